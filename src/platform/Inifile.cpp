@@ -1,0 +1,219 @@
+#include "Inifile.h"
+
+#include "Encoding.h"
+#include "Sysutils.h"
+
+#include <map>
+#include <mutex>
+
+// The parsed file, shared by every TIniFile open on the same path.
+class TIniDocument {
+public:
+    struct Key {
+        std::string name;
+        std::string value;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Key> keys;
+    };
+
+    explicit TIniDocument(std::string path) : m_Path(std::move(path)) { Load(); }
+
+    void Load() {
+        m_Sections.clear();
+        std::string text;
+        if (!TryReadTextFile(m_Path, text)) return;
+        Section* current = nullptr;
+        for (const std::string& raw : SplitLines(text)) {
+            std::string line = Trim(raw);
+            if (line.empty() || line[0] == ';') continue;
+            if (line[0] == '[') {
+                size_t close = line.find(']');
+                std::string name = Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+                current = FindSection(name);
+                if (!current) {
+                    m_Sections.push_back({name, {}});
+                    current = &m_Sections.back();
+                }
+                continue;
+            }
+            if (!current) continue;
+            size_t eq = line.find('=');
+            std::string name = Trim(eq == std::string::npos ? line : line.substr(0, eq));
+            std::string value = eq == std::string::npos ? std::string() : Trim(line.substr(eq + 1));
+            if (!FindKey(*current, name)) current->keys.push_back({name, value});
+        }
+    }
+
+    void Save() const {
+        std::string out;
+        for (const Section& s : m_Sections) {
+            out += "[" + s.name + "]\r\n";
+            for (const Key& k : s.keys) out += k.name + "=" + k.value + "\r\n";
+            out += "\r\n";
+        }
+        WriteFileAtomic(m_Path, out);
+    }
+
+    Section* FindSection(const std::string& name) {
+        for (Section& s : m_Sections)
+            if (SameText(s.name, name)) return &s;
+        return nullptr;
+    }
+    static Key* FindKey(Section& s, const std::string& name) {
+        for (Key& k : s.keys)
+            if (SameText(k.name, name)) return &k;
+        return nullptr;
+    }
+
+    std::mutex m_Mutex;
+    std::string m_Path;
+    std::vector<Section> m_Sections;
+};
+
+namespace {
+
+std::mutex& RegistryMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, std::weak_ptr<TIniDocument>>& Registry() {
+    static std::map<std::string, std::weak_ptr<TIniDocument>> r;
+    return r;
+}
+
+std::string CanonicalKey(const std::string& path) {
+    char buf[4096];
+    if (::realpath(path.c_str(), buf)) return buf;
+    return path;
+}
+
+} // namespace
+
+TIniFile::TIniFile(const std::string& path) : m_Path(path) {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    std::string key = CanonicalKey(path);
+    auto& reg = Registry();
+    auto it = reg.find(key);
+    if (it != reg.end()) m_Doc = it->second.lock();
+    if (!m_Doc) {
+        m_Doc = std::make_shared<TIniDocument>(path);
+        reg[key] = m_Doc;
+    }
+    for (auto i = reg.begin(); i != reg.end();) i = i->second.expired() ? reg.erase(i) : std::next(i);
+}
+
+TIniFile::~TIniFile() = default;
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    auto* s = m_Doc->FindSection(section);
+    if (!s) return def;
+    auto* k = TIniDocument::FindKey(*s, key);
+    return k ? k->value : def;
+}
+
+int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
+    return StrToIntDef(ReadString(section, key, ""), def);
+}
+
+double TIniFile::ReadFloat(const std::string& section, const std::string& key, double def) const {
+    return StrToFloatDef(ReadString(section, key, ""), def);
+}
+
+bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    auto* s = m_Doc->FindSection(section);
+    if (!s) {
+        m_Doc->m_Sections.push_back({section, {}});
+        s = &m_Doc->m_Sections.back();
+    }
+    auto* k = TIniDocument::FindKey(*s, key);
+    if (k)
+        k->value = value;
+    else
+        s->keys.push_back({key, value});
+    m_Doc->Save();
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+    WriteString(section, key, IntToStr(value));
+}
+
+void TIniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
+    WriteString(section, key, FloatToStr(value));
+}
+
+void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+bool TIniFile::SectionExists(const std::string& section) const {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    return m_Doc->FindSection(section) != nullptr;
+}
+
+bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    auto* s = m_Doc->FindSection(section);
+    return s && TIniDocument::FindKey(*s, key);
+}
+
+std::vector<std::string> TIniFile::ReadSections() const {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    std::vector<std::string> out;
+    for (auto& s : m_Doc->m_Sections) out.push_back(s.name);
+    return out;
+}
+
+std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    std::vector<std::string> out;
+    if (auto* s = m_Doc->FindSection(section))
+        for (auto& k : s->keys) out.push_back(k.name);
+    return out;
+}
+
+std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section) const {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    std::vector<std::string> out;
+    if (auto* s = m_Doc->FindSection(section))
+        for (auto& k : s->keys) out.push_back(k.name + "=" + k.value);
+    return out;
+}
+
+void TIniFile::EraseSection(const std::string& section) {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    auto& secs = m_Doc->m_Sections;
+    for (auto it = secs.begin(); it != secs.end(); ++it) {
+        if (SameText(it->name, section)) {
+            secs.erase(it);
+            m_Doc->Save();
+            return;
+        }
+    }
+}
+
+void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    auto* s = m_Doc->FindSection(section);
+    if (!s) return;
+    for (auto it = s->keys.begin(); it != s->keys.end(); ++it) {
+        if (SameText(it->name, key)) {
+            s->keys.erase(it);
+            m_Doc->Save();
+            return;
+        }
+    }
+}
+
+void TIniFile::Reload() {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    m_Doc->Load();
+}
