@@ -1,0 +1,113 @@
+// Enumerations shared by the whole system and the texts users see for them.
+// The numeric values are stored in the database and in XML: never renumber them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Object classes.
+enum TBasicClass : uint8_t {
+    bcUnidadFisica = 2,
+    bcFamiliaUnidades = 3,
+    bcPropiedad = 4,
+    bcClasificacion = 5,
+    bcClasificado = 6,
+    bcCalendario = 7,
+    bcPuntoTiempo = 8,
+    bcPuntoTiempoCiclo = 9,
+    bcIncidencia = 10,
+    bcObjetoAuxiliar = 11,
+    bcPlaza = 12,
+    bcUsuario = 13,
+    bcEmpleado = 14,
+    bcPeriodo = 15,
+    bcPeriodoCiclo = 16,
+    bcDisponibilidad = 17,
+    bcHorarios = 18,
+    bcRestriccion = 19,
+    bcRestriccionHoras = 20,
+    bcPlan = 21,
+    bcAlgoritmo = 22,
+    bcTareaPlan = 23,
+    bcObjectPlan = 24,
+    bcParametrosAlgoritmo = 25,
+    bcProgreso = 26,
+    bcEstructura = 27,
+    bcPresencia = 28,
+    bcRetraso = 29
+};
+
+// Data types of reflective properties.
+enum TEnumUserTypes : uint8_t {
+    utBoolean = 0,
+    utShort = 1,
+    utEnumerado = 2,
+    utInteger = 3,
+    utLong = 4,
+    utDouble = 5,
+    utMoneda = 6,
+    utFechaHora = 7,
+    utFecha = 8,
+    utHora = 9,
+    utDuracion = 10,
+    utReferencia = 11,
+    utReferenciaMultiple = 12,
+    utNodoClasificacion = 13,
+    utString = 14,
+    utStringMemo = 15,
+    utReferenciaObjeto = 16,
+    utPropiedadCompleja = 17,
+    utPropiedadFisica = 18,
+    utTFecha = 19,
+    utSmartID = 20,
+    utListaIDs = 21,
+    utListaDoubles = 22,
+    utListaStrings = 23,
+    utColor = 24
+};
+
+// Kinds of time points; 0 means any type in filters.
+enum TTimePointType : uint8_t {
+    tpAny = 0,
+    tpLibre = 1,
+    tpHorario = 2,
+    tpTarea = 3,
+    tpFestivo = 4,
+    tpFestivoLaboral = 5,
+    tpIncidencia = 6,
+    tpBajaLaboral = 7,
+    tpCobertura = 8,
+    tpVacaciones = 9,
+    tpCambioPlaza = 10,
+    tpReduccionJornada = 11,
+    tpAumentoJornada = 12
+};
+
+// Period groupings; every value not listed is a daily grouping.
+enum TTimesGroup : uint8_t {
+    tgDiario = 1,
+    tgSemanal = 2,
+    tgMensual = 3,
+    tgAnual = 4,
+    tgQuincenal = 5,
+    tgTrimestral = 6
+};
+
+// Tag carried by a duration.
+enum TDurationType : uint8_t { dtStored = 1, dtDefault = 3 };
+
+// Texts. Values outside a table give "<N/A>" unless the table names another default.
+std::string GetClassAsString(short cls);              // internal name, never translated
+std::string GetClassAsStringToShow(short cls);        // singular display name
+std::string GetClassAsStringToShowP(TBasicClass cls); // plural display name
+std::string GetClassFormat(TBasicClass cls);          // " [" + plural + "]"
+std::string GetUserTypesAsStr(short type);            // never translated
+std::string GetIncidenceTypeAsStr(short type);
+std::string GetGroupModeStr(TTimesGroup group);
+std::string GetSubclassAsString(short subclass);
+std::string GetSubclassAsStringP(short subclass);
+std::string GetActivityStr(short activity); // never translated
+std::string GetBooleanAsStr(short value);   // never translated
+std::string GetRestTypeAsStr(short type);
+std::string GetPrecisionStr(short precision);
+std::string GetDayStr(short day); // 0 Monday

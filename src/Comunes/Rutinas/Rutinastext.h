@@ -1,0 +1,35 @@
+// Text routines: joining and splitting separated texts, and a small key/value text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace RutinasText {
+
+// Joins the elements, putting `separator` (any text, even empty) between them.
+std::string ToString(const std::string& separator, const std::vector<std::string>& items);
+std::string ToString(const std::string& separator, const std::vector<int32_t>& items);
+
+// Splits `text` at any character of `separators`; runs of separators count as one, so empty
+// fields vanish. Fields are appended to `out` (not emptied first); returns out.size().
+int GetStrings(const std::string& text, const std::string& separators, std::vector<std::string>& out);
+// As GetStrings, converting each field by its leading decimal number (0 when it has none).
+int GetNumbers(const std::string& text, const std::string& separators, std::vector<int32_t>& out);
+
+// A key/value text held as lines "key=value"; keys compared without regard to case.
+class TBlobStream {
+public:
+    explicit TBlobStream(const std::string& text = "");
+
+    std::string GetString() const; // every line followed by CR LF
+    void SetString(const std::string& text);
+    std::string GetValue(const std::string& key) const; // empty when absent
+    // A non-empty value replaces or appends the line; an empty value removes it.
+    void SetValue(const std::string& key, const std::string& value);
+
+private:
+    std::vector<std::string> m_Lines;
+};
+
+} // namespace RutinasText
