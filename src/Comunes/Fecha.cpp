@@ -1,0 +1,213 @@
+#include "Fecha.h"
+
+#include <cmath>
+
+#include "Rutinasnumbers.h"
+#include "Sysutils.h"
+
+namespace {
+
+constexpr int64_t kSecsPerDay = 86400;
+
+// Whole seconds of a platform date-time: the whole days, truncated toward zero, and the
+// time of day as the platform decodes it, with the milliseconds dropped.
+int64_t SecondsOf(TDateTime dt) {
+    const double days = std::trunc(dt.Val());
+    unsigned short h = 0, n = 0, s = 0, ms = 0;
+    DecodeTime(dt, h, n, s, ms);
+    return static_cast<int64_t>(days) * kSecsPerDay + h * 3600 + n * 60 + s;
+}
+
+// Whole seconds of a span of days, truncated toward zero. The span is first taken to the
+// nearest millisecond, as the platform decodes a time of day, so that a span of exactly
+// h:mm:ss that a double cannot hold exactly still gives its own seconds.
+int64_t SpanSeconds(TDateTime span) {
+    const double ms = std::round(span.Val() * static_cast<double>(MSecsPerDay));
+    return static_cast<int64_t>(ms) / 1000;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TFecha
+
+TFecha::TFecha(const TDateTime& dt) : m_Value(SecondsOf(dt)) {}
+
+TFecha::TFecha(const std::string& text) : m_Value(SecondsOf(StrToDateTime(text))) {}
+
+void TFecha::SetValue(const TDateTime& dt) {
+    m_Value = SecondsOf(dt);
+}
+
+void TFecha::SetValue(const std::string& text) {
+    m_Value = SecondsOf(StrToDateTime(text));
+}
+
+TDateTime TFecha::AsDateTime() const {
+    return TDateTime(static_cast<double>(m_Value) / kSecsPerDay);
+}
+
+TDateTime TFecha::AsDate() const {
+    return TDateTime(static_cast<double>(m_Value / kSecsPerDay));
+}
+
+double TFecha::AsDays() const {
+    return static_cast<double>(m_Value) / kSecsPerDay;
+}
+
+int64_t TFecha::Date() const {
+    return (m_Value / kSecsPerDay) * kSecsPerDay;
+}
+
+int64_t TFecha::Hour() const {
+    return m_Value - Date();
+}
+
+double TFecha::StartMinutes() const {
+    return static_cast<double>(Hour()) / 60.0;
+}
+
+void TFecha::GetDecodedDate(unsigned short& year, unsigned short& month, unsigned short& day) const {
+    DecodeDate(AsDateTime(), year, month, day);
+}
+
+void TFecha::GetDecodedTime(unsigned short& hour, unsigned short& min, unsigned short& sec) const {
+    unsigned short ms = 0;
+    DecodeTime(AsDateTime(), hour, min, sec, ms);
+}
+
+std::string TFecha::GetString() const {
+    return std::to_string(m_Value);
+}
+
+TFecha TFecha::IncDay(short n) const {
+    return TFecha(m_Value + static_cast<int64_t>(n) * kSecsPerDay);
+}
+
+TFecha TFecha::IncHour(short n) const {
+    return TFecha(m_Value + static_cast<int64_t>(n) * 3600);
+}
+
+TFecha TFecha::IncDays(short code) const {
+    switch (code) {
+    case 2:
+        return TFecha(m_Value + 7 * kSecsPerDay);
+    case 3:
+        return TFecha(IncMonth(AsDateTime(), 1));
+    case 4:
+        return TFecha(IncYear(AsDateTime(), 1));
+    case 5:
+        return TFecha(m_Value + 14 * kSecsPerDay);
+    case 6:
+        return TFecha(IncMonth(AsDateTime(), 3));
+    default:
+        return TFecha(m_Value + kSecsPerDay);
+    }
+}
+
+int64_t TFecha::DaysBetween(const TFecha& other) const {
+    return Date() - other.Date();
+}
+
+bool TFecha::EqualDay(const TFecha& other) const {
+    return Date() == other.Date();
+}
+
+bool TFecha::Today() const {
+    return Date() == TFecha(::Date()).Date();
+}
+
+int TFecha::Day() const {
+    return DayOf(AsDate());
+}
+
+int TFecha::DayOfWeek() const {
+    return DayOfTheWeek(AsDate());
+}
+
+int TFecha::Week() const {
+    return WeekOfTheYear(AsDate());
+}
+
+int TFecha::Month() const {
+    return MonthOf(AsDate());
+}
+
+int TFecha::Year() const {
+    return YearOf(AsDate());
+}
+
+TFecha TFecha::StartOfWeek() const {
+    return TFecha(StartOfTheWeek(AsDate()));
+}
+
+TFecha TFecha::StartOfMonth() const {
+    return TFecha(StartOfTheMonth(AsDate()));
+}
+
+TFecha TFecha::StartOfYear() const {
+    return TFecha(StartOfTheYear(AsDate()));
+}
+
+TFecha TFecha::EndOfWeek() const {
+    return TFecha(EndOfTheWeek(AsDate()));
+}
+
+TFecha TFecha::EndOfMonth() const {
+    return TFecha(EndOfTheMonth(AsDate()));
+}
+
+TFecha TFecha::EndOfYear() const {
+    return TFecha(EndOfTheYear(AsDate()));
+}
+
+TFecha TFecha::EndOfDay() const {
+    return TFecha(EndOfTheDay(AsDate()));
+}
+
+TFecha TFecha::StartOfNextWeek() const {
+    // Step a day at a time until the week number changes, then take that week's Monday.
+    const int week = Week();
+    TFecha day = *this;
+    do {
+        day = day.IncDay(1);
+    } while (day.Week() == week);
+    return day.StartOfWeek();
+}
+
+std::string TFecha::ToString(const std::string& format) const {
+    return FormatDateTime(format, AsDateTime());
+}
+
+std::string TFecha::SmartString() const {
+    if (m_Value <= kSecsPerDay) return TimeToStr(AsDateTime());
+    return DateTimeToStr(AsDateTime());
+}
+
+// ---------------------------------------------------------------------------------------------
+// TDuration
+
+TDuration::TDuration(TDateTime span) : m_Value(SpanSeconds(span)) {}
+
+TDuration::TDuration(short days, short hours, short minutes, short seconds)
+    : m_Value(static_cast<int64_t>(days) * kSecsPerDay + static_cast<int64_t>(hours) * 3600 +
+              static_cast<int64_t>(minutes) * 60 + seconds) {}
+
+void TDuration::SetValue(TDateTime span) {
+    m_Value = SpanSeconds(span);
+}
+
+std::string TDuration::GetString() const {
+    return std::to_string(m_Value);
+}
+
+std::string TDuration::GetString(short format) const {
+    // Any value outside the known forms gives the smart form.
+    const TTimeFormat form =
+        (format >= tfSmart && format <= tfSeconds) ? static_cast<TTimeFormat>(format) : tfSmart;
+    return usrFormatTime(m_Value, form);
+}
+
+std::string TDuration::GetSmartString() const {
+    return usrFormatTime(m_Value, tfSmart);
+}

@@ -1,0 +1,98 @@
+#include "Rutinasfecha.h"
+
+#include "Translate.h"
+
+namespace RutinasFecha {
+
+TFecha StartViewDate;
+TFecha EndViewDate;
+
+namespace {
+
+// The first day of the period of `g` that holds `a`; a daily grouping keeps `a` as it is.
+TFecha AlignStart(const TFecha& a, TTimesGroup g) {
+    switch (g) {
+    case tgSemanal:
+        return a.StartOfWeek();
+    case tgMensual:
+        return a.StartOfMonth();
+    case tgAnual:
+        return a.StartOfYear();
+    case tgQuincenal: {
+        // Fortnights run from the Monday of the week that holds 1 January.
+        TFecha s = a.StartOfYear().StartOfWeek();
+        TFecha e = s.IncDay(14);
+        while (a.Date() < s.Date() || a.Date() > e.Date()) {
+            s = s.IncDay(14);
+            e = s.IncDay(14);
+        }
+        return s;
+    }
+    case tgTrimestral: {
+        // Quarters run from 1 January.
+        TFecha s = a.StartOfYear();
+        TFecha e = s.IncDays(tgTrimestral);
+        while (a.Date() < s.Date() || a.Date() > e.Date()) {
+            s = s.IncDays(tgTrimestral);
+            e = s.IncDays(tgTrimestral);
+        }
+        return s;
+    }
+    default:
+        return a;
+    }
+}
+
+} // namespace
+
+TFechasPairList GetPairedFechas(TFecha a, TFecha b, TTimesGroup g) {
+    TFechasPairList result;
+    // An empty range has no period, even when aligning its start would reach back before its end.
+    if (a > b) return result;
+    a = AlignStart(a, g);
+    while (a <= b) {
+        TFechasPair pair;
+        TFecha next;
+        switch (g) {
+        case tgSemanal:
+            pair = TFechasPair(a, a.IncDay(6));
+            pair.ShortLabel = " S" + std::to_string(a.Week());
+            pair.Label = Transport::Translate("Semanal:") + a.ToString(" mmmm yyyy") + pair.ShortLabel;
+            next = a.IncDays(tgSemanal);
+            break;
+        case tgQuincenal:
+            pair = TFechasPair(a, a.IncDay(13));
+            pair.ShortLabel = " Q" + std::to_string(a.Week() / 2 + 1);
+            pair.Label = Transport::Translate("Quincenal:") + a.ToString(" mmmm yyyy") + pair.ShortLabel;
+            next = a.IncDays(tgQuincenal);
+            break;
+        case tgMensual:
+            next = a.IncDays(tgMensual);
+            pair = TFechasPair(a, next.IncDay(-1));
+            pair.ShortLabel = a.ToString("mmmm yyyy");
+            pair.Label = Transport::Translate("Mensual:") + " " + pair.ShortLabel;
+            break;
+        case tgTrimestral:
+            next = a.IncDays(tgTrimestral);
+            pair = TFechasPair(a, next.IncDay(-1));
+            pair.ShortLabel = a.ToString(" mmm - ") + pair.End.ToString("mmm yyyy");
+            pair.Label = Transport::Translate("Trimestral:") + " " + pair.ShortLabel;
+            break;
+        default: // daily, the yearly grouping included
+            pair = TFechasPair(a, a.IncDay(1));
+            pair.ShortLabel = a.ToString("ddd d");
+            pair.Label = Transport::Translate("Diario:") + " " + a.ToString("ddd d mmmm");
+            next = a.IncDay(1);
+            break;
+        }
+        result.push_back(std::move(pair));
+        a = next;
+    }
+    return result;
+}
+
+bool IsVisibleDate(TFecha d) {
+    return StartViewDate <= d && d <= EndViewDate;
+}
+
+} // namespace RutinasFecha

@@ -1,0 +1,38 @@
+// Date routines: consecutive periods of a grouping over a date range, and the
+// process-wide window of visible dates.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Basicdefines.h"
+#include "Fecha.h"
+
+namespace RutinasFecha {
+
+// One period of a grid.
+struct TFechasPair {
+    TFechasPair() = default;
+    // Keeps only the day of each date (00:00).
+    TFechasPair(const TFecha& start, const TFecha& end) : Start(start.Date()), End(end.Date()) {}
+
+    TFecha Start;           // 00:00 of the first day of the period
+    TFecha End;             // 00:00 of the last day (of the following day for a daily period)
+    std::string ShortLabel; // column title
+    std::string Label;      // long title
+};
+
+using TFechasPairList = std::vector<TFechasPair>;
+
+// Cuts [a, b] into consecutive periods of the grouping `g`, starting from the period that holds a;
+// the last period may end after b. Empty when a is after b.
+TFechasPairList GetPairedFechas(TFecha a, TFecha b, TTimesGroup g);
+
+// True when StartViewDate <= d <= EndViewDate.
+bool IsVisibleDate(TFecha d);
+
+// The visible window, set by the client layer; both 0 at load.
+extern TFecha StartViewDate;
+extern TFecha EndViewDate;
+
+} // namespace RutinasFecha

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Datetime.h"
+#include "Fecha.h"
+#include "Rutinasfecha.h"
+
+using RutinasFecha::GetPairedFechas;
+using RutinasFecha::TFechasPair;
+using RutinasFecha::TFechasPairList;
+
+namespace {
+
+TFecha At(int y, int m, int d, int h = 0, int n = 0) {
+    return TFecha(EncodeDateTime(y, m, d, h, n, 0, 0));
+}
+
+struct Expected {
+    TFecha start;
+    TFecha end;
+    std::string shortLabel;
+    std::string label;
+};
+
+void ExpectPairs(const TFechasPairList& got, const std::vector<Expected>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE("pair " + std::to_string(i));
+        EXPECT_EQ(got[i].Start, want[i].start) << got[i].Start.ToString("dd/mm/yyyy hh:mm");
+        EXPECT_EQ(got[i].End, want[i].end) << got[i].End.ToString("dd/mm/yyyy hh:mm");
+        EXPECT_EQ(got[i].ShortLabel, want[i].shortLabel);
+        if (!want[i].label.empty()) {
+            EXPECT_EQ(got[i].Label, want[i].label);
+        }
+    }
+}
+
+class ViewWindow : public ::testing::Test {
+protected:
+    void TearDown() override {
+        RutinasFecha::StartViewDate = TFecha();
+        RutinasFecha::EndViewDate = TFecha();
+    }
+};
+
+} // namespace
+
+TEST(FechasPair, DefaultAndFromDatesDropsTheTime) {
+    const TFechasPair empty;
+    EXPECT_TRUE(empty.Start.IsZero());
+    EXPECT_TRUE(empty.End.IsZero());
+    EXPECT_TRUE(empty.ShortLabel.empty() && empty.Label.empty());
+
+    const TFechasPair pair(At(2006, 1, 1, 10, 30), At(2006, 1, 2, 23, 59));
+    EXPECT_EQ(pair.Start, At(2006, 1, 1));
+    EXPECT_EQ(pair.End, At(2006, 1, 2));
+}
+
+TEST(PairedFechas, Weekly) {
+    ExpectPairs(GetPairedFechas(At(2006, 1, 4, 15), At(2006, 1, 15, 23, 59), tgSemanal),
+                {{At(2006, 1, 2), At(2006, 1, 8), " S1", "Semanal: enero 2006 S1"},
+                 {At(2006, 1, 9), At(2006, 1, 15), " S2", "Semanal: enero 2006 S2"}});
+    // A week that starts in one year carries that year's month and its ISO week.
+    ExpectPairs(GetPairedFechas(At(2006, 1, 1), At(2006, 1, 1), tgSemanal),
+                {{At(2005, 12, 26), At(2006, 1, 1), " S52", "Semanal: diciembre 2005 S52"}});
+}
+
+TEST(PairedFechas, Monthly) {
+    ExpectPairs(GetPairedFechas(At(2006, 1, 15), At(2006, 3, 10), tgMensual),
+                {{At(2006, 1, 1), At(2006, 1, 31), "enero 2006", "Mensual: enero 2006"},
+                 {At(2006, 2, 1), At(2006, 2, 28), "febrero 2006", "Mensual: febrero 2006"},
+                 {At(2006, 3, 1), At(2006, 3, 31), "marzo 2006", "Mensual: marzo 2006"}});
+    ExpectPairs(GetPairedFechas(At(2008, 2, 29, 12), At(2008, 2, 29, 12), tgMensual),
+                {{At(2008, 2, 1), At(2008, 2, 29), "febrero 2008", "Mensual: febrero 2008"}});
+}
+
+TEST(PairedFechas, Quarterly) {
+    // The quarter whose end day equals the start's day is kept.
+    ExpectPairs(GetPairedFechas(At(2006, 4, 1), At(2006, 4, 1), tgTrimestral),
+                {{At(2006, 1, 1), At(2006, 3, 31), " ene - mar 2006", "Trimestral:  ene - mar 2006"},
+                 {At(2006, 4, 1), At(2006, 6, 30), " abr - jun 2006", "Trimestral:  abr - jun 2006"}});
+    ExpectPairs(GetPairedFechas(At(2006, 4, 2), At(2006, 12, 31), tgTrimestral),
+                {{At(2006, 4, 1), At(2006, 6, 30), " abr - jun 2006", ""},
+                 {At(2006, 7, 1), At(2006, 9, 30), " jul - sep 2006", ""},
+                 {At(2006, 10, 1), At(2006, 12, 31), " oct - dic 2006", ""}});
+    // A quarter running into the next year.
+    ExpectPairs(GetPairedFechas(At(2006, 11, 15), At(2007, 1, 1), tgTrimestral),
+                {{At(2006, 10, 1), At(2006, 12, 31), " oct - dic 2006", ""},
+                 {At(2007, 1, 1), At(2007, 3, 31), " ene - mar 2007", ""}});
+}
+
+TEST(PairedFechas, Fortnightly) {
+    // Fortnights of 2006 run from Monday 26 December 2005, which is in ISO week 52.
+    ExpectPairs(GetPairedFechas(At(2006, 1, 1), At(2006, 1, 23), tgQuincenal),
+                {{At(2005, 12, 26), At(2006, 1, 8), " Q27", "Quincenal: diciembre 2005 Q27"},
+                 {At(2006, 1, 9), At(2006, 1, 22), " Q2", "Quincenal: enero 2006 Q2"},
+                 {At(2006, 1, 23), At(2006, 2, 5), " Q3", "Quincenal: enero 2006 Q3"}});
+    ExpectPairs(GetPairedFechas(At(2006, 3, 15), At(2006, 3, 15), tgQuincenal),
+                {{At(2006, 3, 6), At(2006, 3, 19), " Q6", "Quincenal: marzo 2006 Q6"}});
+}
+
+TEST(PairedFechas, DailyKeepsTheTimeOfTheStart) {
+    // The third start, 3 January 10:00, lies after the end of the range.
+    ExpectPairs(GetPairedFechas(At(2006, 1, 1, 10), At(2006, 1, 3, 9), tgDiario),
+                {{At(2006, 1, 1), At(2006, 1, 2), "dom 1", "Diario: dom 1 enero"},
+                 {At(2006, 1, 2), At(2006, 1, 3), "lun 2", "Diario: lun 2 enero"}});
+    // Any other grouping value is daily too.
+    EXPECT_EQ(GetPairedFechas(At(2006, 1, 1), At(2006, 1, 3), static_cast<TTimesGroup>(0)).size(), 3u);
+    EXPECT_EQ(GetPairedFechas(At(2006, 1, 1), At(2006, 1, 3), static_cast<TTimesGroup>(9)).size(), 3u);
+}
+
+TEST(PairedFechas, YearlyStartsOnFirstOfJanuaryAndGoesByDays) {
+    const TFechasPairList pairs = GetPairedFechas(At(2006, 3, 2), At(2006, 3, 2), tgAnual);
+    ASSERT_EQ(pairs.size(), 61u);
+    EXPECT_EQ(pairs.front().Start, At(2006, 1, 1));
+    EXPECT_EQ(pairs.front().ShortLabel, "dom 1");
+    EXPECT_EQ(pairs.back().Start, At(2006, 3, 2));
+    EXPECT_EQ(pairs.back().End, At(2006, 3, 3));
+}
+
+TEST(PairedFechas, EmptyRangeGivesNoPair) {
+    // 20 June 2006 is a Tuesday: its week, month, quarter, fortnight and year all begin by the 19th.
+    for (int g = 0; g <= 7; ++g) {
+        EXPECT_TRUE(GetPairedFechas(At(2006, 6, 20), At(2006, 6, 19), static_cast<TTimesGroup>(g)).empty())
+            << g;
+    }
+}
+
+TEST_F(ViewWindow, IsVisibleDateIncludesBothEnds) {
+    EXPECT_TRUE(RutinasFecha::IsVisibleDate(TFecha()));
+    EXPECT_FALSE(RutinasFecha::IsVisibleDate(TFecha(int64_t{1})));
+    EXPECT_FALSE(RutinasFecha::IsVisibleDate(TFecha(int64_t{-1})));
+
+    RutinasFecha::StartViewDate = At(2006, 1, 1);
+    RutinasFecha::EndViewDate = At(2006, 12, 31, 23, 59);
+    EXPECT_TRUE(RutinasFecha::IsVisibleDate(At(2006, 1, 1)));
+    EXPECT_TRUE(RutinasFecha::IsVisibleDate(At(2006, 12, 31, 23, 59)));
+    EXPECT_TRUE(RutinasFecha::IsVisibleDate(At(2006, 6, 15)));
+    EXPECT_FALSE(RutinasFecha::IsVisibleDate(TFecha(At(2006, 1, 1).Value() - 1)));
+    EXPECT_FALSE(RutinasFecha::IsVisibleDate(TFecha(At(2006, 12, 31, 23, 59).Value() + 1)));
+}
