@@ -1,0 +1,113 @@
+// Object text of a reflective class of 40 properties: 100,000 writes and 100,000 reads.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "Automaticobject.h"
+
+namespace {
+
+const TBasicClass kForty = static_cast<TBasicClass>(140);
+
+std::string Numbered(const char* prefix, int i) {
+    std::string text(prefix);
+    text += std::to_string(i);
+    return text;
+}
+
+// Ten each of long integers, reals and texts, five date-times and five booleans.
+class TForty : public TAutomaticObject {
+public:
+    TForty() { StartAutomatization(); }
+
+    std::array<int32_t, 10> m_Long{};
+    std::array<double, 10> m_Real{};
+    std::array<std::string, 10> m_Text;
+    std::array<TDateTime, 5> m_Date;
+    std::array<bool, 5> m_Bool{};
+
+    template <int I> int32_t GetLong() const { return m_Long[I]; }
+    template <int I> void SetLong(const int32_t& v) { m_Long[I] = v; }
+    template <int I> double GetReal() const { return m_Real[I]; }
+    template <int I> void SetReal(const double& v) { m_Real[I] = v; }
+    template <int I> std::string GetText() const { return m_Text[I]; }
+    template <int I> void SetText(const std::string& v) { m_Text[I] = v; }
+    template <int I> TDateTime GetDate() const { return m_Date[I]; }
+    template <int I> void SetDate(const TDateTime& v) { m_Date[I] = v; }
+    template <int I> bool GetBool() const { return m_Bool[I]; }
+    template <int I> void SetBool(const bool& v) { m_Bool[I] = v; }
+
+    void Fill() {
+        for (int i = 0; i < 10; ++i) {
+            m_Long[i] = 1000 * i - 4321;
+            m_Real[i] = 3.25 * i + 0.125;
+            m_Text[i] = Numbered("texto número ", i);
+        }
+        for (int i = 0; i < 5; ++i) {
+            m_Date[i] = EncodeDateTime(2006, 1 + i, 10 + i, 8 + i, 30, 15, 0);
+            m_Bool[i] = i % 2 == 0;
+        }
+    }
+
+protected:
+    template <int... I> void iRegisterTen(std::integer_sequence<int, I...>) {
+        (AddAutomaticProperty(kForty,
+                              new AutomaticProperty<int32_t>(utLong, Numbered("L", I), &TForty::GetLong<I>,
+                                                             &TForty::SetLong<I>)),
+         ...);
+        (AddAutomaticProperty(kForty,
+                              new AutomaticProperty<double>(utDouble, Numbered("R", I), &TForty::GetReal<I>,
+                                                            &TForty::SetReal<I>)),
+         ...);
+        (AddAutomaticProperty(kForty,
+                              new AutomaticProperty<std::string>(utString, Numbered("T", I),
+                                                                 &TForty::GetText<I>, &TForty::SetText<I>)),
+         ...);
+    }
+    template <int... I> void iRegisterFive(std::integer_sequence<int, I...>) {
+        (AddAutomaticProperty(kForty,
+                              new AutomaticProperty<TDateTime>(utFechaHora, Numbered("D", I),
+                                                               &TForty::GetDate<I>, &TForty::SetDate<I>)),
+         ...);
+        (AddAutomaticProperty(kForty, new AutomaticProperty<bool>(utBoolean, Numbered("B", I),
+                                                                  &TForty::GetBool<I>, &TForty::SetBool<I>)),
+         ...);
+    }
+    void iStartAutomatization() override {
+        if (IsAutomatizationInited(kForty)) return;
+        iRegisterTen(std::make_integer_sequence<int, 10>());
+        iRegisterFive(std::make_integer_sequence<int, 5>());
+    }
+};
+
+void BM_ObjectGetAsString(benchmark::State& state) {
+    TForty object;
+    object.Fill();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = TAutomaticObject::GetAsString(kForty, &object);
+        bytes += text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetItemsProcessed(state.iterations() * 40);
+    state.counters["chars"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ObjectGetAsString)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_ObjectSetFromString(benchmark::State& state) {
+    TForty source;
+    source.Fill();
+    const std::string text = TAutomaticObject::GetAsString(kForty, &source);
+    TForty target;
+    for (auto _ : state) {
+        bool ok = TAutomaticObject::SetFromString(kForty, &target, text);
+        benchmark::DoNotOptimize(ok);
+    }
+    if (!target.iCompare(kForty, &source)) state.SkipWithError("the object text did not read back");
+    state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(BM_ObjectSetFromString)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,479 @@
+// Reflective objects: property descriptors, the per-class descriptor lists and the generic
+// operations (reset, compare, copy, text forms) that work on any object through them.
+//
+// A reflective class files one descriptor per property once (its iStartAutomatization);
+// from then on every service reaches the object's data only through those descriptors.
+//
+// Descriptors form a small hierarchy:
+//   AutomaticPropertyBase    the fields every descriptor has (type, name, label, flags, order ...)
+//   TPropertyAccess<V>       typed get, set and validate over one canonical value type V
+//   AutomaticProperty<T>     the descriptor a class registers, over its own value type T
+//                            (bool, short, TBasicClass ... all read and written as int64_t)
+// Code that handles a property by data type asks for the canonical value with GetValue<V>,
+// SetValue<V> and ValidateValue<V>; a request for the wrong value type raises an Exception.
+//
+// Threads: the descriptor lists are filled once per class (StartAutomatization serialises
+// registration) and can be read from any thread afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Basicdefines.h"
+#include "Datetime.h"
+#include "Fecha.h"
+#include "Sysutils.h"
+
+class TAutomaticObject;
+class TComplexProperty;
+class TPhysicalProperty;
+class SmartObject;
+class TSmartRef;
+
+using TObjectRefList = std::vector<int32_t>;
+
+// Flags of a property descriptor; the same values select the property lists of a class.
+enum TypeObjProperty : uint8_t {
+    opRead = 0,     // readable: filed in the read list
+    opWrite = 1,    // writable: filed in the write list
+    opEdit = 2,     // editable (edit list, with opVisible)
+    opBrowser = 3,  // browser column (browser list, with opVisible)
+    opRequired = 4, // must not be empty for the entity check
+    opDatoStr = 5,  // has a display-text getter
+    opReadOnly = 6, // read-only for editors
+    opVisible = 7,  // shown by editors and browsers
+    opCompare = 8   // takes part in the generic comparison
+};
+
+// A set over the flag values 0..8; values outside that range are ignored.
+class TPropertyFlags {
+public:
+    bool Contains(int flag) const { return flag >= 0 && flag <= 8 && (m_Bits & (1u << flag)) != 0; }
+    TPropertyFlags& Include(int flag) {
+        if (flag >= 0 && flag <= 8) m_Bits = static_cast<uint16_t>(m_Bits | (1u << flag));
+        return *this;
+    }
+    TPropertyFlags& Exclude(int flag) {
+        if (flag >= 0 && flag <= 8) m_Bits = static_cast<uint16_t>(m_Bits & ~(1u << flag));
+        return *this;
+    }
+    TPropertyFlags& operator<<(int flag) { return Include(flag); }
+    TPropertyFlags& operator>>(int flag) { return Exclude(flag); }
+    void Clear() { m_Bits = 0; }
+    bool Empty() const { return m_Bits == 0; }
+    uint16_t Bits() const { return m_Bits; }
+    bool operator==(const TPropertyFlags& other) const = default;
+
+private:
+    uint16_t m_Bits = 0;
+};
+
+// How a value is read and written through a descriptor.
+enum class TValueFamily : uint8_t {
+    None,
+    Integer,  // int64_t: data types 0, 1, 2, 3, 4, 11, 13, 24
+    Real,     // double: 5, 6
+    DateTime, // TDateTime: 7, 8, 9
+    Duration, // TDuration: 10
+    SmartRef, // TSmartRef: 12
+    Text,     // std::string: 14, 15
+    Object,   // TAutomaticObject*: 16
+    Complex,  // TComplexProperty*: 17
+    Physical, // TPhysicalProperty*: 18
+    Fecha,    // TFecha: 19
+    SmartObj, // SmartObject: 20
+    IdList,   // TObjectRefList: 21
+    RealList, // std::vector<double>: 22
+    TextList  // std::vector<std::string>: 23
+};
+
+// The value family that a data type expects (None for data types outside 0..24).
+TValueFamily ValueFamilyOf(TEnumUserTypes type);
+
+// Maps a registering class's value type T to its canonical value type and family.
+template <class T, class Enable = void> struct TPropertyValueTraits {
+    static constexpr TValueFamily family = TValueFamily::None;
+};
+template <class T>
+struct TPropertyValueTraits<T, std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T>>> {
+    using value_type = int64_t;
+    static constexpr TValueFamily family = TValueFamily::Integer;
+    static value_type ToValue(const T& v) { return static_cast<int64_t>(v); }
+    static T FromValue(const value_type& v) {
+        if constexpr (std::is_same_v<T, bool>)
+            return v != 0;
+        else if constexpr (std::is_enum_v<T>)
+            return static_cast<T>(static_cast<std::underlying_type_t<T>>(v));
+        else
+            return static_cast<T>(v);
+    }
+};
+template <class T> struct TIdentityValueTraits {
+    using value_type = T;
+    static const T& ToValue(const T& v) { return v; }
+    static const T& FromValue(const T& v) { return v; }
+};
+template <class T> struct TPropertyValueTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    using value_type = double;
+    static constexpr TValueFamily family = TValueFamily::Real;
+    static double ToValue(const T& v) { return static_cast<double>(v); }
+    static T FromValue(const double& v) { return static_cast<T>(v); }
+};
+template <> struct TPropertyValueTraits<TDateTime> : TIdentityValueTraits<TDateTime> {
+    static constexpr TValueFamily family = TValueFamily::DateTime;
+};
+template <> struct TPropertyValueTraits<TDuration> : TIdentityValueTraits<TDuration> {
+    static constexpr TValueFamily family = TValueFamily::Duration;
+};
+template <> struct TPropertyValueTraits<TSmartRef> : TIdentityValueTraits<TSmartRef> {
+    static constexpr TValueFamily family = TValueFamily::SmartRef;
+};
+template <> struct TPropertyValueTraits<std::string> : TIdentityValueTraits<std::string> {
+    static constexpr TValueFamily family = TValueFamily::Text;
+};
+template <> struct TPropertyValueTraits<TFecha> : TIdentityValueTraits<TFecha> {
+    static constexpr TValueFamily family = TValueFamily::Fecha;
+};
+template <> struct TPropertyValueTraits<SmartObject> : TIdentityValueTraits<SmartObject> {
+    static constexpr TValueFamily family = TValueFamily::SmartObj;
+};
+template <> struct TPropertyValueTraits<TObjectRefList> : TIdentityValueTraits<TObjectRefList> {
+    static constexpr TValueFamily family = TValueFamily::IdList;
+};
+template <> struct TPropertyValueTraits<std::vector<double>> : TIdentityValueTraits<std::vector<double>> {
+    static constexpr TValueFamily family = TValueFamily::RealList;
+};
+template <>
+struct TPropertyValueTraits<std::vector<std::string>> : TIdentityValueTraits<std::vector<std::string>> {
+    static constexpr TValueFamily family = TValueFamily::TextList;
+};
+template <> struct TPropertyValueTraits<TComplexProperty*> : TIdentityValueTraits<TComplexProperty*> {
+    static constexpr TValueFamily family = TValueFamily::Complex;
+};
+template <> struct TPropertyValueTraits<TPhysicalProperty*> : TIdentityValueTraits<TPhysicalProperty*> {
+    static constexpr TValueFamily family = TValueFamily::Physical;
+};
+// Any other pointer: a nested reflective object of a class derived from TAutomaticObject.
+template <class T>
+struct TPropertyValueTraits<
+    T*, std::enable_if_t<!std::is_same_v<T, TComplexProperty> && !std::is_same_v<T, TPhysicalProperty>>> {
+    using value_type = TAutomaticObject*;
+    static constexpr TValueFamily family = TValueFamily::Object;
+    static TAutomaticObject* ToValue(T* v) { return v; }
+    static T* FromValue(TAutomaticObject* v) { return static_cast<T*>(v); }
+};
+
+// Client-layer hooks (the editors fill them in; the control arguments are widgets).
+using TPropertyNotify = std::function<void(void* sender)>;
+class AutomaticPropertyBase;
+using TChangeRefHook = short (*)(void* control, TBasicClass cls, int32_t currentId, int32_t& chosenId);
+using TChangePropHook = short (*)(void* control, TAutomaticObject* object, AutomaticPropertyBase* property,
+                                  TPropertyNotify onChange);
+using TShowControlHook = void (*)(void* container, TAutomaticObject* object, bool flag,
+                                  TPropertyNotify onChange);
+using TEnumToStrFunction = std::string (*)(short value);
+
+// What every descriptor holds, whatever its value type.
+class AutomaticPropertyBase {
+public:
+    virtual ~AutomaticPropertyBase() = default;
+    AutomaticPropertyBase(const AutomaticPropertyBase&) = delete;
+    AutomaticPropertyBase& operator=(const AutomaticPropertyBase&) = delete;
+
+    TEnumUserTypes m_Type;
+    std::string m_Name;        // database column, XML name, ":p" parameter suffix, key of GetProperty
+    std::string m_Label;       // caption for editors, browsers and messages
+    std::string m_Description; // hint
+    TBasicClass m_Class;       // referenced class (pickers; nested object class of types 16 and 20)
+    TPropertyFlags m_Flags;
+    uint32_t m_Order; // sequence number; lists are sorted by it
+    char m_PasswordChar = 0;
+    TChangeRefHook m_ChangeRef = nullptr;
+    TChangePropHook m_ChangeProp = nullptr;
+    TShowControlHook m_ShowControl = nullptr;
+    short m_EnumMin = 0;
+    short m_EnumMax = 0;
+    TEnumToStrFunction m_EnumToStr = nullptr;
+
+    // Resets the fields other than type, name, order and member functions and derives the flags.
+    void iResetProperties();
+
+    // The display-text getter: a member function of the registering class answering a text.
+    // A null getter removes flag 5.
+    template <class G> void SetGetDatoStr(G getter);
+    bool HasGetDatoStr() const { return static_cast<bool>(m_GetDatoStr); }
+    std::string GetDatoStr(TAutomaticObject* object) const; // throws when there is none
+
+    void SetEnumLimits(short min, short max, TEnumToStrFunction toStr);
+    std::string GetTypeList() const; // enumeration texts, one per line
+
+    bool NeedDatePicker() const;
+    bool NeedEditText() const;
+    bool NeedComboBox() const;
+    bool NeedButtonEdit() const;
+    bool HayHyperLink() const;
+
+    bool HasGetter() const { return m_HasGetter; }
+    bool HasSetter() const { return m_HasSetter; }
+    bool HasValidator() const { return m_HasValidator; }
+    TValueFamily Family() const { return m_Family; }
+
+    // Typed access over the canonical value type of the descriptor's family (int64_t, double,
+    // TDateTime, TDuration, TSmartRef, std::string, TAutomaticObject*, TComplexProperty*,
+    // TPhysicalProperty*, TFecha, SmartObject, TObjectRefList, std::vector<double>,
+    // std::vector<std::string>). Raise an Exception for another type or a missing member function.
+    template <class V> V GetValue(TAutomaticObject* object) const;
+    template <class V> void SetValue(TAutomaticObject* object, const V& value) const;
+    template <class V>
+    bool ValidateValue(TAutomaticObject* object, const V& value) const; // true without validator
+
+protected:
+    AutomaticPropertyBase(TEnumUserTypes type, const std::string& name, TValueFamily family);
+    [[noreturn]] void iWrongAccess() const;
+    [[noreturn]] void iMissing(const char* what) const;
+
+    bool m_HasGetter = false;
+    bool m_HasSetter = false;
+    bool m_HasValidator = false;
+    TValueFamily m_Family;
+    std::function<std::string(TAutomaticObject*)> m_GetDatoStr;
+};
+
+// Typed getter, setter and validator over the canonical value type V.
+template <class V> class TPropertyAccess : public AutomaticPropertyBase {
+public:
+    virtual V Get(TAutomaticObject* object) const = 0;
+    virtual void Set(TAutomaticObject* object, const V& value) const = 0;
+    virtual bool Validate(TAutomaticObject* object, const V& value) const = 0;
+
+protected:
+    TPropertyAccess(TEnumUserTypes type, const std::string& name)
+        : AutomaticPropertyBase(type, name, TPropertyValueTraits<V>::family) {}
+};
+
+namespace AutomaticDetail {
+template <class M> struct TMemberClass;
+template <class R, class C, class... A> struct TMemberClass<R (C::*)(A...)> { using type = C; };
+template <class R, class C, class... A> struct TMemberClass<R (C::*)(A...) const> { using type = C; };
+template <class R, class C, class... A> struct TMemberClass<R (C::*)(A...) noexcept> { using type = C; };
+template <class R, class C, class... A> struct TMemberClass<R (C::*)(A...) const noexcept> {
+    using type = C;
+};
+
+// Splits a list text at ";": empty pieces between separators are kept, an empty rest is not.
+std::vector<std::string> SplitList(const std::string& text);
+
+template <class M> bool IsNull(const M& member) {
+    if constexpr (std::is_null_pointer_v<M>)
+        return true;
+    else
+        return member == nullptr;
+}
+} // namespace AutomaticDetail
+
+// The descriptor of one property of value type T. The getter, setter and validator are member
+// functions of the registering class (null or nullptr for an absent one): getter T (), setter
+// void (const T&) (or (T&) for the pointer types 16, 17, 18), validator bool (const T&).
+template <class T>
+class AutomaticProperty : public TPropertyAccess<typename TPropertyValueTraits<T>::value_type> {
+public:
+    using Traits = TPropertyValueTraits<T>;
+    using V = typename Traits::value_type;
+
+    template <class G, class S = std::nullptr_t, class W = std::nullptr_t>
+    AutomaticProperty(TEnumUserTypes type, const std::string& name, G getter, S setter = nullptr,
+                      W validator = nullptr)
+        : TPropertyAccess<V>(type, name) {
+        using namespace AutomaticDetail;
+        if (!IsNull(getter)) {
+            if constexpr (!std::is_null_pointer_v<G>) {
+                using C = typename TMemberClass<G>::type;
+                m_Get = [getter](TAutomaticObject* o) -> T {
+                    return static_cast<T>((static_cast<C*>(o)->*getter)());
+                };
+            }
+        }
+        if (!IsNull(setter)) {
+            if constexpr (!std::is_null_pointer_v<S>) {
+                using C = typename TMemberClass<S>::type;
+                m_Set = [setter](TAutomaticObject* o, const T& v) {
+                    C* c = static_cast<C*>(o);
+                    if constexpr (std::is_invocable_v<S, C*, const T&>) {
+                        (c->*setter)(v);
+                    } else {
+                        T copy = v;
+                        (c->*setter)(copy);
+                    }
+                };
+            }
+        }
+        if (!IsNull(validator)) {
+            if constexpr (!std::is_null_pointer_v<W>) {
+                using C = typename TMemberClass<W>::type;
+                m_Validate = [validator](TAutomaticObject* o, const T& v) -> bool {
+                    C* c = static_cast<C*>(o);
+                    if constexpr (std::is_invocable_v<W, C*, const T&>) {
+                        return (c->*validator)(v);
+                    } else {
+                        T copy = v;
+                        return (c->*validator)(copy);
+                    }
+                };
+            }
+        }
+        this->m_HasGetter = static_cast<bool>(m_Get);
+        this->m_HasSetter = static_cast<bool>(m_Set);
+        this->m_HasValidator = static_cast<bool>(m_Validate);
+        this->iResetProperties();
+    }
+
+    V Get(TAutomaticObject* object) const override {
+        if (!m_Get) this->iMissing("lectura");
+        return Traits::ToValue(m_Get(object));
+    }
+    void Set(TAutomaticObject* object, const V& value) const override {
+        if (!m_Set) this->iMissing("escritura");
+        m_Set(object, Traits::FromValue(value));
+    }
+    bool Validate(TAutomaticObject* object, const V& value) const override {
+        return !m_Validate || m_Validate(object, Traits::FromValue(value));
+    }
+
+private:
+    std::function<T(TAutomaticObject*)> m_Get;
+    std::function<void(TAutomaticObject*, const T&)> m_Set;
+    std::function<bool(TAutomaticObject*, const T&)> m_Validate;
+};
+
+template <class G> void AutomaticPropertyBase::SetGetDatoStr(G getter) {
+    m_GetDatoStr = nullptr;
+    if (!AutomaticDetail::IsNull(getter)) {
+        if constexpr (!std::is_null_pointer_v<G>) {
+            using C = typename AutomaticDetail::TMemberClass<G>::type;
+            m_GetDatoStr = [getter](TAutomaticObject* o) -> std::string {
+                return (static_cast<C*>(o)->*getter)();
+            };
+        }
+    }
+    if (m_GetDatoStr)
+        m_Flags.Include(opDatoStr);
+    else
+        m_Flags.Exclude(opDatoStr);
+}
+
+template <class V> V AutomaticPropertyBase::GetValue(TAutomaticObject* object) const {
+    if (m_Family != TPropertyValueTraits<V>::family) iWrongAccess();
+    return static_cast<const TPropertyAccess<V>*>(this)->Get(object);
+}
+template <class V> void AutomaticPropertyBase::SetValue(TAutomaticObject* object, const V& value) const {
+    if (m_Family != TPropertyValueTraits<V>::family) iWrongAccess();
+    static_cast<const TPropertyAccess<V>*>(this)->Set(object, value);
+}
+template <class V> bool AutomaticPropertyBase::ValidateValue(TAutomaticObject* object, const V& value) const {
+    if (m_Family != TPropertyValueTraits<V>::family) iWrongAccess();
+    return static_cast<const TPropertyAccess<V>*>(this)->Validate(object, value);
+}
+
+// A list of descriptors, sorted by sequence number. The caller owns the list, not the
+// descriptors: they stay owned by the registry until their class is reset.
+using TPropertyList = std::vector<AutomaticPropertyBase*>;
+
+// The generic operations of the data types whose value classes live with the object managers
+// (18 physical quantity, 20 object reference). Their units install a handler at start-up;
+// until then those data types raise the unsupported-type error.
+class TPropertyTypeHandler {
+public:
+    enum TTextForm { tfPlain, tfDisplay, tfSummary }; // the text columns of the generic operations
+    virtual ~TPropertyTypeHandler() = default;
+    // The property goes back to the empty value of its data type.
+    virtual void Reset(TAutomaticObject* object, AutomaticPropertyBase* prop) const = 0;
+    // Equality of the generic comparison.
+    virtual bool Equal(TAutomaticObject* object, TAutomaticObject* other,
+                       AutomaticPropertyBase* prop) const = 0;
+    // Setting from a value: `value` as SetProperty (value form) receives it; validated.
+    virtual bool SetFromValue(TAutomaticObject* object, AutomaticPropertyBase* prop,
+                              const void* value) const = 0;
+    // Copying the property of `source` into `object` (validated); answers whether it was set.
+    virtual bool CopyFrom(TAutomaticObject* object, AutomaticPropertyBase* prop,
+                          TAutomaticObject* source) const = 0;
+    virtual std::string AsText(TAutomaticObject* object, AutomaticPropertyBase* prop,
+                               TTextForm form) const = 0;
+    virtual bool SetFromText(TAutomaticObject* object, AutomaticPropertyBase* prop,
+                             const std::string& text) const = 0;
+};
+
+// The polymorphic root of every reflective class.
+class TAutomaticObject {
+public:
+    TAutomaticObject() = default;
+    TAutomaticObject(const TAutomaticObject&) = default;
+    TAutomaticObject& operator=(const TAutomaticObject&) = default;
+    virtual ~TAutomaticObject() = default;
+
+    // Registry --------------------------------------------------------------------------
+    // Files `prop` under `cls`; the lists own it from now on.
+    static void AddAutomaticProperty(TBasicClass cls, AutomaticPropertyBase* prop);
+    static bool IsAutomatizationInited(TBasicClass cls);
+    // Registers the object's class once (serialised across threads).
+    void StartAutomatization();
+    static AutomaticPropertyBase* GetProperty(TBasicClass cls, const std::string& name);
+    static TPropertyList GetProperties(TBasicClass cls, TypeObjProperty flag);
+    static TPropertyList GetProperties(TBasicClass cls, TEnumUserTypes type);
+    static TPropertyList GetReadProperties(TBasicClass cls);
+    static TPropertyList GetWriteProperties(TBasicClass cls);
+    static TPropertyList GetEditProperties(TBasicClass cls);
+    static TPropertyList GetBrowserProperties(TBasicClass cls);
+    static void ResetList(TBasicClass cls);
+    static void ResetLists();
+    // The next descriptor sequence number (the counter is never reset).
+    static uint32_t NextPropertyOrder();
+
+    // Handlers of data types 18 and 20 (null removes one); other data types are refused.
+    static void SetTypeHandler(TEnumUserTypes type, const TPropertyTypeHandler* handler);
+    static const TPropertyTypeHandler* GetTypeHandler(TEnumUserTypes type);
+
+    // Generic operations ------------------------------------------------------------------
+    void ResetProperty(AutomaticPropertyBase* prop);
+    void iInitialize(TBasicClass cls);
+    bool iCompare(TBasicClass cls, TAutomaticObject* other);
+    bool Compare(TBasicClass cls, TAutomaticObject* other);
+    bool iSetProperty(AutomaticPropertyBase* prop, TAutomaticObject* source);
+    // Sets from a value: `value` points to the canonical value of the descriptor's family
+    // (see AutomaticPropertyBase::GetValue); for data types 16, 17 and 18 it is itself the
+    // source object, typed value or physical quantity.
+    bool SetProperty(AutomaticPropertyBase* prop, const void* value);
+    // Converts the text by data type, validates and sets.
+    bool SetProperty(AutomaticPropertyBase* prop, const std::string& text);
+    bool SetProperty(AutomaticPropertyBase* prop, const char* text) {
+        return SetProperty(prop, std::string(text));
+    }
+    std::string GetAsString(AutomaticPropertyBase* prop, bool useDatoStr);
+    std::string GetSmartString(AutomaticPropertyBase* prop);
+
+    // The object text: NAME=value items of the write properties joined by "||".
+    static std::string GetAsString(TBasicClass cls, TAutomaticObject* object);
+    static bool SetFromString(TBasicClass cls, TAutomaticObject* object, const std::string& text);
+    // The summary: label=value items joined by two spaces, after "ObjectLabel: " when asked.
+    static std::string AsSmartString(TBasicClass cls, TAutomaticObject* object, bool withLabel);
+
+    // Virtual interface -------------------------------------------------------------------
+    virtual bool iCopy(TBasicClass cls, TAutomaticObject* source);
+    virtual TAutomaticObject* InstanceOf(); // a new object of the same class; null here
+    virtual std::string ClassName() const;
+    virtual std::string ClassDescription() const;
+    virtual std::string ObjectLabel() const;
+
+protected:
+    virtual void iStartAutomatization() = 0;
+
+private:
+    std::string iText(AutomaticPropertyBase* prop, TPropertyTypeHandler::TTextForm form);
+    bool iSetValue(AutomaticPropertyBase* prop, const void* value);
+    bool iCopyByHandler(AutomaticPropertyBase* prop, TAutomaticObject* source);
+    bool iSetText(AutomaticPropertyBase* prop, const std::string& text);
+    bool iEqual(AutomaticPropertyBase* prop, TAutomaticObject* other);
+};
