@@ -1,0 +1,403 @@
+#include "Globalmgr.h"
+
+#include "Callbacksmgr.h"
+#include "Datetime.h"
+#include "Encoding.h"
+#include "Inifile.h"
+#include "Messagesmgr.h"
+#include "Rwlock.h"
+#include "Sysutils.h"
+
+#include <arpa/inet.h>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sstream>
+#include <unistd.h>
+
+TGlobalMgr* GlobalMgr = nullptr;
+
+namespace {
+
+// The process-wide lock. Built before the process's manager and never destroyed, so that a
+// thread still ending while the process exits finds it.
+TRwLock& ProcessLock() {
+    static TRwLock* lock = new TRwLock();
+    return *lock;
+}
+
+struct TGlobalMgrHolder {
+    TGlobalMgrHolder() { GlobalMgr = &mgr; }
+    ~TGlobalMgrHolder() { GlobalMgr = nullptr; }
+    TGlobalMgr mgr;
+};
+
+TGlobalMgrHolder& Holder() {
+    static TGlobalMgrHolder holder;
+    return holder;
+}
+
+// Loading the library builds the process's manager.
+[[maybe_unused]] const bool g_Loaded = (Holder(), true);
+
+const uint32_t kDefaultColors[14] = {0x808000, 0x00FF00, 0xFFFF00, 0xF0CAA6, 0x000080, 0x800080, 0x0000FF,
+                                     0x808080, 0xFF0000, 0x008080, 0x00FFFF, 0xF0CAA6, 0xF0CAA6, 0x808000};
+
+const char* const kRoot = "DATAPACKET";
+
+// Texts go into the file as UTF-8: a text that is not (an older Windows-1252 text) is converted,
+// since one invalid byte would make the whole file read as Windows-1252.
+std::string AsUtf8(const std::string& text) {
+    return IsValidUtf8(text) ? text : Cp1252ToUtf8(text);
+}
+
+} // namespace
+
+TGlobalMgr::TGlobalMgr() {
+    ProcessLock();
+    // The decimal separator of every number text is "." already: our format settings are fixed.
+    iGetThisComputer();
+    RestartColors();
+    MaxDate = DefaultMaxDate();
+    if (!MessagesMgr) {
+        m_MessagesMgr = std::make_unique<TMessagesMgr>(GetWorkingDir());
+        MessagesMgr = m_MessagesMgr.get();
+    }
+    if (!CallBacksMgr) {
+        m_CallBacksMgr = std::make_unique<TCallBacksMgr>();
+        CallBacksMgr = m_CallBacksMgr.get();
+    }
+}
+
+TGlobalMgr::~TGlobalMgr() {
+    Reset();
+}
+
+TGlobalMgr& TGlobalMgr::Instance() {
+    return Holder().mgr;
+}
+
+void TGlobalMgr::Reset() {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (m_CallBacksMgr) {
+        if (CallBacksMgr == m_CallBacksMgr.get()) CallBacksMgr = nullptr;
+        m_CallBacksMgr.reset();
+    }
+    if (m_MessagesMgr) {
+        if (MessagesMgr == m_MessagesMgr.get()) MessagesMgr = nullptr;
+        m_MessagesMgr.reset();
+    }
+    m_Enviroment.reset();
+}
+
+void TGlobalMgr::Restart() {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_Enviroment.reset();
+}
+
+std::string TGlobalMgr::GetWorkingDir() {
+    std::string dir;
+    if (const char* env = std::getenv("VARDEX_WORKDIR"); env && *env) {
+        dir = env;
+    } else {
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n > 0) {
+            std::string exe(buf, static_cast<size_t>(n));
+            size_t slash = exe.rfind('/');
+            if (slash != std::string::npos) dir = exe.substr(0, slash + 1);
+        }
+        if (dir.empty()) dir = "./";
+    }
+    if (dir.back() != '/') dir.append(1, '/');
+    return dir;
+}
+
+// Settings INI file --------------------------------------------------------------------------
+
+void TGlobalMgr::SetConfigFile(const std::string& fileName) {
+    std::string path;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        m_ConfigFile = fileName;
+        path = GetConfigFile();
+    }
+    if (!FileExists(path)) {
+        try {
+            WriteFileAtomic(path, "");
+        } catch (const Exception&) {
+            // Reads give their defaults; the first write tries again.
+        }
+    }
+}
+
+std::string TGlobalMgr::GetConfigFile() const {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return GetWorkingDir() + m_ConfigFile;
+}
+
+std::unique_ptr<TIniFile> TGlobalMgr::GetConfigINI() const {
+    return std::make_unique<TIniFile>(GetConfigFile());
+}
+
+std::string TGlobalMgr::GetConfigValue(const std::string& section, const std::string& key,
+                                       std::string def) const {
+    return GetConfigINI()->ReadString(section, key, def);
+}
+
+void TGlobalMgr::SetConfigValue(const std::string& section, const std::string& key, std::string value) {
+    GetConfigINI()->WriteString(section, key, value);
+}
+
+void TGlobalMgr::SetConfigValue(const std::string& section, const std::string& key, int value) {
+    GetConfigINI()->WriteInteger(section, key, value);
+}
+
+// Working INI file ---------------------------------------------------------------------------
+
+TFecha TGlobalMgr::DefaultMaxDate() {
+    return TFecha(EncodeDate(YearOf(Now()) + 4, 12, 31));
+}
+
+void TGlobalMgr::SetWorkingFile(const std::string& fileName) {
+    std::string path;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        m_WorkingFile = fileName;
+        path = GetWorkingFile();
+    }
+    if (!FileExists(path)) {
+        try {
+            WriteFileAtomic(path, "");
+        } catch (const Exception&) {
+        }
+    }
+    std::string text = TIniFile(path).ReadString("GENERAL", "MAXDATE", "");
+    TDateTime date;
+    MaxDate = !text.empty() && TryStrToDateTime(text, date) ? TFecha(date) : DefaultMaxDate();
+}
+
+std::string TGlobalMgr::GetWorkingFile() const {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return GetWorkingDir() + m_WorkingFile;
+}
+
+std::unique_ptr<TIniFile> TGlobalMgr::GetWorkingINI() const {
+    return std::make_unique<TIniFile>(GetWorkingFile());
+}
+
+std::string TGlobalMgr::GetWorkingValue(const std::string& section, const std::string& key,
+                                        std::string def) const {
+    return GetWorkingINI()->ReadString(section, key, def);
+}
+
+// Environment XML file -----------------------------------------------------------------------
+
+void TGlobalMgr::SetFileEnv(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_Enviroment.reset();
+    m_EnvFile = path;
+}
+
+std::string TGlobalMgr::GetFileEnv() const {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return m_EnvFile;
+}
+
+bool TGlobalMgr::LoadEnviroment() {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return iLoadEnviroment();
+}
+
+bool TGlobalMgr::iLoadEnviroment() {
+    if (m_Enviroment) return true;
+    TXMLDocumentPtr doc = CreateXMLDocument();
+    std::string text;
+    bool exists = FileExists(m_EnvFile);
+    if (exists && !TryReadTextFile(m_EnvFile, text)) return false;
+    // A missing file, or one left empty by a write that never finished, starts a new document;
+    // a file with anything else in it is never overwritten unless it reads as XML.
+    if (!exists || Trim(text).empty()) {
+        doc->append_child(kRoot);
+        try {
+            SaveXMLFile(*doc, m_EnvFile, true);
+        } catch (const Exception&) {
+            return false;
+        }
+    } else if (!TryLoadXMLText(*doc, text)) {
+        return false;
+    }
+    m_Enviroment = doc;
+    return true;
+}
+
+bool TGlobalMgr::SaveEnviroment() {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (!m_Enviroment) return false;
+    try {
+        // The file may hold the database password: it is kept readable by its owner only.
+        SaveXMLFile(*m_Enviroment, m_EnvFile, true);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+pugi::xml_node TGlobalMgr::iFindChild(const pugi::xml_node& parent, const std::string& name) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && SameText(child.name(), name)) return child;
+    return {};
+}
+
+pugi::xml_node TGlobalMgr::iFindNode(const std::string& node) const {
+    if (!m_Enviroment) return {};
+    return iFindChild(m_Enviroment->document_element(), node);
+}
+
+std::string TGlobalMgr::GetNodeEnv(const std::string& node) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (!iLoadEnviroment()) return {};
+    pugi::xml_node found = iFindNode(node);
+    return found ? XMLToString(found) : std::string();
+}
+
+std::string TGlobalMgr::GetValueEnv(const std::string& node, const std::string& key) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (!iLoadEnviroment()) return {};
+    pugi::xml_node found = iFindNode(node);
+    if (!found) return {};
+    pugi::xml_node value = iFindChild(found, key);
+    return value ? std::string(value.text().get()) : std::string();
+}
+
+bool TGlobalMgr::SetValueEnv(const std::string& node, const std::string& key, const std::string& value) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (!IsValidXMLName(node) || !IsValidXMLName(key)) return false;
+    if (!iLoadEnviroment()) return false;
+    pugi::xml_node root = m_Enviroment->document_element();
+    if (!root) root = m_Enviroment->append_child(kRoot);
+    pugi::xml_node found = iFindChild(root, node);
+    pugi::xml_node element = found ? iFindChild(found, key) : pugi::xml_node();
+    if (!element) {
+        if (!found) found = root.append_child(node.c_str());
+        element = found.append_child(key.c_str());
+    }
+    element.text().set(AsUtf8(value).c_str());
+    return SaveEnviroment();
+}
+
+bool TGlobalMgr::SetNodeEnv(const std::string& node, const std::string& xml) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (!iLoadEnviroment()) return false;
+    TXMLDocumentPtr parsed = CreateXMLDocument();
+    LoadXMLText(*parsed, xml); // throws before anything changes
+    pugi::xml_node root = m_Enviroment->document_element();
+    pugi::xml_node found = root ? iFindChild(root, node) : pugi::xml_node();
+    if (!found && !IsValidXMLName(node)) return false;
+    if (!root) root = m_Enviroment->append_child(kRoot);
+    if (found)
+        found.remove_children();
+    else
+        found = root.append_child(node.c_str());
+    for (pugi::xml_node child = parsed->document_element().first_child(); child;
+         child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        found.append_child(AsUtf8(child.name()).c_str()).text().set(AsUtf8(child.text().get()).c_str());
+    }
+    return SaveEnviroment();
+}
+
+// The process-wide lock ----------------------------------------------------------------------
+
+void TGlobalMgr::BeginRead() {
+    ProcessLock().BeginRead();
+}
+void TGlobalMgr::EndRead() {
+    ProcessLock().EndRead();
+}
+void TGlobalMgr::BeginWrite() {
+    ProcessLock().BeginWrite();
+}
+void TGlobalMgr::EndWrite() {
+    ProcessLock().EndWrite();
+}
+
+// Colours, host and memory -------------------------------------------------------------------
+
+void TGlobalMgr::RestartColors() {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_Colors.assign(std::begin(kDefaultColors), std::end(kDefaultColors));
+}
+
+void TGlobalMgr::iGetThisComputer() {
+    std::string name, address;
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0) {
+        name = host;
+        // The first IPv4 address of an interface that is up, one other than loopback if there is one.
+        ifaddrs* list = nullptr;
+        if (::getifaddrs(&list) == 0) {
+            std::string loopback;
+            for (ifaddrs* i = list; i; i = i->ifa_next) {
+                if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)) continue;
+                char text[INET_ADDRSTRLEN] = {};
+                auto* in = reinterpret_cast<sockaddr_in*>(i->ifa_addr);
+                if (!::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) continue;
+                if (i->ifa_flags & IFF_LOOPBACK) {
+                    if (loopback.empty()) loopback = text;
+                } else {
+                    address = text;
+                    break;
+                }
+            }
+            if (address.empty()) address = loopback;
+            ::freeifaddrs(list);
+        }
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_HostName = name;
+    m_HostAddress = address;
+}
+
+namespace {
+
+// The value in kB of `field` in a /proc text file; false when it is not there.
+bool ReadProcField(const char* path, const std::string& field, uint64_t& kb) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, field.size(), field) == 0 && line.size() > field.size() &&
+            line[field.size()] == ':') {
+            std::istringstream value(line.substr(field.size() + 1));
+            return static_cast<bool>(value >> kb);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+uint64_t TGlobalMgr::GetFreeMemory() const {
+    uint64_t available = 0, swap = 0;
+    if (!ReadProcField("/proc/meminfo", "MemAvailable", available))
+        ReadProcField("/proc/meminfo", "MemFree", available);
+    ReadProcField("/proc/meminfo", "SwapFree", swap);
+    return (available + swap) * 1024;
+}
+
+uint32_t TGlobalMgr::GetUsedMemory() const {
+    uint64_t clean = 0, dirty = 0, swap = 0;
+    const char* path = "/proc/self/smaps_rollup";
+    if (!ReadProcField(path, "Private_Clean", clean) || !ReadProcField(path, "Private_Dirty", dirty))
+        return UINT32_MAX;
+    ReadProcField(path, "Swap", swap);
+    uint64_t bytes = (clean + dirty + swap) * 1024;
+    return bytes >= UINT32_MAX ? UINT32_MAX - 1 : static_cast<uint32_t>(bytes);
+}
+
+std::string TGlobalMgr::GetRegistryValue(uintptr_t, const std::string&, const std::string&) const {
+    return {};
+}

@@ -1,0 +1,174 @@
+// What the whole process shares: the settings INI file, the working INI file, the environment
+// XML file, the host's name and address, the client's session and user group, the maximum date
+// of the planning horizon, the colour of each kind of time point, and the one process-wide
+// multi-reader single-writer lock.
+//
+// The process's manager (GlobalMgr) is built when Belcaro is loaded and lives until it is
+// unloaded; it creates MessagesMgr and CallBacksMgr. Every operation may be called from any
+// thread: the manager guards its own state.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Basicdefines.h"
+#include "Fecha.h"
+#include "Xmldoc.h"
+
+class TIniFile;
+class TMessagesMgr;
+class TCallBacksMgr;
+
+// Colours are 0x00BBGGRR values, indexed by TTimePointType.
+using TColorList = std::vector<uint32_t>;
+
+class TGlobalMgr {
+public:
+    TGlobalMgr();
+    ~TGlobalMgr();
+    TGlobalMgr(const TGlobalMgr&) = delete;
+    TGlobalMgr& operator=(const TGlobalMgr&) = delete;
+
+    // The process's manager; built on first use at the latest.
+    static TGlobalMgr& Instance();
+
+    // Deletes the message and callback managers this object created; drops the environment.
+    void Reset();
+    // Drops the loaded environment document: the next access reads the file again.
+    void Restart();
+
+    // The program's folder, or the folder named by VARDEX_WORKDIR; always ends in "/".
+    static std::string GetWorkingDir();
+
+    // Settings INI file: working folder + configuration file name. Every call opens the file.
+    void SetConfigFile(const std::string& fileName); // creates it empty when missing
+    std::string GetConfigFile() const;
+    std::unique_ptr<TIniFile> GetConfigINI() const;
+    std::string GetConfigValue(const std::string& section, const std::string& key, std::string def) const;
+    void SetConfigValue(const std::string& section, const std::string& key, std::string value);
+    void SetConfigValue(const std::string& section, const std::string& key, int value);
+
+    // Working INI file: working folder + working file name. Setting it reads GENERAL/MAXDATE.
+    void SetWorkingFile(const std::string& fileName);
+    std::string GetWorkingFile() const;
+    std::unique_ptr<TIniFile> GetWorkingINI() const;
+    std::string GetWorkingValue(const std::string& section, const std::string& key, std::string def) const;
+
+    // Environment XML file: root DATAPACKET, node elements, key elements holding the values.
+    // Node and key names are matched without regard to case; the first match is used.
+    void SetFileEnv(const std::string& path);
+    std::string GetFileEnv() const;
+    bool LoadEnviroment();
+    bool SaveEnviroment();
+    std::string GetNodeEnv(const std::string& node);
+    std::string GetValueEnv(const std::string& node, const std::string& key);
+    // Throws EXMLDocError when `xml` does not parse.
+    bool SetNodeEnv(const std::string& node, const std::string& xml);
+    bool SetValueEnv(const std::string& node, const std::string& key, const std::string& value);
+
+    // The process-wide lock (see Rwlock.h): re-entrant; every Begin matched by its End on the
+    // same thread.
+    static void BeginRead();
+    static void EndRead();
+    static void BeginWrite();
+    static void EndWrite();
+
+    void RestartColors();
+    TColorList GetColors() const {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        return m_Colors;
+    }
+    void SetColors(TColorList colors) {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        m_Colors = std::move(colors);
+    }
+    // The colour of the type; 0 for an index outside the table.
+    uint32_t GetColor(TTimePointType type) const {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        return static_cast<size_t>(type) < m_Colors.size() ? m_Colors[type] : 0;
+    }
+    std::string GetSessionID() const {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        return m_SessionID;
+    }
+    void SetSessionID(const std::string& id) {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        m_SessionID = id;
+    }
+    int32_t GetUserGroup() const {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        return m_UserGroup;
+    }
+    void SetUserGroup(const int32_t& group) {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        m_UserGroup = group;
+    }
+    std::string GetHostName() const {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        return m_HostName;
+    }
+    std::string GetHostAddress() const {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        return m_HostAddress;
+    }
+
+    // Bytes of memory still available to be committed (free memory and swap).
+    uint64_t GetFreeMemory() const;
+    // Bytes of private memory of the process; all bits set when it cannot be read.
+    uint32_t GetUsedMemory() const;
+    // There is no registry on this platform: always the empty text.
+    std::string GetRegistryValue(uintptr_t rootKey, const std::string& keyPath,
+                                 const std::string& valueName) const;
+    // Fills the host name and its first IPv4 address (empty texts when they cannot be read).
+    void iGetThisComputer();
+
+    // 31 December 00:00 of the fourth year after the clock's current year.
+    static TFecha DefaultMaxDate();
+
+    // Latest date of the planning horizon: GENERAL/MAXDATE of the working file when it holds a
+    // date, DefaultMaxDate otherwise.
+    TFecha MaxDate;
+
+private:
+    bool iLoadEnviroment();
+    pugi::xml_node iFindNode(const std::string& node) const;
+    static pugi::xml_node iFindChild(const pugi::xml_node& parent, const std::string& name);
+
+    mutable std::recursive_mutex m_Mutex;
+    std::string m_HostName;
+    std::string m_HostAddress;
+    std::string m_SessionID;
+    std::string m_WorkingFile = "<>";
+    std::string m_ConfigFile = "VardexSrv.ini";
+    std::string m_EnvFile = "Enviroment.xml";
+    int32_t m_UserGroup = 0;
+    TColorList m_Colors;
+    TXMLDocumentPtr m_Enviroment; // null when not loaded
+    // The managers this object created (the process's manager creates MessagesMgr and
+    // CallBacksMgr; another instance, as in tests, creates its own and publishes none).
+    std::unique_ptr<TMessagesMgr> m_MessagesMgr;
+    std::unique_ptr<TCallBacksMgr> m_CallBacksMgr;
+};
+
+// The process's manager: set while Belcaro is loaded.
+extern TGlobalMgr* GlobalMgr;
+
+// Scoped holds of the process-wide lock.
+class TGlobalReadLock {
+public:
+    TGlobalReadLock() { TGlobalMgr::BeginRead(); }
+    ~TGlobalReadLock() { TGlobalMgr::EndRead(); }
+    TGlobalReadLock(const TGlobalReadLock&) = delete;
+    TGlobalReadLock& operator=(const TGlobalReadLock&) = delete;
+};
+
+class TGlobalWriteLock {
+public:
+    TGlobalWriteLock() { TGlobalMgr::BeginWrite(); }
+    ~TGlobalWriteLock() { TGlobalMgr::EndWrite(); }
+    TGlobalWriteLock(const TGlobalWriteLock&) = delete;
+    TGlobalWriteLock& operator=(const TGlobalWriteLock&) = delete;
+};

@@ -1,0 +1,124 @@
+#include "Tinflaterdeflater.h"
+
+#include "Tbase64.h"
+
+#include <cryptopp/base64.h>
+#include <cryptopp/files.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/gzip.h>
+
+#include <istream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+constexpr unsigned int kDeflateLevel = 6;
+constexpr unsigned int kBase64LineLength = 72;
+
+bool Run(const unsigned char* data, size_t length, std::ostream& out, int mode, bool deflate) {
+    if (!data || length < 1) return true;
+    const int bits = mode & 3;
+    if (bits == 0) {
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+        return true;
+    }
+    try {
+        // The last filter writes straight into the output stream.
+        auto* sink = new CryptoPP::FileSink(out);
+        std::unique_ptr<CryptoPP::BufferedTransformation> chain;
+        if (deflate) {
+            if (bits == 1)
+                chain = std::make_unique<CryptoPP::Base64Encoder>(sink, true, kBase64LineLength);
+            else if (bits == 2)
+                chain = std::make_unique<CryptoPP::Gzip>(sink, kDeflateLevel);
+            else
+                chain = std::make_unique<CryptoPP::Gzip>(
+                    new CryptoPP::Base64Encoder(sink, true, kBase64LineLength), kDeflateLevel);
+        } else {
+            if (bits == 1)
+                chain = std::make_unique<CryptoPP::Base64Decoder>(sink);
+            else if (bits == 2)
+                chain = std::make_unique<CryptoPP::Gunzip>(sink);
+            else
+                chain = std::make_unique<CryptoPP::Base64Decoder>(new CryptoPP::Gunzip(sink));
+        }
+        chain->Put(data, length);
+        chain->MessageEnd();
+    } catch (const CryptoPP::Exception& e) {
+        throw EZipError(std::string(deflate ? "No se pudieron comprimir los datos: "
+                                            : "Los datos comprimidos no son válidos: ") +
+                        e.what());
+    }
+    return true;
+}
+
+std::string ReadAll(std::istream& in) {
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const unsigned char* Bytes(const char* p) {
+    return reinterpret_cast<const unsigned char*>(p);
+}
+
+size_t Length(int length) {
+    return length > 0 ? static_cast<size_t>(length) : 0;
+}
+
+} // namespace
+
+bool TInflaterDeflater::Deflate(const char* buffer, int length, std::ostream& out, int mode) {
+    return Run(Bytes(buffer), Length(length), out, mode, true);
+}
+
+bool TInflaterDeflater::Deflate(const unsigned char* buffer, int length, std::ostream& out, int mode) {
+    return Run(buffer, Length(length), out, mode, true);
+}
+
+bool TInflaterDeflater::Deflate(std::istream& in, std::ostream& out, int mode) {
+    std::string data = ReadAll(in);
+    return Run(Bytes(data.data()), data.size(), out, mode, true);
+}
+
+bool TInflaterDeflater::Deflate(const std::string& text, std::ostream& out, int mode) {
+    return Run(Bytes(text.data()), text.size(), out, mode, true);
+}
+
+bool TInflaterDeflater::Inflate(const char* buffer, int length, std::ostream& out, int mode) {
+    return Run(Bytes(buffer), Length(length), out, mode, false);
+}
+
+bool TInflaterDeflater::Inflate(const unsigned char* buffer, int length, std::ostream& out, int mode) {
+    return Run(buffer, Length(length), out, mode, false);
+}
+
+bool TInflaterDeflater::Inflate(std::istream& in, std::ostream& out, int mode) {
+    std::string data = ReadAll(in);
+    return Run(Bytes(data.data()), data.size(), out, mode, false);
+}
+
+bool TInflaterDeflater::Inflate(const std::string& text, std::ostream& out, int mode) {
+    return Run(Bytes(text.data()), text.size(), out, mode, false);
+}
+
+namespace RutinasText {
+
+std::string ZipAndCode64(const std::string& text) {
+    if (text.empty()) return {};
+    std::ostringstream zipped;
+    TInflaterDeflater::Deflate(text, zipped, 2);
+    return TBase64().Encode(zipped.str());
+}
+
+std::string Decode64AndUnzip(const std::string& text) {
+    if (text.empty()) return {};
+    std::ostringstream unzipped;
+    TInflaterDeflater::Inflate(TBase64().Decode(text), unzipped, 2);
+    return unzipped.str();
+}
+
+} // namespace RutinasText

@@ -1,0 +1,52 @@
+// XML documents of the system: one factory and a few helpers over pugixml.
+//
+// Every reader and writer of XML makes its documents with CreateXMLDocument, so that they all
+// carry the declaration version "1.0", encoding "UTF-8", standalone "no". An attribute that is
+// absent reads as empty (pugixml gives an empty value for a missing attribute).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "Sysutils.h"
+
+using TXMLDocument = pugi::xml_document;
+// A document is held through a shared handle and freed with the last one.
+using TXMLDocumentPtr = std::shared_ptr<pugi::xml_document>;
+
+// A text or file that is not well-formed XML.
+class EXMLDocError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A new, empty document holding only the declaration.
+TXMLDocumentPtr CreateXMLDocument();
+
+// Parses `text` into `doc`, replacing what it held. The text's own declaration is kept; a text
+// without one gets the standard declaration. Comments are kept; a text element holding only
+// blanks keeps them. Throws EXMLDocError (with the position of the fault) and then leaves `doc`
+// holding only the standard declaration.
+void LoadXMLText(pugi::xml_document& doc, const std::string& text);
+// As LoadXMLText, answering false instead of throwing.
+bool TryLoadXMLText(pugi::xml_document& doc, const std::string& text, std::string* error = nullptr);
+// Reads a file (UTF-8, or Windows-1252 when it is not valid UTF-8) into `doc`.
+// Throws EInOutError when it cannot be read and EXMLDocError when it is not XML.
+void LoadXMLFile(pugi::xml_document& doc, const std::string& path);
+
+// The markup of a node (of a whole document when given one, declaration included),
+// without indentation or line breaks.
+std::string XMLToString(const pugi::xml_node& node);
+// The markup with one element per line, indented by two blanks.
+std::string XMLToIndentedString(const pugi::xml_node& node);
+// Writes the document (indented) through a temporary file renamed over `path`;
+// throws EInOutError. `ownerOnly` makes the file readable by its owner alone.
+void SaveXMLFile(const pugi::xml_document& doc, const std::string& path, bool ownerOnly = false);
+
+// True when `name` can name an element or an attribute.
+bool IsValidXMLName(const std::string& name);
+// The attribute's value; empty when the attribute is absent.
+std::string GetAttributeText(const pugi::xml_node& node, const std::string& name);
+bool HasAttribute(const pugi::xml_node& node, const std::string& name);

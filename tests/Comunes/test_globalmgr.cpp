@@ -1,0 +1,346 @@
+#include "Callbacksmgr.h"
+#include "Datetime.h"
+#include "Encoding.h"
+#include "Globalmgr.h"
+#include "Inifile.h"
+#include "Messagesmgr.h"
+#include "Testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A manager of our own on a fresh working folder, with the clock fixed on 10/03/2024.
+class GlobalMgrTest : public ::testing::Test {
+protected:
+    GlobalMgrTest() : clock(EncodeDateTime(2024, 3, 10, 9, 30, 0, 0)) {}
+    void SetUp() override {
+        mgr = std::make_unique<TGlobalMgr>();
+        mgr->SetFileEnv(work.File("Enviroment.xml"));
+    }
+    std::string EnvText() { return ReadTextFile(work.File("Enviroment.xml")); }
+    void WriteEnv(const std::string& text) { WriteFileAtomic(work.File("Enviroment.xml"), text); }
+
+    ScopedWorkDir work;
+    FixedClock clock;
+    std::unique_ptr<TGlobalMgr> mgr;
+};
+
+const char* const kDataBase = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>"
+                              "<DATAPACKET><General><LOCALIZATION>1</LOCALIZATION></General>"
+                              "<DataBase><ServerName>srv</ServerName><dbName>vardex.db</dbName></DataBase>"
+                              "<DATABASE><dbName>second</dbName></DATABASE></DATAPACKET>";
+
+// "K" + number (written so that GCC 12 at -O3 does not warn about its own string code).
+std::string Key(const char* prefix, int n) {
+    return std::string(prefix).append(std::to_string(n));
+}
+
+} // namespace
+
+TEST(Xmldoc, FactoryGivesTheStandardDeclaration) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>";
+    TXMLDocumentPtr doc = CreateXMLDocument();
+    EXPECT_EQ(XMLToString(*doc), decl);
+    pugi::xml_node root = doc->append_child("DATAPACKET");
+    root.append_child("A").text().set("x & y");
+    EXPECT_EQ(XMLToString(*doc), decl + "<DATAPACKET><A>x &amp; y</A></DATAPACKET>");
+    EXPECT_EQ(XMLToString(root), "<DATAPACKET><A>x &amp; y</A></DATAPACKET>");
+    // An absent attribute reads as empty.
+    EXPECT_EQ(GetAttributeText(root, "nada"), "");
+    EXPECT_FALSE(HasAttribute(root, "nada"));
+
+    // A text without a declaration gets the standard one; a text with its own keeps it.
+    LoadXMLText(*doc, "<R a=\"1\"/>");
+    EXPECT_EQ(GetAttributeText(doc->document_element(), "a"), "1");
+    EXPECT_EQ(XMLToString(*doc).rfind(decl, 0), 0u);
+    LoadXMLText(*doc, "<?xml version=\"1.0\"?><R/>");
+    EXPECT_EQ(XMLToString(*doc).rfind("<?xml version=\"1.0\"?>", 0), 0u);
+
+    try {
+        LoadXMLText(*doc, "<R><S></R>");
+        ADD_FAILURE() << "no exception";
+    } catch (const EXMLDocError& e) {
+        EXPECT_NE(e.Message().find("posición"), std::string::npos);
+    }
+    EXPECT_EQ(XMLToString(*doc), decl); // left holding only the declaration
+
+    for (const char* good : {"DataBase", "SECTION_Plaza", "_x", "a-b.c", "Año"})
+        EXPECT_TRUE(IsValidXMLName(good));
+    for (const char* bad : {"", "1a", "a b", "<a>", "a/b", "\xF1o"})
+        EXPECT_FALSE(IsValidXMLName(bad)) << bad;
+}
+
+TEST(GlobalMgrProcess, IsBuiltAtLoadWithItsManagers) {
+    ASSERT_NE(GlobalMgr, nullptr);
+    EXPECT_EQ(GlobalMgr, &TGlobalMgr::Instance());
+    ASSERT_NE(MessagesMgr, nullptr);
+    ASSERT_NE(CallBacksMgr, nullptr);
+    // Another manager (as in tests) neither replaces nor deletes the process's managers.
+    TMessagesMgr* messages = MessagesMgr;
+    TCallBacksMgr* callbacks = CallBacksMgr;
+    { TGlobalMgr other; }
+    EXPECT_EQ(MessagesMgr, messages);
+    EXPECT_EQ(CallBacksMgr, callbacks);
+    MessagesMgr->PushMessage("still alive");
+    EXPECT_EQ(MessagesMgr->PopLastMessage(), "still alive");
+}
+
+TEST(GlobalMgrProcess, WorkingDirIsTheProgramFolderOrTheOverride) {
+    ::unsetenv("VARDEX_WORKDIR");
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    ASSERT_GT(n, 0);
+    std::string exe(buf, static_cast<size_t>(n));
+    EXPECT_EQ(TGlobalMgr::GetWorkingDir(), exe.substr(0, exe.rfind('/') + 1));
+
+    ::setenv("VARDEX_WORKDIR", "/tmp/somewhere", 1);
+    EXPECT_EQ(TGlobalMgr::GetWorkingDir(), "/tmp/somewhere/");
+    ::setenv("VARDEX_WORKDIR", "/tmp/other/", 1);
+    EXPECT_EQ(TGlobalMgr::GetWorkingDir(), "/tmp/other/");
+    ::unsetenv("VARDEX_WORKDIR");
+}
+
+TEST_F(GlobalMgrTest, SettingsFileIsCreatedAndWrittenAtOnce) {
+    mgr->SetConfigFile("Vardex.ini");
+    EXPECT_EQ(mgr->GetConfigFile(), work.File("Vardex.ini"));
+    EXPECT_TRUE(FileExists(work.File("Vardex.ini")));
+    EXPECT_EQ(mgr->GetConfigValue("Conexion", "UserName", "nadie"), "nadie");
+
+    mgr->SetConfigValue("Conexion", "UserName", "Ñandú");
+    mgr->SetConfigValue("General", "Conectar", 1);
+    // Names without regard to case; the value is on disk for another reader at once.
+    EXPECT_EQ(mgr->GetConfigValue("CONEXION", "username", ""), "Ñandú");
+    TGlobalMgr other;
+    other.SetConfigFile("Vardex.ini");
+    EXPECT_EQ(other.GetConfigValue("general", "CONECTAR", ""), "1");
+    EXPECT_NE(ReadTextFile(work.File("Vardex.ini")).find("UserName=Ñandú"), std::string::npos);
+    EXPECT_EQ(mgr->GetConfigINI()->ReadInteger("General", "Conectar", 0), 1);
+}
+
+TEST_F(GlobalMgrTest, MaxDateComesFromTheWorkingFileOrLiesFourYearsAhead) {
+    // The default horizon: 31 December of the fourth year after the current one.
+    EXPECT_EQ(mgr->MaxDate, TFecha(EncodeDate(2028, 12, 31)));
+    EXPECT_EQ(TGlobalMgr::DefaultMaxDate(), TFecha(EncodeDate(2028, 12, 31)));
+
+    struct Case {
+        const char* content; // null: no working file
+        TFecha expected;
+    };
+    const Case cases[] = {
+        {nullptr, TFecha(EncodeDate(2028, 12, 31))},
+        {"[GENERAL]\r\nMAXDATE=15/06/2031\r\n", TFecha(EncodeDate(2031, 6, 15))},
+        {"[general]\r\nmaxdate=31/12/2010\r\n", TFecha(EncodeDate(2010, 12, 31))},
+        {"[GENERAL]\r\nMAXDATE=no es una fecha\r\n", TFecha(EncodeDate(2028, 12, 31))},
+        {"[OTRA]\r\nX=1\r\n", TFecha(EncodeDate(2028, 12, 31))},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        std::string name = "work" + std::to_string(i++) + ".ini";
+        if (c.content) WriteFileAtomic(work.File(name), c.content);
+        mgr->MaxDate = TFecha();
+        mgr->SetWorkingFile(name);
+        EXPECT_EQ(mgr->MaxDate, c.expected) << name;
+        EXPECT_TRUE(FileExists(work.File(name)));
+        EXPECT_EQ(mgr->GetWorkingFile(), work.File(name));
+    }
+    EXPECT_EQ(mgr->GetWorkingValue("GENERAL", "MAXDATE", "x"), "x");
+}
+
+TEST_F(GlobalMgrTest, MissingEnvironmentFileIsCreatedWithAnEmptyRoot) {
+    EXPECT_EQ(mgr->GetValueEnv("General", "LOCALIZATION"), "");
+    pugi::xml_document doc;
+    LoadXMLText(doc, EnvText());
+    EXPECT_STREQ(doc.document_element().name(), "DATAPACKET");
+    EXPECT_FALSE(doc.document_element().first_child());
+    // Kept readable by its owner only: it may hold the database password.
+    struct stat st {};
+    ASSERT_EQ(::stat(work.File("Enviroment.xml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(GlobalMgrTest, EnvironmentNamesIgnoreCaseAndUseTheFirstMatch) {
+    WriteEnv(kDataBase);
+    EXPECT_EQ(mgr->GetValueEnv("database", "DBNAME"), "vardex.db");
+    EXPECT_EQ(mgr->GetValueEnv("GENERAL", "localization"), "1");
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "Nada"), "");
+    EXPECT_EQ(mgr->GetValueEnv("Nada", "dbName"), "");
+    EXPECT_EQ(mgr->GetNodeEnv("database"),
+              "<DataBase><ServerName>srv</ServerName><dbName>vardex.db</dbName></DataBase>");
+    EXPECT_EQ(mgr->GetNodeEnv("Nada"), "");
+
+    // The existing element changes its text and keeps its name; the second node is untouched.
+    ASSERT_TRUE(mgr->SetValueEnv("database", "dbname", "otra.db"));
+    std::string text = EnvText();
+    EXPECT_NE(text.find("<dbName>otra.db</dbName>"), std::string::npos);
+    EXPECT_NE(text.find("<dbName>second</dbName>"), std::string::npos);
+    EXPECT_EQ(text.find("dbname"), std::string::npos);
+
+    // A new key goes at the end of the first node; a new node at the end of the root.
+    ASSERT_TRUE(mgr->SetValueEnv("DATABASE", "User", "ana"));
+    ASSERT_TRUE(mgr->SetValueEnv("CONTROL_PRESENCIA", "ACTIVE", "1"));
+    mgr->Restart();
+    EXPECT_EQ(mgr->GetNodeEnv("DataBase"), "<DataBase><ServerName>srv</ServerName><dbName>otra.db</dbName>"
+                                           "<User>ana</User></DataBase>");
+    pugi::xml_document doc;
+    LoadXMLText(doc, EnvText());
+    EXPECT_STREQ(doc.document_element().last_child().name(), "CONTROL_PRESENCIA");
+}
+
+TEST_F(GlobalMgrTest, NewNodesAreNamedAsTheCallerWroteThem) {
+    ASSERT_TRUE(mgr->SetValueEnv("database", "dbname", "x.db"));
+    EXPECT_NE(EnvText().find("<database>"), std::string::npos);
+    EXPECT_NE(EnvText().find("<dbname>x.db</dbname>"), std::string::npos);
+    // A name that cannot name an element is refused instead of damaging the file.
+    EXPECT_FALSE(mgr->SetValueEnv("mal nombre", "k", "v"));
+    EXPECT_FALSE(mgr->SetValueEnv("Nodo", "<k>", "v"));
+    mgr->Restart();
+    EXPECT_EQ(mgr->GetValueEnv("DATABASE", "DBNAME"), "x.db");
+}
+
+TEST_F(GlobalMgrTest, ValuesSurviveARoundTrip) {
+    const std::string values[] = {"a < b && c > \"d\" 'e'", "  con blancos  ", " ", "Año Ñ ü €", "",
+                                  "línea1\nlínea2"};
+    int i = 0;
+    for (const std::string& v : values)
+        ASSERT_TRUE(mgr->SetValueEnv("General", Key("K", i++), v));
+    TGlobalMgr other;
+    other.SetFileEnv(work.File("Enviroment.xml"));
+    i = 0;
+    for (const std::string& v : values)
+        EXPECT_EQ(other.GetValueEnv("general", Key("k", i++)), v);
+}
+
+// A Windows-1252 value is stored as UTF-8, so the other values of the file keep their letters.
+TEST_F(GlobalMgrTest, OlderWindows1252ValuesAreStoredAsUtf8) {
+    ASSERT_TRUE(mgr->SetValueEnv("General", "Nombre", "Ñandú"));
+    ASSERT_TRUE(mgr->SetValueEnv("General", "Viejo", "A\xF1o"));
+    EXPECT_TRUE(IsValidUtf8(EnvText()));
+    mgr->Restart();
+    EXPECT_EQ(mgr->GetValueEnv("General", "Nombre"), "Ñandú");
+    EXPECT_EQ(mgr->GetValueEnv("General", "Viejo"), "Año");
+}
+
+TEST_F(GlobalMgrTest, SetNodeEnvReplacesTheChildren) {
+    WriteEnv(kDataBase);
+    ASSERT_TRUE(mgr->SetNodeEnv("DATABASE", "<X><A>1</A><B attr=\"no\">dos<deep>z</deep></B><!-- c --></X>"));
+    mgr->Restart();
+    EXPECT_EQ(mgr->GetNodeEnv("database"), "<DataBase><A>1</A><B>dos</B></DataBase>");
+    EXPECT_NE(EnvText().find("<dbName>second</dbName>"), std::string::npos);
+
+    ASSERT_TRUE(mgr->SetNodeEnv("Nuevo", "<Nuevo><K>v</K></Nuevo>"));
+    EXPECT_EQ(mgr->GetValueEnv("NUEVO", "k"), "v");
+
+    // A text that does not parse raises and changes nothing.
+    std::string before = EnvText();
+    EXPECT_THROW(mgr->SetNodeEnv("DataBase", "<X><A>1</X>"), EXMLDocError);
+    EXPECT_THROW(mgr->SetNodeEnv("DataBase", ""), EXMLDocError);
+    EXPECT_EQ(EnvText(), before);
+    EXPECT_EQ(mgr->GetNodeEnv("database"), "<DataBase><A>1</A><B>dos</B></DataBase>");
+}
+
+TEST_F(GlobalMgrTest, SetFileEnvReadsTheNewFile) {
+    WriteEnv(kDataBase);
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "ServerName"), "srv");
+    WriteFileAtomic(work.File("otro.xml"),
+                    "<DATAPACKET><DataBase><ServerName>otro</ServerName></DataBase></DATAPACKET>");
+    mgr->SetFileEnv(work.File("otro.xml"));
+    EXPECT_EQ(mgr->GetFileEnv(), work.File("otro.xml"));
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "ServerName"), "otro");
+    // Restart drops the loaded document: a change on disk is seen.
+    WriteFileAtomic(work.File("otro.xml"),
+                    "<DATAPACKET><DataBase><ServerName>nuevo</ServerName></DataBase></DATAPACKET>");
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "ServerName"), "otro");
+    mgr->Restart();
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "ServerName"), "nuevo");
+}
+
+TEST_F(GlobalMgrTest, DamagedEnvironmentFileIsLeftUntouched) {
+    const std::string damaged = "<DATAPACKET><DataBase><dbName>a.db</dbName></DataBase";
+    WriteEnv(damaged);
+    EXPECT_FALSE(mgr->LoadEnviroment());
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "dbName"), "");
+    EXPECT_EQ(mgr->GetNodeEnv("DataBase"), "");
+    EXPECT_FALSE(mgr->SetValueEnv("DataBase", "dbName", "b.db"));
+    EXPECT_FALSE(mgr->SetNodeEnv("DataBase", "<X/>"));
+    EXPECT_FALSE(mgr->SaveEnviroment());
+    EXPECT_EQ(EnvText(), damaged);
+    // The next access tries again.
+    WriteEnv(damaged + ">" + "</DATAPACKET>");
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "dbName"), "a.db");
+}
+
+TEST_F(GlobalMgrTest, EmptyEnvironmentFileStartsANewDocument) {
+    for (const char* left : {"", "  \r\n"}) {
+        WriteEnv(left);
+        mgr->Restart();
+        ASSERT_TRUE(mgr->SetValueEnv("General", "LOCALIZATION", "0"));
+        EXPECT_EQ(mgr->GetValueEnv("general", "localization"), "0");
+    }
+}
+
+TEST_F(GlobalMgrTest, OlderEnvironmentFilesInWindows1252AreRead) {
+    WriteEnv("<?xml version=\"1.0\" "
+             "encoding=\"ISO-8859-1\"?><DATAPACKET><General><N>A\xF1o</N></General></DATAPACKET>");
+    EXPECT_EQ(mgr->GetValueEnv("General", "N"), "Año");
+}
+
+TEST_F(GlobalMgrTest, SavingLeavesNoTemporaryFileBehind) {
+    ASSERT_TRUE(mgr->SetValueEnv("General", "A", "1"));
+    ASSERT_TRUE(mgr->SetValueEnv("General", "B", "2"));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), "Enviroment.xml");
+    }
+    EXPECT_EQ(files, 1);
+}
+
+// The presence control reads the environment from its thread while the main thread writes.
+TEST_F(GlobalMgrTest, EnvironmentIsSafeFromSeveralThreads) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < 50; ++i) {
+                const std::string key = Key("K", t);
+                EXPECT_TRUE(mgr->SetValueEnv("Hilos", key, std::to_string(i)));
+                EXPECT_EQ(mgr->GetValueEnv("hilos", key), std::to_string(i));
+                if (i % 10 == 0) mgr->Restart();
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    mgr->Restart();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(mgr->GetValueEnv("Hilos", Key("K", t)), "49");
+}
+
+TEST_F(GlobalMgrTest, ColoursSessionAndHost) {
+    EXPECT_EQ(mgr->GetColor(tpIncidencia), 0x0000FFu);
+    EXPECT_EQ(mgr->GetColor(tpTarea), 0xF0CAA6u);
+    EXPECT_EQ(mgr->GetColors().size(), 14u);
+    EXPECT_EQ(mgr->GetColors().back(), 0x808000u);
+    mgr->SetColors({1, 2, 3});
+    EXPECT_EQ(mgr->GetColor(tpTarea), 0u); // outside the user's table
+    EXPECT_EQ(mgr->GetColor(tpHorario), 3u);
+    mgr->RestartColors();
+    EXPECT_EQ(mgr->GetColor(tpCobertura), 0xFF0000u);
+
+    mgr->SetSessionID("S-1");
+    mgr->SetUserGroup(7);
+    EXPECT_EQ(mgr->GetSessionID(), "S-1");
+    EXPECT_EQ(mgr->GetUserGroup(), 7);
+
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(mgr->GetHostName(), host);
+    EXPECT_EQ(mgr->GetRegistryValue(0, "Software", "x"), "");
+    EXPECT_GT(mgr->GetFreeMemory(), 0u);
+    EXPECT_GT(mgr->GetUsedMemory(), 0u);
+}
