@@ -1,0 +1,150 @@
+// Point lists: the searched look-ups and sums must cost the same per call on a list ten times
+// longer; Compact of a long list and the expansion of many cycle managers.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "Basicpointmgr.h"
+#include "Cyclepointmgr.h"
+
+namespace {
+
+const int64_t kStart = 3345321600; // Monday 2 January 2006 00:00
+constexpr int64_t kHour = 3600;
+
+// A sorted list without overlaps: one point every 3 hours, 2 hours long, types 1 to 3.
+std::unique_ptr<TBasicPointMgr> MakeList(int64_t count) {
+    auto mgr = std::make_unique<TBasicPointMgr>();
+    for (int64_t i = 0; i < count; ++i) {
+        auto* p = new TBasicPoint(TFecha(kStart + i * 3 * kHour), TDuration(2 * kHour));
+        p->SetType(static_cast<short>(1 + i % 3));
+        mgr->Add(p);
+    }
+    return mgr;
+}
+
+// Random dates within one year in the middle of the list, as a view asks about the year it
+// shows; the year's points are the same number in both lists, only the list around them grows.
+std::vector<TFecha> Probes(int64_t count) {
+    std::mt19937_64 random(42);
+    const int64_t middle = kStart + count * 3 * kHour / 2;
+    std::uniform_int_distribution<int64_t> offset(0, 365 * 24 * kHour);
+    std::vector<TFecha> probes(4096);
+    for (TFecha& d : probes)
+        d = TFecha(middle + offset(random));
+    return probes;
+}
+
+template <typename Query> void RunQuery(benchmark::State& state, Query query) {
+    const auto mgr = MakeList(state.range(0));
+    const std::vector<TFecha> probes = Probes(state.range(0));
+    size_t i = 0;
+    for (auto _ : state) {
+        query(*mgr, probes[i++ & 4095]);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PointsDay(benchmark::State& state) {
+    RunQuery(state, [](const TBasicPointMgr& mgr, const TFecha& d) {
+        benchmark::DoNotOptimize(mgr.GetPointsDay(d, tpAny));
+    });
+}
+
+void BM_PointsInWeek(benchmark::State& state) {
+    RunQuery(state, [](const TBasicPointMgr& mgr, const TFecha& d) {
+        benchmark::DoNotOptimize(mgr.GetPointsInWeek(d, tpHorario));
+    });
+}
+
+void BM_WorksInInterval(benchmark::State& state) {
+    RunQuery(state, [](const TBasicPointMgr& mgr, const TFecha& d) {
+        benchmark::DoNotOptimize(mgr.GetWorksC(d, TFecha(d.Value() + 7 * 24 * kHour)));
+    });
+}
+
+void BM_FirstPointInInterval(benchmark::State& state) {
+    RunQuery(state, [](const TBasicPointMgr& mgr, const TFecha& d) {
+        benchmark::DoNotOptimize(mgr.GetFirstPoint(d, TFecha(d.Value() + 24 * kHour)));
+    });
+}
+
+void BM_DurationSums(benchmark::State& state) {
+    RunQuery(state, [](const TBasicPointMgr& mgr, const TFecha& d) {
+        const TFecha end(d.Value() + 7 * 24 * kHour);
+        benchmark::DoNotOptimize(mgr.GetDurationAssignable(d, end));
+        benchmark::DoNotOptimize(mgr.GetDurationTasks(d, end));
+        benchmark::DoNotOptimize(mgr.GetTotalDuration(d, end, tpLibre));
+    });
+}
+
+// For contrast: a scanned look-up grows with the list.
+void BM_ScannedInterval(benchmark::State& state) {
+    RunQuery(state, [](const TBasicPointMgr& mgr, const TFecha& d) {
+        benchmark::DoNotOptimize(mgr.GetPoints(d, TFecha(d.Value() + 24 * kHour), tpAny));
+    });
+}
+
+BENCHMARK(BM_PointsDay)->Arg(20000)->Arg(200000);
+BENCHMARK(BM_PointsInWeek)->Arg(20000)->Arg(200000);
+BENCHMARK(BM_WorksInInterval)->Arg(20000)->Arg(200000);
+BENCHMARK(BM_FirstPointInInterval)->Arg(20000)->Arg(200000);
+BENCHMARK(BM_DurationSums)->Arg(20000)->Arg(200000);
+BENCHMARK(BM_ScannedInterval)->Arg(20000)->Arg(200000);
+
+// 100,000 touching points of one type become one.
+void BM_CompactTouching(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBasicPointMgr mgr;
+        for (int64_t i = 0; i < count; ++i) {
+            auto* p = new TBasicPoint(TFecha(kStart + i * kHour), TDuration(kHour));
+            p->SetType(2);
+            mgr.Add(p);
+        }
+        state.ResumeTiming();
+        mgr.Compact();
+        benchmark::DoNotOptimize(mgr.Count());
+        state.PauseTiming();
+        mgr.ResetPoints();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CompactTouching)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 1,000 managers of 5 cycles (weekdays, weekly, monthly, yearly and a single point)
+// expanded over 2006.
+void BM_ExpandManagers(benchmark::State& state) {
+    const TFecha from(kStart - 24 * kHour), to(kStart + 363 * 24 * kHour);
+    std::vector<std::unique_ptr<TCyclePointMgr>> managers;
+    for (int m = 0; m < state.range(0); ++m) {
+        auto mgr = std::make_unique<TCyclePointMgr>();
+        mgr->SetAlterInit(from);
+        mgr->SetAlterEnd(to);
+        std::vector<TBasicPoint*> cycles;
+        const short periods[] = {1, 2, 3, 4, 0};
+        for (int c = 0; c < 5; ++c) {
+            auto* cycle = new TCyclePoint(TFecha(kStart + (m % 7) * 24 * kHour + c * kHour), tpFestivo,
+                                          TDuration(kHour));
+            cycle->SetPeriodicity(periods[c]);
+            cycle->SetWithWeekend(c != 0);
+            cycles.push_back(cycle);
+        }
+        mgr->AddCycles(cycles, false);
+        managers.push_back(std::move(mgr));
+    }
+    int64_t points = 0;
+    for (auto _ : state) {
+        for (auto& mgr : managers)
+            points += mgr->Expand(from, to, true);
+    }
+    state.counters["points/manager"] = static_cast<double>(managers.front()->Count());
+    state.SetItemsProcessed(points);
+}
+BENCHMARK(BM_ExpandManagers)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "Basicbox.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Rutinastext.h"
+#include "Sysutils.h"
+#include "Translate.h"
+
+namespace {
+
+// A real number truncated toward zero into the range of a 32-bit integer (NaN gives 0), so
+// that far-away dates or absurd scales cannot overflow a screen coordinate.
+int32_t TruncToInt(double value) {
+    if (std::isnan(value)) return 0;
+    value = std::trunc(value);
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+// A level read as a real number, truncated toward zero.
+short TruncLevel(double value) {
+    return static_cast<short>(TruncToInt(value));
+}
+
+constexpr const char* kShortDate = "dd/mm/yy hh:mm";
+
+} // namespace
+
+TBasicBox::TBasicBox() : m_End(EndValue()), m_Color(GetTypeColor(m_Type)) {}
+
+TBasicBox::TBasicBox(const TBasicPoint* p)
+    : TBasicPoint(p), m_End(EndValue()), m_Color(GetTypeColor(m_Type)) {}
+
+TBasicBox::TBasicBox(const TBasicBox* b)
+    : TBasicPoint(static_cast<const TBasicPoint*>(b)), m_End(EndValue()), m_Color(b->m_Color),
+      m_Code(b->m_Code), m_Description(b->m_Description) {}
+
+TBasicBox::TBasicBox(const TBasicBox& b) : TBasicBox(&b) {}
+
+TBasicBox::~TBasicBox() = default;
+
+TBasicPoint* TBasicBox::Instance() const {
+    return new TBasicBox(this);
+}
+
+TBasicPoint* TBasicBox::Instance(TBasicPoint* p) const {
+    return new TBasicBox(static_cast<const TBasicPoint*>(p));
+}
+
+TFecha TBasicBox::GetEndDate() const {
+    return m_End;
+}
+
+void TBasicBox::RestartEnd() {
+    m_End = TFecha(EndValue());
+}
+
+TColor TBasicBox::GetColor() const {
+    return m_Color;
+}
+
+TColor TBasicBox::Get3DColor() const {
+    return 0x808080;
+}
+
+void TBasicBox::RestartColor() {
+    m_Color = GetTypeColor(m_Type);
+}
+
+std::string TBasicBox::SmartString() const {
+    using Transport::Translate;
+    return Translate("Tipo:") + "\t\t" + GetTypeStr() + "\r\n" + Translate("Inicio:") + "\t\t" +
+           m_Inicio.ToString(kShortDate) + "\r\n" + Translate("Fin:") + "\t\t" +
+           GetEndDate().ToString(kShortDate) + "\r\n" + Translate("Duración:") + "\t\t" +
+           m_Duration.GetSmartString() + "\r\n" + Translate("Código:") + "\t\t" + m_Code + "\r\n" +
+           Translate("Descripción:") + "\t" + m_Description;
+}
+
+const std::vector<std::string>& TBasicBox::GetStrings() const {
+    // Shared by all boxes of a thread and refilled on each call.
+    thread_local std::vector<std::string> strings;
+    strings.assign({m_Code, ToString(2), m_Description});
+    return strings;
+}
+
+void TBasicBox::ReadFromStr(const std::string& text) {
+    std::vector<std::string> fields;
+    if (RutinasText::GetStrings(text, ";", fields) < 7) return;
+    m_Inicio.SetValue(StrToInt64(fields[0]));
+    m_Duration.SetValue(StrToInt64(fields[1]));
+    SetType(static_cast<short>(StrToInt(fields[2])));
+    m_Level = TruncLevel(StrToFloat(fields[3]));
+    m_Color = static_cast<TColor>(StrToInt64(fields[4]));
+    m_Code = fields[5];
+    m_Description = fields[6];
+    m_End = TFecha(EndValue());
+}
+
+std::string TBasicBox::WriteToStr() const {
+    return RutinasText::ToString(";", {IntToStr(m_Inicio.Value()), IntToStr(m_Duration.Value()),
+                                       IntToStr(m_Type), IntToStr(m_Level),
+                                       IntToStr(static_cast<int32_t>(m_Color)), m_Code, m_Description});
+}
+
+TRect TBasicBox::CalculateBox(const TRect& area, TFecha& origin, int& x0, double& scale) {
+    const double minutes = (m_Inicio - origin).AsMinutes();
+    int32_t left = TruncToInt(minutes * scale + x0);
+    const int32_t right = TruncToInt(m_Duration.AsMinutes() * scale + left);
+    if (x0 > left) left = x0 + 1;
+    m_Box = TRect{left, area.Top, right, area.Bottom};
+    return m_Box;
+}
+
+TRect TBasicBox::CalculateFullBox(const TRect& area, TFecha& origin, int& x0, double& scale) {
+    const int64_t days = TFecha((m_Inicio - origin).Value()).Date();
+    const int64_t width = m_End.DaysBetween(m_Inicio) + 86400;
+    int32_t left = TruncToInt(static_cast<double>(days) / 60.0 * scale + x0 + 1);
+    if (x0 > left) left = x0 + 1;
+    const int32_t right = TruncToInt(static_cast<double>(width) / 60.0 * scale + left - 1);
+    m_Box = TRect{left, area.Top, right, area.Bottom};
+    return m_Box;
+}
+
+bool TBasicBox::IsPointXInBox(int x, int y) const {
+    return m_Box.Left <= x && x <= m_Box.Right && m_Box.Top <= y && y <= m_Box.Bottom;
+}

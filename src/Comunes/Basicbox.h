@@ -1,0 +1,74 @@
+// Boxes: time points that can be drawn. A box adds to its point a stored end, a colour taken
+// from its point type, the screen rectangle of its last drawing, a code and a description.
+// Planned items and restrictions derive from it; point managers turn plain points into boxes
+// through a box prototype.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Basicpoint.h"
+
+// A screen rectangle.
+struct TRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+
+class TBasicBox : public TBasicPoint {
+public:
+    // Point defaults, end = start + duration, the colour of type 0, code and description " ".
+    TBasicBox();
+    // p's start, duration, type, level and group; end = start + duration; the colour of the
+    // type; code and description " " (also when p is itself a box).
+    explicit TBasicBox(const TBasicPoint* p);
+    // b's point fields, colour, code and description; end recomputed; rectangle not copied.
+    explicit TBasicBox(const TBasicBox* b);
+    TBasicBox(const TBasicBox& b);
+    TBasicBox& operator=(const TBasicBox& b) = default;
+    // Assigning a plain point copies its start, duration, type and level (group 0).
+    using TBasicPoint::operator=;
+
+    ~TBasicBox() override;
+    TBasicPoint* Instance() const override;
+    TBasicPoint* Instance(TBasicPoint* p) const override;
+    TFecha GetEndDate() const override; // the stored end
+    void RestartEnd() override;         // end := start + duration
+    TColor GetColor() const override;   // the stored colour
+    std::string SmartString() const override;
+    // The code, ToString(2) and the description, in storage shared by all boxes.
+    const std::vector<std::string>& GetStrings() const override;
+    // Reads "start;duration;type;level;colour;code;description" (see TBasicPoint::ReadFromStr).
+    void ReadFromStr(const std::string& text) override;
+    std::string WriteToStr() const override;
+    virtual TColor Get3DColor() const;
+
+    // Colour := the global colour of the current type.
+    void RestartColor();
+    void SetColor(TColor colour) { m_Color = colour; }
+    const std::string& GetCode() const { return m_Code; }
+    void SetCode(const std::string& code) { m_Code = code; }
+    const std::string& GetDescription() const { return m_Description; }
+    void SetDescription(const std::string& description) { m_Description = description; }
+    // Sets the stored end directly (RestartEnd brings it back to start + duration).
+    void SetEndDate(const TFecha& end) { m_End = end; }
+    const TRect& GetFocusRect() const { return m_Box; }
+
+    // The box's rectangle within a row rectangle: origin is the time at column x0, scale the
+    // pixels per minute. Stored in the box and returned.
+    TRect CalculateBox(const TRect& area, TFecha& origin, int& x0, double& scale);
+    // The rectangle of the whole days the box covers. Stored and returned.
+    TRect CalculateFullBox(const TRect& area, TFecha& origin, int& x0, double& scale);
+    // True when (x, y) lies in the stored rectangle, edges included.
+    bool IsPointXInBox(int x, int y) const;
+
+protected:
+    TFecha m_End;
+    TColor m_Color = 0;
+    TRect m_Box;
+    std::string m_Code = " ";
+    std::string m_Description = " ";
+};

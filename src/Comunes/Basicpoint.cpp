@@ -1,0 +1,198 @@
+#include "Basicpoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Globalmgr.h"
+#include "Rutinastext.h"
+#include "Sysutils.h"
+
+namespace {
+
+constexpr const char* kFullDate = "dd/mm/yyyy hh:mm";
+
+// Colour of a table without entries.
+constexpr TColor kNoTypeColor = 0x808000;
+
+} // namespace
+
+TColor GetTypeColor(TTimePointType type) {
+    const TGlobalMgr& global = TGlobalMgr::Instance();
+    // A colour other than 0 can only come from inside the table.
+    if (TColor colour = global.GetColor(type); colour != 0) return colour;
+    const TColorList colours = global.GetColors();
+    if (static_cast<size_t>(type) < colours.size()) return colours[type];
+    return colours.empty() ? kNoTypeColor : colours[0];
+}
+
+TBasicPoint::TBasicPoint(const TBasicPoint* p)
+    : m_Inicio(p->m_Inicio), m_Duration(p->m_Duration), m_Type(p->m_Type), m_Level(p->m_Level),
+      m_Group(p->m_Group) {}
+
+TBasicPoint::TBasicPoint(const TFecha& s, const TDuration& d) : m_Inicio(s), m_Duration(d.Value()) {}
+
+TBasicPoint::TBasicPoint(TDateTime s, float hours)
+    : m_Inicio(s), m_Duration(static_cast<int64_t>(std::trunc(static_cast<double>(hours) * 3600.0))) {}
+
+TBasicPoint& TBasicPoint::operator=(const TBasicPoint& p) {
+    m_Inicio = p.m_Inicio;
+    m_Duration = p.m_Duration;
+    m_Type = p.m_Type;
+    m_Level = p.m_Level;
+    m_Group = 0;
+    return *this;
+}
+
+TBasicPoint::~TBasicPoint() = default;
+
+TBasicPoint* TBasicPoint::Instance() const {
+    return new TBasicPoint(this);
+}
+
+TBasicPoint* TBasicPoint::Instance(TBasicPoint* p) const {
+    return new TBasicPoint(p);
+}
+
+TFecha TBasicPoint::GetEndDate() const {
+    return TFecha(EndValue());
+}
+
+void TBasicPoint::RestartEnd() {}
+
+TColor TBasicPoint::GetColor() const {
+    return 0xF0CAA6;
+}
+
+std::string TBasicPoint::ToString(short mode) const {
+    switch (mode) {
+    case 0:
+        return m_Duration.GetSmartString();
+    case 1:
+        return m_Inicio.ToString("hh:mm - ") + GetEndDate().ToString("hh:mm");
+    case 2:
+        return m_Inicio.ToString("hh:mm - ") + m_Duration.GetSmartString();
+    case 3:
+        return m_Inicio.ToString("dd/mm/yyyy hh:mm - ") + GetEndDate().ToString("hh:mm");
+    default:
+        return m_Inicio.ToString("dd/mm/yyyy hh:mm - ") + GetEndDate().ToString(kFullDate);
+    }
+}
+
+std::string TBasicPoint::SmartString() const {
+    return "DATE=" + m_Inicio.ToString(kFullDate) + "\t\tFIN=" + GetEndDate().ToString(kFullDate) +
+           "\t\tDURATION=" + m_Duration.GetSmartString() + "\t\tTYPE=" + std::to_string(int(m_Type)) +
+           "\t\tLEVEL=" + std::to_string(m_Level) + "\t\tGROUP=" + std::to_string(int(m_Group));
+}
+
+const std::vector<std::string>& TBasicPoint::GetStrings() const {
+    // A plain point has no texts of its own; the shared list stays empty.
+    static const std::vector<std::string> none;
+    return none;
+}
+
+void TBasicPoint::ReadFromStr(const std::string& text) {
+    std::vector<std::string> fields;
+    if (RutinasText::GetStrings(text, ";", fields) < 4) return;
+    m_Inicio.SetValue(StrToInt64(fields[0]));
+    m_Duration.SetValue(StrToInt64(fields[1]));
+    SetType(static_cast<short>(StrToInt(fields[2])));
+    m_Level = static_cast<short>(StrToInt(fields[3]));
+}
+
+std::string TBasicPoint::WriteToStr() const {
+    return RutinasText::ToString(
+        ";", {IntToStr(m_Inicio.Value()), IntToStr(m_Duration.Value()), IntToStr(m_Type), IntToStr(m_Level)});
+}
+
+std::string TBasicPoint::GetTypeStr() const {
+    return GetIncidenceTypeAsStr(m_Type);
+}
+
+bool TBasicPoint::IsFree() const {
+    return m_Type == tpLibre || m_Type == tpHorario;
+}
+
+bool TBasicPoint::IsTask() const {
+    return m_Type == tpTarea || m_Type == tpCobertura || m_Type == tpCambioPlaza ||
+           m_Type == tpReduccionJornada || m_Type == tpAumentoJornada;
+}
+
+bool TBasicPoint::IsIncidence() const {
+    return m_Type == tpIncidencia || m_Type == tpBajaLaboral || m_Type == tpVacaciones;
+}
+
+bool TBasicPoint::IsAssignable() const {
+    return m_Type == tpHorario || m_Type == tpCobertura || m_Type == tpCambioPlaza ||
+           m_Type == tpReduccionJornada || m_Type == tpAumentoJornada;
+}
+
+bool TBasicPoint::IsWork() const {
+    return m_Type == tpHorario || IsTask();
+}
+
+bool TBasicPoint::Contain(const TFecha& d) const {
+    return StartValue() <= d.Value() && d.Value() < EndValue();
+}
+
+bool TBasicPoint::ContainC(const TFecha& d) const {
+    return StartValue() <= d.Value() && d.Value() <= EndValue();
+}
+
+bool TBasicPoint::Contain(const TBasicPoint* p) const {
+    return StartValue() <= p->StartValue() && p->EndValue() <= EndValue();
+}
+
+bool TBasicPoint::Solap(const TBasicPoint* p) const {
+    return p->EndValue() > StartValue() && EndValue() > p->StartValue();
+}
+
+bool TBasicPoint::Solap(const TFecha& a, const TFecha& b) const {
+    return StartValue() < b.Value() && EndValue() > a.Value();
+}
+
+bool TBasicPoint::Contain(const TFecha& a, const TFecha& b) const {
+    return Solap(a, b);
+}
+
+bool TBasicPoint::LeftSolap(const TBasicPoint* p) const {
+    return StartValue() < p->StartValue() && p->StartValue() < EndValue();
+}
+
+bool TBasicPoint::RightSolap(const TBasicPoint* p) const {
+    return StartValue() < p->EndValue() && p->EndValue() < EndValue();
+}
+
+bool TBasicPoint::InitInDay(const TFecha& d) const {
+    return m_Inicio.Date() == d.Date();
+}
+
+bool TBasicPoint::Equals(const TBasicPoint* p) const {
+    return m_Inicio == p->m_Inicio && m_Duration.Value() == p->m_Duration.Value();
+}
+
+bool TBasicPoint::operator==(const TBasicPoint& p) const {
+    return Equals(&p) && m_Type == p.m_Type;
+}
+
+TBasicPoint TBasicPoint::Intersection(const TBasicPoint* p) const {
+    TBasicPoint result(*this);
+    const int64_t start = std::max(StartValue(), p->StartValue());
+    const int64_t end = std::min(EndValue(), p->GetEndDate().Value());
+    result.m_Inicio.SetValue(start);
+    result.m_Duration.SetValue(
+        static_cast<int64_t>(static_cast<uint64_t>(end) - static_cast<uint64_t>(start)));
+    return result;
+}
+
+bool MinorPoint(const TBasicPoint* a, const TBasicPoint* b) {
+    if (a->StartValue() != b->StartValue()) return a->StartValue() < b->StartValue();
+    return a->GetDurationValue() < b->GetDurationValue();
+}
+
+bool EqualInit(const TBasicPoint* a, const TBasicPoint* b) {
+    return a->StartValue() < b->StartValue();
+}
+
+bool InInterval(const TBasicPoint* a, const TBasicPoint* b) {
+    return a->EndValue() <= b->StartValue();
+}

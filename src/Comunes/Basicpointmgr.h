@@ -1,0 +1,269 @@
+// Point managers: an ordered list of time points that owns them, with queries by interval,
+// day, week, month, type and group, sums of durations, the operations that reshape the list
+// around a point (merge, unmerge, crush, compaction), the overlap check, the grids of points
+// by week or month and the XML form (root POINTSMGR, one POINT element per point).
+//
+// The list's order is MinorPoint (earlier start first, then shorter first). Add appends
+// without sorting; AddUnique and the reshaping operations insert in order. The searched
+// lookups find their first candidate by binary search and stop as soon as the candidates run
+// past the requested range: their answers are exact when the list is sorted and its points
+// do not overlap. The scanned lookups visit every point and need no order.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Basicbox.h"
+#include "Basicdefines.h"
+#include "Basicpoint.h"
+#include "Fecha.h"
+
+// A set of values of an enumeration between Min and Max (at most 64 values): bit n for value n.
+// Adding or asking for a value outside the range does nothing and answers false.
+template <typename T, int Min, int Max> class TMapingFlags {
+    static_assert(Min >= 0 && Max >= Min && Max < 64, "TMapingFlags holds the values 0 to 63");
+
+public:
+    TMapingFlags() = default;
+    // Built from a bit mask: bit n stands for the value n (bits outside the range are dropped).
+    explicit TMapingFlags(uint64_t mask) : m_Bits(mask & RangeMask()) {}
+
+    TMapingFlags& Add(T value) {
+        if (InRange(value)) m_Bits |= uint64_t(1) << static_cast<int>(value);
+        return *this;
+    }
+    TMapingFlags& Remove(T value) {
+        if (InRange(value)) m_Bits &= ~(uint64_t(1) << static_cast<int>(value));
+        return *this;
+    }
+    bool Contains(T value) const { return InRange(value) && (m_Bits >> static_cast<int>(value)) & 1; }
+    bool Empty() const { return m_Bits == 0; }
+    void Clear() { m_Bits = 0; }
+    // The sum of 2 to the power of each member.
+    uint64_t Mask() const { return m_Bits; }
+    bool operator==(const TMapingFlags&) const = default;
+
+private:
+    static bool InRange(T value) { return static_cast<int>(value) >= Min && static_cast<int>(value) <= Max; }
+    static constexpr uint64_t RangeMask() {
+        uint64_t mask = 0;
+        for (int i = Min; i <= Max; ++i)
+            mask |= uint64_t(1) << i;
+        return mask;
+    }
+    uint64_t m_Bits = 0;
+};
+
+// A set of point types 0 to 13.
+using TTimePointTypes = TMapingFlags<TTimePointType, 0, 13>;
+
+// One row of a grid of points: the points of one type over one week or month.
+struct ItemPointGrid {
+    TFecha Date;                                 // 00:00 of the Monday, or of the 1st of the month
+    TTimePointType Type = tpAny;                 // the type of every point in the row
+    std::vector<std::vector<TBasicPoint*>> Days; // Monday..Sunday, or day of the month - 1
+    TDuration Total;                             // sum of the durations of the row's points
+
+    // Rows go by date ascending and, for one date, by type descending.
+    bool operator<(const ItemPointGrid& other) const {
+        if (Date != other.Date) return Date < other.Date;
+        return Type > other.Type;
+    }
+};
+
+// The rows of a grid, in their order; the points belong to the manager that built it.
+using SetPointsGrid = std::vector<ItemPointGrid>;
+
+class TBasicPointMgr;
+// Point lists by owner identifier; the receiver does not own the managers.
+using TListPointsMgr = std::map<int32_t, TBasicPointMgr*>;
+
+class TBasicPointMgr {
+public:
+    using TPointList = std::vector<TBasicPoint*>;
+    using TPointLess = bool (*)(const TBasicPoint*, const TBasicPoint*);
+
+    TBasicPointMgr() = default;
+    // Deep copy: each point copied by its Instance(), in order; owner words 0, texts empty.
+    explicit TBasicPointMgr(const TBasicPointMgr* other);
+    TBasicPointMgr(const TBasicPointMgr& other) : TBasicPointMgr(&other) {}
+    TBasicPointMgr& operator=(const TBasicPointMgr&) = delete;
+
+    // Deletes every point and empties the list.
+    virtual void iReset();
+    // Deletes the points (through iReset of this class).
+    virtual ~TBasicPointMgr();
+    // Empties the list without deleting the points.
+    virtual void ClearPoints();
+    // The first three texts, in storage shared by all managers and refilled on each call.
+    virtual const std::vector<std::string>& GetStrings() const;
+
+    // List operations ------------------------------------------------------------------
+    void ResetPoints() { iReset(); }
+    // Deletes every point that starts at or after d; the others stay, in order.
+    void ResetPoints(TFecha d);
+    // Appends; the manager takes ownership.
+    void Add(TBasicPoint* p);
+    void Add(TPointList& points);
+    // Inserts p in order where it overlaps nothing (points that only touch it do not count):
+    // true and ownership passes; false, the list is unchanged and the caller keeps p.
+    bool AddUnique(TBasicPoint* p);
+    // AddUnique of each point in order; a refused point is deleted. The number inserted.
+    int AddUnique(TPointList& points);
+    // Takes the point at index i out of the list (not deleted); past the end does nothing.
+    template <std::integral I> void Del(I i) {
+        if (!IsNegative(i)) DelAt(static_cast<size_t>(i));
+    }
+    // Takes p out of the list (not deleted); nothing when p is not in the list.
+    void Del(TBasicPoint* p);
+    // Stable sorts, by MinorPoint or by the given order.
+    void Sort();
+    void Sort(TPointLess less);
+    int Count() const { return static_cast<int>(m_Points.size()); }
+    bool Empty() const { return m_Points.empty(); }
+    // The point at index i, or null past the end.
+    template <std::integral I> TBasicPoint* GetPoint(I i) const {
+        return IsNegative(i) ? nullptr : PointAt(static_cast<size_t>(i));
+    }
+    // The first point equal to p by TBasicPoint::operator== (start, duration, type), or null.
+    TBasicPoint* GetPoint(const TBasicPoint* p) const;
+    // A copy of the list of pointers; the manager keeps ownership.
+    TPointList GetPoints() const { return m_Points; }
+    // Same length and the very same point objects at every index.
+    bool Equals(const TBasicPointMgr& other) const;
+    // The SmartString of every point, separated by two line breaks.
+    std::string SmartString() const;
+    // Start of the first point, or def when empty.
+    TFecha GetFirstDate(TFecha def) const;
+    // Virtual end (GetEndDate) of the last point, or def when empty.
+    TFecha GetLastDate(TFecha def) const;
+
+    // Queries: pointers into the list unless they say copies. Type 0 (tpAny) means any type.
+    // Scanned.
+    TPointList GetPoints(TTimePointType t) const;
+    // Points of type t overlapping [a, b). Scanned.
+    TPointList GetPoints(const TFecha& a, const TFecha& b, TTimePointType t = tpAny) const;
+    // Points of type t lying within [a, b]. Scanned.
+    TPointList GetPointsC(const TFecha& a, const TFecha& b, TTimePointType t = tpAny) const;
+    // True when a point of type t overlaps [a, b). Scanned, stops at the first.
+    bool ArePoints(const TFecha& a, const TFecha& b, TTimePointType t = tpAny) const;
+    // Points of type t overlapping the day of d. Searched.
+    TPointList GetPointsDay(const TFecha& d, TTimePointType t = tpAny) const;
+    // Points of type t that start on the day of d at or after d. Searched.
+    TPointList GetPointsInitDay(const TFecha& d, TTimePointType t = tpAny) const;
+    // Points of type t that start at or after Monday 00:00 of d's week and overlap
+    // [Monday 00:00, Sunday 23:59:59). Searched.
+    TPointList GetPointsInWeek(const TFecha& d, TTimePointType t = tpAny) const;
+    // Points whose start has the month number of d (any year). Scanned.
+    TPointList GetPointsInMonth(const TFecha& d) const;
+    // Points of group g. Scanned.
+    TPointList GetPointsGroup(short g) const;
+    // Free, task or work points lying within [a, b]. Searched.
+    TPointList GetFreeC(const TFecha& a, const TFecha& b) const;
+    TPointList GetTasksC(const TFecha& a, const TFecha& b) const;
+    TPointList GetWorksC(const TFecha& a, const TFecha& b) const;
+    // Copies (Instance(), owned by the caller) of the points of type t overlapping [a, b).
+    // Searched.
+    TPointList GetPointsCopy(const TFecha& a, const TFecha& b, TTimePointType t = tpAny) const;
+    // The first point whose end is after d, or null. Searched.
+    TBasicPoint* GetFirstPoint(const TFecha& d) const;
+    // The first point whose end is after a, when it starts before b; else null. Searched.
+    TBasicPoint* GetFirstPoint(const TFecha& a, const TFecha& b) const;
+
+    // Sums of durations (type 3). The ranged sums take the points from the first one that
+    // starts at or after a while the day of the point's start is not after b. Searched.
+    TDuration GetTotalDuration(TTimePointType t = tpAny) const;
+    TDuration GetTotalDuration(TFecha a, TFecha b, TTimePointType t = tpAny) const;
+    TDuration GetDurationAssignable(TFecha a, TFecha b) const; // IsWork points
+    TDuration GetDurationTasks(TFecha a, TFecha b) const;      // IsTask points
+
+    // Deletes every point of group g; the others stay, in order.
+    void iDelPointsGorup(short g);
+
+    // Reshaping ------------------------------------------------------------------------
+    // Adds the parts of p that no point of the list covers. True when something of p was
+    // added: p then belongs to the manager (which may have deleted it and kept copies of its
+    // pieces). False when the list already covers p: the caller keeps p, possibly shortened.
+    bool Merge(TBasicPoint* p);
+    // Cuts p's time out of the points next to p's place in the list; a point that strictly
+    // contains p is split in two around it. True when the list changed; p stays the caller's.
+    bool Unmerge(TBasicPoint* p);
+    void Unmerge(TPointList& points);
+    // Splits every point that straddles p's start or end into two points there. True when
+    // something was split; p is not added.
+    bool Crush(const TBasicPoint* p);
+    // Joins and cleans neighbouring points of the same type (the list must be sorted): drops
+    // points shorter than 10 seconds, equal and contained points, and joins touching and
+    // overlapping ones.
+    void Compact();
+    // True when two neighbouring points of the same type overlap; each such overlap adds a
+    // line "El día <from> - <to> hay solape de horas" to msg (lines separated by CR LF).
+    bool PointsSolap(std::string& msg) const;
+    // Rows of the points of type t (0 any) that start from the first one at or after a while
+    // the day of their start is not after b: by week when g is 2, by month otherwise.
+    // Sorts the list first.
+    SetPointsGrid GetPointsGrid(TTimesGroup g, TFecha a, TFecha b, TTimePointType t);
+    // The same for a set of types; an empty set means any type.
+    SetPointsGrid GetPointsGrid(TTimesGroup g, TFecha a, TFecha b, const TTimePointTypes& types);
+
+    // XML -------------------------------------------------------------------------------
+    // The POINTSMGR document of the list, or " " for an empty list. Always true.
+    bool SaveToXML(std::string& out) const;
+    // Replaces the list by the points of a POINTSMGR text, each a copy of the prototype (its
+    // Instance()) that reads a child's text; the i-th child gets group i. The list is kept in
+    // the document's order. True when the list is not empty afterwards. Throws EXMLDocError
+    // on text that is not XML and EConvertError on a field that is not a number (the points
+    // read before it stay).
+    bool LoadFromXML(const std::string& xml, TBasicPoint* prototype);
+
+    // Owner data: the manager itself only returns the first three texts from GetStrings.
+    uint32_t m_Id = 0;    // owner identifier
+    std::string m_Code;   // first text (a view's title)
+    std::string m_Code2;  // second text
+    std::string m_Group1; // third text
+    std::string m_Group2; // fourth text
+    uint32_t m_Owned = 0; // owner flag
+    TRect m_Rect;         // link rectangle of a view
+
+protected:
+    // Binary searches over the list: the index of the first point for which `before` is
+    // false, assuming it holds for a prefix of the list (always a valid index or the end).
+    template <typename Pred> size_t iFirstNot(Pred before) const {
+        size_t lo = 0, hi = m_Points.size();
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (before(m_Points[mid]))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+    size_t iFirstEndingAtOrAfter(int64_t v) const;   // end >= v
+    size_t iFirstEndingAfter(int64_t v) const;       // end > v
+    size_t iFirstStartingAtOrAfter(int64_t v) const; // start >= v
+    // Sets x to [u, v).
+    static void iCut(TBasicPoint* x, int64_t u, int64_t v);
+    // Removes and deletes the point at index i.
+    void iErase(size_t i);
+
+    TPointList m_Points;
+
+private:
+    template <std::integral I> static bool IsNegative(I i) {
+        if constexpr (std::is_signed_v<I>)
+            return i < 0;
+        else
+            return false;
+    }
+    void DelAt(size_t i);
+    TBasicPoint* PointAt(size_t i) const;
+    template <typename Keep> SetPointsGrid iGrid(TTimesGroup g, TFecha a, TFecha b, Keep keep);
+    template <typename Pred> TPointList iWithin(const TFecha& a, const TFecha& b, Pred pred) const;
+    template <typename Pred> TDuration iSum(TFecha a, TFecha b, Pred pred) const;
+};
