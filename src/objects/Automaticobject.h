@@ -460,6 +460,22 @@ public:
     // The summary: label=value items joined by two spaces, after "ObjectLabel: " when asked.
     static std::string AsSmartString(TBasicClass cls, TAutomaticObject* object, bool withLabel);
 
+    // Differences and SQL texts ----------------------------------------------------------
+    // The write properties of the class whose values differ between this object and `other`,
+    // compared exactly (no tolerance, flags not consulted); sub-objects (data types 16, 17 and
+    // 18) differ whenever they are distinct objects.
+    TPropertyList GetDiferencias(TBasicClass cls, TAutomaticObject* other);
+    // Copies from `other` the values of the listed properties into the write property of the
+    // class with a setter, the same data type and the same name; the number of values copied.
+    // The entries may be descriptors of another class.
+    int AplicaDiferencias(TBasicClass cls, TAutomaticObject* other, const TPropertyList& differences);
+    // "UPDATE <table> SET A=:pA,B=:pB WHERE ID=:pID" over the write properties but "ID".
+    static std::string GetTextQueryForUpdate(TBasicClass cls, TAutomaticObject* object,
+                                             const std::string& table);
+    // "INSERT INTO <table> (ID,A) VALUES (:pID,:pA)" over all write properties.
+    static std::string GetTextQueryForInsert(TBasicClass cls, TAutomaticObject* object,
+                                             const std::string& table);
+
     // Virtual interface -------------------------------------------------------------------
     virtual bool iCopy(TBasicClass cls, TAutomaticObject* source);
     virtual TAutomaticObject* InstanceOf(); // a new object of the same class; null here

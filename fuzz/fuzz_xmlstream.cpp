@@ -1,0 +1,87 @@
+// Arbitrary text to the object, list and bag readers of the XML stream; whatever they read is
+// written back in every form. Readers may refuse the text with an Exception (or EXMLDocError);
+// nothing else may escape, leak or touch memory it does not own.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Smartparams.h"
+#include "Xmldoc.h"
+#include "Xmlstream.h"
+#include "../tests/objects/test_xmlsample.h"
+
+using namespace xmlsample;
+
+namespace {
+
+void DeleteAll(TAutomaticObjectList& list) {
+    for (TAutomaticObject* o : list)
+        delete o;
+    list.clear();
+}
+
+void WriteEveryForm(TAutomaticObject* object, short cls) {
+    std::string text;
+    try {
+        TXMLStream::WriteObject(text, cls, object);
+        TXMLStream::WriteObjectInLine(text, cls, object);
+        TXMLDocumentPtr doc = CreateXMLDocument();
+        TXMLStream().WriteObject(doc->append_child("O"), cls, opBrowser, object);
+    } catch (const std::exception&) {
+    }
+}
+
+template <class F> void Guarded(F&& action) {
+    try {
+        action();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    // Single objects, element and in-line forms, then the selector form on the parsed root.
+    TSample element;
+    Guarded([&] { TXMLStream::ReadObject(text, SampleClass, &element); });
+    WriteEveryForm(&element, SampleClass);
+    TSample inLine;
+    Guarded([&] { TXMLStream::ReadObjectInLine(text, SampleClass, &inLine); });
+    WriteEveryForm(&inLine, SampleClass);
+    TUnsupported unsupported;
+    Guarded([&] { TXMLStream::ReadObjectInLine(text, UnsupportedClass, &unsupported); });
+    Guarded([&] {
+        TXMLDocumentPtr doc = CreateXMLDocument();
+        if (!TryLoadXMLText(*doc, text)) return;
+        TSample selector;
+        TXMLStream().ReadObject(doc->document_element(), SampleClass, opBrowser, &selector);
+        WriteEveryForm(&selector, SampleClass);
+    });
+
+    // Lists.
+    TSample prototype;
+    TAutomaticObjectList objects;
+    Guarded([&] { TXMLStream::ReadObjects(prototype, objects, SampleClass, text); });
+    std::string out;
+    Guarded([&] { TXMLStream::WriteObjects(objects, SampleClass, out); });
+    TXMLStream::ReadObjectsB(&prototype, objects, SampleClass, text);
+    TXMLStream::WriteObjectsB(objects, SampleClass, out);
+    DeleteAll(objects);
+
+    // Bags.
+    TSmartParams bag;
+    if (bag.ReadObject(text) && bag.WriteObject(out)) {
+        TSmartParams again;
+        again.ReadObject(out);
+        TSmartParams copy(&again);
+        Guarded([&] { copy.AddParams(&bag); });
+    }
+    TSmartParamsList bags;
+    if (TSmartParams::ReadParams(bags, text)) TSmartParams::WriteParams(bags, out);
+    for (TSmartParams* b : bags)
+        delete b;
+    return 0;
+}
