@@ -1,0 +1,2 @@
+-- Vardex: table-creation statements of the database, in SQLite's dialect.
+-- These two lines are not read. One statement per block; its last line ends with ";". Lines are joined as they are: no comments below, and each line carries its own leading blank.

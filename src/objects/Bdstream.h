@@ -1,0 +1,21 @@
+// Reflective objects to and from database rows.
+//
+// Reading takes the current row of an open query and sets every write property of the object's
+// class from the column of the same name; writing sets, for every write property, the parameter
+// "p" + name of the query's statement (an INSERT or UPDATE built elsewhere) and executes it.
+// Both conversions go by the property's data type; failures are pushed onto MessagesMgr as
+// "EXP - Excepción en TBDStream::ReadObject" (or WriteObject) and answered with false.
+#pragma once
+
+class TGenericQuery;
+class TAutomaticObject;
+
+class TBDStream {
+public:
+    // Fills `object` from the query's current row; true when every write property was read.
+    // The query is not moved.
+    static bool ReadObject(TGenericQuery* query, short classNumber, TAutomaticObject* object);
+    // Fills the query's parameters from `object` and executes its statement; true when the
+    // statement changed at least one row. The query is left closed.
+    static bool WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object);
+};

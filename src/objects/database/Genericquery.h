@@ -1,0 +1,292 @@
+// The one query class of the system: a statement on a session's connection, its named
+// parameters (":pNAME", always bound, never pasted into the text), and its result held in memory
+// with a record count, a current record and bookmarks. The whole result, or the records of a list
+// of identifiers, can be written as the result-set XML:
+//   DATAPACKET / ROWDATA / ROW (header: COLNAMEi, COLTYPEi, COLDISPLAYi, COLDESCRIPTIONi)
+//                        / ROW (one per record: one attribute per non-null column).
+//
+// Field and parameter names are compared without regard to case. Column types come from the
+// declared type of the column:
+//   BOOL/BOOLEAN/BIT -> boolean; SMALLINT/TINYINT -> 16-bit; BIGINT -> 64-bit; other INT -> 32-bit;
+//   LONGTEXT/CLOB/MEMO -> memo; other CHAR/TEXT -> text; REAL/FLOAT/DOUBLE -> floating point;
+//   DATETIME/TIMESTAMP, DATE, TIME -> date-times held as REAL day counts; BLOB -> large object.
+// An expression without a declared type takes the type of its first non-null value.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Datetime.h"
+#include "Sysutils.h"
+#include "Tseance.h"
+#include "Xmldoc.h"
+
+struct sqlite3_stmt;
+
+// Data-set field types, numbered as the result-set XML writes them (COLTYPEi).
+enum TFieldType : int {
+    ftUnknown = 0,
+    ftString = 1,
+    ftSmallint = 2,
+    ftInteger = 3,
+    ftWord = 4,
+    ftBoolean = 5,
+    ftFloat = 6,
+    ftCurrency = 7,
+    ftBCD = 8,
+    ftDate = 9,
+    ftTime = 10,
+    ftDateTime = 11,
+    ftAutoInc = 14,
+    ftBlob = 15,
+    ftMemo = 16,
+    ftWideString = 24,
+    ftLargeint = 25,
+    ftGuid = 35
+};
+
+// Bytes of a large object, kept apart from texts.
+struct TDBBlob {
+    std::string Bytes;
+    bool operator==(const TDBBlob&) const = default;
+};
+
+// One value of a row or of a parameter.
+class TDBValue {
+public:
+    TDBValue() = default;
+    TDBValue(std::nullptr_t) {}
+    TDBValue(bool v) : m_Value(int64_t(v ? 1 : 0)) {}
+    TDBValue(int v) : m_Value(int64_t(v)) {}
+    TDBValue(long v) : m_Value(int64_t(v)) {}
+    TDBValue(long long v) : m_Value(int64_t(v)) {}
+    TDBValue(double v) : m_Value(v) {}
+    TDBValue(const TDateTime& v) : m_Value(v.Val()) {}
+    TDBValue(const std::string& v) : m_Value(v) {}
+    TDBValue(const char* v) : m_Value(std::string(v)) {}
+    TDBValue(TDBBlob v) : m_Value(std::move(v)) {}
+
+    bool IsNull() const { return std::holds_alternative<std::monostate>(m_Value); }
+    bool IsInteger() const { return std::holds_alternative<int64_t>(m_Value); }
+    bool IsFloat() const { return std::holds_alternative<double>(m_Value); }
+    bool IsText() const { return std::holds_alternative<std::string>(m_Value); }
+    bool IsBlob() const { return std::holds_alternative<TDBBlob>(m_Value); }
+
+    // Conversions: null gives 0 or ""; a text that is not a number throws EConvertError.
+    int64_t AsLargeInt() const; // a real is rounded to the nearest integer
+    double AsFloat() const;
+    std::string AsText() const; // raw text: integers in decimal, reals in the general form
+
+    const std::variant<std::monostate, int64_t, double, std::string, TDBBlob>& Raw() const { return m_Value; }
+    bool operator==(const TDBValue&) const = default;
+
+private:
+    std::variant<std::monostate, int64_t, double, std::string, TDBBlob> m_Value;
+};
+
+class TGenericQuery;
+
+// One column of the result, read at the query's current record.
+class TField {
+public:
+    TField(TGenericQuery* query, int index, std::string name, TFieldType type)
+        : m_Query(query), m_Index(index), m_FieldName(std::move(name)), m_DataType(type) {}
+
+    const std::string& FieldName() const { return m_FieldName; }
+    TFieldType DataType() const { return m_DataType; }
+    int Index() const { return m_Index; }
+    // Large-text column (declared LONGTEXT, CLOB or MEMO).
+    bool IsMemo() const { return m_DataType == ftMemo; }
+    // The label shown for the column: the field name unless one was set.
+    std::string DisplayLabel() const { return m_DisplayLabel.empty() ? m_FieldName : m_DisplayLabel; }
+    void SetDisplayLabel(const std::string& label) { m_DisplayLabel = label; }
+    std::string DisplayName() const { return DisplayLabel(); }
+
+    const TDBValue& Value() const;
+    bool IsNull() const { return Value().IsNull(); }
+    // Null reads as 0, false or "". AsInteger throws EConvertError for a value outside 32 bits.
+    bool AsBoolean() const;
+    int32_t AsInteger() const;
+    int64_t AsLargeInt() const;
+    double AsFloat() const;
+    TDateTime AsDateTime() const;
+    // The field's text form: dates "dd/mm/yyyy hh:nn:ss", reals with "." and 15 digits,
+    // booleans "True"/"False".
+    std::string AsString() const;
+
+private:
+    TGenericQuery* m_Query;
+    int m_Index;
+    std::string m_FieldName;
+    TFieldType m_DataType;
+    std::string m_DisplayLabel;
+};
+
+// A named parameter of the statement (the name without the colon).
+class TParameter {
+public:
+    explicit TParameter(std::string name) : m_Name(std::move(name)) {}
+    const std::string& Name() const { return m_Name; }
+
+    void SetValue(const TDBValue& value) {
+        m_Value = value;
+        m_Assigned = true;
+    }
+    void SetNull() { SetValue(TDBValue()); }
+    void SetBoolean(bool v) { SetValue(TDBValue(v)); }
+    void SetSmallInt(int16_t v) { SetValue(TDBValue(static_cast<long long>(v))); }
+    void SetInteger(int32_t v) { SetValue(TDBValue(static_cast<long long>(v))); }
+    void SetLargeInt(int64_t v) { SetValue(TDBValue(static_cast<long long>(v))); }
+    void SetFloat(double v) { SetValue(TDBValue(v)); }
+    void SetDateTime(TDateTime v) { SetValue(TDBValue(v)); } // REAL day count
+    void SetString(const std::string& v) { SetValue(TDBValue(v)); }
+
+    const TDBValue& Value() const { return m_Value; }
+    bool Assigned() const { return m_Assigned; }
+
+private:
+    std::string m_Name;
+    TDBValue m_Value;
+    bool m_Assigned = false;
+};
+
+// The statement's text as a list of lines, joined by line breaks.
+class TSQLText {
+public:
+    explicit TSQLText(TGenericQuery* owner) : m_Owner(owner) {}
+    void Add(const std::string& line);
+    void Clear();
+    // Replaces every line with the text.
+    void SetText(const std::string& text);
+    std::string Text() const;
+    int Count() const { return static_cast<int>(m_Lines.size()); }
+    const std::string& operator[](int i) const { return m_Lines.at(static_cast<size_t>(i)); }
+
+private:
+    TGenericQuery* m_Owner;
+    std::vector<std::string> m_Lines;
+};
+
+// What every data set of the system offers to the dataset manager.
+class TDataSet {
+public:
+    virtual ~TDataSet() = default;
+    virtual std::string ClassName() const = 0;
+    virtual void Close() = 0;
+    virtual bool Active() const = 0;
+};
+
+using TBookmark = int;
+
+class TGenericQuery : public TDataSet {
+public:
+    TGenericQuery();
+    // Closes; a query that holds its session from the pool hands it back (see Dbconnectionmgr.h).
+    ~TGenericQuery() override;
+    TGenericQuery(const TGenericQuery&) = delete;
+    TGenericQuery& operator=(const TGenericQuery&) = delete;
+
+    std::string ClassName() const override { return "TGenericQuery"; }
+
+    TSQLText SQL{this};
+
+    // The session whose connection runs the statements (not owned).
+    TSeance* GetSeance() const { return m_Seance; }
+    void SetSeance(TSeance* seance);
+    bool Prepared() const { return m_Prepared; }
+
+    // Lending marks set by the dataset manager: the session was taken from the pool for this
+    // query (FromPool), or is shared with the query that took it (SharesPool). Either way the
+    // query holds the session until it is destroyed.
+    bool FromPool() const { return m_FromPool; }
+    bool SharesPool() const { return m_SharesPool; }
+    void SetPoolHold(bool fromPool, bool shares, uint64_t lending) {
+        m_FromPool = fromPool;
+        m_SharesPool = shares;
+        m_Lending = lending;
+    }
+    uint64_t Lending() const { return m_Lending; }
+
+    // Runs the statement and keeps its rows; the statement must return rows (a SELECT).
+    // Throws EDatabaseError.
+    void Open();
+    void Close() override;
+    bool Active() const override { return m_Active; }
+    // Runs a statement that returns no rows; answers the number of rows it changed.
+    int ExecSQL();
+    int RowsAffected() const { return m_RowsAffected; }
+
+    // Parameters, found without regard to case; a missing one throws EDatabaseError.
+    TParameter& ParamByName(const std::string& name);
+    TParameter* FindParam(const std::string& name);
+    int ParamCount() const { return static_cast<int>(m_Params.size()); }
+    TParameter& Params(int i) { return m_Params.at(static_cast<size_t>(i)); }
+
+    // Fields of the open result; FieldByName throws EDatabaseError for a missing field.
+    int FieldCount() const { return static_cast<int>(m_Fields.size()); }
+    TField& Fields(int i) { return m_Fields.at(static_cast<size_t>(i)); }
+    TField& FieldByName(const std::string& name);
+    TField* FindField(const std::string& name);
+
+    // Navigation over the kept rows.
+    int RecordCount() const { return static_cast<int>(m_Rows.size()); }
+    int RecNo() const { return m_Rows.empty() ? 0 : m_Cur + 1; } // 1-based
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return m_Eof; }
+    bool Bof() const { return m_Bof; }
+    bool IsEmpty() const { return m_Rows.empty(); }
+    TBookmark GetBookmark() const { return m_Rows.empty() ? -1 : m_Cur; }
+    void GotoBookmark(TBookmark bookmark);
+    void FreeBookmark(TBookmark) {}
+
+    // The result-set XML of every record; false (xml untouched) when the query has no fields.
+    // Throws with the same message, xml emptied, when the export fails.
+    bool ExportToXML(std::string& xml, const std::vector<std::string>& displays,
+                     const std::vector<std::string>& descriptions);
+    // Only the records whose column `key` holds a value of `ids`.
+    bool ExportToXML(std::string& xml, const std::string& key, const std::vector<int32_t>& ids,
+                     const std::vector<std::string>& displays, const std::vector<std::string>& descriptions);
+
+    // Value of column `index` at the current record (null when there is none).
+    const TDBValue& CurrentValue(int index) const;
+
+protected:
+    void iExportHeaders(const int& n, const std::vector<std::string>& displays,
+                        const std::vector<std::string>& descriptions, pugi::xml_node& header);
+    void iExportRow(const int& n, pugi::xml_node& row);
+
+private:
+    friend class TSQLText;
+    void iSQLChanged();
+    void iFinalize();
+    sqlite3_stmt* iPrepare();
+    void iBind(sqlite3_stmt* st);
+    bool iExport(std::string& xml, const std::string* key, const std::vector<int32_t>* ids,
+                 const std::vector<std::string>& displays, const std::vector<std::string>& descriptions);
+
+    TSeance* m_Seance = nullptr;
+    bool m_FromPool = false;
+    bool m_SharesPool = false;
+    uint64_t m_Lending = 0;
+    bool m_Prepared = true;
+
+    std::vector<TParameter> m_Params;
+    sqlite3_stmt* m_Stmt = nullptr; // kept between executions of the same text
+    uint64_t m_StmtSerial = 0;      // the connection's open serial when prepared
+    TDBConnection* m_StmtConnection = nullptr;
+    std::vector<int> m_BindMap; // query parameter of each statement parameter
+
+    bool m_Active = false;
+    std::vector<TField> m_Fields;
+    std::vector<std::vector<TDBValue>> m_Rows;
+    int m_Cur = 0;
+    bool m_Eof = true;
+    bool m_Bof = true;
+    int m_RowsAffected = 0;
+};

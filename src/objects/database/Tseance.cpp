@@ -1,0 +1,265 @@
+#include "Tseance.h"
+
+#include <atomic>
+
+#include <sqlite3.h>
+
+namespace {
+
+// How long a statement waits for a lock held by another session.
+constexpr int kBusyTimeoutMs = 5000;
+
+std::atomic<unsigned> s_SessionCounter{0};
+std::atomic<uint64_t> s_OpenCounter{0};
+
+std::string SavepointName(int level) {
+    return "VARDEX_SP" + std::to_string(level);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TDBConnection
+
+TDBConnection::TDBConnection(const std::string& name) : m_Name(name) {}
+
+TDBConnection::~TDBConnection() {
+    Close();
+}
+
+std::string TDBConnection::GetDataSource() const {
+    // Key=value pairs separated by ";", keys compared without regard to case.
+    size_t pos = 0;
+    while (pos <= m_ConnectionString.size()) {
+        size_t end = m_ConnectionString.find(';', pos);
+        if (end == std::string::npos) end = m_ConnectionString.size();
+        std::string pair = m_ConnectionString.substr(pos, end - pos);
+        size_t eq = pair.find('=');
+        if (eq != std::string::npos && SameText(Trim(pair.substr(0, eq)), "Data Source"))
+            return Trim(pair.substr(eq + 1));
+        pos = end + 1;
+    }
+    return "";
+}
+
+void TDBConnection::Open() {
+    if (m_Handle) return;
+    const std::string path = GetDataSource();
+    if (path.empty()) throw EDatabaseError("No se ha indicado el fichero de la base de datos");
+    sqlite3* db = nullptr;
+    // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new empty file.
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        throw EDatabaseError("No se pudo abrir la base de datos \"" + path + "\": " + why);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Several sessions share the file: readers must not block the writer. This also reads the
+    // file's header, so a file that is not a database fails here.
+    char* err = nullptr;
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string why = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        sqlite3_close_v2(db);
+        throw EDatabaseError("No se pudo abrir la base de datos \"" + path + "\": " + why);
+    }
+    m_Handle = db;
+    m_TransLevel = 0;
+    m_OpenSerial = ++s_OpenCounter;
+}
+
+void TDBConnection::Close() {
+    if (!m_Handle) return;
+    if (m_TransLevel > 0) {
+        m_Lost = true;
+        if (!sqlite3_get_autocommit(m_Handle)) sqlite3_exec(m_Handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    m_TransLevel = 0;
+    // Statements still prepared by queries keep the connection alive until they are finalised.
+    sqlite3_close_v2(m_Handle);
+    m_Handle = nullptr;
+}
+
+void TDBConnection::iRequireConnected() const {
+    if (!m_Handle) throw EDatabaseError("La conexión con la base de datos no está abierta");
+}
+
+std::string TDBConnection::LastError() const {
+    return m_Handle ? sqlite3_errmsg(m_Handle) : "";
+}
+
+void TDBConnection::Execute(const std::string& sql) {
+    iRequireConnected();
+    char* err = nullptr;
+    int rc = sqlite3_exec(m_Handle, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string why = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        throw EDatabaseError("Error de la base de datos: " + why);
+    }
+}
+
+int TDBConnection::BeginTrans() {
+    iRequireConnected();
+    if (m_TransLevel > 0 && sqlite3_get_autocommit(m_Handle)) {
+        // The engine rolled the outer transaction back by itself: nothing is left to nest in.
+        m_TransLevel = 0;
+        m_Lost = true;
+        throw EDatabaseError("Error de la base de datos: la transacción en curso fue anulada");
+    }
+    if (m_TransLevel == 0) {
+        Execute("BEGIN IMMEDIATE");
+        m_Lost = false;
+    } else {
+        Execute("SAVEPOINT " + SavepointName(m_TransLevel));
+    }
+    return ++m_TransLevel;
+}
+
+void TDBConnection::CommitTrans() {
+    if (m_TransLevel == 0) return;
+    iRequireConnected();
+    if (sqlite3_get_autocommit(m_Handle)) {
+        // An I/O or full-disk failure made the engine roll everything back: the outer levels
+        // have lost their work too.
+        m_Lost = m_TransLevel > 1;
+        m_TransLevel = 0;
+        throw EDatabaseError("Error de la base de datos: la transacción fue anulada");
+    }
+    if (m_TransLevel > 1) {
+        const std::string name = SavepointName(m_TransLevel - 1);
+        try {
+            Execute("RELEASE " + name);
+        } catch (...) {
+            RollbackTrans();
+            throw;
+        }
+        --m_TransLevel;
+        return;
+    }
+    char* err = nullptr;
+    int rc = sqlite3_exec(m_Handle, "COMMIT", nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string why = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        // A commit that did not happen must not stay pending: nothing of it is kept.
+        if (!sqlite3_get_autocommit(m_Handle)) sqlite3_exec(m_Handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_TransLevel = 0;
+        throw EDatabaseError("No se pudo confirmar la transacción: " + why);
+    }
+    m_TransLevel = 0;
+}
+
+void TDBConnection::RollbackTrans() {
+    if (m_TransLevel == 0 || !m_Handle) {
+        m_TransLevel = 0;
+        return;
+    }
+    if (sqlite3_get_autocommit(m_Handle)) {
+        // Already rolled back by the engine, outer levels included: they have lost their work.
+        m_Lost = m_TransLevel > 1;
+        m_TransLevel = 0;
+        return;
+    }
+    if (m_TransLevel > 1) {
+        const std::string name = SavepointName(m_TransLevel - 1);
+        --m_TransLevel;
+        Execute("ROLLBACK TO " + name);
+        Execute("RELEASE " + name);
+        return;
+    }
+    m_TransLevel = 0;
+    Execute("ROLLBACK");
+}
+
+void TDBConnection::RollbackAll() {
+    if (m_TransLevel == 0 || !m_Handle) {
+        m_TransLevel = 0;
+        return;
+    }
+    m_TransLevel = 0;
+    if (!sqlite3_get_autocommit(m_Handle)) Execute("ROLLBACK");
+}
+
+std::vector<std::string> TDBConnection::GetFieldNames(const std::string& table) {
+    iRequireConnected();
+    std::vector<std::string> names;
+    sqlite3_stmt* st = nullptr;
+    int rc =
+        sqlite3_prepare_v2(m_Handle, "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &st, nullptr);
+    if (rc != SQLITE_OK) throw EDatabaseError("Error de la base de datos: " + LastError());
+    sqlite3_bind_text(st, 1, table.c_str(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    std::string why = rc == SQLITE_DONE ? "" : LastError();
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw EDatabaseError("Error de la base de datos: " + why);
+    return names;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSeance
+
+TSeance::TSeance(unsigned char connectionType)
+    : m_ConnectionType(connectionType),
+      m_Connection(std::make_unique<TDBConnection>("BD_XXX_VARDEX" + std::to_string(++s_SessionCounter))) {}
+
+TSeance::~TSeance() {
+    try {
+        m_Connection->Close(); // rolls back what was not committed
+    } catch (...) {
+    }
+}
+
+void TSeance::SetConnectionTexts(const std::string& dataSource, const std::string& provider,
+                                 const std::string& dataProvider) {
+    m_DataSource = dataSource;
+    m_Provider = provider;
+    m_DataProvider = dataProvider;
+}
+
+void TSeance::BeginTrans() {
+    m_Connection->BeginTrans();
+}
+
+bool TSeance::CommitTrans() {
+    if (!m_Connection->InTransaction()) return !m_Connection->TakeLost();
+    try {
+        m_Connection->CommitTrans();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TSeance::RollbackTrans() {
+    if (m_Connection->InTransaction()) m_Connection->RollbackTrans();
+}
+
+void TSeance::AbandonTrans() {
+    if (!m_Connection->InTransaction()) return;
+    m_Connection->MarkLost();
+    try {
+        m_Connection->RollbackAll();
+    } catch (...) {
+    }
+}
+
+bool TSeance::InTransaction() const {
+    return m_Connection->InTransaction();
+}
+
+bool TSeance::IsConnected() const {
+    return m_Connection->Connected();
+}
+
+void TSeance::Open() {
+    m_Connection->Open();
+}
+
+void TSeance::Close() {
+    m_Connection->Close();
+}

@@ -1,0 +1,168 @@
+// One database session: one connection to the system's database, the three texts of its
+// connection string, the engine code and the marks that the connection pool uses to lend it.
+//
+// The engine is SQLite. The connection string carries the database file after "Data Source=";
+// opening never creates the file, switches the database to WAL mode and waits a few seconds for
+// a lock held by another session. A session is used by one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Sysutils.h"
+
+struct sqlite3;
+
+// A failure of the database: the system's text, followed by the engine's own explanation.
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The engine's connection: a connection string, a component name and, while connected, the
+// engine's handle. Transactions nest: an inner one is a savepoint of the outer one.
+class TDBConnection {
+public:
+    explicit TDBConnection(const std::string& name);
+    ~TDBConnection();
+    TDBConnection(const TDBConnection&) = delete;
+    TDBConnection& operator=(const TDBConnection&) = delete;
+
+    const std::string& Name() const { return m_Name; }
+    const std::string& GetConnectionString() const { return m_ConnectionString; }
+    void SetConnectionString(const std::string& text) { m_ConnectionString = text; }
+    // The value of the key "Data Source" of the connection string ("" when absent).
+    std::string GetDataSource() const;
+
+    // Throws EDatabaseError when the file is missing or is not a database.
+    void Open();
+    // Rolls back an open transaction first.
+    void Close();
+    bool Connected() const { return m_Handle != nullptr; }
+    sqlite3* Handle() const { return m_Handle; }
+    // A number unique in the process for every Open: statements prepared before it are stale.
+    uint64_t OpenSerial() const { return m_OpenSerial; }
+
+    // The nesting level reached (1 for the outermost transaction).
+    int BeginTrans();
+    // Ends the innermost transaction. Throws EDatabaseError when the commit fails, after rolling
+    // back everything, or when the engine had already rolled the transaction back by itself.
+    void CommitTrans();
+    void RollbackTrans(); // the innermost transaction
+    void RollbackAll();   // every level
+    int TransLevel() const { return m_TransLevel; }
+    bool InTransaction() const { return m_TransLevel > 0; }
+    // Whether work of a transaction was discarded without its holder asking for it (the engine
+    // rolled back by itself, the connection was closed, or MarkLost was called); answered once.
+    bool TakeLost() {
+        bool lost = m_Lost;
+        m_Lost = false;
+        return lost;
+    }
+    void MarkLost() { m_Lost = true; }
+    void ClearLost() { m_Lost = false; }
+
+    // Runs one statement without parameters or rows; throws EDatabaseError.
+    void Execute(const std::string& sql);
+    // The columns of a table in their order (empty for a table that does not exist).
+    std::vector<std::string> GetFieldNames(const std::string& table);
+
+    // The engine's explanation of its last failure.
+    std::string LastError() const;
+
+private:
+    void iRequireConnected() const;
+
+    std::string m_Name;
+    std::string m_ConnectionString;
+    sqlite3* m_Handle = nullptr;
+    int m_TransLevel = 0;
+    bool m_Lost = false;
+    uint64_t m_OpenSerial = 0;
+};
+
+class TSeance {
+public:
+    explicit TSeance(unsigned char connectionType);
+    ~TSeance();
+    TSeance(const TSeance&) = delete;
+    TSeance& operator=(const TSeance&) = delete;
+
+    void BeginTrans();
+    // True when there was nothing to commit or the commit succeeded; false when the commit
+    // failed, or when the transaction begun here was rolled back meanwhile (by the engine, or
+    // because the pool took the session back): nothing was stored then.
+    bool CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const;
+    bool IsConnected() const;
+    void Open();
+    void Close();
+
+    unsigned char GetConnectionType() const { return m_ConnectionType; }
+    std::string GetConnectionName() const { return m_Connection->Name(); }
+    TDBConnection* GetConnection() const { return m_Connection.get(); }
+
+    const std::string& GetDataSource() const { return m_DataSource; }
+    const std::string& GetProvider() const { return m_Provider; }
+    const std::string& GetDataProvider() const { return m_DataProvider; }
+    void SetConnectionTexts(const std::string& dataSource, const std::string& provider,
+                            const std::string& dataProvider);
+
+    const std::string& GetSessionName() const { return m_SessionName; }
+    bool IsInUse() const { return m_InUse; }
+    // The number of the pool's current lending of this session (0 before the first).
+    uint64_t GetLending() const { return m_Lending; }
+
+    // Rolls back every open level for a holder that will not finish its work: a later
+    // CommitTrans answers false instead of reporting success.
+    void AbandonTrans();
+
+private:
+    friend class TDBConnectionMgr;
+
+    unsigned char m_ConnectionType;
+    std::string m_DataSource;
+    std::string m_Provider;
+    std::string m_DataProvider;
+    std::unique_ptr<TDBConnection> m_Connection;
+    std::string m_SessionName;
+    bool m_InUse = false;
+
+    // Lending marks kept by the pool (under its lock).
+    int m_Holders = 0;      // holders sharing the session under its name
+    uint64_t m_Lending = 0; // number of the current lending, unique in the process
+};
+
+// A transaction held by a scope: begun on construction, rolled back on destruction unless
+// Commit succeeded.
+class TScopedTransaction {
+public:
+    explicit TScopedTransaction(TSeance* seance) : m_Seance(seance) { m_Seance->BeginTrans(); }
+    ~TScopedTransaction() {
+        if (!m_Done) {
+            try {
+                m_Seance->RollbackTrans();
+            } catch (...) {
+            }
+        }
+    }
+    TScopedTransaction(const TScopedTransaction&) = delete;
+    TScopedTransaction& operator=(const TScopedTransaction&) = delete;
+
+    // The result of TSeance::CommitTrans; a failed commit has already rolled back.
+    bool Commit() {
+        m_Done = true;
+        return m_Seance->CommitTrans();
+    }
+    void Rollback() {
+        m_Done = true;
+        m_Seance->RollbackTrans();
+    }
+
+private:
+    TSeance* m_Seance;
+    bool m_Done = false;
+};
