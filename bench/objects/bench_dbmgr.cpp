@@ -1,0 +1,395 @@
+// The database-backed manager beside the same work done directly with SQLite, in the same run:
+//   - loading 50,000 rows into the cache,
+//   - saving 10,000 new objects in one transaction,
+//   - importing 10,000 XML records with two references each (resolved by code).
+// Each benchmark reports the manager's time; the counters give the direct SQLite time of the same
+// work (sqlite_ms) and the ratio manager / SQLite.
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "Basicobjectmgrs.h"
+#include "Complexproperty.h"
+#include "Datasetmgr.h"
+#include "Dbconnectionmgr.h"
+#include "Globalmgr.h"
+#include "Messagesmgr.h"
+
+namespace {
+
+constexpr int LoadRows = 50000;
+constexpr int SaveObjects = 10000;
+constexpr int ImportRecords = 10000;
+constexpr int ReferenceRows = 100;
+
+const char* const Columns =
+    "ID INTEGER PRIMARY KEY, ACTIVITY SMALLINT, CODEX TEXT, EXTNAME TEXT, DESCRIPTION TEXT, "
+    "CREATED DATETIME, LASTCHANGE DATETIME";
+const char* const WorkerColumns = ", CALENDAR INTEGER, INCIDENCE INTEGER, HOURS FLOAT, ISMODEL SMALLINT";
+const char* const InsertWorker =
+    "(ID,ACTIVITY,CODEX,EXTNAME,DESCRIPTION,CALENDAR,INCIDENCE,HOURS,ISMODEL,CREATED,"
+    "LASTCHANGE) VALUES (?,?,?,?,?,?,?,?,?,?,?)";
+
+using TClock = std::chrono::steady_clock;
+
+double Seconds(TClock::time_point from) {
+    return std::chrono::duration<double>(TClock::now() - from).count();
+}
+
+template <TBasicClass C> class TBenchPlain : public TBasicObject {
+public:
+    TBenchPlain() {
+        StartAutomatization();
+        Reset();
+    }
+    TBasicClass GetClass() const override { return C; }
+    TAutomaticObject* InstanceOf() override { return new TBenchPlain<C>; }
+};
+
+// An employee with a calendar (reference) and an incidence type (multiple reference).
+class TBenchWorker : public TBasicObject {
+public:
+    TBenchWorker() {
+        StartAutomatization();
+        Reset();
+    }
+    TBasicClass GetClass() const override { return bcEmpleado; }
+    TAutomaticObject* InstanceOf() override { return new TBenchWorker; }
+    int32_t GetCalendar() const { return m_Calendar; }
+    void SetCalendar(const int32_t& v) { m_Calendar = v; }
+    TSmartRef GetIncidence() const { return m_Incidence; }
+    void SetIncidence(const TSmartRef& v) { m_Incidence = v; }
+    double GetHours() const { return m_Hours; }
+    void SetHours(const double& v) { m_Hours = v; }
+    short GetIsModel() const { return m_IsModel; }
+    void SetIsModel(const short& v) { m_IsModel = v; }
+
+protected:
+    void iStartAutomatization() override {
+        if (IsAutomatizationInited(bcEmpleado)) return;
+        TBasicObject::iStartAutomatization();
+        auto* calendar = new AutomaticProperty<int32_t>(utReferencia, "CALENDAR", &TBenchWorker::GetCalendar,
+                                                        &TBenchWorker::SetCalendar);
+        calendar->m_Class = bcCalendario;
+        AddAutomaticProperty(bcEmpleado, calendar);
+        auto* incidence = new AutomaticProperty<TSmartRef>(
+            utReferenciaMultiple, "INCIDENCE", &TBenchWorker::GetIncidence, &TBenchWorker::SetIncidence);
+        incidence->m_Class = bcIncidencia;
+        AddAutomaticProperty(bcEmpleado, incidence);
+        AddAutomaticProperty(bcEmpleado,
+                             new AutomaticProperty<double>(utDouble, "HOURS", &TBenchWorker::GetHours,
+                                                           &TBenchWorker::SetHours));
+        AddAutomaticProperty(bcEmpleado,
+                             new AutomaticProperty<short>(utShort, "ISMODEL", &TBenchWorker::GetIsModel,
+                                                          &TBenchWorker::SetIsModel));
+    }
+
+private:
+    int32_t m_Calendar = 0;
+    TSmartRef m_Incidence;
+    double m_Hours = 0;
+    short m_IsModel = 0;
+};
+
+template <class T, TBasicClass C> class TBenchMgr : public TBasicObjectMgrS {
+public:
+    explicit TBenchMgr(const std::string& table) {
+        m_MainTableName = table;
+        T prototype;
+        iReinit(false);
+        iVerifyTables();
+    }
+    TBasicObject* iGetNewObject() override { return new T; }
+    TBasicClass GetClass() const override { return C; }
+};
+
+using TWorkerMgr = TBenchMgr<TBenchWorker, bcEmpleado>;
+
+// What the direct SQLite work reads a row into.
+struct TRow {
+    int32_t ID, Calendar, Incidence;
+    int16_t Activity, IsModel;
+    std::string Code, ExtName, Description;
+    double Created, LastChange, Hours;
+};
+
+// A direct connection to the bench database.
+class TDirect {
+public:
+    explicit TDirect(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_busy_timeout(m_Db, 5000);
+    }
+    ~TDirect() { sqlite3_close(m_Db); }
+    void Exec(const std::string& sql) { sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr); }
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(m_Db, sql.c_str(), -1, &st, nullptr);
+        return st;
+    }
+    sqlite3* Handle() const { return m_Db; }
+
+private:
+    sqlite3* m_Db = nullptr;
+};
+
+void BindWorker(sqlite3_stmt* st, int32_t id, const std::string& code, int32_t calendar, int32_t incidence) {
+    sqlite3_bind_int(st, 1, id);
+    sqlite3_bind_int(st, 2, 1);
+    sqlite3_bind_text(st, 3, code.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 4, " ", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 5, "descripción", -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 6, calendar);
+    sqlite3_bind_int(st, 7, incidence);
+    sqlite3_bind_double(st, 8, 7.5);
+    sqlite3_bind_int(st, 9, 0);
+    sqlite3_bind_double(st, 10, 45000.5);
+    sqlite3_bind_double(st, 11, 45000.5);
+}
+
+// The bench database: a temporary folder, its environment file, the tables, the pool and the
+// dataset manager. Built once per process.
+class TBenchDb {
+public:
+    TBenchDb() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-bench-XXXXXX").string();
+        m_Dir = ::mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
+        Path = m_Dir + "/bench.db";
+        TGlobalMgr::Instance().SetFileEnv(m_Dir + "/Enviroment.xml");
+        Direct = std::make_unique<TDirect>(Path);
+        Direct->Exec("PRAGMA journal_mode=WAL");
+        for (const char* table : {"LOADWORKERS_TB", "SAVEWORKERS_TB", "IMPORTWORKERS_TB"})
+            Direct->Exec(std::string("CREATE TABLE ") + table + " (" + Columns + WorkerColumns + ")");
+        Direct->Exec(std::string("CREATE TABLE BENCHCAL_TB (") + Columns + ")");
+        Direct->Exec(std::string("CREATE TABLE BENCHINC_TB (") + Columns + ")");
+        Direct->Exec("CREATE INDEX IMPORTWORKERS_CODEX ON IMPORTWORKERS_TB (CODEX)");
+        Direct->Exec("CREATE INDEX BENCHCAL_CODEX ON BENCHCAL_TB (CODEX)");
+        Direct->Exec("CREATE INDEX BENCHINC_CODEX ON BENCHINC_TB (CODEX)");
+
+        Direct->Exec("BEGIN");
+        sqlite3_stmt* st = Direct->Prepare(std::string("INSERT INTO LOADWORKERS_TB ") + InsertWorker);
+        for (int i = 1; i <= LoadRows; ++i) {
+            BindWorker(st, i, "W" + std::to_string(i), i % ReferenceRows + 1, i % ReferenceRows + 1);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        for (const char* table : {"BENCHCAL_TB", "BENCHINC_TB"})
+            for (int i = 1; i <= ReferenceRows; ++i)
+                Direct->Exec(std::string("INSERT INTO ") + table + " VALUES (" + std::to_string(i) +
+                             ", 1, 'R-" + std::to_string(i) + "', ' ', ' ', 45000, 45000)");
+        Direct->Exec("COMMIT");
+
+        TGlobalMgr::Instance().SetValueEnv("DataBase", "dbName", Path);
+        ConnectionMgr = new TDBConnectionMgr();
+        ConnectionMgr->CreateConnections();
+        DatasetMgr = new TDatasetMgr();
+    }
+    ~TBenchDb() {
+        delete DatasetMgr;
+        DatasetMgr = nullptr;
+        delete ConnectionMgr;
+        ConnectionMgr = nullptr;
+        Direct.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_Dir, ec);
+    }
+
+    std::string Path;
+    std::unique_ptr<TDirect> Direct;
+
+private:
+    std::string m_Dir;
+};
+
+TBenchDb& Db() {
+    static TBenchDb db;
+    return db;
+}
+
+void Report(benchmark::State& state, double managerSeconds, double sqliteSeconds) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["sqlite_ms"] = benchmark::Counter(sqliteSeconds * 1000.0 / n);
+    state.counters["ratio"] = benchmark::Counter(sqliteSeconds > 0 ? managerSeconds / sqliteSeconds : 0.0);
+}
+
+// Loading: every active row into the cache, beside reading the rows into structures in a hash map.
+void BM_Load50000(benchmark::State& state) {
+    TBenchDb& db = Db();
+    TWorkerMgr mgr("LOADWORKERS_TB");
+    double managerTotal = 0, sqliteTotal = 0;
+    for (auto _ : state) {
+        mgr.iReinit(true);
+        auto start = TClock::now();
+        const int loaded = mgr.LoadObjects();
+        const double managerTime = Seconds(start);
+        if (loaded != LoadRows) state.SkipWithError("the manager did not load every row");
+
+        start = TClock::now();
+        std::unordered_map<int32_t, std::unique_ptr<TRow>> rows;
+        rows.reserve(100);
+        sqlite3_stmt* st = db.Direct->Prepare("SELECT * FROM LOADWORKERS_TB WHERE ACTIVITY = 1");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto row = std::make_unique<TRow>();
+            auto text = [st](int i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+            };
+            row->ID = sqlite3_column_int(st, 0);
+            row->Activity = static_cast<int16_t>(sqlite3_column_int(st, 1));
+            row->Code = text(2);
+            row->ExtName = text(3);
+            row->Description = text(4);
+            row->Created = sqlite3_column_double(st, 5);
+            row->LastChange = sqlite3_column_double(st, 6);
+            row->Calendar = sqlite3_column_int(st, 7);
+            row->Incidence = sqlite3_column_int(st, 8);
+            row->Hours = sqlite3_column_double(st, 9);
+            row->IsModel = static_cast<int16_t>(sqlite3_column_int(st, 10));
+            rows.emplace(row->ID, std::move(row));
+        }
+        sqlite3_finalize(st);
+        const double sqliteTime = Seconds(start);
+
+        state.SetIterationTime(managerTime);
+        managerTotal += managerTime;
+        sqliteTotal += sqliteTime;
+    }
+    mgr.iReinit(true);
+    Report(state, managerTotal, sqliteTotal);
+    state.SetItemsProcessed(state.iterations() * LoadRows);
+}
+BENCHMARK(BM_Load50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Saving: 10,000 new objects in one transaction, beside one prepared INSERT per row.
+void BM_Save10000(benchmark::State& state) {
+    TBenchDb& db = Db();
+    TWorkerMgr mgr("SAVEWORKERS_TB");
+    double managerTotal = 0, sqliteTotal = 0;
+    for (auto _ : state) {
+        db.Direct->Exec("DELETE FROM SAVEWORKERS_TB");
+        mgr.Reset();
+        std::vector<std::unique_ptr<TBasicObject>> owned;
+        TBasicObjectList objects;
+        for (int i = 0; i < SaveObjects; ++i) {
+            auto* w = static_cast<TBenchWorker*>(mgr.GetNewObject(bsGenerico, true));
+            w->SetDescription("descripción");
+            w->SetCalendar(i % ReferenceRows + 1);
+            w->SetHours(7.5);
+            owned.emplace_back(w);
+            objects.push_back(w);
+        }
+        auto start = TClock::now();
+        const int saved = mgr.SaveObjects(objects);
+        const double managerTime = Seconds(start);
+        if (saved != SaveObjects) state.SkipWithError("the manager did not save every object");
+
+        db.Direct->Exec("DELETE FROM SAVEWORKERS_TB");
+        start = TClock::now();
+        db.Direct->Exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* st = db.Direct->Prepare(std::string("INSERT INTO SAVEWORKERS_TB ") + InsertWorker);
+        for (int i = 1; i <= SaveObjects; ++i) {
+            BindWorker(st, i, "W" + std::to_string(i), i % ReferenceRows + 1, 0);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        db.Direct->Exec("COMMIT");
+        const double sqliteTime = Seconds(start);
+
+        state.SetIterationTime(managerTime);
+        managerTotal += managerTime;
+        sqliteTotal += sqliteTime;
+    }
+    Report(state, managerTotal, sqliteTotal);
+    state.SetItemsProcessed(state.iterations() * SaveObjects);
+}
+BENCHMARK(BM_Save10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+std::string ImportText() {
+    std::string xml = "<DATAPACKET><ROWDATA><RECORD CODEX=\"Código\" CALENDAR=\"Calendario\"/>";
+    for (int i = 1; i <= ImportRecords; ++i) {
+        const std::string ref = std::to_string(i % ReferenceRows + 1);
+        xml += "<RECORD CODEX=\"I" + std::to_string(i) +
+               "\" DESCRIPTION=\"importado\" HOURS=\"7.5\" CALENDAR=\"R-" + ref + "\" INCIDENCE=\"R-" + ref +
+               "\"/>";
+    }
+    return xml + "</ROWDATA></DATAPACKET>";
+}
+
+// Import: 10,000 records, each with two references given by code, beside parsing the same text
+// and resolving and inserting with prepared statements in one transaction.
+void BM_Import10000(benchmark::State& state) {
+    TBenchDb& db = Db();
+    TBenchMgr<TBenchPlain<bcCalendario>, bcCalendario> calendars("BENCHCAL_TB");
+    TBenchMgr<TBenchPlain<bcIncidencia>, bcIncidencia> incidences("BENCHINC_TB");
+    TWorkerMgr mgr("IMPORTWORKERS_TB");
+    const std::string xml = ImportText();
+    double managerTotal = 0, sqliteTotal = 0;
+    for (auto _ : state) {
+        db.Direct->Exec("DELETE FROM IMPORTWORKERS_TB");
+        mgr.Reset();
+        MessagesMgr->PopMessages();
+        auto start = TClock::now();
+        const int imported = mgr.ImportFromXML(nullptr, ImportRecords, xml, bsGenerico);
+        const double managerTime = Seconds(start);
+        MessagesMgr->PopMessages();
+        if (imported != ImportRecords) state.SkipWithError("the manager did not import every record");
+
+        db.Direct->Exec("DELETE FROM IMPORTWORKERS_TB");
+        start = TClock::now();
+        pugi::xml_document doc;
+        doc.load_string(xml.c_str());
+        db.Direct->Exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* calendar = db.Direct->Prepare("SELECT ID FROM BENCHCAL_TB WHERE CODEX=?");
+        sqlite3_stmt* incidence = db.Direct->Prepare("SELECT ID FROM BENCHINC_TB WHERE CODEX=?");
+        sqlite3_stmt* own = db.Direct->Prepare("SELECT ID FROM IMPORTWORKERS_TB WHERE CODEX=?");
+        sqlite3_stmt* insert =
+            db.Direct->Prepare(std::string("INSERT INTO IMPORTWORKERS_TB ") + InsertWorker);
+        auto lookUp = [](sqlite3_stmt* st, const char* code) {
+            sqlite3_bind_text(st, 1, code, -1, SQLITE_TRANSIENT);
+            const int32_t id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+            sqlite3_reset(st);
+            return id;
+        };
+        int32_t next = 0;
+        bool header = true;
+        for (pugi::xml_node record : doc.document_element().first_child().children()) {
+            if (header) {
+                header = false;
+                continue;
+            }
+            const int32_t cal = lookUp(calendar, record.attribute("CALENDAR").value());
+            const int32_t inc = lookUp(incidence, record.attribute("INCIDENCE").value());
+            const char* code = record.attribute("CODEX").value();
+            if (lookUp(own, code) == 0) {
+                BindWorker(insert, ++next, code, cal, inc);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+        }
+        for (sqlite3_stmt* st : {calendar, incidence, own, insert})
+            sqlite3_finalize(st);
+        db.Direct->Exec("COMMIT");
+        const double sqliteTime = Seconds(start);
+
+        state.SetIterationTime(managerTime);
+        managerTotal += managerTime;
+        sqliteTotal += sqliteTime;
+    }
+    Report(state, managerTotal, sqliteTotal);
+    state.SetItemsProcessed(state.iterations() * ImportRecords);
+}
+BENCHMARK(BM_Import10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

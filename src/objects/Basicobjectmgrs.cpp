@@ -1,0 +1,841 @@
+#include "Basicobjectmgrs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <unordered_set>
+
+#include "Bdstream.h"
+#include "Complexproperty.h"
+#include "Datasetmgr.h"
+#include "Datetime.h"
+#include "Dbconnectionmgr.h"
+#include "Encoding.h"
+#include "Genericquery.h"
+#include "Globalmgr.h"
+#include "Messagesmgr.h"
+#include "Operationprogress.h"
+#include "Sysutils.h"
+#include "Translate.h"
+#include "Tseance.h"
+#include "Underoperation.h"
+#include "Xmldoc.h"
+#include "Xmlstream.h"
+
+namespace {
+
+const char* const CRLF = "\r\n";
+
+std::atomic<TClasifyService*> ClasifyService{nullptr};
+
+void PushMessage(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->PushMessage(text);
+}
+
+void PushException(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->PushException(text);
+}
+
+void PushCaught(const std::string& heading, const std::exception& e) {
+    PushException("EXP - " + heading + CRLF + e.what());
+}
+
+using TQueryPtr = std::unique_ptr<TGenericQuery>;
+
+// The longest code a logically deleted object keeps when it is saved.
+constexpr size_t DeletedCodeLength = 30;
+
+} // namespace
+
+// Construction ------------------------------------------------------------------------------------
+
+TBasicObjectMgrS::TBasicObjectMgrS() = default;
+
+TBasicObjectMgrS::~TBasicObjectMgrS() = default;
+
+std::string TBasicObjectMgrS::GetMainTableName() {
+    return m_MainTableName;
+}
+
+TGenericQuery* TBasicObjectMgrS::iGetQuery(TSeance* session) {
+    return DatasetMgr ? DatasetMgr->GetQuery(session) : nullptr;
+}
+
+void TBasicObjectMgrS::iRequireTable() const {
+    // Table names reach SQL text: they come from the program and are checked all the same.
+    if (!IsValidSQLName(m_MainTableName))
+        throw Exception("Nombre de tabla no válido para " + GetClassAsStringToShowP(m_Class) + ": \"" +
+                        m_MainTableName + "\"");
+}
+
+void TBasicObjectMgrS::SetClasifyService(TClasifyService* service) {
+    ClasifyService.store(service);
+}
+
+TClasifyService* TBasicObjectMgrS::GetClasifyService() {
+    return ClasifyService.load();
+}
+
+bool TBasicObjectMgrS::IsClasifiedClass(TBasicClass cls) {
+    switch (cls) {
+    case bcCalendario:
+    case bcIncidencia:
+    case bcObjetoAuxiliar:
+    case bcPlaza:
+    case bcEmpleado:
+    case bcHorarios:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TBasicObjectMgrS::iUnclasify(int32_t id) {
+    if (TClasifyService* service = GetClasifyService()) service->UnclasifyObject(GetClass(), id);
+}
+
+// Reading ---------------------------------------------------------------------------------------
+
+TBasicObject* TBasicObjectMgrS::iReadRow(TGenericQuery* query) {
+    std::unique_ptr<TBasicObject> object(iGetNewObject());
+    if (!object) return nullptr;
+    if (!TBDStream::ReadObject(query, GetClass(), object.get())) return nullptr;
+    return object.release();
+}
+
+void TBasicObjectMgrS::iPushReadError(const std::string& prefix, TGenericQuery* query) {
+    std::string id;
+    try {
+        id = query->FieldByName("ID").AsString();
+    } catch (const std::exception&) {
+    }
+    PushMessage(prefix + GetClassAsStringToShow(GetClass()) + " con el ID " + id);
+}
+
+TBasicObject* TBasicObjectMgrS::iLoadObject(int32_t id) {
+    TBasicObject* result = nullptr;
+    try {
+        TQueryPtr query(iGetQuery(nullptr));
+        if (!query) return nullptr;
+        iRequireTable();
+        query->SQL.Add("SELECT * FROM " + m_MainTableName);
+        query->SQL.Add("WHERE ID = " + IntToStr(id));
+        query->Open();
+        if (!query->IsEmpty()) {
+            if (TBasicObject* object = iReadRow(query.get())) {
+                result = object;
+                iCompleteLoad(query.get(), object);
+                object->m_State = TBasicObject::StateStored;
+                // When the ID is cached already, the object read stays outside the cache.
+                RegisterObject(object);
+            } else {
+                iPushReadError("ERR - Error en TBasicObjectMgrS::iLoadObject() al leer el ", query.get());
+            }
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::iLoadObject()", e);
+    }
+    return result;
+}
+
+TBasicObject* TBasicObjectMgrS::iLoadObjectS(const std::string& code) {
+    TBasicObject* result = nullptr;
+    try {
+        TQueryPtr query(iGetQuery(nullptr));
+        if (!query) return nullptr;
+        iRequireTable();
+        query->SQL.Add("SELECT * FROM " + m_MainTableName);
+        query->SQL.Add("WHERE CODEX = :pCODEX");
+        query->ParamByName("pCODEX").SetString(code);
+        query->Open();
+        if (!query->IsEmpty()) {
+            if (TBasicObject* object = iReadRow(query.get())) {
+                iCompleteLoad(query.get(), object);
+                object->m_State = TBasicObject::StateStored;
+                const int32_t id = object->GetRef();
+                if (RegisterObject(object)) {
+                    result = object;
+                } else {
+                    // The row's object is cached already: that one answers.
+                    delete object;
+                    result = TBasicObjectMgr::GetObjectA(id, false);
+                }
+            } else {
+                iPushReadError("ERR - Error en TBasicObjectMgrS::iLoadObjectS() al leer el ", query.get());
+            }
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::iLoadObjectS()", e);
+    }
+    return result;
+}
+
+TBasicObject* TBasicObjectMgrS::GetObjectA(int32_t id, bool use) {
+    if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, use)) return cached;
+    // Default objects, templates and backups live under IDs of 0 and below: never read.
+    if (id <= 0) return nullptr;
+    TBasicObject* object = iLoadObject(id);
+    if (!object) return nullptr;
+    TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, use);
+    if (cached != object) {
+        // Another thread cached the object meanwhile: the copy read here is not needed.
+        delete object;
+    }
+    return cached;
+}
+
+TBasicObject* TBasicObjectMgrS::GetObjectS(const std::string& code, bool use) {
+    if (TBasicObject* cached = TBasicObjectMgr::GetObjectS(code, use)) return cached;
+    TBasicObject* object = iLoadObjectS(code);
+    if (object && use) iAddUse(object);
+    return object;
+}
+
+TBasicObject* TBasicObjectMgrS::GetObjectAudit(int32_t, TDateTime, short) {
+    return nullptr;
+}
+
+bool TBasicObjectMgrS::ObjectExists(int32_t id, bool onlyCache) {
+    if (TBasicObjectMgr::ObjectExists(id, true)) return true;
+    if (onlyCache) return false;
+    TQueryPtr query(iGetQuery(nullptr));
+    if (!query) return false;
+    iRequireTable();
+    query->SQL.Add("SELECT ID FROM " + m_MainTableName);
+    query->SQL.Add("WHERE ID = " + IntToStr(id));
+    query->Open();
+    return !query->IsEmpty();
+}
+
+std::string TBasicObjectMgrS::GetObjectName(int32_t id, bool onlyCache) {
+    std::string name = TBasicObjectMgr::GetObjectName(id, true);
+    if (!name.empty() || onlyCache) return name;
+    TBasicObject* object = iLoadObject(id);
+    if (!object) return {};
+    name = object->GetCode();
+    if (TBasicObjectMgr::GetObjectA(id, false) != object) delete object; // read beside the cache
+    return name;
+}
+
+TBasicObject* TBasicObjectMgrS::ReloadObject(int32_t id) {
+    TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false);
+    if (!cached) return nullptr;
+    TBasicObject* fresh = iLoadObject(id);
+    if (fresh && fresh != cached) {
+        TBasicObject* now = TBasicObjectMgr::GetObjectA(id, false);
+        if (now == fresh) return fresh; // the cached object was dropped meanwhile
+        cached->CopyFrom(*fresh, true);
+        delete fresh;
+    }
+    return cached;
+}
+
+int TBasicObjectMgrS::iGetUnloadedObjects(TObjectRefList& ids, short filter) {
+    ids.clear();
+    TObjectRefList loaded;
+    iGetLoadedObjects(loaded, filter);
+    TQueryPtr query(iGetQuery(nullptr));
+    if (!query) return 0;
+    iRequireTable();
+    query->SQL.Add("SELECT ID FROM " + m_MainTableName);
+    query->SQL.Add("WHERE ACTIVITY =" + IntToStr(1));
+    if (filter > 0 && !m_FilterColumn.empty())
+        query->SQL.Add("AND " + m_FilterColumn + "=" + IntToStr(filter));
+    query->Open();
+    TField& idField = query->FieldByName("ID");
+    for (query->First(); !query->Eof(); query->Next()) {
+        const int32_t id = idField.AsInteger();
+        if (!std::binary_search(loaded.begin(), loaded.end(), id)) ids.push_back(id);
+    }
+    return static_cast<int>(ids.size());
+}
+
+bool TBasicObjectMgrS::iLoadObjectsList(const TObjectRefList& ids) {
+    bool result = false;
+    try {
+        TQueryPtr query(iGetQuery(nullptr));
+        if (!query) return false;
+        iRequireTable();
+        query->SQL.Add("SELECT * FROM " + m_MainTableName);
+        query->Open();
+        result = true;
+        const std::unordered_set<int32_t> wanted(ids.begin(), ids.end());
+        TField& idField = query->FieldByName("ID");
+        for (query->First(); result && !query->Eof(); query->Next()) {
+            const int32_t id = idField.AsInteger();
+            if (!wanted.count(id)) continue;
+            TBasicObject* object = iReadRow(query.get());
+            if (!object) {
+                iPushReadError("Error al leer el ", query.get());
+                result = false;
+                break;
+            }
+            TGlobalWriteLock lock;
+            iCompleteLoad(query.get(), object);
+            if (!RegisterObject(object)) {
+                TBasicObject* cached = TBasicObjectMgr::GetObjectA(object->GetRef(), false);
+                std::unique_ptr<TBasicObject> read(object);
+                if (!cached) continue;
+                cached->CopyFrom(*read, true);
+                object = cached;
+            }
+            object->m_State = TBasicObject::StateStored;
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::iLoadObjectsList()", e);
+    }
+    return result;
+}
+
+int TBasicObjectMgrS::GetObjectList(TObjectRefList& ids, TBasicSubclass, short filter) {
+    ids.clear();
+    try {
+        TQueryPtr query(iGetQuery(nullptr));
+        if (!query) return 0;
+        iRequireTable();
+        query->SQL.Add("SELECT ID FROM " + m_MainTableName);
+        query->SQL.Add("WHERE ACTIVITY =" + IntToStr(1));
+        if (!m_FilterColumn.empty()) query->SQL.Add(" AND " + m_FilterColumn + "=" + IntToStr(filter));
+        query->Open();
+        ids.reserve(static_cast<size_t>(query->RecordCount()));
+        TField& idField = query->FieldByName("ID");
+        for (query->First(); !query->Eof(); query->Next())
+            ids.push_back(idField.AsInteger());
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::GetObjectList()", e);
+    }
+    return static_cast<int>(ids.size());
+}
+
+int TBasicObjectMgrS::GetObjectList(TBasicObjectList& objects, TBasicSubclass, short filter, bool use) {
+    objects.clear();
+    try {
+        TQueryPtr query(iGetQuery(nullptr));
+        if (!query) return 0;
+        iRequireTable();
+        query->SQL.Add("SELECT * FROM " + m_MainTableName);
+        query->SQL.Add("WHERE ACTIVITY =" + IntToStr(1));
+        if (filter > 0 && !m_FilterColumn.empty())
+            query->SQL.Add("AND " + m_FilterColumn + "=" + IntToStr(filter == 1 ? 1 : 0));
+        query->Open();
+        objects.reserve(static_cast<size_t>(query->RecordCount()));
+        TField& idField = query->FieldByName("ID");
+        for (query->First(); !query->Eof(); query->Next()) {
+            const int32_t id = idField.AsInteger();
+            TBasicObject* object = TBasicObjectMgr::GetObjectA(id, use);
+            if (!object) {
+                object = iReadRow(query.get());
+                if (!object) {
+                    PushMessage("Ocurrió un error al leer el " + GetClassAsStringToShow(GetClass()) +
+                                " con el ID " + IntToStr(id));
+                    continue;
+                }
+                iCompleteLoad(query.get(), object);
+                object->m_State = TBasicObject::StateStored;
+                if (!RegisterObject(object)) {
+                    // Cached meanwhile by another thread: that one is listed.
+                    delete object;
+                    object = TBasicObjectMgr::GetObjectA(id, false);
+                    if (!object) continue;
+                }
+            }
+            if (object->IsActive()) objects.push_back(object);
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::GetObjectList()", e);
+    }
+    return static_cast<int>(objects.size());
+}
+
+int TBasicObjectMgrS::GetObjectListID(const TObjectRefList& ids, TBasicObjectList& objects, bool use) {
+    TObjectRefList missing;
+    for (int32_t id : ids)
+        if (!TBasicObjectMgr::ObjectExists(id, true)) missing.push_back(id);
+    if (!missing.empty()) iLoadObjectsList(missing);
+    return TBasicObjectMgr::GetObjectListID(ids, objects, use);
+}
+
+int TBasicObjectMgrS::LoadObjects() {
+    try {
+        LoadSecondaryObjects(GetClass());
+        TBasicObjectList objects;
+        GetObjectList(objects, bsGenerico, 0, false);
+        return static_cast<int>(CacheSize());
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::LoadObjects()", e);
+        return 0;
+    }
+}
+
+int32_t TBasicObjectMgrS::GetValidID(TGenericQuery* query, const std::string& code,
+                                     const std::string& table) {
+    if (!IsValidSQLName(table)) throw Exception("Nombre de tabla no válido: \"" + table + "\"");
+    const std::string text = "SELECT ID FROM " + table + " WHERE CODEX=:pCODEX";
+    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
+    query->ParamByName("pCODEX").SetString(code);
+    query->Open();
+    const int32_t id = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
+    query->Close();
+    return id;
+}
+
+// Table check -----------------------------------------------------------------------------------
+
+void TBasicObjectMgrS::iVerifyTables() {
+    {
+        std::unique_ptr<TBasicObject> prototype(iGetNewObject());
+        iRequireTable();
+        if (prototype) prototype->StartAutomatization();
+        m_InsertSQL = TAutomaticObject::GetTextQueryForInsert(GetClass(), prototype.get(), m_MainTableName);
+        m_UpdateSQL = TAutomaticObject::GetTextQueryForUpdate(GetClass(), prototype.get(), m_MainTableName);
+    }
+    TQueryPtr query(iGetQuery(nullptr));
+    if (!query) return;
+    try {
+        query->SQL.Add("SELECT MAX(ID) FROM " + m_MainTableName);
+        query->Open();
+        iSetLastID(query->IsEmpty() ? 0 : query->Fields(0).AsInteger());
+        if (m_DefaultObject < 1) {
+            query->Close();
+            query->SQL.Clear();
+            query->SQL.Add("SELECT MIN(ID) FROM " + m_MainTableName);
+            query->Open();
+            m_DefaultObject = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
+        }
+    } catch (const std::exception& e) {
+        throw Exception(e.what());
+    }
+}
+
+// Saving ----------------------------------------------------------------------------------------
+
+TBasicObjectMgrS::TSavedState TBasicObjectMgrS::iKeepState(TBasicObject* object) {
+    return {object, object->m_State, object->GetCode(), object->GetLastChange()};
+}
+
+void TBasicObjectMgrS::iRestoreState(const TSavedState& saved) {
+    saved.Object->m_State = saved.State;
+    saved.Object->SetCode(saved.Code);
+    saved.Object->SetLastChange(saved.LastChange);
+}
+
+TGenericQuery* TBasicObjectMgrS::iGetQueryForSave(TSeance* session, TBasicObject* object) {
+    TGenericQuery* query = nullptr;
+    try {
+        query = iGetQuery(session);
+        if (query) query->SQL.Add(object->m_State == TBasicObject::StateNew ? m_InsertSQL : m_UpdateSQL);
+        return query;
+    } catch (const std::exception& e) {
+        delete query;
+        throw Exception(e.what());
+    }
+}
+
+bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) {
+    if (object->GetActivity() == 2)
+        object->SetCode(Utf8Left(IntToStr(object->GetRef()) + "_" + object->GetCode(), DeletedCodeLength));
+    object->SetLastChange(Now());
+    const bool written = TBDStream::WriteObject(query, GetClass(), object) && iCompleteSave(query, object);
+    if (!written) return false;
+    object->m_State = TBasicObject::StateStored;
+    const TBasicClass cls = GetClass();
+    if (IsClasifiedClass(cls))
+        if (TClasifyService* service = GetClasifyService())
+            service->ClasifyObject(query->GetSeance(), cls, object);
+    iCompleteClasify(query->GetSeance(), object);
+    return true;
+}
+
+bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
+    if (!query || !object) return false;
+    if (!object->AutoControl()) {
+        PushMessage("ERR: El objeto [" + GetClassAsStringToShow(GetClass()) + "," + object->GetCode() +
+                    "] no es consistente.");
+        return false;
+    }
+    const TSavedState saved = iKeepState(object);
+    TSeance* session = query->GetSeance();
+    bool savepoint = false;
+    bool result = false;
+    try {
+        // The object's rows are written together or not at all, inside the caller's transaction.
+        if (session) {
+            session->BeginTrans();
+            savepoint = true;
+        }
+        const std::string& text = object->m_State == TBasicObject::StateNew ? m_InsertSQL : m_UpdateSQL;
+        if (query->SQL.Count() != 1 || query->SQL[0] != text) {
+            query->SQL.Clear();
+            query->SQL.Add(text);
+        }
+        query->ParamByName("pID").SetInteger(object->GetRef());
+        result = iWriteObject(query, object);
+        if (savepoint) {
+            savepoint = false;
+            if (result)
+                result = session->CommitTrans();
+            else
+                session->RollbackTrans();
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::SaveObject()", e);
+        result = false;
+    }
+    if (savepoint) {
+        try {
+            session->RollbackTrans();
+        } catch (...) {
+        }
+    }
+    if (!result) iRestoreState(saved);
+    return result;
+}
+
+bool TBasicObjectMgrS::SaveObject(TBasicObject* object) {
+    if (!object) return false;
+    const TSavedState saved = iKeepState(object);
+    bool result = false;
+    try {
+        TQueryPtr query(iGetQuery(nullptr));
+        if (!query) return false;
+        TSeance* session = query->GetSeance();
+        session->BeginTrans();
+        result = SaveObject(query.get(), object);
+        if (result) {
+            result = session->CommitTrans();
+            if (!result)
+                PushException(std::string("EXP - Excepción en TBasicObjectMgrS::SaveObject()") + CRLF +
+                              "No se pudo confirmar la transacción");
+        } else {
+            session->RollbackTrans();
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::SaveObject()", e);
+        result = false;
+    }
+    if (!result) iRestoreState(saved);
+    return result;
+}
+
+int TBasicObjectMgrS::SaveObjects(TBasicObjectList& objects) {
+    if (objects.empty()) return 0;
+    TQueryPtr query(iGetQuery(nullptr));
+    if (!query) return 0;
+    std::vector<TSavedState> saved;
+    saved.reserve(objects.size());
+    int count = 0;
+    TSeance* session = query->GetSeance();
+    bool inTransaction = false;
+    try {
+        session->BeginTrans();
+        inTransaction = true;
+        TQueryPtr writer(iGetQuery(session));
+        if (writer) {
+            for (TBasicObject* object : objects) {
+                if (!object || !object->AutoControl()) {
+                    PushMessage("ERR - El objeto a grabar no es consistente.");
+                    break;
+                }
+                saved.push_back(iKeepState(object));
+                const std::string& text =
+                    object->m_State == TBasicObject::StateNew ? m_InsertSQL : m_UpdateSQL;
+                if (writer->SQL.Count() != 1 || writer->SQL[0] != text) writer->SQL.SetText(text);
+                writer->ParamByName("pID").SetInteger(object->GetRef());
+                if (!iWriteObject(writer.get(), object)) break;
+                ++count;
+            }
+        }
+        inTransaction = false;
+        if (count == static_cast<int>(objects.size())) {
+            if (!session->CommitTrans()) {
+                PushException(std::string("EXP - Excepción en TBasicObjectMgrS::SaveObjects()") + CRLF +
+                              "No se pudo confirmar la transacción");
+                count = 0;
+            }
+        } else {
+            session->RollbackTrans();
+            count = 0;
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::SaveObjects()", e);
+        count = 0;
+    }
+    if (inTransaction) {
+        try {
+            session->RollbackTrans();
+        } catch (...) {
+        }
+    }
+    if (count == 0) {
+        // Nothing of the batch was stored: no object may claim otherwise.
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            iRestoreState(*it);
+    }
+    return count;
+}
+
+// Logical delete ----------------------------------------------------------------------------------
+
+std::string TBasicObjectMgrS::GetDelCodeLine(unsigned char connectionType, int32_t id) {
+    const std::string text = IntToStr(id);
+    switch (connectionType) {
+    case 2:
+        return "CODEX=LEFT('" + text + "' + CODEX,DATALENGTH(CODEX)),";
+    case 4:
+        return "CODEX='" + text + "' || CODEX,";
+    default:
+        return "CODEX='" + text + "' || CODEX, ";
+    }
+}
+
+std::string TBasicObjectMgrS::GetDelCodeListLine(unsigned char connectionType) {
+    switch (connectionType) {
+    case 2:
+        return "CODEX=LEFT(LTRIM(STR(ID)) + CODEX, DATALENGTH(CODEX)),";
+    case 4:
+        return "CODEX=CAST(ID AS TEXT) || CODEX,";
+    default:
+        return "CODEX=TO_CHAR(ID) || CODEX, ";
+    }
+}
+
+short TBasicObjectMgrS::DelObject(TBasicObject* object, bool remove) {
+    if (!object) return 0;
+    if (iLockWord(object) != 0) {
+        PushMessage(Transport::Translate("El objeto") + " '" + object->GetCode() + "' " +
+                    Transport::Translate("está bloqueado para modificaciones"));
+        return 0;
+    }
+    short result = 0;
+    try {
+        TQueryPtr query(iGetQuery(nullptr));
+        if (!query) return 0;
+        iRequireTable();
+        const int32_t id = object->GetRef();
+        query->SQL.Add("UPDATE " + m_MainTableName + " SET ");
+        query->SQL.Add(GetDelCodeLine(query->GetSeance()->GetConnectionType(), id));
+        query->SQL.Add("ACTIVITY=:pACTIVITY, LASTCHANGE=:pLASTCHANGE");
+        query->SQL.Add("WHERE ID=" + IntToStr(id));
+        query->ParamByName("pACTIVITY").SetInteger(2);
+        query->ParamByName("pLASTCHANGE").SetDateTime(Now());
+        result = static_cast<short>(query->ExecSQL());
+        object->SetActivity(2);
+        UnloadObject(id, remove); // may delete the object
+        iUnclasify(id);
+    } catch (const std::exception& e) {
+        PushException("EXP - " + Transport::Translate("Excepción al borrar el objeto") + CRLF + e.what());
+        result = -1;
+    }
+    return result;
+}
+
+bool TBasicObjectMgrS::DelObjects(TObjectRefList& ids) {
+    bool result = false;
+    try {
+        TQueryPtr query(iGetQuery(nullptr));
+        if (!query) return false;
+        std::string list;
+        bool locked = false;
+        for (int32_t id : ids) {
+            TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false);
+            if (cached && iLockWord(cached) != 0) {
+                PushMessage(Transport::Translate("El objeto '") + cached->GetCode() +
+                            Transport::Translate("' está bloqueado para modificaciones"));
+                locked = true;
+                break;
+            }
+            if (!list.empty()) list += ",";
+            list += IntToStr(id);
+        }
+        if (!locked && !list.empty()) {
+            iRequireTable();
+            query->SQL.Add("UPDATE " + m_MainTableName + " SET ");
+            query->SQL.Add(GetDelCodeListLine(query->GetSeance()->GetConnectionType()));
+            query->SQL.Add("ACTIVITY=:pACTIVITY, LASTCHANGE=:pLASTCHANGE");
+            query->SQL.Add("WHERE ID IN (" + list + ")");
+            query->ParamByName("pACTIVITY").SetInteger(2);
+            query->ParamByName("pLASTCHANGE").SetDateTime(Now());
+            if (query->ExecSQL() > 0) {
+                for (int32_t id : ids) {
+                    if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false)) cached->SetActivity(2);
+                    UnloadObject(id, true);
+                    iUnclasify(id);
+                }
+                result = true;
+            }
+        }
+    } catch (const std::exception& e) {
+        PushException("EXP - " + Transport::Translate("Excepción al borrar la lista de objetos") + CRLF +
+                      e.what());
+        result = false;
+    }
+    return result;
+}
+
+// Replication -----------------------------------------------------------------------------------
+
+bool TBasicObjectMgrS::ReplicateObject(TBasicObject* source, const std::vector<std::string>& codes,
+                                       TBasicObjectList& objects, bool doSave) {
+    if (!TBasicObjectMgr::ReplicateObject(source, codes, objects, true)) return false;
+    if (doSave) return SaveObjects(objects) == static_cast<int>(objects.size());
+    return true;
+}
+
+// Import from XML ---------------------------------------------------------------------------------
+
+void TBasicObjectMgrS::iCompleteImportObj(TBasicObject*, pugi::xml_node) {}
+
+int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const std::string& xml,
+                                    TBasicSubclass subclass) {
+    if (count == 0 || xml.empty()) {
+        PushMessage("Los datos para la importación son incorrectos");
+        return 0;
+    }
+    const TBasicClass cls = GetClass();
+    TUnderOperation* op = static_cast<TUnderOperation*>(operation);
+    TOperationProgress* progress = op ? op->GetProgress() : nullptr;
+    if (op) {
+        op->SetDescription(Transport::Translate("Importación"));
+        progress->SetTotalCount(static_cast<int32_t>(count));
+    }
+    auto phase = [progress](const std::string& text) {
+        if (progress) progress->SetActualPhase(text);
+    };
+
+    // A reference property of the class and the main table of its class's manager.
+    struct TReference {
+        AutomaticPropertyBase* Property;
+        std::string Table;
+    };
+
+    int saved = 0;
+    TQueryPtr query;
+    TSeance* session = nullptr;
+    bool inTransaction = false;
+    try {
+        phase(Transport::Translate("Cargando datos en memoria"));
+        LoadObjects();
+        TOperationProgress::ReportActivity(progress, 10, 0);
+
+        phase(Transport::Translate("Preparando datos previos"));
+        TXMLDocumentPtr document = CreateXMLDocument();
+        TOperationProgress::ReportActivity(progress, 14, 0);
+        query.reset(iGetQuery(nullptr));
+        if (!query) throw Exception("No se pudo obtener una conexión con la base de datos");
+        session = query->GetSeance();
+        session->BeginTrans();
+        inTransaction = true;
+
+        phase(Transport::Translate("Leyendo datos XML"));
+        PushMessage(Transport::Translate("__ Importación de ") + GetClassAsStringToShowP(cls) + " __");
+        LoadXMLText(*document, xml);
+        std::vector<pugi::xml_node> records;
+        if (pugi::xml_node list = document->document_element().first_child())
+            for (pugi::xml_node record = list.first_child(); record; record = record.next_sibling())
+                if (record.type() == pugi::node_element) records.push_back(record);
+        TOperationProgress::ReportActivity(progress, 20, 0);
+
+        phase(Transport::Translate("Preparando datos automáticos"));
+        std::vector<TReference> references;
+        for (AutomaticPropertyBase* property : TAutomaticObject::GetWriteProperties(cls)) {
+            if (!property || (property->m_Type != utReferencia && property->m_Type != utReferenciaMultiple))
+                continue;
+            TBasicObjectMgr* mgr = TBasicObjectMgr::GetMgr(property->m_Class);
+            if (!mgr) continue;
+            std::string table = mgr->GetMainTableName();
+            if (IsValidSQLName(table)) references.push_back({property, std::move(table)});
+        }
+        // Look-ups go through queries of their own on the import's session, one per table, so
+        // that each statement is prepared once.
+        std::map<std::string, TQueryPtr> lookups;
+        auto lookup = [&](const std::string& code, const std::string& table) -> int32_t {
+            TQueryPtr& q = lookups[table];
+            if (!q) {
+                q.reset(iGetQuery(session));
+                if (!q) throw Exception("No se pudo obtener una conexión con la base de datos");
+            }
+            return GetValidID(q.get(), code, table);
+        };
+
+        phase(Transport::Translate("Ejecutando importación de ") + GetClassAsStringToShowP(cls));
+        const float step = 80.0f / static_cast<float>(count);
+        float percent = 20.0f;
+        for (unsigned int i = 0; i < count; ++i) {
+            std::unique_ptr<TBasicObject> object(GetNewObject(subclass, false));
+            if (!object) throw Exception("No se pudo crear el objeto " + GetClassAsStringToShow(cls));
+            if (i + 1 >= records.size())
+                throw Exception("Faltan registros: se esperaban " + IntToStr(count) + " y hay " +
+                                IntToStr(static_cast<int64_t>(records.size()) - 1));
+            pugi::xml_node record = records[i + 1];
+            bool read = false;
+            try {
+                const std::string code = GetAttributeText(record, "CODEX");
+                if (TBasicObject* cached = TBasicObjectMgr::GetObjectS(code, false))
+                    object->CopyFrom(*cached, true);
+                read = TXMLStream::ReadObjectInLine(record, cls, object.get());
+            } catch (const std::exception& e) {
+                PushCaught("TBasicObjectMgrS::ImportFromXML()", e);
+                read = false;
+            }
+            if (read) {
+                PushMessage(std::string(CRLF) + GetClassAsStringToShow(cls) + " \t" + object->GetCode());
+                for (const TReference& reference : references) {
+                    pugi::xml_attribute attribute = record.attribute(reference.Property->m_Name.c_str());
+                    if (!attribute) continue;
+                    const int32_t id = lookup(attribute.value(), reference.Table);
+                    if (id <= 0) continue;
+                    if (reference.Property->m_Type == utReferencia)
+                        reference.Property->SetValue<int64_t>(object.get(), id);
+                    else
+                        reference.Property->SetValue<TSmartRef>(object.get(), TSmartRef(id));
+                }
+                const int32_t own = lookup(object->GetCode(), m_MainTableName);
+                if (own > 0) {
+                    object->SetRef(own);
+                    object->m_State = TBasicObject::StateStored;
+                } else {
+                    object->SetRef(iGetLastValidID());
+                    object->m_State = TBasicObject::StateNew;
+                }
+                iCompleteImportObj(object.get(), record);
+                if (SaveObject(query.get(), object.get())) ++saved;
+            }
+            percent += step;
+            TOperationProgress::ReportActivity(progress, static_cast<int16_t>(percent),
+                                               static_cast<int32_t>(i + 1));
+        }
+        lookups.clear();
+
+        phase(Transport::Translate("Liberando memoria"));
+        Reset();
+        TOperationProgress::ReportActivity(progress, 100, static_cast<int32_t>(count));
+
+        phase(Transport::Translate("Finalizando importación"));
+        inTransaction = false;
+        if (saved > 0) {
+            if (!session->CommitTrans()) {
+                PushException(std::string("EXP - TBasicObjectMgrS::ImportFromXML()") + CRLF +
+                              "No se pudo confirmar la transacción");
+                saved = 0;
+            }
+        } else {
+            session->RollbackTrans();
+        }
+        PushMessage(std::string(30, '_'));
+        PushException("EXP - " + Transport::Translate("Importados") + " " + IntToStr(saved) + " / " +
+                      IntToStr(static_cast<int64_t>(records.size()) - 1) + "  " +
+                      GetClassAsStringToShowP(cls));
+    } catch (const std::exception& e) {
+        PushCaught("TBasicObjectMgrS::ImportFromXML()", e);
+        // Nothing of an interrupted import is stored: no record counts as saved.
+        saved = 0;
+    }
+    if (inTransaction && session) {
+        try {
+            session->RollbackTrans();
+        } catch (...) {
+        }
+    }
+    return saved;
+}

@@ -1,0 +1,160 @@
+// The database side of an object manager: the objects of one class live in one main table.
+// Objects are read from their rows on demand or in bulk, listed by activity, tested for
+// existence, reloaded, saved (INSERT or UPDATE inside a transaction), marked as deleted (rows are
+// never removed: ACTIVITY becomes 2 and the code is prefixed with the ID), replicated under new
+// codes and imported from XML. Each manager of the domain derives from it, names its table and
+// supplies the objects of its class.
+//
+// SQL: table and column names come from the program; codes and other values travel as bound
+// parameters, never inside the SQL text. Every operation works through a query of its own
+// (deleted on every path), except GetValidID and SaveObject(query, object), which use the
+// caller's.
+//
+// Saving: a save that fails leaves neither rows nor objects claiming to be saved. The objects of
+// a failed batch, and the object of a failed single save, get back their state, code and
+// LASTCHANGE as they were before the save.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "Basicobjectmgr.h"
+
+class TGenericQuery;
+class TSeance;
+
+// What the database-side managers ask of the classification of objects. The classification
+// manager installs itself (SetClasifyService) while it lives; without one nothing is classified.
+class TClasifyService {
+public:
+    virtual ~TClasifyService() = default;
+    // Records the membership (node, object's class, object's ID) inside the session's open
+    // transaction; true when it was written or was there already.
+    virtual bool ClasifyObject(TSeance* session, int32_t node, TBasicObject* object) = 0;
+    // Forgets every membership of the object; true when it had some and all were removed.
+    virtual bool UnclasifyObject(TBasicClass cls, int32_t id) = 0;
+};
+
+class TBasicObjectMgrS : public TBasicObjectMgr {
+public:
+    TBasicObjectMgrS();
+    ~TBasicObjectMgrS() override;
+
+    // Builds the INSERT and UPDATE texts of the class for its main table, and reads the ID
+    // counter (MAX(ID)) and, when none is stored, the default object (MIN(ID)). Raises on a
+    // database error.
+    void iVerifyTables() override;
+    std::string GetMainTableName() override;
+
+    // Reading (a failure is pushed onto the messages and gives the empty result) -------------
+    // The cached object refreshed from its row; null when the ID is not cached.
+    TBasicObject* ReloadObject(int32_t id) override;
+    // Cached, or (unless onlyCache) present in the main table.
+    bool ObjectExists(int32_t id, bool onlyCache) override;
+    // The cached code; else (unless onlyCache) the code of the object read from its row.
+    std::string GetObjectName(int32_t id, bool onlyCache) override;
+    // The cached object, else the one read from its row (IDs above 0 only, whatever its
+    // ACTIVITY); with use, one more use of it.
+    TBasicObject* GetObjectA(int32_t id, bool use) override;
+    // The cached object with that code, else the one read from the row with that CODEX.
+    TBasicObject* GetObjectS(const std::string& code, bool use) override;
+    TBasicObject* GetObjectAudit(int32_t id, TDateTime when, short mode) override; // always null
+    // The IDs of the active rows; with a filter column, only the rows whose column equals the
+    // filter.
+    int GetObjectList(TObjectRefList& ids, TBasicSubclass subclass, short filter) override;
+    // The active objects of the active rows, loading those not cached; with a filter column and
+    // a filter above 0, only the rows whose column is 1 (filter 1) or 0 (any other filter).
+    int GetObjectList(TBasicObjectList& objects, TBasicSubclass subclass, short filter, bool use) override;
+    // The cached active objects of the IDs, after loading the missing ones.
+    int GetObjectListID(const TObjectRefList& ids, TBasicObjectList& objects, bool use) override;
+    // Loads every active row into the cache; the number of cached objects.
+    int LoadObjects() override;
+
+    // Writing ---------------------------------------------------------------------------------
+    // Saves the object in a transaction of its own; true when written and committed.
+    bool SaveObject(TBasicObject* object) override;
+    // Saves the object with the caller's query, inside the transaction of the query's session.
+    bool SaveObject(TGenericQuery* query, TBasicObject* object);
+    // Saves all objects in one transaction: the list's size, or 0 when anything failed (then
+    // nothing is written and no object of the list changed).
+    int SaveObjects(TBasicObjectList& objects) override;
+    // Marks the object's row as deleted; the number of rows changed, 0 when the object is
+    // locked or there is no query, -1 on an exception.
+    short DelObject(TBasicObject* object, bool remove) override;
+    // Marks the rows of the IDs as deleted; true when a row changed. Nothing changes when a
+    // cached object of the list is locked.
+    bool DelObjects(TObjectRefList& ids) override;
+    // One copy per code (new IDs, state 'N', cached); saved together when asked.
+    bool ReplicateObject(TBasicObject* source, const std::vector<std::string>& codes,
+                         TBasicObjectList& objects, bool doRegister) override;
+
+    // Imports `count` records of the XML text (the children of the document element's first
+    // child, after the one at index 0) in one transaction: a record whose code is in the table
+    // updates that row, any other becomes a new row. `operation` is a TUnderOperation* that
+    // receives the progress, or null. Returns the number of objects saved.
+    int ImportFromXML(void* operation, unsigned int count, const std::string& xml,
+                      TBasicSubclass subclass) override;
+
+    // Hooks ---------------------------------------------------------------------------------
+    // A new query on the session, or on the shared default session for null; null when the
+    // pool has none to give. The caller owns it.
+    virtual TGenericQuery* iGetQuery(TSeance* session);
+    // A query on the session holding the INSERT text (state 'N') or the UPDATE text. Raises.
+    virtual TGenericQuery* iGetQueryForSave(TSeance* session, TBasicObject* object);
+    // Reads the further content of an imported record into its object; nothing here.
+    virtual void iCompleteImportObj(TBasicObject* object, pugi::xml_node node);
+
+    // Non-virtual steps ----------------------------------------------------------------------
+    TBasicObject* iLoadObject(int32_t id);
+    TBasicObject* iLoadObjectS(const std::string& code);
+    // The IDs of the active rows that are not cached; their number.
+    int iGetUnloadedObjects(TObjectRefList& ids, short filter);
+    // Reads the rows of the IDs into the cache; false when reading a row failed.
+    bool iLoadObjectsList(const TObjectRefList& ids);
+    // The ID of the row of `table` whose CODEX is `code` (bound as a parameter); 0 when none.
+    // Uses the caller's query and leaves it closed.
+    static int32_t GetValidID(TGenericQuery* query, const std::string& code, const std::string& table);
+
+    // The SQL texts of the logical delete, by connection type of the session: 2 SQL Server,
+    // 4 the embedded engine, any other value Oracle. The code becomes the ID followed by the old
+    // code.
+    static std::string GetDelCodeLine(unsigned char connectionType, int32_t id);
+    static std::string GetDelCodeListLine(unsigned char connectionType);
+
+    // Classification of saved objects (classes 7, 10, 11, 12, 14 and 18).
+    static void SetClasifyService(TClasifyService* service);
+    static TClasifyService* GetClasifyService();
+    static bool IsClasifiedClass(TBasicClass cls);
+
+    const std::string& GetFilterColumn() const { return m_FilterColumn; }
+    const std::string& GetInsertSQL() const { return m_InsertSQL; }
+    const std::string& GetUpdateSQL() const { return m_UpdateSQL; }
+
+protected:
+    std::string m_MainTableName;
+    std::string m_FilterColumn;
+    std::string m_InsertSQL;
+    std::string m_UpdateSQL;
+
+private:
+    // What a save changes on an object, to put it back when the save does not stay.
+    struct TSavedState {
+        TBasicObject* Object;
+        char State;
+        std::string Code;
+        TDateTime LastChange;
+    };
+    static TSavedState iKeepState(TBasicObject* object);
+    static void iRestoreState(const TSavedState& saved);
+
+    // Reads the current row into a new object; null (message pushed) when the read fails.
+    TBasicObject* iReadRow(TGenericQuery* query);
+    // Steps 4 to 7 of a save with a query holding the statement (pID set by the caller).
+    bool iWriteObject(TGenericQuery* query, TBasicObject* object);
+    void iRequireTable() const;
+    void iUnclasify(int32_t id);
+    void iPushReadError(const std::string& prefix, TGenericQuery* query);
+};

@@ -1,0 +1,480 @@
+// The database-backed manager: table check, loading, lists, saving, logical delete and
+// replication, over a test class with tables of its own.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "test_dbmgrsupport.h"
+
+using namespace dbmgrtest;
+
+namespace {
+
+const std::string kWorkerText = GetClassAsStringToShow(bcEmpleado);
+
+class BasicObjectMgrSTest : public TDbMgrTest {
+protected:
+    void SetUp() override {
+        TDbMgrTest::SetUp();
+        m_Clock = std::make_unique<FixedClock>(EncodeDateTime(2024, 3, 5, 10, 30, 0, 0));
+    }
+    void TearDown() override {
+        Mgr.reset();
+        m_Clock.reset();
+        TDbMgrTest::TearDown();
+    }
+    TWorkerMgr& Make() {
+        Mgr = std::make_unique<TWorkerMgr>();
+        return *Mgr;
+    }
+    TWorker* NewWorker(const std::string& code, const std::string& note = "n") {
+        auto* w = static_cast<TWorker*>(Mgr->GetNewObject(bsGenerico, true));
+        w->SetCode(code);
+        w->m_Note = note;
+        return w;
+    }
+
+    std::unique_ptr<TWorkerMgr> Mgr;
+    std::unique_ptr<FixedClock> m_Clock;
+};
+
+// Table check ---------------------------------------------------------------------------------
+
+TEST_F(BasicObjectMgrSTest, TableCheckBuildsStatementsCounterAndDefault) {
+    TWorkerMgr& mgr = Make();
+    EXPECT_EQ(
+        mgr.GetInsertSQL(),
+        "INSERT INTO TESTWORKERS_TB (ID,ACTIVITY,CODEX,EXTNAME,DESCRIPTION,CALENDAR,PROFESSION,HOURS,ISMODEL,"
+        "CREATED,LASTCHANGE) VALUES (:pID,:pACTIVITY,:pCODEX,:pEXTNAME,:pDESCRIPTION,:pCALENDAR,:pPROFESSION,"
+        ":pHOURS,:pISMODEL,:pCREATED,:pLASTCHANGE)");
+    EXPECT_EQ(mgr.GetUpdateSQL(),
+              "UPDATE TESTWORKERS_TB SET ACTIVITY=:pACTIVITY,CODEX=:pCODEX,EXTNAME=:pEXTNAME,"
+              "DESCRIPTION=:pDESCRIPTION,CALENDAR=:pCALENDAR,PROFESSION=:pPROFESSION,HOURS=:pHOURS,"
+              "ISMODEL=:pISMODEL,CREATED=:pCREATED,LASTCHANGE=:pLASTCHANGE WHERE ID=:pID");
+    EXPECT_EQ(mgr.GetMainTableName(), "TESTWORKERS_TB");
+    // An empty table: the first new ID is 1, and there is no default object.
+    EXPECT_EQ(mgr.iGetLastValidID(), 1);
+    EXPECT_EQ(mgr.GetDefaultObject(), 0);
+
+    AddWorker(4, "A");
+    AddWorker(9, "B");
+    mgr.Reset();
+    EXPECT_EQ(mgr.iGetLastID(), -9);
+    EXPECT_EQ(mgr.GetDefaultObject(), 4);
+}
+
+TEST_F(BasicObjectMgrSTest, StoredDefaultObjectIsKept) {
+    TGlobalMgr::Instance().SetValueEnv("SECTION_" + GetClassAsString(bcEmpleado), "DefaultObject", "7");
+    AddWorker(4, "A");
+    EXPECT_EQ(Make().GetDefaultObject(), 7);
+}
+
+TEST_F(BasicObjectMgrSTest, TableCheckOnMissingTableRaises) {
+    EXPECT_THROW(TWorkerMgr("NOSUCH_TB"), Exception);
+    EXPECT_THROW(TWorkerMgr("BAD NAME; DROP"), Exception);
+    EXPECT_EQ(TBasicObjectMgr::GetMgr(bcEmpleado), nullptr);
+}
+
+// Loading -------------------------------------------------------------------------------------
+
+TEST_F(BasicObjectMgrSTest, GetObjectALoadsAnyRowOnceAndCountsUses) {
+    AddWorker(3, "W3", 2); // marked as deleted: still loaded by ID
+    Db->Exec("INSERT INTO TESTNOTES_TB VALUES (3, 'nota')");
+    TWorkerMgr& mgr = Make();
+
+    auto* w = static_cast<TWorker*>(mgr.GetObjectA(3, true));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetCode(), "W3");
+    EXPECT_EQ(w->GetActivity(), 2);
+    EXPECT_EQ(w->m_State, 'S');
+    EXPECT_EQ(w->m_Note, "nota"); // completed by the subclass
+    EXPECT_EQ(w->m_UseCount, 2);  // the cache's use and the caller's
+    EXPECT_EQ(mgr.GetObjectA(3, false), w);
+    EXPECT_EQ(w->m_UseCount, 2);
+
+    EXPECT_EQ(mgr.GetObjectA(0, true), nullptr);
+    EXPECT_EQ(mgr.GetObjectA(-3, true), nullptr);
+    EXPECT_EQ(mgr.GetObjectA(99, true), nullptr);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(BasicObjectMgrSTest, CodesAreBoundNeverPartOfTheSql) {
+    const std::string tricky = "O'Brien";
+    AddWorker(5, tricky);
+    AddWorker(6, "x");
+    TWorkerMgr& mgr = Make();
+
+    TBasicObject* found = mgr.GetObjectS(tricky, true);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetRef(), 5);
+    EXPECT_EQ(found->m_UseCount, 2);
+    // A second look-up answers from the cache, by exact code.
+    EXPECT_EQ(mgr.GetObjectS(tricky, false), found);
+    EXPECT_EQ(mgr.GetObjectS("x' OR '1'='1", false), nullptr);
+
+    std::unique_ptr<TGenericQuery> q(mgr.iGetQuery(nullptr));
+    EXPECT_EQ(TBasicObjectMgrS::GetValidID(q.get(), tricky, WorkerTable), 5);
+    EXPECT_EQ(TBasicObjectMgrS::GetValidID(q.get(), "x' OR '1'='1", WorkerTable), 0);
+    EXPECT_EQ(TBasicObjectMgrS::GetValidID(q.get(), "nadie", WorkerTable), 0);
+    EXPECT_FALSE(q->Active());
+    EXPECT_THROW(TBasicObjectMgrS::GetValidID(q.get(), "x", "T; DROP TABLE TESTWORKERS_TB"), Exception);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(BasicObjectMgrSTest, LoadByCodeOfACachedIdAnswersTheCachedObject) {
+    AddWorker(5, "OLD");
+    TWorkerMgr& mgr = Make();
+    TBasicObject* cached = mgr.GetObjectA(5, false);
+    cached->SetCode("CHANGED"); // the row still has OLD
+    EXPECT_EQ(mgr.iLoadObjectS("OLD"), cached);
+    EXPECT_EQ(mgr.CacheSize(), 1u);
+}
+
+TEST_F(BasicObjectMgrSTest, ExistsNameAndReload) {
+    AddWorker(5, "W5", 1, 0, 2.5);
+    TWorkerMgr& mgr = Make();
+
+    EXPECT_FALSE(mgr.ObjectExists(5, true));
+    EXPECT_TRUE(mgr.ObjectExists(5, false));
+    EXPECT_FALSE(mgr.ObjectExists(6, false));
+    EXPECT_EQ(mgr.CacheSize(), 0u);
+
+    EXPECT_EQ(mgr.GetObjectName(5, true), "");
+    EXPECT_EQ(mgr.ReloadObject(5), nullptr); // not cached: nothing read
+    EXPECT_EQ(mgr.CacheSize(), 0u);
+    EXPECT_EQ(mgr.GetObjectName(5, false), "W5"); // loads it
+    EXPECT_TRUE(mgr.ObjectExists(5, true));
+
+    auto* w = static_cast<TWorker*>(mgr.GetObjectA(5, false));
+    w->SetHours(99);
+    Db->Exec("UPDATE TESTWORKERS_TB SET HOURS=7.5 WHERE ID=5");
+    EXPECT_EQ(mgr.ReloadObject(5), w);
+    EXPECT_DOUBLE_EQ(w->GetHours(), 7.5);
+    EXPECT_EQ(mgr.CacheSize(), 1u);
+    EXPECT_EQ(mgr.GetObjectAudit(5, Now(), 0), nullptr);
+}
+
+// Lists ---------------------------------------------------------------------------------------
+
+TEST_F(BasicObjectMgrSTest, ListsTakeActiveRowsAndTheFilterColumn) {
+    AddWorker(1, "A", 1, 0);
+    AddWorker(2, "B", 1, 1);
+    AddWorker(3, "C", 0, 0);
+    AddWorker(4, "D", 2, 1);
+    AddWorker(5, "E", 1, 2);
+    TWorkerMgr& mgr = Make();
+
+    struct TCase {
+        short filter;
+        std::vector<int32_t> ids;     // the IDs form: column = filter, always
+        std::vector<int32_t> objects; // the objects form: 1 → column 1; above 1 → column 0; else all
+    };
+    const TCase cases[] = {
+        {0, {1}, {1, 2, 5}}, {1, {2}, {2}}, {2, {5}, {1}}, {3, {}, {1}}, {-1, {}, {1, 2, 5}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.filter);
+        TObjectRefList ids;
+        EXPECT_EQ(mgr.GetObjectList(ids, bsGenerico, c.filter), static_cast<int>(c.ids.size()));
+        EXPECT_EQ(ids, c.ids);
+        TBasicObjectList objects;
+        mgr.GetObjectList(objects, bsGenerico, c.filter, false);
+        EXPECT_EQ(TBasicObjectMgr::BasicList2RefList(objects), c.objects);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(BasicObjectMgrSTest, LoadObjectsAndListsSkipObjectsNoLongerActive) {
+    AddWorker(1, "A");
+    AddWorker(2, "B");
+    AddWorker(3, "C", 0);
+    TWorkerMgr& mgr = Make();
+    EXPECT_EQ(mgr.LoadObjects(), 2);
+
+    mgr.GetObjectA(2, false)->SetActivity(0); // cached, row still active
+    TBasicObjectList objects;
+    EXPECT_EQ(mgr.GetObjectList(objects, bsGenerico, 0, true), 1);
+    EXPECT_EQ(objects[0]->GetRef(), 1);
+    EXPECT_EQ(objects[0]->m_UseCount, 2);
+
+    EXPECT_EQ(mgr.GetObjectListID({3, 2, 1, 8}, objects, false), 1);
+    EXPECT_EQ(objects[0]->GetRef(), 1);
+    EXPECT_TRUE(mgr.ObjectExists(3, true)); // loaded for the list, but inactive
+
+    TObjectRefList unloaded;
+    AddWorker(4, "D");
+    EXPECT_EQ(mgr.iGetUnloadedObjects(unloaded, 0), 1);
+    EXPECT_EQ(unloaded, TObjectRefList{4});
+    EXPECT_TRUE(mgr.iLoadObjectsList({4, 77}));
+    EXPECT_TRUE(mgr.ObjectExists(4, true));
+}
+
+TEST_F(BasicObjectMgrSTest, ReadFailuresAreReportedWithTheirMessages) {
+    // A table without the HOURS and ISMODEL columns: rows cannot be read into the class.
+    Db->Exec(std::string("CREATE TABLE SHORT_TB (") + BaseColumns +
+             ", CALENDAR INTEGER, PROFESSION INTEGER)");
+    Db->Exec("INSERT INTO SHORT_TB (ID, ACTIVITY, CODEX) VALUES (3, 1, 'S3')");
+    Mgr = std::make_unique<TWorkerMgr>("SHORT_TB");
+    MessagesMgr->PopMessages();
+
+    EXPECT_EQ(Mgr->GetObjectA(3, false), nullptr);
+    std::vector<std::string> m = Messages();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back(),
+              "ERR - Error en TBasicObjectMgrS::iLoadObject() al leer el " + kWorkerText + " con el ID 3");
+
+    EXPECT_EQ(Mgr->GetObjectS("S3", false), nullptr);
+    EXPECT_EQ(Messages().back(),
+              "ERR - Error en TBasicObjectMgrS::iLoadObjectS() al leer el " + kWorkerText + " con el ID 3");
+
+    TBasicObjectList objects;
+    EXPECT_EQ(Mgr->GetObjectList(objects, bsGenerico, 0, false), 0);
+    EXPECT_EQ(Messages().back(), "Ocurrió un error al leer el " + kWorkerText + " con el ID 3");
+
+    EXPECT_FALSE(Mgr->iLoadObjectsList({3}));
+    EXPECT_EQ(Messages().back(), "Error al leer el " + kWorkerText + " con el ID 3");
+    EXPECT_EQ(Mgr->CacheSize(), 0u);
+
+    // A table that went away: the operations report their exception and give the empty result.
+    Db->Exec("DROP TABLE SHORT_TB");
+    TObjectRefList ids;
+    EXPECT_EQ(Mgr->GetObjectList(ids, bsGenerico, 0), 0);
+    m = Messages();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back().rfind("EXP - Excepción en TBasicObjectMgrS::GetObjectList()\r\n", 0), 0u) << m.back();
+    EXPECT_EQ(Mgr->iLoadObject(3), nullptr);
+    EXPECT_EQ(Messages().back().rfind("EXP - Excepción en TBasicObjectMgrS::iLoadObject()\r\n", 0), 0u);
+}
+
+// Saving --------------------------------------------------------------------------------------
+
+TEST_F(BasicObjectMgrSTest, SaveInsertsThenUpdatesWithSecondaryRowAndClassification) {
+    TWorkerMgr& mgr = Make();
+    std::unique_ptr<TWorker> w(NewWorker("N1", "primera"));
+    w->SetHours(8);
+    Clasify.Clasified.clear();
+
+    ASSERT_TRUE(mgr.SaveObject(w.get()));
+    EXPECT_EQ(w->m_State, 'S');
+    EXPECT_EQ(w->GetLastChange(), Now());
+    EXPECT_EQ(Db->Text("SELECT CODEX FROM TESTWORKERS_TB WHERE ID=1"), "N1");
+    EXPECT_EQ(Db->Text("SELECT NOTE FROM TESTNOTES_TB WHERE ID=1"), "primera");
+    ASSERT_EQ(Clasify.Clasified.size(), 1u);
+    EXPECT_EQ(Clasify.Clasified[0].Node, bcEmpleado);
+    EXPECT_EQ(Clasify.Clasified[0].ID, 1);
+
+    w->SetHours(6.5);
+    w->m_Note = "segunda";
+    ASSERT_TRUE(mgr.SaveObject(w.get()));
+    EXPECT_EQ(Count(WorkerTable), 1);
+    EXPECT_EQ(Db->Text("SELECT HOURS FROM TESTWORKERS_TB WHERE ID=1"), "6.5");
+    EXPECT_EQ(Db->Text("SELECT NOTE FROM TESTNOTES_TB WHERE ID=1"), "segunda");
+    EXPECT_EQ(ConnectionMgr->GetCountConnections(1), 0); // the session went back to the pool
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(BasicObjectMgrSTest, SavingADeletedObjectPrefixesItsCode) {
+    TWorkerMgr& mgr = Make();
+    const std::string n = "ñandú";
+    struct TCase {
+        int32_t id;
+        std::string code;
+        std::string stored;
+    } cases[] = {
+        {12, "ABC", "12_ABC"},
+        {13, std::string(40, 'x'), "13_" + std::string(27, 'x')},
+        {14, n + n + n + n + n + n, "14_" + n + n + n + n + n + "ña"}, // 30 characters, not bytes
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::unique_ptr<TWorker> w(NewWorker(c.code));
+        w->SetRef(c.id);
+        w->SetActivity(2);
+        ASSERT_TRUE(mgr.SaveObject(w.get()));
+        EXPECT_EQ(w->GetCode(), c.stored);
+        EXPECT_EQ(Db->Text("SELECT CODEX FROM TESTWORKERS_TB WHERE ID=" + IntToStr(c.id)), c.stored);
+    }
+}
+
+TEST_F(BasicObjectMgrSTest, FailedSaveLeavesNoRowAndTheObjectAsItWas) {
+    TWorkerMgr& mgr = Make();
+    std::unique_ptr<TWorker> w(NewWorker("F1", "FAIL"));
+    w->SetActivity(2);
+    const TDateTime before = w->GetLastChange();
+    Clasify.Clasified.clear();
+
+    EXPECT_FALSE(mgr.SaveObject(w.get()));
+    EXPECT_EQ(Count(WorkerTable), 0);
+    EXPECT_EQ(Count(NotesTable), 0);
+    EXPECT_EQ(w->m_State, 'N');
+    EXPECT_EQ(w->GetCode(), "F1");
+    EXPECT_EQ(w->GetLastChange(), before);
+    EXPECT_TRUE(Clasify.Clasified.empty());
+
+    // Mended, it saves as a new object.
+    w->m_Note = "ok";
+    w->SetActivity(1);
+    EXPECT_TRUE(mgr.SaveObject(w.get()));
+    EXPECT_EQ(Count(WorkerTable), 1);
+
+    // An inconsistent object is refused with its message.
+    std::unique_ptr<TWorker> empty(NewWorker(""));
+    EXPECT_FALSE(mgr.SaveObject(empty.get()));
+    EXPECT_EQ(Messages().back(), "ERR: El objeto [" + kWorkerText + ",] no es consistente.");
+}
+
+TEST_F(BasicObjectMgrSTest, InconsistentObjectRollsTheBatchBackWithOneMessage) {
+    TWorkerMgr& mgr = Make();
+    std::vector<std::unique_ptr<TWorker>> owned;
+    owned.emplace_back(NewWorker("B1"));
+    owned.emplace_back(NewWorker(""));
+    owned.emplace_back(NewWorker("B3"));
+    TBasicObjectList batch{owned[0].get(), owned[1].get(), owned[2].get()};
+    const TDateTime before = owned[0]->GetLastChange();
+
+    EXPECT_EQ(mgr.SaveObjects(batch), 0);
+    std::vector<std::string> m = Messages();
+    int errs = 0;
+    for (const std::string& text : m)
+        errs += text.rfind("ERR", 0) == 0;
+    EXPECT_EQ(errs, 1);
+    EXPECT_EQ(m.back(), "ERR - El objeto a grabar no es consistente.");
+    EXPECT_EQ(Count(WorkerTable), 0);
+    EXPECT_EQ(Count(NotesTable), 0);
+    EXPECT_EQ(owned[0]->m_State, 'N');
+    EXPECT_EQ(owned[0]->GetLastChange(), before);
+}
+
+TEST_F(BasicObjectMgrSTest, FailedWriteInBatchLeavesNoObjectClaimingToBeSaved) {
+    AddWorker(1, "STORED");
+    TWorkerMgr& mgr = Make();
+    auto* stored = static_cast<TWorker*>(mgr.GetObjectA(1, false));
+    stored->SetActivity(2); // its save changes the code
+    stored->m_Note = "x";
+    std::vector<std::unique_ptr<TWorker>> owned;
+    owned.emplace_back(NewWorker("B2"));
+    owned.emplace_back(NewWorker("B3", "FAIL"));
+    TBasicObjectList batch{stored, owned[0].get(), owned[1].get()};
+
+    EXPECT_EQ(mgr.SaveObjects(batch), 0);
+    EXPECT_EQ(Count(WorkerTable), 1);
+    EXPECT_EQ(Db->Text("SELECT CODEX FROM TESTWORKERS_TB WHERE ID=1"), "STORED");
+    EXPECT_EQ(Count(NotesTable), 0);
+    EXPECT_EQ(stored->m_State, 'S');
+    EXPECT_EQ(stored->GetCode(), "STORED");
+    EXPECT_EQ(owned[0]->m_State, 'N');
+
+    // All of them save once the fault is mended: the new one is inserted, not updated.
+    owned[1]->m_Note = "ok";
+    EXPECT_EQ(mgr.SaveObjects(batch), 3);
+    EXPECT_EQ(Count(WorkerTable), 3);
+    EXPECT_EQ(stored->GetCode(), "1_STORED");
+    EXPECT_EQ(Count(NotesTable), 3);
+}
+
+TEST_F(BasicObjectMgrSTest, SaveInsideTheCallersTransaction) {
+    TWorkerMgr& mgr = Make();
+    std::unique_ptr<TGenericQuery> q(mgr.iGetQuery(nullptr));
+    TSeance* session = q->GetSeance();
+    session->BeginTrans();
+    std::unique_ptr<TWorker> a(NewWorker("T1")), bad(NewWorker("T2", "FAIL"));
+    EXPECT_TRUE(mgr.SaveObject(q.get(), a.get()));
+    EXPECT_FALSE(mgr.SaveObject(q.get(), bad.get()));
+    EXPECT_TRUE(session->InTransaction());
+    EXPECT_TRUE(session->CommitTrans());
+    // The failed object left none of its rows; the other one stays.
+    EXPECT_EQ(Count(WorkerTable), 1);
+    EXPECT_EQ(Count(NotesTable), 1);
+}
+
+// Logical delete --------------------------------------------------------------------------------
+
+TEST(BasicObjectMgrSDialects, DeleteCodeLinesByConnectionType) {
+    EXPECT_EQ(TBasicObjectMgrS::GetDelCodeLine(2, 15), "CODEX=LEFT('15' + CODEX,DATALENGTH(CODEX)),");
+    EXPECT_EQ(TBasicObjectMgrS::GetDelCodeLine(3, 15), "CODEX='15' || CODEX, ");
+    EXPECT_EQ(TBasicObjectMgrS::GetDelCodeLine(7, 15), "CODEX='15' || CODEX, ");
+    EXPECT_EQ(TBasicObjectMgrS::GetDelCodeLine(4, 15), "CODEX='15' || CODEX,");
+    EXPECT_EQ(TBasicObjectMgrS::GetDelCodeListLine(2),
+              "CODEX=LEFT(LTRIM(STR(ID)) + CODEX, DATALENGTH(CODEX)),");
+    EXPECT_EQ(TBasicObjectMgrS::GetDelCodeListLine(3), "CODEX=TO_CHAR(ID) || CODEX, ");
+    EXPECT_EQ(TBasicObjectMgrS::GetDelCodeListLine(4), "CODEX=CAST(ID AS TEXT) || CODEX,");
+}
+
+TEST_F(BasicObjectMgrSTest, DelObjectMarksTheRowAndPrefixesTheCode) {
+    AddWorker(15, "ABC");
+    TWorkerMgr& mgr = Make();
+    TBasicObject* w = mgr.GetObjectA(15, false);
+
+    ASSERT_TRUE(mgr.LockObject(15));
+    EXPECT_EQ(mgr.DelObject(w, true), 0);
+    EXPECT_EQ(Messages().back(), "El objeto 'ABC' está bloqueado para modificaciones");
+    EXPECT_EQ(Db->Number("SELECT ACTIVITY FROM TESTWORKERS_TB WHERE ID=15"), 1);
+    ASSERT_TRUE(mgr.UnlockObject(15));
+
+    EXPECT_EQ(mgr.DelObject(w, true), 1);
+    EXPECT_EQ(Db->Text("SELECT CODEX FROM TESTWORKERS_TB WHERE ID=15"), "15ABC");
+    EXPECT_EQ(Db->Number("SELECT ACTIVITY FROM TESTWORKERS_TB WHERE ID=15"), 2);
+    EXPECT_DOUBLE_EQ(Db->Real("SELECT LASTCHANGE FROM TESTWORKERS_TB WHERE ID=15"), Now().Val());
+    EXPECT_FALSE(mgr.ObjectExists(15, true)); // last use given back and removed
+    ASSERT_EQ(Clasify.Unclasified.size(), 1u);
+    EXPECT_EQ(Clasify.Unclasified[0].ID, 15);
+    TObjectRefList ids;
+    EXPECT_EQ(mgr.GetObjectList(ids, bsGenerico, 0), 0);
+
+    // No row changed: still marked in memory and released.
+    std::unique_ptr<TWorker> ghost(NewWorker("GHOST"));
+    ghost->SetRef(500);
+    EXPECT_EQ(mgr.DelObject(ghost.get(), false), 0);
+    EXPECT_EQ(ghost->GetActivity(), 2);
+}
+
+TEST_F(BasicObjectMgrSTest, DelObjectsMarksAllOrNothing) {
+    for (int32_t id = 1; id <= 4; ++id)
+        AddWorker(id, "C" + IntToStr(id));
+    TWorkerMgr& mgr = Make();
+    TBasicObject* third = mgr.GetObjectA(3, false);
+    TBasicObject* second = mgr.GetObjectA(2, true);
+
+    ASSERT_TRUE(mgr.LockObject(3));
+    TObjectRefList ids{1, 2, 3, 4};
+    EXPECT_FALSE(mgr.DelObjects(ids));
+    EXPECT_EQ(Messages().back(), "El objeto 'C3' está bloqueado para modificaciones");
+    EXPECT_EQ(Count(WorkerTable, "ACTIVITY=2"), 0);
+    EXPECT_EQ(third->GetActivity(), 1);
+    mgr.UnlockObject(3);
+
+    TObjectRefList none{70, 71};
+    EXPECT_FALSE(mgr.DelObjects(none));
+    EXPECT_EQ(second->GetActivity(), 1);
+
+    EXPECT_TRUE(mgr.DelObjects(ids));
+    EXPECT_EQ(Count(WorkerTable, "ACTIVITY=2"), 4);
+    EXPECT_EQ(Db->Text("SELECT CODEX FROM TESTWORKERS_TB WHERE ID=4"), "4C4");
+    EXPECT_FALSE(mgr.ObjectExists(3, true));
+    ASSERT_TRUE(mgr.ObjectExists(2, true)); // a use of it is still out
+    EXPECT_EQ(second->GetActivity(), 2);
+    EXPECT_EQ(Clasify.Unclasified.size(), 4u);
+}
+
+// Replication -----------------------------------------------------------------------------------
+
+TEST_F(BasicObjectMgrSTest, ReplicateRegistersAndSavesWhenAsked) {
+    AddWorker(1, "SRC", 1, 0, 4.0);
+    TWorkerMgr& mgr = Make();
+    TBasicObject* source = mgr.GetObjectA(1, false);
+
+    TBasicObjectList copies;
+    ASSERT_TRUE(mgr.ReplicateObject(source, {"R1", "R2"}, copies, false));
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0]->m_State, 'N');
+    EXPECT_TRUE(mgr.ObjectExists(copies[1]->GetRef(), true));
+    EXPECT_EQ(Count(WorkerTable), 1);
+
+    ASSERT_TRUE(mgr.ReplicateObject(source, {"R3", "R4"}, copies, true));
+    EXPECT_EQ(Count(WorkerTable), 3);
+    EXPECT_EQ(Db->Text("SELECT HOURS FROM TESTWORKERS_TB WHERE CODEX='R4'"), "4.0");
+    EXPECT_EQ(copies[1]->m_State, 'S');
+    EXPECT_FALSE(mgr.ReplicateObject(source, {}, copies, true));
+}
+
+} // namespace

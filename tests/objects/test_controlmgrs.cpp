@@ -1,0 +1,322 @@
+// Start-up and shut-down of the model layer, with test managers in every slot.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Automaticobject.h"
+#include "Basicobject.h"
+#include "Basicobjectmgr.h"
+#include "Complexproperty.h"
+#include "Controlmgrs.h"
+#include "Datasetmgr.h"
+#include "Dbconnectionmgr.h"
+#include "Globalmgr.h"
+#include "Messagesmgr.h"
+#include "Testsupport.h"
+#include "Tinflaterdeflater.h"
+#include "Underoperationmgr.h"
+
+using namespace ControlMgrs;
+
+namespace {
+
+std::vector<std::string> Log;
+
+// A manager that writes what happens to it into the log.
+class TStepMgr : public TBasicObjectMgr {
+public:
+    TStepMgr(TBasicClass cls, std::string name, int loaded)
+        : m_Cls(cls), m_Name(std::move(name)), m_Loaded(loaded) {
+        Log.push_back("+" + m_Name);
+    }
+    ~TStepMgr() override {
+        Log.push_back("-" + m_Name);
+        if (OnDelete) OnDelete();
+    }
+    TBasicObject* iGetNewObject() override { return nullptr; }
+    TBasicClass GetClass() const override { return m_Cls; }
+    int SaveObjects(TBasicObjectList&) override { return 0; }
+    short DelObject(TBasicObject*, bool) override { return 0; }
+    bool DelObjects(TObjectRefList&) override { return false; }
+    int LoadObjects() override {
+        Log.push_back("load " + m_Name);
+        return m_Loaded;
+    }
+    int LoadSecondaryObjects(TBasicClass cls) override {
+        Log.push_back("secondary " + m_Name + " " + std::to_string(cls));
+        return 0;
+    }
+
+    std::function<void()> OnDelete;
+
+private:
+    TBasicClass m_Cls;
+    std::string m_Name;
+    int m_Loaded;
+};
+
+// A class without a manager whose reflective properties the start-up starts.
+class TPresenceLike : public TBasicObject {
+public:
+    TBasicClass GetClass() const override { return bcPresencia; }
+};
+
+struct TSlotInfo {
+    TModelSlot slot;
+    TBasicClass cls;
+    const char* name;
+};
+const TSlotInfo Slots[] = {
+    {msUser, bcUsuario, "user"},
+    {msClasify, bcClasificacion, "clasify"},
+    {msSimpleObjects, bcObjetoAuxiliar, "simple"},
+    {msUnity, bcUnidadFisica, "unity"},
+    {msCalendar, bcCalendario, "calendar"},
+    {msIncidence, bcIncidencia, "incidence"},
+    {msActivity, bcPlaza, "activity"},
+    {msSeqSchedule, bcHorarios, "seqschedule"},
+    {msWorker, bcEmpleado, "worker"},
+    {msPlann, bcPlan, "plann"},
+};
+
+class ControlMgrsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TGlobalMgr& global = TGlobalMgr::Instance();
+        global.SetFileEnv(m_Dir.File("Enviroment.xml"));
+        m_Db = m_Dir.File("vardex.db");
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(m_Db.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(db, "CREATE TABLE T (ID INTEGER)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        global.SetValueEnv("DataBase", "dbName", m_Db);
+        global.SetValueEnv("DataBase", "User", "dbuser");
+        global.SetValueEnv("DataBase", "Password", RutinasText::ZipAndCode64("secreto"));
+        Log.clear();
+        Published.fill(nullptr);
+        Loaded.fill(1);
+        for (const TSlotInfo& info : Slots)
+            Register(info);
+        RegisterPrototype(bcPresencia, [] { return new TPresenceLike; });
+        MessagesMgr->PopMessages();
+    }
+    void TearDown() override {
+        Reset(true);
+        for (const TSlotInfo& info : Slots)
+            UnregisterFactory(info.slot);
+        RegisterPrototype(bcPresencia, nullptr);
+        TGlobalMgr::Instance().SetFileEnv("Enviroment.xml");
+        MessagesMgr->PopMessages();
+    }
+
+    void Register(const TSlotInfo& info) {
+        TMgrFactory factory;
+        factory.Create = [this, info]() -> TBasicObjectMgr* {
+            if (info.slot == FailingSlot) throw Exception("fallo al crear " + std::string(info.name));
+            return new TStepMgr(info.cls, info.name, Loaded[info.slot]);
+        };
+        factory.Publish = [this, info](TBasicObjectMgr* mgr) {
+            if (!mgr && info.slot == FailingPublish) throw Exception("puntero ocupado");
+            Published[info.slot] = mgr;
+        };
+        if (info.slot == msUser)
+            factory.Connect = [this](TBasicObjectMgr*, const std::string& user, const std::string& password) {
+                Log.push_back("connect " + user + "/" + password);
+                return ConnectResult;
+            };
+        RegisterFactory(info.slot, factory);
+    }
+
+    static bool NothingLeft() {
+        for (const TSlotInfo& info : Slots)
+            if (TBasicObjectMgr::GetMgr(info.cls) || GetModelMgr(info.slot)) return false;
+        return !ConnectionMgr && !DatasetMgr && !UnderOperationMgr && !Connected;
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> result;
+        while (!MessagesMgr->GetMessages().empty())
+            result.insert(result.begin(), MessagesMgr->PopLastMessage());
+        return result;
+    }
+
+    ScopedWorkDir m_Dir;
+    std::string m_Db;
+    std::array<TBasicObjectMgr*, msSlotCount> Published{};
+    std::array<int, msSlotCount> Loaded{};
+    TModelSlot FailingSlot = msSlotCount;
+    TModelSlot FailingPublish = msSlotCount;
+    bool ConnectResult = true;
+};
+
+TEST_F(ControlMgrsTest, InitBuildsInOrderAndResetTearsDownInOrder) {
+    bool operationsBeforeUnits = true;
+    bool operationsBeforeCalendars = false;
+    TMgrFactory units;
+    units.Create = [&]() -> TBasicObjectMgr* {
+        operationsBeforeUnits = UnderOperationMgr != nullptr;
+        return new TStepMgr(bcUnidadFisica, "unity", 1);
+    };
+    units.Publish = [this](TBasicObjectMgr* mgr) { Published[msUnity] = mgr; };
+    RegisterFactory(msUnity, units);
+    TMgrFactory calendars;
+    calendars.Create = [&]() -> TBasicObjectMgr* {
+        operationsBeforeCalendars =
+            UnderOperationMgr != nullptr && DatasetMgr != nullptr && ConnectionMgr != nullptr;
+        return new TStepMgr(bcCalendario, "calendar", 1);
+    };
+    calendars.Publish = [this](TBasicObjectMgr* mgr) { Published[msCalendar] = mgr; };
+    RegisterFactory(msCalendar, calendars);
+
+    ASSERT_TRUE(Init());
+    EXPECT_TRUE(Connected);
+    EXPECT_EQ(Log, (std::vector<std::string>{"+user", "connect dbuser/secreto", "+clasify", "load user",
+                                             "+simple", "load simple", "+unity", "load unity", "+calendar",
+                                             "+incidence", "+activity", "+seqschedule", "+worker",
+                                             "load clasify", "secondary seqschedule 18", "+plann"}));
+    EXPECT_FALSE(operationsBeforeUnits);
+    EXPECT_TRUE(operationsBeforeCalendars);
+    for (const TSlotInfo& info : Slots) {
+        EXPECT_EQ(Published[info.slot], GetModelMgr(info.slot)) << info.name;
+        EXPECT_EQ(TBasicObjectMgr::GetMgr(info.cls), GetModelMgr(info.slot)) << info.name;
+    }
+    EXPECT_EQ(ConnectionMgr->GetCountConnections(0), 1);
+    EXPECT_TRUE(TAutomaticObject::IsAutomatizationInited(bcPresencia));
+    EXPECT_TRUE(TAutomaticObject::IsAutomatizationInited(TComplexProperty(utString).GetClass()));
+    EXPECT_TRUE(Messages().empty());
+
+    // Connected: a second Init builds nothing.
+    Log.clear();
+    EXPECT_TRUE(Init());
+    EXPECT_TRUE(Log.empty());
+
+    EXPECT_TRUE(Reset(false));
+    EXPECT_EQ(Log, (std::vector<std::string>{"-plann", "-worker", "-seqschedule", "-activity", "-user",
+                                             "-unity", "-calendar", "-clasify", "-incidence", "-simple"}));
+    EXPECT_TRUE(NothingLeft());
+    for (TBasicObjectMgr* mgr : Published)
+        EXPECT_EQ(mgr, nullptr);
+    EXPECT_FALSE(TAutomaticObject::IsAutomatizationInited(bcPresencia));
+
+    // Disconnected: Reset without force changes nothing.
+    Log.clear();
+    EXPECT_TRUE(Reset(false));
+    EXPECT_TRUE(Log.empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ControlMgrsTest, FailedStartUpLeavesNothingBehind) {
+    struct TCase {
+        const char* name;
+        int usersLoaded;
+        int unitsLoaded;
+        TModelSlot failing;
+        bool connects;
+        std::vector<std::string> messages;
+    };
+    const TCase cases[] = {
+        {"no users", 0, 1, msSlotCount, true, {"ERR - No están definidos los usuarios"}},
+        {"no units", 1, 0, msSlotCount, true, {}},
+        {"users connection", 1, 1, msSlotCount, false, {}},
+        {"exception",
+         1,
+         1,
+         msWorker,
+         true,
+         {"EXP - Excepción en ControlMgrs::Init\r\nfallo al crear worker"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded[msUser] = c.usersLoaded;
+        Loaded[msUnity] = c.unitsLoaded;
+        FailingSlot = c.failing;
+        ConnectResult = c.connects;
+        Log.clear();
+
+        EXPECT_FALSE(Init());
+        EXPECT_TRUE(NothingLeft());
+        EXPECT_EQ(Messages(), c.messages);
+        // Everything built was deleted again.
+        int built = 0, deleted = 0;
+        for (const std::string& entry : Log) {
+            built += entry[0] == '+';
+            deleted += entry[0] == '-';
+        }
+        EXPECT_GT(built, 0);
+        EXPECT_EQ(built, deleted);
+    }
+
+    // Once the fault is gone, a new start-up registers only its own managers.
+    Loaded.fill(1);
+    FailingSlot = msSlotCount;
+    ConnectResult = true;
+    ASSERT_TRUE(Init());
+    EXPECT_EQ(TBasicObjectMgr::GetMgrs().size(), std::size(Slots));
+}
+
+TEST_F(ControlMgrsTest, MissingDatabaseFailsWithTheExceptionText) {
+    TGlobalMgr::Instance().SetValueEnv("DataBase", "dbName", m_Dir.File("nada.db"));
+    EXPECT_FALSE(Init());
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].rfind("EXP - Excepción en ControlMgrs::Init\r\n", 0), 0u) << m[0];
+    EXPECT_EQ(m[0].find("secreto"), std::string::npos);
+    EXPECT_TRUE(Log.empty());
+    EXPECT_TRUE(NothingLeft());
+}
+
+TEST_F(ControlMgrsTest, WithoutModelManagersBuildsTheDatabaseLayerAndOperations) {
+    for (const TSlotInfo& info : Slots)
+        UnregisterFactory(info.slot);
+    ASSERT_TRUE(Init());
+    EXPECT_NE(ConnectionMgr, nullptr);
+    EXPECT_NE(DatasetMgr, nullptr);
+    EXPECT_NE(UnderOperationMgr, nullptr);
+    EXPECT_TRUE(Reset(true));
+    EXPECT_TRUE(NothingLeft());
+}
+
+std::atomic<bool> WorkRunning{false};
+
+void Work(TUnderOperation* operation) {
+    WorkRunning = true;
+    while (!operation->WaitForStop(5)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // still using the model
+    WorkRunning = false;
+}
+
+TEST_F(ControlMgrsTest, ResetJoinsBackgroundOperationsBeforeDeletingManagers) {
+    ASSERT_TRUE(Init());
+    bool runningAtDelete = true;
+    static_cast<TStepMgr*>(GetModelMgr(msPlann))->OnDelete = [&] { runningAtDelete = WorkRunning.load(); };
+    TUnderOperation* operation = UnderOperationMgr->GetNewOperation();
+    operation->AddEvent(&Work);
+    ASSERT_TRUE(UnderOperationMgr->Run(operation->GetID()));
+    while (!WorkRunning)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    EXPECT_TRUE(Reset(false));
+    EXPECT_FALSE(runningAtDelete);
+}
+
+TEST_F(ControlMgrsTest, ResetGoesOnAfterAFailingStep) {
+    ASSERT_TRUE(Init());
+    FailingPublish = msPlann;
+    Log.clear();
+    EXPECT_FALSE(Reset(false));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "EXP - Excepción al eliminar gestores de persistencia: puntero ocupado"}));
+    EXPECT_EQ(Log.size(), std::size(Slots)); // every manager deleted, the failing one included
+    EXPECT_TRUE(NothingLeft());
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// Import of objects from XML: matching by code, references by code, one transaction, progress
+// and summary.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Underoperation.h"
+#include "test_dbmgrsupport.h"
+
+using namespace dbmgrtest;
+
+namespace {
+
+const std::string kPlural = GetClassAsStringToShowP(bcEmpleado);
+const std::string kSingular = GetClassAsStringToShow(bcEmpleado);
+const std::string kSummaryHead = "EXP - Importados ";
+
+// A DATAPACKET whose first RECORD describes the columns.
+std::string Packet(const std::vector<std::string>& records) {
+    std::string xml =
+        "<DATAPACKET><ROWDATA><RECORD CODEX=\"Código\" HOURS=\"Horas\" CALENDAR=\"Calendario\"/>";
+    for (const std::string& r : records)
+        xml += "<RECORD " + r + "/>";
+    return xml + "</ROWDATA></DATAPACKET>";
+}
+
+class ImportTest : public TDbMgrTest {
+protected:
+    void SetUp() override {
+        TDbMgrTest::SetUp();
+        Calendars = std::make_unique<TPlainMgr<bcCalendario>>("TESTCALENDARS_TB");
+        Simple = std::make_unique<TPlainMgr<bcObjetoAuxiliar>>("TESTSIMPLE_TB");
+        AddPlain("TESTCALENDARS_TB", 21, "CAL-A");
+        AddPlain("TESTSIMPLE_TB", 31, "PROF'1");
+    }
+    void TearDown() override {
+        Mgr.reset();
+        Simple.reset();
+        Calendars.reset();
+        TDbMgrTest::TearDown();
+    }
+    TWorkerMgr& Make() {
+        Mgr = std::make_unique<TWorkerMgr>();
+        MessagesMgr->PopMessages();
+        return *Mgr;
+    }
+    std::string Column(const std::string& column, const std::string& code) {
+        // Test-only SQL over known codes; an apostrophe is doubled.
+        return Db->Text("SELECT " + column + " FROM TESTWORKERS_TB WHERE CODEX='" +
+                        StringReplace(code, "'", "''", true) + "'");
+    }
+
+    std::unique_ptr<TPlainMgr<bcCalendario>> Calendars;
+    std::unique_ptr<TPlainMgr<bcObjetoAuxiliar>> Simple;
+    std::unique_ptr<TWorkerMgr> Mgr;
+};
+
+TEST_F(ImportTest, RefusesEmptyInput) {
+    TWorkerMgr& mgr = Make();
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 0, Packet({"CODEX=\"A\""}), bsGenerico), 0);
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 1, "", bsGenerico), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Los datos para la importación son incorrectos",
+                                                    "Los datos para la importación son incorrectos"}));
+}
+
+TEST_F(ImportTest, MatchesCodesResolvesReferencesAndReportsTheSummary) {
+    AddWorker(7, "EXIST", 1, 1, 1.5); // active: cached by the import's load
+    AddWorker(8, "INACT", 0, 1, 3.0); // inactive: updated from a reset object
+    TWorkerMgr& mgr = Make();
+    const std::string xml = Packet({
+        "CODEX=\"EXIST\" DESCRIPTION=\"nueva\"",
+        "CODEX=\"INACT\" HOURS=\"5\"",
+        "CODEX=\"NEW'1\" CALENDAR=\"CAL-A\" PROFESSION=\"PROF'1\" NOTE=\"hola\"",
+        "CODEX=\"NEW2\" CALENDAR=\"NOPE\" PROFESSION=\"12\"",
+    });
+
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 4, xml, bsGenerico), 4);
+
+    EXPECT_EQ(Count(WorkerTable), 4);
+    EXPECT_EQ(Count(WorkerTable, "CODEX='Código'"), 0); // the description record is never imported
+    // A cached code starts from the cached object: what the record lacks keeps its value.
+    EXPECT_EQ(Column("ID", "EXIST"), "7");
+    EXPECT_EQ(Column("DESCRIPTION", "EXIST"), "nueva");
+    EXPECT_EQ(Column("HOURS", "EXIST"), "1.5");
+    EXPECT_EQ(Column("ISMODEL", "EXIST"), "1");
+    // A stored code outside the cache updates its row from a reset object.
+    EXPECT_EQ(Column("ID", "INACT"), "8");
+    EXPECT_EQ(Column("ACTIVITY", "INACT"), "1");
+    EXPECT_EQ(Column("ISMODEL", "INACT"), "0");
+    EXPECT_EQ(Column("HOURS", "INACT"), "5.0");
+    // New codes take the next IDs; references arrive as codes (apostrophes included).
+    EXPECT_EQ(Column("ID", "NEW'1"), "9");
+    EXPECT_EQ(Column("CALENDAR", "NEW'1"), "21");
+    EXPECT_EQ(Column("PROFESSION", "NEW'1"), "31");
+    EXPECT_EQ(Db->Text("SELECT NOTE FROM TESTNOTES_TB WHERE ID=9"), "hola");
+    EXPECT_EQ(Column("ID", "NEW2"), "10");
+    EXPECT_EQ(Column("CALENDAR", "NEW2"), "0");    // unknown code: the value read
+    EXPECT_EQ(Column("PROFESSION", "NEW2"), "12"); // no row has code 12: the number read stays
+    EXPECT_EQ(mgr.ImportHookCalls, 4);
+
+    EXPECT_EQ(mgr.CacheSize(), 0u); // emptied at the end
+    EXPECT_EQ(mgr.iGetLastID(), -10);
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 7u);
+    EXPECT_EQ(m[0], "__ Importación de " + kPlural + " __");
+    EXPECT_EQ(m[1], "\r\n" + kSingular + " \tEXIST");
+    EXPECT_EQ(m[3], "\r\n" + kSingular + " \tNEW'1");
+    EXPECT_EQ(m[5], std::string(30, '_'));
+    EXPECT_EQ(m[6], kSummaryHead + "4 / 4  " + kPlural);
+}
+
+TEST_F(ImportTest, ImportsOnlyTheCountedRecordsAfterTheFirst) {
+    TWorkerMgr& mgr = Make();
+    EXPECT_EQ(
+        mgr.ImportFromXML(nullptr, 2, Packet({"CODEX=\"A\"", "CODEX=\"B\"", "CODEX=\"C\""}), bsGenerico), 2);
+    EXPECT_EQ(Count(WorkerTable), 2);
+    EXPECT_EQ(Count(WorkerTable, "CODEX='C'"), 0);
+    EXPECT_EQ(Messages().back(), kSummaryHead + "2 / 3  " + kPlural);
+}
+
+TEST_F(ImportTest, FailedRecordsAreSkippedAndLeaveNoRows) {
+    TWorkerMgr& mgr = Make();
+    const std::string xml = Packet({
+        "CODEX=\"OK1\"",
+        "CODEX=\"BAD\" NOTE=\"FAIL\"", // its note is written, then the save fails
+        "CODEX=\"UNREAD\" HOURS=\"abc\"",
+        "CODEX=\"OK2\"",
+    });
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 4, xml, bsGenerico), 2);
+    EXPECT_EQ(Count(WorkerTable), 2);
+    EXPECT_EQ(Count(WorkerTable, "CODEX IN ('BAD', 'UNREAD')"), 0);
+    EXPECT_EQ(Count(NotesTable), 2);
+    const std::vector<std::string> m = Messages();
+    bool readError = false;
+    for (const std::string& text : m)
+        readError |= text.rfind("EXP - TBasicObjectMgrS::ImportFromXML()\r\n", 0) == 0;
+    EXPECT_TRUE(readError);
+    EXPECT_EQ(m.back(), kSummaryHead + "2 / 4  " + kPlural);
+}
+
+TEST_F(ImportTest, NothingSavedCommitsNothingAndStillSummarises) {
+    TWorkerMgr& mgr = Make();
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 2,
+                                Packet({"CODEX=\"X1\" NOTE=\"FAIL\"", "CODEX=\"X2\" NOTE=\"FAIL\""}),
+                                bsGenerico),
+              0);
+    EXPECT_EQ(Count(WorkerTable), 0);
+    EXPECT_EQ(Count(NotesTable), 0);
+    const std::vector<std::string> m = Messages();
+    ASSERT_GE(m.size(), 2u);
+    EXPECT_EQ(m[m.size() - 2], std::string(30, '_'));
+    EXPECT_EQ(m.back(), kSummaryHead + "0 / 2  " + kPlural);
+}
+
+TEST_F(ImportTest, InterruptedImportStoresNothing) {
+    struct TCase {
+        unsigned count;
+        std::string xml;
+    } cases[] = {
+        {3, Packet({"CODEX=\"A\"", "CODEX=\"B\""})}, // fewer records than the count
+        {1, "<DATAPACKET><ROWDATA><RECORD/><RECORD CODEX=\"A\"></DATAPACKET>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.xml);
+        TWorkerMgr& mgr = Make();
+        EXPECT_EQ(mgr.ImportFromXML(nullptr, c.count, c.xml, bsGenerico), 0);
+        EXPECT_EQ(Count(WorkerTable), 0);
+        const std::vector<std::string> m = Messages();
+        ASSERT_FALSE(m.empty());
+        EXPECT_EQ(m.back().rfind("EXP - TBasicObjectMgrS::ImportFromXML()\r\n", 0), 0u) << m.back();
+        for (const std::string& text : m)
+            EXPECT_NE(text.rfind(kSummaryHead, 0), 0u) << text;
+        EXPECT_EQ(ConnectionMgr->GetCountConnections(1), 0);
+    }
+}
+
+TEST_F(ImportTest, ReportsPhasesAndProgressToTheOperation) {
+    TWorkerMgr& mgr = Make();
+    TUnderOperation operation(true); // never started: it only carries the progress
+    EXPECT_EQ(
+        mgr.ImportFromXML(&operation, 3, Packet({"CODEX=\"A\"", "CODEX=\"B\"", "CODEX=\"C\""}), bsGenerico),
+        3);
+    const TOperationProgress* progress = operation.GetProgress();
+    EXPECT_EQ(progress->GetDescription(), "Importación");
+    EXPECT_EQ(progress->GetActualPhase(), "Finalizando importación");
+    EXPECT_EQ(progress->GetTotalCount(), 3);
+    EXPECT_EQ(progress->GetActualCount(), 3);
+    EXPECT_EQ(progress->GetProgress(), 100);
+}
+
+} // namespace
