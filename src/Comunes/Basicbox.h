@@ -10,14 +10,6 @@
 
 #include "Basicpoint.h"
 
-// A screen rectangle.
-struct TRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-};
-
 class TBasicBox : public TBasicPoint {
 public:
     // Point defaults, end = start + duration, the colour of type 0, code and description " ".

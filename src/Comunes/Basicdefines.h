@@ -96,6 +96,9 @@ enum TTimesGroup : uint8_t {
 // Tag carried by a duration.
 enum TDurationType : uint8_t { dtStored = 1, dtDefault = 3 };
 
+// The list a simple catalogue entry belongs to.
+enum TBasicSubclass : int8_t { bsGenerico = 0, bsProfesiones = 1, bsTarea = 2, bsTurnos = 3, bsPresencia = 4 };
+
 // Texts. Values outside a table give "<N/A>" unless the table names another default.
 std::string GetClassAsString(short cls);              // internal name, never translated
 std::string GetClassAsStringToShow(short cls);        // singular display name

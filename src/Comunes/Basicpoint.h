@@ -13,9 +13,7 @@
 #include "Basicdefines.h"
 #include "Datetime.h"
 #include "Fecha.h"
-
-// A colour in the platform's order 0x00BBGGRR.
-using TColor = uint32_t;
+#include "Graphics.h"
 
 // The colour of a point type in the global colour table. A type outside the table gets the
 // table's colour for no type (index 0).

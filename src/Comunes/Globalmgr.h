@@ -16,6 +16,7 @@
 
 #include "Basicdefines.h"
 #include "Fecha.h"
+#include "Graphics.h"
 #include "Xmldoc.h"
 
 class TIniFile;
@@ -23,7 +24,7 @@ class TMessagesMgr;
 class TCallBacksMgr;
 
 // Colours are 0x00BBGGRR values, indexed by TTimePointType.
-using TColorList = std::vector<uint32_t>;
+using TColorList = std::vector<TColor>;
 
 class TGlobalMgr {
 public:

@@ -92,3 +92,15 @@ std::string GetAttributeText(const pugi::xml_node& node, const std::string& name
 bool HasAttribute(const pugi::xml_node& node, const std::string& name) {
     return !node.attribute(name.c_str()).empty();
 }
+
+pugi::xml_node FirstElement(const pugi::xml_node& node) {
+    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) return n;
+    return pugi::xml_node();
+}
+
+pugi::xml_node NextElement(const pugi::xml_node& node) {
+    for (pugi::xml_node n = node.next_sibling(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) return n;
+    return pugi::xml_node();
+}

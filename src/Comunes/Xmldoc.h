@@ -50,3 +50,7 @@ bool IsValidXMLName(const std::string& name);
 // The attribute's value; empty when the attribute is absent.
 std::string GetAttributeText(const pugi::xml_node& node, const std::string& name);
 bool HasAttribute(const pugi::xml_node& node, const std::string& name);
+// The first child element, and the next sibling element (text and comments are passed over);
+// a null node when there is none.
+pugi::xml_node FirstElement(const pugi::xml_node& node);
+pugi::xml_node NextElement(const pugi::xml_node& node);

@@ -35,6 +35,7 @@ class SmartObject;
 class TSmartRef;
 
 using TObjectRefList = std::vector<int32_t>;
+using TAutomaticObjectList = std::vector<TAutomaticObject*>;
 
 // Flags of a property descriptor; the same values select the property lists of a class.
 enum TypeObjProperty : uint8_t {

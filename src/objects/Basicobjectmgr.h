@@ -28,18 +28,8 @@ class TBasicObjectMgr;
 class TGenericQuery;
 class TSeance;
 
-// The list a simple catalogue entry belongs to.
-enum TBasicSubclass : int8_t {
-    bsGenerico = 0,
-    bsProfesiones = 1,
-    bsTarea = 2,
-    bsTurnos = 3,
-    bsPresencia = 4
-};
-
 using TObjectsMgrList = std::vector<TBasicObjectMgr*>;
 using TBasicObjectList = std::vector<TBasicObject*>;
-using TAutomaticObjectList = std::vector<TAutomaticObject*>;
 using TControledObjects = std::unordered_map<int32_t, TBasicObject*>;
 using TypeControledObjects = TControledObjects::value_type;
 

@@ -42,17 +42,6 @@ void EnsureValueClass() {
     }
 }
 
-pugi::xml_node FirstElement(const pugi::xml_node& node) {
-    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) return n;
-    return pugi::xml_node();
-}
-
-pugi::xml_node NextElement(const pugi::xml_node& node) {
-    for (pugi::xml_node n = node.next_sibling(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) return n;
-    return pugi::xml_node();
-}
 
 pugi::xml_node AddChild(pugi::xml_node node, const char* name) {
     pugi::xml_node child = node.append_child(name);

@@ -34,18 +34,6 @@ bool IsSupported(TEnumUserTypes type) {
 
 // --- XML helpers ---------------------------------------------------------------------------
 
-pugi::xml_node FirstElement(const pugi::xml_node& node) {
-    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) return n;
-    return pugi::xml_node();
-}
-
-pugi::xml_node NextElement(const pugi::xml_node& node) {
-    for (pugi::xml_node n = node.next_sibling(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) return n;
-    return pugi::xml_node();
-}
-
 // The first direct child element named exactly `name`.
 pugi::xml_node FindChild(const pugi::xml_node& node, const std::string& name) {
     for (pugi::xml_node n = FirstElement(node); n; n = NextElement(n))

@@ -27,7 +27,6 @@
 #include "Xmldoc.h"
 
 // A list of reflective objects; who owns them is said by each operation.
-using TAutomaticObjectList = std::vector<TAutomaticObject*>;
 
 class TXMLStream {
 public:
