@@ -17,12 +17,7 @@ constexpr TColor kNoTypeColor = 0x808000;
 } // namespace
 
 TColor GetTypeColor(TTimePointType type) {
-    const TGlobalMgr& global = TGlobalMgr::Instance();
-    // A colour other than 0 can only come from inside the table.
-    if (TColor colour = global.GetColor(type); colour != 0) return colour;
-    const TColorList colours = global.GetColors();
-    if (static_cast<size_t>(type) < colours.size()) return colours[type];
-    return colours.empty() ? kNoTypeColor : colours[0];
+    return TGlobalMgr::Instance().GetColor(type, kNoTypeColor);
 }
 
 TBasicPoint::TBasicPoint(const TBasicPoint* p)

@@ -86,10 +86,12 @@ public:
         std::lock_guard<std::recursive_mutex> lock(m_Mutex);
         m_Colors = std::move(colors);
     }
-    // The colour of the type; 0 for an index outside the table.
-    uint32_t GetColor(TTimePointType type) const {
+    // The colour of the type; a type outside the table gets the colour of no type (index 0),
+    // and `none` when the table is empty.
+    TColor GetColor(TTimePointType type, TColor none = 0) const {
         std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-        return static_cast<size_t>(type) < m_Colors.size() ? m_Colors[type] : 0;
+        if (static_cast<size_t>(type) < m_Colors.size()) return m_Colors[type];
+        return m_Colors.empty() ? none : m_Colors[0];
     }
     std::string GetSessionID() const {
         std::lock_guard<std::recursive_mutex> lock(m_Mutex);

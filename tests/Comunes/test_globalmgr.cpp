@@ -327,7 +327,10 @@ TEST_F(GlobalMgrTest, ColoursSessionAndHost) {
     EXPECT_EQ(mgr->GetColors().size(), 14u);
     EXPECT_EQ(mgr->GetColors().back(), 0x808000u);
     mgr->SetColors({1, 2, 3});
-    EXPECT_EQ(mgr->GetColor(tpTarea), 0u); // outside the user's table
+    EXPECT_EQ(mgr->GetColor(tpTarea), 1u); // outside the table: the colour of no type
+    mgr->SetColors({});
+    EXPECT_EQ(mgr->GetColor(tpTarea, 7), 7u);
+    mgr->SetColors({1, 2, 3});
     EXPECT_EQ(mgr->GetColor(tpHorario), 3u);
     mgr->RestartColors();
     EXPECT_EQ(mgr->GetColor(tpCobertura), 0xFF0000u);
