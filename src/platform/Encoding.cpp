@@ -2,6 +2,7 @@
 
 #include "Sysutils.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -193,7 +194,8 @@ std::string ReadTextFile(const std::string& path) {
 }
 
 void WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly) {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     mode_t mode = ownerOnly ? 0600 : 0644;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) throw EInOutError("No se puede escribir el fichero \"" + path + "\": " + std::strerror(errno));
@@ -209,7 +211,9 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes, bool own
         }
         done += static_cast<size_t>(w);
     }
-    if (::close(fd) != 0) {
+    // Flushed before the rename, so that the new name never points at an empty file.
+    const bool synced = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced) {
         ::unlink(tmp.c_str());
         throw EInOutError("No se puede escribir el fichero \"" + path + "\"");
     }
