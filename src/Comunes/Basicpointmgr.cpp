@@ -499,23 +499,28 @@ bool TBasicPointMgr::Crush(const TBasicPoint* p) {
                 continue;
             }
             if (qs <= ps && pe <= qe) {
+                bool cut = false;
                 if (qs < ps) {
                     TBasicPoint* first = q->Instance();
                     m_Points.push_back(first);
                     iCut(first, qs, ps);
                     first->RestartEnd();
                     iCut(q, ps, qEnd);
-                    changed = true;
+                    cut = true;
                 }
-                if (qe > pe) {
+                // q as cut so far: a box whose stored end was stale may now end with p.
+                if (q->EndValue() > pe) {
                     TBasicPoint* last = q->Instance();
                     m_Points.push_back(last);
                     iCut(last, pEnd, qEnd);
                     last->RestartEnd();
                     iCut(q, q->StartValue(), pEnd);
+                    cut = true;
+                }
+                if (cut) {
+                    q->RestartEnd();
                     changed = true;
                 }
-                if (changed) q->RestartEnd();
                 break;
             }
             if (ps < qs && qs < pe && qe > pe) {
@@ -555,7 +560,7 @@ void TBasicPointMgr::Compact() {
             continue;
         }
         if (a->GetType() == b->GetType()) {
-            if (*a == *b || a->Contain(b)) {
+            if (*a == *b) {
                 delete b;
                 continue;
             }
@@ -563,6 +568,10 @@ void TBasicPointMgr::Compact() {
                 TDuration d = a->GetDuration();
                 d.SetValue(d.Value() + b->GetDurationValue());
                 a->SetDuration(d);
+                delete b;
+                continue;
+            }
+            if (a->Contain(b)) {
                 delete b;
                 continue;
             }

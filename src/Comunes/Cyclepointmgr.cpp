@@ -133,10 +133,11 @@ int TCyclePointMgr::iExpand(TFecha a, TFecha b, TBasicPoint* prototype) {
         if (!FirstOccurrence(c->GetInicio(), periodicity, std::max(c->GetInicio(), from), d)) continue;
         const TFecha end = c->GetEndDate();
         const TFecha hi = end.IsZero() ? to : std::min(end, to);
-        const bool fixed = FixedStep(periodicity) != 0;
+        const int64_t step = FixedStep(periodicity);
         while (d <= hi) {
             if (cycle->GetWithWeekend() || d.DayOfWeek() <= 5) addOccurrence(c, d);
-            if (!fixed && d > LastCalendarDay()) break;
+            // No step past the last second a date can hold, nor past the calendar's last day.
+            if (step ? d.Value() > INT64_MAX - step : d > LastCalendarDay()) break;
             const TFecha next = d.IncDays(static_cast<short>(periodicity));
             if (next <= d) break;
             d = next;

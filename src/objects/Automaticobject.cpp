@@ -738,8 +738,12 @@ std::string TAutomaticObject::GetAsString(TBasicClass cls, TAutomaticObject* obj
     try {
         for (AutomaticPropertyBase* prop : GetWriteProperties(cls)) {
             if (!text.empty()) text += "||";
+            // Lists take the property's own text (display getter included); every other data
+            // type its plain text directly.
             bool lists = prop->m_Type == utListaIDs || prop->m_Type == utListaStrings;
-            text += prop->m_Name + "=" + object->GetAsString(prop, lists);
+            text += prop->m_Name + "=" +
+                    (lists ? object->GetAsString(prop, true)
+                           : object->iText(prop, TPropertyTypeHandler::tfPlain));
         }
     } catch (const Exception& e) {
         Rethrow("Excepción en TAutomaticObject::GetAsString(Class)", e);

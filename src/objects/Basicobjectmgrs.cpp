@@ -114,6 +114,12 @@ void TBasicObjectMgrS::iPushReadError(const std::string& prefix, TGenericQuery* 
 }
 
 TBasicObject* TBasicObjectMgrS::iLoadObject(int32_t id) {
+    bool registered = false;
+    return iLoadObject(id, registered);
+}
+
+TBasicObject* TBasicObjectMgrS::iLoadObject(int32_t id, bool& registered) {
+    registered = false;
     TBasicObject* result = nullptr;
     try {
         TQueryPtr query(iGetQuery(nullptr));
@@ -127,8 +133,9 @@ TBasicObject* TBasicObjectMgrS::iLoadObject(int32_t id) {
                 result = object;
                 iCompleteLoad(query.get(), object);
                 object->m_State = TBasicObject::StateStored;
-                // When the ID is cached already, the object read stays outside the cache.
-                RegisterObject(object);
+                // When the ID is cached already, the object read stays outside the cache. Once
+                // registered, the object belongs to the cache and another thread may release it.
+                registered = RegisterObject(object);
             } else {
                 iPushReadError("ERR - Error en TBasicObjectMgrS::iLoadObject() al leer el ", query.get());
             }
@@ -150,15 +157,15 @@ TBasicObject* TBasicObjectMgrS::iLoadObjectS(const std::string& code) {
         query->ParamByName("pCODEX").SetString(code);
         query->Open();
         if (!query->IsEmpty()) {
-            if (TBasicObject* object = iReadRow(query.get())) {
-                iCompleteLoad(query.get(), object);
+            if (std::unique_ptr<TBasicObject> object{iReadRow(query.get())}) {
+                iCompleteLoad(query.get(), object.get());
                 object->m_State = TBasicObject::StateStored;
                 const int32_t id = object->GetRef();
-                if (RegisterObject(object)) {
-                    result = object;
+                if (RegisterObject(object.get())) {
+                    result = object.release();
                 } else {
                     // The row's object is cached already: that one answers.
-                    delete object;
+                    object.reset();
                     result = TBasicObjectMgr::GetObjectA(id, false);
                 }
             } else {
@@ -175,14 +182,13 @@ TBasicObject* TBasicObjectMgrS::GetObjectA(int32_t id, bool use) {
     if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, use)) return cached;
     // Default objects, templates and backups live under IDs of 0 and below: never read.
     if (id <= 0) return nullptr;
-    TBasicObject* object = iLoadObject(id);
+    bool registered = false;
+    TBasicObject* object = iLoadObject(id, registered);
     if (!object) return nullptr;
-    TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, use);
-    if (cached != object) {
-        // Another thread cached the object meanwhile: the copy read here is not needed.
-        delete object;
-    }
-    return cached;
+    // Another thread cached the object meanwhile: the copy read here is not needed. A registered
+    // object is the cache's, even when another thread has released it since.
+    if (!registered) delete object;
+    return TBasicObjectMgr::GetObjectA(id, use);
 }
 
 TBasicObject* TBasicObjectMgrS::GetObjectS(const std::string& code, bool use) {
@@ -211,20 +217,23 @@ bool TBasicObjectMgrS::ObjectExists(int32_t id, bool onlyCache) {
 std::string TBasicObjectMgrS::GetObjectName(int32_t id, bool onlyCache) {
     std::string name = TBasicObjectMgr::GetObjectName(id, true);
     if (!name.empty() || onlyCache) return name;
-    TBasicObject* object = iLoadObject(id);
+    bool registered = false;
+    TBasicObject* object = iLoadObject(id, registered);
     if (!object) return {};
-    name = object->GetCode();
-    if (TBasicObjectMgr::GetObjectA(id, false) != object) delete object; // read beside the cache
+    if (registered) return TBasicObjectMgr::GetObjectName(id, true);
+    name = object->GetCode(); // read beside the cache
+    delete object;
     return name;
 }
 
 TBasicObject* TBasicObjectMgrS::ReloadObject(int32_t id) {
     TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false);
     if (!cached) return nullptr;
-    TBasicObject* fresh = iLoadObject(id);
-    if (fresh && fresh != cached) {
-        TBasicObject* now = TBasicObjectMgr::GetObjectA(id, false);
-        if (now == fresh) return fresh; // the cached object was dropped meanwhile
+    bool registered = false;
+    TBasicObject* fresh = iLoadObject(id, registered);
+    // Registered: the cached object was dropped meanwhile and the one read took its place.
+    if (registered) return TBasicObjectMgr::GetObjectA(id, false);
+    if (fresh) {
         cached->CopyFrom(*fresh, true);
         delete fresh;
     }
@@ -265,17 +274,19 @@ bool TBasicObjectMgrS::iLoadObjectsList(const TObjectRefList& ids) {
         for (query->First(); result && !query->Eof(); query->Next()) {
             const int32_t id = idField.AsInteger();
             if (!wanted.count(id)) continue;
-            TBasicObject* object = iReadRow(query.get());
-            if (!object) {
+            std::unique_ptr<TBasicObject> read(iReadRow(query.get()));
+            if (!read) {
                 iPushReadError("Error al leer el ", query.get());
                 result = false;
                 break;
             }
             TGlobalWriteLock lock;
-            iCompleteLoad(query.get(), object);
-            if (!RegisterObject(object)) {
+            iCompleteLoad(query.get(), read.get());
+            TBasicObject* object = read.get();
+            if (RegisterObject(object)) {
+                read.release();
+            } else {
                 TBasicObject* cached = TBasicObjectMgr::GetObjectA(object->GetRef(), false);
-                std::unique_ptr<TBasicObject> read(object);
                 if (!cached) continue;
                 cached->CopyFrom(*read, true);
                 object = cached;
@@ -325,17 +336,19 @@ int TBasicObjectMgrS::GetObjectList(TBasicObjectList& objects, TBasicSubclass, s
             const int32_t id = idField.AsInteger();
             TBasicObject* object = TBasicObjectMgr::GetObjectA(id, use);
             if (!object) {
-                object = iReadRow(query.get());
-                if (!object) {
+                std::unique_ptr<TBasicObject> read(iReadRow(query.get()));
+                if (!read) {
                     PushMessage("Ocurrió un error al leer el " + GetClassAsStringToShow(GetClass()) +
                                 " con el ID " + IntToStr(id));
                     continue;
                 }
-                iCompleteLoad(query.get(), object);
-                object->m_State = TBasicObject::StateStored;
-                if (!RegisterObject(object)) {
+                iCompleteLoad(query.get(), read.get());
+                read->m_State = TBasicObject::StateStored;
+                if (RegisterObject(read.get())) {
+                    object = read.release();
+                } else {
                     // Cached meanwhile by another thread: that one is listed.
-                    delete object;
+                    read.reset();
                     object = TBasicObjectMgr::GetObjectA(id, false);
                     if (!object) continue;
                 }

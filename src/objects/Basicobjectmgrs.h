@@ -150,6 +150,9 @@ private:
     static TSavedState iKeepState(TBasicObject* object);
     static void iRestoreState(const TSavedState& saved);
 
+    // iLoadObject, telling whether the object entered the cache (then it is the cache's, and
+    // another thread may release it at any time) or was read beside it (then the caller owns it).
+    TBasicObject* iLoadObject(int32_t id, bool& registered);
     // Reads the current row into a new object; null (message pushed) when the read fails.
     TBasicObject* iReadRow(TGenericQuery* query);
     // Steps 4 to 7 of a save with a query holding the statement (pID set by the caller).

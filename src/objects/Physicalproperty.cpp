@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
+#include <stdlib.h>
 
 #include "Automaticobject.h"
 #include "Sysutils.h"
@@ -76,13 +78,24 @@ bool ScanDouble(const std::string& text, size_t& pos, double& out) {
     bool negative = false;
     if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
     if (p < text.size() && (text[p] == '+' || text[p] == '-')) return false;
+    const char* begin = text.data() + p;
+    const char* const end = text.data() + text.size();
+    std::chars_format format = std::chars_format::general;
+    // Hexadecimal floating-point numbers ("0x1.8p3") are read too.
+    auto isHex = [&](const char* at) { return at < end && std::isxdigit(static_cast<unsigned char>(*at)); };
+    if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X') &&
+        (isHex(begin + 2) || (begin[2] == '.' && isHex(begin + 3)))) {
+        begin += 2;
+        format = std::chars_format::hex;
+    }
     double value = 0.0;
-    auto result =
-        std::from_chars(text.data() + p, text.data() + text.size(), value, std::chars_format::general);
+    auto result = std::from_chars(begin, end, value, format);
     if (result.ec == std::errc::invalid_argument) return false;
     if (result.ec == std::errc::result_out_of_range) {
-        // Out of range: scanf stores the overflowed or underflowed value.
-        value = std::strtod(std::string(text.data() + p, result.ptr).c_str(), nullptr);
+        // Out of range: scanf stores the overflowed or underflowed value. Read in the "C"
+        // locale, so that the process locale's decimal separator plays no part.
+        static const locale_t CLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        value = strtod_l(std::string(text.data() + p, result.ptr).c_str(), nullptr, CLocale);
     }
     out = negative ? -value : value;
     pos = static_cast<size_t>(result.ptr - text.data());

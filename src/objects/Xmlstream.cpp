@@ -41,8 +41,11 @@ pugi::xml_node FindChild(const pugi::xml_node& node, const std::string& name) {
     return pugi::xml_node();
 }
 
+// Names come from the descriptors, and a parameter bag names its descriptors after the values
+// it read from a document: a name that is no XML name is refused, so that it cannot turn into
+// markup of its own.
 pugi::xml_node AddChild(pugi::xml_node& node, const std::string& name) {
-    pugi::xml_node child = node.append_child(name.c_str());
+    pugi::xml_node child = IsValidXMLName(name) ? node.append_child(name.c_str()) : pugi::xml_node();
     if (!child) throw Exception("No se pudo añadir el elemento XML '" + name + "'");
     return child;
 }
@@ -53,6 +56,7 @@ void SetText(pugi::xml_node& element, const std::string& text) {
 
 // Sets the attribute, adding it when the element does not have it yet.
 void SetAttribute(pugi::xml_node& node, const std::string& name, const std::string& value) {
+    if (!IsValidXMLName(name)) throw Exception("No se pudo añadir el atributo XML '" + name + "'");
     pugi::xml_attribute attr = node.attribute(name.c_str());
     if (!attr) attr = node.append_attribute(name.c_str());
     if (!attr) throw Exception("No se pudo añadir el atributo XML '" + name + "'");

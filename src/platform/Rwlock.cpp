@@ -17,7 +17,12 @@ void TRwLock::EndRead() {
     const std::thread::id me = std::this_thread::get_id();
     std::lock_guard<std::mutex> lock(m_Mutex);
     auto it = m_Readers.find(me);
-    if (it == m_Readers.end()) return;
+    if (it == m_Readers.end()) {
+        // A reader that asked for writing may leave its read hold before its write hold: the
+        // hold it gave up to write is then not given back.
+        if (m_Writer == me && m_WriterSavedReads > 0) --m_WriterSavedReads;
+        return;
+    }
     if (--it->second == 0) {
         m_Readers.erase(it);
         m_Changed.notify_all();

@@ -509,6 +509,32 @@ TEST_F(PointMgr, CrushBringsTheEndsOfBoxesUpToDate) {
     }
 }
 
+// The rule for a point that holds p looks at that point as it has been cut so far, and only
+// the points it cut get RestartEnd.
+TEST_F(PointMgr, CrushTestsTheHoldingPointAsCut) {
+    TBasicPoint cut(At(10), TDuration(2 * 3600));
+
+    // A box of 8:00 + 8 h whose stored end (12:00) is stale: its first part ends with p.
+    TBasicPointMgr stale;
+    TBasicPoint point(At(8), TDuration(8 * 3600));
+    auto* box = new TBasicBox(&point);
+    box->SetEndDate(At(12));
+    stale.Add(box);
+    ASSERT_TRUE(stale.Crush(&cut));
+    EXPECT_EQ(Describe(stale), "8-10:0 10-12:0");
+
+    // A box that spans p exactly is not cut, so its stored end is left as it was.
+    TBasicPointMgr list;
+    Fill(list, {{8, 11, 2}});
+    TBasicPoint same(At(10), TDuration(2 * 3600));
+    auto* exact = new TBasicBox(&same);
+    exact->SetEndDate(At(20));
+    list.Add(exact);
+    ASSERT_TRUE(list.Crush(&cut));
+    EXPECT_EQ(Describe(list), "8-10:2 10-11:2 10-12:0");
+    EXPECT_EQ(exact->GetEndDate(), At(20));
+}
+
 TEST_F(PointMgr, Compact) {
     struct Case {
         std::initializer_list<Span> list;
@@ -525,6 +551,7 @@ TEST_F(PointMgr, Compact) {
         {{{8, 9, 2}, {9, 9.001, 3}, {10, 11, 2}}, "8-9:2 10-11:2"},
         {{{8, 9, 2}, {10, 10.0025, 2}}, "8-9:2 10-10.0025:2"}, // only the first of a pair is dropped
         {{{8, 10, 2}}, "8-10:2"},
+        {{{8, 10, 2}, {10, 9, 2}}, "8-9:2"}, // touching comes before containment
     };
     for (const Case& c : cases) {
         TBasicPointMgr list;

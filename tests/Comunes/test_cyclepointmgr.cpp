@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -109,6 +110,18 @@ TEST_F(CyclePointMgr, EndDatesAndRanges) {
     EXPECT_EQ(single.Expand(Day(2005, 1, 1), Day(2006, 12, 31), true), 0);
     single.AddCycles({NewCycle(Day(2005, 12, 31, 12), 86400, 0, true)}, false);
     EXPECT_EQ(single.Expand(Day(2005, 1, 1), Day(2006, 12, 31), true), 1);
+}
+
+TEST_F(CyclePointMgr, ExpansionStopsAtTheLastSecondADateCanHold) {
+    mgr.SetAlterInit(TFecha());
+    mgr.SetAlterEnd(TFecha());
+    const int64_t last = std::numeric_limits<int64_t>::max();
+    for (short periodicity : {1, 2, 5}) {
+        mgr.ResetCycles();
+        mgr.AddCycles({NewCycle(TFecha(last - 100000), 60, periodicity, true)}, false);
+        SCOPED_TRACE(periodicity);
+        EXPECT_EQ(mgr.Expand(TFecha(last - 200000), TFecha(last), true), periodicity == 1 ? 2 : 1);
+    }
 }
 
 TEST_F(CyclePointMgr, MonthStepsClampTheDayFromThePreviousOccurrence) {

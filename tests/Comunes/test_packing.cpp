@@ -165,9 +165,23 @@ TEST(Packing, DamagedStreamsRaise) {
         {"cut short", b64.Encode(gz.substr(0, gz.size() - 5))},
         {"only the header", b64.Encode(gz.substr(0, 10))},
         {"not gzip at all", b64.Encode("hola, esto no está comprimido")},
+        {"bytes after the trailer", b64.Encode(gz + "XYZ")},
+        {"zeros after the trailer", b64.Encode(gz + std::string(8, '\0'))},
     };
     for (const auto& [what, packed] : cases)
         EXPECT_THROW(RutinasText::Decode64AndUnzip(packed), EZipError) << what;
+}
+
+// A gzip file may hold several members one after another: all of them are unpacked.
+TEST(Packing, SeveralMembersAreUnpackedInOrder) {
+    TBase64 b64;
+    const std::string first = RandomText(3000, 8), second = RandomBytes(70000, 9); // stored blocks too
+    std::string gz =
+        b64.Decode(RutinasText::ZipAndCode64(first)) + b64.Decode(RutinasText::ZipAndCode64(second));
+    EXPECT_EQ(RutinasText::Decode64AndUnzip(b64.Encode(gz)), first + second);
+    std::ostringstream out;
+    ASSERT_TRUE(TInflaterDeflater::Inflate(gz, out, 2));
+    EXPECT_EQ(out.str(), first + second);
 }
 
 TEST(InflaterDeflater, ModesSelectTheFilters) {

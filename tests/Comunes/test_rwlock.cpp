@@ -54,6 +54,17 @@ TEST(RwLock, ReentersAsTheThreadHoldsIt) {
     lock.EndRead();
     EXPECT_EQ(lock.ReadDepth(), 0);
 
+    // A reader that asks for writing may leave its read hold first: nothing is left held.
+    lock.BeginRead();
+    lock.BeginWrite();
+    lock.EndRead();
+    lock.EndWrite();
+    EXPECT_EQ(lock.ReadDepth(), 0);
+    RunWithDeadline([&] {
+        TRwWriteGuard w(lock); // would wait for ever on a read hold given back by mistake
+        EXPECT_TRUE(lock.IsWriter());
+    });
+
     // Ends without their Begin are ignored, and the lock stays usable.
     lock.EndRead();
     lock.EndWrite();

@@ -598,7 +598,7 @@ TEST(Unsupported, ListsOfRealsFailInEveryOperationWithStackedPrefixes) {
         {"plain text", [&] { x.GetAsString(v, false); }, p + "GetAsString()\r\n" + tipo},
         {"display text", [&] { x.GetSmartString(v); }, p + "GetAsString()\r\n" + tipo},
         {"object text", [&] { TAutomaticObject::GetAsString(kBad, &x); },
-         p + "GetAsString(Class)\r\n" + p + "GetAsString()\r\n" + tipo},
+         p + "GetAsString(Class)\r\n" + tipo},
         {"summary", [&] { TAutomaticObject::AsSmartString(kBad, &x, true); },
          p + "AsSmartString(Class)\r\n" + tipo},
         {"from object text", [&] { TAutomaticObject::SetFromString(kBad, &x, "V=1"); },

@@ -199,7 +199,9 @@ TEST_F(BasicObjectMgrTest, TheLastUseOfALockedObjectIsNotReleased) {
     Mgr().Add(5, "A");
     ASSERT_TRUE(Mgr().LockObject(5));
     EXPECT_FALSE(Mgr().UnloadObject(5, true));
-    EXPECT_FALSE(MessagesMgr->PopLastMessage().empty());
+    EXPECT_EQ(MessagesMgr->PopLastMessage(), "El objeto está bloqueado para su modificación");
+    EXPECT_FALSE(Mgr().UnloadObject(5, false));
+    EXPECT_EQ(MessagesMgr->PopLastMessage(), "El objeto está bloqueado para su modificación");
     EXPECT_EQ(Mgr().Uses(5), 1);
     EXPECT_TRUE(Mgr().ObjectExists(5, true));
 }

@@ -246,6 +246,53 @@ TEST_F(BasicObjectMgrSTest, ReadFailuresAreReportedWithTheirMessages) {
     EXPECT_EQ(Messages().back().rfind("EXP - Excepción en TBasicObjectMgrS::iLoadObject()\r\n", 0), 0u);
 }
 
+TEST_F(BasicObjectMgrSTest, FailedCompletionOfALoadReportsAndKeepsNothing) {
+    AddWorker(3, "W3");
+    TWorkerMgr& mgr = Make();
+    Db->Exec(std::string("DROP TABLE ") + NotesTable); // the subclass cannot complete a load
+    const std::string head = "EXP - Excepción en TBasicObjectMgrS::";
+
+    EXPECT_EQ(mgr.GetObjectA(3, true), nullptr);
+    EXPECT_EQ(Messages().back().rfind(head + "iLoadObject()\r\n", 0), 0u);
+    EXPECT_EQ(mgr.GetObjectS("W3", true), nullptr);
+    EXPECT_EQ(Messages().back().rfind(head + "iLoadObjectS()\r\n", 0), 0u);
+    TBasicObjectList objects;
+    EXPECT_EQ(mgr.GetObjectList(objects, bsGenerico, 0, false), 0);
+    EXPECT_EQ(Messages().back().rfind(head + "GetObjectList()\r\n", 0), 0u);
+    EXPECT_TRUE(mgr.iLoadObjectsList({3})); // its query was opened
+    EXPECT_EQ(Messages().back().rfind(head + "iLoadObjectsList()\r\n", 0), 0u);
+    EXPECT_EQ(mgr.CacheSize(), 0u);
+}
+
+// A manager whose objects are released by "another thread" as soon as they enter the cache.
+class TReleasingMgr : public TWorkerMgr {
+public:
+    bool RegisterObject(TBasicObject* object) override {
+        const bool registered = TWorkerMgr::RegisterObject(object);
+        if (registered && Release) UnloadObject(object->GetRef(), true);
+        return registered;
+    }
+    bool Release = true;
+};
+
+TEST_F(BasicObjectMgrSTest, ObjectReleasedRightAfterItsLoadIsNotTouchedAgain) {
+    AddWorker(3, "W3");
+    TReleasingMgr mgr;
+    EXPECT_EQ(mgr.GetObjectA(3, true), nullptr);
+    EXPECT_EQ(mgr.GetObjectName(3, false), "");
+    EXPECT_EQ(mgr.CacheSize(), 0u);
+
+    // Read beside a cached object of the same ID: the copy goes, the cached one answers.
+    mgr.Release = false;
+    TBasicObject* cached = mgr.GetObjectA(3, false);
+    ASSERT_NE(cached, nullptr);
+    cached->SetCode("");
+    EXPECT_EQ(mgr.GetObjectName(3, false), "W3");
+    EXPECT_EQ(mgr.GetObjectA(3, false), cached);
+    EXPECT_EQ(mgr.CacheSize(), 1u);
+    EXPECT_TRUE(Messages().empty());
+}
+
 // Saving --------------------------------------------------------------------------------------
 
 TEST_F(BasicObjectMgrSTest, SaveInsertsThenUpdatesWithSecondaryRowAndClassification) {

@@ -2,6 +2,9 @@
 // the result-set XML of a statement.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "test_dbsupport.h"
 
 namespace {
@@ -91,8 +94,44 @@ TEST_F(DatasetMgrTest, NoQueryWhenThePoolIsExhausted) {
     std::string xml = "x";
     EXPECT_FALSE(DatasetMgr->ExecSQL("SELECT 1 AS A", xml));
     EXPECT_EQ(xml, "");
+    // No session to count with is a failure, not a count of 0.
+    EXPECT_THROW(DatasetMgr->GetRecordCount(nullptr, "ITEMS_TB", ""), EDatabaseError);
     for (TSeance* s : held)
         ConnectionMgr->SetFreeConnection(&s);
+}
+
+TEST_F(DatasetMgrTest, ThreadsReadingThroughTheSharedDefaultSessionAtOnce) {
+    // Every query without a session of its own runs on the one connection lent under the default
+    // name, whichever thread opens it.
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            const struct {
+                int id;
+                const char* codex;
+            } rows[] = {{1, "ABC"}, {2, "abc"}, {-3, "XYZ"}};
+            for (int i = 0; i < 300; ++i) {
+                try {
+                    std::unique_ptr<TGenericQuery> q(DatasetMgr->GetQuery(nullptr));
+                    if (!q) {
+                        ++wrong;
+                        continue;
+                    }
+                    const auto& row = rows[i % 3];
+                    q->SQL.Add("SELECT CODEX FROM ITEMS_TB WHERE ID = :pID");
+                    q->ParamByName("pID").SetInteger(row.id);
+                    q->Open();
+                    if (q->RecordCount() != 1 || q->Fields(0).AsString() != row.codex) ++wrong;
+                } catch (...) {
+                    ++wrong;
+                }
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Lent(), 0);
 }
 
 TEST_F(DatasetMgrTest, TemporalQueriesUseASessionOfTheirOwn) {

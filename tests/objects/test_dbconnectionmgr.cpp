@@ -2,6 +2,7 @@
 // and ControlTable.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -223,8 +224,19 @@ TEST_F(PoolTest, ThreadsBorrowingAtOnceNeverExceedTheLimit) {
                 pool.SetFreeConnection(&s);
             }
         });
+    // Counting and handing back by name run beside the borrowers (a race here shows under a
+    // thread sanitizer).
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done) {
+            if (pool.GetCountConnections(1) > 4 || pool.GetCountConnections(0) > 4) ++failures;
+            pool.FreeConnections("NOBODY");
+        }
+    });
     for (auto& t : threads)
         t.join();
+    done = true;
+    watcher.join();
     EXPECT_EQ(failures, 0);
     EXPECT_LE(pool.GetCountConnections(0), 4);
     EXPECT_EQ(pool.GetCountConnections(1), 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "Physicalproperty.h"
@@ -98,12 +99,15 @@ TEST_F(PhysicalPropertyTest, ReadingTheStorageForm) {
         int32_t unit;
         double value;
     };
+    const double Inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"3||2.5", true, 3, 2.5},      {"4||-1e3", true, 4, -1000.0},
         {" 4|| +7.25", true, 4, 7.25}, // blanks before each number, as a scan reads them
         {"0x1A||1", true, 26, 1.0},    // hexadecimal identifier
         {"010||1", true, 8, 1.0},      // octal identifier
         {"-2||0.5xyz", true, -2, 0.5}, // trailing text is not read
+        {"3||0x1.8p1", true, 3, 3.0},  {"3||-0X10", true, 3, -16.0},  // hexadecimal values
+        {"3||1.5e999", true, 3, Inf},  {"3||-1e-999", true, 3, -0.0}, // out of range, as a scan stores it
         {"3|2.5", false, 0, 0},        {"3||", false, 0, 0},
         {"3|| x", false, 0, 0},        {"", false, 0, 0},
         {"||2.5", false, 0, 0},        {"08||1", false, 0, 0},          // the octal number ends at 8

@@ -13,6 +13,7 @@ const std::string Declaration = R"(<?xml version="1.0" encoding="UTF-8" standalo
 // Class numbers of the bags' reflective views: 13 + offset, clear of every persistent class.
 constexpr short ViewOffset = 200;
 constexpr short MemoViewOffset = 201;
+constexpr short NamesViewOffset = 202;
 
 struct OwnedBags {
     TSmartParamsList items;
@@ -225,6 +226,33 @@ TEST(SmartParams, MemoViewWithoutDescriptionsKeepsTheName) {
     EXPECT_EQ("TEXTO", view[0]->m_Label);
     EXPECT_EQ("", view[0]->m_Description);
     EXPECT_TRUE(TAutomaticObject::GetBrowserProperties(bag.GetClass()).empty());
+}
+
+TEST(SmartParams, ViewNamesFromADocumentNeverBecomeMarkup) {
+    // The view names its descriptors after labels read from a document; a label that is no
+    // XML name must fail the write instead of writing markup of its own.
+    TSmartParams bag;
+    ASSERT_TRUE(bag.ReadObject(R"(<D><H/><ROW TYPE="4" DATA="1" OBJECTLABEL="BIEN"/>)"
+                               R"(<ROW TYPE="4" DATA="2" OBJECTLABEL="X&gt;&lt;INYECTADO/&gt;&lt;Y"/></D>)"));
+    const TBasicClass cls = static_cast<TBasicClass>(13 + NamesViewOffset);
+    TAutomaticObject::ResetList(cls);
+    bag.StartAutomatization(NamesViewOffset);
+
+    std::string text = "previo";
+    try {
+        TXMLStream::WriteObject(text, cls, &bag);
+        ADD_FAILURE() << "written: " << text;
+    } catch (const Exception& e) {
+        EXPECT_EQ("Excepción en TXMLStream::WriteObject deserializando la propiedad X><INYECTADO/><Y\r\n"
+                  "No se pudo añadir el elemento XML 'X><INYECTADO/><Y'",
+                  e.Message());
+    }
+    EXPECT_EQ("previo", text);
+    TAutomaticObjectList list{&bag};
+    EXPECT_THROW(TXMLStream::WriteObjectInLine(text, cls, &bag), Exception);
+    EXPECT_THROW(TXMLStream::WriteObjects(list, cls, text), Exception);
+    EXPECT_EQ("previo", text);
+    TAutomaticObject::ResetList(cls);
 }
 
 TEST(SmartParams, CopyTakesPropertiesInNameOrderWithoutDescriptions) {

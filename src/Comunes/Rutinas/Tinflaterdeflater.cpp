@@ -18,6 +18,42 @@ namespace {
 constexpr unsigned int kDeflateLevel = 6;
 constexpr unsigned int kBase64LineLength = 72;
 
+// Takes what Gunzip gives on: the text of the member goes to the stream. Gunzip signals the end
+// of its member and then passes whatever follows it on unchanged; that rest is kept apart.
+class TMemberSink : public CryptoPP::Bufferless<CryptoPP::Sink> {
+public:
+    explicit TMemberSink(std::ostream& out) : m_Out(out) {}
+    size_t Put2(const CryptoPP::byte* data, size_t length, int messageEnd, bool) override {
+        if (m_Ended)
+            m_Rest.append(reinterpret_cast<const char*>(data), length);
+        else
+            m_Out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+        if (messageEnd) m_Ended = true;
+        return 0;
+    }
+    std::string TakeRest() { return std::move(m_Rest); }
+
+private:
+    std::ostream& m_Out;
+    bool m_Ended = false;
+    std::string m_Rest;
+};
+
+// A gzip file is a series of members: each one is unpacked in turn, and bytes after a member
+// that do not start another valid member raise instead of reaching the output.
+void GunzipMembers(const unsigned char* data, size_t length, std::ostream& out) {
+    std::string rest;
+    while (length > 0) {
+        TMemberSink sink(out);
+        CryptoPP::Gunzip gunzip(new CryptoPP::Redirector(sink));
+        gunzip.Put(data, length);
+        gunzip.MessageEnd();
+        rest = sink.TakeRest(); // the previous rest, where `data` pointed, has been read whole
+        data = reinterpret_cast<const unsigned char*>(rest.data());
+        length = rest.size();
+    }
+}
+
 bool Run(const unsigned char* data, size_t length, std::ostream& out, int mode, bool deflate) {
     if (!data || length < 1) return true;
     const int bits = mode & 3;
@@ -26,6 +62,17 @@ bool Run(const unsigned char* data, size_t length, std::ostream& out, int mode, 
         return true;
     }
     try {
+        if (!deflate && bits != 1) {
+            if (bits == 2) {
+                GunzipMembers(data, length, out);
+            } else {
+                std::string zipped;
+                CryptoPP::StringSource(data, length, true,
+                                       new CryptoPP::Base64Decoder(new CryptoPP::StringSink(zipped)));
+                GunzipMembers(reinterpret_cast<const unsigned char*>(zipped.data()), zipped.size(), out);
+            }
+            return true;
+        }
         // The last filter writes straight into the output stream.
         auto* sink = new CryptoPP::FileSink(out);
         std::unique_ptr<CryptoPP::BufferedTransformation> chain;
@@ -38,12 +85,7 @@ bool Run(const unsigned char* data, size_t length, std::ostream& out, int mode, 
                 chain = std::make_unique<CryptoPP::Gzip>(
                     new CryptoPP::Base64Encoder(sink, true, kBase64LineLength), kDeflateLevel);
         } else {
-            if (bits == 1)
-                chain = std::make_unique<CryptoPP::Base64Decoder>(sink);
-            else if (bits == 2)
-                chain = std::make_unique<CryptoPP::Gunzip>(sink);
-            else
-                chain = std::make_unique<CryptoPP::Base64Decoder>(new CryptoPP::Gunzip(sink));
+            chain = std::make_unique<CryptoPP::Base64Decoder>(sink);
         }
         chain->Put(data, length);
         chain->MessageEnd();

@@ -6,7 +6,8 @@
 //   2  gzip at deflate level 6 (deflate) / gzip decompression (inflate)
 //   3  gzip, then Base64 with line breaks / Base64 decoding, then gzip decompression
 // Inflating data that is not a valid gzip stream (bad header, damaged data, a CRC-32 or length
-// that does not match the trailer, a stream cut short) throws EZipError.
+// that does not match the trailer, a stream cut short, bytes after the last member) throws
+// EZipError. A stream of several members (as `cat a.gz b.gz` makes) gives their texts in order.
 #pragma once
 
 #include <iosfwd>

@@ -129,7 +129,8 @@ std::string TDatasetMgr::GetTextQueryForInsert(std::string table) {
 int TDatasetMgr::GetRecordCount(TSeance* s, const std::string& table, const std::string& condition) {
     RequireName(table);
     TGenericQuery* query = GetQuery(s);
-    if (!query) return 0;
+    // Without a session there is nothing counted: that is a failure, never a count of 0.
+    if (!query) throw EDatabaseError("No hay ninguna sesión libre de la base de datos");
     try {
         query->SQL.Add("SELECT COUNT(*) FROM " + UpperCase(table));
         query->SQL.Add(UpperCase(condition));

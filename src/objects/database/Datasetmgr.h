@@ -40,7 +40,7 @@ public:
     // "INSERT INTO T (A,B) VALUES (:pA,:pB)"; empty on any failure.
     std::string GetTextQueryForInsert(std::string table);
     // The number of rows of the table that meet the condition (written complete, e.g. with its
-    // WHERE; sent in upper case). Throws on failure.
+    // WHERE; sent in upper case). Throws on failure, also when the pool has no session to give.
     int GetRecordCount(TSeance* s, const std::string& table, const std::string& condition);
     // Closes and deletes a query handed out here; with `handBack` its pooled session is taken
     // back at once. A data set of class TTable is only closed.

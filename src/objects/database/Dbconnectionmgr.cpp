@@ -304,16 +304,18 @@ TSeance* TDBConnectionMgr::GetFreeConnection(bool& taken) {
     return GetConnection("", taken);
 }
 
+// Handing back changes the lending marks that the counting and the walks by name read, so it
+// excludes them: it takes the lock for writing.
 void TDBConnectionMgr::SetFreeConnection(TSeance** session) {
     if (!session || !*session) return;
-    TRwReadGuard guard(m_Lock);
+    TRwWriteGuard guard(m_Lock);
     if (!iInPool(*session)) return;
     iTakeBack(*session);
     *session = nullptr;
 }
 
 void TDBConnectionMgr::FreeConnections(const std::string& sessionName) {
-    TRwReadGuard guard(m_Lock);
+    TRwWriteGuard guard(m_Lock);
     for (TSeance* session : m_Sessions)
         if (session->m_InUse && session->m_SessionName == sessionName) iTakeBack(session);
 }

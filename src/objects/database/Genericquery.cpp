@@ -122,6 +122,27 @@ const TDBValue& NullValue() {
     return null;
 }
 
+// Holds a connection's own lock for one whole use of a statement (prepare, bind, step, and the
+// reading of the error text and the change count), so that queries of other threads sharing the
+// connection cannot slip in between.
+class TConnectionLock {
+public:
+    explicit TConnectionLock(TSeance* seance) {
+        if (!seance) return;
+        if (!seance->IsConnected()) seance->Open(); // a closed session opens again when used
+        if (sqlite3* db = seance->GetConnection()->Handle()) m_Mutex = sqlite3_db_mutex(db);
+        if (m_Mutex) sqlite3_mutex_enter(m_Mutex);
+    }
+    ~TConnectionLock() {
+        if (m_Mutex) sqlite3_mutex_leave(m_Mutex);
+    }
+    TConnectionLock(const TConnectionLock&) = delete;
+    TConnectionLock& operator=(const TConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* m_Mutex = nullptr;
+};
+
 EDatabaseError EngineError(sqlite3* db) {
     return EDatabaseError(std::string("Error de la base de datos: ") + (db ? sqlite3_errmsg(db) : ""));
 }
@@ -363,6 +384,7 @@ void TGenericQuery::iBind(sqlite3_stmt* st) {
 
 void TGenericQuery::Open() {
     if (m_Active) return;
+    TConnectionLock lock(m_Seance);
     sqlite3_stmt* st = iPrepare();
     sqlite3* db = sqlite3_db_handle(st);
     const int columns = sqlite3_column_count(st);
@@ -415,6 +437,7 @@ void TGenericQuery::Close() {
 
 int TGenericQuery::ExecSQL() {
     Close();
+    TConnectionLock lock(m_Seance);
     sqlite3_stmt* st = iPrepare();
     sqlite3* db = sqlite3_db_handle(st);
     iBind(st);

@@ -47,8 +47,10 @@ void TDBConnection::Open() {
     const std::string path = GetDataSource();
     if (path.empty()) throw EDatabaseError("No se ha indicado el fichero de la base de datos");
     sqlite3* db = nullptr;
-    // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new empty file.
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new empty file. The
+    // connection is serialised: the session lent under the default name is shared by the queries
+    // of every thread that asks for one without a session of its own.
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
