@@ -12,6 +12,7 @@
 #include "Basicobject.h"
 #include "Complexproperty.h"
 #include "Rutinasnumbers.h"
+#include "Testproperties.h"
 
 namespace {
 
@@ -23,20 +24,6 @@ const TBasicClass kFlags = static_cast<TBasicClass>(104);
 const TBasicClass kPair = static_cast<TBasicClass>(105);
 const TBasicClass kEmpty = static_cast<TBasicClass>(106);
 const TBasicClass kThreaded = static_cast<TBasicClass>(107);
-
-std::vector<std::string> Names(const TPropertyList& list) {
-    std::vector<std::string> names;
-    for (auto* p : list)
-        names.push_back(p->m_Name);
-    return names;
-}
-
-std::vector<int> Flags(const AutomaticPropertyBase* p) {
-    std::vector<int> flags;
-    for (int f = 0; f <= 8; ++f)
-        if (p->m_Flags.Contains(f)) flags.push_back(f);
-    return flags;
-}
 
 // A nested reflective object with one property.
 class TNested : public TAutomaticObject {

@@ -3,6 +3,7 @@
 
 #include "Basicobject.h"
 #include "Messagesmgr.h"
+#include "Testproperties.h"
 #include "Testsupport.h"
 
 namespace {
@@ -58,20 +59,6 @@ public:
         --m_PrepareCount;
     }
 };
-
-std::vector<std::string> Names(const TPropertyList& list) {
-    std::vector<std::string> names;
-    for (auto* p : list)
-        names.push_back(p->m_Name);
-    return names;
-}
-
-std::vector<int> Flags(const AutomaticPropertyBase* p) {
-    std::vector<int> flags;
-    for (int f = 0; f <= 8; ++f)
-        if (p->m_Flags.Contains(f)) flags.push_back(f);
-    return flags;
-}
 
 TEST(BasicObject, EightBasePropertiesWithTheirFlagsLabelsAndLists) {
     TEntity entity;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Testproperties.h"
 #include "Automaticobject.h"
 #include "Complexproperty.h"
 #include "Physicalproperty.h"
@@ -135,13 +136,6 @@ protected:
 private:
     TBasicClass m_Cls;
 };
-
-std::vector<std::string> Names(const TPropertyList& list) {
-    std::vector<std::string> names;
-    for (AutomaticPropertyBase* prop : list)
-        names.push_back(prop->m_Name);
-    return names;
-}
 
 // SQL texts -----------------------------------------------------------------------------------
 
