@@ -1,0 +1,16 @@
+#include "Modelfactories.h"
+
+#include "Controlmgrs.h"
+
+namespace ModelFactories {
+
+void Install() {
+    // Each manager unit adds its registration here, in slot order.
+}
+
+void Uninstall() {
+    for (int slot = 0; slot < ControlMgrs::msSlotCount; ++slot)
+        ControlMgrs::UnregisterFactory(static_cast<ControlMgrs::TModelSlot>(slot));
+}
+
+} // namespace ModelFactories
