@@ -241,7 +241,7 @@ void TSeqSchedule::iResolveSchedule(int day, TSchedule* s) {
     if (day < 0 || static_cast<size_t>(day) >= m_Schedules.size() ||
         static_cast<size_t>(day) >= m_SchedulesIds.size())
         return;
-    m_Schedules[day] = TScheduleRef(s);
+    if (m_Schedules[day].get() != s) m_Schedules[day] = TScheduleRef(s);
     if (s) m_SchedulesIds[day] = s->GetId();
 }
 

@@ -10,15 +10,10 @@ namespace {
 
 constexpr int64_t MinScheduleLength = 100;
 
-bool IdBelow(const TScheduleRef& s, int32_t id) {
-    return s->GetId() < id;
-}
-bool IdAbove(int32_t id, const TScheduleRef& s) {
-    return id < s->GetId();
-}
-bool RefMinor(const TScheduleRef& a, const TScheduleRef& b) {
-    return MinorSchedule(a, b);
-}
+// Orders of pool entries by identifier (function objects, so that the searches inline them).
+constexpr auto IdBelow = [](const auto& e, int32_t id) { return e.Id < id; };
+constexpr auto IdAbove = [](int32_t id, const auto& e) { return id < e.Id; };
+constexpr auto EntryMinor = [](const auto& a, const auto& b) { return a.Id < b.Id; };
 
 } // namespace
 
@@ -34,44 +29,42 @@ void TSeqScheduleMgrCom::iResetSchedules() {
 
 TSchedule* TSeqScheduleMgrCom::iFindSchedule(int32_t id) const {
     auto it = std::lower_bound(m_Pool.begin(), m_Pool.end(), id, IdBelow);
-    return it != m_Pool.end() && (*it)->GetId() == id ? it->get() : nullptr;
+    return it != m_Pool.end() && it->Id == id ? it->Schedule.get() : nullptr;
 }
 
 TSchedule* TSeqScheduleMgrCom::iFindSchedule(const TSchedule* s) const {
-    for (const TScheduleRef& e : m_Pool)
-        if (EqualSchedule(e, s)) return e;
+    for (const TEntry& e : m_Pool)
+        if (EqualSchedule(e.Schedule, s)) return e.Schedule;
     return nullptr;
 }
 
-TScheduleRefList::iterator TSeqScheduleMgrCom::iUpperBound(int32_t id) {
+TSeqScheduleMgrCom::TEntries::iterator TSeqScheduleMgrCom::iUpperBound(int32_t id) {
     return std::upper_bound(m_Pool.begin(), m_Pool.end(), id, IdAbove);
 }
 
 bool TSeqScheduleMgrCom::iHolds(const TSchedule* s) const {
-    // Searched by identifier: a probe holding a share would delete a schedule nobody shares yet.
     auto from = std::lower_bound(m_Pool.begin(), m_Pool.end(), s->GetId(), IdBelow);
     auto to = std::upper_bound(from, m_Pool.end(), s->GetId(), IdAbove);
-    return std::any_of(from, to, [s](const TScheduleRef& e) { return e.get() == s; });
+    return std::any_of(from, to, [s](const TEntry& e) { return e.Schedule.get() == s; });
 }
 
 bool TSeqScheduleMgrCom::iAddSchedule(TSchedule* s) {
     if (!s || iFindSchedule(s->GetId())) return false;
-    m_Pool.emplace(iUpperBound(s->GetId()), s);
+    m_Pool.insert(iUpperBound(s->GetId()), TEntry{s->GetId(), TScheduleRef(s)});
     return true;
 }
 
 int TSeqScheduleMgrCom::iAddSchedules(const TScheduleList& list) {
-    TScheduleRefList added;
+    TEntries added;
     added.reserve(list.size());
     for (TSchedule* s : list)
-        if (s && !iFindSchedule(s->GetId())) added.emplace_back(s);
-    std::stable_sort(added.begin(), added.end(), RefMinor);
-    added.erase(std::unique(added.begin(), added.end(),
-                            [](const TScheduleRef& a, const TScheduleRef& b) { return a->GetId() == b->GetId(); }),
+        if (s && !iFindSchedule(s->GetId())) added.push_back(TEntry{s->GetId(), TScheduleRef(s)});
+    std::stable_sort(added.begin(), added.end(), EntryMinor);
+    added.erase(std::unique(added.begin(), added.end(), [](const TEntry& a, const TEntry& b) { return a.Id == b.Id; }),
                 added.end());
     const auto middle = static_cast<std::ptrdiff_t>(m_Pool.size());
-    m_Pool.insert(m_Pool.end(), added.begin(), added.end());
-    std::inplace_merge(m_Pool.begin(), m_Pool.begin() + middle, m_Pool.end(), RefMinor);
+    m_Pool.insert(m_Pool.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    std::inplace_merge(m_Pool.begin(), m_Pool.begin() + middle, m_Pool.end(), EntryMinor);
     return static_cast<int>(added.size());
 }
 
@@ -105,10 +98,10 @@ void TSeqScheduleMgrCom::iCompact(TBasicObject* seq) {
         if (!s) continue;
         const int day = static_cast<int>(i);
         if (s->GetDuration().Value() < MinScheduleLength) sequence->SetSchedule(day, nullptr);
-        for (const TScheduleRef& e : m_Pool) {
-            if (e->GetId() >= s->GetId()) break;
-            if (e->m_Mark == TSchedule::MarkStored && EqualSchedule(e, s)) {
-                sequence->SetSchedule(day, e);
+        for (const TEntry& e : m_Pool) {
+            if (e.Id >= s->GetId()) break;
+            if (e.Schedule->m_Mark == TSchedule::MarkStored && EqualSchedule(e.Schedule, s)) {
+                sequence->SetSchedule(day, e.Schedule);
                 break;
             }
         }
@@ -118,7 +111,7 @@ void TSeqScheduleMgrCom::iCompact(TBasicObject* seq) {
 
 void TSeqScheduleMgrCom::iReuse(TSchedule* s) {
     if (!s || s->m_Mark != TSchedule::MarkNew || iHolds(s)) return;
-    m_Pool.emplace(iUpperBound(s->GetId()), s);
+    m_Pool.insert(iUpperBound(s->GetId()), TEntry{s->GetId(), TScheduleRef(s)});
 }
 
 void TSeqScheduleMgrCom::ReuseSchedules(TScheduleRefList& list, bool clear) {
@@ -134,7 +127,11 @@ void TSeqScheduleMgrCom::ReuseSchedules(TScheduleList& list, bool clear) {
 }
 
 TScheduleList TSeqScheduleMgrCom::GetScheduleList() const {
-    return TScheduleList(m_Pool.begin(), m_Pool.end());
+    TScheduleList list;
+    list.reserve(m_Pool.size());
+    for (const TEntry& e : m_Pool)
+        list.push_back(e.Schedule);
+    return list;
 }
 
 // Searches ------------------------------------------------------------------------------------
@@ -154,17 +151,19 @@ int32_t TSeqScheduleMgrCom::FindSchedule(const TFecha& start, const TFecha& end,
     const int64_t base = start.Date();
     const int64_t from = start.Value() - base;
     const int64_t to = end.Value() - base;
-    for (const TScheduleRef& e : m_Pool) {
-        if (e->GetInicio().Value() < from || e->GetEndDate().Value() > to) continue;
-        if (e->GetDuration() == d) return e->GetId();
+    for (const TEntry& e : m_Pool) {
+        const TSchedule* s = e.Schedule;
+        if (s->GetInicio().Value() < from || s->GetEndDate().Value() > to) continue;
+        if (s->GetDuration() == d) return e.Id;
     }
     return 0;
 }
 
 int32_t TSeqScheduleMgrCom::FindScheduleInterval(const TFecha& start, const TDuration& d) const {
-    for (const TScheduleRef& e : m_Pool) {
-        if (e->GetInicio() < start) continue;
-        if (e->GetDuration() <= d) return e->GetId();
+    for (const TEntry& e : m_Pool) {
+        const TSchedule* s = e.Schedule;
+        if (s->GetInicio() < start) continue;
+        if (s->GetDuration() <= d) return e.Id;
     }
     return 0;
 }

@@ -24,7 +24,7 @@
 //
 // Order: the pool is always in ascending identifier order (each addition is inserted in order,
 // a bulk load is sorted once), so the lookup by identifier is a binary search whatever order
-// the schedules reached the pool in.
+// the schedules reached the pool in. The identifier of a pooled schedule must not change.
 //
 // Callers:
 //   - the storage manager fills the pool with iAddSchedules (or iAddSchedule per row), resolves
@@ -42,6 +42,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Basicobject.h"
 #include "Fecha.h"
@@ -110,10 +111,18 @@ public:
     int32_t FindScheduleInterval(const TFecha& start, const TDuration& d) const;
 
 private:
+    // A pool entry keeps the identifier beside the share, so that the binary search reads one
+    // compact array instead of every schedule it passes. A pooled schedule keeps its identifier.
+    struct TEntry {
+        int32_t Id;
+        TScheduleRef Schedule;
+    };
+    using TEntries = std::vector<TEntry>;
+
     // Where a schedule of that identifier goes: after every entry with that identifier.
-    TScheduleRefList::iterator iUpperBound(int32_t id);
+    TEntries::iterator iUpperBound(int32_t id);
     bool iHolds(const TSchedule* s) const;
     void iReuse(TSchedule* s);
 
-    TScheduleRefList m_Pool;
+    TEntries m_Pool;
 };
