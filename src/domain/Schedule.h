@@ -115,12 +115,14 @@ private:
     void iCalcDuration();
     void iCalcRealDuration();
 
+    // The share count sits beside the identifier: resolving a day reads one and changes the
+    // other, so they share a cache line.
+    mutable std::atomic<int32_t> m_Shares{0};
     int32_t m_Id = NoId;
     std::string m_Code = "N-A";
     TDuration m_Duration;
     TDuration m_RealDuration;
     TPointList m_Points;
-    mutable std::atomic<int32_t> m_Shares{0};
 };
 
 // Equal durations, real durations and intervals (start, length and type, position by
