@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 #include "Basicbox.h"
@@ -37,6 +38,12 @@ public:
 // changing any single field always changes the result.
 uint64_t Mix(uint64_t h, uint64_t v) {
     return (h ^ v) * 0x100000001B3ULL;
+}
+
+// The cycle point behind p, or null; the common case (a plain cycle point) without a cast search.
+const TCyclePoint* AsCycle(const TBasicPoint* p) {
+    if (typeid(*p) == typeid(TCyclePoint)) return static_cast<const TCyclePoint*>(p);
+    return dynamic_cast<const TCyclePoint*>(p);
 }
 
 void Push(const std::string& text) {
@@ -263,21 +270,26 @@ TCalendar::TPointList TCalendar::GetAllCycles() {
 uint64_t TCalendar::iCyclesStamp(bool withGroups) const {
     const TBasicPointMgr& cycles = m_Cycles;
     const int count = cycles.Count();
-    uint64_t h = Mix(0xCBF29CE484222325ULL, static_cast<uint64_t>(count));
+    // Each cycle hashed on its own and the hashes summed: a change of any one field changes
+    // the sum, and the cycles' hashes are independent work for the processor.
+    uint64_t sum = static_cast<uint64_t>(count);
     for (int i = 0; i < count; ++i) {
         const TBasicPoint* p = cycles.GetPoint(i);
-        h = Mix(h, static_cast<uint64_t>(p->StartValue()));
-        h = Mix(h, static_cast<uint64_t>(p->GetDurationValue()));
-        uint64_t kind = static_cast<uint64_t>(p->GetType()) | static_cast<uint64_t>(static_cast<uint16_t>(p->GetLevel())) << 8;
+        uint64_t kind = static_cast<uint64_t>(p->GetType()) |
+                        static_cast<uint64_t>(static_cast<uint16_t>(p->GetLevel())) << 8;
         if (withGroups) kind |= static_cast<uint64_t>(p->GetGroup()) << 24;
-        if (const auto* cycle = dynamic_cast<const TCyclePoint*>(p)) {
-            kind |= static_cast<uint64_t>(cycle->GetPeriodicity()) << 32 | uint64_t(cycle->GetWithWeekend()) << 40 |
-                    uint64_t(1) << 41;
-            h = Mix(h, static_cast<uint64_t>(cycle->GetEndDate().Value()));
+        int64_t end = 0;
+        if (const TCyclePoint* cycle = AsCycle(p)) {
+            kind |= static_cast<uint64_t>(cycle->GetPeriodicity()) << 32 |
+                    static_cast<uint64_t>(cycle->GetWithWeekend()) << 40 | uint64_t(1) << 41;
+            end = cycle->GetEndDate().Value();
         }
-        h = Mix(h, kind);
+        uint64_t h = Mix(0xCBF29CE484222325ULL, static_cast<uint64_t>(p->StartValue()));
+        h = Mix(h, static_cast<uint64_t>(p->GetDurationValue()));
+        h = Mix(h, static_cast<uint64_t>(end));
+        sum += Mix(h, kind);
     }
-    return h;
+    return sum;
 }
 
 // Properties -----------------------------------------------------------------------------------
