@@ -38,7 +38,8 @@ public:
             calendar->SetTemplate(id - 1);
             for (int i = 0; i < HolidaysPerCalendar; ++i) {
                 // Spread over the year, the calendars' days interleaved.
-                TCyclePoint holiday(year.IncDay(static_cast<short>(i * 18 + id * 5)), tpFestivo, TDuration(86400));
+                TCyclePoint holiday(year.IncDay(static_cast<short>(i * 18 + id * 5)), tpFestivo,
+                                    TDuration(86400));
                 holiday.SetPeriodicity(tgAnual);
                 calendar->AddCycle(&holiday, nullptr, false);
             }
@@ -60,10 +61,12 @@ void Report(benchmark::State& state, double cached, double forced) {
     state.counters["ratio"] = cached > 0 ? forced / cached : 0.0;
 }
 
-template <bool WithCopies> void Employee(TCalendar* calendar, const TFecha& from, const TFecha& to, bool force) {
+template <bool WithCopies>
+void Employee(TCalendar* calendar, const TFecha& from, const TFecha& to, bool force) {
     benchmark::DoNotOptimize(calendar->ExpandBoxes(from, to, force));
     if constexpr (WithCopies) {
-        for (TBasicPoint* p : calendar->GetPointsCopy(from, to)) delete p;
+        for (TBasicPoint* p : calendar->GetPointsCopy(from, to))
+            delete p;
     }
 }
 
@@ -76,15 +79,19 @@ template <bool WithCopies> void BM_CalendarChainForOnePlan(benchmark::State& sta
     double cached = 0, forced = 0;
     for (auto _ : state) {
         auto start = TClock::now();
-        for (int i = 0; i < Employees; ++i) Employee<WithCopies>(calendar, from, to, false);
+        for (int i = 0; i < Employees; ++i)
+            Employee<WithCopies>(calendar, from, to, false);
         cached += Seconds(start);
         start = TClock::now();
-        for (int i = 0; i < Employees; ++i) Employee<WithCopies>(calendar, from, to, true);
+        for (int i = 0; i < Employees; ++i)
+            Employee<WithCopies>(calendar, from, to, true);
         forced += Seconds(start);
     }
     Report(state, cached, forced);
 }
-BENCHMARK(BM_CalendarChainForOnePlan<false>)->Name("BM_CalendarChain1000Employees")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarChainForOnePlan<false>)
+    ->Name("BM_CalendarChain1000Employees")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarChainForOnePlan<true>)
     ->Name("BM_CalendarChain1000EmployeesWithCopies")
     ->Unit(benchmark::kMillisecond);

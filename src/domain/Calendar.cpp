@@ -1,7 +1,6 @@
 #include "Calendar.h"
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -206,7 +205,8 @@ int TCalendar::iExpandChain(const TFecha& start, const TFecha& end, bool force, 
     m_Group = static_cast<uint8_t>(cycles.size());
 
     m_Cache.Boxes = boxes;
-    m_Cache.HasDays = iDays(start, end, m_Cache.From, m_Cache.To);
+    m_Cache.From = start;
+    m_Cache.To = end;
     m_Cache.Init = m_AlterInit;
     m_Cache.End = m_AlterEnd;
     m_Cache.Count = Count();
@@ -221,8 +221,8 @@ bool TCalendar::iCacheServes(const TFecha& start, const TFecha& end, bool boxes)
     const TCacheKey& key = m_Cache;
     if (!key.Valid || (boxes && !key.Boxes) || key.Count != Count()) return false;
     if (key.Init != m_AlterInit || key.End != m_AlterEnd) return false;
-    TFecha from, to;
-    if (iDays(start, end, from, to) && (!key.HasDays || from < key.From || key.To < to)) return false;
+    // Nothing asked (start after end) is served by any cache.
+    if (start <= end && (start < key.From || key.To < end)) return false;
     // The same chain, every calendar with the cycles it had.
     TCalendar* calendar = this;
     for (size_t i = 0;; ++i) {
@@ -236,16 +236,6 @@ bool TCalendar::iCacheServes(const TFecha& start, const TFecha& end, bool boxes)
         if (last) return i + 1 == key.Chain.size();
         calendar = next;
     }
-}
-
-bool TCalendar::iDays(const TFecha& start, const TFecha& end, TFecha& from, TFecha& to) const {
-    TFecha a = start, b = end;
-    if (!m_AlterInit.IsZero()) a = std::max(a, m_AlterInit);
-    if (!m_AlterEnd.IsZero()) b = std::min(b, m_AlterEnd);
-    from = TFecha(a.Date());
-    const int64_t lastDay = b.Date();
-    to = TFecha(lastDay > INT64_MAX - (kSecsPerDay - 1) ? INT64_MAX : lastDay + kSecsPerDay - 1);
-    return from <= to;
 }
 
 std::vector<TCalendar*> TCalendar::iGatherChain() {
@@ -343,30 +333,31 @@ void TCalendar::iStartAutomatization() {
     type->SetEnumLimits(ctNormal, ctFestivos, GetCalendarTypeAsStr);
     AddAutomaticProperty(cls, type);
 
-    auto* model =
-        new AutomaticProperty<bool>(utBoolean, "ISMODEL", &TCalendar::GetIsTemplate, &TCalendar::SetIsTemplate);
+    auto* model = new AutomaticProperty<bool>(utBoolean, "ISMODEL", &TCalendar::GetIsTemplate,
+                                              &TCalendar::SetIsTemplate);
     model->m_Label = Translate("Es modelo");
     model->m_Description = Translate("Indica si el calendario sirve de modelo a otros de su misma clase.");
     model->SetGetDatoStr(&TCalendar::GetIsTemplateStr);
     model->SetEnumLimits(0, 1, GetBooleanAsStr);
     AddAutomaticProperty(cls, model);
 
-    auto* tmpl =
-        new AutomaticProperty<int32_t>(utReferencia, "TEMPLATE", &TCalendar::GetTemplate, &TCalendar::SetTemplate);
+    auto* tmpl = new AutomaticProperty<int32_t>(utReferencia, "TEMPLATE", &TCalendar::GetTemplate,
+                                                &TCalendar::SetTemplate);
     tmpl->m_Label = Translate("Calendario Modelo");
     tmpl->m_Description = Translate("Modelo del cual se copiaron las propiedades del calendario");
     tmpl->m_Class = bcCalendario;
     tmpl->SetGetDatoStr(&TCalendar::GetTemplateName);
     AddAutomaticProperty(cls, tmpl);
 
-    auto* init = new AutomaticProperty<TDateTime>(utFecha, "CALINIT", &TCalendar::GetInit, &TCalendar::SetInit);
+    auto* init =
+        new AutomaticProperty<TDateTime>(utFecha, "CALINIT", &TCalendar::GetInit, &TCalendar::SetInit);
     init->m_Label = Translate("Inicio calendario");
     init->m_Description = Translate("Fecha de inicio de validez del calendario");
     init->m_Flags << opRequired;
     AddAutomaticProperty(cls, init);
 
-    auto* cycles =
-        new AutomaticProperty<std::string>(utStringMemo, "PERIODSLIST", &TCalendar::GetCycles, &TCalendar::SetCycles);
+    auto* cycles = new AutomaticProperty<std::string>(utStringMemo, "PERIODSLIST", &TCalendar::GetCycles,
+                                                      &TCalendar::SetCycles);
     cycles->m_Label = Translate("Incidencias");
     cycles->m_Description = Translate("Lista de Incidencias aplicadas al calendario");
     cycles->m_Flags >> opVisible;

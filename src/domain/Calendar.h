@@ -15,11 +15,12 @@
 // For the expansions of employees and posts (many of them share one calendar):
 //     calendar->ExpandBoxes(start, end, false);
 //     TPointList holidays = calendar->GetPointsCopy(start, end);  // copies, the caller's
-// ExpandBoxes(start, end, false) keeps the cache while it covers [start, end] (whole days, cut
-// to the calendar's validity), holds boxes, and every calendar of the chain still holds the
-// cycles it was made from; otherwise it rebuilds it. Repeated calls over one period cost only
-// that check. The occurrences are TBasicBox objects of their holiday's point type (4, Festivo),
-// labelled with the calendar's CODEX and DESCRIPTION, and stay owned by the calendar.
+// ExpandBoxes(start, end, false) keeps the cache while it was made for an interval that holds
+// [start, end], under the same validity, holds boxes, and every calendar of the chain still
+// holds the cycles it was made from; otherwise it rebuilds it. Repeated calls over one period
+// cost only that check. The occurrences are TBasicBox objects of their holiday's point type
+// (4, Festivo), labelled with the calendar's CODEX and DESCRIPTION, and stay owned by the
+// calendar: a rebuild deletes them, so keep copies, never the pointers.
 //
 // For the calendar views, which list the occurrences by day and find the cycle behind one:
 // every expansion numbers the gathered cycles 1, 2, 3 ... in start order and each occurrence
@@ -66,7 +67,7 @@ public:
     ~TCalendar() override;
 
     // Reflective object ---------------------------------------------------------------------
-    TAutomaticObject* InstanceOf() override; // a new calendar of type 0
+    TAutomaticObject* InstanceOf() override;  // a new calendar of type 0
     std::string ClassName() const override;   // "TCalendar"
     std::string ObjectLabel() const override; // "Calendario"
     TBasicClass GetClass() const override;    // 7
@@ -141,17 +142,14 @@ private:
     struct TCacheKey {
         bool Valid = false;
         bool Boxes = false;
-        bool HasDays = false; // From and To hold days (the interval asked was not empty)
-        TFecha From, To;   // whole days covered, cut to the validity
-        TFecha Init, End;  // the validity then
-        int Count = 0;     // occurrences made
+        TFecha From, To;  // the interval asked
+        TFecha Init, End; // the validity then
+        int Count = 0;    // occurrences made
         std::vector<TChainLink> Chain;
     };
 
     int iExpandChain(const TFecha& start, const TFecha& end, bool force, bool boxes);
     bool iCacheServes(const TFecha& start, const TFecha& end, bool boxes);
-    // [start, end] cut to the validity and widened to whole days; false when empty.
-    bool iDays(const TFecha& start, const TFecha& end, TFecha& from, TFecha& to) const;
     // The calendar, then its templates, up to the first one that does not load or repeats.
     std::vector<TCalendar*> iGatherChain();
     // A fingerprint of the cycles' expansion fields (with their group numbers when asked).

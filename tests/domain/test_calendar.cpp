@@ -50,7 +50,8 @@ std::string Holidays(std::initializer_list<TFecha> days) {
 
 std::vector<TFecha> Starts(const TBasicPointMgr::TPointList& points) {
     std::vector<TFecha> starts;
-    for (const TBasicPoint* p : points) starts.push_back(p->GetInicio());
+    for (const TBasicPoint* p : points)
+        starts.push_back(p->GetInicio());
     return starts;
 }
 
@@ -60,7 +61,8 @@ std::vector<TFecha> Occurrences(const TCyclePointMgr& mgr) {
 
 std::vector<int> Groups(const TBasicPointMgr::TPointList& points) {
     std::vector<int> groups;
-    for (const TBasicPoint* p : points) groups.push_back(p->GetGroup());
+    for (const TBasicPoint* p : points)
+        groups.push_back(p->GetGroup());
     return groups;
 }
 
@@ -153,7 +155,8 @@ TEST_F(CalendarTest, NewAndResetCalendarsHoldNothing) {
     ASSERT_EQ(filled->Count(), 1);
     filled->Reset();
 
-    for (const TCalendar* c : {&normal, static_cast<const TCalendar*>(instance), static_cast<const TCalendar*>(filled)}) {
+    for (const TCalendar* c :
+         {&normal, static_cast<const TCalendar*>(instance), static_cast<const TCalendar*>(filled)}) {
         EXPECT_EQ(c->GetCalendarType(), ctNormal);
         EXPECT_FALSE(c->GetIsTemplate());
         EXPECT_EQ(c->GetTemplate(), 0);
@@ -170,9 +173,10 @@ TEST_F(CalendarTest, NewAndResetCalendarsHoldNothing) {
 }
 
 TEST_F(CalendarTest, PropertiesFollowTheBaseOnes) {
-    EXPECT_EQ(Names(TAutomaticObject::GetWriteProperties(bcCalendario)),
-              (std::vector<std::string>{"ID", "ACTIVITY", "CODEX", "EXTNAME", "DESCRIPTION", "TYPEX", "ISMODEL",
-                                        "TEMPLATE", "CALINIT", "PERIODSLIST", "CREATED", "LASTCHANGE"}));
+    EXPECT_EQ(
+        Names(TAutomaticObject::GetWriteProperties(bcCalendario)),
+        (std::vector<std::string>{"ID", "ACTIVITY", "CODEX", "EXTNAME", "DESCRIPTION", "TYPEX", "ISMODEL",
+                                  "TEMPLATE", "CALINIT", "PERIODSLIST", "CREATED", "LASTCHANGE"}));
     struct Expected {
         const char* key;
         TEnumUserTypes type;
@@ -182,12 +186,26 @@ TEST_F(CalendarTest, PropertiesFollowTheBaseOnes) {
     };
     const Expected expected[] = {
         {"TYPEX", utEnumerado, "Tipo calendario", "El tipo del calendario", {0, 1, 2, 4, 5, 7, 8}},
-        {"ISMODEL", utBoolean, "Es modelo", "Indica si el calendario sirve de modelo a otros de su misma clase.",
+        {"ISMODEL",
+         utBoolean,
+         "Es modelo",
+         "Indica si el calendario sirve de modelo a otros de su misma clase.",
          {0, 1, 2, 5, 7, 8}},
-        {"TEMPLATE", utReferencia, "Calendario Modelo", "Modelo del cual se copiaron las propiedades del calendario",
+        {"TEMPLATE",
+         utReferencia,
+         "Calendario Modelo",
+         "Modelo del cual se copiaron las propiedades del calendario",
          {0, 1, 2, 5, 7, 8}},
-        {"CALINIT", utFecha, "Inicio calendario", "Fecha de inicio de validez del calendario", {0, 1, 2, 4, 7, 8}},
-        {"PERIODSLIST", utStringMemo, "Incidencias", "Lista de Incidencias aplicadas al calendario", {0, 1, 2, 8}},
+        {"CALINIT",
+         utFecha,
+         "Inicio calendario",
+         "Fecha de inicio de validez del calendario",
+         {0, 1, 2, 4, 7, 8}},
+        {"PERIODSLIST",
+         utStringMemo,
+         "Incidencias",
+         "Lista de Incidencias aplicadas al calendario",
+         {0, 1, 2, 8}},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.key);
@@ -204,7 +222,8 @@ TEST_F(CalendarTest, PropertiesFollowTheBaseOnes) {
     // The holidays are edited in the calendar views, never in editors or browsers.
     for (auto list : {TAutomaticObject::GetEditProperties(bcCalendario),
                       TAutomaticObject::GetBrowserProperties(bcCalendario)})
-        for (const std::string& name : Names(list)) EXPECT_NE(name, "PERIODSLIST");
+        for (const std::string& name : Names(list))
+            EXPECT_NE(name, "PERIODSLIST");
 }
 
 TEST_F(CalendarTest, DisplayTexts) {
@@ -271,8 +290,8 @@ TEST_F(CalendarTest, TemplateHolidaysExpandWithTheOwnButStayTheTemplates) {
     const TBasicPointMgr::TPointList own = calendar->GetCyclePoints();
 
     EXPECT_EQ(calendar->ExpandBoxes(Day(2024, 1, 1), EndOfDay(2024, 12, 31), true), 4);
-    EXPECT_EQ(Occurrences(*calendar), (std::vector<TFecha>{Day(2024, 2, 15), Day(2024, 3, 1), Day(2024, 8, 15),
-                                                           Day(2024, 10, 1)}));
+    EXPECT_EQ(Occurrences(*calendar),
+              (std::vector<TFecha>{Day(2024, 2, 15), Day(2024, 3, 1), Day(2024, 8, 15), Day(2024, 10, 1)}));
     EXPECT_EQ(calendar->GetCyclePoints(), own) << "the own list keeps only its own";
     // Numbered together in start order; the view finds the own cycle behind an own holiday only.
     EXPECT_EQ(Groups(calendar->GetPoints()), (std::vector<int>{1, 2, 3, 4}));
@@ -287,7 +306,8 @@ TEST_F(CalendarTest, TemplateHolidaysExpandWithTheOwnButStayTheTemplates) {
 
     // The gathered cycles are the calendars' own objects, in start order.
     const TBasicPointMgr::TPointList all = calendar->GetAllCycles();
-    EXPECT_EQ(Starts(all), (std::vector<TFecha>{Day(2024, 2, 15), Day(2024, 3, 1), Day(2024, 8, 15), Day(2024, 10, 1)}));
+    EXPECT_EQ(Starts(all),
+              (std::vector<TFecha>{Day(2024, 2, 15), Day(2024, 3, 1), Day(2024, 8, 15), Day(2024, 10, 1)}));
     EXPECT_EQ(all[1], base->GetCyclePointsMgr()->GetPoint(0));
     EXPECT_EQ(all[2], own[0]);
 }
@@ -340,7 +360,9 @@ TEST_F(CalendarTest, TheCacheServesOnlyWhatItWasMadeFor) {
     const std::vector<Step> steps{
         {"another period", [] {}, {Day(2025, 2, 15), Day(2025, 3, 1)}},
         {"the template's holidays replaced",
-         [&] { base->SetCycles(Holidays({Day(2024, 3, 1), Day(2024, 11, 1)})); },
+         [&] {
+             base->SetCycles(Holidays({Day(2024, 3, 1), Day(2024, 11, 1)}));
+         },
          {Day(2025, 2, 15), Day(2025, 3, 1), Day(2025, 11, 1)}},
         {"a holiday added through the cycle manager",
          [&] {
@@ -352,10 +374,14 @@ TEST_F(CalendarTest, TheCacheServesOnlyWhatItWasMadeFor) {
         {"a holiday's day moved in place",
          [&] { calendar->GetCyclePointsMgr()->GetPoint(0)->SetInicio(Day(2024, 2, 14)); },
          {Day(2025, 2, 14), Day(2025, 3, 1), Day(2025, 5, 2), Day(2025, 11, 1)}},
-        {"another template", [&] { calendar->SetTemplate(4); }, {Day(2025, 2, 14), Day(2025, 5, 2), Day(2025, 7, 1)}},
-        {"the template's template", [&] { other->SetTemplate(2); },
+        {"another template",
+         [&] { calendar->SetTemplate(4); },
+         {Day(2025, 2, 14), Day(2025, 5, 2), Day(2025, 7, 1)}},
+        {"the template's template",
+         [&] { other->SetTemplate(2); },
          {Day(2025, 2, 14), Day(2025, 3, 1), Day(2025, 5, 2), Day(2025, 7, 1), Day(2025, 11, 1)}},
-        {"the occurrences taken away", [&] { calendar->ResetPoints(); },
+        {"the occurrences taken away",
+         [&] { calendar->ResetPoints(); },
          {Day(2025, 2, 14), Day(2025, 3, 1), Day(2025, 5, 2), Day(2025, 7, 1), Day(2025, 11, 1)}},
     };
     for (const Step& step : steps) {
@@ -383,7 +409,8 @@ TEST_F(CalendarTest, ExpansionKeepsWithinTheValidity) {
     national.SetCycles(Holidays({Day(2023, 1, 1), Day(2023, 12, 25), Day(2023, 12, 26)}));
     national.SetInit(EncodeDate(2023, 1, 1));
     national.Expand(Day(2023, 12, 1), EndOfDay(2024, 1, 31), false);
-    EXPECT_EQ(Occurrences(national), (std::vector<TFecha>{Day(2023, 12, 25), Day(2023, 12, 26), Day(2024, 1, 1)}));
+    EXPECT_EQ(Occurrences(national),
+              (std::vector<TFecha>{Day(2023, 12, 25), Day(2023, 12, 26), Day(2024, 1, 1)}));
 
     // A new calendar is valid from 1 January of this year up to the maximum date.
     TCalendar fresh(ctFestivos);
@@ -418,7 +445,8 @@ TEST_F(CalendarTest, PreparationKeepsBoxesOfTheCalendarUntilTheLastFix) {
     // An employee expanding over the prepared year copies the holidays, the calendar keeps them.
     TBasicPointMgr::TPointList copies = calendar->GetPointsCopy(Day(2024, 1, 1), EndOfDay(2024, 12, 31));
     EXPECT_EQ(copies.size(), 2u);
-    for (TBasicPoint* c : copies) delete c;
+    for (TBasicPoint* c : copies)
+        delete c;
 
     calendar->Fix();
     EXPECT_EQ(calendar->Count(), 2);
