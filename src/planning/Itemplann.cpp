@@ -1,0 +1,275 @@
+#include "Itemplann.h"
+
+#include "Basicobject.h"
+#include "Planifyrest.h"
+#include "Rutinastext.h"
+#include "Smartobject.h"
+#include "Sysutils.h"
+#include "Translate.h"
+
+namespace {
+
+constexpr TColor ManualTaskColor = 0xFFFF00; // aqua: a task without a schedule sequence
+
+std::string CodeOf(TBasicClass cls, int32_t id) {
+    return SmartObject(cls, id).GetCode();
+}
+
+// The COLOR property of a loaded schedule sequence or incidence type, read through its class's
+// descriptors; false when the class has no such property.
+bool ReadColor(TBasicObject* object, TColor& colour) {
+    AutomaticPropertyBase* prop = TAutomaticObject::GetProperty(object->GetClass(), "COLOR");
+    if (!prop || !prop->HasGetter() || prop->Family() != TValueFamily::Integer) return false;
+    colour = static_cast<TColor>(prop->GetValue<int64_t>(object));
+    return true;
+}
+
+bool IsIncidenceType(TTimePointType type) {
+    return type == tpIncidencia || type == tpBajaLaboral;
+}
+
+} // namespace
+
+TItemPlann::TItemPlann() {
+    StartAutomatization();
+    SetType(tpLibre);
+    m_Color = GetTypeColor(m_Type);
+}
+
+TItemPlann::TItemPlann(const TBasicPoint* point) : m_Fixed(true) {
+    StartAutomatization();
+    SetType(point->GetType());
+    m_Inicio = point->GetInicio();
+    m_Duration = point->GetDuration();
+    m_Color = GetTypeColor(m_Type);
+}
+
+TItemPlann::TItemPlann(const TPlanifyRest* restriction)
+    : m_Activity(restriction->GetActivity()), m_ActivityGroup(restriction->GetActivityGroup()),
+      m_SeqSchedule(restriction->GetSchedule()), m_Schedule(restriction->GetDailySchedule()),
+      m_Fixed(restriction->GetFixedSchedule()) {
+    StartAutomatization();
+    SetType(restriction->GetType());
+    m_Inicio = restriction->GetInitWorkRest();
+    m_Duration = restriction->TBasicPoint::GetDuration();
+    m_Color = GetTypeColor(m_Type);
+}
+
+TItemPlann::TItemPlann(const TItemPlann* item)
+    : m_Worker(item->m_Worker), m_Activity(item->m_Activity), m_ActivityGroup(item->m_ActivityGroup),
+      m_SeqSchedule(item->m_SeqSchedule), m_Schedule(item->m_Schedule), m_OrigWorker(item->m_OrigWorker),
+      m_Fixed(item->m_Fixed), m_Done(item->m_Done) {
+    m_Type = item->m_Type;
+    m_Inicio = item->m_Inicio;
+    m_Duration = item->m_Duration;
+    m_Color = item->m_Color;
+}
+
+TItemPlann::TItemPlann(const TItemPlann& other)
+    : TAutomaticObject(other), TBasicBox(other), m_Worker(other.m_Worker), m_Activity(other.m_Activity),
+      m_ActivityGroup(other.m_ActivityGroup), m_SeqSchedule(other.m_SeqSchedule), m_Schedule(other.m_Schedule),
+      m_OrigWorker(other.m_OrigWorker), m_Fixed(other.m_Fixed), m_Done(other.m_Done) {
+    // The box's copy recomputes the end and leaves the rectangle.
+    m_End = other.m_End;
+    m_Box = other.m_Box;
+}
+
+TItemPlann::~TItemPlann() = default;
+
+TItemPlann* TItemPlann::Cast(TBasicPoint* p) {
+    return dynamic_cast<TItemPlann*>(p);
+}
+
+const TItemPlann* TItemPlann::Cast(const TBasicPoint* p) {
+    return dynamic_cast<const TItemPlann*>(p);
+}
+
+void TItemPlann::Swap(TItemPlann& a, TItemPlann& b) {
+    const TItemPlann keptA(a);
+    const int32_t workerA = a.m_Worker, workerB = b.m_Worker;
+    const TColor colourA = a.m_Color, colourB = b.m_Color;
+    a = b; // the assignment of a time point sets the group to 0
+    b = keptA;
+    a.m_Worker = workerA;
+    a.m_Color = colourA;
+    b.m_Worker = workerB;
+    b.m_Color = colourB;
+}
+
+short TItemPlann::SaveToString(const TItemPlann* item, std::string& text) {
+    std::string out;
+    out.reserve(96);
+    for (int64_t value : {item->m_Inicio.Value(), item->m_Duration.Value(), int64_t(item->m_Type),
+                          item->m_End.Value(), int64_t(item->m_Worker), int64_t(item->m_Activity),
+                          int64_t(item->m_ActivityGroup), int64_t(item->m_SeqSchedule),
+                          int64_t(item->m_Schedule), int64_t(item->m_OrigWorker)}) {
+        out += IntToStr(value);
+        out += ';';
+    }
+    out += item->m_Fixed ? "1;" : "0;";
+    out += item->m_Done ? '1' : '0';
+    text = std::move(out);
+    return TextFields;
+}
+
+short TItemPlann::LoadFromString(TItemPlann* item, const std::string& text) {
+    std::vector<std::string> f;
+    f.reserve(TextFields);
+    if (RutinasText::GetStrings(text, ";", f) < TextFields) return 0;
+    // Every field is converted before anything is assigned.
+    const int64_t start = StrToInt64(f[0]);
+    const int64_t duration = StrToInt64(f[1]);
+    const int64_t end = StrToInt64(f[3]);
+    item->m_Inicio.SetValue(start);
+    item->m_Duration.SetValue(duration);
+    item->SetType(static_cast<short>(StrToIntDef(f[2], 0)));
+    item->m_End.SetValue(end);
+    item->m_Worker = StrToIntDef(f[4], 0);
+    item->m_Activity = StrToIntDef(f[5], 0);
+    item->m_ActivityGroup = StrToIntDef(f[6], 0);
+    item->m_SeqSchedule = StrToIntDef(f[7], 0);
+    item->m_Schedule = StrToIntDef(f[8], 0);
+    item->m_OrigWorker = StrToIntDef(f[9], 0);
+    item->m_Fixed = StrToIntDef(f[10], 0) != 0;
+    item->m_Done = StrToIntDef(f[11], 0) != 0;
+    return TextFields;
+}
+
+// -------------------------------------------------------------------------------------------
+// Reflective side
+
+TAutomaticObject* TItemPlann::InstanceOf() {
+    return new TItemPlann();
+}
+
+std::string TItemPlann::ClassName() const {
+    return "ItemPlann";
+}
+
+std::string TItemPlann::ClassDescription() const {
+    return "La clase que representa las tareas planificadas";
+}
+
+std::string TItemPlann::ObjectLabel() const {
+    return "Item Plann";
+}
+
+void TItemPlann::iStartAutomatization() {
+    if (IsAutomatizationInited(Class)) return;
+    using Transport::Translate;
+    using I = TItemPlann;
+    auto add = [](AutomaticPropertyBase* p, const char* label, const char* description) {
+        p->m_Label = Translate(label);
+        p->m_Description = Translate(description);
+        AddAutomaticProperty(Class, p);
+        return p;
+    };
+
+    auto* state = new AutomaticProperty<short>(utEnumerado, "STATE", &I::GetState, &I::SetState);
+    state->SetGetDatoStr(&I::GetStateStr);
+    state->SetEnumLimits(tpLibre, tpAumentoJornada, GetIncidenceTypeAsStr);
+    add(state, "Estado", "Indica el estado de planificación del intervalo");
+    add(new AutomaticProperty<int32_t>(utReferencia, "ID_ACTIVITY", &I::GetActivity, &I::SetActivity),
+        "Actividad", "Identificador de la actividad realizada");
+    auto* group = new AutomaticProperty<int32_t>(utNodoClasificacion, "ACTIVITYGROUP", &I::GetActivityGroup,
+                                                 &I::SetActivityGroup);
+    group->m_Class = bcPlaza;
+    add(group, "Act. preferentes", "Grupo de actividades (demanda, planta) que puede cubrir");
+    add(new AutomaticProperty<TFecha>(utTFecha, "INICIO", &I::GetInicio, &I::SetInicio), "Inicio",
+        "Día y hora de inicio de la tarea");
+    add(new AutomaticProperty<TDuration>(utDuracion, "DURACION", &I::GetDuration, &I::SetDuration), "Duración",
+        "Duración de la tarea");
+    add(new AutomaticProperty<int32_t>(utReferencia, "ID_SEQSCHEDULE", &I::GetSeqSchedule, &I::SetSeqSchedule),
+        "Horario", "Identificador del horario asignado");
+    add(new AutomaticProperty<int32_t>(utReferencia, "ID_SCHEDULE", &I::GetSchedule, &I::SetSchedule),
+        "Horario diario", "Identificador del horario diario asignado");
+    add(new AutomaticProperty<int32_t>(utReferencia, "ID_ORIGWORKER", &I::GetOrigWorker, &I::SetOrigWorker),
+        "Propietario plaza", "Identificador del empleado propietario de la plaza");
+    add(new AutomaticProperty<bool>(utBoolean, "FIXED", &I::GetFixed, &I::SetFixed), "Tarea fija",
+        "Indica si la tarea es modificable automáticamente");
+    add(new AutomaticProperty<bool>(utBoolean, "DONE", &I::GetDone, &I::SetDone), "Tarea realizada",
+        "Indica si la tarea está marcada como realizada");
+}
+
+std::string TItemPlann::GetStateStr() const {
+    return GetIncidenceTypeAsStr(m_Type);
+}
+
+// -------------------------------------------------------------------------------------------
+// Box side
+
+TBasicPoint* TItemPlann::Instance() const {
+    return new TItemPlann(this);
+}
+
+TBasicPoint* TItemPlann::Instance(TBasicPoint* p) const {
+    if (const TItemPlann* item = Cast(p)) return new TItemPlann(item);
+    return new TItemPlann(static_cast<const TBasicPoint*>(p));
+}
+
+void TItemPlann::RestartEnd() {
+    using Transport::Translate;
+    m_End = TFecha(EndValue());
+    if (m_Type == tpTarea) {
+        SmartObject sequence(bcHorarios, m_SeqSchedule);
+        m_Color = ManualTaskColor;
+        if (sequence.Load()) {
+            ReadColor(sequence.GetPointer(), m_Color);
+            m_Description = sequence.GetPointer()->GetCode();
+        } else {
+            m_Description = Translate("Manual");
+        }
+        m_Code = CodeOf(bcPlaza, m_Activity);
+        return;
+    }
+    m_Color = GetTypeColor(m_Type);
+    m_Description = Translate("Intervalo sin tareas");
+    if (IsIncidenceType(m_Type) && m_Activity > 0) {
+        SmartObject incidence(bcIncidencia, m_Activity);
+        if (!incidence.Load()) {
+            m_Code = "<N/A>";
+            return;
+        }
+        TBasicObject* type = incidence.GetPointer();
+        m_Code = type->GetCode();
+        ReadColor(type, m_Color);
+        m_Description = type->GetDescription();
+        return;
+    }
+    m_Code = GetIncidenceTypeAsStr(m_Type);
+}
+
+TColor TItemPlann::Get3DColor() const {
+    return m_Done ? 0 : 0x808080;
+}
+
+std::string TItemPlann::SmartString() const {
+    using Transport::Translate;
+    return TBasicBox::SmartString() + "\r\n" + Translate("Empleado:") + "\t" + CodeOf(bcEmpleado, m_Worker) +
+           "\r\n" + Translate("Actividad:") + "\t\t" + CodeOf(bcPlaza, m_Activity) + "\r\n" +
+           Translate("Horario:") + "\t\t" + CodeOf(bcHorarios, m_SeqSchedule) + "\r\n" + Translate("Fija:") +
+           "\t\t" + GetBooleanAsStr(m_Fixed ? 1 : 0) + "\r\n" + Translate("Realizada:") + "\t" +
+           GetBooleanAsStr(m_Done ? 1 : 0);
+}
+
+const std::vector<std::string>& TItemPlann::GetStrings() const {
+    std::string third;
+    if (m_Type == tpFestivo)
+        third = "<N/A>";
+    else if (IsIncidenceType(m_Type))
+        third = CodeOf(bcIncidencia, m_Activity); // "<N/A>" for no incidence type
+    else
+        third = CodeOf(bcHorarios, m_SeqSchedule);
+    thread_local std::vector<std::string> strings;
+    strings.assign({GetIncidenceTypeAsStr(m_Type), ToString(2), std::move(third), CodeOf(bcPlaza, m_Activity)});
+    return strings;
+}
+
+bool ItemPlannLess(const TBasicPoint* a, const TBasicPoint* b) {
+    auto post = [](const TBasicPoint* p) {
+        const TItemPlann* item = TItemPlann::Cast(p);
+        return item ? item->GetActivity() : 0;
+    };
+    const int32_t postA = post(a), postB = post(b);
+    return postA < postB || (postA == postB && a->StartValue() < b->StartValue());
+}
