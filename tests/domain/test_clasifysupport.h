@@ -162,6 +162,11 @@ protected:
         Clasify.reset();
     }
 
+    // The classification tables, made from the scripts before the manager is built.
+    void Tables() {
+        ConnectionMgr->ControlTable(TClasifyMgr::NodesTable, "PROPERTIES");
+        ConnectionMgr->ControlTable(TClasifyMgr::MembersTable, "NODE");
+    }
     // A stored row of a plain table.
     void AddRow(const std::string& table, int32_t id, const std::string& code, int activity = 1) {
         Db->Exec("INSERT INTO " + table + " (ID, ACTIVITY, CODEX, EXTNAME, DESCRIPTION, CREATED, LASTCHANGE) VALUES (" +
