@@ -173,12 +173,7 @@ void TClasifyMgr::iLoadSecondaryObjects(TBasicClass cls, int32_t node) {
             membership->SetDescription(Trim(descriptionField.AsString()));
             read.push_back(std::move(membership));
         }
-        {
-            // A membership held already stays as it is.
-            TGlobalWriteLock lock;
-            for (const TClasifiedPtr& membership : read)
-                iAddClasified(membership);
-        }
+        iAddClasified(read); // a membership held already stays as it is
         if (node <= 0 && cls < 32) m_LoadedClasses.fetch_or(uint32_t(1) << cls);
     } catch (const std::exception& e) {
         PushCaught("TClasifyMgr::iLoadSecondaryObjects()", e);

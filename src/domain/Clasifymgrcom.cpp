@@ -75,6 +75,36 @@ bool TClasifyMgrCom::iAddClasified(const TClasifiedPtr& membership) {
     return true;
 }
 
+void TClasifyMgrCom::iAddClasified(std::vector<TClasifiedPtr>& batch) {
+    batch.erase(std::remove(batch.begin(), batch.end(), nullptr), batch.end());
+    // Inserted in each set's own order, a membership usually goes right after the one before
+    // it (a load appends whole classes): that place is tried first.
+    auto insertAfter = [](auto& set, auto& hint, const TClasifiedPtr& membership) {
+        const auto& less = set.key_comp();
+        if ((hint == set.end() || less(membership, *hint)) &&
+            (hint == set.begin() || less(*std::prev(hint), membership))) {
+            hint = std::next(set.insert(hint, membership));
+            return true;
+        }
+        auto [it, inserted] = set.insert(membership);
+        hint = std::next(it);
+        return inserted;
+    };
+    std::sort(batch.begin(), batch.end(), ByObject());
+    std::vector<TClasifiedPtr> added;
+    added.reserve(batch.size());
+    TGlobalWriteLock lock;
+    auto byObject = m_ByObject.begin();
+    for (const TClasifiedPtr& membership : batch)
+        if (insertAfter(m_ByObject, byObject, membership)) added.push_back(membership);
+    std::sort(added.begin(), added.end(), ObjClasif_Minor());
+    auto byNode = m_Clasified.begin();
+    for (const TClasifiedPtr& membership : added) {
+        insertAfter(m_Clasified, byNode, membership);
+        if (iInVisibleTree(membership->GetNode())) m_Visibles.insert(membership);
+    }
+}
+
 TClasifiedPtr TClasifyMgrCom::iFindClasified(const TClasifiedKey& key) const {
     TGlobalReadLock lock;
     auto it = m_Clasified.find(key);

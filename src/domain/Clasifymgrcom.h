@@ -136,6 +136,9 @@ protected:
     // Inserts into the cache (and the visible list when its node is in the filter's subtree).
     // False, cache unchanged, when a membership with that class, node and object is held.
     bool iAddClasified(const TClasifiedPtr& membership);
+    // Inserts a batch (loads): the same as one iAddClasified per membership, faster for many.
+    // Memberships held already are passed over. The batch comes back sorted.
+    void iAddClasified(std::vector<TClasifiedPtr>& batch);
     // The held membership with that key, or null.
     TClasifiedPtr iFindClasified(const TClasifiedKey& key) const;
     // Takes the membership with that key out of the cache and the visible list; the removed

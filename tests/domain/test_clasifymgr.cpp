@@ -154,7 +154,7 @@ TEST_F(ClasifyStoreTest, OnlyMembershipsOfActiveObjectsAreLoaded) {
     TClasifiedSet loaded;
     Clasify->GetClasifiedObjects(1, loaded, true);
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ((*loaded.begin())->GetShowCode(2), "P1  (desc P1)");
+    EXPECT_EQ((*loaded.begin())->GetShowCode(2), "P1  ()");
     EXPECT_TRUE(Clasify->IsClasified(bcEmpleado, 1, 14));
     EXPECT_FALSE(Clasify->IsClasified(bcEmpleado, 2));
 
@@ -236,7 +236,6 @@ TEST_F(ClasifyStoreTest, AClassWhoseTableCannotBeReadIsReportedAndPassedOver) {
     AddRow(PostsTable, 1, "P1");
     AddMember(12, bcPlaza, 1);
     Connect(false);
-    Db->Exec(std::string("CREATE TABLE TESTCALENDARS_TB (") + dbmgrtest::BaseColumns + ")");
     dbmgrtest::TPlainMgr<bcCalendario> calendars("TESTCALENDARS_TB");
     Db->Exec("DROP TABLE TESTCALENDARS_TB");
     Messages();

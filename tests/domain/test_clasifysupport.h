@@ -115,37 +115,22 @@ inline std::string ScriptsPath() {
     return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql").string();
 }
 
-// A working folder with the environment file (database and scripts) and an empty database
-// holding the tables of the test posts and employees; the pool and the dataset manager.
-class ClasifyDbTest : public ::testing::Test {
+// The database fixture of the managers' tests, with the project's table scripts, the tables of
+// the test posts and employees, and no classification service until a manager installs itself.
+class ClasifyDbTest : public dbmgrtest::TDbMgrTest {
 protected:
     void SetUp() override {
         TAutomaticObject::ResetLists();
-        TGlobalMgr::Instance().SetFileEnv(m_Dir.File("Enviroment.xml"));
-        m_Path = m_Dir.File("vardex.db");
-        Db = std::make_unique<dbmgrtest::TDirectDb>(m_Path);
-        Db->Exec("PRAGMA journal_mode=WAL");
+        TDbMgrTest::SetUp();
+        TBasicObjectMgrS::SetClasifyService(nullptr);
+        TGlobalMgr::Instance().SetValueEnv("DataBase", "ScriptsLocation", ScriptsPath());
+        TDBConnectionMgr::LoadTableScripts(ScriptsPath());
         Db->Exec(std::string("CREATE TABLE ") + PostsTable + " (" + dbmgrtest::BaseColumns + ")");
         Db->Exec(std::string("CREATE TABLE ") + EmployeesTable + " (" + dbmgrtest::BaseColumns + ")");
-        TGlobalMgr::Instance().SetValueEnv("DataBase", "dbName", m_Path);
-        TGlobalMgr::Instance().SetValueEnv("DataBase", "ScriptsLocation", ScriptsPath());
-        ConnectionMgr = new TDBConnectionMgr();
-        ConnectionMgr->CreateConnections();
-        DatasetMgr = new TDatasetMgr();
-        MessagesMgr->PopMessages();
     }
     void TearDown() override {
-        Employees.reset();
-        Posts.reset();
-        Clasify.reset();
-        delete DatasetMgr;
-        DatasetMgr = nullptr;
-        delete ConnectionMgr;
-        ConnectionMgr = nullptr;
-        Db.reset();
-        TAutomaticObject::ResetLists();
-        TGlobalMgr::Instance().SetFileEnv("Enviroment.xml");
-        MessagesMgr->PopMessages();
+        Disconnect();
+        TDbMgrTest::TearDown();
     }
 
     // The managers in the order of the start-up: classification first, then the classified
@@ -169,16 +154,14 @@ protected:
     }
     // A stored row of a plain table.
     void AddRow(const std::string& table, int32_t id, const std::string& code, int activity = 1) {
-        Db->Exec("INSERT INTO " + table + " (ID, ACTIVITY, CODEX, EXTNAME, DESCRIPTION, CREATED, LASTCHANGE) VALUES (" +
-                 std::to_string(id) + ", " + std::to_string(activity) + ", '" + code + "', ' ', 'desc " + code +
-                 "', 45000, 45000)");
+        AddPlain(table, id, code);
+        if (activity != 1)
+            Db->Exec("UPDATE " + table + " SET ACTIVITY = " + std::to_string(activity) + " WHERE ID = " +
+                     std::to_string(id));
     }
     void AddMember(int32_t node, int cls, int32_t id) {
         Db->Exec("INSERT INTO CLASIFY_OBJECTS_TB (NODE, CLASS, ID) VALUES (" + std::to_string(node) + ", " +
                  std::to_string(cls) + ", " + std::to_string(id) + ")");
-    }
-    long long Count(const std::string& table, const std::string& where = "") {
-        return Db->Number("SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where));
     }
     // The stored memberships of a node as "class:id" texts, ordered.
     std::vector<std::string> StoredMembers(int32_t node) {
@@ -212,9 +195,6 @@ protected:
         return post;
     }
 
-    ScopedWorkDir m_Dir;
-    std::string m_Path;
-    std::unique_ptr<dbmgrtest::TDirectDb> Db;
     std::unique_ptr<TClasifyMgr> Clasify;
     std::unique_ptr<TPostMgr> Posts;
     std::unique_ptr<TEmployeeMgr> Employees;
