@@ -274,17 +274,24 @@ bool TClasifyMgr::ClasifyObject(TSeance* session, int32_t node, TBasicObject* ob
     if (!object) return false;
     const TBasicClass cls = object->GetClass();
     const int32_t id = object->GetRef();
-    {
-        TGlobalWriteLock lock;
-        if (TClasifiedPtr held = iFindClasified(TClasifiedKey{cls, node, id})) {
-            held->SetCode(object->GetCode());
-            held->SetDescription(object->GetDescription());
-            return false;
-        }
-    }
     try {
         TQueryPtr query(iGetQuery(session));
         if (!query) return false;
+        auto membership = std::make_shared<TClasifiedObject>(node, cls, id);
+        membership->SetCode(object->GetCode());
+        membership->SetDescription(object->GetDescription());
+        // The cache changes only once the object's transaction commits: then the membership
+        // joins it, or the held one takes the code and description saved. Until then the
+        // process-wide lock is not waited for, since the transaction holds the database.
+        std::weak_ptr<TClasifyMgr*> anchor = m_Anchor;
+        auto whenCommitted = [anchor, membership](bool committed) {
+            if (!committed) return;
+            if (auto self = anchor.lock()) (*self)->iCacheMembership(membership);
+        };
+        if (iHoldsClasified(TClasifiedKey{cls, node, id})) {
+            query->GetSeance()->OnTransactionEnd(whenCommitted);
+            return false;
+        }
         // A row stored already but not cached (its object was not active when the memberships
         // were read) counts as held.
         query->SQL.Add(std::string("INSERT OR IGNORE INTO ") + MembersTable);
@@ -294,15 +301,7 @@ bool TClasifyMgr::ClasifyObject(TSeance* session, int32_t node, TBasicObject* ob
         query->ParamByName("pCLASS").SetInteger(cls);
         query->ParamByName("pID").SetInteger(id);
         const bool written = query->ExecSQL() > 0;
-        auto membership = std::make_shared<TClasifiedObject>(node, cls, id);
-        membership->SetCode(object->GetCode());
-        membership->SetDescription(object->GetDescription());
-        // Cached only once the row is sure to stay.
-        std::weak_ptr<TClasifyMgr*> anchor = m_Anchor;
-        query->GetSeance()->OnTransactionEnd([anchor, membership](bool committed) {
-            if (!committed) return;
-            if (auto self = anchor.lock()) (*self)->iCacheMembership(membership);
-        });
+        query->GetSeance()->OnTransactionEnd(whenCommitted);
         return written;
     } catch (const std::exception&) {
         return false;

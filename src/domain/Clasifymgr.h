@@ -71,10 +71,11 @@ public:
     bool iCompleteSave(TGenericQuery* query, TBasicObject* node) override;
 
     // Records the membership (node, object's class, object's ID) of a saved object in the
-    // session's open transaction (with no session: a query of its own). The membership joins
-    // the cache when that transaction commits, and only then. True when a new row was written;
-    // false when the membership was held already (its code and description are refreshed) or
-    // stored already, or on a database error.
+    // session's open transaction (with no session: a query of its own). A held membership
+    // costs no statement. The cache changes when that transaction commits, and only then: the
+    // membership joins it, or the held one takes the object's code and description. True when
+    // a new row was written; false when the membership was held (or stored) already, or on a
+    // database error.
     bool ClasifyObject(TSeance* session, int32_t node, TBasicObject* object) override;
     // The classification service's unclassify: TClasifyMgrCom::UnclasifyObject.
     bool UnclasifyObject(TBasicClass cls, int32_t id) override;

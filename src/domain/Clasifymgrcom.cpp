@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -69,6 +70,7 @@ void TClasifyMgrCom::iStartAutomatization() {
 bool TClasifyMgrCom::iAddClasified(const TClasifiedPtr& membership) {
     if (!membership) return false;
     TGlobalWriteLock lock;
+    std::unique_lock<std::shared_mutex> sets(m_SetsMutex);
     if (!m_Clasified.insert(membership).second) return false;
     m_ByObject.insert(membership);
     if (iInVisibleTree(membership->GetNode())) m_Visibles.insert(membership);
@@ -94,6 +96,7 @@ void TClasifyMgrCom::iAddClasified(std::vector<TClasifiedPtr>& batch) {
     std::vector<TClasifiedPtr> added;
     added.reserve(batch.size());
     TGlobalWriteLock lock;
+    std::unique_lock<std::shared_mutex> sets(m_SetsMutex);
     auto byObject = m_ByObject.begin();
     for (const TClasifiedPtr& membership : batch)
         if (insertAfter(m_ByObject, byObject, membership)) added.push_back(membership);
@@ -111,8 +114,14 @@ TClasifiedPtr TClasifyMgrCom::iFindClasified(const TClasifiedKey& key) const {
     return it == m_Clasified.end() ? nullptr : *it;
 }
 
+bool TClasifyMgrCom::iHoldsClasified(const TClasifiedKey& key) const {
+    std::shared_lock<std::shared_mutex> sets(m_SetsMutex);
+    return m_Clasified.find(key) != m_Clasified.end();
+}
+
 TClasifiedPtr TClasifyMgrCom::iRemoveClasified(const TClasifiedKey& key) {
     TGlobalWriteLock lock;
+    std::unique_lock<std::shared_mutex> sets(m_SetsMutex);
     auto it = m_Clasified.find(key);
     if (it == m_Clasified.end()) return nullptr;
     TClasifiedPtr membership = *it;
@@ -124,6 +133,7 @@ TClasifiedPtr TClasifyMgrCom::iRemoveClasified(const TClasifiedKey& key) {
 
 void TClasifyMgrCom::iClearClasified() {
     TGlobalWriteLock lock;
+    std::unique_lock<std::shared_mutex> sets(m_SetsMutex);
     m_Visibles.clear();
     m_ByObject.clear();
     m_Clasified.clear();

@@ -20,7 +20,11 @@
 //
 // Threads: reads of the sets and of the node cache take the process-wide read lock, changes the
 // write lock (saves in background imports insert memberships). The lock admits nested holds by
-// the thread that owns it, so the owner may call everything here while holding it.
+// the thread that owns it, so the owner may call everything here while holding it. Changes to
+// the cache also take a lock of the mix-in's own, held for no longer than the change itself,
+// which lets iHoldsClasified answer a thread that holds a database transaction open: such a
+// thread must not wait for the process-wide lock, which its holder may keep while it waits for
+// the database.
 //
 // Loops: a parent chain that loops back on itself (a node moved under its own descendant) ends
 // every walk: a node is never its own descendant, and subtree lists and tree filling take each
@@ -29,6 +33,7 @@
 
 #include <cstdint>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -139,6 +144,9 @@ protected:
     // Inserts a batch (loads): the same as one iAddClasified per membership, faster for many.
     // Memberships held already are passed over. The batch comes back sorted.
     void iAddClasified(std::vector<TClasifiedPtr>& batch);
+    // Whether a membership with that key is held, without the process-wide lock (for callers
+    // inside a database transaction).
+    bool iHoldsClasified(const TClasifiedKey& key) const;
     // The held membership with that key, or null.
     TClasifiedPtr iFindClasified(const TClasifiedKey& key) const;
     // Takes the membership with that key out of the cache and the visible list; the removed
@@ -181,6 +189,7 @@ private:
     void iAddToTree(TClasifyTree* tree, TClasifyTree::TItem parent, TClasifyNode* node, bool withObjects,
                     const TChildren& children, std::vector<int32_t>& path);
 
+    mutable std::shared_mutex m_SetsMutex; // taken inside the process-wide lock, around changes
     TClasifiedSet m_Clasified;   // the cache, in the order ObjClasif_Minor
     TByObjectSet m_ByObject;     // the same memberships by object
     int32_t m_VisibleNode = 0;   // the filter node; up to LastUnfilteredNode no filter

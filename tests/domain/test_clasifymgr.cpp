@@ -124,6 +124,16 @@ TEST_F(ClasifyStoreTest, AMembershipIsCachedOnlyWhenItsTransactionCommits) {
     EXPECT_TRUE(session->CommitTrans());
     EXPECT_TRUE(Clasify->IsClasified(bcPlaza, 500, 40));
     EXPECT_EQ(StoredMembers(40), std::vector<std::string>{"12:500"});
+
+    // A held membership takes the saved code only when the save stays.
+    post.SetCode("P501");
+    session->BeginTrans();
+    EXPECT_FALSE(Clasify->ClasifyObject(session, 40, &post));
+    session->RollbackTrans();
+    TClasifiedSet held;
+    Clasify->GetClasifiedObjects(40, held, false);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ((*held.begin())->GetCode(), "P500");
 }
 
 TEST_F(ClasifyStoreTest, AStoredRowThatIsNotCachedCountsAsHeld) {
