@@ -32,7 +32,8 @@ class TClasifyService {
 public:
     virtual ~TClasifyService() = default;
     // Records the membership (node, object's class, object's ID) inside the session's open
-    // transaction; true when it was written or was there already.
+    // transaction; the membership counts as held once that transaction commits. True when a new
+    // row was written; false when the membership was held (or stored) already, or on failure.
     virtual bool ClasifyObject(TSeance* session, int32_t node, TBasicObject* object) = 0;
     // Forgets every membership of the object; true when it had some and all were removed.
     virtual bool UnclasifyObject(TBasicClass cls, int32_t id) = 0;

@@ -1,11 +1,13 @@
 #include "Modelfactories.h"
 
+#include "Clasifymgr.h"
 #include "Controlmgrs.h"
 
 namespace ModelFactories {
 
 void Install() {
     // Each manager unit adds its registration here, in slot order.
+    RegisterClasifyMgr();
 }
 
 void Uninstall() {
