@@ -47,10 +47,6 @@ void FreeClients(TDockSite& site) {
     for (TForm* form : site.DockClients()) form->Free();
 }
 
-void Float(TForm* form) {
-    form->setParent(nullptr, Qt::Window);
-}
-
 } // namespace
 
 // --- Page control ---------------------------------------------------------------------------
@@ -94,13 +90,7 @@ void TPageControl::DockClient(TForm* form) {
 
 bool TPageControl::UndockClient(TForm* form, QWidget* newTarget) {
     if (iIndexOf(form) < 0) return false;
-    QPointer<TForm> guard(form);
-    bool allow = true;
-    if (OnUnDock) OnUnDock(this, form, newTarget, allow);
-    if (!allow || !guard) return false;
-    ForgetClient(form);
-    Float(form);
-    return true;
+    return iLetGo(form, newTarget);
 }
 
 void TPageControl::ShowClient(TForm* form, bool visible) {
@@ -160,13 +150,7 @@ void TPanel::DockClient(TForm* form) {
 
 bool TPanel::UndockClient(TForm* form, QWidget* newTarget) {
     if (!form || form->HostDockSite() != this) return false;
-    QPointer<TForm> guard(form);
-    bool allow = true;
-    if (OnUnDock) OnUnDock(this, form, newTarget, allow);
-    if (!allow || !guard) return false;
-    ForgetClient(form);
-    Float(form);
-    return true;
+    return iLetGo(form, newTarget);
 }
 
 void TPanel::ShowClient(TForm* form, bool visible) {

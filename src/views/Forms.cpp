@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaProperty>
@@ -78,6 +80,16 @@ std::vector<TForm*> TDockSite::DockClients() const {
     return out;
 }
 
+bool TDockSite::iLetGo(TForm* form, QWidget* newTarget) {
+    QPointer<TForm> guard(form);
+    bool allow = true;
+    if (OnUnDock) OnUnDock(SiteWidget(), form, newTarget, allow);
+    if (!allow || !guard) return false;
+    ForgetClient(form);
+    form->setParent(nullptr, Qt::Window);
+    return true;
+}
+
 TForm::TForm(QWidget* owner) : QWidget(nullptr), m_Owner(owner) {
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
@@ -119,6 +131,39 @@ void TForm::SetBounds(int left, int top, int w, int h) {
         setGeometry(m_AlignedTo->contentsRect());
     else
         setGeometry(left, top, w, h);
+}
+
+void TForm::ControlaPosicion(int bottomGap) {
+    int left = Left(), top = Top();
+    int sw = Screen->Width(), sh = Screen->Height();
+    if (left < 0) left = 5;
+    else if (left + Width() > sw) left = sw - Width() - 5;
+    if (top < 0) top = 5;
+    else if (top + Height() > sh - bottomGap) top = sh - Height() - (bottomGap > 0 ? bottomGap : 5);
+    move(left, top);
+}
+
+TPoint TForm::ControlOrigin(QWidget* control) {
+    if (control && control->parentWidget()) {
+        QPoint p = control->mapToGlobal(QPoint(0, 0));
+        return TPoint{p.x(), p.y()};
+    }
+    return Screen->CursorPos();
+}
+
+QLayout* TForm::iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    aceptar = new QPushButton("Aceptar", this);
+    aceptar->setObjectName("Aceptar");
+    aceptar->setDefault(true);
+    cancelar = new QPushButton("Cancelar", this);
+    cancelar->setObjectName("Cancelar");
+    row->addWidget(aceptar);
+    row->addWidget(cancelar);
+    SetCancelButton(cancelar);
+    connect(cancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    return row;
 }
 
 void TForm::SetAlign(TAlign align) {

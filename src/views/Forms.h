@@ -24,6 +24,8 @@
 #include "Translate.h"
 
 class TForm;
+class QLayout;
+class QPushButton;
 
 enum TPosition {
     poDesigned,
@@ -79,6 +81,9 @@ public:
     TUnDockEvent OnUnDock;
 
 protected:
+    // Raises OnUnDock; when allowed, forgets the form and lets it float.
+    bool iLetGo(TForm* form, QWidget* newTarget);
+
     std::vector<QPointer<TForm>> m_Clients;
 };
 
@@ -139,6 +144,13 @@ public:
     void SetCancelButton(QAbstractButton* button) { m_CancelButton = button; }
     void SetDefaultButton(QAbstractButton* button) { m_DefaultButton = button; }
 
+    // Keeps the window on the screen: a negative left or top becomes 5; a window passing the
+    // right edge moves to 5 pixels from it; one passing the bottom edge less `bottomGap` moves
+    // to that gap from the bottom (5 pixels when the gap is 0).
+    void ControlaPosicion(int bottomGap = 0);
+    // The top-left corner of a control inside a parent, on the screen; else the mouse pointer.
+    static TPoint ControlOrigin(QWidget* control);
+
     // Runs the form through the dialog runner; answers the modal result.
     virtual TModalResult ShowModal();
     // Show and hide, also inside a dock site.
@@ -181,6 +193,10 @@ signals:
 protected:
     virtual void InitForm() {}
     virtual void DestroyForm() {}
+
+    // The dialogs' "Aceptar" and "Cancelar" buttons (named so), right-aligned in a row;
+    // Escape clicks Cancelar, which ends the form with mrCancel.
+    QLayout* iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar);
 
     // Runs a handler so that its exception is handled and the window stays usable.
     static void Guard(const std::function<void()>& fn) { TApplication::Guard(fn); }

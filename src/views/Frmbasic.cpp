@@ -106,6 +106,15 @@ void TBasicForm::iNotificaProgreso(const short& position) {
     ProcessMessages();
 }
 
+void TBasicForm::iEmbedInto(QWidget* parent) {
+    setParent(parent);
+    SetBorderStyle(bsNone);
+    SetConstraints(0, 0);
+    SetAlign(alClient);
+    SetLeft(0);
+    SetTop(0);
+}
+
 void TBasicForm::bManualDock(QWidget* site) {
     auto* panel = qobject_cast<TPanel*>(site);
     bool dockSite = qobject_cast<TPageControl*>(site) || (panel && panel->DockSite);
@@ -114,12 +123,7 @@ void TBasicForm::bManualDock(QWidget* site) {
         SetPosition(poDesigned);
         ManualDock(site, nullptr, alClient);
     } else if (site) {
-        setParent(site);
-        SetBorderStyle(bsNone);
-        SetConstraints(0, 0);
-        SetAlign(alClient);
-        SetLeft(0);
-        SetTop(0);
+        iEmbedInto(site);
     }
     setVisible(true);
     m_bDocked = true;

@@ -56,6 +56,8 @@ public:
 
 protected:
     void InitForm() override;
+    // Makes the window a borderless child filling `parent`.
+    void iEmbedInto(QWidget* parent);
 
     bool m_bDocked = false;
     bool m_bPendingRefresh = false;

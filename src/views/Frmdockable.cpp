@@ -29,12 +29,7 @@ void TDockable::MyManualDock(QWidget* site, bool visible) {
         iCaptureEvents(site);
         ManualDock(site, m_TitleControl, alClient);
     } else {
-        setParent(site);
-        SetBorderStyle(bsNone);
-        SetConstraints(0, 0);
-        SetAlign(alClient);
-        SetLeft(0);
-        SetTop(0);
+        iEmbedInto(site);
         m_DockSite = site;
         iMergeMenu();
     }
@@ -147,21 +142,20 @@ TMenuItem* TDockable::iCopyItem(TMenuItem* targetParent, TMenuItem* source) {
 }
 
 void TDockable::AddMenuItems(TMenuItem* targetParent, TMenuItem* sourceParent) {
-    if (!targetParent || !sourceParent) return;
-    for (int i = 0; i < sourceParent->Count(); ++i) {
-        TMenuItem* source = sourceParent->Items(i);
-        TMenuItem* item = iCopyItem(targetParent, source);
-        targetParent->Add(item);
-        if (source->Count() > 0) AddMenuItems(item, source);
-    }
+    iCopyItems(targetParent, sourceParent, -1);
 }
 
 void TDockable::InsertItems(int position, TMenuItem* targetParent, TMenuItem* sourceParent) {
+    iCopyItems(targetParent, sourceParent, position);
+}
+
+void TDockable::iCopyItems(TMenuItem* targetParent, TMenuItem* sourceParent, int position) {
     if (!targetParent || !sourceParent) return;
     for (int i = 0; i < sourceParent->Count(); ++i) {
         TMenuItem* source = sourceParent->Items(i);
         TMenuItem* item = iCopyItem(targetParent, source);
-        targetParent->Insert(position++, item);
-        if (source->Count() > 0) AddMenuItems(item, source);
+        if (position < 0) targetParent->Add(item);
+        else targetParent->Insert(position++, item);
+        if (source->Count() > 0) iCopyItems(item, source, -1);
     }
 }

@@ -63,4 +63,6 @@ protected:
 
 private:
     TMenuItem* iCopyItem(TMenuItem* targetParent, TMenuItem* source);
+    // Copies the items with all their levels, appended (position < 0) or inserted from position.
+    void iCopyItems(TMenuItem* targetParent, TMenuItem* sourceParent, int position);
 };
