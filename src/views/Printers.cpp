@@ -1,5 +1,6 @@
 #include "Printers.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -96,7 +97,11 @@ std::unique_ptr<TPrinter>& PrinterSlot() {
 
 TPrinter* Printer() {
     std::unique_ptr<TPrinter>& slot = PrinterSlot();
-    if (!slot) slot = std::make_unique<TQtPrinter>();
+    if (!slot) {
+        slot = std::make_unique<TQtPrinter>();
+        // The device goes with the application object, not after it.
+        qAddPostRoutine([] { PrinterSlot().reset(); });
+    }
     return slot.get();
 }
 

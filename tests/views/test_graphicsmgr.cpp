@@ -2,6 +2,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QImage>
+#include <QPrinterInfo>
+
+#include <fstream>
 
 #include "Graphicsmgr.h"
 #include "Guitest.h"
@@ -325,4 +328,19 @@ TEST_F(GraphicsTest, TheGridPaintsThroughItsDrawCellEvent) {
     grid->SetColCount(2);
     grid->SetRowCount(6);
     EXPECT_EQ(grid->CellText(2, 1), "");
+}
+
+TEST_F(GraphicsTest, WithoutAPrinterAPdfNamedAfterTheTitleIsWritten) {
+    EXPECT_EQ(PdfPathForTitle("Plan/../marzo: \"A\""), workDir.Path() + "Plan_.._marzo_ _A_.pdf");
+    EXPECT_EQ(PdfPathForTitle(".oculto"), workDir.Path() + "_oculto.pdf");
+    EXPECT_EQ(PdfPathForTitle(" "), workDir.Path() + "Vardex.pdf");
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "hay una impresora";
+    SetPrinter(nullptr);
+    auto grid = TextGrid({50, 100}, 5);
+    TGraphics g(nullptr, nullptr);
+    g.PrintGrid("Horas/marzo", grid.get());
+    std::ifstream pdf(workDir.File("Horas_marzo.pdf"), std::ios::binary);
+    std::string head(4, '\0');
+    pdf.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF");
 }
