@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libcrypto++-dev libsqlite3-dev
   qt6-base-dev libqt6charts6-dev qt6-charts-dev libqt6printsupport6 qt6-qpa-plugins
+  libqt6opengl6-dev fonts-dejavu-core
 )
 
 missing=()

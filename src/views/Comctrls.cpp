@@ -1,0 +1,224 @@
+#include "Comctrls.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTabBar>
+#include <QThread>
+#include <qdrawutil.h>
+
+namespace {
+
+// The tab row of a page control: a tab dragged well off the row takes its form out.
+class TDockTabBar : public QTabBar {
+public:
+    explicit TDockTabBar(TPageControl* pages) : QTabBar(pages), m_Pages(pages) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        m_Dragged = event->button() == Qt::LeftButton ? tabAt(event->position().toPoint()) : -1;
+        QTabBar::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QPoint pos = event->position().toPoint();
+        int margin = 4 * QApplication::startDragDistance();
+        if (m_Dragged >= 0 && !rect().adjusted(-margin, -margin, margin, margin).contains(pos)) {
+            int index = m_Dragged;
+            m_Dragged = -1;
+            QPoint global = event->globalPosition().toPoint();
+            TApplication::Guard([this, index, global] { m_Pages->DragOffPage(index, global); });
+            return;
+        }
+        QTabBar::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        m_Dragged = -1;
+        QTabBar::mouseReleaseEvent(event);
+    }
+
+private:
+    TPageControl* m_Pages;
+    int m_Dragged = -1;
+};
+
+// Frees the forms still docked in a site (each leaves the site as it goes).
+void FreeClients(TDockSite& site) {
+    for (TForm* form : site.DockClients()) form->Free();
+}
+
+} // namespace
+
+// --- Page control ---------------------------------------------------------------------------
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
+    setTabBar(new TDockTabBar(this));
+    setTabsClosable(true);
+    setDocumentMode(true);
+    connect(this, &QTabWidget::tabCloseRequested, this,
+            [this](int index) { TApplication::Guard([this, index] { ClosePage(index); }); });
+}
+
+TPageControl::~TPageControl() {
+    FreeClients(*this);
+}
+
+int TPageControl::iIndexOf(TForm* form) const {
+    return form ? indexOf(form) : -1;
+}
+
+TForm* TPageControl::ActiveForm() const {
+    return qobject_cast<TForm*>(currentWidget());
+}
+
+void TPageControl::DockClient(TForm* form) {
+    if (!form || iIndexOf(form) >= 0) return;
+    m_Clients.emplace_back(form);
+    form->SetHostDockSite(this);
+    int index = addTab(form, form->windowTitle());
+    QPointer<TForm> guard(form);
+    connect(form, &QWidget::windowTitleChanged, this, [this, guard](const QString& title) {
+        int i = iIndexOf(guard);
+        if (i >= 0) setTabText(i, title);
+    });
+    setCurrentIndex(index);
+    if (OnDockDrop) {
+        TDragDockObject source{form};
+        OnDockDrop(this, &source, 0, 0);
+    }
+}
+
+bool TPageControl::UndockClient(TForm* form, QWidget* newTarget) {
+    if (iIndexOf(form) < 0) return false;
+    return iLetGo(form, newTarget);
+}
+
+void TPageControl::ShowClient(TForm* form, bool visible) {
+    int index = iIndexOf(form);
+    if (index < 0) return;
+    setTabVisible(index, visible);
+    if (visible) setCurrentIndex(index);
+}
+
+void TPageControl::ForgetClient(TForm* form) {
+    std::erase_if(m_Clients, [form](const QPointer<TForm>& c) { return !c || c == form; });
+    int index = iIndexOf(form);
+    if (index >= 0) removeTab(index);
+    disconnect(form, nullptr, this, nullptr);
+    if (form->HostDockSite() == this) form->SetHostDockSite(nullptr);
+}
+
+void TPageControl::ClosePage(int index) {
+    auto* form = qobject_cast<TForm*>(widget(index));
+    if (!form) return;
+    QPointer<TForm> guard(form);
+    if (!UndockClient(form, nullptr) || !guard) return;
+    form->Close();
+}
+
+void TPageControl::DragOffPage(int index, QPoint globalPos) {
+    auto* form = qobject_cast<TForm*>(widget(index));
+    if (!form) return;
+    QPointer<TForm> guard(form);
+    if (!UndockClient(form, nullptr) || !guard) return;
+    form->move(globalPos);
+    form->show();
+}
+
+// --- Panel ----------------------------------------------------------------------------------
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::StyledPanel);
+}
+
+TPanel::~TPanel() {
+    FreeClients(*this);
+}
+
+void TPanel::DockClient(TForm* form) {
+    if (!form || form->HostDockSite() == this) return;
+    m_Clients.emplace_back(form);
+    form->SetHostDockSite(this);
+    form->setParent(this);
+    form->SetAlign(alClient);
+    form->show();
+    if (OnDockDrop) {
+        TDragDockObject source{form};
+        OnDockDrop(this, &source, 0, 0);
+    }
+}
+
+bool TPanel::UndockClient(TForm* form, QWidget* newTarget) {
+    if (!form || form->HostDockSite() != this) return false;
+    return iLetGo(form, newTarget);
+}
+
+void TPanel::ShowClient(TForm* form, bool visible) {
+    if (form && form->HostDockSite() == this) form->setVisible(visible);
+}
+
+void TPanel::ForgetClient(TForm* form) {
+    std::erase_if(m_Clients, [form](const QPointer<TForm>& c) { return !c || c == form; });
+    if (form->HostDockSite() == this) form->SetHostDockSite(nullptr);
+}
+
+void TPanel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (Caption.empty()) return;
+    QPainter p(this);
+    p.drawText(contentsRect(), Qt::AlignCenter, ToQ(Caption));
+}
+
+// --- Status bar -----------------------------------------------------------------------------
+
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(sizeHint().height());
+}
+
+void TStatusBar::SetPanels(const std::vector<int>& widths) {
+    Panels.clear();
+    for (int w : widths) Panels.push_back(TStatusPanel{"", w});
+    update();
+}
+
+void TStatusBar::SetPanelText(int panel, const std::string& text) {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, panel, text] { SetPanelText(panel, text); }, Qt::QueuedConnection);
+        return;
+    }
+    if (panel < 0 || panel >= PanelCount()) return;
+    Panels[size_t(panel)].Text = text;
+    update();
+}
+
+std::string TStatusBar::PanelText(int panel) const {
+    return panel >= 0 && panel < PanelCount() ? Panels[size_t(panel)].Text : std::string();
+}
+
+QSize TStatusBar::sizeHint() const {
+    return QSize(200, fontMetrics().height() + 8);
+}
+
+void TStatusBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    int x = 0;
+    for (size_t i = 0; i < Panels.size(); ++i) {
+        int w = i + 1 == Panels.size() ? std::max(0, width() - x) : Panels[i].Width;
+        QRect r(x, 1, w - 2, height() - 2);
+        qDrawShadePanel(&p, r, palette(), true, 1);
+        QRect textRect = r.adjusted(3, 0, -3, 0);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                   fontMetrics().elidedText(ToQ(Panels[i].Text), Qt::ElideRight, textRect.width()));
+        x += w;
+    }
+}
+
+// --- Progress bar ---------------------------------------------------------------------------
+
+TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent) {
+    setRange(0, 100);
+    setTextVisible(false);
+}

@@ -1,0 +1,100 @@
+// Common controls the forms stand on: the page control (a tab widget forms dock into), the
+// panel (optionally a dock site), the status bar with panels and the progress bar.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QFrame>
+#include <QProgressBar>
+#include <QTabWidget>
+
+#include "Forms.h"
+#include "Messagesmgr.h"
+
+// Forms dock into it as pages. A form leaves it when its page is closed, when the form is
+// destroyed or when its tab is dragged off the tab row (it then floats under the mouse).
+class TPageControl : public QTabWidget, public TDockSite {
+    Q_OBJECT
+public:
+    explicit TPageControl(QWidget* parent = nullptr);
+    // Docked forms are freed first, so their destroy chain runs while they are whole.
+    ~TPageControl() override;
+
+    QWidget* SiteWidget() override { return this; }
+    void DockClient(TForm* form) override;
+    bool UndockClient(TForm* form, QWidget* newTarget) override;
+    void ShowClient(TForm* form, bool visible) override;
+    void ForgetClient(TForm* form) override;
+
+    int PageCount() const { return count(); }
+    TForm* ActiveForm() const;
+    // What closing or dragging off the page at `index` does.
+    void ClosePage(int index);
+    void DragOffPage(int index, QPoint globalPos);
+
+private:
+    int iIndexOf(TForm* form) const;
+};
+
+class TPanel : public QFrame, public TDockSite {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ qCaption WRITE setQCaption)
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+    ~TPanel() override;
+
+    bool DockSite = false;
+    std::string Caption;
+
+    QWidget* SiteWidget() override { return this; }
+    void DockClient(TForm* form) override;
+    bool UndockClient(TForm* form, QWidget* newTarget) override;
+    void ShowClient(TForm* form, bool visible) override;
+    void ForgetClient(TForm* form) override;
+
+    QString qCaption() const { return ToQ(Caption); }
+    void setQCaption(const QString& c) {
+        Caption = FromQ(c);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+struct TStatusPanel {
+    std::string Text;
+    int Width = 50;
+};
+
+// A status bar of panels; the last panel takes the rest of the width. It is the message
+// manager's status bar too (a write from another thread is passed to the GUI thread).
+class TStatusBar : public QWidget, public IStatusBar {
+    Q_OBJECT
+public:
+    explicit TStatusBar(QWidget* parent = nullptr);
+
+    std::vector<TStatusPanel> Panels;
+    void SetPanels(const std::vector<int>& widths);
+
+    int PanelCount() const override { return int(Panels.size()); }
+    void SetPanelText(int panel, const std::string& text) override;
+    void Repaint() override { repaint(); }
+    std::string PanelText(int panel) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TProgressBar : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit TProgressBar(QWidget* parent = nullptr);
+    int Position() const { return value(); }
+    void SetPosition(int position) { setValue(position); }
+    int Step = 10;
+    bool Smooth = true;
+};

@@ -1,0 +1,126 @@
+// The pieces of the windowing toolkit that every form of Ostrevo shares: points and cursors,
+// the screen (size, cursor, mouse position, all fixable by tests), the application object
+// (hint, beep, the handling of a failed command) and the conversions between our plain
+// drawing values and Qt's.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <QApplication>
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include "Graphics.h"
+
+class QWidget;
+
+struct TPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+// Screen cursors, by the platform's numbers.
+using TCursor = int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHandPoint = -21;
+
+inline QString ToQ(const std::string& text) {
+    return QString::fromStdString(text);
+}
+inline std::string FromQ(const QString& text) {
+    return text.toStdString();
+}
+// 0x00BBGGRR.
+inline QColor ToQColor(TColor c) {
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+inline TColor FromQColor(const QColor& c) {
+    return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
+}
+// TRect's right and bottom lie just outside the rectangle, as the platform draws them.
+inline QRect ToQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+inline TRect FromQRect(const QRect& r) {
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The text shown by a control: a label's or button's text, a group's title, a window's caption.
+std::string GetControlText(const QWidget* control);
+void SetControlText(QWidget* control, const std::string& text);
+// A control's hint ("short|long"): the short part shows as its tool tip, the whole hint goes to
+// Application when the mouse enters the control.
+std::string GetControlHint(const QWidget* control);
+void SetControlHint(QWidget* control, const std::string& hint);
+
+// The screen. Tests fix its size and mouse position so that placements are reproducible.
+class TScreen {
+public:
+    int Width() const;
+    int Height() const;
+    // 0 and 0 go back to the real screen.
+    void SetFixedSize(int width, int height);
+
+    TCursor Cursor() const { return m_Cursor; }
+    void SetCursor(TCursor cursor);
+
+    TPoint CursorPos() const;
+    void SetFixedCursorPos(TPoint pos);
+    void ClearFixedCursorPos() { m_FixedPos = false; }
+
+private:
+    TCursor m_Cursor = crDefault;
+    int m_Width = 0;
+    int m_Height = 0;
+    bool m_FixedPos = false;
+    TPoint m_Pos;
+};
+extern TScreen* Screen;
+
+// The application object: its current hint, the beep and the one way a failed command ends.
+class TApplication {
+public:
+    // The full hint ("short|long") of the control under the mouse; setting it raises OnHint.
+    std::string Hint() const { return m_Hint; }
+    void SetHint(const std::string& hint);
+    std::function<void(QObject* sender)> OnHint;
+
+    // A warning beep (counted, so tests see it).
+    void Beep();
+    int BeepCount() const { return m_Beeps; }
+
+    // A command failed: pushes "EXP - " and the message onto the message manager and shows the
+    // collected messages. The window that ran the command stays usable.
+    void HandleException(const std::string& message);
+
+    // Runs `fn`, handling any exception it throws as above. Every event handler of our forms
+    // runs through it, so no exception crosses the event loop.
+    static void Guard(const std::function<void()>& fn);
+
+private:
+    std::string m_Hint;
+    int m_Beeps = 0;
+};
+extern TApplication* Application;
+
+// The part of a hint before the bar, and the part after it (the whole hint when it has none).
+std::string GetShortHint(const std::string& hint);
+std::string GetLongHint(const std::string& hint);
+
+// The Qt application of our programs: an exception escaping an event handler is handled by
+// TApplication::HandleException instead of ending the program. It also passes the hint of the
+// control under the mouse to Application.
+class TQtApplication : public QApplication {
+public:
+    TQtApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,164 @@
+#include "Dialogrunner.h"
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QPushButton>
+
+#include "Forms.h"
+
+namespace {
+TInteractiveRunner g_Interactive;
+TDialogRunner* g_Runner = nullptr;
+
+QMessageBox::StandardButton ButtonOf(int answer) {
+    switch (answer) {
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+QString ButtonText(int answer) {
+    switch (answer) {
+    case IDCANCEL: return "Cancelar";
+    case IDABORT: return "Anular";
+    case IDRETRY: return "Reintentar";
+    case IDIGNORE: return "Omitir";
+    case IDYES: return "&Sí";
+    case IDNO: return "&No";
+    default: return "Aceptar";
+    }
+}
+} // namespace
+
+std::vector<int> BoxButtons(unsigned flags) {
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+int BoxEscapeAnswer(unsigned flags) {
+    std::vector<int> buttons = BoxButtons(flags);
+    for (int wanted : {IDCANCEL, IDOK, IDNO})
+        for (int b : buttons)
+            if (b == wanted) return b;
+    return 0; // abort, retry, ignore: Escape does nothing
+}
+
+QMessageBox* CreateMessageBox(const TBoxRequest& box, QWidget* owner) {
+    auto* mb = new QMessageBox(owner);
+    mb->setWindowTitle(ToQ(box.Title));
+    mb->setTextFormat(Qt::PlainText);
+    mb->setText(ToQ(box.Text));
+    switch (box.Flags & 0xF0) {
+    case MB_ICONSTOP: mb->setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: mb->setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: mb->setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: mb->setIcon(QMessageBox::Information); break;
+    default: mb->setIcon(QMessageBox::NoIcon); break;
+    }
+    QMessageBox::StandardButtons set;
+    for (int b : BoxButtons(box.Flags)) set |= ButtonOf(b);
+    mb->setStandardButtons(set);
+    for (int b : BoxButtons(box.Flags)) mb->button(ButtonOf(b))->setText(ButtonText(b));
+    mb->setDefaultButton(ButtonOf(BoxButtons(box.Flags).front()));
+    if (int esc = BoxEscapeAnswer(box.Flags)) mb->setEscapeButton(ButtonOf(esc));
+    if (box.Flags & MB_TOPMOST) mb->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return mb;
+}
+
+TDialogRunner& GetDialogRunner() {
+    return g_Runner ? *g_Runner : static_cast<TDialogRunner&>(g_Interactive);
+}
+
+void SetDialogRunner(TDialogRunner* runner) {
+    g_Runner = runner;
+}
+
+// --- Interactive ---------------------------------------------------------------------------
+
+int TInteractiveRunner::RunBox(const TBoxRequest& box) {
+    std::unique_ptr<QMessageBox> mb(CreateMessageBox(box));
+    int pressed = mb->exec();
+    for (int b : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
+        if (pressed == ButtonOf(b)) return b;
+    return BoxEscapeAnswer(box.Flags) ? BoxEscapeAnswer(box.Flags) : IDOK;
+}
+
+int TInteractiveRunner::RunForm(TForm& form) {
+    form.m_InModal = true;
+    Qt::WindowModality oldModality = form.windowModality();
+    form.setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(&form, &TForm::ModalDone, &loop, &QEventLoop::quit);
+    form.show();
+    form.raise();
+    form.activateWindow();
+    if (form.ModalResult() == mrNone) loop.exec(QEventLoop::DialogExec);
+    form.m_InModal = false;
+    form.hide();
+    form.setWindowModality(oldModality);
+    return form.ModalResult() == mrNone ? mrCancel : form.ModalResult();
+}
+
+// --- Scripted ------------------------------------------------------------------------------
+
+void TScriptedRunner::Box(int answer) {
+    m_Queue.push_back(TEntry{true, answer, {}});
+}
+
+void TScriptedRunner::Form(TFormStep step) {
+    m_Queue.push_back(TEntry{false, 0, std::move(step)});
+}
+
+void TScriptedRunner::Fail(const std::string& message) {
+    m_Failures.push_back(message);
+    if (OnFailure) OnFailure(message);
+}
+
+int TScriptedRunner::RunBox(const TBoxRequest& box) {
+    m_Boxes.push_back(box);
+    if (m_Queue.empty() || !m_Queue.front().IsBox) {
+        Fail("Cuadro de mensaje inesperado: \"" + box.Title + "\" \"" + box.Text + "\"");
+        return BoxEscapeAnswer(box.Flags) ? BoxEscapeAnswer(box.Flags) : IDCANCEL;
+    }
+    int answer = m_Queue.front().Answer;
+    m_Queue.pop_front();
+    return answer;
+}
+
+int TScriptedRunner::RunForm(TForm& form) {
+    m_Forms.push_back(form.ClassName());
+    if (m_Queue.empty() || m_Queue.front().IsBox) {
+        Fail("Formulario inesperado: " + form.ClassName() + " \"" + form.Caption() + "\"");
+        return mrCancel;
+    }
+    TFormStep step = std::move(m_Queue.front().Step);
+    m_Queue.pop_front();
+    form.m_InModal = true;
+    form.show();
+    try {
+        step(form);
+    } catch (const std::exception& e) {
+        Fail(std::string("El paso del formulario falló: ") + e.what());
+    }
+    form.m_InModal = false;
+    form.hide();
+    return form.ModalResult() == mrNone ? mrCancel : form.ModalResult();
+}
+
+void TScriptedRunner::Reset() {
+    m_Queue.clear();
+    m_Boxes.clear();
+    m_Forms.clear();
+    m_Failures.clear();
+}

@@ -1,0 +1,106 @@
+// Every modal window and message box of the system runs through one dialog runner.
+// The program uses the interactive runner (Qt's modal loop and message boxes); tests install a
+// scripted runner that answers each box and acts on each modal form from a queue, so that
+// nothing ever waits for a person.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TForm;
+class QMessageBox;
+class QWidget;
+
+// Message box flags and answers, by the platform's numbers.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
+constexpr unsigned MB_YESNOCANCEL = 0x3;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_RETRYCANCEL = 0x5;
+constexpr unsigned MB_ICONSTOP = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr unsigned MB_TOPMOST = 0x40000;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+struct TBoxRequest {
+    std::string Title;
+    std::string Text;
+    unsigned Flags = 0;
+};
+
+// The answers a box with these flags offers, in the order shown (button sets 0 to 5; any other
+// set shows OK), and the answer Escape gives: Cancel when offered, else OK or No.
+std::vector<int> BoxButtons(unsigned flags);
+int BoxEscapeAnswer(unsigned flags);
+// The box the interactive runner shows (texts as plain text); the caller deletes it.
+QMessageBox* CreateMessageBox(const TBoxRequest& box, QWidget* owner = nullptr);
+
+class TDialogRunner {
+public:
+    virtual ~TDialogRunner() = default;
+    // Shows the box and answers the code of the button pressed.
+    virtual int RunBox(const TBoxRequest& box) = 0;
+    // Runs the form modally and answers its modal result (a form closed otherwise: cancel).
+    virtual int RunForm(TForm& form) = 0;
+};
+
+// The runner in use; null installs the interactive one again.
+TDialogRunner& GetDialogRunner();
+void SetDialogRunner(TDialogRunner* runner);
+
+class TInteractiveRunner : public TDialogRunner {
+public:
+    int RunBox(const TBoxRequest& box) override;
+    int RunForm(TForm& form) override;
+};
+
+// Answers from a queue. A box takes the next entry, which must be an answer; a modal form takes
+// the next entry, which must be a step: the step acts on the live form (values, clicks, keys),
+// its own boxes and forms take the entries after it, and a form the step leaves open counts as
+// closed (cancel). Anything unexpected is reported through OnFailure and answered with cancel.
+class TScriptedRunner : public TDialogRunner {
+public:
+    using TFormStep = std::function<void(TForm& form)>;
+
+    void Box(int answer);
+    void Form(TFormStep step);
+
+    int RunBox(const TBoxRequest& box) override;
+    int RunForm(TForm& form) override;
+
+    // Every box shown, in order.
+    const std::vector<TBoxRequest>& Boxes() const { return m_Boxes; }
+    // The class names of the forms run, in order.
+    const std::vector<std::string>& Forms() const { return m_Forms; }
+    const std::vector<std::string>& Failures() const { return m_Failures; }
+    // Entries not used yet.
+    size_t Pending() const { return m_Queue.size(); }
+    void Reset();
+
+    std::function<void(const std::string& message)> OnFailure;
+
+private:
+    struct TEntry {
+        bool IsBox = true;
+        int Answer = 0;
+        TFormStep Step;
+    };
+    void Fail(const std::string& message);
+
+    std::deque<TEntry> m_Queue;
+    std::vector<TBoxRequest> m_Boxes;
+    std::vector<std::string> m_Forms;
+    std::vector<std::string> m_Failures;
+};

@@ -1,0 +1,331 @@
+#include "Forms.h"
+
+#include <cxxabi.h>
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaProperty>
+
+int TForm::s_NoDeleteDepth = 0;
+std::vector<QPointer<TForm>> TForm::s_Postponed;
+
+TForm::TNoDeleteScope::~TNoDeleteScope() {
+    if (--s_NoDeleteDepth > 0) return;
+    std::vector<QPointer<TForm>> postponed;
+    postponed.swap(s_Postponed);
+    for (const QPointer<TForm>& form : postponed)
+        if (form) form->deleteLater();
+}
+
+namespace {
+
+// The "Caption" and "Hint" texts of one component of a form: a component that declares a
+// Caption or Hint property (menu items, actions, panels), or a label, button or group box.
+class TComponentTexts : public TTranslatableComponent {
+public:
+    explicit TComponentTexts(QObject* object) : m_Object(object) {}
+
+    bool GetTextProperty(const std::string& name, std::string& value) override {
+        if (!m_Object) return false;
+        if (HasOwnProperty(name)) {
+            value = FromQ(m_Object->property(name.c_str()).toString());
+            return true;
+        }
+        auto* w = qobject_cast<QWidget*>(m_Object);
+        if (!w) return false;
+        if (name == "Caption" && IsCaptioned(w)) {
+            value = GetControlText(w);
+            return true;
+        }
+        if (name == "Hint") {
+            value = GetControlHint(w);
+            return !value.empty();
+        }
+        return false;
+    }
+
+    void SetTextProperty(const std::string& name, const std::string& value) override {
+        if (!m_Object) return;
+        if (HasOwnProperty(name)) {
+            m_Object->setProperty(name.c_str(), ToQ(value));
+            return;
+        }
+        auto* w = qobject_cast<QWidget*>(m_Object);
+        if (!w) return;
+        if (name == "Caption") SetControlText(w, value);
+        if (name == "Hint") SetControlHint(w, value);
+    }
+
+private:
+    bool HasOwnProperty(const std::string& name) const {
+        return m_Object->metaObject()->indexOfProperty(name.c_str()) >= 0;
+    }
+    static bool IsCaptioned(QWidget* w) {
+        return qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w);
+    }
+    QPointer<QObject> m_Object;
+};
+
+} // namespace
+
+std::vector<TForm*> TDockSite::DockClients() const {
+    std::vector<TForm*> out;
+    for (const auto& c : m_Clients)
+        if (c) out.push_back(c.data());
+    return out;
+}
+
+bool TDockSite::iLetGo(TForm* form, QWidget* newTarget) {
+    QPointer<TForm> guard(form);
+    bool allow = true;
+    if (OnUnDock) OnUnDock(SiteWidget(), form, newTarget, allow);
+    if (!allow || !guard) return false;
+    ForgetClient(form);
+    form->setParent(nullptr, Qt::Window);
+    return true;
+}
+
+TForm::TForm(QWidget* owner) : QWidget(nullptr), m_Owner(owner) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+TForm::~TForm() {
+    // A form deleted without Free() (by its parent) still leaves its dock site.
+    if (m_HostDockSite) m_HostDockSite->ForgetClient(this);
+}
+
+std::string TForm::ClassName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && plain) ? plain : mangled;
+    std::free(plain);
+    // Our windows are global classes; a class inside a namespace or function keeps its own name.
+    size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    m_BorderStyle = style;
+    if (parentWidget()) return;
+    bool visible = isVisible();
+    Qt::WindowFlags flags = Qt::Window;
+    switch (style) {
+    case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    case bsDialog: flags = Qt::Dialog; break;
+    case bsToolWindow:
+    case bsSizeToolWin: flags = Qt::Tool; break;
+    default: break;
+    }
+    setWindowFlags(flags);
+    if (visible) show();
+}
+
+void TForm::SetBounds(int left, int top, int w, int h) {
+    if (m_AlignedTo && parentWidget() == m_AlignedTo)
+        setGeometry(m_AlignedTo->contentsRect());
+    else
+        setGeometry(left, top, w, h);
+}
+
+void TForm::ControlaPosicion(int bottomGap) {
+    int left = Left(), top = Top();
+    int sw = Screen->Width(), sh = Screen->Height();
+    if (left < 0) left = 5;
+    else if (left + Width() > sw) left = sw - Width() - 5;
+    if (top < 0) top = 5;
+    else if (top + Height() > sh - bottomGap) top = sh - Height() - (bottomGap > 0 ? bottomGap : 5);
+    move(left, top);
+}
+
+TPoint TForm::ControlOrigin(QWidget* control) {
+    if (control && control->parentWidget()) {
+        QPoint p = control->mapToGlobal(QPoint(0, 0));
+        return TPoint{p.x(), p.y()};
+    }
+    return Screen->CursorPos();
+}
+
+QLayout* TForm::iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    aceptar = new QPushButton("Aceptar", this);
+    aceptar->setObjectName("Aceptar");
+    aceptar->setDefault(true);
+    cancelar = new QPushButton("Cancelar", this);
+    cancelar->setObjectName("Cancelar");
+    row->addWidget(aceptar);
+    row->addWidget(cancelar);
+    SetCancelButton(cancelar);
+    connect(cancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    return row;
+}
+
+void TForm::SetAlign(TAlign align) {
+    m_Align = align;
+    iFollowParent();
+}
+
+void TForm::SetBorderWidth(int w) {
+    m_BorderWidth = w;
+    setContentsMargins(w, w, w, w);
+}
+
+void TForm::iFollowParent() {
+    if (m_AlignedTo) m_AlignedTo->removeEventFilter(this);
+    m_AlignedTo = nullptr;
+    if (m_Align != alClient || !parentWidget()) return;
+    m_AlignedTo = parentWidget();
+    m_AlignedTo->installEventFilter(this);
+    setGeometry(m_AlignedTo->contentsRect());
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    QEvent::Type type = event->type();
+    if (watched == m_AlignedTo && parentWidget() == m_AlignedTo &&
+        (type == QEvent::Resize || type == QEvent::Show || type == QEvent::ContentsRectChange))
+        setGeometry(m_AlignedTo->contentsRect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm::SetModalResult(TModalResult result) {
+    m_ModalResult = result;
+    if (m_InModal && result != mrNone) emit ModalDone();
+}
+
+TModalResult TForm::ShowModal() {
+    m_ModalResult = mrNone;
+    return GetDialogRunner().RunForm(*this);
+}
+
+void TForm::Show() {
+    if (m_HostDockSite) {
+        m_HostDockSite->ShowClient(this, true);
+        return;
+    }
+    show();
+    raise();
+}
+
+void TForm::Hide() {
+    if (m_HostDockSite) {
+        m_HostDockSite->ShowClient(this, false);
+        return;
+    }
+    hide();
+}
+
+void TForm::Close() {
+    if (m_InModal) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+    switch (action) {
+    case caNone: return;
+    case caFree: Release(); return;
+    case caMinimize: showMinimized(); return;
+    default: Hide(); return;
+    }
+}
+
+void TForm::Free() {
+    iRunDestroyHooks();
+    delete this;
+}
+
+void TForm::Release() {
+    deleteLater();
+}
+
+void TForm::iRunDestroyHooks() {
+    if (m_HooksRun) return;
+    m_HooksRun = true;
+    DestroyForm();
+    if (m_HostDockSite) {
+        TDockSite* site = m_HostDockSite;
+        m_HostDockSite = nullptr;
+        site->ForgetClient(this);
+    }
+}
+
+void TForm::ManualDock(QWidget* site, QWidget*, TAlign align) {
+    auto* dockSite = dynamic_cast<TDockSite*>(site);
+    if (!dockSite) return;
+    m_Align = align;
+    dockSite->DockClient(this);
+}
+
+std::vector<TTranslatableComponent*> TForm::OwnedComponents() {
+    m_TextAdapters.clear();
+    std::vector<TTranslatableComponent*> out;
+    for (QObject* child : findChildren<QObject*>()) {
+        // Forms docked into this one translate their own texts.
+        if (child->isWidgetType() && qobject_cast<TForm*>(child)) continue;
+        m_TextAdapters.push_back(std::make_unique<TComponentTexts>(child));
+        out.push_back(m_TextAdapters.back().get());
+    }
+    return out;
+}
+
+bool TForm::GetTextProperty(const std::string& name, std::string& value) {
+    if (name == "Caption") {
+        value = Caption();
+        return true;
+    }
+    if (name == "Hint") {
+        value = GetControlHint(this);
+        return !value.empty();
+    }
+    return false;
+}
+
+void TForm::SetTextProperty(const std::string& name, const std::string& value) {
+    if (name == "Caption") SetCaption(value);
+    if (name == "Hint") SetControlHint(this, value);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Guard([this] { Close(); });
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_CancelButton && m_CancelButton->isEnabled()) {
+        m_CancelButton->click();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_DefaultButton &&
+        m_DefaultButton->isEnabled()) {
+        m_DefaultButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    if (!m_Shown && !parentWidget() && (m_Position == poScreenCenter || m_Position == poDesktopCenter))
+        move(Screen->Width() / 2 - width() / 2, Screen->Height() / 2 - height() / 2);
+    m_Shown = true;
+    QWidget::showEvent(event);
+}
+
+bool TForm::event(QEvent* event) {
+    if (event->type() == QEvent::DeferredDelete) {
+        if (s_NoDeleteDepth > 0) {
+            // Qt drops a second deleteLater while it thinks one is pending.
+            d_ptr->deleteLaterCalled = false;
+            s_Postponed.emplace_back(this);
+            return true;
+        }
+        iRunDestroyHooks();
+    }
+    if (event->type() == QEvent::ParentChange) iFollowParent();
+    return QWidget::event(event);
+}

@@ -1,0 +1,235 @@
+// The form: the window every dialog and window of the system is made of.
+//
+// A form is built in two steps. `TForm::Create<F>(args...)` constructs it (each class's
+// constructor makes its own controls) and then runs the initialisation chain `InitForm` from the
+// base class down: each override calls its base's first, so the base sees every control (the
+// texts are translated there) and the hooks it calls run the most derived override.
+// A form is destroyed through `Free()` (now) or `Release()` (later, from the event loop): both
+// first run the `DestroyForm` chain while the whole window still lives (each override does its
+// own work, then calls its base's), so settings are saved by the most derived class.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+#include "Controls.h"
+#include "Dialogrunner.h"
+#include "Translate.h"
+
+class TForm;
+class QLayout;
+class QPushButton;
+
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TDragKind { dkDrag, dkDock };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+
+using TNotifyEvent = std::function<void(QObject* sender)>;
+
+// What a dock site reports about the control being dropped into it.
+struct TDragDockObject {
+    QWidget* Control = nullptr;
+};
+using TDockDropEvent = std::function<void(QObject* sender, TDragDockObject* source, int x, int y)>;
+// `allow` false keeps the client docked.
+using TUnDockEvent = std::function<void(QObject* sender, QWidget* client, QWidget* newTarget, bool& allow)>;
+
+// A control that forms dock into (the page control, a panel).
+class TDockSite {
+public:
+    virtual ~TDockSite() = default;
+    virtual QWidget* SiteWidget() = 0;
+    // The form lands in the site; raises OnDockDrop.
+    virtual void DockClient(TForm* form) = 0;
+    // The form leaves the site (raises OnUnDock first); false when the handler refused.
+    virtual bool UndockClient(TForm* form, QWidget* newTarget) = 0;
+    // Shows or hides the form inside the site.
+    virtual void ShowClient(TForm* form, bool visible) = 0;
+    // The form is being destroyed: the site drops it without an event.
+    virtual void ForgetClient(TForm* form) = 0;
+    std::vector<TForm*> DockClients() const;
+
+    TDockDropEvent OnDockDrop;
+    TUnDockEvent OnUnDock;
+
+protected:
+    // Raises OnUnDock; when allowed, forgets the form and lets it float.
+    bool iLetGo(TForm* form, QWidget* newTarget);
+
+    std::vector<QPointer<TForm>> m_Clients;
+};
+
+class TForm : public QWidget, public TTranslatableComponent {
+    Q_OBJECT
+public:
+    // `owner` is kept (dialogs place themselves by it); the form is a window of its own.
+    explicit TForm(QWidget* owner = nullptr);
+    ~TForm() override;
+
+    template <class F, class... Args>
+    static F* Create(Args&&... args) {
+        F* form = new F(std::forward<Args>(args)...);
+        form->iInitialise();
+        return form;
+    }
+
+    QWidget* Owner() const { return m_Owner; }
+    // The run-time class name (for example "TLogForm").
+    std::string ClassName() const;
+
+    std::string Caption() const { return FromQ(windowTitle()); }
+    void SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+    std::string Name() const { return FromQ(objectName()); }
+    void SetName(const std::string& name) { setObjectName(ToQ(name)); }
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    // A form aligned to its parent's client area stays there.
+    void SetLeft(int left) { SetBounds(left, y(), width(), height()); }
+    void SetTop(int top) { SetBounds(x(), top, width(), height()); }
+    void SetWidth(int w) { SetBounds(x(), y(), w, height()); }
+    void SetHeight(int h) { SetBounds(x(), y(), width(), h); }
+    void SetBounds(int left, int top, int w, int h);
+
+    TPosition Position() const { return m_Position; }
+    void SetPosition(TPosition position) { m_Position = position; }
+    TFormBorderStyle BorderStyle() const { return m_BorderStyle; }
+    void SetBorderStyle(TFormBorderStyle style);
+    TAlign Align() const { return m_Align; }
+    void SetAlign(TAlign align);
+    int MinWidth() const { return minimumWidth(); }
+    int MinHeight() const { return minimumHeight(); }
+    void SetConstraints(int minWidth, int minHeight) { setMinimumSize(minWidth, minHeight); }
+    TDragKind DragKind() const { return m_DragKind; }
+    void SetDragKind(TDragKind kind) { m_DragKind = kind; }
+    int BorderWidth() const { return m_BorderWidth; }
+    void SetBorderWidth(int w);
+
+    TModalResult ModalResult() const { return m_ModalResult; }
+    // While the form runs modally a result other than mrNone ends the modal run.
+    void SetModalResult(TModalResult result);
+    bool InModal() const { return m_InModal; }
+
+    // Escape clicks the cancel button, Enter the default one.
+    void SetCancelButton(QAbstractButton* button) { m_CancelButton = button; }
+    void SetDefaultButton(QAbstractButton* button) { m_DefaultButton = button; }
+
+    // Keeps the window on the screen: a negative left or top becomes 5; a window passing the
+    // right edge moves to 5 pixels from it; one passing the bottom edge less `bottomGap` moves
+    // to that gap from the bottom (5 pixels when the gap is 0).
+    void ControlaPosicion(int bottomGap = 0);
+    // The top-left corner of a control inside a parent, on the screen; else the mouse pointer.
+    static TPoint ControlOrigin(QWidget* control);
+
+    // Runs the form through the dialog runner; answers the modal result.
+    virtual TModalResult ShowModal();
+    // Show and hide, also inside a dock site.
+    virtual void Show();
+    virtual void Hide();
+    // Closes the form as its close action says (OnClose may change it; hide by default).
+    // A modal form ends with mrCancel.
+    void Close();
+    std::function<void(QObject* sender, TCloseAction& action)> OnClose;
+
+    // Destroys the form now, after its destroy chain.
+    void Free();
+    // Destroys the form once control is back in the event loop (never inside a progress
+    // report), after its destroy chain.
+    void Release();
+    bool IsFreeing() const { return m_HooksRun; }
+
+    // Docks the form into a dock site (a page control or a panel).
+    void ManualDock(QWidget* site, QWidget* dropControl = nullptr, TAlign align = alClient);
+    TDockSite* HostDockSite() const { return m_HostDockSite; }
+    void SetHostDockSite(TDockSite* site) { m_HostDockSite = site; }
+
+    // Texts of the form and of every component it owns, for translation.
+    std::vector<TTranslatableComponent*> OwnedComponents() override;
+    bool GetTextProperty(const std::string& name, std::string& value) override;
+    void SetTextProperty(const std::string& name, const std::string& value) override;
+
+    // While one lives, forms released with Release() are not deleted (progress reports).
+    class TNoDeleteScope {
+    public:
+        TNoDeleteScope() { ++s_NoDeleteDepth; }
+        ~TNoDeleteScope();
+        TNoDeleteScope(const TNoDeleteScope&) = delete;
+        TNoDeleteScope& operator=(const TNoDeleteScope&) = delete;
+    };
+
+signals:
+    void ModalDone();
+
+protected:
+    virtual void InitForm() {}
+    virtual void DestroyForm() {}
+
+    // The dialogs' "Aceptar" and "Cancelar" buttons (named so), right-aligned in a row;
+    // Escape clicks Cancelar, which ends the form with mrCancel.
+    QLayout* iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar);
+
+    // Runs a handler so that its exception is handled and the window stays usable.
+    static void Guard(const std::function<void()>& fn) { TApplication::Guard(fn); }
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void iInitialise() { InitForm(); }
+    void iRunDestroyHooks();
+    void iFollowParent();
+
+    QPointer<QWidget> m_Owner;
+    TPosition m_Position = poDesigned;
+    TFormBorderStyle m_BorderStyle = bsSizeable;
+    TAlign m_Align = alNone;
+    TDragKind m_DragKind = dkDrag;
+    int m_BorderWidth = 0;
+    TModalResult m_ModalResult = mrNone;
+    bool m_InModal = false;
+    bool m_HooksRun = false;
+    bool m_Shown = false;
+    QPointer<QAbstractButton> m_CancelButton;
+    QPointer<QAbstractButton> m_DefaultButton;
+    QPointer<QWidget> m_AlignedTo;
+    TDockSite* m_HostDockSite = nullptr;
+    std::vector<std::unique_ptr<TTranslatableComponent>> m_TextAdapters;
+    static int s_NoDeleteDepth;
+    static std::vector<QPointer<TForm>> s_Postponed;
+
+    friend class TInteractiveRunner;
+    friend class TScriptedRunner;
+};

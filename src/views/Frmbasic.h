@@ -1,0 +1,67 @@
+// The base window of the system: its texts are translated when it is built; it keeps its place
+// in a settings section of its own; it writes into the one status bar the main window owns and
+// drives the progress bar laid over it; and it can be embedded into another control.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QPointer>
+
+#include "Comctrls.h"
+#include "Forms.h"
+#include "Inifile.h"
+
+class TBasicForm : public TForm {
+    Q_OBJECT
+public:
+    explicit TBasicForm(QWidget* owner = nullptr);
+
+    // The status bar all windows write in and the progress bar laid over it. Set by the main
+    // window (an editor window puts its own bar here while it lives); they clear themselves
+    // when their control dies, and every status operation then does nothing.
+    static inline QPointer<TStatusBar> m_StatusBar;
+    static inline QPointer<TProgressBar> m_Progress;
+
+    // A new INI object on the settings file.
+    virtual std::unique_ptr<TIniFile> iGetINiFile();
+    // The window's settings section: its run-time class name.
+    virtual std::string iGetConfigSection();
+    // Restores the place kept in the section when "RememberConfig" is set. Subclasses call it
+    // at the end of their initialisation.
+    virtual void iLoadFormConfig(QObject* sender = nullptr);
+    // Saves the place when "RememberConfig" is set, unless the window is embedded.
+    // Subclasses call it from their destroy chain.
+    virtual void iSaveFormConfig(QObject* sender = nullptr);
+
+    // The application's hint handler: panel 0 shows the long part of the current hint.
+    void ShowHint(QObject* sender);
+    void iShowMessage(const std::string& text);
+    void iShowWarning(const std::string& text);
+    void iShowAuxMessage(const std::string& text);
+    void iShowStatus(const std::string& text);
+
+    void iActivaProgressBar();
+    void iDesactivaProgressBar();
+    // Sets the position and lets the program process pending window messages.
+    void iNotificaProgreso(const short& position);
+
+    // Embeds the window into the site: docks it into a page control or a dock panel, or makes
+    // it a child filling any other control. An embedded window never saves its place.
+    void bManualDock(QWidget* site);
+
+    void SetPendingRefresh(bool pending) { m_bPendingRefresh = pending; }
+    bool IsPendingRefresh() const { return m_bPendingRefresh; }
+    bool IsDocked() const { return m_bDocked; }
+
+protected:
+    void InitForm() override;
+    // Makes the window a borderless child filling `parent`.
+    void iEmbedInto(QWidget* parent);
+
+    bool m_bDocked = false;
+    bool m_bPendingRefresh = false;
+
+private:
+    void iShowPanel(int panel, const std::string& text, bool repaint);
+};

@@ -1,0 +1,161 @@
+#include "Menus.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+bool TImageList::GetBitmap(int index, QPixmap& out) const {
+    if (index < 0 || index >= Count()) return false;
+    out = m_Images[size_t(index)];
+    return true;
+}
+
+bool TAction::Execute() {
+    if (!OnExecute || !Enabled) return false;
+    TApplication::Guard([this] { OnExecute(this); });
+    return true;
+}
+
+// --- Menu item -----------------------------------------------------------------------------
+
+TMenuItem::TMenuItem(QObject* owner) : QObject(owner) {}
+
+TMenuItem::~TMenuItem() {
+    if (m_Parent) m_Parent->Remove(this);
+    Clear();
+}
+
+void TMenuItem::Add(TMenuItem* item) {
+    Insert(Count(), item);
+}
+
+void TMenuItem::Insert(int index, TMenuItem* item) {
+    if (!item || item == this) return;
+    if (item->m_Parent) item->m_Parent->Remove(item);
+    index = std::clamp(index, 0, Count());
+    m_Items.insert(m_Items.begin() + index, item);
+    item->m_Parent = this;
+}
+
+void TMenuItem::Remove(TMenuItem* item) {
+    auto it = std::find(m_Items.begin(), m_Items.end(), item);
+    if (it == m_Items.end()) return;
+    m_Items.erase(it);
+    item->m_Parent = nullptr;
+}
+
+void TMenuItem::Clear() {
+    while (!m_Items.empty()) delete m_Items.back(); // each removes itself
+}
+
+int TMenuItem::IndexOf(const TMenuItem* item) const {
+    auto it = std::find(m_Items.begin(), m_Items.end(), item);
+    return it == m_Items.end() ? -1 : int(it - m_Items.begin());
+}
+
+void TMenuItem::Click() {
+    if (!Enabled) return;
+    if (OnClick) {
+        TApplication::Guard([this] { OnClick(this); });
+    } else if (Action) {
+        Action->Execute();
+    }
+}
+
+// --- Main menu -----------------------------------------------------------------------------
+
+TMainMenu::TMainMenu(QObject* owner) : QObject(owner), m_Root(new TMenuItem(this)) {}
+
+void TMainMenu::Merge(TMainMenu* menu) {
+    if (menu == this) return;
+    if (m_Merged) disconnect(m_Merged, nullptr, this, nullptr);
+    m_Merged = menu;
+    // A merged menu that dies leaves the main menu as it was.
+    if (menu) connect(menu, &QObject::destroyed, this, [this] { Rebuild(); });
+    Rebuild();
+}
+
+void TMainMenu::Unmerge(TMainMenu* menu) {
+    if (!menu || m_Merged != menu) return;
+    disconnect(menu, nullptr, this, nullptr);
+    m_Merged = nullptr;
+    Rebuild();
+}
+
+std::vector<TMenuItem*> TMainMenu::DisplayedItems() const {
+    std::vector<TMenuItem*> out;
+    std::vector<uint8_t> replaced;
+    if (m_Merged)
+        for (int i = 0; i < m_Merged->Items()->Count(); ++i) replaced.push_back(m_Merged->Items()->Items(i)->GroupIndex);
+    for (int i = 0; i < m_Root->Count(); ++i) {
+        TMenuItem* item = m_Root->Items(i);
+        if (std::find(replaced.begin(), replaced.end(), item->GroupIndex) == replaced.end()) out.push_back(item);
+    }
+    if (m_Merged)
+        for (int i = 0; i < m_Merged->Items()->Count(); ++i) out.push_back(m_Merged->Items()->Items(i));
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TMenuItem* a, const TMenuItem* b) { return a->GroupIndex < b->GroupIndex; });
+    return out;
+}
+
+void TMainMenu::SetMenuBar(QMenuBar* bar) {
+    m_Bar = bar;
+    Rebuild();
+}
+
+void TMainMenu::Rebuild() {
+    if (!m_Bar) return;
+    m_Bar->clear();
+    // Deleted later: a menu command may merge or unmerge while its menu is open.
+    for (const QPointer<QMenu>& old : m_Menus)
+        if (old) old->deleteLater();
+    m_Menus.clear();
+    for (TMenuItem* item : DisplayedItems()) {
+        if (!item->Visible) continue;
+        QMenu* menu = m_Bar->addMenu(ToQ(item->Caption));
+        m_Menus.push_back(menu);
+        menu->setEnabled(item->Enabled);
+        iFill(menu, item);
+    }
+}
+
+void TMainMenu::iFill(QMenu* menu, TMenuItem* parent) {
+    QActionGroup* radios = nullptr;
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        if (!item->Visible) continue;
+        if (item->Caption == "-") {
+            menu->addSeparator();
+            continue;
+        }
+        if (item->Count() > 0) {
+            QMenu* sub = menu->addMenu(ToQ(item->Caption));
+            sub->setEnabled(item->Enabled);
+            iFill(sub, item);
+            continue;
+        }
+        QAction* a = menu->addAction(ToQ(item->Caption));
+        a->setEnabled(item->Enabled && (!item->Action || item->Action->Enabled));
+        a->setCheckable(item->Checked || item->RadioItem);
+        a->setChecked(item->Checked);
+        a->setStatusTip(ToQ(GetLongHint(item->Hint)));
+        if (item->ShortCut) a->setShortcut(QKeySequence(item->ShortCut));
+        if (!item->Bitmap.isNull()) a->setIcon(QIcon(item->Bitmap));
+        if (item->Default) {
+            QFont f = a->font();
+            f.setBold(true);
+            a->setFont(f);
+        }
+        if (item->RadioItem) {
+            if (!radios) radios = new QActionGroup(menu);
+            radios->addAction(a);
+        }
+        QPointer<TMenuItem> guard(item);
+        QObject::connect(a, &QAction::triggered, menu, [guard] {
+            if (guard) guard->Click();
+        });
+    }
+}

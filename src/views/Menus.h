@@ -1,0 +1,136 @@
+// Menus and actions: menu items as a tree, a window's main menu shown in a Qt menu bar, and
+// the merging of a docked window's menu into the main window's menu by group index.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPixmap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include "Controls.h"
+
+
+using TMenuEvent = std::function<void(QObject* sender)>;
+
+// Images shared by menus and tool bars.
+class TImageList : public QObject {
+    Q_OBJECT
+public:
+    explicit TImageList(QObject* owner = nullptr) : QObject(owner) {}
+    int Count() const { return int(m_Images.size()); }
+    void Add(const QPixmap& image) { m_Images.push_back(image); }
+    // False (and `out` untouched) when there is no image at the index.
+    bool GetBitmap(int index, QPixmap& out) const;
+
+private:
+    std::vector<QPixmap> m_Images;
+};
+
+class TAction : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ qCaption WRITE setQCaption)
+    Q_PROPERTY(QString Hint READ qHint WRITE setQHint)
+public:
+    explicit TAction(QObject* owner = nullptr) : QObject(owner) {}
+
+    std::string Caption;
+    std::string Hint;
+    bool Enabled = true;
+    bool Checked = false;
+    bool Visible = true;
+    int ImageIndex = -1;
+    int ShortCut = 0;
+    int Tag = 0;
+    TMenuEvent OnExecute;
+
+    // Runs OnExecute (handled: an exception does not leave the handler).
+    bool Execute();
+
+    QString qCaption() const { return ToQ(Caption); }
+    void setQCaption(const QString& c) { Caption = FromQ(c); }
+    QString qHint() const { return ToQ(Hint); }
+    void setQHint(const QString& h) { Hint = FromQ(h); }
+};
+
+// A menu item; it owns the items below it.
+class TMenuItem : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ qCaption WRITE setQCaption)
+    Q_PROPERTY(QString Hint READ qHint WRITE setQHint)
+public:
+    explicit TMenuItem(QObject* owner = nullptr);
+    ~TMenuItem() override;
+
+    std::string Caption;
+    bool Visible = true;
+    bool Enabled = true;
+    bool Default = false;
+    std::string Hint;
+    int Tag = 0;
+    bool RadioItem = false;
+    uint8_t GroupIndex = 0;
+    bool Checked = false;
+    QPointer<TAction> Action;
+    TMenuEvent OnClick;
+    int ShortCut = 0;
+    int ImageIndex = -1;
+    QPixmap Bitmap;
+
+    int Count() const { return int(m_Items.size()); }
+    TMenuItem* Items(int index) const { return m_Items.at(size_t(index)); }
+    TMenuItem* Parent() const { return m_Parent; }
+    // The item moves under this one (leaving its former parent).
+    void Add(TMenuItem* item);
+    void Insert(int index, TMenuItem* item);
+    void Remove(TMenuItem* item);
+    // Deletes every item below this one.
+    void Clear();
+    int IndexOf(const TMenuItem* item) const;
+    // The item's click handler, else its action's.
+    void Click();
+
+    QString qCaption() const { return ToQ(Caption); }
+    void setQCaption(const QString& c) { Caption = FromQ(c); }
+    QString qHint() const { return ToQ(Hint); }
+    void setQHint(const QString& h) { Hint = FromQ(h); }
+
+private:
+    std::vector<TMenuItem*> m_Items;
+    TMenuItem* m_Parent = nullptr;
+};
+
+// A window's main menu. Another menu merged into it shows its top-level items among this
+// menu's: an item of the merged menu replaces this menu's items of the same group index, and
+// the items stand by ascending group index. Unmerging restores this menu as it was.
+class TMainMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit TMainMenu(QObject* owner = nullptr);
+
+    TMenuItem* Items() const { return m_Root; }
+    void Merge(TMainMenu* menu);
+    // Only the menu that is merged can be unmerged.
+    void Unmerge(TMainMenu* menu);
+    TMainMenu* Merged() const { return m_Merged; }
+    // The top-level items shown, merged items included.
+    std::vector<TMenuItem*> DisplayedItems() const;
+
+    // The menu bar that shows this menu (rebuilt on every merge, unmerge and Rebuild).
+    void SetMenuBar(QMenuBar* bar);
+    QMenuBar* MenuBar() const { return m_Bar; }
+    void Rebuild();
+
+private:
+    void iFill(QMenu* menu, TMenuItem* item);
+
+    TMenuItem* m_Root;
+    QPointer<TMainMenu> m_Merged;
+    QPointer<QMenuBar> m_Bar;
+    std::vector<QPointer<QMenu>> m_Menus;
+};

@@ -1,0 +1,109 @@
+// The printer the system prints on: the default printer, else a PDF named after the job's
+// title in the working folder (A4, 300 dpi, the full page). Tests put a recording printer in
+// its place, which keeps each page's texts and filled rectangles (and, when asked, its picture).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "Canvas.h"
+#include "Sysutils.h"
+
+enum TPrinterOrientation { poPortrait, poLandscape };
+
+// A print job that cannot start (another one is open, or the device refuses).
+class EPrinter : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TPrinter {
+public:
+    virtual ~TPrinter() = default;
+
+    std::string Title;
+
+    TPrinterOrientation Orientation() const { return m_Orientation; }
+    // Ignored while a document is open.
+    virtual void SetOrientation(TPrinterOrientation orientation);
+    virtual int PageWidth() const = 0;
+    virtual int PageHeight() const = 0;
+    virtual TCanvas* Canvas() = 0;
+
+    // Throws EPrinter when a document is open already or the device cannot start one.
+    virtual void BeginDoc() = 0;
+    virtual void NewPage() = 0;
+    virtual void EndDoc() = 0;
+    // Drops the open document (nothing when none is open).
+    virtual void Abort() = 0;
+    bool Printing() const { return m_Printing; }
+    int PageNumber() const { return m_Page; }
+
+protected:
+    TPrinterOrientation m_Orientation = poPortrait;
+    bool m_Printing = false;
+    int m_Page = 0;
+};
+
+// The process's printer; SetPrinter(nullptr) puts the default one back.
+TPrinter* Printer();
+void SetPrinter(std::unique_ptr<TPrinter> printer);
+
+// The PDF file a job of this title goes to when there is no printer: the title with every
+// character that cannot stand in a file name replaced, in the working folder.
+std::string PdfPathForTitle(const std::string& title);
+
+struct TRecordedText {
+    int Page = 0;
+    int X = 0; // where the text's box starts
+    int Y = 0;
+    std::string Text;
+    bool Bold = false;
+    TColor FontColor = 0;
+    TColor BrushColor = 0;
+    TRect Clip; // the rectangle of TextRect (empty for TextOut)
+};
+struct TRecordedRect {
+    int Page = 0;
+    TRect Rect;
+    TColor Color = 0;
+};
+
+// A printer of a chosen page size (portrait; landscape swaps the sides) measuring text as a
+// 300-dpi page does. It keeps what each page received; with `keepPictures` it paints too.
+class TRecordingPrinter : public TPrinter {
+public:
+    TRecordingPrinter(int width, int height, bool keepPictures = false);
+    ~TRecordingPrinter() override;
+
+    int PageWidth() const override;
+    int PageHeight() const override;
+    TCanvas* Canvas() override;
+    void BeginDoc() override;
+    void NewPage() override;
+    void EndDoc() override;
+    void Abort() override;
+
+    std::vector<TRecordedText> Texts;
+    std::vector<TRecordedRect> Rects;
+    std::vector<QImage> Pictures;
+    int Documents = 0; // ended documents
+    int Aborted = 0;
+    // Pages of the last document.
+    int Pages() const { return m_Page; }
+
+private:
+    class TRecordingCanvas;
+    void iStartPage();
+    void iEndPage();
+
+    int m_Width;
+    int m_Height;
+    bool m_KeepPictures;
+    QImage m_Measure;
+    std::unique_ptr<TRecordingCanvas> m_Canvas;
+    std::unique_ptr<QPainter> m_Painter;
+};

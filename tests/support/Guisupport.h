@@ -1,0 +1,33 @@
+// What every GUI test program and the form picture tool set up before the first window:
+// the offscreen platform (unless one is given), a fixed font, style and screen size, so that
+// sizes and pictures are the same on every machine.
+#pragma once
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStyleFactory>
+
+#include "Controls.h"
+
+constexpr int kGuiScreenWidth = 1024;
+constexpr int kGuiScreenHeight = 768;
+
+// Before the application object is made.
+inline void SetupGuiPlatform() {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// After the application object is made.
+inline void SetupGuiLook() {
+    for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})
+        QFontDatabase::addApplicationFont(file);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QFont font("DejaVu Sans");
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    Screen->SetFixedSize(kGuiScreenWidth, kGuiScreenHeight);
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "Forms.h"
+#include "Guitest.h"
+#include "Rutinasmsg.h"
+#include "Sysutils.h"
+#include "Tcursorsmgr.h"
+
+namespace {
+
+class MsgTest : public GuiTest {};
+
+// Runs `fn` with the interactive runner; `act` runs on the modal widget once it is up.
+template <class T>
+T Interactively(const std::function<T()>& fn, const std::function<void(QWidget*)>& act) {
+    TInteractiveRunner interactive;
+    SetDialogRunner(&interactive);
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w) act(w);
+    });
+    T result = fn();
+    SetDialogRunner(&Runner());
+    return result;
+}
+
+} // namespace
+
+TEST_F(MsgTest, EachBoxHasItsTitleAndFlags) {
+    struct Case {
+        std::function<void()> show;
+        const char* title;
+        unsigned flags;
+    };
+    std::vector<Case> cases = {
+        {[] { Mensaje("texto", "Título"); }, "Título", 0x40040},
+        {[] { ErrorMsg("texto"); }, "Error", 0x40010},
+        {[] { StopMsg("texto"); }, "Atención", 0x40010},
+        {[] { AtencionMsg("texto"); }, "Atención", 0x40030},
+        {[] { AceptaMsg("texto"); }, "Confirmación", 0x40024},
+        {[] { AceptaCancelaMsg("texto", MB_YESNOCANCEL); }, "Confirmación", 0x40023},
+    };
+    for (const Case& c : cases) {
+        runner.Box(IDOK);
+        c.show();
+    }
+    ASSERT_EQ(runner.Boxes().size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(runner.Boxes()[i].Title, cases[i].title);
+        EXPECT_EQ(runner.Boxes()[i].Text, "texto");
+        EXPECT_EQ(runner.Boxes()[i].Flags, cases[i].flags) << i;
+    }
+}
+
+TEST_F(MsgTest, AnswersPassThrough) {
+    for (int answer : {IDYES, IDNO, IDCANCEL}) {
+        runner.Box(answer);
+        EXPECT_EQ(AceptaMsg("¿Seguro?"), answer == IDYES);
+        runner.Box(answer);
+        EXPECT_EQ(AceptaCancelaMsg("¿Guardar?", MB_YESNOCANCEL), answer);
+    }
+    EXPECT_EQ(BoxButtons(MB_YESNOCANCEL), (std::vector<int>{IDYES, IDNO, IDCANCEL}));
+    EXPECT_EQ(BoxButtons(0), std::vector<int>{IDOK});
+}
+
+TEST_F(MsgTest, TheRealBoxShowsPlainTextAndItsButtons) {
+    std::unique_ptr<QMessageBox> mb(CreateMessageBox(TBoxRequest{"", "<b>x</b>", MB_ICONQUESTION | MB_YESNO}));
+    EXPECT_EQ(mb->textFormat(), Qt::PlainText);
+    EXPECT_EQ(mb->text(), "<b>x</b>");
+    EXPECT_EQ(mb->windowTitle(), "");
+    EXPECT_EQ(mb->icon(), QMessageBox::Question);
+    EXPECT_EQ(mb->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+
+    // Escape gives Cancel when there is one, else OK or No; a button gives its code.
+    struct Case {
+        unsigned flags;
+        int escape;
+    };
+    for (Case c : {Case{MB_OK, IDOK}, Case{MB_OKCANCEL, IDCANCEL}, Case{MB_YESNOCANCEL, IDCANCEL},
+                   Case{MB_YESNO, IDNO}, Case{MB_RETRYCANCEL, IDCANCEL}}) {
+        int got = Interactively<int>([&] { return AceptaCancelaMsg("<b>x</b>", int(c.flags)); },
+                                     [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        EXPECT_EQ(got, c.escape) << c.flags;
+    }
+    int yes = Interactively<int>([] { return AceptaCancelaMsg("x", MB_YESNOCANCEL); }, [](QWidget* w) {
+        static_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(yes, IDYES);
+    EXPECT_EQ(Interactively<int>([] { return AceptaCancelaMsg("x", 0); },
+                                 [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }),
+              IDOK);
+}
+
+TEST_F(MsgTest, TheInteractiveRunnerRunsAFormUntilItHasAResult) {
+    auto* form = TForm::Create<TForm>();
+    auto* ok = new QPushButton("Aceptar", form);
+    QObject::connect(ok, &QPushButton::clicked, form, [form] { form->SetModalResult(mrOk); });
+    EXPECT_EQ(Interactively<int>([form] { return form->ShowModal(); }, [ok](QWidget*) { ok->click(); }), mrOk);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Interactively<int>([form] { return form->ShowModal(); }, [](QWidget* w) { w->close(); }), mrCancel);
+    form->Free();
+}
+
+TEST_F(MsgTest, TheScriptedRunnerFailsOnWhatItDoesNotExpect) {
+    TScriptedRunner local;
+    std::vector<std::string> failures;
+    local.OnFailure = [&](const std::string& m) { failures.push_back(m); };
+    SetDialogRunner(&local);
+    EXPECT_FALSE(AceptaMsg("¿Borrar?")); // answered as Escape would
+    auto* form = TForm::Create<TForm>();
+    form->SetCaption("Intervalo");
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    local.Form([](TForm&) {});
+    EXPECT_EQ(AceptaCancelaMsg("¿Guardar?", MB_YESNOCANCEL), IDCANCEL);
+    local.Box(IDOK);
+    EXPECT_EQ(form->ShowModal(), mrCancel); // takes the step
+    EXPECT_EQ(form->ShowModal(), mrCancel); // finds the answer of a box
+    SetDialogRunner(&Runner());
+    ASSERT_EQ(failures.size(), 4u);
+    EXPECT_EQ(failures[0], "Cuadro de mensaje inesperado: \"Confirmación\" \"¿Borrar?\"");
+    EXPECT_EQ(failures[1], "Formulario inesperado: TForm \"Intervalo\"");
+    form->Free();
+}
+
+TEST_F(MsgTest, AFormLeftOpenByItsStepCountsAsClosed) {
+    auto* form = TForm::Create<TForm>();
+    bool wasVisible = false;
+    runner.Form([&](TForm& f) {
+        wasVisible = f.isVisible();
+        runner.Box(IDYES); // a box the step itself opens
+        EXPECT_TRUE(AceptaMsg("¿Seguro?"));
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_TRUE(wasVisible);
+    EXPECT_FALSE(form->isVisible());
+    form->Free();
+}
+
+TEST_F(MsgTest, NestedCursorsRestoreInReverseAlsoOnAnException) {
+    Screen->SetCursor(crCross);
+    {
+        TCursorsMgr outer(crHourGlass);
+        EXPECT_EQ(Screen->Cursor(), crHourGlass);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            TCursorsMgr inner(crAppStart);
+            EXPECT_EQ(Screen->Cursor(), crAppStart);
+        }
+        EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    }
+    EXPECT_EQ(Screen->Cursor(), crCross);
+    try {
+        TCursorsMgr busy(crHandPoint);
+        throw Exception("falla");
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(Screen->Cursor(), crCross);
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
