@@ -1,8 +1,11 @@
 // The in-memory table beside SQLite ":memory:" doing the same work on the same 1,000,000 rows
-// of 10 columns (four integers, two doubles, two short texts, a date and a currency), in the
-// same run:
+// of 10 columns (a reference, three integers, two doubles, two short texts, a date and a
+// currency), in the same run:
 //   - filling the rows (typed sets beside prepared INSERTs in one transaction),
-//   - sorting by two keys (a text and an integer) beside ORDER BY, every result row stepped.
+//   - sorting by two keys (a text and an integer) beside ORDER BY, every result row stepped,
+//   - a filter of two relations on two columns beside WHERE,
+//   - subtotals over a key of 1,000 groups with five more numeric columns (sort and subtotals)
+//     beside GROUP BY with SUM.
 // Each benchmark reports the table's time; the counters give SQLite's time of the same work
 // (sqlite_ms) and the ratio table / SQLite (below 1: the table is faster).
 #include <benchmark/benchmark.h>
@@ -73,7 +76,7 @@ public:
 };
 
 void Columnas(TMemoryTable& t) {
-    t.AddColumna("Id", utInteger);
+    t.AddColumna("Id", utReferencia);
     t.AddColumna("Grupo", utInteger);
     t.AddColumna("A", utInteger);
     t.AddColumna("B", utInteger);
@@ -163,7 +166,9 @@ struct TFixture {
     }
     ~TFixture() { sqlite3_close(db); }
     void Restaurar() {
-        tabla.DesactivarOrdenes();
+        tabla.iDesactivaSumasIntermedias();
+        tabla.EliminarFiltros();
+        tabla.EliminarOrdenes();
         tabla.Filas() = original;
         tabla.AutoControlLinesCount(Filas);
     }
@@ -243,5 +248,54 @@ void BM_OrdenarDosClaves(benchmark::State& state) {
     Report(state, __func__, tablaTime, sqliteTime);
 }
 BENCHMARK(BM_OrdenarDosClaves)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FiltroDosRelaciones(benchmark::State& state) {
+    TFixture& f = Fixture();
+    double tablaTime = 0, sqliteTime = 0;
+    for (auto _ : state) {
+        f.Restaurar();
+        f.tabla.AddToFiltro("A", "50000", rMenor, true);
+        f.tabla.AddToFiltro("B", "0", rMayorIgual, false);
+        auto inicio = TClock::now();
+        f.tabla.iAplicarFiltro();
+        const double tt = Seconds(inicio);
+        tablaTime += tt;
+        state.SetIterationTime(tt);
+
+        inicio = TClock::now();
+        const size_t n = Consulta(f.db, "SELECT * FROM t WHERE A < 50000 AND B >= 0");
+        sqliteTime += Seconds(inicio);
+        if (n != f.tabla.GetNumFilasVisibles()) state.SkipWithError("el filtro y SQLite no dan las mismas filas");
+    }
+    Report(state, __func__, tablaTime, sqliteTime);
+}
+BENCHMARK(BM_FiltroDosRelaciones)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Subtotales(benchmark::State& state) {
+    TFixture& f = Fixture();
+    double tablaTime = 0, sqliteTime = 0, sumasTime = 0;
+    for (auto _ : state) {
+        f.Restaurar();
+        auto inicio = TClock::now();
+        f.tabla.AddOrden({"Grupo"});
+        f.tabla.SetDescendente(false);
+        f.tabla.iAplicarOrden();
+        const auto ordenada = TClock::now();
+        f.tabla.iActivaSumasIntermedias();
+        sumasTime += Seconds(ordenada);
+        const double tt = Seconds(inicio);
+        tablaTime += tt;
+        state.SetIterationTime(tt);
+
+        inicio = TClock::now();
+        const size_t n = Consulta(f.db, "SELECT Grupo, SUM(Grupo), SUM(A), SUM(B), SUM(D), SUM(E), SUM(Importe) "
+                                        "FROM t GROUP BY Grupo ORDER BY Grupo");
+        sqliteTime += Seconds(inicio);
+        if (n + 1 != f.tabla.GetNumFilasVisibles() - Filas) state.SkipWithError("los grupos no coinciden");
+    }
+    Report(state, __func__, tablaTime, sqliteTime);
+    state.counters["subtotals_only_ms"] = benchmark::Counter(sumasTime * 1000.0 / double(state.iterations()));
+}
+BENCHMARK(BM_Subtotales)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

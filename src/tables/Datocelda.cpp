@@ -10,31 +10,9 @@
 #include "Fecha.h"
 #include "Sysutils.h"
 
+using namespace DetalleCelda;
+
 namespace {
-
-// How a type keeps its value.
-enum class TAlmacen : uint8_t { Bool, Short, Int, Double, Dia, Int64, Texto };
-
-TAlmacen AlmacenDe(TEnumUserTypes tipo) {
-    switch (tipo) {
-    case utBoolean: return TAlmacen::Bool;
-    case utShort: return TAlmacen::Short;
-    case utInteger:
-    case utLong:
-    case utColor: return TAlmacen::Int;
-    case utDouble:
-    case utMoneda: return TAlmacen::Double;
-    case utFechaHora:
-    case utFecha:
-    case utHora: return TAlmacen::Dia;
-    case utDuracion:
-    case utReferencia:
-    case utReferenciaMultiple:
-    case utNodoClasificacion:
-    case utTFecha: return TAlmacen::Int64;
-    default: return TAlmacen::Texto;
-    }
-}
 
 constexpr int32_t ColorVentana = static_cast<int32_t>(0x80000005u); // the system's window colour
 const std::string Euro = "\xE2\x82\xAC";
@@ -158,20 +136,6 @@ bool LeerHorasTotales(const std::string& texto, double& dias) {
     const double total = static_cast<double>(horas * 60 + minutos) / 1440.0;
     dias = negativo ? -total : total;
     return true;
-}
-
-// Plain number of a cell that is not a text.
-double NumeroDe(const TValorCelda& v) {
-    switch (AlmacenDe(v.Tipo)) {
-    case TAlmacen::Bool: return v.b ? 1.0 : 0.0;
-    case TAlmacen::Short: return (v.Flags & TValorCelda::FlagTotal) ? static_cast<double>(v.l) : v.s;
-    case TAlmacen::Int: return (v.Flags & TValorCelda::FlagTotal) ? static_cast<double>(v.l) : v.i;
-    case TAlmacen::Double:
-    case TAlmacen::Dia: return v.d;
-    case TAlmacen::Int64: return static_cast<double>(v.l);
-    case TAlmacen::Texto: break;
-    }
-    return 0.0;
 }
 
 template <class T> TComparacion Exacta(T x, T y) {
@@ -452,10 +416,8 @@ std::string TCelda::AsString(short precision, short digits) const {
     }
 }
 
-double TCelda::AsDouble() const {
-    if (!TieneValor()) return 0.0;
-    if (AlmacenDe(m_V.Tipo) == TAlmacen::Texto) return StrToFloat(std::string(GetTexto()));
-    return NumeroDe(m_V);
+double TCelda::iTextoComoNumero() const {
+    return StrToFloat(std::string(GetTexto()));
 }
 
 TComparacion TCelda::Comparar(const TCelda& a, const TCelda& b) {

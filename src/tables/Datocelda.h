@@ -42,6 +42,49 @@ struct TValorCelda {
     std::string_view Texto() const;
 };
 
+namespace DetalleCelda {
+
+// How a type keeps its value.
+enum class TAlmacen : uint8_t { Bool, Short, Int, Double, Dia, Int64, Texto };
+
+inline TAlmacen AlmacenDe(TEnumUserTypes tipo) {
+    switch (tipo) {
+    case utBoolean: return TAlmacen::Bool;
+    case utShort: return TAlmacen::Short;
+    case utInteger:
+    case utLong:
+    case utColor: return TAlmacen::Int;
+    case utDouble:
+    case utMoneda: return TAlmacen::Double;
+    case utFechaHora:
+    case utFecha:
+    case utHora: return TAlmacen::Dia;
+    case utDuracion:
+    case utReferencia:
+    case utReferenciaMultiple:
+    case utNodoClasificacion:
+    case utTFecha: return TAlmacen::Int64;
+    default: return TAlmacen::Texto;
+    }
+}
+
+// The number held by a cell that is not a text.
+inline double NumeroDe(const TValorCelda& v) {
+    const bool total = (v.Flags & TValorCelda::FlagTotal) != 0;
+    switch (AlmacenDe(v.Tipo)) {
+    case TAlmacen::Bool: return v.b ? 1.0 : 0.0;
+    case TAlmacen::Short: return total ? static_cast<double>(v.l) : v.s;
+    case TAlmacen::Int: return total ? static_cast<double>(v.l) : v.i;
+    case TAlmacen::Double:
+    case TAlmacen::Dia: return v.d;
+    case TAlmacen::Int64: return static_cast<double>(v.l);
+    case TAlmacen::Texto: break;
+    }
+    return 0.0;
+}
+
+} // namespace DetalleCelda
+
 // Result of comparing two cells: less, equal, greater, or none of the three (uncomparable types,
 // or a value that is not a number).
 enum TComparacion : int8_t { cMenor = -1, cIgual = 0, cMayor = 1, cNinguna = 2 };
@@ -104,7 +147,11 @@ public:
     std::string AsString(short precision = 10, short digits = 2) const;
     // The value as a double: 0 when null; dates in days, durations and TFecha in seconds; a text
     // is read as a number (EConvertError when it is not one).
-    double AsDouble() const;
+    double AsDouble() const {
+        if (!TieneValor()) return 0.0;
+        if (DetalleCelda::AlmacenDe(m_V.Tipo) == DetalleCelda::TAlmacen::Texto) return iTextoComoNumero();
+        return DetalleCelda::NumeroDe(m_V);
+    }
     // The stored text of a text cell (empty for other types), without a copy; valid until the
     // cell changes.
     std::string_view GetTexto() const { return m_V.Texto(); }
@@ -124,6 +171,7 @@ public:
     const TValorCelda& Raw() const { return m_V; }
 
 private:
+    double iTextoComoNumero() const;
     void iLimpiarValor();
     void iGuardarTexto(std::string_view texto);
 

@@ -6,7 +6,8 @@
 // current filter. Filtering reorders the row vector and never deletes; sorting reorders only the
 // visible rows. Every reader (grid, search, export, charts, sums) reads the visible rows.
 //
-// The table keeps a history of named sort orders and one current order. All operations run on
+// The table keeps a history of named sort orders and one of named filters, each with a current
+// entry, and can show subtotals after each group of the sort. All operations run on
 // the thread that owns the table (the user-interface thread); a table is not shared between
 // threads. Row and column indices given to the cell and column accessors must be valid; only
 // GetFila and iIndiceColOk check them.
@@ -145,7 +146,7 @@ public:
     // the subtotals are rebuilt over the rows left.
     void DelFilas(int first, int last);
     // Adds or deletes rows at the end until there are n (existing rows keep their cells), then
-    // shows every row, whatever the filter.
+    // shows every row, whatever the filter (with subtotals shown, their rows are counted too).
     void AutoControlLinesCount(unsigned n);
     // The row, or null when the index is not below the number of rows.
     TFila* GetFila(unsigned fila) const;
@@ -228,7 +229,125 @@ public:
     // Sets the current index as it is (the settings file restores it; -1 for none).
     void SetIndiceOrden(int indice) { m_OrdenActual = indice; }
 
+    // -----------------------------------------------------------------------------------------
+    // Filters. A filter holds conditions per column; relations with different comparison texts
+    // on one column are alternatives, "diferente" relations on a column must all hold, and the
+    // columns are combined with "and". Applying the current filter moves the passing rows to the
+    // front (in their order) and shows only them; nothing is deleted. A filter whose name begins
+    // with "*" is a working copy of the named filter after it. The current filter is the one at
+    // the current index; an index beyond the history stands for the last filter.
+    //
+    // Comparison texts are read as the column's type (a text the type cannot read raises
+    // EConvertError when the filter is applied, before any row moves). An empty text stands for
+    // "no value": "igual a" with it keeps the rows that show an empty text, "diferente" the
+    // others. A cell without a value fails "igual a" any text and ranks below every value. Tag
+    // relations (basis 1) compare the cells' tags with the text read as an integer.
+
+    // Adds a value relation (basis 0). With `nuevo`, or without a current filter, a new filter
+    // named after the column becomes current; otherwise the current filter is changed, through a
+    // "*" working copy when it is a named filter. False, changing nothing, for an unknown column.
+    bool AddToFiltro(const std::string& columna, const std::string& texto, TRelacion relacion, bool nuevo);
+    // Sets the relation stored under the comparison text in the current filter (a new filter
+    // with `nuevo` or without a current one). False, changing nothing, for an unknown column.
+    bool AddToFiltro(const std::string& columna, const std::string& texto, TRelacionAtomica relacion, bool nuevo);
+    // Removes the column's relations from the current filter; false without a current filter or
+    // for an unknown column. Nothing is re-applied.
+    bool DeleteFiltro(const std::string& columna);
+    // Every filter's name followed by "\n"; `actual` receives the current index.
+    std::string GetListaFiltros(int& actual) const;
+    void GetFiltros(TFiltrosAplicados& filtros, int& actual) const;
+    // Replaces the history and the current index; nothing is re-applied.
+    void SetFiltros(const TFiltrosAplicados& filtros, int actual);
+    bool GetFiltrada() const { return m_FiltroActual > -1; }
+    // The current filter has an entry for the column (exact name).
+    bool GetFiltrada(const std::string& columna) const;
+    // Evaluates one column's relations on one cell.
+    bool iCumpleFiltros(const TRelacionesAtomicas& relaciones, const TCelda* celda) const;
+    // Relation filter over all rows; columns the table does not have pass every row.
+    void iAplicarFiltroNormal(const TFiltros& filtros);
+    // Keeps the first row of each distinct combination of the texts of the filter's columns
+    // (compared column by column); the relations are not looked at.
+    void iAplicarFiltroUnico(const TFiltros& filtros);
+    // Applies the current filter (the unique filter when the first relation of its first column
+    // is "unico"), then the current order, keeping the subtotals: subtotals off, filter, sort,
+    // subtotals on. Without a current filter, or with one without columns, every row is shown.
+    bool iAplicarFiltro();
+    // Called after each application; the grid draws its filter marks here.
+    void iSetBitmapsFiltro() {}
+    // No current filter; every row shown in its present order.
+    virtual void DesactivarFiltros();
+    // DesactivarFiltros, then an empty history.
+    virtual void EliminarFiltros();
+    // Removes the filters whose name begins with the prefix (an empty prefix removes nothing);
+    // the former current filter stays current when it is left, else the last filter becomes
+    // current. Nothing is re-applied.
+    void iEliminarFiltros(const std::string& prefijo);
+    const TFiltrosAplicados& GetHistoriaFiltros() const { return m_Filtros; }
+    int GetIndiceFiltro() const { return m_FiltroActual; }
+
+    // -----------------------------------------------------------------------------------------
+    // Subtotals. With a current order, every run of visible rows sharing the texts of the order's
+    // columns gets a subtotal row (kind 2) after its last row, and a total row (kind 3) follows
+    // the last subtotal; they sum every IsNumber column (the cells of other columns stay null)
+    // and live in the row vector within the visible rows. Hidden rows stay after the total row.
+    // Re-sorting, re-filtering and deleting rows rebuild them.
+
+    // Removes existing subtotals, then builds new ones; false (no subtotals) without a current
+    // order, without numeric columns or without visible rows.
+    bool iActivaSumasIntermedias();
+    // Removes and frees the subtotal rows.
+    void iDesactivaSumasIntermedias();
+    bool GetSumasActivadas() const { return m_SumasActivadas; }
+
+    // -----------------------------------------------------------------------------------------
+    // Values over rows first .. last (inclusive, in row-vector order, every kind of row; the end
+    // of the rows ends the range). Cells without a value are skipped unless said otherwise; keyed
+    // results are keyed by the texts of the key columns joined without a separator.
+
+    // Sum of the column's values; 0 when the column is not numeric (IsNumeric).
+    double GetSumaValores(unsigned col, unsigned first, unsigned last) const;
+    // Least and greatest value; false (outputs untouched) when the column is not numeric. With no
+    // value in the range the outputs are IntervaloInfinito and -IntervaloInfinito.
+    bool GetMinMax(unsigned col, unsigned first, unsigned last, double& minimo, double& maximo) const;
+    // Rows per key (every row counts).
+    TMapStringDouble GetCountValores(const std::vector<unsigned>& claves, unsigned first, unsigned last) const;
+    // Sum of the value column per key; empty when the column is not numeric or without keys.
+    TMapStringDouble GetSumaValores(const std::vector<unsigned>& claves, unsigned valor, unsigned first,
+                                    unsigned last) const;
+    // Every value of the value column with its row's key, in key order and then row order
+    // (EConvertError for a text that is not a number).
+    TMultimapStringDouble GetListaValores(const std::vector<unsigned>& claves, unsigned valor, unsigned first,
+                                          unsigned last) const;
+    // Fills the column's value list from every row (hidden rows included): each text with the
+    // last tag found for it, or, `porOrden`, with 99999 minus the position of the last row
+    // holding it. Marks the column's title (image A 4).
+    void ActivaListaValores(int col, bool porOrden);
+    // The first row from `from` to `to`, then wrapping around the visible rows (backwards: from
+    // `from` down to `to`, then from the last visible row), whose text starts with the text as
+    // the column's type writes it (a number 12 finds 12, 120 and 12.5). NoEncontrado for an
+    // invalid column or a text the column's type cannot read.
+    unsigned FindValor(unsigned col, unsigned from, unsigned to, const std::string& texto, bool backwards) const;
+    // The first visible row whose text in the column is exactly the text, or NoEncontrado: the
+    // look-up of a row by a whole key.
+    unsigned FindTexto(unsigned col, const std::string& texto) const;
+    static constexpr unsigned NoEncontrado = 4294967295u;
+    // Rebuilds the definition's intervals: (-inf, minimum), steps from the minimum while below the
+    // maximum, (cursor, +inf). With the automatic range the extremes come from the column and the
+    // step is 1, 10, 100 or 1000 after the spread. A step that is not a finite number above 0 or
+    // too small to move from the minimum to the maximum, or more than a million intervals, raises
+    // an Exception and leaves the definition unchanged.
+    void iGetIntervalosCalculo(TDefCalculoIntervalos& def, unsigned first, unsigned last) const;
+    // Adds to each interval the rows (value column -1) or the values of the value column whose
+    // value in the definition's column lies in it (below all: the first; above all: the last);
+    // intervals rebuilt first when Recalcular. Nothing for a non-numeric column, or without
+    // intervals to add to.
+    void GetSumaIntervalos(TDefCalculoIntervalos& def, unsigned first, unsigned last) const;
+
 protected:
+    // The current filter, or null; an index beyond the history gives the last filter.
+    TFiltroAplicado* iFiltroActual();
+    const TFiltroAplicado* iFiltroActual() const;
+
     // The current order, or null; an index beyond the history gives the last order.
     TOrdenAtomico* iOrdenActual();
     const TOrdenAtomico* iOrdenActual() const;
@@ -242,4 +361,6 @@ protected:
     int m_FiltroActual = -1;
     TFiltrosAplicados m_Filtros;
     bool m_SumasActivadas = false;
+    std::vector<std::string> m_ClavesSumas;   // the order's columns of the last activation
+    std::vector<TFila*> m_FilasSumas;         // subtotal and total rows in the row vector (owned)
 };

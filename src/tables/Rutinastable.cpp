@@ -4,8 +4,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <new>
-#include <type_traits>
 
 #include <sys/mman.h>
 
@@ -13,41 +11,6 @@ namespace {
 
 std::atomic<TBusyCursorHook> BusyHook{nullptr};
 std::atomic<int> BusyDepth{0};
-
-// Working memory of one sort. Large blocks are mapped with huge pages where the system allows,
-// so that filling them does not fault once per 4 KB page.
-template <class T> class TBloque {
-    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-
-public:
-    explicit TBloque(size_t n) : m_Bytes(n * sizeof(T)) {
-        if (m_Bytes >= (size_t(4) << 20)) {
-            void* p = mmap(nullptr, m_Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p != MAP_FAILED) {
-                madvise(p, m_Bytes, MADV_HUGEPAGE);
-                m_Datos = static_cast<T*>(p);
-                m_Mapeado = true;
-                return;
-            }
-        }
-        m_Datos = static_cast<T*>(::operator new(m_Bytes));
-    }
-    ~TBloque() {
-        if (m_Mapeado)
-            munmap(m_Datos, m_Bytes);
-        else
-            ::operator delete(m_Datos);
-    }
-    TBloque(const TBloque&) = delete;
-    TBloque& operator=(const TBloque&) = delete;
-    T* get() const { return m_Datos; }
-    T& operator[](size_t i) const { return m_Datos[i]; }
-
-private:
-    size_t m_Bytes;
-    T* m_Datos = nullptr;
-    bool m_Mapeado = false;
-};
 
 // A row with copies of the plain parts of its first K key cells, so that the sort compares
 // contiguous memory instead of following each row to its cells.
@@ -159,7 +122,7 @@ template <class T, class Less> void MergeSortEstable(T* a, size_t n, const Less&
         }
     }
     if (n <= Run) return;
-    TBloque<T> buffer(n);
+    RutinasTable::TBloque<T> buffer(n);
     T* src = a;
     T* dst = buffer.get();
     for (size_t ancho = Run; ancho < n; ancho *= 2) {
@@ -180,8 +143,10 @@ template <class T, class Less> void MergeSortEstable(T* a, size_t n, const Less&
 
 template <size_t K>
 void Ordenar(TFila** filas, size_t n, const std::vector<int>& claves, const std::vector<TComparador>& como) {
-    TBloque<TEntrada<K>> entradas(n);
+    RutinasTable::TBloque<TEntrada<K>> entradas(n);
+    const RutinasTable::TAnticipo anticipo(filas, n, claves);
     for (size_t i = 0; i < n; ++i) {
+        anticipo(i);
         entradas[i].Fila = filas[i];
         for (size_t k = 0; k < K; ++k) entradas[i].Claves[k] = filas[i]->GetCelda(unsigned(claves[k]))->Raw();
     }
@@ -211,6 +176,26 @@ TBusyCursor::~TBusyCursor() {
 
 namespace RutinasTable {
 
+void* ReservarBloque(size_t bytes, bool& mapeado) {
+    mapeado = false;
+    if (bytes >= (size_t(4) << 20)) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            madvise(p, bytes, MADV_HUGEPAGE);
+            mapeado = true;
+            return p;
+        }
+    }
+    return ::operator new(bytes);
+}
+
+void LiberarBloque(void* datos, size_t bytes, bool mapeado) {
+    if (mapeado)
+        munmap(datos, bytes);
+    else
+        ::operator delete(datos);
+}
+
 void OrdenarFilas(TFila** filas, size_t n, const std::vector<int>& claves, bool descendente) {
     if (n < 2 || claves.empty()) {
         if (descendente) std::reverse(filas, filas + n);
@@ -225,6 +210,23 @@ void OrdenarFilas(TFila** filas, size_t n, const std::vector<int>& claves, bool 
     default: Ordenar<3>(filas, n, claves, como); break;
     }
     if (descendente) std::reverse(filas, filas + n);
+}
+
+size_t ParticionEstable(TFila** filas, size_t n, const std::vector<int>& columnas,
+                        const std::function<bool(const TFila&)>& pasa) {
+    TBloque<TFila*> fallan(n);
+    const TAnticipo anticipo(filas, n, columnas);
+    size_t pasan = 0, nf = 0;
+    for (size_t r = 0; r < n; ++r) {
+        anticipo(r);
+        TFila* fila = filas[r];
+        if (pasa(*fila))
+            filas[pasan++] = fila;
+        else
+            fallan[nf++] = fila;
+    }
+    std::copy(fallan.get(), fallan.get() + nf, filas + pasan);
+    return pasan;
 }
 
 std::vector<std::string> TextosClave(const TFila& fila, const std::vector<int>& claves) {

@@ -15,7 +15,6 @@
 #include "Basicdefines.h"
 #include "Graphics.h"
 
-class TCelda;
 class TFila;
 class TColumna;
 
@@ -213,7 +212,6 @@ public:
 
 using TColumnas = std::vector<TColumna*>;    // a table's columns, owned by the table
 using TFilaDatos = std::vector<TFila*>;      // a table's rows, owned by the table
-using TCeldas = std::vector<TCelda>;         // a row's cells, held by value in one block
 using TMapStrings = std::map<std::string, std::string>;
 using TMapStringInteger = std::map<std::string, int>;   // a column's value list
 using TMapStringDouble = std::map<std::string, double>; // keyed counts and sums

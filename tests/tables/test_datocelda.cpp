@@ -313,17 +313,26 @@ TEST(Celda, TotalsKeepTheWholeSum) {
 TEST(Celda, RowsOfCells) {
     static_assert(sizeof(TCelda) <= 16, "a million rows of ten cells must stay well under 1 GB");
     TColumnas sinColumnas;
-    TFila fila(sinColumnas);
-    fila.AddCelda(std::make_unique<TCelda>(utDouble).get());
-    fila.AddCelda(std::make_unique<TCelda>(utString).get());
-    fila.GetCelda(0)->Set(12.5);
-    fila.GetCelda(1)->Set(std::string("x"));
-    fila.SetTipo(tfSuma);
-    const TFila forma(fila);
-    EXPECT_EQ(forma.GetTipo(), tfDatos);
-    ASSERT_EQ(forma.GetNumCeldas(), 2u);
-    EXPECT_EQ(forma.GetCelda(0)->GetTipo(), utDouble);
-    EXPECT_EQ(forma.GetCelda(1)->GetTipo(), utString);
-    EXPECT_FALSE(forma.GetCelda(0)->TieneValor());
-    EXPECT_EQ(forma.GetCelda(1)->AsString(), "");
+    std::unique_ptr<TFila> fila(TFila::Crear(sinColumnas)); // its cells grow a block of their own
+    fila->AddCelda(std::make_unique<TCelda>(utDouble).get());
+    fila->AddCelda(std::make_unique<TCelda>(utString).get());
+    fila->GetCelda(0)->Set(12.5);
+    fila->GetCelda(1)->Set(std::string("un texto largo"));
+    fila->SetTipo(tfSuma);
+    const std::unique_ptr<TFila> forma(TFila::CrearComo(*fila));
+    EXPECT_EQ(forma->GetTipo(), tfDatos);
+    ASSERT_EQ(forma->GetNumCeldas(), 2u);
+    EXPECT_EQ(forma->GetCelda(0)->GetTipo(), utDouble);
+    EXPECT_EQ(forma->GetCelda(1)->GetTipo(), utString);
+    EXPECT_FALSE(forma->GetCelda(0)->TieneValor());
+    EXPECT_EQ(forma->GetCelda(1)->AsString(), "");
+
+    for (int i = 0; i < 5; ++i) fila->AddCelda(std::make_unique<TCelda>(utInteger).get());
+    fila->GetCelda(6)->Set(7);
+    fila->MoverCelda(1, 6);
+    EXPECT_EQ(fila->GetCelda(6)->AsString(), "un texto largo");
+    EXPECT_EQ(fila->GetCelda(5)->AsString(), "7");
+    fila->BorrarCeldas(0, 4);
+    ASSERT_EQ(fila->GetNumCeldas(), 2u);
+    EXPECT_EQ(fila->GetCelda(1)->AsString(), "un texto largo");
 }
