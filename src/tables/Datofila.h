@@ -1,0 +1,64 @@
+// TFila: one row of a table, its kind and its cells (one per column, in column order).
+//
+// A row and its cells are one block of memory, so that walking the rows of a large table reads
+// one place per row. Rows are made with Crear or CrearComo and freed with delete. A row that
+// gains more cells than it was made for moves its cells to a block of their own; pointers to
+// cells stay valid only until the row's cells change (a cell added, moved or removed).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Datocelda.h"
+#include "Tablestypes.h"
+
+class TFila {
+public:
+    // Kind 0 and one null cell per column, of the column's type.
+    static TFila* Crear(const TColumnas& columnas);
+    // Kind 0 and one null cell per cell of the model, of the same type: values, tags and images
+    // are not copied. Sum rows are made this way, shaped like a data row.
+    static TFila* CrearComo(const TFila& modelo);
+    ~TFila();
+    static void operator delete(void* p);
+    TFila(const TFila&) = delete;
+    TFila& operator=(const TFila&) = delete;
+
+    TTipoFila GetTipo() const { return m_Tipo; }
+    void SetTipo(TTipoFila tipo) { m_Tipo = tipo; }
+    bool EsSuma() const { return m_Tipo == tfSuma || m_Tipo == tfTotal; }
+
+    // Append a null cell of the column's or the model cell's type.
+    void AddCelda(const TColumna* columna);
+    void AddCelda(const TCelda* modelo);
+    // Remove the cells first .. last (inclusive, valid positions).
+    void BorrarCeldas(unsigned first, unsigned last);
+    // Move the cell `from` to position `to`; the cells between shift toward `from`.
+    void MoverCelda(unsigned from, unsigned to);
+
+    unsigned GetNumCeldas() const { return m_Num; }
+    // The cell at a valid position.
+    TCelda* GetCelda(unsigned i) { return m_Celdas + i; }
+    const TCelda* GetCelda(unsigned i) const { return m_Celdas + i; }
+
+    // Asks the memory for the row's cells in the given columns before they are read.
+    [[gnu::always_inline]] static inline void Anticipar(const TFila* fila, const std::vector<int>& columnas) {
+        const char* base = reinterpret_cast<const char*>(fila + 1);
+        __builtin_prefetch(fila);
+        for (int c : columnas)
+            if (c >= 0) __builtin_prefetch(base + size_t(c) * sizeof(TCelda));
+    }
+
+private:
+    explicit TFila(uint32_t capacidad);
+    static TFila* Reservar(uint32_t capacidad);
+    TCelda* Propias() { return reinterpret_cast<TCelda*>(this + 1); }
+    void iHueco();
+
+    TTipoFila m_Tipo = tfDatos;
+    uint32_t m_Num = 0;
+    uint32_t m_Capacidad;
+    TCelda* m_Celdas;   // the cells after the row, or a block of their own once they outgrew them
+};
+
+static_assert(sizeof(TFila) % alignof(TCelda) == 0, "the cells follow the row");

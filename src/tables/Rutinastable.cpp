@@ -1,0 +1,247 @@
+#include "Rutinastable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+#include <sys/mman.h>
+
+namespace {
+
+std::atomic<TBusyCursorHook> BusyHook{nullptr};
+std::atomic<int> BusyDepth{0};
+
+// A row with copies of the plain parts of its first K key cells, so that the sort compares
+// contiguous memory instead of following each row to its cells.
+template <size_t K> struct TEntrada {
+    TFila* Fila;
+    TValorCelda Claves[K];
+};
+
+// How a key column compares, chosen once per sort from the column's type; every data row's cell
+// in a column has the column's type. Anything unusual goes to the general comparison.
+enum class TComparador : uint8_t { General, Texto, Corto, Entero, Largo, Dia, Doble };
+
+TComparador ComparadorDe(TEnumUserTypes tipo) {
+    switch (tipo) {
+    case utString: return TComparador::Texto;
+    case utShort: return TComparador::Corto;
+    case utInteger:
+    case utLong:
+    case utColor: return TComparador::Entero;
+    case utDuracion:
+    case utReferencia:
+    case utReferenciaMultiple:
+    case utNodoClasificacion:
+    case utTFecha: return TComparador::Largo;
+    case utFechaHora:
+    case utFecha:
+    case utHora: return TComparador::Dia;
+    case utDouble:
+    case utMoneda: return TComparador::Doble;
+    default: return TComparador::General;
+    }
+}
+
+template <class T> inline TComparacion Orden3(T x, T y) {
+    return x < y ? cMenor : (y < x ? cMayor : cIgual);
+}
+
+inline uint64_t BigEndian(const char* c) {
+    uint64_t v;
+    std::memcpy(&v, c, sizeof v);
+    return __builtin_bswap64(v);
+}
+
+// TCelda's comparison, with the common cases inline.
+inline TComparacion Comparar(TComparador como, const TValorCelda& a, const TValorCelda& b) {
+    if (a.Tag <= TCelda::TagNulo || b.Tag <= TCelda::TagNulo) return Orden3(a.Tag, b.Tag);
+    if (a.Tipo != b.Tipo || ((a.Flags | b.Flags) & TValorCelda::FlagTotal)) return CompararValores(a, b);
+    switch (como) {
+    case TComparador::Texto:
+        if (a.Flags & b.Flags & TValorCelda::FlagCorto) {
+            // Both held in the cell, zero-padded: the 8 bytes decide, then the length.
+            const TComparacion r = Orden3(BigEndian(a.c), BigEndian(b.c));
+            return r != cIgual ? r : Orden3(a.Flags >> 4, b.Flags >> 4);
+        }
+        return CompararValores(a, b);
+    case TComparador::Corto: return Orden3(a.s, b.s);
+    case TComparador::Entero: return Orden3(a.i, b.i);
+    case TComparador::Largo: return Orden3(a.l, b.l);
+    case TComparador::Dia:
+        if (a.d < b.d) return cMenor;
+        if (b.d < a.d) return cMayor;
+        return a.d == b.d ? cIgual : cNinguna;
+    case TComparador::Doble:
+    case TComparador::General: break;
+    }
+    return CompararValores(a, b);
+}
+
+template <size_t K> class TMenor {
+public:
+    TMenor(const std::vector<int>& claves, const std::vector<TComparador>& como)
+        : m_Claves(claves), m_Como(como) {}
+
+    bool operator()(const TEntrada<K>& a, const TEntrada<K>& b) const {
+        for (size_t k = 0; k < K; ++k) {
+            const TComparacion r = Comparar(m_Como[k], a.Claves[k], b.Claves[k]);
+            if (r == cMenor) return true;
+            if (r == cMayor) return false;
+        }
+        for (size_t k = K; k < m_Claves.size(); ++k) {
+            const unsigned c = unsigned(m_Claves[k]);
+            const TComparacion r = Comparar(m_Como[k], a.Fila->GetCelda(c)->Raw(), b.Fila->GetCelda(c)->Raw());
+            if (r == cMenor) return true;
+            if (r == cMayor) return false;
+        }
+        return false;
+    }
+
+private:
+    const std::vector<int>& m_Claves;
+    const std::vector<TComparador>& m_Como;
+};
+
+// Bottom-up merge sort: runs sorted by insertion, then merged pairwise through a buffer. Every
+// loop is bounded by its range, so a comparison that is not a strict weak order (the tolerant
+// comparison of doubles) can only give an odd order, never a read outside the range.
+template <class T, class Less> void MergeSortEstable(T* a, size_t n, const Less& less) {
+    constexpr size_t Run = 24;
+    for (size_t lo = 0; lo < n; lo += Run) {
+        const size_t hi = std::min(lo + Run, n);
+        for (size_t i = lo + 1; i < hi; ++i) {
+            T x = a[i];
+            size_t j = i;
+            while (j > lo && less(x, a[j - 1])) {
+                a[j] = a[j - 1];
+                --j;
+            }
+            a[j] = x;
+        }
+    }
+    if (n <= Run) return;
+    RutinasTable::TBloque<T> buffer(n);
+    T* src = a;
+    T* dst = buffer.get();
+    for (size_t ancho = Run; ancho < n; ancho *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * ancho) {
+            const size_t mid = std::min(lo + ancho, n);
+            const size_t hi = std::min(lo + 2 * ancho, n);
+            size_t i = lo, j = mid, k = lo;
+            if (mid < hi && less(src[mid], src[mid - 1])) {
+                while (i < mid && j < hi) dst[k++] = less(src[j], src[i]) ? src[j++] : src[i++];
+            }
+            while (i < mid) dst[k++] = src[i++];
+            while (j < hi) dst[k++] = src[j++];
+        }
+        std::swap(src, dst);
+    }
+    if (src != a) std::copy(src, src + n, a);
+}
+
+template <size_t K>
+void Ordenar(TFila** filas, size_t n, const std::vector<int>& claves, const std::vector<TComparador>& como) {
+    RutinasTable::TBloque<TEntrada<K>> entradas(n);
+    const RutinasTable::TAnticipo anticipo(filas, n, claves);
+    for (size_t i = 0; i < n; ++i) {
+        anticipo(i);
+        entradas[i].Fila = filas[i];
+        for (size_t k = 0; k < K; ++k) entradas[i].Claves[k] = filas[i]->GetCelda(unsigned(claves[k]))->Raw();
+    }
+    MergeSortEstable(entradas.get(), n, TMenor<K>(claves, como));
+    for (size_t i = 0; i < n; ++i) filas[i] = entradas[i].Fila;
+}
+
+} // namespace
+
+void SetBusyCursorHook(TBusyCursorHook hook) {
+    BusyHook.store(hook);
+}
+
+TBusyCursorHook GetBusyCursorHook() {
+    return BusyHook.load();
+}
+
+TBusyCursor::TBusyCursor() {
+    if (BusyDepth.fetch_add(1) == 0)
+        if (TBusyCursorHook hook = BusyHook.load()) hook(true);
+}
+
+TBusyCursor::~TBusyCursor() {
+    if (BusyDepth.fetch_sub(1) == 1)
+        if (TBusyCursorHook hook = BusyHook.load()) hook(false);
+}
+
+namespace RutinasTable {
+
+void* ReservarBloque(size_t bytes, bool& mapeado) {
+    mapeado = false;
+    if (bytes >= (size_t(4) << 20)) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            madvise(p, bytes, MADV_HUGEPAGE);
+            mapeado = true;
+            return p;
+        }
+    }
+    return ::operator new(bytes);
+}
+
+void LiberarBloque(void* datos, size_t bytes, bool mapeado) {
+    if (mapeado)
+        munmap(datos, bytes);
+    else
+        ::operator delete(datos);
+}
+
+void OrdenarFilas(TFila** filas, size_t n, const std::vector<int>& claves, bool descendente) {
+    if (n < 2 || claves.empty()) {
+        if (descendente) std::reverse(filas, filas + n);
+        return;
+    }
+    // The comparison of each key, from the type of the first row's cell.
+    std::vector<TComparador> como;
+    for (int c : claves) como.push_back(ComparadorDe(filas[0]->GetCelda(unsigned(c))->GetTipo()));
+    switch (claves.size()) {
+    case 1: Ordenar<1>(filas, n, claves, como); break;
+    case 2: Ordenar<2>(filas, n, claves, como); break;
+    default: Ordenar<3>(filas, n, claves, como); break;
+    }
+    if (descendente) std::reverse(filas, filas + n);
+}
+
+size_t ParticionEstable(TFila** filas, size_t n, const std::vector<int>& columnas,
+                        const std::function<bool(const TFila&)>& pasa) {
+    TBloque<TFila*> fallan(n);
+    const TAnticipo anticipo(filas, n, columnas);
+    size_t pasan = 0, nf = 0;
+    for (size_t r = 0; r < n; ++r) {
+        anticipo(r);
+        TFila* fila = filas[r];
+        if (pasa(*fila))
+            filas[pasan++] = fila;
+        else
+            fallan[nf++] = fila;
+    }
+    std::copy(fallan.get(), fallan.get() + nf, filas + pasan);
+    return pasan;
+}
+
+std::vector<std::string> TextosClave(const TFila& fila, const std::vector<int>& claves) {
+    std::vector<std::string> textos;
+    textos.reserve(claves.size());
+    for (int c : claves)
+        if (c >= 0) textos.push_back(fila.GetCelda(unsigned(c))->AsString(10, 2));
+    return textos;
+}
+
+std::string TextoClave(const TFila& fila, const std::vector<int>& claves) {
+    std::string texto;
+    for (int c : claves)
+        if (c >= 0) texto += fila.GetCelda(unsigned(c))->AsString(10, 2);
+    return texto;
+}
+
+} // namespace RutinasTable
