@@ -80,6 +80,7 @@ void TDBConnection::Close() {
         if (!sqlite3_get_autocommit(m_Handle)) sqlite3_exec(m_Handle, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     m_TransLevel = 0;
+    iEndPending(1, false);
     // Statements still prepared by queries keep the connection alive until they are finalised.
     sqlite3_close_v2(m_Handle);
     m_Handle = nullptr;
@@ -110,6 +111,7 @@ int TDBConnection::BeginTrans() {
         // The engine rolled the outer transaction back by itself: nothing is left to nest in.
         m_TransLevel = 0;
         m_Lost = true;
+        iEndPending(1, false);
         throw EDatabaseError("Error de la base de datos: la transacción en curso fue anulada");
     }
     if (m_TransLevel == 0) {
@@ -129,6 +131,7 @@ void TDBConnection::CommitTrans() {
         // have lost their work too.
         m_Lost = m_TransLevel > 1;
         m_TransLevel = 0;
+        iEndPending(1, false);
         throw EDatabaseError("Error de la base de datos: la transacción fue anulada");
     }
     if (m_TransLevel > 1) {
@@ -140,6 +143,9 @@ void TDBConnection::CommitTrans() {
             throw;
         }
         --m_TransLevel;
+        // What waited for the inner level now waits for the one around it.
+        for (TPendingEnd& pending : m_PendingEnds)
+            if (pending.Level > m_TransLevel) pending.Level = m_TransLevel;
         return;
     }
     char* err = nullptr;
@@ -150,40 +156,80 @@ void TDBConnection::CommitTrans() {
         // A commit that did not happen must not stay pending: nothing of it is kept.
         if (!sqlite3_get_autocommit(m_Handle)) sqlite3_exec(m_Handle, "ROLLBACK", nullptr, nullptr, nullptr);
         m_TransLevel = 0;
+        iEndPending(1, false);
         throw EDatabaseError("No se pudo confirmar la transacción: " + why);
     }
     m_TransLevel = 0;
+    iEndPending(1, true);
 }
 
 void TDBConnection::RollbackTrans() {
     if (m_TransLevel == 0 || !m_Handle) {
         m_TransLevel = 0;
+        iEndPending(1, false);
         return;
     }
     if (sqlite3_get_autocommit(m_Handle)) {
         // Already rolled back by the engine, outer levels included: they have lost their work.
         m_Lost = m_TransLevel > 1;
         m_TransLevel = 0;
+        iEndPending(1, false);
         return;
     }
     if (m_TransLevel > 1) {
+        const int level = m_TransLevel;
         const std::string name = SavepointName(m_TransLevel - 1);
         --m_TransLevel;
+        iEndPending(level, false);
         Execute("ROLLBACK TO " + name);
         Execute("RELEASE " + name);
         return;
     }
     m_TransLevel = 0;
+    iEndPending(1, false);
     Execute("ROLLBACK");
 }
 
 void TDBConnection::RollbackAll() {
     if (m_TransLevel == 0 || !m_Handle) {
         m_TransLevel = 0;
+        iEndPending(1, false);
         return;
     }
     m_TransLevel = 0;
+    iEndPending(1, false);
     if (!sqlite3_get_autocommit(m_Handle)) Execute("ROLLBACK");
+}
+
+void TDBConnection::OnTransactionEnd(std::function<void(bool committed)> action) {
+    if (!action) return;
+    if (m_TransLevel == 0) {
+        try {
+            action(true);
+        } catch (...) {
+        }
+        return;
+    }
+    m_PendingEnds.push_back({m_TransLevel, std::move(action)});
+}
+
+void TDBConnection::iEndPending(int level, bool committed) {
+    if (m_PendingEnds.empty()) return;
+    std::vector<TPendingEnd> ending;
+    for (auto it = m_PendingEnds.begin(); it != m_PendingEnds.end();) {
+        if (it->Level >= level) {
+            ending.push_back(std::move(*it));
+            it = m_PendingEnds.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (TPendingEnd& pending : ending) {
+        try {
+            pending.Action(committed);
+        } catch (...) {
+        }
+    }
 }
 
 std::vector<std::string> TDBConnection::GetFieldNames(const std::string& table) {
@@ -248,6 +294,10 @@ void TSeance::AbandonTrans() {
         m_Connection->RollbackAll();
     } catch (...) {
     }
+}
+
+void TSeance::OnTransactionEnd(std::function<void(bool committed)> action) {
+    m_Connection->OnTransactionEnd(std::move(action));
 }
 
 bool TSeance::InTransaction() const {

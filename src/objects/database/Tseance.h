@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,13 @@ public:
     void MarkLost() { m_Lost = true; }
     void ClearLost() { m_Lost = false; }
 
+    // Work that depends on whether the statements run so far are kept: `action(true)` runs once
+    // the outermost transaction commits, `action(false)` as soon as the level open now (or one
+    // around it) is rolled back, by the holder or by the engine, or the connection closes.
+    // Outside a transaction the statements are kept already and the action runs at once. An
+    // action runs on the thread that ends the transaction; what it throws is swallowed.
+    void OnTransactionEnd(std::function<void(bool committed)> action);
+
     // Runs one statement without parameters or rows; throws EDatabaseError.
     void Execute(const std::string& sql);
     // The columns of a table in their order (empty for a table that does not exist).
@@ -74,6 +82,13 @@ public:
 
 private:
     void iRequireConnected() const;
+    // Runs (and forgets) the pending actions registered at `level` or deeper.
+    void iEndPending(int level, bool committed);
+
+    struct TPendingEnd {
+        int Level;
+        std::function<void(bool)> Action;
+    };
 
     std::string m_Name;
     std::string m_ConnectionString;
@@ -81,6 +96,7 @@ private:
     int m_TransLevel = 0;
     bool m_Lost = false;
     uint64_t m_OpenSerial = 0;
+    std::vector<TPendingEnd> m_PendingEnds;
 };
 
 class TSeance {
@@ -97,6 +113,8 @@ public:
     bool CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
+    // See TDBConnection::OnTransactionEnd.
+    void OnTransactionEnd(std::function<void(bool committed)> action);
     bool IsConnected() const;
     void Open();
     void Close();
