@@ -1,11 +1,15 @@
 #include "Modelfactories.h"
 
+#include "Calendarmgr.h"
 #include "Controlmgrs.h"
+#include "Seqschedulemgr.h"
 
 namespace ModelFactories {
 
 void Install() {
     // Each manager unit adds its registration here, in slot order.
+    RegisterCalendarMgr();
+    RegisterSeqScheduleMgr();
 }
 
 void Uninstall() {
