@@ -10,7 +10,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -26,18 +25,18 @@
 #include "Messagesmgr.h"
 #include "Seqschedule.h"
 #include "Seqschedulemgr.h"
+#include "../support/Benchdb.h"
 
 namespace {
+
+using benchsupport::ReportRatio;
+using benchsupport::Seconds;
+using benchsupport::TClock;
+using benchsupport::TDirect;
 
 constexpr int DailySchedules = 100000;
 constexpr int Sequences = 20000;
 constexpr int Days = 7;
-
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point from) {
-    return std::chrono::duration<double>(TClock::now() - from).count();
-}
 
 std::string ScriptsPath() {
     return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql").string();
@@ -56,9 +55,8 @@ public:
         global.SetValueEnv("DataBase", "dbName", path);
         global.SetValueEnv("DataBase", "ScriptsLocation", ScriptsPath());
 
-        sqlite3_open_v2(path.c_str(), &Direct, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_busy_timeout(Direct, 5000);
-        Exec("PRAGMA journal_mode=WAL");
+        Direct = std::make_unique<TDirect>(path);
+        Direct->Exec("PRAGMA journal_mode=WAL");
         ConnectionMgr = new TDBConnectionMgr();
         ConnectionMgr->CreateConnections();
         DatasetMgr = new TDatasetMgr();
@@ -71,56 +69,51 @@ public:
         DatasetMgr = nullptr;
         delete ConnectionMgr;
         ConnectionMgr = nullptr;
-        sqlite3_close(Direct);
+        Direct.reset();
         std::error_code ec;
         std::filesystem::remove_all(m_Dir, ec);
     }
 
-    void Exec(const std::string& sql) { sqlite3_exec(Direct, sql.c_str(), nullptr, nullptr, nullptr); }
-    sqlite3_stmt* Prepare(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(Direct, sql.c_str(), -1, &st, nullptr);
-        return st;
-    }
-
-    sqlite3* Direct = nullptr;
+    std::unique_ptr<TDirect> Direct;
 
 private:
+    // Runs an INSERT of three parameters (ID, CODEX, one text) for the identifiers 1 .. count.
+    template <class TText> void Insert(const std::string& sql, int count, const char* prefix, TText text) {
+        sqlite3_stmt* st = Direct->Prepare(sql);
+        for (int id = 1; id <= count; ++id) {
+            const std::string code = prefix + std::to_string(id);
+            const std::string value = text(id);
+            sqlite3_bind_int(st, 1, id);
+            sqlite3_bind_text(st, 2, code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, value.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+
     // Daily schedules of one or two intervals; sequences of five working days and two off.
     void Fill() {
         std::mt19937 random(7);
         std::uniform_int_distribution<int> hour(5, 10), pick(1, DailySchedules);
-        Exec("BEGIN");
-        sqlite3_stmt* st = Prepare("INSERT INTO SCHEDULE_TB (ID,CODEX,DURATION,REALDURATION,POINTLIST) "
-                                   "VALUES (?,?,0,0,?)");
-        for (int id = 1; id <= DailySchedules; ++id) {
-            const int start = hour(random) * 3600;
-            std::string points = std::to_string(start) + ";14400;0;1";
-            if (id % 2 == 0) points += "[]" + std::to_string(start + 5 * 3600) + ";10800;0;1";
-            const std::string code = "Schedule_" + std::to_string(id);
-            sqlite3_bind_int(st, 1, id);
-            sqlite3_bind_text(st, 2, code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, points.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        st = Prepare("INSERT INTO SCHEDULES_TB (ID,CODEX,EXTNAME,DESCRIPTION,CREATED,LASTCHANGE,ACTIVITY,ID_TURN,"
-                     "PRECISIONS,COUNTDAYS,INITDAY,INITHOUR,DURATIONHOURS,COLOR,SCHEDULES) "
-                     "VALUES (?,?,' ','secuencia',45000,45000,1,0,0,7,0,0.2083333,86400,8421376,?)");
-        for (int id = 1; id <= Sequences; ++id) {
-            std::string days;
-            for (int day = 0; day < Days; ++day)
-                days += (day ? ";" : "") + std::to_string(day < 5 ? pick(random) : 0);
-            const std::string code = "SEQ" + std::to_string(id);
-            sqlite3_bind_int(st, 1, id);
-            sqlite3_bind_text(st, 2, code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, days.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        Exec("COMMIT");
+        Direct->Exec("BEGIN");
+        Insert("INSERT INTO SCHEDULE_TB (ID,CODEX,DURATION,REALDURATION,POINTLIST) VALUES (?,?,0,0,?)",
+               DailySchedules, "Schedule_", [&](int id) {
+                   const int start = hour(random) * 3600;
+                   std::string points = std::to_string(start) + ";14400;0;1";
+                   if (id % 2 == 0) points += "[]" + std::to_string(start + 5 * 3600) + ";10800;0;1";
+                   return points;
+               });
+        Insert("INSERT INTO SCHEDULES_TB (ID,CODEX,EXTNAME,DESCRIPTION,CREATED,LASTCHANGE,ACTIVITY,ID_TURN,"
+               "PRECISIONS,COUNTDAYS,INITDAY,INITHOUR,DURATIONHOURS,COLOR,SCHEDULES) "
+               "VALUES (?,?,' ','secuencia',45000,45000,1,0,0,7,0,0.2083333,86400,8421376,?)",
+               Sequences, "SEQ", [&](int) {
+                   std::string days;
+                   for (int day = 0; day < Days; ++day)
+                       days += (day ? ";" : "") + std::to_string(day < 5 ? pick(random) : 0);
+                   return days;
+               });
+        Direct->Exec("COMMIT");
     }
 
     std::string m_Dir;
@@ -138,7 +131,7 @@ std::string Text(sqlite3_stmt* st, int column) {
 
 // Steps through a statement copying every column of every row; the number of rows.
 int ReadAll(TStoreDb& db, const std::string& sql, std::vector<std::vector<std::string>>& rows) {
-    sqlite3_stmt* st = db.Prepare(sql);
+    sqlite3_stmt* st = db.Direct->Prepare(sql);
     const int columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
         std::vector<std::string>& row = rows.emplace_back();
@@ -148,12 +141,6 @@ int ReadAll(TStoreDb& db, const std::string& sql, std::vector<std::vector<std::s
     }
     sqlite3_finalize(st);
     return static_cast<int>(rows.size());
-}
-
-void Report(benchmark::State& state, double managerSeconds, double sqliteSeconds) {
-    const double n = static_cast<double>(state.iterations());
-    state.counters["sqlite_ms"] = benchmark::Counter(sqliteSeconds * 1000.0 / n);
-    state.counters["ratio"] = benchmark::Counter(sqliteSeconds > 0 ? managerSeconds / sqliteSeconds : 0.0);
 }
 
 void BM_LoadDailySchedules(benchmark::State& state) {
@@ -176,7 +163,7 @@ void BM_LoadDailySchedules(benchmark::State& state) {
         ReadAll(db, "SELECT ID, CODEX, POINTLIST FROM SCHEDULE_TB ORDER BY ID", rows);
         sqliteTotal += Seconds(start);
     }
-    Report(state, managerTotal, sqliteTotal);
+    ReportRatio(state, managerTotal, sqliteTotal, "sqlite_ms");
     state.SetItemsProcessed(state.iterations() * DailySchedules);
 }
 BENCHMARK(BM_LoadDailySchedules)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -205,7 +192,7 @@ void BM_ResolveSequences(benchmark::State& state) {
         sqliteTotal += Seconds(start);
     }
     mgr.iReinit(true);
-    Report(state, managerTotal, sqliteTotal);
+    ReportRatio(state, managerTotal, sqliteTotal, "sqlite_ms");
     state.SetItemsProcessed(state.iterations() * Sequences);
 }
 BENCHMARK(BM_ResolveSequences)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -69,15 +69,7 @@ TBasicObject* TCalendarMgr::GetNewObject(TBasicSubclass subclass, bool realId) {
 
 void TCalendarMgr::iVerifyTables() {
     if (ConnectionMgr) ConnectionMgr->ControlTable(CalendarsTable, "PERIODSLIST");
-    TBasicObjectMgrS::iVerifyTables();
-    if (m_LastID.load() >= 1) return;
-    try {
-        iAddDefaultCalendars();
-        // Once the defaults are stored, the smallest identifier is the default object.
-        TBasicObjectMgrS::iVerifyTables();
-    } catch (const std::exception& e) {
-        throw Exception(std::string("TCalendarMgr::iVerifyTables") + CRLF + e.what());
-    }
+    iVerifyTablesWithDefaults([this] { iAddDefaultCalendars(); }, "TCalendarMgr::iVerifyTables");
 }
 
 void TCalendarMgr::iAddDefaultCalendars() {

@@ -97,15 +97,7 @@ void TSeqScheduleMgr::iVerifyTables() {
         ConnectionMgr->ControlTable(SequencesTable, "SCHEDULES");
         ConnectionMgr->ControlTable(SchedulesTable, "POINTLIST");
     }
-    TBasicObjectMgrS::iVerifyTables();
-    if (m_LastID.load() >= 1) return;
-    try {
-        iAddDefaultSequence();
-        // Once the default sequence is stored, the smallest identifier is the default object.
-        TBasicObjectMgrS::iVerifyTables();
-    } catch (const std::exception& e) {
-        throw Exception(std::string("TSeqScheduleMgr::iVerifyInities") + CRLF + e.what());
-    }
+    iVerifyTablesWithDefaults([this] { iAddDefaultSequence(); }, "TSeqScheduleMgr::iVerifyInities");
 }
 
 void TSeqScheduleMgr::iRaiseLastScheduleId() {

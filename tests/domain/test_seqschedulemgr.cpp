@@ -104,6 +104,17 @@ TEST_F(SeqScheduleMgrTest, TheDefaultSequenceNumbersItsDailySchedulesAboveStored
     EXPECT_EQ(Count("SCHEDULE_TB"), 6);
 }
 
+TEST_F(SeqScheduleMgrTest, AFailureOfTheDefaultSequenceFailsTheConstruction) {
+    env.Exec("CREATE TABLE SCHEDULE_TB (POINTLIST LONGTEXT)"); // no identifiers to number from
+    try {
+        Open();
+        ADD_FAILURE() << "constructed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("TSeqScheduleMgr::iVerifyInities\r\n", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(Count("SCHEDULES_TB"), 0);
+}
+
 TEST_F(SeqScheduleMgrTest, ASharedDailyScheduleIsInsertedOnceAndUpdatedForEveryOtherDay) {
     Open();
     env.Exec("CREATE TABLE LOG_TB (N INTEGER PRIMARY KEY, OP TEXT)");

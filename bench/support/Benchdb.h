@@ -1,0 +1,76 @@
+// Shared pieces of the benchmarks over a database: the clock, a plain entity of any class and
+// its database-backed manager, and a direct SQLite connection for the baselines.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string>
+
+#include "Basicobjectmgrs.h"
+
+namespace benchsupport {
+
+using TClock = std::chrono::steady_clock;
+
+inline double Seconds(TClock::time_point from) {
+    return std::chrono::duration<double>(TClock::now() - from).count();
+}
+
+// The counters of a benchmark that times its work beside a baseline: the baseline's time per
+// iteration under `baselineCounter` and the ratio of the two totals.
+inline void ReportRatio(benchmark::State& state, double seconds, double baselineSeconds, const char* baselineCounter) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters[baselineCounter] = benchmark::Counter(baselineSeconds * 1000.0 / n);
+    state.counters["ratio"] = benchmark::Counter(baselineSeconds > 0 ? seconds / baselineSeconds : 0.0);
+}
+
+// An entity of class C with only the base properties.
+template <TBasicClass C> class TBenchPlain : public TBasicObject {
+public:
+    TBenchPlain() {
+        StartAutomatization();
+        Reset();
+    }
+    TBasicClass GetClass() const override { return C; }
+    TAutomaticObject* InstanceOf() override { return new TBenchPlain<C>; }
+};
+
+// The manager of the objects T of class C over `table`.
+template <class T, TBasicClass C> class TBenchMgr : public TBasicObjectMgrS {
+public:
+    explicit TBenchMgr(const std::string& table) {
+        m_MainTableName = table;
+        T prototype;
+        iReinit(false);
+        iVerifyTables();
+    }
+    TBasicObject* iGetNewObject() override { return new T; }
+    TBasicClass GetClass() const override { return C; }
+};
+
+// A direct connection to the bench database.
+class TDirect {
+public:
+    explicit TDirect(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_busy_timeout(m_Db, 5000);
+    }
+    ~TDirect() { sqlite3_close(m_Db); }
+    TDirect(const TDirect&) = delete;
+    TDirect& operator=(const TDirect&) = delete;
+    void Exec(const std::string& sql) { sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr); }
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(m_Db, sql.c_str(), -1, &st, nullptr);
+        return st;
+    }
+    sqlite3* Handle() const { return m_Db; }
+
+private:
+    sqlite3* m_Db = nullptr;
+};
+
+} // namespace benchsupport
