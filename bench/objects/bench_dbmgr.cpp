@@ -24,8 +24,16 @@
 #include "Dbconnectionmgr.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
+#include "../support/Benchdb.h"
 
 namespace {
+
+using benchsupport::ReportRatio;
+using benchsupport::Seconds;
+using benchsupport::TBenchMgr;
+using benchsupport::TBenchPlain;
+using benchsupport::TClock;
+using benchsupport::TDirect;
 
 constexpr int LoadRows = 50000;
 constexpr int SaveObjects = 10000;
@@ -39,22 +47,6 @@ const char* const WorkerColumns = ", CALENDAR INTEGER, INCIDENCE INTEGER, HOURS 
 const char* const InsertWorker =
     "(ID,ACTIVITY,CODEX,EXTNAME,DESCRIPTION,CALENDAR,INCIDENCE,HOURS,ISMODEL,CREATED,"
     "LASTCHANGE) VALUES (?,?,?,?,?,?,?,?,?,?,?)";
-
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point from) {
-    return std::chrono::duration<double>(TClock::now() - from).count();
-}
-
-template <TBasicClass C> class TBenchPlain : public TBasicObject {
-public:
-    TBenchPlain() {
-        StartAutomatization();
-        Reset();
-    }
-    TBasicClass GetClass() const override { return C; }
-    TAutomaticObject* InstanceOf() override { return new TBenchPlain<C>; }
-};
 
 // An employee with a calendar (reference) and an incidence type (multiple reference).
 class TBenchWorker : public TBasicObject {
@@ -101,18 +93,6 @@ private:
     short m_IsModel = 0;
 };
 
-template <class T, TBasicClass C> class TBenchMgr : public TBasicObjectMgrS {
-public:
-    explicit TBenchMgr(const std::string& table) {
-        m_MainTableName = table;
-        T prototype;
-        iReinit(false);
-        iVerifyTables();
-    }
-    TBasicObject* iGetNewObject() override { return new T; }
-    TBasicClass GetClass() const override { return C; }
-};
-
 using TWorkerMgr = TBenchMgr<TBenchWorker, bcEmpleado>;
 
 // What the direct SQLite work reads a row into.
@@ -121,26 +101,6 @@ struct TRow {
     int16_t Activity, IsModel;
     std::string Code, ExtName, Description;
     double Created, LastChange, Hours;
-};
-
-// A direct connection to the bench database.
-class TDirect {
-public:
-    explicit TDirect(const std::string& path) {
-        sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_busy_timeout(m_Db, 5000);
-    }
-    ~TDirect() { sqlite3_close(m_Db); }
-    void Exec(const std::string& sql) { sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr); }
-    sqlite3_stmt* Prepare(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(m_Db, sql.c_str(), -1, &st, nullptr);
-        return st;
-    }
-    sqlite3* Handle() const { return m_Db; }
-
-private:
-    sqlite3* m_Db = nullptr;
 };
 
 void BindWorker(sqlite3_stmt* st, int32_t id, const std::string& code, int32_t calendar, int32_t incidence) {
@@ -217,11 +177,6 @@ TBenchDb& Db() {
     return db;
 }
 
-void Report(benchmark::State& state, double managerSeconds, double sqliteSeconds) {
-    const double n = static_cast<double>(state.iterations());
-    state.counters["sqlite_ms"] = benchmark::Counter(sqliteSeconds * 1000.0 / n);
-    state.counters["ratio"] = benchmark::Counter(sqliteSeconds > 0 ? managerSeconds / sqliteSeconds : 0.0);
-}
 
 // Loading: every active row into the cache, beside reading the rows into structures in a hash map.
 void BM_Load50000(benchmark::State& state) {
@@ -266,7 +221,7 @@ void BM_Load50000(benchmark::State& state) {
         sqliteTotal += sqliteTime;
     }
     mgr.iReinit(true);
-    Report(state, managerTotal, sqliteTotal);
+    ReportRatio(state, managerTotal, sqliteTotal, "sqlite_ms");
     state.SetItemsProcessed(state.iterations() * LoadRows);
 }
 BENCHMARK(BM_Load50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -311,7 +266,7 @@ void BM_Save10000(benchmark::State& state) {
         managerTotal += managerTime;
         sqliteTotal += sqliteTime;
     }
-    Report(state, managerTotal, sqliteTotal);
+    ReportRatio(state, managerTotal, sqliteTotal, "sqlite_ms");
     state.SetItemsProcessed(state.iterations() * SaveObjects);
 }
 BENCHMARK(BM_Save10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -387,7 +342,7 @@ void BM_Import10000(benchmark::State& state) {
         managerTotal += managerTime;
         sqliteTotal += sqliteTime;
     }
-    Report(state, managerTotal, sqliteTotal);
+    ReportRatio(state, managerTotal, sqliteTotal, "sqlite_ms");
     state.SetItemsProcessed(state.iterations() * ImportRecords);
 }
 BENCHMARK(BM_Import10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
