@@ -43,10 +43,20 @@ std::string ScriptsPath() {
     return (std::filesystem::path(__FILE__).parent_path() / ".." / "db" / "scripts" / "Vardex.sql").string();
 }
 
-// A database made once per process, with the default rows stored.
+std::string& Folder() {
+    static std::string folder;
+    return folder;
+}
+
+// A database made once per process, with the default rows stored; the folder goes at exit.
 void OpenDatabase() {
-    std::string folder = (std::filesystem::temp_directory_path() / "vardex-fuzz-XXXXXX").string();
+    std::string& folder = Folder();
+    folder = (std::filesystem::temp_directory_path() / "vardex-fuzz-XXXXXX").string();
     if (!::mkdtemp(folder.data())) std::abort();
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(Folder(), ec);
+    });
     ::setenv("VARDEX_WORKDIR", folder.c_str(), 1);
     const std::string db = folder + "/fuzz.db";
     if (std::FILE* f = std::fopen(db.c_str(), "ab")) std::fclose(f);
