@@ -31,7 +31,8 @@ using TQueryPtr = std::unique_ptr<TGenericQuery>;
 // Construction ------------------------------------------------------------------------------------
 
 TCalendarMgr::TCalendarMgr() {
-    TCalendar prototype(ctNormal); // registers the class's properties
+    TCalendar prototype(ctNormal);
+    prototype.StartAutomatization();
     m_MainTableName = CalendarsTable;
     m_FilterColumn = "ISMODEL";
     iReinit(false);
