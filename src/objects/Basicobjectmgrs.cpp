@@ -421,6 +421,18 @@ void TBasicObjectMgrS::iVerifyTables() {
     }
 }
 
+void TBasicObjectMgrS::iVerifyTablesWithDefaults(const std::function<void()>& addDefaults,
+                                                 const std::string& where) {
+    TBasicObjectMgrS::iVerifyTables();
+    if (m_LastID.load() >= 1) return;
+    try {
+        addDefaults();
+        TBasicObjectMgrS::iVerifyTables();
+    } catch (const std::exception& e) {
+        throw Exception(where + CRLF + e.what());
+    }
+}
+
 // Saving ----------------------------------------------------------------------------------------
 
 TBasicObjectMgrS::TSavedState TBasicObjectMgrS::iKeepState(TBasicObject* object) {

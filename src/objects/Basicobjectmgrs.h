@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,12 @@ public:
     const std::string& GetUpdateSQL() const { return m_UpdateSQL; }
 
 protected:
+    // The table check of this base, then, when the main table has no row, `addDefaults` (the
+    // manager's default rows) and the check again, so that the default object becomes the
+    // smallest identifier of the rows just stored. A failure on the way raises `where`, CR LF
+    // and the cause.
+    void iVerifyTablesWithDefaults(const std::function<void()>& addDefaults, const std::string& where);
+
     std::string m_MainTableName;
     std::string m_FilterColumn;
     std::string m_InsertSQL;

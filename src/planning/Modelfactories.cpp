@@ -1,13 +1,17 @@
 #include "Modelfactories.h"
 
 #include "Clasifymgr.h"
+#include "Calendarmgr.h"
 #include "Controlmgrs.h"
+#include "Seqschedulemgr.h"
 
 namespace ModelFactories {
 
 void Install() {
     // Each manager unit adds its registration here, in slot order.
     RegisterClasifyMgr();
+    RegisterCalendarMgr();
+    RegisterSeqScheduleMgr();
 }
 
 void Uninstall() {

@@ -1,0 +1,354 @@
+#include "Seqschedulemgr.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Controlmgrs.h"
+#include "Dbconnectionmgr.h"
+#include "Genericquery.h"
+#include "Messagesmgr.h"
+#include "Rutinastext.h"
+#include "Seqschedule.h"
+#include "Sysutils.h"
+#include "Translate.h"
+#include "Tseance.h"
+#include "Xmldoc.h"
+#include "Xmlstream.h"
+
+TSeqScheduleMgr* SeqScheduleMgr = nullptr;
+
+namespace {
+
+const char* const CRLF = "\r\n";
+constexpr int64_t SecondsPerDay = 86400;
+// Import attributes D1 .. D35, one per day.
+constexpr int ImportDays = 35;
+
+using TQueryPtr = std::unique_ptr<TGenericQuery>;
+
+void PushCaught(const std::string& phrase, const std::exception& e) {
+    if (MessagesMgr) MessagesMgr->PushException("EXP - " + Transport::Translate(phrase) + CRLF + e.what());
+}
+
+void RaiseLastScheduleId(int32_t id) {
+    if (id > TSeqSchedule::m_LastScheduleId) TSeqSchedule::m_LastScheduleId = id;
+}
+
+// Sets the statement of a query, keeping it prepared when the text stays the same.
+void SetStatement(TGenericQuery* query, const std::string& text) {
+    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
+}
+
+// The entries of m_NewSchedules made from here on leave the list at the end of the scope: the
+// schedules that no pool and no sequence holds are then deleted.
+class TNewSchedulesScope {
+public:
+    TNewSchedulesScope() : m_Size(TSeqSchedule::m_NewSchedules.size()) {}
+    ~TNewSchedulesScope() {
+        TScheduleRefList& list = TSeqSchedule::m_NewSchedules;
+        if (list.size() > m_Size) list.erase(list.begin() + static_cast<std::ptrdiff_t>(m_Size), list.end());
+    }
+    TNewSchedulesScope(const TNewSchedulesScope&) = delete;
+    TNewSchedulesScope& operator=(const TNewSchedulesScope&) = delete;
+
+private:
+    size_t m_Size;
+};
+
+} // namespace
+
+// Construction ------------------------------------------------------------------------------------
+
+TSeqScheduleMgr::TSeqScheduleMgr() {
+    {
+        TSeqSchedule prototype; // registers the class's properties
+    }
+    TSeqSchedule::m_LastScheduleId = 0;
+    m_MainTableName = SequencesTable;
+    m_ScheduleInsertSQL = std::string("INSERT INTO ") + SchedulesTable +
+                          " (ID,CODEX,DURATION,REALDURATION,POINTLIST) VALUES "
+                          "(:pID,:pCODEX,:pDURATION,:pREALDURATION,:pPOINTLIST)";
+    m_ScheduleUpdateSQL = std::string("UPDATE ") + SchedulesTable +
+                          " SET ID=:pID,CODEX=:pCODEX,DURATION=:pDURATION,REALDURATION=:pREALDURATION,"
+                          "POINTLIST=:pPOINTLIST WHERE ID=:pID";
+    iReinit(false);
+    iVerifyTables();
+}
+
+TSeqScheduleMgr::~TSeqScheduleMgr() {
+    iResetSchedules();
+    if (SeqScheduleMgr == this) SeqScheduleMgr = nullptr;
+}
+
+TBasicClass TSeqScheduleMgr::GetClass() const {
+    return bcHorarios;
+}
+
+TBasicObject* TSeqScheduleMgr::iGetNewObject() {
+    return new TSeqSchedule;
+}
+
+// Table check and the default sequence -----------------------------------------------------------
+
+void TSeqScheduleMgr::iVerifyTables() {
+    if (ConnectionMgr) {
+        ConnectionMgr->ControlTable(SequencesTable, "SCHEDULES");
+        ConnectionMgr->ControlTable(SchedulesTable, "POINTLIST");
+    }
+    iVerifyTablesWithDefaults([this] { iAddDefaultSequence(); }, "TSeqScheduleMgr::iVerifyInities");
+}
+
+void TSeqScheduleMgr::iRaiseLastScheduleId() {
+    TQueryPtr query(iGetQuery(nullptr));
+    if (!query) return;
+    query->SQL.Add(std::string("SELECT MAX(ID) FROM ") + SchedulesTable);
+    query->Open();
+    if (!query->IsEmpty()) RaiseLastScheduleId(query->Fields(0).AsInteger());
+}
+
+void TSeqScheduleMgr::iAddDefaultSequence() {
+    // The five daily schedules made here are listed as new only for this scope: they live on in
+    // the pool (after the next load) or not at all.
+    TNewSchedulesScope newSchedules;
+    std::unique_ptr<TSeqSchedule> sequence(new TSeqSchedule);
+    sequence->SetRef(iGetLastValidID());
+    sequence->SetCode("HL-V");
+    sequence->SetDescription(Transport::Translate("Horario completo (LMXJV) - 9:00-18:00"));
+    // Rows left behind in SCHEDULE_TB keep their identifiers.
+    iRaiseLastScheduleId();
+    const int64_t nine = 9 * 3600;
+    for (int day = 0; day < 5; ++day) {
+        auto interval = std::make_unique<TBasicPoint>(TFecha(nine), TDuration(nine));
+        if (sequence->AddInterval(day, interval.get()) > 0) interval.release();
+    }
+    SaveObject(sequence.get());
+}
+
+// Loading ------------------------------------------------------------------------------------------
+
+bool TSeqScheduleMgr::iCompleteLoad(TGenericQuery*, TBasicObject* object) {
+    CompleteSchedule(object);
+    return true;
+}
+
+int TSeqScheduleMgr::LoadSecondaryObjects(TBasicClass) {
+    int rows = 0;
+    // Each schedule read is held here until the pool takes its own share.
+    TScheduleRefList read;
+    try {
+        TQueryPtr query(iGetQuery(nullptr));
+        if (!query) return 0;
+        query->SQL.Add(std::string("SELECT ID, CODEX, POINTLIST FROM ") + SchedulesTable + " ORDER BY ID");
+        query->Open();
+        TField& id = query->FieldByName("ID");
+        TField& code = query->FieldByName("CODEX");
+        TField& points = query->FieldByName("POINTLIST");
+        read.reserve(static_cast<size_t>(query->RecordCount()));
+        for (query->First(); !query->Eof(); query->Next()) {
+            try {
+                const int32_t identifier = id.AsInteger();
+                // The row's identifier is taken, whether or not the rest of it reads.
+                RaiseLastScheduleId(identifier);
+                // A schedule the pool holds stays as it is: live sequences use it.
+                if (!iFindSchedule(identifier)) {
+                    TScheduleRef schedule(new TSchedule);
+                    schedule->SetId(identifier);
+                    schedule->SetCode(Trim(code.AsString()));
+                    schedule->SetPointList(points.AsString());
+                    schedule->m_Mark = TSchedule::MarkStored;
+                    read.push_back(std::move(schedule));
+                }
+                ++rows;
+            } catch (const std::exception& e) {
+                // A row that does not read is left out; the others still load.
+                PushCaught("Excepción al cargar los horarios diarios",
+                           Exception(std::string(e.what()) + " (ID " + id.AsString() + ")"));
+            }
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción al cargar los horarios diarios", e);
+    }
+    TScheduleList list(read.begin(), read.end());
+    iAddSchedules(list);
+    return rows;
+}
+
+// Saving ------------------------------------------------------------------------------------------
+
+bool TSeqScheduleMgr::iCompleteSave(TGenericQuery* target, TBasicObject* object) {
+    auto* sequence = dynamic_cast<TSeqSchedule*>(object);
+    if (!sequence || !target) return false;
+    try {
+        TSeance* session = target->GetSeance();
+        TQueryPtr writer(iGetQuery(session));
+        if (!writer) throw Exception("No se pudo obtener una conexión con la base de datos");
+        for (TSchedule* schedule : sequence->GetScheduleList()) {
+            if (!schedule) continue;
+            const bool insert = schedule->m_Mark == TSchedule::MarkNew;
+            SetStatement(writer.get(), insert ? m_ScheduleInsertSQL : m_ScheduleUpdateSQL);
+            writer->ParamByName("pID").SetInteger(schedule->GetId());
+            writer->ParamByName("pCODEX").SetString(schedule->GetCode());
+            writer->ParamByName("pDURATION")
+                .SetFloat(static_cast<float>(schedule->GetDuration().Value()));
+            writer->ParamByName("pREALDURATION")
+                .SetFloat(static_cast<float>(schedule->GetRealDuration().Value()));
+            writer->ParamByName("pPOINTLIST").SetString(schedule->GetPointList());
+            writer->ExecSQL();
+            if (!insert) continue;
+            schedule->m_Mark = TSchedule::MarkStored;
+            // The row stays only if the transaction it was written in commits; otherwise the
+            // schedule is new again, so that the next save inserts it.
+            if (session)
+                session->OnTransactionEnd([kept = TScheduleRef(schedule)](bool committed) {
+                    if (!committed) kept->m_Mark = TSchedule::MarkNew;
+                });
+        }
+        return true;
+    } catch (const std::exception& e) {
+        PushCaught("Excepción al grabar los horarios diarios", e);
+        return false;
+    }
+}
+
+// Import -----------------------------------------------------------------------------------------
+
+void TSeqScheduleMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node) {
+    auto* sequence = dynamic_cast<TSeqSchedule*>(object);
+    if (!sequence) return;
+    sequence->ResetSchedules();
+    for (int n = 1; n <= ImportDays; ++n) {
+        const pugi::xml_attribute attribute = node.attribute(("D" + std::to_string(n)).c_str());
+        if (!attribute) continue;
+        std::vector<std::string> pieces;
+        RutinasText::GetStrings(attribute.value(), "-", pieces);
+        if (pieces.size() != 2) continue;
+        const TFecha start(pieces[0]);
+        TFecha end(pieces[1]);
+        if (end < start) end = TFecha(end.Value() + SecondsPerDay);
+        auto interval = std::make_unique<TBasicPoint>(start, end - start);
+        // A refused interval stays ours and goes.
+        if (sequence->AddInterval(n - 1, interval.get()) > 0) interval.release();
+        ReuseSchedules(TSeqSchedule::m_NewSchedules, true);
+    }
+}
+
+// The SCHEDULE_LIST document -----------------------------------------------------------------------
+
+namespace {
+
+pugi::xml_node AddScheduleList(pugi::xml_node root) {
+    return root.append_child("SCHEDULE_LIST");
+}
+
+void AddSchedule(pugi::xml_node list, const TSchedule& schedule) {
+    std::string value;
+    schedule.SaveToString(value);
+    list.append_child("SCHEDULE").append_attribute("value").set_value(value.c_str());
+}
+
+} // namespace
+
+short TSeqScheduleMgr::GetSchedulesAsXML(std::string& out) {
+    try {
+        if (ScheduleCount() == 0) return 0;
+        TXMLDocumentPtr document = CreateXMLDocument();
+        pugi::xml_node list = AddScheduleList(document->append_child("DATAPACKET"));
+        for (const TSchedule* schedule : GetScheduleList())
+            AddSchedule(list, *schedule);
+        out = XMLToString(*document);
+        return 1;
+    } catch (const std::exception& e) {
+        PushCaught("Excepción al serializar los horarios", e);
+        return -1;
+    }
+}
+
+void TSeqScheduleMgr::GetSequenceAsXML(TSeqSchedule* sequence, std::string& out) {
+    TXMLDocumentPtr document = CreateXMLDocument();
+    pugi::xml_node root = document->append_child("DATAPACKET");
+    TXMLStream::WriteObject(root.append_child("SEQSCHEDULES"), bcHorarios, sequence);
+    pugi::xml_node list = AddScheduleList(root);
+    for (const TSchedule* schedule : sequence->GetScheduleList())
+        if (schedule && schedule->GetDuration().Value() > TSchedule::MinLength) AddSchedule(list, *schedule);
+    out = XMLToString(*document);
+}
+
+// The daily schedules of a sequence save join the pool before the sequence is saved:
+//   - a schedule whose identifier the pool lacks is added (in identifier order), new to the
+//     storage ('N'), whatever mark it came with: the storage has no row of it;
+//   - a schedule the pool holds stays as it is, unless it came marked 'N' with other contents:
+//     the client has edited its own schedule since it was last saved, and the pool's takes the
+//     new contents (identifier and mark kept). A schedule marked 'N' belongs to one sequence
+//     only, since new schedules are never shared between sequences;
+//   - a text that does not read as a schedule with intervals, or an identifier below 1, is
+//     passed over.
+// Every identifier received raises TSeqSchedule::m_LastScheduleId. When the sequence is not
+// saved, the pool's schedules get their contents back; the schedules added stay in the pool,
+// new and unused.
+int32_t TSeqScheduleMgr::SaveObjectFromString(const std::string& xml) {
+    // Contents of pool schedules before this call changed them.
+    std::vector<std::pair<TScheduleRef, TSchedule>> previous;
+    auto restore = [&previous] {
+        for (auto& [schedule, contents] : previous) {
+            const char mark = schedule->m_Mark;
+            *schedule = contents;
+            schedule->m_Mark = mark;
+        }
+        previous.clear();
+    };
+    try {
+        TXMLDocumentPtr document = CreateXMLDocument();
+        LoadXMLText(*document, xml);
+        const pugi::xml_node sequenceNode = FirstElement(document->document_element());
+        const pugi::xml_node listNode = sequenceNode ? NextElement(sequenceNode) : pugi::xml_node();
+        if (!listNode) return 0;
+
+        // Every text is read before the pool changes: a text that fails leaves it as it was.
+        std::vector<std::unique_ptr<TSchedule>> received;
+        for (pugi::xml_node item = FirstElement(listNode); item; item = NextElement(item)) {
+            auto schedule = std::make_unique<TSchedule>();
+            if (schedule->LoadFromString(GetAttributeText(item, "value")) > 0 && schedule->GetId() > 0)
+                received.push_back(std::move(schedule));
+        }
+        std::vector<int32_t> seen;
+        for (std::unique_ptr<TSchedule>& schedule : received) {
+            const int32_t id = schedule->GetId();
+            RaiseLastScheduleId(id);
+            // A schedule that several days share comes once per day: the first one counts.
+            if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+            seen.push_back(id);
+            TSchedule* held = iFindSchedule(id);
+            if (!held) {
+                schedule->m_Mark = TSchedule::MarkNew;
+                if (iAddSchedule(schedule.get())) schedule.release();
+                continue;
+            }
+            if (schedule->m_Mark != TSchedule::MarkNew ||
+                (EqualSchedule(held, schedule.get()) && held->GetCode() == schedule->GetCode()))
+                continue;
+            previous.emplace_back(TScheduleRef(held), *held);
+            const char mark = held->m_Mark;
+            *held = *schedule;
+            held->m_Mark = mark;
+        }
+
+        const int32_t id = TBasicObjectMgrS::SaveObjectFromString(XMLToString(sequenceNode));
+        if (id == 0) restore();
+        return id;
+    } catch (const std::exception& e) {
+        restore();
+        PushCaught("Excepción al grabar los horarios", e);
+        return -1;
+    }
+}
+
+// Start-up ---------------------------------------------------------------------------------------
+
+void RegisterSeqScheduleMgr() {
+    ControlMgrs::TMgrFactory factory;
+    factory.Create = [] { return static_cast<TBasicObjectMgr*>(new TSeqScheduleMgr()); };
+    factory.Publish = [](TBasicObjectMgr* mgr) { SeqScheduleMgr = dynamic_cast<TSeqScheduleMgr*>(mgr); };
+    ControlMgrs::RegisterFactory(ControlMgrs::msSeqSchedule, std::move(factory));
+}

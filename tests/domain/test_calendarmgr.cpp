@@ -1,0 +1,183 @@
+// Storage of calendars: the three default calendars, the template of new calendars, the import
+// of holidays and the list of model calendars.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Calendar.h"
+#include "Calendarmgr.h"
+#include "test_storesupport.h"
+
+namespace {
+
+using storetest::ImportDocument;
+
+TFecha Day(int y, int m, int d) {
+    return TFecha(EncodeDate(y, m, d));
+}
+
+std::vector<int64_t> Starts(const TBasicPointMgr::TPointList& points) {
+    std::vector<int64_t> starts;
+    for (const TBasicPoint* p : points)
+        starts.push_back(p->StartValue());
+    return starts;
+}
+
+class CalendarMgrTest : public storetest::TStoreTest {
+protected:
+    void SetUp() override {
+        TStoreTest::SetUp();
+        OpenPool();
+    }
+    void Open() { mgr = std::make_unique<TCalendarMgr>(); }
+    TCalendar* Cached(int32_t id) { return dynamic_cast<TCalendar*>(mgr->GetObjectA(id, false)); }
+
+    std::unique_ptr<TCalendarMgr> mgr;
+};
+
+TEST_F(CalendarMgrTest, AnEmptyTableGetsTheThreeDefaultCalendarsOnce) {
+    Open();
+    EXPECT_EQ(Count("CALENDAR_TB"), 3);
+    struct TRow {
+        int32_t Id;
+        const char* Code;
+        const char* Description;
+        int IsModel;
+        int Template;
+    };
+    for (const TRow& row : {TRow{1, "CAL_FEST_NAC", "Festivos nacionales", 1, 0},
+                            TRow{2, "CAL_FEST_REG", "Festivos regionales", 0, 1},
+                            TRow{3, "CAL_NO_FEST", "Calendario sin festivos", 0, 0}}) {
+        SCOPED_TRACE(row.Code);
+        const std::string where = " FROM CALENDAR_TB WHERE ID = " + std::to_string(row.Id);
+        EXPECT_EQ(Text("SELECT CODEX" + where), row.Code);
+        EXPECT_EQ(Text("SELECT DESCRIPTION" + where), row.Description);
+        EXPECT_EQ(Scalar("SELECT TYPEX" + where), 1);
+        EXPECT_EQ(Scalar("SELECT ISMODEL" + where), row.IsModel);
+        EXPECT_EQ(Scalar("SELECT TEMPLATE" + where), row.Template);
+    }
+    // Once stored, the first of them is the default object.
+    EXPECT_EQ(mgr->GetDefaultObject(), 1);
+
+    TCalendar* national = Cached(1);
+    TCalendar* regional = Cached(2);
+    TCalendar* none = Cached(3);
+    ASSERT_TRUE(national && regional && none);
+    EXPECT_EQ(national->GetCyclePoints().size(), 5u);
+    EXPECT_TRUE(regional->GetCyclePoints().empty());
+    EXPECT_TRUE(none->GetCyclePoints().empty());
+    // The regional calendar shows the national holidays through its template; 2024's fall on
+    // weekdays except 6 January, a Saturday.
+    const std::vector<int64_t> holidays = {Day(2024, 1, 1).Value(), Day(2024, 5, 1).Value(),
+                                           Day(2024, 12, 25).Value(), Day(2024, 12, 26).Value()};
+    regional->Expand(Day(2024, 1, 1), Day(2024, 12, 31), true);
+    EXPECT_EQ(Starts(regional->GetPoints()), holidays);
+    none->Expand(Day(2024, 1, 1), Day(2024, 12, 31), true);
+    EXPECT_TRUE(none->GetPoints().empty());
+
+    mgr.reset();
+    Open();
+    EXPECT_EQ(Count("CALENDAR_TB"), 3);
+}
+
+TEST_F(CalendarMgrTest, DefaultsThatFailTheirChecksAreTriedAgainAtTheNextStart) {
+    // A maximum date before the current year fails every default's validity check.
+    TGlobalMgr::Instance().MaxDate = Day(2020, 12, 31);
+    Open();
+    EXPECT_EQ(Count("CALENDAR_TB"), 0);
+    const auto messages = Messages();
+    EXPECT_TRUE(HasMessageStarting(messages, "ERR - El objeto a grabar no es consistente."));
+    EXPECT_EQ(mgr->CacheSize(), 0u);
+    EXPECT_LT(mgr->GetDefaultObject(), 1);
+
+    mgr.reset();
+    TGlobalMgr::Instance().MaxDate = Day(2028, 12, 31);
+    Open();
+    EXPECT_EQ(Count("CALENDAR_TB"), 3);
+    EXPECT_EQ(Text("SELECT CODEX FROM CALENDAR_TB WHERE ID = 1"), "CAL_FEST_NAC");
+}
+
+TEST_F(CalendarMgrTest, ANewCalendarTakesTheDefaultObjectAsItsTemplate) {
+    Open();
+    std::unique_ptr<TBasicObject> made(mgr->iGetNewObject());
+    std::unique_ptr<TBasicObject> fresh(mgr->GetNewObject(bsGenerico, true));
+    for (TBasicObject* object : {made.get(), fresh.get()}) {
+        auto* calendar = dynamic_cast<TCalendar*>(object);
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->GetCalendarType(), ctNormal);
+        EXPECT_TRUE(calendar->GetCyclePoints().empty());
+        EXPECT_EQ(calendar->GetTemplate(), 1);
+    }
+    EXPECT_EQ(fresh->GetRef(), 4);
+}
+
+TEST_F(CalendarMgrTest, ImportReplacesTheHolidaysWithTheFestivAttributes) {
+    Open();
+    const std::string xml = ImportDocument({
+        R"(CODEX="LOCAL" DESCRIPTION="Fiestas locales" TYPEX="1" )"
+        R"(FESTIV1="25/12/2006" FESTIV3="01/01/2007" FESTIV4="25/12/2006 12:00" FESTIV50="15/08/2007" )"
+        R"(PERIODSLIST="&lt;POINTSMGR&gt;&lt;POINT&gt;0;86400;4;1;4;0;0;0&lt;/POINT&gt;&lt;/POINTSMGR&gt;")",
+    });
+    EXPECT_EQ(mgr->ImportFromXML(nullptr, 1, xml, bsGenerico), 1);
+    const int32_t id = static_cast<int32_t>(Scalar("SELECT ID FROM CALENDAR_TB WHERE CODEX = 'LOCAL'"));
+    ASSERT_GT(id, 3);
+    // The import takes the template from the record only.
+    EXPECT_EQ(Scalar("SELECT TEMPLATE FROM CALENDAR_TB WHERE ID = " + std::to_string(id)), 0);
+
+    TCalendar* local = Cached(id);
+    ASSERT_NE(local, nullptr);
+    const TBasicPointMgr::TPointList cycles = local->GetCyclePoints();
+    EXPECT_EQ(Starts(cycles), (std::vector<int64_t>{Day(2006, 12, 25).Value(), Day(2007, 1, 1).Value()}));
+    for (const TBasicPoint* point : cycles) {
+        const auto* holiday = dynamic_cast<const TCyclePoint*>(point);
+        ASSERT_NE(holiday, nullptr);
+        EXPECT_EQ(holiday->GetType(), tpFestivo);
+        EXPECT_EQ(holiday->GetDurationValue(), 86400);
+        EXPECT_EQ(holiday->GetPeriodicity(), tgAnual);
+        EXPECT_TRUE(holiday->GetWithWeekend());
+        EXPECT_TRUE(holiday->GetEndDate().IsZero());
+    }
+
+    // A holiday that is not a date stops the import.
+    EXPECT_EQ(mgr->ImportFromXML(nullptr, 1, ImportDocument({R"(CODEX="OTRO" FESTIV2="navidad")"}), bsGenerico), 0);
+    EXPECT_EQ(Count("CALENDAR_TB", "CODEX = 'OTRO'"), 0);
+}
+
+TEST_F(CalendarMgrTest, TheTemplateListHoldsTheActiveModelsUnderTheirOwnIdentifiers) {
+    Open();
+    auto model = [this](const std::string& code) {
+        std::unique_ptr<TCalendar> calendar(static_cast<TCalendar*>(mgr->GetNewObject(bsGenerico, true)));
+        calendar->SetCode(code);
+        calendar->SetIsTemplate(true);
+        EXPECT_TRUE(mgr->SaveObject(calendar.get()));
+        return calendar->GetRef();
+    };
+    const int32_t stored = model("MODELO_A"); // stored, never cached
+    const int32_t edited = model("MODELO_B");
+    const int32_t deleted = model("MODELO_C");
+    TCalendar* underEdit = Cached(edited);
+    ASSERT_NE(underEdit, nullptr);
+    ASSERT_NE(mgr->Backup(edited), nullptr); // cached under the negated identifier
+    TCalendar* gone = Cached(deleted);
+    ASSERT_NE(gone, nullptr);
+    gone->SetActivity(2); // deleted since it was cached
+    env.Exec("UPDATE CALENDAR_TB SET ACTIVITY = 2 WHERE ID = " + std::to_string(deleted));
+
+    TBasicObjectList list;
+    EXPECT_EQ(mgr->GetTemplateList(list, false), 3);
+    std::vector<int32_t> ids;
+    for (TBasicObject* object : list)
+        ids.push_back(object->GetRef());
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, stored, edited}));
+    EXPECT_EQ(list[2], underEdit);
+
+    const int16_t uses = underEdit->m_UseCount;
+    list.clear();
+    EXPECT_EQ(mgr->GetTemplateList(list, true), 3);
+    EXPECT_EQ(underEdit->m_UseCount, uses + 1);
+    mgr->UnloadObjects(list, false);
+}
+
+} // namespace
