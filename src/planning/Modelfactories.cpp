@@ -2,11 +2,13 @@
 
 #include "Clasifymgr.h"
 #include "Controlmgrs.h"
+#include "Usermgr.h"
 
 namespace ModelFactories {
 
 void Install() {
     // Each manager unit adds its registration here, in slot order.
+    RegisterUserMgr();
     RegisterClasifyMgr();
 }
 
