@@ -440,11 +440,7 @@ TEST_F(UserDbTest, TheNewObjectOfTheManagerStartsEmpty) {
 }
 
 TEST_F(UserDbTest, TheStartUpNeedsAnActiveUser) {
-    ModelFactories::Install();
-    delete DatasetMgr;
-    DatasetMgr = nullptr;
-    delete ConnectionMgr;
-    ConnectionMgr = nullptr;
+    PrepareStartUp();
 
     ASSERT_TRUE(ControlMgrs::Init());
     ASSERT_NE(UserMgr, nullptr);
