@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Clasifynode.h"
+#include "Fuzzsupport.h"
 #include "Messagesmgr.h"
 
 namespace {
@@ -29,14 +30,7 @@ void Check(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> pieces;
-    for (size_t start = 0;;) {
-        const size_t end = input.find('\0', start);
-        pieces.push_back(input.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    const std::vector<std::string> pieces = fuzzsupport::SplitAtNul(data, size);
 
     if (size >= 4) {
         int32_t value;

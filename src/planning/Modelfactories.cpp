@@ -4,11 +4,13 @@
 #include "Calendarmgr.h"
 #include "Controlmgrs.h"
 #include "Seqschedulemgr.h"
+#include "Usermgr.h"
 
 namespace ModelFactories {
 
 void Install() {
     // Each manager unit adds its registration here, in slot order.
+    RegisterUserMgr();
     RegisterClasifyMgr();
     RegisterCalendarMgr();
     RegisterSeqScheduleMgr();

@@ -343,11 +343,7 @@ TEST_F(ClasifyStoreTest, AStructureReceivedAsTextIsMergedAndStored) {
 }
 
 TEST_F(ClasifyStoreTest, TheStartUpBuildsTheManagerInItsSlot) {
-    ModelFactories::Install();
-    delete DatasetMgr;
-    DatasetMgr = nullptr;
-    delete ConnectionMgr;
-    ConnectionMgr = nullptr;
+    PrepareStartUp();
     ASSERT_TRUE(ControlMgrs::Init());
     ASSERT_NE(ClasifyMgr, nullptr);
     EXPECT_EQ(ControlMgrs::GetModelMgr(ControlMgrs::msClasify), ClasifyMgr);

@@ -16,6 +16,7 @@
 #include "Clasifymgrcom.h"
 #include "Clasifynode.h"
 #include "Messagesmgr.h"
+#include "Modelfactories.h"
 #include "Testunitymgr.h"
 
 namespace clasifytest {
@@ -147,6 +148,15 @@ protected:
         Clasify.reset();
     }
 
+    // Registers every manager of the model and leaves the pool and the dataset manager to the
+    // start-up (ControlMgrs::Init), which builds its own.
+    void PrepareStartUp() {
+        ModelFactories::Install();
+        delete DatasetMgr;
+        DatasetMgr = nullptr;
+        delete ConnectionMgr;
+        ConnectionMgr = nullptr;
+    }
     // The classification tables, made from the scripts before the manager is built.
     void Tables() {
         ConnectionMgr->ControlTable(TClasifyMgr::NodesTable, "PROPERTIES");
