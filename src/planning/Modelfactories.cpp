@@ -2,12 +2,18 @@
 
 #include "Clasifymgr.h"
 #include "Controlmgrs.h"
+#include "Incidencemgr.h"
+#include "Simpleobjectsmgr.h"
+#include "Unitymgr.h"
 
 namespace ModelFactories {
 
 void Install() {
     // Each manager unit adds its registration here, in slot order.
     RegisterClasifyMgr();
+    RegisterSimpleObjectsMgr();
+    RegisterUnityMgr();
+    RegisterIncidenceMgr();
 }
 
 void Uninstall() {

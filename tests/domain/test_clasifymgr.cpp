@@ -351,7 +351,7 @@ TEST_F(ClasifyStoreTest, TheStartUpBuildsTheManagerInItsSlot) {
     ASSERT_TRUE(ControlMgrs::Init());
     ASSERT_NE(ClasifyMgr, nullptr);
     EXPECT_EQ(ControlMgrs::GetModelMgr(ControlMgrs::msClasify), ClasifyMgr);
-    EXPECT_EQ(ClasifyMgr->CacheSize(), 29u);
+    EXPECT_EQ(ClasifyMgr->CacheSize(), 31u); // the fixed nodes and the two unit families
     EXPECT_EQ(TBasicObjectMgr::GetMgr(bcClasificacion), ClasifyMgr);
     ControlMgrs::Reset(true);
     ModelFactories::Uninstall();
