@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,16 @@ public:
     int FailFrom = 0;
     int Calls = 0;
 };
+
+// The message of the Exception that `action` raises; "<none>" when it raises none.
+inline std::string Raised(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "<none>";
+}
 
 class CatalogueDbTest : public clasifytest::ClasifyDbTest {
 protected:
@@ -49,6 +60,22 @@ protected:
     void Drop() {
         while (!m_Mgrs.empty())
             m_Mgrs.pop_back();
+    }
+    // What building a manager M raises when its table is missing and cannot be made.
+    template <class M> std::string MissingTableFailure() {
+        TDBConnectionMgr::LoadTableScripts("");
+        const std::string message = Raised([] { M mgr; });
+        TDBConnectionMgr::LoadTableScripts(clasifytest::ScriptsPath());
+        return message;
+    }
+    // What the table check of a manager M raises when making its default row fails.
+    template <class M> std::string DefaultRowFailure(const std::string& table) {
+        auto& mgr = Make<TFailingMgr<M>>();
+        Db->Exec("DELETE FROM " + table);
+        mgr.FailFrom = 2; // the prototype of the base check, then the default row
+        const std::string message = Raised([&mgr] { mgr.Reset(); });
+        Drop();
+        return message;
     }
     // Foreign keys checked at commit on the pool's connection.
     void EnforceForeignKeys() {

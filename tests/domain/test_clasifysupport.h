@@ -15,7 +15,9 @@
 #include "Clasifymgr.h"
 #include "Clasifymgrcom.h"
 #include "Clasifynode.h"
+#include "Controlmgrs.h"
 #include "Messagesmgr.h"
+#include "Modelfactories.h"
 #include "Testunitymgr.h"
 
 namespace clasifytest {
@@ -145,6 +147,21 @@ protected:
         Employees.reset();
         Posts.reset();
         Clasify.reset();
+    }
+
+    // The whole model start-up over the fixture's database, with every manager's factory; the
+    // fixture's own pool and dataset manager make way for the start-up's.
+    bool StartUp() {
+        ModelFactories::Install();
+        delete DatasetMgr;
+        DatasetMgr = nullptr;
+        delete ConnectionMgr;
+        ConnectionMgr = nullptr;
+        return ControlMgrs::Init();
+    }
+    void ShutDown() {
+        ControlMgrs::Reset(true);
+        ModelFactories::Uninstall();
     }
 
     // The classification tables, made from the scripts before the manager is built.

@@ -114,27 +114,13 @@ TEST_F(IncidenceMgrTest, ATypeIsStoredAndReadWhole) {
 
 TEST_F(IncidenceMgrTest, FailuresOfTheDefaultRowNameTheManager) {
     Clasification();
-    auto& mgr = Make<TFailingMgr<TIncidenceMgr>>();
-    Db->Exec("DELETE FROM INCIDENCES_TB");
-    mgr.FailFrom = 2; // the prototype of the base check, then the default row
-    try {
-        mgr.Reset();
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "TIncidenceMgr::iVerifyTables\r\nsin objetos");
-    }
+    EXPECT_EQ(DefaultRowFailure<TIncidenceMgr>("INCIDENCES_TB"), "TIncidenceMgr::iVerifyTables\r\nsin objetos");
     EXPECT_EQ(Count("INCIDENCES_TB"), 0);
-
     // A failure of the base check passes as it is.
-    Drop();
     Db->Exec("DROP TABLE INCIDENCES_TB");
-    TDBConnectionMgr::LoadTableScripts("");
-    try {
-        TIncidenceMgr broken;
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()).find("TIncidenceMgr"), std::string::npos) << e.what();
-    }
+    const std::string missing = MissingTableFailure<TIncidenceMgr>();
+    EXPECT_NE(missing, "<none>");
+    EXPECT_EQ(missing.find("TIncidenceMgr"), std::string::npos) << missing;
 }
 
 } // namespace

@@ -163,24 +163,9 @@ TEST_F(SimpleObjectsTest, ARowThatCannotBeReadIsSkipped) {
 
 TEST_F(SimpleObjectsTest, FailuresOfTheTableCheckNameTheManager) {
     Clasification();
-    TDBConnectionMgr::LoadTableScripts(""); // the table cannot be made
-    try {
-        TSimpleObjectsMgr mgr;
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("TSimpleObjectsMgr::iVerifyTables\r\n", 0), 0u) << e.what();
-    }
-
-    TDBConnectionMgr::LoadTableScripts(clasifytest::ScriptsPath());
-    auto& mgr = Make<TFailingMgr<TSimpleObjectsMgr>>();
-    Db->Exec("DELETE FROM SIMPLEOBJECTS_TB");
-    mgr.FailFrom = 2; // the prototype of the base check, then the default entry
-    try {
-        mgr.Reset();
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "TSimpleObjectsMgr::iVerifyTables\r\nsin objetos");
-    }
+    EXPECT_EQ(MissingTableFailure<TSimpleObjectsMgr>().rfind("TSimpleObjectsMgr::iVerifyTables\r\n", 0), 0u);
+    EXPECT_EQ(DefaultRowFailure<TSimpleObjectsMgr>("SIMPLEOBJECTS_TB"), "TSimpleObjectsMgr::iVerifyTables\r\nsin objetos");
+    EXPECT_EQ(Count("SIMPLEOBJECTS_TB"), 0);
 }
 
 } // namespace

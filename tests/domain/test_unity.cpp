@@ -5,9 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "Controlmgrs.h"
 #include "Incidencemgr.h"
-#include "Modelfactories.h"
 #include "Simpleobjectsmgr.h"
 #include "Unity.h"
 #include "Unitymgr.h"
@@ -356,34 +354,13 @@ TEST_F(UnityCombinationsTest, AFailedSaveLeavesNothingBehind) {
 
 TEST_F(UnityTest, FailuresOfTheTableCheckNameTheManager) {
     Clasification();
-    TDBConnectionMgr::LoadTableScripts(""); // the table cannot be made
-    try {
-        TUnityMgr mgr;
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("TUnityMgr::iVerifyInities\r\n", 0), 0u) << e.what();
-    }
-
-    TDBConnectionMgr::LoadTableScripts(clasifytest::ScriptsPath());
-    auto& mgr = Make<TFailingMgr<TUnityMgr>>();
-    Db->Exec("DELETE FROM UNITY_TB");
-    mgr.FailFrom = 2; // the prototype of the base check, then the first default unit
-    try {
-        mgr.Reset();
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "TUnityMgr::iVerifyInities\r\nsin objetos");
-    }
+    EXPECT_EQ(MissingTableFailure<TUnityMgr>().rfind("TUnityMgr::iVerifyInities\r\n", 0), 0u);
+    EXPECT_EQ(DefaultRowFailure<TUnityMgr>("UNITY_TB"), "TUnityMgr::iVerifyInities\r\nsin objetos");
     EXPECT_EQ(Count("UNITY_TB"), 0);
 }
 
 TEST_F(UnityTest, TheStartUpBuildsTheCataloguesAndTheStandardUnits) {
-    ModelFactories::Install();
-    delete DatasetMgr;
-    DatasetMgr = nullptr;
-    delete ConnectionMgr;
-    ConnectionMgr = nullptr;
-    ASSERT_TRUE(ControlMgrs::Init());
+    ASSERT_TRUE(StartUp());
     EXPECT_EQ(ControlMgrs::GetModelMgr(ControlMgrs::msSimpleObjects), SimpleObjectsMgr);
     EXPECT_EQ(ControlMgrs::GetModelMgr(ControlMgrs::msUnity), UnityMgr);
     EXPECT_EQ(ControlMgrs::GetModelMgr(ControlMgrs::msIncidence), IncidenceMgr);
@@ -395,8 +372,7 @@ TEST_F(UnityTest, TheStartUpBuildsTheCataloguesAndTheStandardUnits) {
     EXPECT_EQ(Code(TBasicObjectMgr::m_UnityDay), "día");
     EXPECT_EQ(Count("INCIDENCES_TB"), 1);
 
-    ControlMgrs::Reset(true);
-    ModelFactories::Uninstall();
+    ShutDown();
     EXPECT_EQ(UnityMgr, nullptr);
     EXPECT_EQ(SimpleObjectsMgr, nullptr);
     EXPECT_EQ(IncidenceMgr, nullptr);
