@@ -12,8 +12,7 @@ TUnity* TUnityMgrCom::GetNewObjectCom() {
     SmartObject& time = TBasicObjectMgr::m_UnityTime;
     if (time.Exists()) {
         unit->SetBase(time.GetRef());
-        const auto* loaded = dynamic_cast<const TUnity*>(time.GetPointer());
-        unit->SetFamily(loaded ? loaded->GetFamily() : GetFamily(time.GetRef()));
+        unit->SetFamily(GetFamily(time.GetRef()));
     }
     return unit;
 }
