@@ -408,7 +408,9 @@ void TBasicObjectMgrS::iVerifyTables() {
     try {
         query->SQL.Add("SELECT MAX(ID) FROM " + m_MainTableName);
         query->Open();
-        iSetLastID(query->IsEmpty() ? 0 : query->Fields(0).AsInteger());
+        // The counter never starts below 0: rows under IDs of 0 and below (no object is ever
+        // loaded from them) leave the next ID at 1.
+        iSetLastID(std::max<int32_t>(0, query->IsEmpty() ? 0 : query->Fields(0).AsInteger()));
         if (m_DefaultObject < 1) {
             query->Close();
             query->SQL.Clear();

@@ -46,8 +46,8 @@ public:
     ~TBasicObjectMgrS() override;
 
     // Builds the INSERT and UPDATE texts of the class for its main table, and reads the ID
-    // counter (MAX(ID)) and, when none is stored, the default object (MIN(ID)). Raises on a
-    // database error.
+    // counter (MAX(ID), never below 0) and, when none is stored, the default object (MIN(ID)).
+    // Raises on a database error.
     void iVerifyTables() override;
     std::string GetMainTableName() override;
 

@@ -228,6 +228,7 @@ bool Reset(bool force) {
     guarded([] {
         TBasicObjectMgr::m_UnityTime = 0;
         TBasicObjectMgr::m_UnityHour = 0;
+        TBasicObjectMgr::m_UnityDay = 0;
         TBasicObjectMgr::m_UnityMoney = 0;
     });
     guarded([] {

@@ -1,9 +1,12 @@
 #include "Modelfactories.h"
 
-#include "Clasifymgr.h"
 #include "Calendarmgr.h"
+#include "Clasifymgr.h"
 #include "Controlmgrs.h"
+#include "Incidencemgr.h"
 #include "Seqschedulemgr.h"
+#include "Simpleobjectsmgr.h"
+#include "Unitymgr.h"
 #include "Usermgr.h"
 
 namespace ModelFactories {
@@ -12,7 +15,10 @@ void Install() {
     // Each manager unit adds its registration here, in slot order.
     RegisterUserMgr();
     RegisterClasifyMgr();
+    RegisterSimpleObjectsMgr();
+    RegisterUnityMgr();
     RegisterCalendarMgr();
+    RegisterIncidenceMgr();
     RegisterSeqScheduleMgr();
 }
 

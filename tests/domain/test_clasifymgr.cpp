@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Controlmgrs.h"
-#include "Modelfactories.h"
 #include "Smartparams.h"
 #include "Tinflaterdeflater.h"
 #include "Xmlstream.h"
@@ -343,14 +341,12 @@ TEST_F(ClasifyStoreTest, AStructureReceivedAsTextIsMergedAndStored) {
 }
 
 TEST_F(ClasifyStoreTest, TheStartUpBuildsTheManagerInItsSlot) {
-    PrepareStartUp();
-    ASSERT_TRUE(ControlMgrs::Init());
+    ASSERT_TRUE(StartUp());
     ASSERT_NE(ClasifyMgr, nullptr);
     EXPECT_EQ(ControlMgrs::GetModelMgr(ControlMgrs::msClasify), ClasifyMgr);
-    EXPECT_EQ(ClasifyMgr->CacheSize(), 29u);
+    EXPECT_EQ(ClasifyMgr->CacheSize(), 31u); // the fixed nodes and the two unit families
     EXPECT_EQ(TBasicObjectMgr::GetMgr(bcClasificacion), ClasifyMgr);
-    ControlMgrs::Reset(true);
-    ModelFactories::Uninstall();
+    ShutDown();
     EXPECT_EQ(ClasifyMgr, nullptr);
     EXPECT_EQ(TBasicObjectMgrS::GetClasifyService(), nullptr);
 }

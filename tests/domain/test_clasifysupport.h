@@ -15,6 +15,7 @@
 #include "Clasifymgr.h"
 #include "Clasifymgrcom.h"
 #include "Clasifynode.h"
+#include "Controlmgrs.h"
 #include "Messagesmgr.h"
 #include "Modelfactories.h"
 #include "Testunitymgr.h"
@@ -157,6 +158,16 @@ protected:
         delete ConnectionMgr;
         ConnectionMgr = nullptr;
     }
+    // The whole model start-up over the fixture's database, with every manager's factory.
+    bool StartUp() {
+        PrepareStartUp();
+        return ControlMgrs::Init();
+    }
+    void ShutDown() {
+        ControlMgrs::Reset(true);
+        ModelFactories::Uninstall();
+    }
+
     // The classification tables, made from the scripts before the manager is built.
     void Tables() {
         ConnectionMgr->ControlTable(TClasifyMgr::NodesTable, "PROPERTIES");

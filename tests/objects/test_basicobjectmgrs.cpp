@@ -63,6 +63,18 @@ TEST_F(BasicObjectMgrSTest, TableCheckBuildsStatementsCounterAndDefault) {
     EXPECT_EQ(mgr.GetDefaultObject(), 4);
 }
 
+TEST_F(BasicObjectMgrSTest, TheCounterNeverStartsBelowZero) {
+    // Rows under IDs of 0 and below: the next real ID is still 1.
+    AddWorker(-5, "A");
+    AddWorker(-2, "B");
+    TWorkerMgr& mgr = Make();
+    EXPECT_EQ(mgr.iGetLastID(), 0);
+    EXPECT_EQ(mgr.iGetLastValidID(), 1);
+    AddWorker(0, "C");
+    mgr.Reset();
+    EXPECT_EQ(mgr.iGetLastValidID(), 1);
+}
+
 TEST_F(BasicObjectMgrSTest, StoredDefaultObjectIsKept) {
     TGlobalMgr::Instance().SetValueEnv("SECTION_" + GetClassAsString(bcEmpleado), "DefaultObject", "7");
     AddWorker(4, "A");
