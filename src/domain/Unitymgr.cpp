@@ -21,24 +21,6 @@ namespace {
 
 const char* const CRLF = "\r\n";
 
-// Makes the statement store 0 in the column's parameter as NULL (no object referenced).
-void NullWhenZero(std::string& statement, const std::string& column) {
-    const std::string param = ":p" + column;
-    const std::string wrapped = "NULLIF(" + param + ",0)";
-    size_t pos = statement.find(param);
-    while (pos != std::string::npos) {
-        const size_t end = pos + param.size();
-        const bool whole = end == statement.size() ||
-                           !(std::isalnum(static_cast<unsigned char>(statement[end])) || statement[end] == '_');
-        if (whole) {
-            statement.replace(pos, param.size(), wrapped);
-            pos = statement.find(param, pos + wrapped.size());
-        } else {
-            pos = statement.find(param, end);
-        }
-    }
-}
-
 // One of the four standard units.
 struct TStandardUnit {
     SmartObject* Reference;
@@ -92,10 +74,8 @@ void TUnityMgr::iVerifyTables() {
     try {
         if (ConnectionMgr) ConnectionMgr->ControlTable(MainTable, "FACTOR");
         TBasicObjectMgrS::iVerifyTables();
-        for (const char* column : {"BASE", "FAMILY"}) {
-            NullWhenZero(m_InsertSQL, column);
-            NullWhenZero(m_UpdateSQL, column);
-        }
+        iStoreNoReferenceAsNull("BASE");
+        iStoreNoReferenceAsNull("FAMILY");
         if (m_LastID.load() < 1) iMakeDefaults();
     } catch (const std::exception& e) {
         throw Exception(std::string("TUnityMgr::iVerifyInities") + CRLF + e.what());

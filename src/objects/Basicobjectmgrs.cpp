@@ -1,5 +1,7 @@
 #include "Basicobjectmgrs.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -433,6 +435,33 @@ void TBasicObjectMgrS::iVerifyTablesWithDefaults(const std::function<void()>& ad
     } catch (const std::exception& e) {
         throw Exception(where + CRLF + e.what());
     }
+}
+
+namespace {
+
+// Wraps every whole ":p<column>" of the statement in NULLIF(...,0).
+void NullWhenZero(std::string& statement, const std::string& column) {
+    const std::string param = ":p" + column;
+    const std::string wrapped = "NULLIF(" + param + ",0)";
+    size_t pos = statement.find(param);
+    while (pos != std::string::npos) {
+        const size_t end = pos + param.size();
+        const bool whole = end == statement.size() ||
+                           !(std::isalnum(static_cast<unsigned char>(statement[end])) || statement[end] == '_');
+        if (whole) {
+            statement.replace(pos, param.size(), wrapped);
+            pos = statement.find(param, pos + wrapped.size());
+        } else {
+            pos = statement.find(param, end);
+        }
+    }
+}
+
+} // namespace
+
+void TBasicObjectMgrS::iStoreNoReferenceAsNull(const std::string& column) {
+    NullWhenZero(m_InsertSQL, column);
+    NullWhenZero(m_UpdateSQL, column);
 }
 
 // Saving ----------------------------------------------------------------------------------------

@@ -141,6 +141,10 @@ protected:
     // smallest identifier of the rows just stored. A failure on the way raises `where`, CR LF
     // and the cause.
     void iVerifyTablesWithDefaults(const std::function<void()>& addDefaults, const std::string& where);
+    // Makes the INSERT and UPDATE texts store a reference column's 0 (no object) as NULL, so
+    // that a foreign key on the column holds; NULL reads back as 0. Call after the table check
+    // built the texts.
+    void iStoreNoReferenceAsNull(const std::string& column);
 
     std::string m_MainTableName;
     std::string m_FilterColumn;
