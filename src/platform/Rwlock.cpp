@@ -1,76 +1,183 @@
 #include "Rwlock.h"
 
+#include <vector>
+
+namespace {
+
+std::atomic<uint64_t> s_LockSerial{0};
+std::atomic<unsigned> s_ThreadCounter{0};
+
+// The holds of the calling thread, one entry per lock it holds. Plain data, so that reaching it
+// costs no initialisation check; a thread holding more locks at once than the fixed entries goes
+// on in a list of its own.
+constexpr int kFixedEntries = 16;
+thread_local TRwLock::THolds t_Holds[kFixedEntries];
+thread_local std::vector<TRwLock::THolds>* t_MoreHolds = nullptr;
+thread_local unsigned t_Slot = 0; // the thread's reader counter + 1; 0 until first needed
+
+unsigned ThreadSlot() {
+    if (t_Slot == 0) t_Slot = s_ThreadCounter.fetch_add(1, std::memory_order_relaxed) % TRwLock::SlotCount + 1;
+    return t_Slot - 1;
+}
+
+bool IsFree(const TRwLock::THolds& h) {
+    return h.Reads == 0 && h.Writes == 0 && h.SavedReads == 0 && !h.Marked;
+}
+
+TRwLock::THolds* FindHolds(uint64_t serial) {
+    for (TRwLock::THolds& h : t_Holds)
+        if (h.Lock == serial) return &h;
+    if (t_MoreHolds)
+        for (TRwLock::THolds& h : *t_MoreHolds)
+            if (h.Lock == serial) return &h;
+    return nullptr;
+}
+
+TRwLock::THolds& HoldsFor(uint64_t serial) {
+    if (TRwLock::THolds* h = FindHolds(serial)) return *h;
+    for (TRwLock::THolds& h : t_Holds)
+        if (h.Lock == 0) {
+            h = TRwLock::THolds{};
+            h.Lock = serial;
+            return h;
+        }
+    // The list lives as long as the thread: it is freed by no one, since the thread's storage
+    // may still be reached while the thread ends.
+    if (!t_MoreHolds) t_MoreHolds = new std::vector<TRwLock::THolds>();
+    for (TRwLock::THolds& h : *t_MoreHolds)
+        if (h.Lock == 0) {
+            h = TRwLock::THolds{};
+            h.Lock = serial;
+            return h;
+        }
+    t_MoreHolds->push_back(TRwLock::THolds{});
+    t_MoreHolds->back().Lock = serial;
+    return t_MoreHolds->back();
+}
+
+// An entry that holds nothing any more is given back for another lock.
+void Release(TRwLock::THolds& h) {
+    if (IsFree(h)) h.Lock = 0;
+}
+
+} // namespace
+
+TRwLock::TRwLock() : m_Serial(++s_LockSerial) {}
+
+TRwLock::~TRwLock() = default;
+
+TRwLock::THolds& TRwLock::iHolds() const {
+    return HoldsFor(m_Serial);
+}
+
+bool TRwLock::iNoReaders() const {
+    for (const TSlot& slot : m_Slots)
+        if (slot.Readers.load(std::memory_order_seq_cst) != 0) return false;
+    return true;
+}
+
+void TRwLock::iMark(THolds& holds) {
+    holds.Slot = ThreadSlot();
+    m_Slots[holds.Slot].Readers.fetch_add(1, std::memory_order_seq_cst);
+    holds.Marked = true;
+}
+
+void TRwLock::iUnmark(THolds& holds) {
+    m_Slots[holds.Slot].Readers.fetch_sub(1, std::memory_order_seq_cst);
+    holds.Marked = false;
+    // A writer may be waiting for the counters to empty.
+    if (m_WriterFlag.load(std::memory_order_seq_cst) != 0) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Changed.notify_all();
+    }
+}
+
 void TRwLock::BeginRead() {
-    const std::thread::id me = std::this_thread::get_id();
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    auto it = m_Readers.find(me);
-    if (m_Writer == me || it != m_Readers.end()) {
+    THolds& holds = iHolds();
+    if (holds.Writes > 0 || holds.Reads > 0) {
         // Re-entry: the writer reads inside its own hold, a reader nests its reads.
-        ++m_Readers[me];
+        ++holds.Reads;
         return;
     }
-    m_Changed.wait(lock, [this] { return m_WriteDepth == 0 && m_WaitingWriters == 0; });
-    m_Readers[me] = 1;
+    for (;;) {
+        if (m_WriterFlag.load(std::memory_order_seq_cst) == 0) {
+            iMark(holds);
+            // The writer raises its flag before it looks at the counters, and we mark ourselves
+            // before we look at the flag: one of the two sees the other.
+            if (m_WriterFlag.load(std::memory_order_seq_cst) == 0) {
+                holds.Reads = 1;
+                return;
+            }
+            iUnmark(holds);
+        }
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_WriterFlag.load(std::memory_order_seq_cst) == 0; });
+    }
 }
 
 void TRwLock::EndRead() {
-    const std::thread::id me = std::this_thread::get_id();
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    auto it = m_Readers.find(me);
-    if (it == m_Readers.end()) {
+    THolds* found = FindHolds(m_Serial);
+    if (!found) return;
+    THolds& holds = *found;
+    if (holds.Reads == 0) {
         // A reader that asked for writing may leave its read hold before its write hold: the
         // hold it gave up to write is then not given back.
-        if (m_Writer == me && m_WriterSavedReads > 0) --m_WriterSavedReads;
+        if (holds.Writes > 0 && holds.SavedReads > 0) --holds.SavedReads;
+        Release(holds);
         return;
     }
-    if (--it->second == 0) {
-        m_Readers.erase(it);
-        m_Changed.notify_all();
-    }
+    if (--holds.Reads == 0 && holds.Marked) iUnmark(holds);
+    Release(holds);
 }
 
 void TRwLock::BeginWrite() {
-    const std::thread::id me = std::this_thread::get_id();
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    if (m_Writer == me) {
-        ++m_WriteDepth;
+    THolds& holds = iHolds();
+    if (holds.Writes > 0) {
+        ++holds.Writes;
         return;
     }
     // A reader gives up its read holds while it waits for the write hold.
-    int savedReads = 0;
-    auto it = m_Readers.find(me);
-    if (it != m_Readers.end()) {
-        savedReads = it->second;
-        m_Readers.erase(it);
-        m_Changed.notify_all();
+    const int savedReads = holds.Reads;
+    holds.Reads = 0;
+    if (holds.Marked) iUnmark(holds);
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        ++m_WaitingWriters;
+        m_WriterFlag.store(1, std::memory_order_seq_cst);
+        m_Changed.wait(lock, [this] { return !m_WriterHeld; });
+        m_WriterHeld = true;
+        --m_WaitingWriters;
+        m_Changed.wait(lock, [this] { return iNoReaders(); });
     }
-    ++m_WaitingWriters;
-    m_Changed.wait(lock, [this] { return m_WriteDepth == 0 && m_Readers.empty(); });
-    --m_WaitingWriters;
-    m_Writer = me;
-    m_WriteDepth = 1;
-    m_WriterSavedReads = savedReads;
+    holds.Writes = 1;
+    holds.SavedReads = savedReads;
 }
 
 void TRwLock::EndWrite() {
-    const std::thread::id me = std::this_thread::get_id();
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_Writer != me || m_WriteDepth == 0) return;
-    if (--m_WriteDepth > 0) return;
-    m_Writer = std::thread::id();
-    // The read holds given up to write come back at once, before anyone else can write.
-    if (m_WriterSavedReads > 0) m_Readers[me] += m_WriterSavedReads;
-    m_WriterSavedReads = 0;
-    m_Changed.notify_all();
+    THolds* found = FindHolds(m_Serial);
+    if (!found || found->Writes == 0) return;
+    THolds& holds = *found;
+    if (--holds.Writes > 0) return;
+    // The read holds given up to write, and those taken inside the write hold and not yet left,
+    // are held from now on: marked before the write hold goes, so that no other writer slips in.
+    holds.Reads += holds.SavedReads;
+    holds.SavedReads = 0;
+    if (holds.Reads > 0) iMark(holds);
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_WriterHeld = false;
+        if (m_WaitingWriters == 0) m_WriterFlag.store(0, std::memory_order_seq_cst);
+        m_Changed.notify_all();
+    }
+    Release(holds);
 }
 
 bool TRwLock::IsWriter() const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Writer == std::this_thread::get_id() && m_WriteDepth > 0;
+    const THolds* holds = FindHolds(m_Serial);
+    return holds && holds->Writes > 0;
 }
 
 int TRwLock::ReadDepth() const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    auto it = m_Readers.find(std::this_thread::get_id());
-    return it == m_Readers.end() ? 0 : it->second;
+    const THolds* holds = FindHolds(m_Serial);
+    return holds ? holds->Reads : 0;
 }
