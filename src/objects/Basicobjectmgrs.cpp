@@ -751,7 +751,7 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
 
         phase(Transport::Translate("Preparando datos automáticos"));
         std::vector<TReference> references;
-        for (AutomaticPropertyBase* property : TAutomaticObject::GetWriteProperties(cls)) {
+        for (AutomaticPropertyBase* property : TAutomaticObject::GetClassProperties(cls).Write) {
             if (!property || (property->m_Type != utReferencia && property->m_Type != utReferenciaMultiple))
                 continue;
             TBasicObjectMgr* mgr = TBasicObjectMgr::GetMgr(property->m_Class);

@@ -174,8 +174,7 @@ void PushException(const char* operation, const std::exception& e) {
 
 bool TBDStream::ReadObject(TGenericQuery* query, short classNumber, TAutomaticObject* object) {
     try {
-        const TPropertyList props =
-            TAutomaticObject::GetWriteProperties(static_cast<TBasicClass>(classNumber));
+        const TPropertyList& props = TAutomaticObject::GetClassProperties(static_cast<TBasicClass>(classNumber)).Write;
         for (AutomaticPropertyBase* prop : props) {
             if (!prop || !prop->HasSetter()) continue;
             ReadProperty(query, prop, object);
@@ -189,8 +188,7 @@ bool TBDStream::ReadObject(TGenericQuery* query, short classNumber, TAutomaticOb
 
 bool TBDStream::WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object) {
     try {
-        const TPropertyList props =
-            TAutomaticObject::GetWriteProperties(static_cast<TBasicClass>(classNumber));
+        const TPropertyList& props = TAutomaticObject::GetClassProperties(static_cast<TBasicClass>(classNumber)).Write;
         for (AutomaticPropertyBase* prop : props) {
             if (!prop) continue;
             WriteProperty(query, prop, object);
