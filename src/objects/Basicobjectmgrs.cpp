@@ -251,6 +251,7 @@ int TBasicObjectMgrS::iGetUnloadedObjects(TObjectRefList& ids, short filter) {
     query->SQL.Add("WHERE ACTIVITY =" + IntToStr(1));
     if (filter > 0 && !m_FilterColumn.empty())
         query->SQL.Add("AND " + m_FilterColumn + "=" + IntToStr(filter));
+    query->SetForwardOnly(true);
     query->Open();
     TField& idField = query->FieldByName("ID");
     for (query->First(); !query->Eof(); query->Next()) {
@@ -267,6 +268,7 @@ bool TBasicObjectMgrS::iLoadObjectsList(const TObjectRefList& ids) {
         if (!query) return false;
         iRequireTable();
         query->SQL.Add("SELECT * FROM " + m_MainTableName);
+        query->SetForwardOnly(true);
         query->Open();
         result = true;
         const std::unordered_set<int32_t> wanted(ids.begin(), ids.end());
@@ -308,8 +310,8 @@ int TBasicObjectMgrS::GetObjectList(TObjectRefList& ids, TBasicSubclass, short f
         query->SQL.Add("SELECT ID FROM " + m_MainTableName);
         query->SQL.Add("WHERE ACTIVITY =" + IntToStr(1));
         if (!m_FilterColumn.empty()) query->SQL.Add(" AND " + m_FilterColumn + "=" + IntToStr(filter));
+        query->SetForwardOnly(true);
         query->Open();
-        ids.reserve(static_cast<size_t>(query->RecordCount()));
         TField& idField = query->FieldByName("ID");
         for (query->First(); !query->Eof(); query->Next())
             ids.push_back(idField.AsInteger());
@@ -329,8 +331,9 @@ int TBasicObjectMgrS::GetObjectList(TBasicObjectList& objects, TBasicSubclass, s
         query->SQL.Add("WHERE ACTIVITY =" + IntToStr(1));
         if (filter > 0 && !m_FilterColumn.empty())
             query->SQL.Add("AND " + m_FilterColumn + "=" + IntToStr(filter == 1 ? 1 : 0));
+        // Rows are read as they are stepped: the table is never copied whole into memory.
+        query->SetForwardOnly(true);
         query->Open();
-        objects.reserve(static_cast<size_t>(query->RecordCount()));
         TField& idField = query->FieldByName("ID");
         for (query->First(); !query->Eof(); query->Next()) {
             const int32_t id = idField.AsInteger();

@@ -10,10 +10,13 @@ std::atomic<unsigned> s_ThreadCounter{0};
 // The holds of the calling thread, one entry per lock it holds. Plain data, so that reaching it
 // costs no initialisation check; a thread holding more locks at once than the fixed entries goes
 // on in a list of its own.
+// The library is loaded with the program, never opened later: its thread storage can be reached
+// directly, without a call to find it.
+#define VARDEX_THREAD_LOCAL thread_local __attribute__((tls_model("initial-exec")))
 constexpr int kFixedEntries = 16;
-thread_local TRwLock::THolds t_Holds[kFixedEntries];
-thread_local std::vector<TRwLock::THolds>* t_MoreHolds = nullptr;
-thread_local unsigned t_Slot = 0; // the thread's reader counter + 1; 0 until first needed
+VARDEX_THREAD_LOCAL TRwLock::THolds t_Holds[kFixedEntries];
+VARDEX_THREAD_LOCAL std::vector<TRwLock::THolds>* t_MoreHolds = nullptr;
+VARDEX_THREAD_LOCAL unsigned t_Slot = 0; // the thread's reader counter + 1; 0 until first needed
 
 unsigned ThreadSlot() {
     if (t_Slot == 0) t_Slot = s_ThreadCounter.fetch_add(1, std::memory_order_relaxed) % TRwLock::SlotCount + 1;

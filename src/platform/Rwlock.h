@@ -48,7 +48,7 @@ public:
         unsigned Slot = 0;  // the reader counter used
     };
 
-    static constexpr unsigned SlotCount = 32;
+    static constexpr unsigned SlotCount = 16;
 
 private:
     struct alignas(64) TSlot {

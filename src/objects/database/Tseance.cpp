@@ -8,6 +8,8 @@ namespace {
 
 // How long a statement waits for a lock held by another session.
 constexpr int kBusyTimeoutMs = 5000;
+// How many unused statements a connection keeps for texts that come again.
+constexpr size_t kKeptStatements = 48;
 
 std::atomic<unsigned> s_SessionCounter{0};
 std::atomic<uint64_t> s_OpenCounter{0};
@@ -75,6 +77,7 @@ void TDBConnection::Open() {
 
 void TDBConnection::Close() {
     if (!m_Handle) return;
+    iFinalizeKept();
     if (m_TransLevel > 0) {
         m_Lost = true;
         if (!sqlite3_get_autocommit(m_Handle)) sqlite3_exec(m_Handle, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -83,6 +86,7 @@ void TDBConnection::Close() {
     // Statements still prepared by queries keep the connection alive until they are finalised.
     sqlite3_close_v2(m_Handle);
     m_Handle = nullptr;
+    iFinalizeKept(); // any kept by another thread meanwhile
 }
 
 void TDBConnection::iRequireConnected() const {
@@ -91,6 +95,74 @@ void TDBConnection::iRequireConnected() const {
 
 std::string TDBConnection::LastError() const {
     return m_Handle ? sqlite3_errmsg(m_Handle) : "";
+}
+
+sqlite3_stmt* TDBConnection::TakeStatement(const std::string& text) {
+    std::lock_guard<std::mutex> lock(m_KeptMutex);
+    for (auto it = m_Kept.rbegin(); it != m_Kept.rend(); ++it)
+        if (it->first == text) {
+            sqlite3_stmt* st = it->second;
+            m_Kept.erase(std::next(it).base());
+            // A statement of an earlier opening is not handed out (the close finalises it).
+            if (sqlite3_db_handle(st) == m_Handle) return st;
+            m_Kept.emplace_back(std::string(), st);
+            return nullptr;
+        }
+    return nullptr;
+}
+
+void TDBConnection::KeepStatement(const std::string& text, sqlite3_stmt* statement) {
+    if (!statement) return;
+    sqlite3_stmt* evicted = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_KeptMutex);
+        if (!m_Handle || sqlite3_db_handle(statement) != m_Handle) {
+            evicted = statement;
+        } else {
+            if (m_Kept.size() >= kKeptStatements) {
+                evicted = m_Kept.front().second;
+                m_Kept.erase(m_Kept.begin());
+            }
+            m_Kept.emplace_back(text, statement);
+        }
+    }
+    sqlite3_finalize(evicted);
+}
+
+void TDBConnection::iFinalizeKept() {
+    std::vector<std::pair<std::string, sqlite3_stmt*>> kept;
+    {
+        std::lock_guard<std::mutex> lock(m_KeptMutex);
+        kept.swap(m_Kept);
+    }
+    for (auto& entry : kept)
+        sqlite3_finalize(entry.second);
+}
+
+int TDBConnection::iRun(const std::string& sql, std::string& why) {
+    sqlite3_mutex* mutex = sqlite3_db_mutex(m_Handle);
+    sqlite3_mutex_enter(mutex);
+    sqlite3_stmt* st = TakeStatement(sql);
+    int rc = SQLITE_OK;
+    if (!st) rc = sqlite3_prepare_v3(m_Handle, sql.c_str(), static_cast<int>(sql.size()),
+                                     SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc == SQLITE_OK && st) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) why = sqlite3_errmsg(m_Handle);
+    if (st) sqlite3_reset(st);
+    sqlite3_mutex_leave(mutex);
+    if (st) KeepStatement(sql, st);
+    return rc;
+}
+
+void TDBConnection::iRunOrThrow(const std::string& sql) {
+    iRequireConnected();
+    std::string why;
+    const int rc = iRun(sql, why);
+    if (rc != SQLITE_OK) throw EDatabaseError("Error de la base de datos: " + why, rc);
 }
 
 void TDBConnection::Execute(const std::string& sql) {
@@ -113,10 +185,10 @@ int TDBConnection::BeginTrans() {
         throw EDatabaseError("Error de la base de datos: la transacción en curso fue anulada");
     }
     if (m_TransLevel == 0) {
-        Execute("BEGIN IMMEDIATE");
+        iRunOrThrow("BEGIN IMMEDIATE");
         m_Lost = false;
     } else {
-        Execute("SAVEPOINT " + SavepointName(m_TransLevel));
+        iRunOrThrow("SAVEPOINT " + SavepointName(m_TransLevel));
     }
     return ++m_TransLevel;
 }
@@ -134,7 +206,7 @@ void TDBConnection::CommitTrans() {
     if (m_TransLevel > 1) {
         const std::string name = SavepointName(m_TransLevel - 1);
         try {
-            Execute("RELEASE " + name);
+            iRunOrThrow("RELEASE " + name);
         } catch (...) {
             RollbackTrans();
             throw;
@@ -142,11 +214,9 @@ void TDBConnection::CommitTrans() {
         --m_TransLevel;
         return;
     }
-    char* err = nullptr;
-    int rc = sqlite3_exec(m_Handle, "COMMIT", nullptr, nullptr, &err);
+    std::string why;
+    int rc = iRun("COMMIT", why);
     if (rc != SQLITE_OK) {
-        std::string why = err ? err : sqlite3_errstr(rc);
-        sqlite3_free(err);
         // A commit that did not happen must not stay pending: nothing of it is kept.
         if (!sqlite3_get_autocommit(m_Handle)) sqlite3_exec(m_Handle, "ROLLBACK", nullptr, nullptr, nullptr);
         m_TransLevel = 0;
@@ -169,12 +239,12 @@ void TDBConnection::RollbackTrans() {
     if (m_TransLevel > 1) {
         const std::string name = SavepointName(m_TransLevel - 1);
         --m_TransLevel;
-        Execute("ROLLBACK TO " + name);
-        Execute("RELEASE " + name);
+        iRunOrThrow("ROLLBACK TO " + name);
+        iRunOrThrow("RELEASE " + name);
         return;
     }
     m_TransLevel = 0;
-    Execute("ROLLBACK");
+    iRunOrThrow("ROLLBACK");
 }
 
 void TDBConnection::RollbackAll() {
