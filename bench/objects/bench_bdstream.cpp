@@ -69,6 +69,14 @@ protected:
 
 using TClock = std::chrono::steady_clock;
 
+// The prefix followed by the number (appended, not concatenated: sidesteps a false -Wrestrict of
+// GCC 12 in optimised builds).
+std::string Numbered(const char* prefix, int64_t i) {
+    std::string text = prefix;
+    text += std::to_string(i);
+    return text;
+}
+
 double Seconds(TClock::time_point from) { return std::chrono::duration<double>(TClock::now() - from).count(); }
 
 // An empty database file of its own, with the table of the write properties.
@@ -103,8 +111,8 @@ std::string ColumnType(TEnumUserTypes type) {
 
 void Fill(TBenchRow& row, int i) {
     row.SetRef(i + 1);
-    row.SetCode("C" + std::to_string(i));
-    row.SetDescription("Fila de prueba " + std::to_string(i));
+    row.SetCode(Numbered("C", i));
+    row.SetDescription(Numbered("Fila de prueba ", i));
     row.m_Number = i * 7;
     for (int k = 0; k < 6; ++k) {
         row.m_Real[k] = i * 0.5 + k;

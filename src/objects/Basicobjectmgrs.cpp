@@ -390,9 +390,19 @@ int32_t TBasicObjectMgrS::GetValidID(TGenericQuery* query, const std::string& co
     const std::string text = "SELECT ID FROM " + table + " WHERE CODEX=:pCODEX";
     if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
     query->ParamByName("pCODEX").SetString(code);
-    query->Open();
-    const int32_t id = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
+    // Only the first row is wanted: it is stepped to, and no further.
+    const bool forwardOnly = query->ForwardOnly();
+    query->SetForwardOnly(true);
+    int32_t id = 0;
+    try {
+        query->Open();
+        id = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
+    } catch (...) {
+        query->SetForwardOnly(forwardOnly);
+        throw;
+    }
     query->Close();
+    query->SetForwardOnly(forwardOnly);
     return id;
 }
 

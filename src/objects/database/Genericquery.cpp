@@ -103,24 +103,29 @@ const TDBValue& NullValue() {
 }
 
 // Holds a connection's own lock for one whole use of a statement (prepare, bind, step, and the
-// reading of the error text and the change count), so that queries of other threads sharing the
-// connection cannot slip in between.
+// reading of values, of the error text and of the change count), so that queries of other
+// threads sharing the connection cannot slip in between.
 class TConnectionLock {
 public:
     explicit TConnectionLock(TSeance* seance) {
         if (!seance) return;
-        if (!seance->IsConnected()) seance->Open(); // a closed session opens again when used
-        if (sqlite3* db = seance->GetConnection()->Handle()) m_Mutex = sqlite3_db_mutex(db);
-        if (m_Mutex) sqlite3_mutex_enter(m_Mutex);
+        m_Mutex = &seance->GetConnection()->Mutex();
+        m_Mutex->lock();
+        try {
+            if (!seance->IsConnected()) seance->Open(); // a closed session opens again when used
+        } catch (...) {
+            m_Mutex->unlock();
+            throw;
+        }
     }
     ~TConnectionLock() {
-        if (m_Mutex) sqlite3_mutex_leave(m_Mutex);
+        if (m_Mutex) m_Mutex->unlock();
     }
     TConnectionLock(const TConnectionLock&) = delete;
     TConnectionLock& operator=(const TConnectionLock&) = delete;
 
 private:
-    sqlite3_mutex* m_Mutex = nullptr;
+    std::recursive_mutex* m_Mutex = nullptr;
 };
 
 EDatabaseError EngineError(sqlite3* db) {
@@ -289,11 +294,14 @@ void TGenericQuery::SetForwardOnly(bool forwardOnly) {
 void TGenericQuery::iFinalize() {
     if (m_Stmt) {
         // A statement of the connection's current opening goes back to the connection, for the
-        // next query of the same text.
-        if (m_StmtConnection && m_StmtConnection->Connected() &&
-            m_StmtSerial == m_StmtConnection->OpenSerial()) {
-            sqlite3_reset(m_Stmt);
-            sqlite3_clear_bindings(m_Stmt);
+        // next query of the same text. One of a closed connection is finalised: nobody else
+        // uses that handle any more.
+        if (m_StmtConnection && TDBConnection::IsOpen(m_StmtConnection, m_StmtSerial)) {
+            {
+                std::lock_guard<std::recursive_mutex> lock(m_StmtConnection->Mutex());
+                sqlite3_reset(m_Stmt);
+                sqlite3_clear_bindings(m_Stmt);
+            }
             m_StmtConnection->KeepStatement(m_StmtText, m_Stmt);
         } else {
             sqlite3_finalize(m_Stmt);
@@ -408,8 +416,7 @@ void TGenericQuery::iLayout(sqlite3_stmt* st) {
 
 void TGenericQuery::iReadRow(sqlite3_stmt* st, TDBValue* row) {
     const int columns = static_cast<int>(m_Fields.size());
-    // The caller holds the connection's lock: the column's value is read through one call to
-    // the engine per column, the value's own accessors taking no lock.
+    // The caller holds the connection's lock.
     for (int i = 0; i < columns; ++i) {
         TDBValue& v = row[i];
         sqlite3_value* value = sqlite3_column_value(st, i);

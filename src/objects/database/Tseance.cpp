@@ -1,6 +1,7 @@
 #include "Tseance.h"
 
 #include <atomic>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -8,11 +9,19 @@ namespace {
 
 // How long a statement waits for a lock held by another session.
 constexpr int kBusyTimeoutMs = 5000;
+// The page cache of a connection: 32 MB.
+const char* const kCacheSizePragma = "PRAGMA cache_size=-32768";
 // How many unused statements a connection keeps for texts that come again.
 constexpr size_t kKeptStatements = 48;
 
 std::atomic<unsigned> s_SessionCounter{0};
 std::atomic<uint64_t> s_OpenCounter{0};
+
+// The open connections, by the serial of their opening.
+std::mutex s_OpenMutex;
+std::unordered_map<uint64_t, const TDBConnection*> s_Open;
+
+using TLock = std::lock_guard<std::recursive_mutex>;
 
 std::string SavepointName(int level) {
     return "VARDEX_SP" + std::to_string(level);
@@ -27,6 +36,12 @@ TDBConnection::TDBConnection(const std::string& name) : m_Name(name) {}
 
 TDBConnection::~TDBConnection() {
     Close();
+}
+
+bool TDBConnection::IsOpen(const TDBConnection* connection, uint64_t serial) {
+    std::lock_guard<std::mutex> lock(s_OpenMutex);
+    auto it = s_Open.find(serial);
+    return it != s_Open.end() && it->second == connection;
 }
 
 std::string TDBConnection::GetDataSource() const {
@@ -45,14 +60,16 @@ std::string TDBConnection::GetDataSource() const {
 }
 
 void TDBConnection::Open() {
+    TLock lock(m_Mutex);
     if (m_Handle) return;
     const std::string path = GetDataSource();
     if (path.empty()) throw EDatabaseError("No se ha indicado el fichero de la base de datos");
     sqlite3* db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new empty file. The
-    // connection is serialised: the session lent under the default name is shared by the queries
-    // of every thread that asks for one without a session of its own.
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // session lent under the default name is shared by the queries of every thread that asks for
+    // one without a session of its own: the connection's own lock serialises them, once per use
+    // of a statement instead of once per call to the engine.
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
@@ -70,13 +87,23 @@ void TDBConnection::Open() {
         sqlite3_close_v2(db);
         throw EDatabaseError("No se pudo abrir la base de datos \"" + path + "\": " + why);
     }
+    // Plans of many thousand items are read whole: a page cache that holds them spares reading
+    // the file again at every load (the engine's default keeps 2 MB).
+    sqlite3_exec(db, kCacheSizePragma, nullptr, nullptr, nullptr);
     m_Handle = db;
     m_TransLevel = 0;
     m_OpenSerial = ++s_OpenCounter;
+    std::lock_guard<std::mutex> registry(s_OpenMutex);
+    s_Open[m_OpenSerial] = this;
 }
 
 void TDBConnection::Close() {
+    TLock lock(m_Mutex);
     if (!m_Handle) return;
+    {
+        std::lock_guard<std::mutex> registry(s_OpenMutex);
+        s_Open.erase(m_OpenSerial);
+    }
     iFinalizeKept();
     if (m_TransLevel > 0) {
         m_Lost = true;
@@ -94,6 +121,7 @@ void TDBConnection::iRequireConnected() const {
 }
 
 std::string TDBConnection::LastError() const {
+    TLock lock(m_Mutex);
     return m_Handle ? sqlite3_errmsg(m_Handle) : "";
 }
 
@@ -126,7 +154,10 @@ void TDBConnection::KeepStatement(const std::string& text, sqlite3_stmt* stateme
             m_Kept.emplace_back(text, statement);
         }
     }
-    sqlite3_finalize(evicted);
+    if (evicted) {
+        TLock lock(m_Mutex);
+        sqlite3_finalize(evicted);
+    }
 }
 
 void TDBConnection::iFinalizeKept() {
@@ -135,13 +166,13 @@ void TDBConnection::iFinalizeKept() {
         std::lock_guard<std::mutex> lock(m_KeptMutex);
         kept.swap(m_Kept);
     }
+    TLock lock(m_Mutex);
     for (auto& entry : kept)
         sqlite3_finalize(entry.second);
 }
 
 int TDBConnection::iRun(const std::string& sql, std::string& why) {
-    sqlite3_mutex* mutex = sqlite3_db_mutex(m_Handle);
-    sqlite3_mutex_enter(mutex);
+    TLock lock(m_Mutex);
     sqlite3_stmt* st = TakeStatement(sql);
     int rc = SQLITE_OK;
     if (!st) rc = sqlite3_prepare_v3(m_Handle, sql.c_str(), static_cast<int>(sql.size()),
@@ -153,7 +184,6 @@ int TDBConnection::iRun(const std::string& sql, std::string& why) {
     }
     if (rc != SQLITE_OK) why = sqlite3_errmsg(m_Handle);
     if (st) sqlite3_reset(st);
-    sqlite3_mutex_leave(mutex);
     if (st) KeepStatement(sql, st);
     return rc;
 }
@@ -166,6 +196,7 @@ void TDBConnection::iRunOrThrow(const std::string& sql) {
 }
 
 void TDBConnection::Execute(const std::string& sql) {
+    TLock lock(m_Mutex);
     iRequireConnected();
     char* err = nullptr;
     int rc = sqlite3_exec(m_Handle, sql.c_str(), nullptr, nullptr, &err);
@@ -177,6 +208,7 @@ void TDBConnection::Execute(const std::string& sql) {
 }
 
 int TDBConnection::BeginTrans() {
+    TLock lock(m_Mutex);
     iRequireConnected();
     if (m_TransLevel > 0 && sqlite3_get_autocommit(m_Handle)) {
         // The engine rolled the outer transaction back by itself: nothing is left to nest in.
@@ -194,6 +226,7 @@ int TDBConnection::BeginTrans() {
 }
 
 void TDBConnection::CommitTrans() {
+    TLock lock(m_Mutex);
     if (m_TransLevel == 0) return;
     iRequireConnected();
     if (sqlite3_get_autocommit(m_Handle)) {
@@ -226,6 +259,7 @@ void TDBConnection::CommitTrans() {
 }
 
 void TDBConnection::RollbackTrans() {
+    TLock lock(m_Mutex);
     if (m_TransLevel == 0 || !m_Handle) {
         m_TransLevel = 0;
         return;
@@ -248,6 +282,7 @@ void TDBConnection::RollbackTrans() {
 }
 
 void TDBConnection::RollbackAll() {
+    TLock lock(m_Mutex);
     if (m_TransLevel == 0 || !m_Handle) {
         m_TransLevel = 0;
         return;
@@ -257,6 +292,7 @@ void TDBConnection::RollbackAll() {
 }
 
 std::vector<std::string> TDBConnection::GetFieldNames(const std::string& table) {
+    TLock lock(m_Mutex);
     iRequireConnected();
     std::vector<std::string> names;
     sqlite3_stmt* st = nullptr;

@@ -81,6 +81,12 @@ public:
     // The engine's explanation of its last failure.
     std::string LastError() const;
 
+    // The connection's own lock. The engine's handle is opened without a lock of the engine's:
+    // every use of it, and of the statements prepared on it, holds this one. Recursive.
+    std::recursive_mutex& Mutex() const { return m_Mutex; }
+    // Whether `connection` is alive and open under the opening `serial` (see OpenSerial).
+    static bool IsOpen(const TDBConnection* connection, uint64_t serial);
+
     // Statements prepared on the connection that no query uses at the moment, kept for texts
     // that come again. TakeStatement hands one out (null when none is kept for the text);
     // KeepStatement takes back a statement that is reset and has no values bound, and finalises
@@ -102,6 +108,7 @@ private:
     int m_TransLevel = 0;
     bool m_Lost = false;
     uint64_t m_OpenSerial = 0;
+    mutable std::recursive_mutex m_Mutex;
     std::mutex m_KeptMutex; // only the list below; never held while calling the engine
     std::vector<std::pair<std::string, sqlite3_stmt*>> m_Kept;
 };
