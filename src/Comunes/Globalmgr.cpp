@@ -241,7 +241,7 @@ bool TGlobalMgr::iLoadEnviroment() {
         std::string error;
         if (!TryLoadXMLText(*doc, text, &error)) {
             iReportEnvFailure("ERR - El fichero de entorno \"" + m_EnvFile +
-                              "\" no se ha podido leer y no se ha modificado. " + error);
+                              "\" no se ha cargado ni modificado. " + error);
             return false;
         }
     }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
 namespace {
 
@@ -24,10 +23,30 @@ bool HasDeclaration(const pugi::xml_document& doc) {
     return false;
 }
 
+// Collects the markup, writing every carriage return as a character reference: a reader turns a
+// CR LF of element text into LF, but gives back a referenced CR as it was. (Attribute values
+// arrive with their CR referenced already; the documents of the system hold no CDATA, comments
+// or instructions that carry one.)
+class TMarkupWriter : public pugi::xml_writer {
+public:
+    std::string Text;
+    void write(const void* data, size_t size) override {
+        const char* bytes = static_cast<const char*>(data);
+        size_t start = 0;
+        for (size_t i = 0; i < size; ++i) {
+            if (bytes[i] != '\r') continue;
+            Text.append(bytes + start, i - start);
+            Text += "&#13;";
+            start = i + 1;
+        }
+        Text.append(bytes + start, size - start);
+    }
+};
+
 std::string Print(const pugi::xml_node& node, unsigned int flags) {
-    std::ostringstream out;
-    node.print(out, "  ", flags, pugi::encoding_utf8);
-    return out.str();
+    TMarkupWriter writer;
+    node.print(writer, "  ", flags, pugi::encoding_utf8);
+    return std::move(writer.Text);
 }
 
 } // namespace
