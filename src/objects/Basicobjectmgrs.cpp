@@ -6,6 +6,8 @@
 #include <memory>
 #include <unordered_set>
 
+#include <sqlite3.h>
+
 #include "Bdstream.h"
 #include "Complexproperty.h"
 #include "Datasetmgr.h"
@@ -437,10 +439,11 @@ void TBasicObjectMgrS::iVerifyTables() {
 // Saving ----------------------------------------------------------------------------------------
 
 TBasicObjectMgrS::TSavedState TBasicObjectMgrS::iKeepState(TBasicObject* object) {
-    return {object, object->m_State, object->GetCode(), object->GetLastChange()};
+    return {object, object->m_State, object->GetCode(), object->GetLastChange(), object->GetRef()};
 }
 
 void TBasicObjectMgrS::iRestoreState(const TSavedState& saved) {
+    saved.Object->SetRef(saved.ID);
     saved.Object->m_State = saved.State;
     saved.Object->SetCode(saved.Code);
     saved.Object->SetLastChange(saved.LastChange);
@@ -462,7 +465,18 @@ bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) 
     if (object->GetActivity() == 2)
         object->SetCode(Utf8Left(IntToStr(object->GetRef()) + "_" + object->GetCode(), DeletedCodeLength));
     object->SetLastChange(Now());
-    const bool written = TBDStream::WriteObject(query, GetClass(), object) && iCompleteSave(query, object);
+    std::string failure;
+    bool stored = TBDStream::WriteObject(query, GetClass(), object, &failure);
+    if (!stored && object->m_State == TBasicObject::StateNew && iFailedOnTheIdKey(query, failure)) {
+        // Another program added rows since the counter was read: the counter moves past the
+        // highest stored ID, inside the same transaction, and the insert is tried once more.
+        iMoveCounterPastStored(query->GetSeance());
+        object->SetRef(iGetLastValidID());
+        failure.clear();
+        stored = TBDStream::WriteObject(query, GetClass(), object, &failure);
+    }
+    if (!failure.empty()) PushException(failure);
+    const bool written = stored && iCompleteSave(query, object);
     if (!written) return false;
     object->m_State = TBasicObject::StateStored;
     const TBasicClass cls = GetClass();
@@ -471,6 +485,25 @@ bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) 
             service->ClasifyObject(query->GetSeance(), cls, object);
     iCompleteClasify(query->GetSeance(), object);
     return true;
+}
+
+bool TBasicObjectMgrS::iFailedOnTheIdKey(const TGenericQuery* query, const std::string& failure) const {
+    const int code = query->LastErrorCode();
+    if (code != SQLITE_CONSTRAINT_PRIMARYKEY && code != SQLITE_CONSTRAINT_UNIQUE) return false;
+    // The engine names the columns of the key: only the ID of the main table counts.
+    const std::string key = ": " + m_MainTableName + ".ID";
+    return failure.size() >= key.size() && SameText(failure.substr(failure.size() - key.size()), key);
+}
+
+void TBasicObjectMgrS::iMoveCounterPastStored(TSeance* session) {
+    TQueryPtr query(iGetQuery(session));
+    if (!query) return;
+    query->SQL.Add("SELECT MAX(ID) FROM " + m_MainTableName);
+    query->Open();
+    const int32_t stored = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
+    int32_t current = m_LastID.load();
+    while (stored > current && !m_LastID.compare_exchange_weak(current, stored)) {
+    }
 }
 
 bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {

@@ -172,10 +172,12 @@ void WriteProperty(TParameter& param, AutomaticPropertyBase* prop, TAutomaticObj
     }
 }
 
+std::string FailureText(const char* operation, const std::exception& e) {
+    return std::string("EXP - ") + "Excepción en TBDStream::" + operation + "\r\n" + e.what();
+}
+
 void PushException(const char* operation, const std::exception& e) {
-    if (MessagesMgr)
-        MessagesMgr->PushException(std::string("EXP - ") + "Excepción en TBDStream::" + operation + "\r\n" +
-                                   e.what());
+    if (MessagesMgr) MessagesMgr->PushException(FailureText(operation, e));
 }
 
 } // namespace
@@ -201,6 +203,14 @@ bool TBDStream::ReadObject(TGenericQuery* query, short classNumber, TAutomaticOb
 }
 
 bool TBDStream::WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object) {
+    std::string failure;
+    const bool written = WriteObject(query, classNumber, object, &failure);
+    if (!failure.empty() && MessagesMgr) MessagesMgr->PushException(failure);
+    return written;
+}
+
+bool TBDStream::WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object,
+                            std::string* failure) {
     try {
         const TClassProperties& lists = TAutomaticObject::GetClassProperties(static_cast<TBasicClass>(classNumber));
         const TPropertyList& props = lists.Write;
@@ -215,7 +225,10 @@ bool TBDStream::WriteObject(TGenericQuery* query, short classNumber, TAutomaticO
         }
         return query->ExecSQL() > 0;
     } catch (const std::exception& e) {
-        PushException("WriteObject", e);
+        if (failure)
+            *failure = FailureText("WriteObject", e);
+        else
+            PushException("WriteObject", e);
         return false;
     }
 }
