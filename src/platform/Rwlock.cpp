@@ -17,6 +17,7 @@ constexpr int kFixedEntries = 16;
 VARDEX_THREAD_LOCAL TRwLock::THolds t_Holds[kFixedEntries];
 VARDEX_THREAD_LOCAL std::vector<TRwLock::THolds>* t_MoreHolds = nullptr;
 VARDEX_THREAD_LOCAL unsigned t_Slot = 0; // the thread's reader counter + 1; 0 until first needed
+VARDEX_THREAD_LOCAL unsigned t_LastEntry = 0; // the fixed entry found last
 
 unsigned ThreadSlot() {
     if (t_Slot == 0) t_Slot = s_ThreadCounter.fetch_add(1, std::memory_order_relaxed) % TRwLock::SlotCount + 1;
@@ -28,8 +29,12 @@ bool IsFree(const TRwLock::THolds& h) {
 }
 
 TRwLock::THolds* FindHolds(uint64_t serial) {
-    for (TRwLock::THolds& h : t_Holds)
-        if (h.Lock == serial) return &h;
+    if (t_Holds[t_LastEntry].Lock == serial) return &t_Holds[t_LastEntry];
+    for (unsigned i = 0; i < kFixedEntries; ++i)
+        if (t_Holds[i].Lock == serial) {
+            t_LastEntry = i;
+            return &t_Holds[i];
+        }
     if (t_MoreHolds)
         for (TRwLock::THolds& h : *t_MoreHolds)
             if (h.Lock == serial) return &h;
@@ -38,11 +43,12 @@ TRwLock::THolds* FindHolds(uint64_t serial) {
 
 TRwLock::THolds& HoldsFor(uint64_t serial) {
     if (TRwLock::THolds* h = FindHolds(serial)) return *h;
-    for (TRwLock::THolds& h : t_Holds)
-        if (h.Lock == 0) {
-            h = TRwLock::THolds{};
-            h.Lock = serial;
-            return h;
+    for (unsigned i = 0; i < kFixedEntries; ++i)
+        if (t_Holds[i].Lock == 0) {
+            t_Holds[i] = TRwLock::THolds{};
+            t_Holds[i].Lock = serial;
+            t_LastEntry = i;
+            return t_Holds[i];
         }
     // The list lives as long as the thread: it is freed by no one, since the thread's storage
     // may still be reached while the thread ends.
@@ -89,10 +95,15 @@ void TRwLock::iUnmark(THolds& holds) {
     m_Slots[holds.Slot].Readers.fetch_sub(1, std::memory_order_seq_cst);
     holds.Marked = false;
     // A writer may be waiting for the counters to empty.
-    if (m_WriterFlag.load(std::memory_order_seq_cst) != 0) {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Changed.notify_all();
-    }
+    if (m_State.load(std::memory_order_seq_cst) != 0) iWakeSleepers();
+}
+
+void TRwLock::iWakeSleepers() {
+    // A sleeper counts itself before it looks at what it waits for, and we change that before we
+    // look at the count: one of the two sees the other.
+    if (m_Sleepers.load(std::memory_order_seq_cst) == 0) return;
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Changed.notify_all();
 }
 
 void TRwLock::BeginRead() {
@@ -103,18 +114,20 @@ void TRwLock::BeginRead() {
         return;
     }
     for (;;) {
-        if (m_WriterFlag.load(std::memory_order_seq_cst) == 0) {
+        if (m_State.load(std::memory_order_seq_cst) == 0) {
             iMark(holds);
-            // The writer raises its flag before it looks at the counters, and we mark ourselves
-            // before we look at the flag: one of the two sees the other.
-            if (m_WriterFlag.load(std::memory_order_seq_cst) == 0) {
+            // A writer takes the state before it looks at the counters, and we mark ourselves
+            // before we look at the state: one of the two sees the other.
+            if (m_State.load(std::memory_order_seq_cst) == 0) {
                 holds.Reads = 1;
                 return;
             }
             iUnmark(holds);
         }
         std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Changed.wait(lock, [this] { return m_WriterFlag.load(std::memory_order_seq_cst) == 0; });
+        m_Sleepers.fetch_add(1, std::memory_order_seq_cst);
+        m_Changed.wait(lock, [this] { return m_State.load(std::memory_order_seq_cst) == 0; });
+        m_Sleepers.fetch_sub(1, std::memory_order_seq_cst);
     }
 }
 
@@ -143,14 +156,29 @@ void TRwLock::BeginWrite() {
     const int savedReads = holds.Reads;
     holds.Reads = 0;
     if (holds.Marked) iUnmark(holds);
-    {
+    uint32_t expected = 0;
+    if (!m_State.compare_exchange_strong(expected, Held, std::memory_order_seq_cst)) {
+        // Another writer holds the lock or waits for it: wait in turn.
         std::unique_lock<std::mutex> lock(m_Mutex);
-        ++m_WaitingWriters;
-        m_WriterFlag.store(1, std::memory_order_seq_cst);
-        m_Changed.wait(lock, [this] { return !m_WriterHeld; });
-        m_WriterHeld = true;
-        --m_WaitingWriters;
+        m_Sleepers.fetch_add(1, std::memory_order_seq_cst);
+        uint32_t state = m_State.fetch_add(OneWaiting, std::memory_order_seq_cst) + OneWaiting;
+        for (;;) {
+            if ((state & Held) == 0 &&
+                m_State.compare_exchange_weak(state, (state - OneWaiting) | Held, std::memory_order_seq_cst))
+                break;
+            if (state & Held) {
+                m_Changed.wait(lock);
+                state = m_State.load(std::memory_order_seq_cst);
+            }
+        }
+        m_Sleepers.fetch_sub(1, std::memory_order_seq_cst);
+    }
+    // Held: no reader gets in any more; wait for those inside to leave.
+    if (!iNoReaders()) {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Sleepers.fetch_add(1, std::memory_order_seq_cst);
         m_Changed.wait(lock, [this] { return iNoReaders(); });
+        m_Sleepers.fetch_sub(1, std::memory_order_seq_cst);
     }
     holds.Writes = 1;
     holds.SavedReads = savedReads;
@@ -166,12 +194,8 @@ void TRwLock::EndWrite() {
     holds.Reads += holds.SavedReads;
     holds.SavedReads = 0;
     if (holds.Reads > 0) iMark(holds);
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_WriterHeld = false;
-        if (m_WaitingWriters == 0) m_WriterFlag.store(0, std::memory_order_seq_cst);
-        m_Changed.notify_all();
-    }
+    m_State.fetch_and(~Held, std::memory_order_seq_cst);
+    iWakeSleepers();
     Release(holds);
 }
 

@@ -11,10 +11,11 @@
 //
 // How: each thread keeps its own holds of each lock in thread-local storage. A thread entering
 // for reading marks itself in one of a set of reader counters (one cache line each, the thread's
-// own as long as there are no more threads than counters) and then checks an atomic writer flag;
-// a writer raises the flag and then waits until every counter is zero. Readers that find no
-// writer therefore touch neither a shared mutex nor a line that other readers write; the mutex and
-// the condition variable serve only writers and the readers that must wait for one.
+// own as long as there are no more threads than counters) and then checks an atomic writer state;
+// a writer takes the state (held, or one more waiting) and then waits until every counter is
+// zero. Readers that find no writer therefore touch neither a shared mutex nor a line that other
+// readers write, and a writer that meets nobody takes no mutex either: the mutex and the
+// condition variable serve only threads that must wait.
 #pragma once
 
 #include <atomic>
@@ -59,14 +60,20 @@ private:
     void iMark(THolds& holds);
     void iUnmark(THolds& holds);
     bool iNoReaders() const;
+    void iWakeSleepers();
+
+    // The writer state: bit 0 set while a writer holds the lock, the other bits count the writers
+    // waiting for it (in steps of 2). Readers that find no reads of their own wait while it is
+    // not 0.
+    static constexpr uint32_t Held = 1;
+    static constexpr uint32_t OneWaiting = 2;
 
     const uint64_t m_Serial;
     TSlot m_Slots[SlotCount];
-    alignas(64) std::atomic<int> m_WriterFlag{0}; // a writer holds the lock or waits for it
+    alignas(64) std::atomic<uint32_t> m_State{0};
+    std::atomic<int> m_Sleepers{0}; // threads waiting on the condition variable
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
-    bool m_WriterHeld = false; // under m_Mutex
-    int m_WaitingWriters = 0;  // under m_Mutex
 };
 
 // Scoped holds.
