@@ -109,7 +109,7 @@ std::string DateTimeText(TEnumUserTypes type, TDateTime value) {
 bool ValueText(TAutomaticObject* object, const AutomaticPropertyBase* prop, std::string& text) {
     switch (prop->m_Type) {
     case utBoolean:
-        text = prop->GetValue<int64_t>(object) != 0 ? "1" : "0";
+        text.assign(1, prop->GetValue<int64_t>(object) != 0 ? '1' : '0');
         return true;
     case utShort:
     case utEnumerado:

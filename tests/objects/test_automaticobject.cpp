@@ -785,7 +785,8 @@ protected:
         if (IsAutomatizationInited(kThreaded)) return;
         ++starts;
         for (int i = 0; i < 20; ++i) {
-            AddAutomaticProperty(kThreaded, new AutomaticProperty<int32_t>(utLong, "P" + std::to_string(i),
+            AddAutomaticProperty(kThreaded, new AutomaticProperty<int32_t>(utLong,
+                                                                           std::string("P").append(std::to_string(i)),
                                                                            &TThreaded::Get, &TThreaded::Set));
             std::this_thread::yield();
         }
