@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Fuzzseeds.h"
+#include "Fuzzsupport.h"
 #include "Tinflaterdeflater.h"
 #include "Sysutils.h"
 #include "Tbase64.h"

@@ -6,7 +6,7 @@
 
 #include "Cyclepoint.h"
 #include "Cyclepointmgr.h"
-#include "Fuzzseeds.h"
+#include "Fuzzsupport.h"
 #include "Sysutils.h"
 #include "Xmldoc.h"
 

@@ -8,30 +8,11 @@
 #include <unistd.h>
 
 #include "Encoding.h"
-#include "Fuzzseeds.h"
+#include "Fuzzsupport.h"
 #include "Sysutils.h"
 #include "Translate.h"
 
 namespace {
-
-// A folder of our own, removed when the fuzzer exits.
-struct TFuzzDir {
-    TFuzzDir() {
-        char tmpl[] = "/tmp/vardex-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        path = std::string(made ? made : "/tmp") + "/";
-    }
-    ~TFuzzDir() {
-        std::error_code ec;
-        if (path != "/tmp/") std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
-TFuzzDir& Dir() {
-    static TFuzzDir dir;
-    return dir;
-}
 
 const char* const kTexts[] = {"Aceptar", "Cancelar", "Importación", "", "Ñandú\tcon tabulador", "<N/A>"};
 
@@ -41,15 +22,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     WriteSeedsAndExit([] {
         // The dictionary as the translation writes it after collecting texts.
         const std::string ini = "[Localization]\r\nDictionary=dict.txt\r\nTransFormProp1=Caption\r\n";
-        WriteFileAtomic(Dir().path + "loc.ini", ini);
-        WriteFileAtomic(Dir().path + "dict.txt", "Aceptar\tAccept\r\n");
+        WriteFileAtomic(TempPath("loc.ini"), ini);
+        WriteFileAtomic(TempPath("dict.txt"), "Aceptar\tAccept\r\n");
         bTransActivated = true;
-        InitTRANS(Dir().path + "loc.ini");
+        InitTRANS(TempPath("loc.ini"));
         for (const char* text : kTexts)
             (void)Transport::Translate(text);
         EndTRANS();
         bTransActivated = false;
-        return std::vector<std::string>{ini + std::string(1, '\0') + ReadTextFile(Dir().path + "dict.txt"),
+        return std::vector<std::string>{ini + std::string(1, '\0') + ReadTextFile(TempPath("dict.txt")),
                                         ini + std::string(1, '\0')};
     });
     return 0;
@@ -60,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t zero = input.find('\0');
     const std::string ini = input.substr(0, zero);
     const std::string dictionary = zero == std::string::npos ? std::string() : input.substr(zero + 1);
-    const std::string loc = Dir().path + "loc.ini";
+    const std::string loc = TempPath("loc.ini");
     WriteFileAtomic(loc, ini);
     // The dictionary named by the INI file is put where the translation looks for it, when it is
     // a plain name; any other name is left to the translation to refuse.
-    WriteFileAtomic(Dir().path + "dict.txt", dictionary);
+    WriteFileAtomic(TempPath("dict.txt"), dictionary);
     bTransActivated = true;
     try {
         InitTRANS(loc);

@@ -1,6 +1,6 @@
 // Arbitrary XML to the import of objects: the first byte gives the number of records to import,
-// the rest is the text. The import runs against a database of its own with a class of two
-// references; it may refuse records or the whole text with its messages, and nothing else may
+// the rest is the text. The import runs against a database of its own with the employee class of
+// the database benchmarks (two references); it may refuse records or the whole text with its messages, and nothing else may
 // escape, leak or touch memory it does not own.
 #include <cstddef>
 #include <cstdint>
@@ -11,76 +11,17 @@
 
 #include <sqlite3.h>
 
-#include "Basicobjectmgrs.h"
-#include "Complexproperty.h"
+#include "../bench/objects/Benchworker.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
-#include "Fuzzseeds.h"
+#include "Fuzzsupport.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Xmlstream.h"
 
+using namespace benchworker;
+
 namespace {
-
-template <TBasicClass C> class TPlain : public TBasicObject {
-public:
-    TPlain() {
-        StartAutomatization();
-        Reset();
-    }
-    TBasicClass GetClass() const override { return C; }
-    TAutomaticObject* InstanceOf() override { return new TPlain<C>; }
-};
-
-// An employee with a calendar (reference), an incidence type (multiple reference) and hours.
-class TWorker : public TBasicObject {
-public:
-    TWorker() {
-        StartAutomatization();
-        Reset();
-    }
-    TBasicClass GetClass() const override { return bcEmpleado; }
-    TAutomaticObject* InstanceOf() override { return new TWorker; }
-    int32_t GetCalendar() const { return m_Calendar; }
-    void SetCalendar(const int32_t& v) { m_Calendar = v; }
-    TSmartRef GetIncidence() const { return m_Incidence; }
-    void SetIncidence(const TSmartRef& v) { m_Incidence = v; }
-    double GetHours() const { return m_Hours; }
-    void SetHours(const double& v) { m_Hours = v; }
-
-protected:
-    void iStartAutomatization() override {
-        if (IsAutomatizationInited(bcEmpleado)) return;
-        TBasicObject::iStartAutomatization();
-        auto* calendar =
-            new AutomaticProperty<int32_t>(utReferencia, "CALENDAR", &TWorker::GetCalendar, &TWorker::SetCalendar);
-        calendar->m_Class = bcCalendario;
-        AddAutomaticProperty(bcEmpleado, calendar);
-        auto* incidence = new AutomaticProperty<TSmartRef>(utReferenciaMultiple, "INCIDENCE", &TWorker::GetIncidence,
-                                                           &TWorker::SetIncidence);
-        incidence->m_Class = bcIncidencia;
-        AddAutomaticProperty(bcEmpleado, incidence);
-        AddAutomaticProperty(bcEmpleado,
-                             new AutomaticProperty<double>(utDouble, "HOURS", &TWorker::GetHours, &TWorker::SetHours));
-    }
-
-private:
-    int32_t m_Calendar = 0;
-    TSmartRef m_Incidence;
-    double m_Hours = 0;
-};
-
-template <class T, TBasicClass C> class TMgr : public TBasicObjectMgrS {
-public:
-    explicit TMgr(const std::string& table) {
-        m_MainTableName = table;
-        T prototype;
-        iReinit(false);
-        iVerifyTables();
-    }
-    TBasicObject* iGetNewObject() override { return new T; }
-    TBasicClass GetClass() const override { return C; }
-};
 
 const char* const kColumns = "ID INTEGER PRIMARY KEY, ACTIVITY SMALLINT, CODEX TEXT, EXTNAME TEXT, DESCRIPTION TEXT, "
                              "CREATED DATETIME, LASTCHANGE DATETIME";
@@ -88,28 +29,24 @@ const char* const kColumns = "ID INTEGER PRIMARY KEY, ACTIVITY SMALLINT, CODEX T
 // The database, the pool, the dataset manager and the three managers, for the whole run.
 struct TImportWorld {
     TImportWorld() {
-        const char* base = std::filesystem::exists("/dev/shm") ? "/dev/shm/vardex-fuzz-XXXXXX" : "/tmp/vardex-fuzz-XXXXXX";
-        std::string tmpl = base;
-        const char* made = ::mkdtemp(tmpl.data());
-        dir = std::string(made ? made : "/tmp") + "/";
-        const std::string db = dir + "fuzz.db";
+        const std::string db = dir.path + "fuzz.db";
         sqlite3* handle = nullptr;
         sqlite3_open(db.c_str(), &handle);
         const std::string tables = std::string("PRAGMA journal_mode=WAL; CREATE TABLE WORKERS_TB (") + kColumns +
-                                   ", CALENDAR INTEGER, INCIDENCE INTEGER, HOURS FLOAT);" + "CREATE TABLE CALS_TB (" +
+                                   ", CALENDAR INTEGER, INCIDENCE INTEGER, HOURS FLOAT, ISMODEL SMALLINT);" + "CREATE TABLE CALS_TB (" +
                                    kColumns + "); CREATE TABLE INCS_TB (" + kColumns +
                                    "); INSERT INTO CALS_TB VALUES (1, 1, 'C-1', ' ', ' ', 45000, 45000);"
                                    "INSERT INTO INCS_TB VALUES (1, 1, 'I-1', ' ', ' ', 45000, 45000);";
         sqlite3_exec(handle, tables.c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(handle);
-        TGlobalMgr::Instance().SetFileEnv(dir + "Enviroment.xml");
+        TGlobalMgr::Instance().SetFileEnv(dir.path + "Enviroment.xml");
         TGlobalMgr::Instance().SetValueEnv("DataBase", "dbName", db);
         ConnectionMgr = new TDBConnectionMgr();
         ConnectionMgr->CreateConnections();
         DatasetMgr = new TDatasetMgr();
-        calendars = std::make_unique<TMgr<TPlain<bcCalendario>, bcCalendario>>("CALS_TB");
-        incidences = std::make_unique<TMgr<TPlain<bcIncidencia>, bcIncidencia>>("INCS_TB");
-        workers = std::make_unique<TMgr<TWorker, bcEmpleado>>("WORKERS_TB");
+        calendars = std::make_unique<TBenchMgr<TBenchPlain<bcCalendario>, bcCalendario>>("CALS_TB");
+        incidences = std::make_unique<TBenchMgr<TBenchPlain<bcIncidencia>, bcIncidencia>>("INCS_TB");
+        workers = std::make_unique<TBenchMgr<TBenchWorker, bcEmpleado>>("WORKERS_TB");
     }
     ~TImportWorld() {
         workers.reset();
@@ -119,10 +56,9 @@ struct TImportWorld {
         DatasetMgr = nullptr;
         delete ConnectionMgr;
         ConnectionMgr = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
-    std::string dir;
+    // In memory where the machine offers it: every import commits.
+    TFuzzDir dir{std::filesystem::exists("/dev/shm") ? "/dev/shm/vardex-fuzz-XXXXXX" : "/tmp/vardex-fuzz-XXXXXX"};
     std::unique_ptr<TBasicObjectMgrS> calendars, incidences, workers;
 };
 
@@ -138,10 +74,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         // Records as the object list writer writes them: a header row, then one row per object,
         // the references given by code as the import reads them.
         World();
-        std::vector<std::unique_ptr<TWorker>> owned;
+        std::vector<std::unique_ptr<TBenchWorker>> owned;
         TAutomaticObjectList list;
         for (int i = 1; i <= 3; ++i) {
-            auto w = std::make_unique<TWorker>();
+            auto w = std::make_unique<TBenchWorker>();
             w->SetRef(i);
             w->SetCode("E" + std::to_string(i));
             w->SetDescription("importado\r\ncon dos líneas");

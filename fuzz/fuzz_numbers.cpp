@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Datetime.h"
-#include "Fuzzseeds.h"
+#include "Fuzzsupport.h"
 #include "Rutinasnumbers.h"
 #include "Sysutils.h"
 

@@ -8,7 +8,7 @@
 #include "Basicbox.h"
 #include "Basicpointmgr.h"
 #include "Cyclepoint.h"
-#include "Fuzzseeds.h"
+#include "Fuzzsupport.h"
 #include "Sysutils.h"
 #include "Xmldoc.h"
 

@@ -1,7 +1,7 @@
 // Arbitrary bytes into the settings INI reader, the environment file reader and the unpacking
 // of packed texts. The first byte chooses the reader.
 #include "Encoding.h"
-#include "Fuzzseeds.h"
+#include "Fuzzsupport.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Inifile.h"
@@ -16,25 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A folder of our own, removed when the fuzzer exits.
-struct TFuzzDir {
-    TFuzzDir() {
-        char tmpl[] = "/tmp/vardex-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        path = std::string(made ? made : "/tmp") + "/";
-    }
-    ~TFuzzDir() {
-        std::error_code ec;
-        if (path != "/tmp/") std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
-std::string TempPath(const char* name) {
-    static TFuzzDir dir;
-    return dir.path + name;
-}
 
 void FuzzIni(const std::string& data) {
     const std::string path = TempPath("fuzz.ini");

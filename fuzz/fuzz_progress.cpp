@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Fuzzseeds.h"
+#include "Fuzzsupport.h"
 #include "Operationprogress.h"
 #include "Sysutils.h"
 

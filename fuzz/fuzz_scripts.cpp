@@ -8,20 +8,7 @@
 
 #include "Dbconnectionmgr.h"
 #include "Encoding.h"
-#include "Fuzzseeds.h"
-
-namespace {
-
-std::string ScriptsPath() {
-    static const std::string path = [] {
-        char tmpl[] = "/tmp/vardex-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp") + "/scripts.sql";
-    }();
-    return path;
-}
-
-} // namespace
+#include "Fuzzsupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     WriteSeedsAndExit([] {
@@ -38,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = ScriptsPath();
+    const std::string path = TempPath("scripts.sql");
     WriteFileAtomic(path, std::string(reinterpret_cast<const char*>(data), size));
     TDBConnectionMgr::LoadTableScripts(path);
     for (const auto& entry : TDBConnectionMgr::GetTableScripts())

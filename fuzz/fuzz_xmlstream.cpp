@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Fuzzseeds.h"
+#include "Fuzzsupport.h"
 #include "Smartparams.h"
 #include "Xmldoc.h"
 #include "Xmlstream.h"

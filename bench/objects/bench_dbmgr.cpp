@@ -20,13 +20,14 @@
 
 #include <pugixml.hpp>
 
-#include "Basicobjectmgrs.h"
-#include "Complexproperty.h"
+#include "Benchworker.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
 #include "Globalmgr.h"
 #include "Heapcount.h"
 #include "Messagesmgr.h"
+
+using namespace benchworker;
 
 namespace {
 
@@ -85,73 +86,6 @@ private:
 double Seconds(TClock::time_point from) {
     return std::chrono::duration<double>(TClock::now() - from).count();
 }
-
-template <TBasicClass C> class TBenchPlain : public TBasicObject {
-public:
-    TBenchPlain() {
-        StartAutomatization();
-        Reset();
-    }
-    TBasicClass GetClass() const override { return C; }
-    TAutomaticObject* InstanceOf() override { return new TBenchPlain<C>; }
-};
-
-// An employee with a calendar (reference) and an incidence type (multiple reference).
-class TBenchWorker : public TBasicObject {
-public:
-    TBenchWorker() {
-        StartAutomatization();
-        Reset();
-    }
-    TBasicClass GetClass() const override { return bcEmpleado; }
-    TAutomaticObject* InstanceOf() override { return new TBenchWorker; }
-    int32_t GetCalendar() const { return m_Calendar; }
-    void SetCalendar(const int32_t& v) { m_Calendar = v; }
-    TSmartRef GetIncidence() const { return m_Incidence; }
-    void SetIncidence(const TSmartRef& v) { m_Incidence = v; }
-    double GetHours() const { return m_Hours; }
-    void SetHours(const double& v) { m_Hours = v; }
-    short GetIsModel() const { return m_IsModel; }
-    void SetIsModel(const short& v) { m_IsModel = v; }
-
-protected:
-    void iStartAutomatization() override {
-        if (IsAutomatizationInited(bcEmpleado)) return;
-        TBasicObject::iStartAutomatization();
-        auto* calendar = new AutomaticProperty<int32_t>(utReferencia, "CALENDAR", &TBenchWorker::GetCalendar,
-                                                        &TBenchWorker::SetCalendar);
-        calendar->m_Class = bcCalendario;
-        AddAutomaticProperty(bcEmpleado, calendar);
-        auto* incidence = new AutomaticProperty<TSmartRef>(
-            utReferenciaMultiple, "INCIDENCE", &TBenchWorker::GetIncidence, &TBenchWorker::SetIncidence);
-        incidence->m_Class = bcIncidencia;
-        AddAutomaticProperty(bcEmpleado, incidence);
-        AddAutomaticProperty(bcEmpleado,
-                             new AutomaticProperty<double>(utDouble, "HOURS", &TBenchWorker::GetHours,
-                                                           &TBenchWorker::SetHours));
-        AddAutomaticProperty(bcEmpleado,
-                             new AutomaticProperty<short>(utShort, "ISMODEL", &TBenchWorker::GetIsModel,
-                                                          &TBenchWorker::SetIsModel));
-    }
-
-private:
-    int32_t m_Calendar = 0;
-    TSmartRef m_Incidence;
-    double m_Hours = 0;
-    short m_IsModel = 0;
-};
-
-template <class T, TBasicClass C> class TBenchMgr : public TBasicObjectMgrS {
-public:
-    explicit TBenchMgr(const std::string& table) {
-        m_MainTableName = table;
-        T prototype;
-        iReinit(false);
-        iVerifyTables();
-    }
-    TBasicObject* iGetNewObject() override { return new T; }
-    TBasicClass GetClass() const override { return C; }
-};
 
 using TWorkerMgr = TBenchMgr<TBenchWorker, bcEmpleado>;
 
