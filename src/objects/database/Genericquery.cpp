@@ -97,11 +97,6 @@ TFieldType TypeOfValue(const TDBValue& v) {
     return ftWideString;
 }
 
-const TDBValue& NullValue() {
-    static const TDBValue null;
-    return null;
-}
-
 // Holds a connection's own lock for one whole use of a statement (prepare, bind, step, and the
 // reading of values, of the error text and of the change count), so that queries of other
 // threads sharing the connection cannot slip in between.
@@ -167,10 +162,6 @@ std::string TDBValue::AsText() const {
 
 // ---------------------------------------------------------------------------------------------
 // TField
-
-const TDBValue& TField::Value() const {
-    return m_Query->CurrentValue(m_Index);
-}
 
 bool TField::AsBoolean() const {
     const TDBValue& v = Value();
@@ -254,6 +245,11 @@ std::string TSQLText::Text() const {
 
 // ---------------------------------------------------------------------------------------------
 // TGenericQuery
+
+const TDBValue& TGenericQuery::NullValue() {
+    static const TDBValue null;
+    return null;
+}
 
 TGenericQuery::TGenericQuery() = default;
 
@@ -609,13 +605,6 @@ TField& TGenericQuery::FieldByName(const std::string& name) {
     TField* f = FindField(name);
     if (!f) throw EDatabaseError("No se encontró el campo " + name);
     return *f;
-}
-
-const TDBValue& TGenericQuery::CurrentValue(int index) const {
-    if (!m_Active || m_RowCount == 0 || index < 0 || static_cast<size_t>(index) >= m_Fields.size())
-        return NullValue();
-    const size_t row = m_ForwardOnly ? 0 : static_cast<size_t>(m_Cur);
-    return m_Values[row * m_Fields.size() + static_cast<size_t>(index)];
 }
 
 void TGenericQuery::First() {

@@ -313,7 +313,13 @@ public:
                      const std::vector<std::string>& displays, const std::vector<std::string>& descriptions);
 
     // Value of column `index` at the current record (null when there is none).
-    const TDBValue& CurrentValue(int index) const;
+    const TDBValue& CurrentValue(int index) const {
+        if (!m_Active || m_RowCount == 0 || index < 0 || static_cast<size_t>(index) >= m_Fields.size())
+            return NullValue();
+        const size_t row = m_ForwardOnly ? 0 : static_cast<size_t>(m_Cur);
+        return m_Values[row * m_Fields.size() + static_cast<size_t>(index)];
+    }
+    static const TDBValue& NullValue();
 
 protected:
     void iExportHeaders(const int& n, const std::vector<std::string>& displays,
@@ -366,3 +372,7 @@ private:
     bool m_Bof = true;
     int m_RowsAffected = 0;
 };
+
+inline const TDBValue& TField::Value() const {
+    return m_Query->CurrentValue(m_Index);
+}
