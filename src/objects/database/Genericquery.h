@@ -1,7 +1,9 @@
 // The one query class of the system: a statement on a session's connection, its named
 // parameters (":pNAME", always bound, never pasted into the text), and its result held in memory
-// with a record count, a current record and bookmarks. The whole result, or the records of a list
-// of identifiers, can be written as the result-set XML:
+// with a record count, a current record and bookmarks (or, for a query set to read forward only,
+// read from the engine record by record). Prepared statements go back to their connection when a
+// query is done with them, for the next query of the same text. The whole result, or the records
+// of a list of identifiers, can be written as the result-set XML:
 //   DATAPACKET / ROWDATA / ROW (header: COLNAMEi, COLTYPEi, COLDISPLAYi, COLDESCRIPTIONi)
 //                        / ROW (one per record: one attribute per non-null column).
 //
