@@ -273,6 +273,16 @@ TEST_F(GenericQueryTest, ForwardOnlyReadsAsItStepsAndCountsApart) {
     EXPECT_TRUE(q->IsEmpty());
     EXPECT_TRUE(q->Eof());
     EXPECT_EQ(q->RecordCount(), 0);
+
+    // A query left half read may outlive its session.
+    auto own = env.Session();
+    auto late = std::make_unique<TGenericQuery>();
+    late->SetSeance(own.get());
+    late->SetForwardOnly(true);
+    late->SQL.Add("SELECT ID FROM ITEMS_TB");
+    late->Open();
+    own.reset();
+    late.reset();
 }
 
 // A text that comes again reuses the connection's statement, with nothing of the earlier run

@@ -492,8 +492,12 @@ void TGenericQuery::Open() {
 
 void TGenericQuery::iEndStatement() {
     if (m_Pending && m_Stmt) {
-        TConnectionLock lock(m_Seance);
-        sqlite3_reset(m_Stmt);
+        // The session may be gone already: only a connection still open under the statement's
+        // opening is reached; the statement of a closed one needs nothing more.
+        if (m_StmtConnection && TDBConnection::IsOpen(m_StmtConnection, m_StmtSerial)) {
+            std::lock_guard<std::recursive_mutex> lock(m_StmtConnection->Mutex());
+            sqlite3_reset(m_Stmt);
+        }
     }
     m_Pending = false;
 }
