@@ -50,6 +50,7 @@ public:
     // Rolls back an open transaction first.
     void Close();
     bool Connected() const { return m_Handle != nullptr; }
+    // The engine's handle: use it only while holding Mutex().
     sqlite3* Handle() const { return m_Handle; }
     // A number unique in the process for every Open: statements prepared before it are stale.
     uint64_t OpenSerial() const { return m_OpenSerial; }
