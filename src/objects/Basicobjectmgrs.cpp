@@ -388,9 +388,17 @@ int TBasicObjectMgrS::LoadObjects() {
 
 int32_t TBasicObjectMgrS::GetValidID(TGenericQuery* query, const std::string& code,
                                      const std::string& table) {
-    if (!IsValidSQLName(table)) throw Exception("Nombre de tabla no válido: \"" + table + "\"");
-    const std::string text = "SELECT ID FROM " + table + " WHERE CODEX=:pCODEX";
-    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
+    // The text is set only when the query holds another one: look-ups in a row keep their
+    // statement, and the table name was checked when it was set.
+    static const std::string head = "SELECT ID FROM ", tail = " WHERE CODEX=:pCODEX";
+    const bool same = query->SQL.Count() == 1 && query->SQL[0].size() == head.size() + table.size() + tail.size() &&
+                      query->SQL[0].compare(head.size(), table.size(), table) == 0 &&
+                      query->SQL[0].compare(0, head.size(), head) == 0 &&
+                      query->SQL[0].compare(head.size() + table.size(), tail.size(), tail) == 0;
+    if (!same) {
+        if (!IsValidSQLName(table)) throw Exception("Nombre de tabla no válido: \"" + table + "\"");
+        query->SQL.SetText(head + table + tail);
+    }
     query->ParamByName("pCODEX").SetString(code);
     // Only the first row is wanted: it is stepped to, and no further.
     const bool forwardOnly = query->ForwardOnly();

@@ -254,6 +254,7 @@ const TDBValue& TGenericQuery::NullValue() {
 TGenericQuery::TGenericQuery() = default;
 
 TGenericQuery::~TGenericQuery() {
+    iEndStatement(true);
     Close();
     iFinalize();
     if ((m_FromPool || m_SharesPool) && m_Seance && ConnectionMgr) {
@@ -367,9 +368,11 @@ void TGenericQuery::iBind(sqlite3_stmt* st, bool copy) {
         }
         m_BindMap = std::move(map);
     }
-    // Every parameter is bound anew before each run. Without `copy` the engine reads texts and
-    // bytes from the parameters themselves, which stay unchanged until the run has ended.
-    const auto destructor = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    // Every parameter is bound anew before each run. The engine reads texts and bytes from the
+    // parameters themselves, which stay unchanged until the run has ended; with `copy` (a
+    // statement stepped later, after the parameters may have changed) from copies of the query's
+    // own, whose room is kept from run to run.
+    if (copy) m_BoundCopies.resize(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i) {
         TParameter* param = &m_Params[static_cast<size_t>(m_BindMap[static_cast<size_t>(i - 1)])];
         if (!param->Assigned()) throw EDatabaseError("No se ha dado valor al parámetro " + param->Name());
@@ -379,10 +382,14 @@ void TGenericQuery::iBind(sqlite3_stmt* st, bool copy) {
             rc = sqlite3_bind_int64(st, i, *n);
         else if (const double* d = std::get_if<double>(&v))
             rc = sqlite3_bind_double(st, i, *d);
-        else if (const std::string* t = std::get_if<std::string>(&v))
-            rc = sqlite3_bind_text64(st, i, t->data(), t->size(), destructor, SQLITE_UTF8);
-        else if (const TDBBlob* b = std::get_if<TDBBlob>(&v))
-            rc = sqlite3_bind_blob64(st, i, b->Bytes.data(), b->Bytes.size(), destructor);
+        else if (const std::string* t = std::get_if<std::string>(&v)) {
+            if (copy) t = &m_BoundCopies[static_cast<size_t>(i - 1)].assign(*t);
+            rc = sqlite3_bind_text64(st, i, t->data(), t->size(), SQLITE_STATIC, SQLITE_UTF8);
+        } else if (const TDBBlob* b = std::get_if<TDBBlob>(&v)) {
+            const std::string* bytes = &b->Bytes;
+            if (copy) bytes = &m_BoundCopies[static_cast<size_t>(i - 1)].assign(b->Bytes);
+            rc = sqlite3_bind_blob64(st, i, bytes->data(), bytes->size(), SQLITE_STATIC);
+        }
         else
             rc = sqlite3_bind_null(st, i);
         if (rc != SQLITE_OK) throw EngineError(sqlite3_db_handle(st));
@@ -490,11 +497,13 @@ void TGenericQuery::Open() {
     m_Eof = m_RowCount == 0;
 }
 
-void TGenericQuery::iEndStatement() {
-    if (m_Pending && m_Stmt) {
-        // The session may be gone already: only a connection still open under the statement's
-        // opening is reached; the statement of a closed one needs nothing more.
-        if (m_StmtConnection && TDBConnection::IsOpen(m_StmtConnection, m_StmtSerial)) {
+void TGenericQuery::iEndStatement(bool sessionMayBeGone) {
+    if (m_Pending && m_Stmt && m_StmtConnection) {
+        // The statement of a connection closed since needs nothing more.
+        const bool open = sessionMayBeGone ? TDBConnection::IsOpen(m_StmtConnection, m_StmtSerial)
+                                           : m_StmtConnection->Connected() &&
+                                                 m_StmtConnection->OpenSerial() == m_StmtSerial;
+        if (open) {
             std::lock_guard<std::recursive_mutex> lock(m_StmtConnection->Mutex());
             sqlite3_reset(m_Stmt);
         }
@@ -503,7 +512,7 @@ void TGenericQuery::iEndStatement() {
 }
 
 void TGenericQuery::Close() {
-    iEndStatement();
+    iEndStatement(false);
     m_Active = false;
     m_Values.clear();
     m_RowCount = 0;

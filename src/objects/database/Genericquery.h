@@ -340,7 +340,10 @@ private:
     void iReadRow(sqlite3_stmt* st, TDBValue* row);
     void iStepForward();
     void iRestart();
-    void iEndStatement();
+    // Resets a forward-only statement that has records left. `sessionMayBeGone`: reach the
+    // connection only when it is still open under the statement's opening (the query's session
+    // may have been destroyed before the query).
+    void iEndStatement(bool sessionMayBeGone);
     [[noreturn]] void iForwardOnlyError() const;
     bool iExport(std::string& xml, const std::string* key, const std::vector<int32_t>* ids,
                  const std::vector<std::string>& displays, const std::vector<std::string>& descriptions);
@@ -358,6 +361,7 @@ private:
     uint64_t m_StmtSerial = 0;      // the connection's open serial when prepared
     TDBConnection* m_StmtConnection = nullptr;
     std::vector<int> m_BindMap; // query parameter of each statement parameter
+    std::vector<std::string> m_BoundCopies; // texts bound while a forward-only statement steps
     std::vector<std::pair<uint64_t, std::vector<int>>> m_ParamMaps;
     std::vector<std::pair<uint64_t, std::vector<int>>> m_FieldMaps;
     int m_LastErrorCode = 0;
