@@ -273,6 +273,9 @@ TEST_F(GenericQueryTest, ForwardOnlyReadsAsItStepsAndCountsApart) {
     EXPECT_TRUE(q->IsEmpty());
     EXPECT_TRUE(q->Eof());
     EXPECT_EQ(q->RecordCount(), 0);
+    q->SQL.SetText("SELECT ID FROM ITEMS_TB -- todas\n;  ");
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 5);
 
     // A query left half read may outlive its session.
     auto own = env.Session();

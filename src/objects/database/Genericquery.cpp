@@ -561,7 +561,10 @@ int TGenericQuery::RecordCount() const {
     // Counted by a statement of its own over the same text and parameter values.
     TGenericQuery count;
     count.SetSeance(m_Seance);
-    count.SQL.SetText("SELECT COUNT(*) FROM (" + m_StmtText + "\n)");
+    std::string text = m_StmtText;
+    while (!text.empty() && (text.back() == ';' || static_cast<unsigned char>(text.back()) <= ' '))
+        text.pop_back();
+    count.SQL.SetText("SELECT COUNT(*) FROM (" + text + "\n)");
     for (const TParameter& p : m_Params)
         if (TParameter* target = count.FindParam(p.Name()); target && p.Assigned()) target->SetValue(p.Value());
     count.Open();
