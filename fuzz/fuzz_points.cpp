@@ -8,6 +8,7 @@
 #include "Basicbox.h"
 #include "Basicpointmgr.h"
 #include "Cyclepoint.h"
+#include "Fuzzsupport.h"
 #include "Sysutils.h"
 #include "Xmldoc.h"
 
@@ -44,6 +45,37 @@ void CheckList(const std::string& xml, TBasicPoint& prototype) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    WriteSeedsAndExit([] {
+        // Each reader's text as the writers make it.
+        TBasicPoint p;
+        p.SetInicio(TFecha(EncodeDateTime(2024, 3, 4, 8, 0, 0, 0)));
+        p.SetDuration(TDuration(7200));
+        p.SetType(2);
+        TBasicBox b;
+        b.SetInicio(p.GetInicio());
+        b.SetDuration(TDuration(3600));
+        TCyclePoint c;
+        c.SetInicio(p.GetInicio());
+        c.SetDuration(TDuration(1800));
+        c.SetPeriodicity(2);
+        c.SetEndDate(TFecha(EncodeDate(2024, 12, 31)));
+        std::vector<std::string> seeds{Chosen(0, p.WriteToStr()), Chosen(1, b.WriteToStr()), Chosen(2, c.WriteToStr())};
+        int reader = 3;
+        for (TBasicPoint* point : {static_cast<TBasicPoint*>(&p), static_cast<TBasicPoint*>(&b),
+                                   static_cast<TBasicPoint*>(&c)}) {
+            TBasicPointMgr mgr;
+            mgr.Add(point->Instance());
+            mgr.GetPoint(0)->ReadFromStr(point->WriteToStr());
+            std::string xml;
+            mgr.SaveToXML(xml);
+            seeds.push_back(Chosen(reader++, xml));
+        }
+        return seeds;
+    });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

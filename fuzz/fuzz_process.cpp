@@ -1,7 +1,9 @@
 // Arbitrary bytes into the settings INI reader, the environment file reader and the unpacking
 // of packed texts. The first byte chooses the reader.
 #include "Encoding.h"
+#include "Fuzzsupport.h"
 #include "Globalmgr.h"
+#include "Messagesmgr.h"
 #include "Inifile.h"
 #include "Tinflaterdeflater.h"
 #include "Xmldoc.h"
@@ -14,25 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A folder of our own, removed when the fuzzer exits.
-struct TFuzzDir {
-    TFuzzDir() {
-        char tmpl[] = "/tmp/vardex-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        path = std::string(made ? made : "/tmp") + "/";
-    }
-    ~TFuzzDir() {
-        std::error_code ec;
-        if (path != "/tmp/") std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
-std::string TempPath(const char* name) {
-    static TFuzzDir dir;
-    return dir.path + name;
-}
 
 void FuzzIni(const std::string& data) {
     const std::string path = TempPath("fuzz.ini");
@@ -85,6 +68,7 @@ void FuzzEnviroment(const std::string& data) {
         if (!mgr.LoadEnviroment()) __builtin_trap();
     } catch (const EXMLDocError&) {
     }
+    MessagesMgr->PopMessages();
 }
 
 void FuzzUnpack(const std::string& data) {
@@ -96,6 +80,25 @@ void FuzzUnpack(const std::string& data) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    WriteSeedsAndExit([] {
+        // A settings file as the INI class writes it, an environment file as the global manager
+        // writes it, and a packed text.
+        const std::string ini = TempPath("seed.ini");
+        TIniFile(ini).WriteString("Conexion", "UserName", "pepe");
+        TIniFile(ini).WriteInteger("General", "Conectar", 1);
+        const std::string env = TempPath("seed.xml");
+        TGlobalMgr& mgr = TGlobalMgr::Instance();
+        mgr.SetFileEnv(env);
+        mgr.SetValueEnv("DataBase", "dbName", "vardex.db");
+        mgr.SetValueEnv("General", "LOCALIZATION", "1");
+        mgr.SetFileEnv("Enviroment.xml");
+        return std::vector<std::string>{Chosen(0, ReadTextFile(ini)), Chosen(1, ReadTextFile(env)),
+                                        Chosen(2, RutinasText::ZipAndCode64("Ñandú\r\n<A/>"))};
+    });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size < 1) return 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Fuzzsupport.h"
 #include "Smartparams.h"
 #include "Xmldoc.h"
 #include "Xmlstream.h"
@@ -40,6 +41,30 @@ template <class F> void Guarded(F&& action) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    WriteSeedsAndExit([] {
+        // An object in the element, in-line and selector forms, a list, and a parameter bag.
+        TSample sample;
+        Fill(sample);
+        std::vector<std::string> seeds(3);
+        TXMLStream::WriteObject(seeds[0], SampleClass, &sample);
+        TXMLStream::WriteObjectInLine(seeds[1], SampleClass, &sample);
+        TXMLDocumentPtr doc = CreateXMLDocument();
+        TXMLStream().WriteObject(doc->append_child("OBJ"), SampleClass, opBrowser, &sample);
+        seeds[2] = XMLToString(*doc);
+        std::string list;
+        TXMLStream::WriteObjects(TAutomaticObjectList{&sample, &sample}, SampleClass, list);
+        seeds.push_back(list);
+        TSmartParams bag;
+        bag.AddProperty("Texto", utString, std::string("uno\r\ndos"));
+        bag.AddProperty("Numero", utLong, 42.0);
+        std::string bagText;
+        if (bag.WriteObject(bagText)) seeds.push_back(bagText);
+        return seeds;
+    });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything Vardex needs to build, test and run.
-# Idempotent: it says nothing and installs nothing when all is there.
+# Idempotent: when everything is installed it says nothing, changes nothing and needs no root.
+#   --list   prints the packages, one a line, and does nothing else.
+# Every name is a real package (not a virtual one that another package provides): dpkg-query
+# only ever reports real packages as installed.
 set -euo pipefail
 
 PACKAGES=(
@@ -8,9 +11,14 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libcrypto++-dev libsqlite3-dev
-  qt6-base-dev libqt6charts6-dev qt6-charts-dev libqt6printsupport6 qt6-qpa-plugins
-  libqt6opengl6-dev fonts-dejavu-core
+  qt6-base-dev qt6-charts-dev libqt6printsupport6 qt6-qpa-plugins
+  libqt6opengl6-dev libglpk-dev fonts-dejavu-core
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,7 +29,15 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+  else
+    echo "Faltan paquetes: ${missing[*]}" >&2
+    echo "Instálelos como administrador (apt-get install ${missing[*]}) o con sudo disponible." >&2
+    exit 1
+  fi
+fi
 echo "Instalando: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq

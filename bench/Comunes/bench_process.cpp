@@ -4,8 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,51 @@ void BM_ProcessLockMostlyReads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ProcessLockMostlyReads)->Threads(8)->UseRealTime();
+
+// Operations per second of `threads` threads running `op` together for a fixed time.
+template <class Op> double Throughput(int threads, Op op) {
+    using TClock = std::chrono::steady_clock;
+    std::atomic<bool> go{false}, stop{false};
+    std::atomic<int64_t> total{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            while (!go.load()) std::this_thread::yield();
+            int64_t n = 0;
+            while (!stop.load(std::memory_order_relaxed)) {
+                for (int i = 0; i < 64; ++i) op();
+                n += 64;
+            }
+            total.fetch_add(n);
+        });
+    const auto start = TClock::now();
+    go = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop = true;
+    for (auto& t : pool) t.join();
+    return static_cast<double>(total.load()) / std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// Nested read holds per second in total: 8 threads beside one, in the same run. The ratio is
+// 8-thread throughput / 1-thread throughput.
+void BM_ProcessLockScaling(benchmark::State& state) {
+    auto nested = [] {
+        TGlobalMgr::BeginRead();
+        TGlobalMgr::BeginRead();
+        benchmark::ClobberMemory();
+        TGlobalMgr::EndRead();
+        TGlobalMgr::EndRead();
+    };
+    double one = 0, eight = 0;
+    for (auto _ : state) {
+        one = Throughput(1, nested);
+        eight = Throughput(8, nested);
+    }
+    state.counters["one_thread_Mops"] = one / 1e6;
+    state.counters["eight_threads_Mops"] = eight / 1e6;
+    state.counters["ratio"] = one > 0 ? eight / one : 0;
+}
+BENCHMARK(BM_ProcessLockScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 8 MB of text like the system's packed documents: words of a small vocabulary.
 const std::string& EightMegabytes() {

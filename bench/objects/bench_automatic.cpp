@@ -1,11 +1,15 @@
-// Object text of a reflective class of 40 properties: 100,000 writes and 100,000 reads.
+// Object text of a reflective class of 40 properties: 100,000 writes and 100,000 reads, and the
+// round trip beside the same text written and read by hand.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
 #include <utility>
 
 #include "Automaticobject.h"
+#include "Sysutils.h"
 
 namespace {
 
@@ -109,5 +113,75 @@ void BM_ObjectSetFromString(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 40);
 }
 BENCHMARK(BM_ObjectSetFromString)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// The same object text written and read by hand, member by member, with the same conversions:
+// what the reflective round trip costs beside code written for the one class.
+std::string HandWritten(const TForty& o) {
+    std::string text;
+    text.reserve(600);
+    auto item = [&](const char* prefix, int i, const std::string& value) {
+        if (!text.empty()) text += "||";
+        text += prefix;
+        text += std::to_string(i);
+        text += '=';
+        text += value;
+    };
+    for (int i = 0; i < 10; ++i) item("L", i, IntToStr(o.m_Long[i]));
+    for (int i = 0; i < 10; ++i) item("R", i, FloatToStr(o.m_Real[i]));
+    for (int i = 0; i < 10; ++i) item("T", i, o.m_Text[i]);
+    for (int i = 0; i < 5; ++i) item("D", i, FormatDateTime("dd/mm/yyyy hh:nn:ss", o.m_Date[i]));
+    for (int i = 0; i < 5; ++i) item("B", i, o.m_Bool[i] ? "1" : "0");
+    return text;
+}
+
+bool HandRead(TForty& o, const std::string& text) {
+    size_t pos = 0;
+    auto next = [&]() {
+        size_t end = text.find("||", pos);
+        if (end == std::string::npos) end = text.size();
+        const size_t eq = text.find('=', pos);
+        std::string value = text.substr(eq + 1, end - eq - 1);
+        pos = end + 2;
+        return value;
+    };
+    for (int i = 0; i < 10; ++i) o.m_Long[i] = StrToInt(next());
+    for (int i = 0; i < 10; ++i) o.m_Real[i] = StrToFloat(next());
+    for (int i = 0; i < 10; ++i) o.m_Text[i] = next();
+    for (int i = 0; i < 5; ++i) o.m_Date[i] = StrToDateTime(next());
+    for (int i = 0; i < 5; ++i) o.m_Bool[i] = StrToInt(next()) != 0;
+    return true;
+}
+
+// The object text written and read back, reflectively and by hand, in the same run; the ratio is
+// reflective / hand-written.
+void BM_ObjectTextRoundTrip(benchmark::State& state) {
+    using TClock = std::chrono::steady_clock;
+    TForty source;
+    source.Fill();
+    if (HandWritten(source) != TAutomaticObject::GetAsString(kForty, &source))
+        state.SkipWithError("the hand-written text differs from the reflective one");
+    TForty target;
+    constexpr int kRounds = 20000;
+    double reflective = 1e300, hand = 1e300;
+    for (auto _ : state) {
+        auto start = TClock::now();
+        for (int i = 0; i < kRounds; ++i) {
+            const std::string text = TAutomaticObject::GetAsString(kForty, &source);
+            benchmark::DoNotOptimize(TAutomaticObject::SetFromString(kForty, &target, text));
+        }
+        reflective = std::min(reflective, std::chrono::duration<double>(TClock::now() - start).count());
+        start = TClock::now();
+        for (int i = 0; i < kRounds; ++i) {
+            const std::string text = HandWritten(source);
+            benchmark::DoNotOptimize(HandRead(target, text));
+        }
+        hand = std::min(hand, std::chrono::duration<double>(TClock::now() - start).count());
+    }
+    if (!target.iCompare(kForty, &source)) state.SkipWithError("the object text did not read back");
+    state.counters["reflective_us"] = reflective * 1e6 / kRounds;
+    state.counters["hand_us"] = hand * 1e6 / kRounds;
+    state.counters["ratio"] = hand > 0 ? reflective / hand : 0;
+}
+BENCHMARK(BM_ObjectTextRoundTrip)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

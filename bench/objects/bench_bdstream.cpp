@@ -1,11 +1,12 @@
 // Writing rows through the database layer (query with named parameters filled from the object's
 // reflective properties) beside the same rows inserted with a bare prepared SQLite statement,
 // in the same run: 100,000 rows of a 20-column object in one transaction. The counters give the
-// bare time (sqlite_ms) and the ratio layer / bare.
+// best time of each side (layer_ms, sqlite_ms) and the ratio layer / bare.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -69,6 +70,14 @@ protected:
 
 using TClock = std::chrono::steady_clock;
 
+// The prefix followed by the number (appended, not concatenated: sidesteps a false -Wrestrict of
+// GCC 12 in optimised builds).
+std::string Numbered(const char* prefix, int64_t i) {
+    std::string text = prefix;
+    text += std::to_string(i);
+    return text;
+}
+
 double Seconds(TClock::time_point from) { return std::chrono::duration<double>(TClock::now() - from).count(); }
 
 // An empty database file of its own, with the table of the write properties.
@@ -103,8 +112,8 @@ std::string ColumnType(TEnumUserTypes type) {
 
 void Fill(TBenchRow& row, int i) {
     row.SetRef(i + 1);
-    row.SetCode("C" + std::to_string(i));
-    row.SetDescription("Fila de prueba " + std::to_string(i));
+    row.SetCode(Numbered("C", i));
+    row.SetDescription(Numbered("Fila de prueba ", i));
     row.m_Number = i * 7;
     for (int k = 0; k < 6; ++k) {
         row.m_Real[k] = i * 0.5 + k;
@@ -157,8 +166,7 @@ double InsertBare(const std::string& path, const TPropertyList& props, const std
 void BM_WriteRowsThroughTheLayer(benchmark::State& state) {
     TBenchRow prototype;
     const TPropertyList props = TAutomaticObject::GetWriteProperties(BenchClass);
-    double layer = 0, bare = 0;
-    int runs = 0;
+    double layer = 1e300, bare = 1e300;
     for (auto _ : state) {
         state.PauseTiming();
         TBenchDb db;
@@ -185,21 +193,30 @@ void BM_WriteRowsThroughTheLayer(benchmark::State& state) {
             TBenchRow row;
             for (int i = 0; i < Rows; ++i) {
                 Fill(row, i);
-                TBDStream::WriteObject(&query, BenchClass, &row);
-                query.ExecSQL();
+                // WriteObject fills the parameters and runs the statement: one row each.
+                if (!TBDStream::WriteObject(&query, BenchClass, &row)) state.SkipWithError("a row was not written");
             }
             transaction.Commit();
         }
-        layer += Seconds(start);
+        layer = std::min(layer, Seconds(start));
 
         state.PauseTiming();
-        bare += InsertBare(db.Path(), props, "BARE_TB");
-        ++runs;
+        bare = std::min(bare, InsertBare(db.Path(), props, "BARE_TB"));
+        {
+            TSeance check(4);
+            check.GetConnection()->SetConnectionString("Provider=x;Data Provider=y;Data Source=" + db.Path());
+            TGenericQuery count;
+            count.SetSeance(&check);
+            count.SQL.SetText("SELECT (SELECT COUNT(*) FROM LAYER_TB) - (SELECT COUNT(*) FROM BARE_TB)");
+            count.Open();
+            if (count.Fields(0).AsInteger() != 0) state.SkipWithError("the layer and the bare insert wrote different rows");
+        }
         state.ResumeTiming();
     }
+    // The best time of each side over the iterations, and their ratio.
     state.counters["columns"] = static_cast<double>(props.size());
-    state.counters["layer_ms"] = layer * 1000 / runs;
-    state.counters["sqlite_ms"] = bare * 1000 / runs;
+    state.counters["layer_ms"] = layer * 1000;
+    state.counters["sqlite_ms"] = bare * 1000;
     state.counters["ratio"] = bare > 0 ? layer / bare : 0;
 }
 

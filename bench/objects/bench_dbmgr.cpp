@@ -1,13 +1,15 @@
 // The database-backed manager beside the same work done directly with SQLite, in the same run:
-//   - loading 50,000 rows into the cache,
+//   - loading 50,000 rows into the cache (with the peak memory of both),
 //   - saving 10,000 new objects in one transaction,
 //   - importing 10,000 XML records with two references each (resolved by code).
-// Each benchmark reports the manager's time; the counters give the direct SQLite time of the same
-// work (sqlite_ms) and the ratio manager / SQLite.
+// Each iteration runs both; the counters give the best time of each side over the iterations
+// (layer_ms, sqlite_ms) and their ratio, so that a pause of the machine in one iteration does
+// not decide it.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,22 +20,16 @@
 
 #include <pugixml.hpp>
 
-#include "Basicobjectmgrs.h"
-#include "Complexproperty.h"
+#include "Benchworker.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
 #include "Globalmgr.h"
+#include "Heapcount.h"
 #include "Messagesmgr.h"
-#include "../support/Benchdb.h"
+
+using namespace benchworker;
 
 namespace {
-
-using benchsupport::ReportRatio;
-using benchsupport::Seconds;
-using benchsupport::TBenchMgr;
-using benchsupport::TBenchPlain;
-using benchsupport::TClock;
-using benchsupport::TDirect;
 
 constexpr int LoadRows = 50000;
 constexpr int SaveObjects = 10000;
@@ -48,50 +44,48 @@ const char* const InsertWorker =
     "(ID,ACTIVITY,CODEX,EXTNAME,DESCRIPTION,CALENDAR,INCIDENCE,HOURS,ISMODEL,CREATED,"
     "LASTCHANGE) VALUES (?,?,?,?,?,?,?,?,?,?,?)";
 
-// An employee with a calendar (reference) and an incidence type (multiple reference).
-class TBenchWorker : public TBasicObject {
-public:
-    TBenchWorker() {
-        StartAutomatization();
-        Reset();
-    }
-    TBasicClass GetClass() const override { return bcEmpleado; }
-    TAutomaticObject* InstanceOf() override { return new TBenchWorker; }
-    int32_t GetCalendar() const { return m_Calendar; }
-    void SetCalendar(const int32_t& v) { m_Calendar = v; }
-    TSmartRef GetIncidence() const { return m_Incidence; }
-    void SetIncidence(const TSmartRef& v) { m_Incidence = v; }
-    double GetHours() const { return m_Hours; }
-    void SetHours(const double& v) { m_Hours = v; }
-    short GetIsModel() const { return m_IsModel; }
-    void SetIsModel(const short& v) { m_IsModel = v; }
+using TClock = std::chrono::steady_clock;
 
-protected:
-    void iStartAutomatization() override {
-        if (IsAutomatizationInited(bcEmpleado)) return;
-        TBasicObject::iStartAutomatization();
-        auto* calendar = new AutomaticProperty<int32_t>(utReferencia, "CALENDAR", &TBenchWorker::GetCalendar,
-                                                        &TBenchWorker::SetCalendar);
-        calendar->m_Class = bcCalendario;
-        AddAutomaticProperty(bcEmpleado, calendar);
-        auto* incidence = new AutomaticProperty<TSmartRef>(
-            utReferenciaMultiple, "INCIDENCE", &TBenchWorker::GetIncidence, &TBenchWorker::SetIncidence);
-        incidence->m_Class = bcIncidencia;
-        AddAutomaticProperty(bcEmpleado, incidence);
-        AddAutomaticProperty(bcEmpleado,
-                             new AutomaticProperty<double>(utDouble, "HOURS", &TBenchWorker::GetHours,
-                                                           &TBenchWorker::SetHours));
-        AddAutomaticProperty(bcEmpleado,
-                             new AutomaticProperty<short>(utShort, "ISMODEL", &TBenchWorker::GetIsModel,
-                                                          &TBenchWorker::SetIsModel));
+// The prefix followed by the number (appended, not concatenated: sidesteps a false -Wrestrict of
+// GCC 12 in optimised builds).
+std::string Numbered(const char* prefix, int64_t i) {
+    std::string text = prefix;
+    text += std::to_string(i);
+    return text;
+}
+
+// "INSERT INTO <table> (...) VALUES (...)" of the worker columns (appended piece by piece, which
+// keeps GCC's restrict check quiet).
+std::string InsertInto(const char* table) {
+    std::string text = "INSERT INTO ";
+    text += table;
+    text += ' ';
+    text += InsertWorker;
+    return text;
+}
+
+// The peak of memory in use above what was in use when it started, in megabytes.
+class TPeakMemory {
+public:
+    TPeakMemory() {
+        HeapCountStart();
+        sqlite3_int64 high = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &m_EngineStart, &high, 1);
+    }
+    double StopMb() {
+        const int64_t heap = HeapCountStop();
+        sqlite3_int64 now = 0, high = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &high, 0);
+        return static_cast<double>(heap + (high - m_EngineStart)) / (1024.0 * 1024.0);
     }
 
 private:
-    int32_t m_Calendar = 0;
-    TSmartRef m_Incidence;
-    double m_Hours = 0;
-    short m_IsModel = 0;
+    sqlite3_int64 m_EngineStart = 0;
 };
+
+double Seconds(TClock::time_point from) {
+    return std::chrono::duration<double>(TClock::now() - from).count();
+}
 
 using TWorkerMgr = TBenchMgr<TBenchWorker, bcEmpleado>;
 
@@ -101,6 +95,28 @@ struct TRow {
     int16_t Activity, IsModel;
     std::string Code, ExtName, Description;
     double Created, LastChange, Hours;
+};
+
+// A direct connection to the bench database.
+class TDirect {
+public:
+    explicit TDirect(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_busy_timeout(m_Db, 5000);
+        // The engine settings of the layer's sessions, so that only the layer's own work differs.
+        Exec("PRAGMA cache_size=-32768");
+    }
+    ~TDirect() { sqlite3_close(m_Db); }
+    void Exec(const std::string& sql) { sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr); }
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(m_Db, sql.c_str(), -1, &st, nullptr);
+        return st;
+    }
+    sqlite3* Handle() const { return m_Db; }
+
+private:
+    sqlite3* m_Db = nullptr;
 };
 
 void BindWorker(sqlite3_stmt* st, int32_t id, const std::string& code, int32_t calendar, int32_t incidence) {
@@ -137,9 +153,9 @@ public:
         Direct->Exec("CREATE INDEX BENCHINC_CODEX ON BENCHINC_TB (CODEX)");
 
         Direct->Exec("BEGIN");
-        sqlite3_stmt* st = Direct->Prepare(std::string("INSERT INTO LOADWORKERS_TB ") + InsertWorker);
+        sqlite3_stmt* st = Direct->Prepare(InsertInto("LOADWORKERS_TB"));
         for (int i = 1; i <= LoadRows; ++i) {
-            BindWorker(st, i, "W" + std::to_string(i), i % ReferenceRows + 1, i % ReferenceRows + 1);
+            BindWorker(st, i, Numbered("W", i), i % ReferenceRows + 1, i % ReferenceRows + 1);
             sqlite3_step(st);
             sqlite3_reset(st);
         }
@@ -177,19 +193,40 @@ TBenchDb& Db() {
     return db;
 }
 
+// The best time of each side and their ratio.
+struct TTimes {
+    double Layer = 1e300;
+    double Bare = 1e300;
+    void Add(double layer, double bare) {
+        Layer = std::min(Layer, layer);
+        Bare = std::min(Bare, bare);
+    }
+};
+
+void Report(benchmark::State& state, const TTimes& times) {
+    state.counters["layer_ms"] = benchmark::Counter(times.Layer * 1000.0);
+    state.counters["sqlite_ms"] = benchmark::Counter(times.Bare * 1000.0);
+    state.counters["ratio"] = benchmark::Counter(times.Bare > 0 ? times.Layer / times.Bare : 0.0);
+}
 
 // Loading: every active row into the cache, beside reading the rows into structures in a hash map.
 void BM_Load50000(benchmark::State& state) {
     TBenchDb& db = Db();
     TWorkerMgr mgr("LOADWORKERS_TB");
-    double managerTotal = 0, sqliteTotal = 0;
+    TTimes times;
+    double layerPeak = 0, barePeak = 0;
     for (auto _ : state) {
         mgr.iReinit(true);
+        const bool measureMemory = layerPeak == 0;
+        std::unique_ptr<TPeakMemory> memory;
+        if (measureMemory) memory = std::make_unique<TPeakMemory>();
         auto start = TClock::now();
         const int loaded = mgr.LoadObjects();
         const double managerTime = Seconds(start);
+        if (memory) layerPeak = memory->StopMb();
         if (loaded != LoadRows) state.SkipWithError("the manager did not load every row");
 
+        if (measureMemory) memory = std::make_unique<TPeakMemory>();
         start = TClock::now();
         std::unordered_map<int32_t, std::unique_ptr<TRow>> rows;
         rows.reserve(100);
@@ -215,22 +252,24 @@ void BM_Load50000(benchmark::State& state) {
         }
         sqlite3_finalize(st);
         const double sqliteTime = Seconds(start);
+        if (memory) barePeak = memory->StopMb();
 
         state.SetIterationTime(managerTime);
-        managerTotal += managerTime;
-        sqliteTotal += sqliteTime;
+        times.Add(managerTime, sqliteTime);
     }
     mgr.iReinit(true);
-    ReportRatio(state, managerTotal, sqliteTotal, "sqlite_ms");
+    Report(state, times);
+    state.counters["layer_peak_mb"] = layerPeak;
+    state.counters["sqlite_peak_mb"] = barePeak;
     state.SetItemsProcessed(state.iterations() * LoadRows);
 }
-BENCHMARK(BM_Load50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load50000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Saving: 10,000 new objects in one transaction, beside one prepared INSERT per row.
 void BM_Save10000(benchmark::State& state) {
     TBenchDb& db = Db();
     TWorkerMgr mgr("SAVEWORKERS_TB");
-    double managerTotal = 0, sqliteTotal = 0;
+    TTimes times;
     for (auto _ : state) {
         db.Direct->Exec("DELETE FROM SAVEWORKERS_TB");
         mgr.Reset();
@@ -252,9 +291,9 @@ void BM_Save10000(benchmark::State& state) {
         db.Direct->Exec("DELETE FROM SAVEWORKERS_TB");
         start = TClock::now();
         db.Direct->Exec("BEGIN IMMEDIATE");
-        sqlite3_stmt* st = db.Direct->Prepare(std::string("INSERT INTO SAVEWORKERS_TB ") + InsertWorker);
+        sqlite3_stmt* st = db.Direct->Prepare(InsertInto("SAVEWORKERS_TB"));
         for (int i = 1; i <= SaveObjects; ++i) {
-            BindWorker(st, i, "W" + std::to_string(i), i % ReferenceRows + 1, 0);
+            BindWorker(st, i, Numbered("W", i), i % ReferenceRows + 1, 0);
             sqlite3_step(st);
             sqlite3_reset(st);
         }
@@ -263,13 +302,12 @@ void BM_Save10000(benchmark::State& state) {
         const double sqliteTime = Seconds(start);
 
         state.SetIterationTime(managerTime);
-        managerTotal += managerTime;
-        sqliteTotal += sqliteTime;
+        times.Add(managerTime, sqliteTime);
     }
-    ReportRatio(state, managerTotal, sqliteTotal, "sqlite_ms");
+    Report(state, times);
     state.SetItemsProcessed(state.iterations() * SaveObjects);
 }
-BENCHMARK(BM_Save10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 std::string ImportText() {
     std::string xml = "<DATAPACKET><ROWDATA><RECORD CODEX=\"Código\" CALENDAR=\"Calendario\"/>";
@@ -290,7 +328,7 @@ void BM_Import10000(benchmark::State& state) {
     TBenchMgr<TBenchPlain<bcIncidencia>, bcIncidencia> incidences("BENCHINC_TB");
     TWorkerMgr mgr("IMPORTWORKERS_TB");
     const std::string xml = ImportText();
-    double managerTotal = 0, sqliteTotal = 0;
+    TTimes times;
     for (auto _ : state) {
         db.Direct->Exec("DELETE FROM IMPORTWORKERS_TB");
         mgr.Reset();
@@ -310,7 +348,7 @@ void BM_Import10000(benchmark::State& state) {
         sqlite3_stmt* incidence = db.Direct->Prepare("SELECT ID FROM BENCHINC_TB WHERE CODEX=?");
         sqlite3_stmt* own = db.Direct->Prepare("SELECT ID FROM IMPORTWORKERS_TB WHERE CODEX=?");
         sqlite3_stmt* insert =
-            db.Direct->Prepare(std::string("INSERT INTO IMPORTWORKERS_TB ") + InsertWorker);
+            db.Direct->Prepare(InsertInto("IMPORTWORKERS_TB"));
         auto lookUp = [](sqlite3_stmt* st, const char* code) {
             sqlite3_bind_text(st, 1, code, -1, SQLITE_TRANSIENT);
             const int32_t id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
@@ -339,12 +377,11 @@ void BM_Import10000(benchmark::State& state) {
         const double sqliteTime = Seconds(start);
 
         state.SetIterationTime(managerTime);
-        managerTotal += managerTime;
-        sqliteTotal += sqliteTime;
+        times.Add(managerTime, sqliteTime);
     }
-    ReportRatio(state, managerTotal, sqliteTotal, "sqlite_ms");
+    Report(state, times);
     state.SetItemsProcessed(state.iterations() * ImportRecords);
 }
-BENCHMARK(BM_Import10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

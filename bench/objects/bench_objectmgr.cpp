@@ -1,8 +1,12 @@
 // Cache look-ups and use counting of an object manager, from one and from eight threads.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "Basicobjectmgr.h"
 
@@ -57,6 +61,48 @@ void BM_LookUp(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LookUp)->Threads(1)->Threads(8)->UseRealTime();
+
+// Look-ups per second in total, 8 threads beside one in the same run; the ratio is the 8-thread
+// throughput over the 1-thread throughput.
+double LookUpThroughput(int threads) {
+    TBenchMgr& mgr = Mgr();
+    std::atomic<bool> go{false}, stop{false};
+    std::atomic<int64_t> total{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            int32_t id = 1 + t * 97 % ObjectCount;
+            while (!go.load()) std::this_thread::yield();
+            int64_t n = 0;
+            while (!stop.load(std::memory_order_relaxed)) {
+                for (int i = 0; i < 64; ++i) {
+                    benchmark::DoNotOptimize(mgr.GetObjectA(id, false));
+                    id = id % ObjectCount + 1;
+                }
+                n += 64;
+            }
+            total.fetch_add(n);
+        });
+    const auto start = std::chrono::steady_clock::now();
+    go = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop = true;
+    for (auto& t : pool) t.join();
+    return static_cast<double>(total.load()) /
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_LookUpScaling(benchmark::State& state) {
+    double one = 0, eight = 0;
+    for (auto _ : state) {
+        one = LookUpThroughput(1);
+        eight = LookUpThroughput(8);
+    }
+    state.counters["one_thread_Mops"] = one / 1e6;
+    state.counters["eight_threads_Mops"] = eight / 1e6;
+    state.counters["ratio"] = one > 0 ? eight / one : 0;
+}
+BENCHMARK(BM_LookUpScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Taking a use and giving it back: the use counting of references (read lock, then write lock).
 void BM_UseAndRelease(benchmark::State& state) {

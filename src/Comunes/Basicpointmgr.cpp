@@ -647,7 +647,7 @@ SetPointsGrid TBasicPointMgr::GetPointsGrid(TTimesGroup g, TFecha a, TFecha b, c
 // XML
 
 bool TBasicPointMgr::SaveToXML(std::string& out) const {
-    out = " ";
+    out.assign(1, ' ');
     if (m_Points.empty()) return true;
     TXMLDocumentPtr doc = CreateXMLDocument();
     pugi::xml_node root = doc->append_child("POINTSMGR");

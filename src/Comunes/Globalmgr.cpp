@@ -212,12 +212,22 @@ bool TGlobalMgr::LoadEnviroment() {
     return iLoadEnviroment();
 }
 
+void TGlobalMgr::iReportEnvFailure(const std::string& failure) {
+    // Told once: a file left as it is fails the same way at every access.
+    if (failure == m_EnvFailure) return;
+    m_EnvFailure = failure;
+    if (MessagesMgr) MessagesMgr->PushMessage(failure);
+}
+
 bool TGlobalMgr::iLoadEnviroment() {
     if (m_Enviroment) return true;
     TXMLDocumentPtr doc = CreateXMLDocument();
     std::string text;
     bool exists = FileExists(m_EnvFile);
-    if (exists && !TryReadTextFile(m_EnvFile, text)) return false;
+    if (exists && !TryReadTextFile(m_EnvFile, text)) {
+        iReportEnvFailure("ERR - No se puede leer el fichero de entorno \"" + m_EnvFile + "\"");
+        return false;
+    }
     // A missing file, or one left empty by a write that never finished, starts a new document;
     // a file with anything else in it is never overwritten unless it reads as XML.
     if (!exists || Trim(text).empty()) {
@@ -227,10 +237,16 @@ bool TGlobalMgr::iLoadEnviroment() {
         } catch (const Exception&) {
             return false;
         }
-    } else if (!TryLoadXMLText(*doc, text)) {
-        return false;
+    } else {
+        std::string error;
+        if (!TryLoadXMLText(*doc, text, &error)) {
+            iReportEnvFailure("ERR - El fichero de entorno \"" + m_EnvFile +
+                              "\" no se ha cargado ni modificado. " + error);
+            return false;
+        }
     }
     m_Enviroment = doc;
+    m_EnvFailure.clear();
     return true;
 }
 

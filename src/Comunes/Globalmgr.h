@@ -137,6 +137,8 @@ public:
 
 private:
     bool iLoadEnviroment();
+    // Pushes the text of a failure to load the environment file, unless it was the last told.
+    void iReportEnvFailure(const std::string& failure);
     pugi::xml_node iFindNode(const std::string& node) const;
     static pugi::xml_node iFindChild(const pugi::xml_node& parent, const std::string& name);
 
@@ -150,6 +152,7 @@ private:
     int32_t m_UserGroup = 0;
     TColorList m_Colors;
     TXMLDocumentPtr m_Enviroment; // null when not loaded
+    std::string m_EnvFailure;     // the last failure to load the file told to the user
     // The managers this object created (the process's manager creates MessagesMgr and
     // CallBacksMgr; another instance, as in tests, creates its own and publishes none).
     std::unique_ptr<TMessagesMgr> m_MessagesMgr;

@@ -2,8 +2,8 @@
 
 #include "Encoding.h"
 
+#include <algorithm>
 #include <cctype>
-#include <sstream>
 
 namespace {
 
@@ -23,10 +23,30 @@ bool HasDeclaration(const pugi::xml_document& doc) {
     return false;
 }
 
+// Collects the markup, writing every carriage return as a character reference: a reader turns a
+// CR LF of element text into LF, but gives back a referenced CR as it was. (Attribute values
+// arrive with their CR referenced already; the documents of the system hold no CDATA, comments
+// or instructions that carry one.)
+class TMarkupWriter : public pugi::xml_writer {
+public:
+    std::string Text;
+    void write(const void* data, size_t size) override {
+        const char* bytes = static_cast<const char*>(data);
+        size_t start = 0;
+        for (size_t i = 0; i < size; ++i) {
+            if (bytes[i] != '\r') continue;
+            Text.append(bytes + start, i - start);
+            Text += "&#13;";
+            start = i + 1;
+        }
+        Text.append(bytes + start, size - start);
+    }
+};
+
 std::string Print(const pugi::xml_node& node, unsigned int flags) {
-    std::ostringstream out;
-    node.print(out, "  ", flags, pugi::encoding_utf8);
-    return out.str();
+    TMarkupWriter writer;
+    node.print(writer, "  ", flags, pugi::encoding_utf8);
+    return std::move(writer.Text);
 }
 
 } // namespace
@@ -37,13 +57,65 @@ TXMLDocumentPtr CreateXMLDocument() {
     return doc;
 }
 
+namespace {
+
+// What went wrong, in the user's language.
+std::string FaultText(pugi::xml_parse_status status) {
+    switch (status) {
+    case pugi::status_file_not_found:
+    case pugi::status_io_error:
+        return "no se pudo leer";
+    case pugi::status_out_of_memory:
+        return "no hay memoria suficiente";
+    case pugi::status_unrecognized_tag:
+        return "etiqueta no reconocida";
+    case pugi::status_bad_pi:
+    case pugi::status_bad_comment:
+    case pugi::status_bad_cdata:
+    case pugi::status_bad_doctype:
+        return "declaración, comentario o sección mal formados";
+    case pugi::status_bad_pcdata:
+        return "texto mal formado";
+    case pugi::status_bad_start_element:
+        return "etiqueta de apertura mal formada";
+    case pugi::status_bad_attribute:
+        return "atributo mal formado";
+    case pugi::status_bad_end_element:
+        return "etiqueta de cierre mal formada";
+    case pugi::status_end_element_mismatch:
+        return "la etiqueta de cierre no corresponde a la abierta, o falta";
+    case pugi::status_append_invalid_root:
+    case pugi::status_no_document_element:
+        return "no hay ningún elemento raíz";
+    default:
+        return "error de sintaxis";
+    }
+}
+
+} // namespace
+
+std::string XMLFaultPosition(const std::string& text, ptrdiff_t offset) {
+    const size_t at = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "línea " + std::to_string(line) + ", columna " + std::to_string(column) + ", posición " +
+           std::to_string(at);
+}
+
 bool TryLoadXMLText(pugi::xml_document& doc, const std::string& text, std::string* error) {
     pugi::xml_parse_result result =
         doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     if (!result) {
         if (error)
-            *error = "El texto XML no es válido: " + std::string(result.description()) + " (posición " +
-                     std::to_string(result.offset) + ")";
+            *error = "El texto XML no es válido: " + FaultText(result.status) + " (" +
+                     XMLFaultPosition(text, result.offset) + ")";
         doc.reset();
         AddDeclaration(doc);
         return false;

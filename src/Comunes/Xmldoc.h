@@ -5,6 +5,7 @@
 // absent reads as empty (pugixml gives an empty value for a missing attribute).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ TXMLDocumentPtr CreateXMLDocument();
 // blanks keeps them. Throws EXMLDocError (with the position of the fault) and then leaves `doc`
 // holding only the standard declaration.
 void LoadXMLText(pugi::xml_document& doc, const std::string& text);
+// Where a fault lies in a text: "línea L, columna C, posición P" (line and column counted from 1,
+// columns in characters; the position is the byte offset).
+std::string XMLFaultPosition(const std::string& text, ptrdiff_t offset);
 // As LoadXMLText, answering false instead of throwing.
 bool TryLoadXMLText(pugi::xml_document& doc, const std::string& text, std::string* error = nullptr);
 // Reads a file (UTF-8, or Windows-1252 when it is not valid UTF-8) into `doc`.

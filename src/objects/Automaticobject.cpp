@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 
@@ -18,13 +19,20 @@ using TMapProperties = std::multimap<TBasicClass, AutomaticPropertyBase*>;
 
 // The descriptor lists of all classes. Entries of one class keep their order of insertion.
 struct TPropertyRegistry {
-    std::shared_mutex Lock;         // guards the five lists
+    std::shared_mutex Lock;         // guards the five lists and the filled lists below
     std::recursive_mutex StartLock; // serialises class registration
     TMapProperties AllProperties;   // owns the descriptors
     TMapProperties ReadProperties;
     TMapProperties WriteProperties;
     TMapProperties EditProperties;
     TMapProperties BrowserProperties;
+    // The sorted lists of each class, filled on first request and read without a lock.
+    std::array<std::atomic<TClassProperties*>, 256> Filled{};
+    // Whether the class has any descriptor, read without a lock.
+    std::array<std::atomic<bool>, 256> Inited{};
+    // Lists replaced by a later registration, kept readable until their class is reset.
+    std::multimap<TBasicClass, std::unique_ptr<TClassProperties>> Replaced;
+    uint64_t Serial = 0;
 };
 
 // Never destroyed, so that objects torn down at exit may still reset the lists.
@@ -75,8 +83,27 @@ template <class Pred> TPropertyList Collect(const TMapProperties& map, TBasicCla
     return list;
 }
 
-TPropertyList Collect(const TMapProperties& map, TBasicClass cls) {
-    return Collect(map, cls, [](const AutomaticPropertyBase*) { return true; });
+// Under the registry's exclusive lock: the sorted lists of the class are stale.
+void DropFilled(TPropertyRegistry& reg, TBasicClass cls, bool keepReadable) {
+    TClassProperties* filled = reg.Filled[cls].exchange(nullptr);
+    if (filled && keepReadable)
+        reg.Replaced.emplace(cls, std::unique_ptr<TClassProperties>(filled));
+    else
+        delete filled;
+    if (!keepReadable) reg.Replaced.erase(cls);
+}
+
+// Under the registry's exclusive lock: one list of the class, sorted by sequence number.
+TPropertyList SortedList(const TMapProperties& map, TBasicClass cls) {
+    TPropertyList list;
+    auto range = map.equal_range(cls);
+    for (auto it = range.first; it != range.second; ++it)
+        list.push_back(it->second);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const AutomaticPropertyBase* a, const AutomaticPropertyBase* b) {
+                         return a->m_Order < b->m_Order;
+                     });
+    return list;
 }
 
 bool IsZeroDate(TDateTime dt) {
@@ -275,6 +302,8 @@ void TAutomaticObject::AddAutomaticProperty(TBasicClass cls, AutomaticPropertyBa
     if (!prop) return;
     TPropertyRegistry& reg = Registry();
     std::unique_lock lock(reg.Lock);
+    DropFilled(reg, cls, true);
+    reg.Inited[cls].store(true);
     reg.AllProperties.emplace(cls, prop);
     if (prop->m_Flags.Contains(opRead)) reg.ReadProperties.emplace(cls, prop);
     if (prop->m_Flags.Contains(opWrite)) reg.WriteProperties.emplace(cls, prop);
@@ -285,9 +314,7 @@ void TAutomaticObject::AddAutomaticProperty(TBasicClass cls, AutomaticPropertyBa
 }
 
 bool TAutomaticObject::IsAutomatizationInited(TBasicClass cls) {
-    TPropertyRegistry& reg = Registry();
-    std::shared_lock lock(reg.Lock);
-    return reg.AllProperties.find(cls) != reg.AllProperties.end();
+    return Registry().Inited[cls].load();
 }
 
 void TAutomaticObject::StartAutomatization() {
@@ -314,22 +341,39 @@ TPropertyList TAutomaticObject::GetProperties(TBasicClass cls, TEnumUserTypes ty
                    [type](const AutomaticPropertyBase* p) { return p->m_Type == type; });
 }
 
+const TClassProperties& TAutomaticObject::GetClassProperties(TBasicClass cls) {
+    TPropertyRegistry& reg = Registry();
+    if (const TClassProperties* filled = reg.Filled[cls].load(std::memory_order_acquire)) return *filled;
+    std::unique_lock lock(reg.Lock);
+    if (const TClassProperties* filled = reg.Filled[cls].load(std::memory_order_acquire)) return *filled;
+    auto lists = std::make_unique<TClassProperties>();
+    lists->Serial = ++reg.Serial;
+    lists->Read = SortedList(reg.ReadProperties, cls);
+    lists->Write = SortedList(reg.WriteProperties, cls);
+    lists->Edit = SortedList(reg.EditProperties, cls);
+    lists->Browser = SortedList(reg.BrowserProperties, cls);
+    reg.Filled[cls].store(lists.get(), std::memory_order_release);
+    return *lists.release();
+}
+
 TPropertyList TAutomaticObject::GetReadProperties(TBasicClass cls) {
-    return Collect(Registry().ReadProperties, cls);
+    return GetClassProperties(cls).Read;
 }
 TPropertyList TAutomaticObject::GetWriteProperties(TBasicClass cls) {
-    return Collect(Registry().WriteProperties, cls);
+    return GetClassProperties(cls).Write;
 }
 TPropertyList TAutomaticObject::GetEditProperties(TBasicClass cls) {
-    return Collect(Registry().EditProperties, cls);
+    return GetClassProperties(cls).Edit;
 }
 TPropertyList TAutomaticObject::GetBrowserProperties(TBasicClass cls) {
-    return Collect(Registry().BrowserProperties, cls);
+    return GetClassProperties(cls).Browser;
 }
 
 void TAutomaticObject::ResetList(TBasicClass cls) {
     TPropertyRegistry& reg = Registry();
     std::unique_lock lock(reg.Lock);
+    DropFilled(reg, cls, false);
+    reg.Inited[cls].store(false);
     for (TMapProperties* map :
          {&reg.BrowserProperties, &reg.EditProperties, &reg.WriteProperties, &reg.ReadProperties})
         map->erase(cls);
@@ -342,6 +386,10 @@ void TAutomaticObject::ResetList(TBasicClass cls) {
 void TAutomaticObject::ResetLists() {
     TPropertyRegistry& reg = Registry();
     std::unique_lock lock(reg.Lock);
+    for (int cls = 0; cls < 256; ++cls) {
+        DropFilled(reg, static_cast<TBasicClass>(cls), false);
+        reg.Inited[cls].store(false);
+    }
     for (auto& entry : reg.AllProperties)
         delete entry.second;
     for (TMapProperties* map : {&reg.AllProperties, &reg.ReadProperties, &reg.WriteProperties,
@@ -362,7 +410,7 @@ const TPropertyTypeHandler* TAutomaticObject::GetTypeHandler(TEnumUserTypes type
 // Virtual interface
 
 bool TAutomaticObject::iCopy(TBasicClass cls, TAutomaticObject* source) {
-    TPropertyList props = GetWriteProperties(cls);
+    const TPropertyList& props = GetClassProperties(cls).Write;
     bool result = !props.empty();
     for (AutomaticPropertyBase* prop : props) {
         if (!result) break;
@@ -440,7 +488,7 @@ void TAutomaticObject::ResetProperty(AutomaticPropertyBase* prop) {
 }
 
 void TAutomaticObject::iInitialize(TBasicClass cls) {
-    for (AutomaticPropertyBase* prop : GetWriteProperties(cls)) {
+    for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write) {
         try {
             ResetProperty(prop);
         } catch (const Exception& e) {
@@ -497,7 +545,7 @@ bool TAutomaticObject::iEqual(AutomaticPropertyBase* prop, TAutomaticObject* oth
 
 bool TAutomaticObject::iCompare(TBasicClass cls, TAutomaticObject* other) {
     bool result = true;
-    for (AutomaticPropertyBase* prop : GetWriteProperties(cls)) {
+    for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write) {
         if (!result) break;
         if (!prop->m_Flags.Contains(opCompare)) continue;
         result = iEqual(prop, other);
@@ -736,7 +784,7 @@ std::string TAutomaticObject::GetAsString(TBasicClass cls, TAutomaticObject* obj
     std::string text;
     if (!object) return text;
     try {
-        for (AutomaticPropertyBase* prop : GetWriteProperties(cls)) {
+        for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write) {
             if (!text.empty()) text += "||";
             // Lists take the property's own text (display getter included); every other data
             // type its plain text directly.
@@ -756,7 +804,7 @@ bool TAutomaticObject::SetFromString(TBasicClass cls, TAutomaticObject* object, 
     bool result = true;
     try {
         std::string rest = text;
-        for (AutomaticPropertyBase* prop : GetWriteProperties(cls)) {
+        for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write) {
             if (rest.empty()) break;
             std::string item;
             size_t pos = rest.find("||");
@@ -784,7 +832,7 @@ std::string TAutomaticObject::AsSmartString(TBasicClass cls, TAutomaticObject* o
     try {
         if (withLabel) text = object->ObjectLabel() + ": ";
         bool first = true;
-        for (AutomaticPropertyBase* prop : GetWriteProperties(cls)) {
+        for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write) {
             SupportedFamily(prop);
             if (!first) text += "  ";
             first = false;

@@ -383,6 +383,18 @@ template <class V> bool AutomaticPropertyBase::ValidateValue(TAutomaticObject* o
 // descriptors: they stay owned by the registry until their class is reset.
 using TPropertyList = std::vector<AutomaticPropertyBase*>;
 
+// The descriptor lists of one class, sorted by sequence number. They are filled once, when first
+// asked for, and stay as they are until a descriptor is added to the class or the class is reset:
+// then the next request fills new lists (with a new serial), and the lists handed out before stay
+// readable until the class is reset.
+struct TClassProperties {
+    uint64_t Serial = 0; // unique in the process for every filling
+    TPropertyList Read;
+    TPropertyList Write;
+    TPropertyList Edit;
+    TPropertyList Browser;
+};
+
 // The generic operations of the data types whose value classes live with the object managers
 // (18 physical quantity, 20 object reference). Their units install a handler at start-up;
 // until then those data types raise the unsupported-type error.
@@ -428,6 +440,8 @@ public:
     static TPropertyList GetWriteProperties(TBasicClass cls);
     static TPropertyList GetEditProperties(TBasicClass cls);
     static TPropertyList GetBrowserProperties(TBasicClass cls);
+    // The class's own lists, without copying them (see TClassProperties).
+    static const TClassProperties& GetClassProperties(TBasicClass cls);
     static void ResetList(TBasicClass cls);
     static void ResetLists();
     // The next descriptor sequence number (the counter is never reset).

@@ -117,7 +117,7 @@ bool CopyValue(AutomaticPropertyBase* from, TAutomaticObject* source, AutomaticP
 
 TPropertyList TAutomaticObject::GetDiferencias(TBasicClass cls, TAutomaticObject* other) {
     TPropertyList differences;
-    for (AutomaticPropertyBase* prop : GetWriteProperties(cls))
+    for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write)
         if (Differs(prop, this, other)) differences.push_back(prop);
     return differences;
 }
@@ -125,7 +125,7 @@ TPropertyList TAutomaticObject::GetDiferencias(TBasicClass cls, TAutomaticObject
 int TAutomaticObject::AplicaDiferencias(TBasicClass cls, TAutomaticObject* other,
                                         const TPropertyList& differences) {
     int count = 0;
-    const TPropertyList writes = GetWriteProperties(cls);
+    const TPropertyList& writes = GetClassProperties(cls).Write;
     for (AutomaticPropertyBase* entry : differences) {
         if (!entry || !entry->HasGetter()) continue;
         AutomaticPropertyBase* found = nullptr;
@@ -145,7 +145,7 @@ std::string TAutomaticObject::GetTextQueryForUpdate(TBasicClass cls, TAutomaticO
                                                     const std::string& table) {
     std::string text = "UPDATE " + table + " SET ";
     bool first = true;
-    for (AutomaticPropertyBase* prop : GetWriteProperties(cls)) {
+    for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write) {
         if (prop->m_Name == "ID") continue;
         if (!first) text += ",";
         first = false;
@@ -159,7 +159,7 @@ std::string TAutomaticObject::GetTextQueryForInsert(TBasicClass cls, TAutomaticO
     std::string columns = "INSERT INTO " + table + " (";
     std::string values = ") VALUES (";
     bool first = true;
-    for (AutomaticPropertyBase* prop : GetWriteProperties(cls)) {
+    for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write) {
         if (!first) columns += ",";
         values += first ? ":p" : ",:p";
         first = false;

@@ -81,7 +81,7 @@ bool TBasicObject::Compare(const TBasicObject& other, bool all) const {
 
 bool TBasicObject::AutoControl() {
     bool result = true;
-    for (AutomaticPropertyBase* prop : GetWriteProperties(GetClass())) {
+    for (AutomaticPropertyBase* prop : GetClassProperties(GetClass()).Write) {
         if (!prop->m_Flags.Contains(opRequired)) continue;
         if (!GetAsString(prop, false).empty()) continue;
         if (MessagesMgr)

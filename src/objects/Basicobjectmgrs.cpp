@@ -8,6 +8,8 @@
 #include <memory>
 #include <unordered_set>
 
+#include <sqlite3.h>
+
 #include "Bdstream.h"
 #include "Complexproperty.h"
 #include "Datasetmgr.h"
@@ -253,6 +255,7 @@ int TBasicObjectMgrS::iGetUnloadedObjects(TObjectRefList& ids, short filter) {
     query->SQL.Add("WHERE ACTIVITY =" + IntToStr(1));
     if (filter > 0 && !m_FilterColumn.empty())
         query->SQL.Add("AND " + m_FilterColumn + "=" + IntToStr(filter));
+    query->SetForwardOnly(true);
     query->Open();
     TField& idField = query->FieldByName("ID");
     for (query->First(); !query->Eof(); query->Next()) {
@@ -269,6 +272,7 @@ bool TBasicObjectMgrS::iLoadObjectsList(const TObjectRefList& ids) {
         if (!query) return false;
         iRequireTable();
         query->SQL.Add("SELECT * FROM " + m_MainTableName);
+        query->SetForwardOnly(true);
         query->Open();
         result = true;
         const std::unordered_set<int32_t> wanted(ids.begin(), ids.end());
@@ -310,8 +314,8 @@ int TBasicObjectMgrS::GetObjectList(TObjectRefList& ids, TBasicSubclass, short f
         query->SQL.Add("SELECT ID FROM " + m_MainTableName);
         query->SQL.Add("WHERE ACTIVITY =" + IntToStr(1));
         if (!m_FilterColumn.empty()) query->SQL.Add(" AND " + m_FilterColumn + "=" + IntToStr(filter));
+        query->SetForwardOnly(true);
         query->Open();
-        ids.reserve(static_cast<size_t>(query->RecordCount()));
         TField& idField = query->FieldByName("ID");
         for (query->First(); !query->Eof(); query->Next())
             ids.push_back(idField.AsInteger());
@@ -331,8 +335,9 @@ int TBasicObjectMgrS::GetObjectList(TBasicObjectList& objects, TBasicSubclass, s
         query->SQL.Add("WHERE ACTIVITY =" + IntToStr(1));
         if (filter > 0 && !m_FilterColumn.empty())
             query->SQL.Add("AND " + m_FilterColumn + "=" + IntToStr(filter == 1 ? 1 : 0));
+        // Rows are read as they are stepped: the table is never copied whole into memory.
+        query->SetForwardOnly(true);
         query->Open();
-        objects.reserve(static_cast<size_t>(query->RecordCount()));
         TField& idField = query->FieldByName("ID");
         for (query->First(); !query->Eof(); query->Next()) {
             const int32_t id = idField.AsInteger();
@@ -385,13 +390,31 @@ int TBasicObjectMgrS::LoadObjects() {
 
 int32_t TBasicObjectMgrS::GetValidID(TGenericQuery* query, const std::string& code,
                                      const std::string& table) {
-    if (!IsValidSQLName(table)) throw Exception("Nombre de tabla no válido: \"" + table + "\"");
-    const std::string text = "SELECT ID FROM " + table + " WHERE CODEX=:pCODEX";
-    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
+    // The text is set only when the query holds another one: look-ups in a row keep their
+    // statement, and the table name was checked when it was set.
+    static const std::string head = "SELECT ID FROM ", tail = " WHERE CODEX=:pCODEX";
+    const bool same = query->SQL.Count() == 1 && query->SQL[0].size() == head.size() + table.size() + tail.size() &&
+                      query->SQL[0].compare(head.size(), table.size(), table) == 0 &&
+                      query->SQL[0].compare(0, head.size(), head) == 0 &&
+                      query->SQL[0].compare(head.size() + table.size(), tail.size(), tail) == 0;
+    if (!same) {
+        if (!IsValidSQLName(table)) throw Exception("Nombre de tabla no válido: \"" + table + "\"");
+        query->SQL.SetText(head + table + tail);
+    }
     query->ParamByName("pCODEX").SetString(code);
-    query->Open();
-    const int32_t id = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
+    // Only the first row is wanted: it is stepped to, and no further.
+    const bool forwardOnly = query->ForwardOnly();
+    query->SetForwardOnly(true);
+    int32_t id = 0;
+    try {
+        query->Open();
+        id = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
+    } catch (...) {
+        query->SetForwardOnly(forwardOnly);
+        throw;
+    }
     query->Close();
+    query->SetForwardOnly(forwardOnly);
     return id;
 }
 
@@ -467,10 +490,11 @@ void TBasicObjectMgrS::iStoreNoReferenceAsNull(const std::string& column) {
 // Saving ----------------------------------------------------------------------------------------
 
 TBasicObjectMgrS::TSavedState TBasicObjectMgrS::iKeepState(TBasicObject* object) {
-    return {object, object->m_State, object->GetCode(), object->GetLastChange()};
+    return {object, object->m_State, object->GetCode(), object->GetLastChange(), object->GetRef()};
 }
 
 void TBasicObjectMgrS::iRestoreState(const TSavedState& saved) {
+    saved.Object->SetRef(saved.ID);
     saved.Object->m_State = saved.State;
     saved.Object->SetCode(saved.Code);
     saved.Object->SetLastChange(saved.LastChange);
@@ -492,7 +516,18 @@ bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) 
     if (object->GetActivity() == 2)
         object->SetCode(Utf8Left(IntToStr(object->GetRef()) + "_" + object->GetCode(), DeletedCodeLength));
     object->SetLastChange(Now());
-    const bool written = TBDStream::WriteObject(query, GetClass(), object) && iCompleteSave(query, object);
+    std::string failure;
+    bool stored = TBDStream::WriteObject(query, GetClass(), object, &failure);
+    if (!stored && object->m_State == TBasicObject::StateNew && iFailedOnTheIdKey(query, failure)) {
+        // Another program added rows since the counter was read: the counter moves past the
+        // highest stored ID, inside the same transaction, and the insert is tried once more.
+        iMoveCounterPastStored(query->GetSeance());
+        object->SetRef(iGetLastValidID());
+        failure.clear();
+        stored = TBDStream::WriteObject(query, GetClass(), object, &failure);
+    }
+    if (!failure.empty()) PushException(failure);
+    const bool written = stored && iCompleteSave(query, object);
     if (!written) return false;
     object->m_State = TBasicObject::StateStored;
     const TBasicClass cls = GetClass();
@@ -501,6 +536,25 @@ bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) 
             service->ClasifyObject(query->GetSeance(), cls, object);
     iCompleteClasify(query->GetSeance(), object);
     return true;
+}
+
+bool TBasicObjectMgrS::iFailedOnTheIdKey(const TGenericQuery* query, const std::string& failure) const {
+    const int code = query->LastErrorCode();
+    if (code != SQLITE_CONSTRAINT_PRIMARYKEY && code != SQLITE_CONSTRAINT_UNIQUE) return false;
+    // The engine names the columns of the key: only the ID of the main table counts.
+    const std::string key = ": " + m_MainTableName + ".ID";
+    return failure.size() >= key.size() && SameText(failure.substr(failure.size() - key.size()), key);
+}
+
+void TBasicObjectMgrS::iMoveCounterPastStored(TSeance* session) {
+    TQueryPtr query(iGetQuery(session));
+    if (!query) return;
+    query->SQL.Add("SELECT MAX(ID) FROM " + m_MainTableName);
+    query->Open();
+    const int32_t stored = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
+    int32_t current = m_LastID.load();
+    while (stored > current && !m_LastID.compare_exchange_weak(current, stored)) {
+    }
 }
 
 bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
@@ -794,7 +848,7 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
 
         phase(Transport::Translate("Preparando datos automáticos"));
         std::vector<TReference> references;
-        for (AutomaticPropertyBase* property : TAutomaticObject::GetWriteProperties(cls)) {
+        for (AutomaticPropertyBase* property : TAutomaticObject::GetClassProperties(cls).Write) {
             if (!property || (property->m_Type != utReferencia && property->m_Type != utReferenciaMultiple))
                 continue;
             TBasicObjectMgr* mgr = TBasicObjectMgr::GetMgr(property->m_Class);

@@ -158,6 +158,7 @@ private:
         char State;
         std::string Code;
         TDateTime LastChange;
+        int32_t ID = 0;
     };
     static TSavedState iKeepState(TBasicObject* object);
     static void iRestoreState(const TSavedState& saved);
@@ -169,6 +170,10 @@ private:
     TBasicObject* iReadRow(TGenericQuery* query);
     // Steps 4 to 7 of a save with a query holding the statement (pID set by the caller).
     bool iWriteObject(TGenericQuery* query, TBasicObject* object);
+    // Whether the INSERT that failed with `failure` on `query` failed on the ID key of the table.
+    bool iFailedOnTheIdKey(const TGenericQuery* query, const std::string& failure) const;
+    // Moves the ID counter past the highest ID stored in the main table, read on the session.
+    void iMoveCounterPastStored(TSeance* session);
     void iRequireTable() const;
     void iUnclasify(int32_t id);
     void iPushReadError(const std::string& prefix, TGenericQuery* query);

@@ -29,8 +29,17 @@ int64_t Seconds(const TField& field) {
     return static_cast<int64_t>(d);
 }
 
-void ReadProperty(TGenericQuery* query, AutomaticPropertyBase* prop, TAutomaticObject* object) {
-    TField& field = query->FieldByName(prop->m_Name);
+// The field's text without the blanks around it, copied once.
+std::string TrimmedText(const TField& field) {
+    const std::string* held = field.Value().TextPtr();
+    if (!held) return Trim(field.AsString());
+    size_t begin = 0, end = held->size();
+    while (begin < end && static_cast<unsigned char>((*held)[begin]) <= ' ') ++begin;
+    while (end > begin && static_cast<unsigned char>((*held)[end - 1]) <= ' ') --end;
+    return held->substr(begin, end - begin);
+}
+
+void ReadProperty(TField& field, AutomaticPropertyBase* prop, TAutomaticObject* object) {
     switch (prop->m_Type) {
     case utBoolean:
         prop->SetValue<int64_t>(object, field.AsLargeInt() != 0 ? 1 : 0);
@@ -65,12 +74,12 @@ void ReadProperty(TGenericQuery* query, AutomaticPropertyBase* prop, TAutomaticO
         prop->SetValue<TSmartRef>(object, TSmartRef(field.AsInteger()));
         break;
     case utString:
-        prop->SetValue<std::string>(object, Trim(field.AsString()));
+        prop->SetValue<std::string>(object, TrimmedText(field));
         break;
     case utStringMemo:
         if (!field.IsMemo())
             throw EDatabaseError("El campo " + field.FieldName() + " no es un campo de texto largo (memo)");
-        prop->SetValue<std::string>(object, Trim(field.AsString()));
+        prop->SetValue<std::string>(object, TrimmedText(field));
         break;
     case utReferenciaObjeto:
         if (TAutomaticObject* nested = prop->GetValue<TAutomaticObject*>(object))
@@ -96,13 +105,7 @@ void ReadProperty(TGenericQuery* query, AutomaticPropertyBase* prop, TAutomaticO
     }
 }
 
-// An empty text is stored as one blank, which the reading trims away again.
-std::string TextForParameter(const std::string& text) {
-    return text.empty() ? " " : text;
-}
-
-void WriteProperty(TGenericQuery* query, AutomaticPropertyBase* prop, TAutomaticObject* object) {
-    TParameter& param = query->ParamByName("p" + prop->m_Name);
+void WriteProperty(TParameter& param, AutomaticPropertyBase* prop, TAutomaticObject* object) {
     switch (prop->m_Type) {
     case utBoolean:
         param.SetBoolean(prop->GetValue<int64_t>(object) != 0);
@@ -138,9 +141,14 @@ void WriteProperty(TGenericQuery* query, AutomaticPropertyBase* prop, TAutomatic
         param.SetInteger(prop->GetValue<TSmartRef>(object).Value());
         break;
     case utString:
-    case utStringMemo:
-        param.SetString(TextForParameter(prop->GetValue<std::string>(object)));
+    case utStringMemo: {
+        std::string text = prop->GetValue<std::string>(object);
+        if (text.empty())
+            param.SetString(" ");
+        else
+            param.SetString(std::move(text));
         break;
+    }
     case utReferenciaObjeto: {
         TAutomaticObject* nested = prop->GetValue<TAutomaticObject*>(object);
         param.SetString(nested ? TAutomaticObject::GetAsString(prop->m_Class, nested) : std::string());
@@ -164,21 +172,28 @@ void WriteProperty(TGenericQuery* query, AutomaticPropertyBase* prop, TAutomatic
     }
 }
 
+std::string FailureText(const char* operation, const std::exception& e) {
+    return std::string("EXP - ") + "Excepción en TBDStream::" + operation + "\r\n" + e.what();
+}
+
 void PushException(const char* operation, const std::exception& e) {
-    if (MessagesMgr)
-        MessagesMgr->PushException(std::string("EXP - ") + "Excepción en TBDStream::" + operation + "\r\n" +
-                                   e.what());
+    if (MessagesMgr) MessagesMgr->PushException(FailureText(operation, e));
 }
 
 } // namespace
 
 bool TBDStream::ReadObject(TGenericQuery* query, short classNumber, TAutomaticObject* object) {
     try {
-        const TPropertyList props =
-            TAutomaticObject::GetWriteProperties(static_cast<TBasicClass>(classNumber));
-        for (AutomaticPropertyBase* prop : props) {
+        const TClassProperties& lists = TAutomaticObject::GetClassProperties(static_cast<TBasicClass>(classNumber));
+        const TPropertyList& props = lists.Write;
+        // The field of each property, found once for the query's result and the class.
+        const std::vector<int>& fields = query->FieldIndexes(
+            lists.Serial, props.size(), [&](size_t i) -> std::string { return props[i] ? props[i]->m_Name : ""; });
+        for (size_t i = 0; i < props.size(); ++i) {
+            AutomaticPropertyBase* prop = props[i];
             if (!prop || !prop->HasSetter()) continue;
-            ReadProperty(query, prop, object);
+            if (fields[i] < 0) throw EDatabaseError("No se encontró el campo " + prop->m_Name);
+            ReadProperty(query->Fields(fields[i]), prop, object);
         }
         return true;
     } catch (const std::exception& e) {
@@ -188,16 +203,32 @@ bool TBDStream::ReadObject(TGenericQuery* query, short classNumber, TAutomaticOb
 }
 
 bool TBDStream::WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object) {
+    std::string failure;
+    const bool written = WriteObject(query, classNumber, object, &failure);
+    if (!failure.empty() && MessagesMgr) MessagesMgr->PushException(failure);
+    return written;
+}
+
+bool TBDStream::WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object,
+                            std::string* failure) {
     try {
-        const TPropertyList props =
-            TAutomaticObject::GetWriteProperties(static_cast<TBasicClass>(classNumber));
-        for (AutomaticPropertyBase* prop : props) {
+        const TClassProperties& lists = TAutomaticObject::GetClassProperties(static_cast<TBasicClass>(classNumber));
+        const TPropertyList& props = lists.Write;
+        // The parameter of each property, found once for the query's statement and the class.
+        const std::vector<int>& params = query->ParamIndexes(
+            lists.Serial, props.size(), [&](size_t i) -> std::string { return props[i] ? "p" + props[i]->m_Name : ""; });
+        for (size_t i = 0; i < props.size(); ++i) {
+            AutomaticPropertyBase* prop = props[i];
             if (!prop) continue;
-            WriteProperty(query, prop, object);
+            if (params[i] < 0) throw EDatabaseError("No se encontró el parámetro p" + prop->m_Name);
+            WriteProperty(query->Params(params[i]), prop, object);
         }
         return query->ExecSQL() > 0;
     } catch (const std::exception& e) {
-        PushException("WriteObject", e);
+        if (failure)
+            *failure = FailureText("WriteObject", e);
+        else
+            PushException("WriteObject", e);
         return false;
     }
 }

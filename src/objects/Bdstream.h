@@ -7,6 +7,8 @@
 // "EXP - Excepción en TBDStream::ReadObject" (or WriteObject) and answered with false.
 #pragma once
 
+#include <string>
+
 class TGenericQuery;
 class TAutomaticObject;
 
@@ -18,4 +20,7 @@ public:
     // Fills the query's parameters from `object` and executes its statement; true when the
     // statement changed at least one row. The query is left closed.
     static bool WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object);
+    // The same, handing the text of a failure to the caller in `failure` instead of pushing it.
+    static bool WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object,
+                            std::string* failure);
 };

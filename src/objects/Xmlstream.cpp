@@ -109,7 +109,7 @@ std::string DateTimeText(TEnumUserTypes type, TDateTime value) {
 bool ValueText(TAutomaticObject* object, const AutomaticPropertyBase* prop, std::string& text) {
     switch (prop->m_Type) {
     case utBoolean:
-        text = prop->GetValue<int64_t>(object) != 0 ? "1" : "0";
+        text.assign(1, prop->GetValue<int64_t>(object) != 0 ? '1' : '0');
         return true;
     case utShort:
     case utEnumerado:
@@ -401,7 +401,7 @@ void WriteHeader(pugi::xml_node& root, const TPropertyList& props) {
 // Element form
 
 bool TXMLStream::WriteObject(pugi::xml_node node, short cls, TAutomaticObject* object) {
-    return WriteProperties(node, object, TAutomaticObject::GetReadProperties(ClassOf(cls)), TForm::Element);
+    return WriteProperties(node, object, TAutomaticObject::GetClassProperties(ClassOf(cls)).Read, TForm::Element);
 }
 
 bool TXMLStream::WriteObject(std::string& text, short cls, TAutomaticObject* object) {
@@ -414,7 +414,7 @@ bool TXMLStream::WriteObject(std::string& text, short cls, TAutomaticObject* obj
 }
 
 bool TXMLStream::ReadObject(pugi::xml_node node, short cls, TAutomaticObject* object) {
-    return ReadElements(node, object, TAutomaticObject::GetWriteProperties(ClassOf(cls)), TForm::Element);
+    return ReadElements(node, object, TAutomaticObject::GetClassProperties(ClassOf(cls)).Write, TForm::Element);
 }
 
 bool TXMLStream::ReadObject(const std::string& text, short cls, TAutomaticObject* object) {
@@ -428,7 +428,7 @@ bool TXMLStream::ReadObject(const std::string& text, short cls, TAutomaticObject
 // In-line form
 
 bool TXMLStream::WriteObjectInLine(pugi::xml_node node, short cls, TAutomaticObject* object) {
-    return WriteProperties(node, object, TAutomaticObject::GetReadProperties(ClassOf(cls)), TForm::InLine);
+    return WriteProperties(node, object, TAutomaticObject::GetClassProperties(ClassOf(cls)).Read, TForm::InLine);
 }
 
 bool TXMLStream::WriteObjectInLine(std::string& text, short cls, TAutomaticObject* object) {
@@ -441,7 +441,7 @@ bool TXMLStream::WriteObjectInLine(std::string& text, short cls, TAutomaticObjec
 }
 
 bool TXMLStream::ReadObjectInLine(pugi::xml_node node, short cls, TAutomaticObject* object) {
-    return ReadAttributes(node, object, TAutomaticObject::GetWriteProperties(ClassOf(cls)));
+    return ReadAttributes(node, object, TAutomaticObject::GetClassProperties(ClassOf(cls)).Write);
 }
 
 bool TXMLStream::ReadObjectInLine(const std::string& text, short cls, TAutomaticObject* object) {
@@ -473,8 +473,8 @@ bool TXMLStream::WriteObjects(const TAutomaticObjectList& objects, short cls, st
     if (objects.empty()) return true;
     TXMLDocumentPtr doc = CreateXMLDocument();
     pugi::xml_node root = AddChild(*doc, "DATAPACKET");
-    WriteHeader(root, TAutomaticObject::GetWriteProperties(ClassOf(cls)));
-    const TPropertyList props = TAutomaticObject::GetReadProperties(ClassOf(cls));
+    WriteHeader(root, TAutomaticObject::GetClassProperties(ClassOf(cls)).Write);
+    const TPropertyList& props = TAutomaticObject::GetClassProperties(ClassOf(cls)).Read;
     for (TAutomaticObject* object : objects) {
         if (!WriteProperties(AddChild(root, "ROW"), object, props, TForm::InLine)) return false;
     }
@@ -489,7 +489,7 @@ bool TXMLStream::ReadObjects(TAutomaticObject& prototype, TAutomaticObjectList& 
         TXMLDocumentPtr doc = CreateXMLDocument();
         LoadXMLText(*doc, text);
         // The first child is the header, whatever its name; the readers do not look at it.
-        const TPropertyList props = TAutomaticObject::GetWriteProperties(ClassOf(cls));
+        const TPropertyList& props = TAutomaticObject::GetClassProperties(ClassOf(cls)).Write;
         pugi::xml_node row = FirstElement(doc->document_element());
         for (row = row ? NextElement(row) : row; row; row = NextElement(row)) {
             std::unique_ptr<TAutomaticObject> object(prototype.InstanceOf());

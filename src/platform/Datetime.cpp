@@ -1,3 +1,4 @@
+#include <atomic>
 #include "Datetime.h"
 
 #include "Sysutils.h"
@@ -56,12 +57,21 @@ TClockFunction& ClockSlot() {
     return clock;
 }
 
+// Whether a clock of the caller's replaces the machine's (read without the mutex).
+std::atomic<bool> CustomClock{false};
+
 TDateTime MachineNow() {
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
+    // The local time of the second, worked out once per second and thread.
+    thread_local std::time_t lastSecond = -1;
+    thread_local std::tm lastLocal{};
+    if (t != lastSecond) {
+        localtime_r(&t, &lastLocal);
+        lastSecond = t;
+    }
+    const std::tm& local = lastLocal;
     int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                           local.tm_sec > 59 ? 59 : local.tm_sec, ms);
@@ -202,6 +212,7 @@ TDateTime StartOfTheYear(TDateTime dt) { return EncodeDate(YearOf(dt), 1, 1); }
 TDateTime EndOfTheYear(TDateTime dt) { return EndOfTheDay(EncodeDate(YearOf(dt), 12, 31)); }
 
 TDateTime Now() {
+    if (!CustomClock.load(std::memory_order_acquire)) return MachineNow();
     TClockFunction clock;
     {
         std::lock_guard<std::mutex> lock(ClockMutex());
@@ -214,6 +225,7 @@ TDateTime Date() { return DateOf(Now()); }
 
 void SetClock(TClockFunction clock) {
     std::lock_guard<std::mutex> lock(ClockMutex());
+    CustomClock.store(static_cast<bool>(clock), std::memory_order_release);
     ClockSlot() = std::move(clock);
 }
 

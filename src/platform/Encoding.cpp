@@ -196,6 +196,10 @@ std::string ReadTextFile(const std::string& path) {
 void WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // A file that is there keeps its permissions; a new one is readable by all (0644, less the
+    // process's mask), or by its owner only.
+    struct stat existing;
+    const bool keepMode = !ownerOnly && ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     mode_t mode = ownerOnly ? 0600 : 0644;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) throw EInOutError("No se puede escribir el fichero \"" + path + "\": " + std::strerror(errno));
@@ -217,7 +221,10 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes, bool own
         ::unlink(tmp.c_str());
         throw EInOutError("No se puede escribir el fichero \"" + path + "\"");
     }
-    if (ownerOnly) ::chmod(tmp.c_str(), 0600);
+    if (ownerOnly)
+        ::chmod(tmp.c_str(), 0600);
+    else if (keepMode)
+        ::chmod(tmp.c_str(), existing.st_mode & 07777);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());

@@ -26,7 +26,8 @@ bool FileExists(const std::string& path);
 bool TryReadTextFile(const std::string& path, std::string& out);
 std::string ReadTextFile(const std::string& path);
 // Writes through a temporary file renamed over the old one; throws EInOutError.
-// `ownerOnly` creates the file readable and writable by its owner alone.
+// `ownerOnly` makes the file readable and writable by its owner alone; otherwise a file that is
+// there keeps its permissions and a new one gets 0644 (less the process's mask).
 void WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
 // Splits at CR LF, lone CR and lone LF; a final line break gives no empty last line.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -6,12 +6,16 @@
 #include <map>
 #include <mutex>
 
-// The parsed file, shared by every TIniFile open on the same path.
+// The parsed file, shared by every TIniFile open on the same path. Lines that are neither a
+// section nor a key (comments, blank lines, anything else) are kept where they stand, and so are
+// the lines before the first section, so that a write gives back the file as it was but for the
+// key written.
 class TIniDocument {
 public:
     struct Key {
         std::string name;
         std::string value;
+        std::string raw; // a line kept as it is when name is empty
     };
     struct Section {
         std::string name;
@@ -22,13 +26,19 @@ public:
 
     void Load() {
         m_Sections.clear();
+        m_Preamble.clear();
+        m_Unreadable = false;
         std::string text;
-        if (!TryReadTextFile(m_Path, text)) return;
+        if (!TryReadTextFile(m_Path, text)) {
+            // A missing file is an empty one; a file that is there but cannot be read must not
+            // be replaced by what little this object knows of it.
+            m_Unreadable = FileExists(m_Path);
+            return;
+        }
         Section* current = nullptr;
         for (const std::string& raw : SplitLines(text)) {
             std::string line = Trim(raw);
-            if (line.empty() || line[0] == ';') continue;
-            if (line[0] == '[') {
+            if (!line.empty() && line[0] == '[') {
                 size_t close = line.find(']');
                 std::string name = Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
                 current = FindSection(name);
@@ -38,19 +48,45 @@ public:
                 }
                 continue;
             }
-            if (!current) continue;
+            if (!current) {
+                m_Preamble.push_back(raw);
+                continue;
+            }
+            if (line.empty() || line[0] == ';' || line[0] == '#') {
+                current->keys.push_back({"", "", raw});
+                continue;
+            }
             size_t eq = line.find('=');
             std::string name = Trim(eq == std::string::npos ? line : line.substr(0, eq));
             std::string value = eq == std::string::npos ? std::string() : Trim(line.substr(eq + 1));
-            if (!FindKey(*current, name)) current->keys.push_back({name, value});
+            if (name.empty() || FindKey(*current, name))
+                current->keys.push_back({"", "", raw});
+            else
+                current->keys.push_back({name, value, ""});
         }
+        // The blank lines that close a section are the ones Save writes itself.
+        for (Section& s : m_Sections)
+            while (!s.keys.empty() && s.keys.back().name.empty() && Trim(s.keys.back().raw).empty())
+                s.keys.pop_back();
     }
 
+    // A file that is there but could not be read is never written over: EInOutError.
+    void RequireWritable() const {
+        if (m_Unreadable)
+            throw EInOutError("No se puede escribir el fichero \"" + m_Path +
+                              "\": no se pudo leer y se perderían los valores que guarda");
+    }
+
+    // Throws EInOutError. The file keeps its permissions.
     void Save() const {
+        RequireWritable();
         std::string out;
+        for (const std::string& line : m_Preamble)
+            out += line + "\r\n";
         for (const Section& s : m_Sections) {
             out += "[" + s.name + "]\r\n";
-            for (const Key& k : s.keys) out += k.name + "=" + k.value + "\r\n";
+            for (const Key& k : s.keys)
+                out += (k.name.empty() ? k.raw : k.name + "=" + k.value) + "\r\n";
             out += "\r\n";
         }
         WriteFileAtomic(m_Path, out);
@@ -63,13 +99,15 @@ public:
     }
     static Key* FindKey(Section& s, const std::string& name) {
         for (Key& k : s.keys)
-            if (SameText(k.name, name)) return &k;
+            if (!k.name.empty() && SameText(k.name, name)) return &k;
         return nullptr;
     }
 
     std::mutex m_Mutex;
     std::string m_Path;
+    std::vector<std::string> m_Preamble;
     std::vector<Section> m_Sections;
+    bool m_Unreadable = false;
 };
 
 namespace {
@@ -129,6 +167,7 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    m_Doc->RequireWritable();
     auto* s = m_Doc->FindSection(section);
     if (!s) {
         m_Doc->m_Sections.push_back({section, {}});
@@ -138,7 +177,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     if (k)
         k->value = value;
     else
-        s->keys.push_back({key, value});
+        s->keys.push_back({key, value, ""});
     m_Doc->Save();
 }
 
@@ -176,7 +215,8 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
     std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
     std::vector<std::string> out;
     if (auto* s = m_Doc->FindSection(section))
-        for (auto& k : s->keys) out.push_back(k.name);
+        for (auto& k : s->keys)
+            if (!k.name.empty()) out.push_back(k.name);
     return out;
 }
 
@@ -184,12 +224,14 @@ std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section)
     std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
     std::vector<std::string> out;
     if (auto* s = m_Doc->FindSection(section))
-        for (auto& k : s->keys) out.push_back(k.name + "=" + k.value);
+        for (auto& k : s->keys)
+            if (!k.name.empty()) out.push_back(k.name + "=" + k.value);
     return out;
 }
 
 void TIniFile::EraseSection(const std::string& section) {
     std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    m_Doc->RequireWritable();
     auto& secs = m_Doc->m_Sections;
     for (auto it = secs.begin(); it != secs.end(); ++it) {
         if (SameText(it->name, section)) {
@@ -202,10 +244,11 @@ void TIniFile::EraseSection(const std::string& section) {
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    m_Doc->RequireWritable();
     auto* s = m_Doc->FindSection(section);
     if (!s) return;
     for (auto it = s->keys.begin(); it != s->keys.end(); ++it) {
-        if (SameText(it->name, key)) {
+        if (!it->name.empty() && SameText(it->name, key)) {
             s->keys.erase(it);
             m_Doc->Save();
             return;

@@ -1,5 +1,10 @@
 // INI files: sections and keys compared without regard to case, every write saved at once
 // (atomically). Two objects opened on the same path share one document.
+//
+// A write gives back the file as it was but for what was written: comments, blank lines and the
+// lines before the first section stay, and the file keeps its permissions. A file that exists
+// but cannot be read reads as empty and refuses every write with EInOutError, so that its other
+// keys are never lost.
 #pragma once
 
 #include <memory>

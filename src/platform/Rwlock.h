@@ -8,16 +8,25 @@
 //   writing at the same time therefore never deadlock: one writes while the other waits.
 // - Waiting writers go before new readers, so writers are not starved.
 // Every Begin must be matched by its End on the same thread. An End without its Begin is ignored.
+//
+// How: each thread keeps its own holds of each lock in thread-local storage. A thread entering
+// for reading marks itself in one of a set of reader counters (one cache line each, the thread's
+// own as long as there are no more threads than counters) and then checks an atomic writer state;
+// a writer takes the state (held, or one more waiting) and then waits until every counter is
+// zero. Readers that find no writer therefore touch neither a shared mutex nor a line that other
+// readers write, and a writer that meets nobody takes no mutex either: the mutex and the
+// condition variable serve only threads that must wait.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
-#include <thread>
-#include <unordered_map>
 
 class TRwLock {
 public:
-    TRwLock() = default;
+    TRwLock();
+    ~TRwLock();
     TRwLock(const TRwLock&) = delete;
     TRwLock& operator=(const TRwLock&) = delete;
 
@@ -30,14 +39,41 @@ public:
     bool IsWriter() const;
     int ReadDepth() const;
 
+    // What a thread holds of one lock (kept in the thread's own storage).
+    struct THolds {
+        uint64_t Lock = 0;  // the lock's serial; 0 marks a free entry
+        int Reads = 0;      // read holds, nested
+        int Writes = 0;     // write holds, nested
+        int SavedReads = 0; // read holds given up to write
+        bool Marked = false; // counted in a reader counter
+        unsigned Slot = 0;  // the reader counter used
+    };
+
+    static constexpr unsigned SlotCount = 16;
+
 private:
-    mutable std::mutex m_Mutex;
+    struct alignas(64) TSlot {
+        std::atomic<int64_t> Readers{0};
+    };
+
+    THolds& iHolds() const;
+    void iMark(THolds& holds);
+    void iUnmark(THolds& holds);
+    bool iNoReaders() const;
+    void iWakeSleepers();
+
+    // The writer state: bit 0 set while a writer holds the lock, the other bits count the writers
+    // waiting for it (in steps of 2). Readers that find no reads of their own wait while it is
+    // not 0.
+    static constexpr uint32_t Held = 1;
+    static constexpr uint32_t OneWaiting = 2;
+
+    const uint64_t m_Serial;
+    TSlot m_Slots[SlotCount];
+    alignas(64) std::atomic<uint32_t> m_State{0};
+    std::atomic<int> m_Sleepers{0}; // threads waiting on the condition variable
+    std::mutex m_Mutex;
     std::condition_variable m_Changed;
-    std::thread::id m_Writer;                           // the thread holding the write hold, if any
-    int m_WriteDepth = 0;                               // nesting of the write hold
-    int m_WriterSavedReads = 0;                         // read holds the writer gave up to write
-    int m_WaitingWriters = 0;                           // threads waiting for the write hold
-    std::unordered_map<std::thread::id, int> m_Readers; // read holds per thread (never 0)
 };
 
 // Scoped holds.

@@ -205,7 +205,8 @@ std::string General(double value, int precision) {
     if (exp >= precision || exp < -5) {
         out += digits[0];
         if (digits.size() > 1) out += dec + digits.substr(1);
-        out += "E" + std::to_string(exp);
+        out += 'E';
+        out += std::to_string(exp);
         return out;
     }
     if (exp < 0) {

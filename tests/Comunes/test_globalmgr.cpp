@@ -275,6 +275,23 @@ TEST_F(GlobalMgrTest, DamagedEnvironmentFileIsLeftUntouched) {
     EXPECT_EQ(mgr->GetValueEnv("DataBase", "dbName"), "a.db");
 }
 
+// The user is told which file is damaged and where, once per fault, and nothing is written.
+TEST_F(GlobalMgrTest, DamagedEnvironmentFileIsNamedWithWhereItFails) {
+    MessagesMgr->PopMessages();
+    const std::string damaged = "<?xml version=\"1.0\"?>\n<DATAPACKET>\n  <DataBase><dbName>a.db</dbNme>\n";
+    WriteEnv(damaged);
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "dbName"), "");
+    EXPECT_FALSE(mgr->SetValueEnv("DataBase", "dbName", "b.db"));
+    const std::string told = MessagesMgr->PopMessages();
+    EXPECT_NE(told.find(work.File("Enviroment.xml")), std::string::npos) << told;
+    EXPECT_NE(told.find("línea 3, columna 27"), std::string::npos) << told;
+    EXPECT_EQ(told.find("\r\n"), std::string::npos) << "told more than once: " << told;
+    EXPECT_EQ(EnvText(), damaged);
+    WriteEnv("<DATAPACKET/>");
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "dbName"), "");
+    EXPECT_EQ(MessagesMgr->PopMessages(), "");
+}
+
 TEST_F(GlobalMgrTest, EmptyEnvironmentFileStartsANewDocument) {
     for (const char* left : {"", "  \r\n"}) {
         WriteEnv(left);

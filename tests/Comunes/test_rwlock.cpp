@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -198,4 +199,105 @@ TEST(RwLock, StressNestedReadsAndWritesLoseNothing) {
     });
     EXPECT_EQ(counter, expected.load());
     EXPECT_FALSE(overlap.load());
+}
+
+// More threads than reader counters: threads that share a counter still exclude writers, and a
+// writer still waits for every one of them.
+TEST(RwLock, ThreadsSharingReaderCountersKeepTheExclusion) {
+    TRwLock lock;
+    const int threads = static_cast<int>(TRwLock::SlotCount) + 9;
+    std::atomic<int> readers{0}, writers{0};
+    std::atomic<bool> overlap{false};
+    long counter = 0;
+    auto worker = [&](unsigned seed) {
+        std::mt19937 rng(seed);
+        for (int i = 0; i < 400; ++i) {
+            if (rng() % 4 == 0) {
+                TRwWriteGuard w(lock);
+                if (writers.fetch_add(1) != 0 || readers.load() != 0) overlap = true;
+                ++counter;
+                writers.fetch_sub(1);
+            } else {
+                TRwReadGuard r(lock);
+                readers.fetch_add(1);
+                if (writers.load() != 0) overlap = true;
+                std::this_thread::yield();
+                readers.fetch_sub(1);
+            }
+        }
+    };
+    RunWithDeadline([&] {
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back(worker, 99u + t);
+        for (auto& t : pool)
+            t.join();
+    });
+    EXPECT_FALSE(overlap.load());
+    EXPECT_GT(counter, 0);
+}
+
+// A waiting writer goes before readers that arrive after it; a reader already inside nests.
+TEST(RwLock, WaitingWriterGoesBeforeNewReaders) {
+    TRwLock lock;
+    lock.BeginRead();
+    std::atomic<int> order{0};
+    int writerAt = 0, readerAt = 0;
+    std::thread writer([&] {
+        TRwWriteGuard w(lock);
+        writerAt = ++order;
+    });
+    std::this_thread::sleep_for(50ms); // the writer is waiting for our read hold
+    std::thread reader([&] {
+        TRwReadGuard r(lock);
+        readerAt = ++order;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(order.load(), 0);
+    lock.BeginRead(); // our own nested read does not wait
+    lock.EndRead();
+    lock.EndRead();
+    writer.join();
+    reader.join();
+    EXPECT_EQ(writerAt, 1);
+    EXPECT_EQ(readerAt, 2);
+}
+
+// Re-entry and upgrade keep their rules on each of many locks held at once by one thread, more
+// than the thread keeps in its fixed storage.
+TEST(RwLock, ManyLocksHeldAtOnceKeepTheirOwnHolds) {
+    constexpr int kLocks = 40;
+    std::vector<std::unique_ptr<TRwLock>> locks;
+    for (int i = 0; i < kLocks; ++i)
+        locks.push_back(std::make_unique<TRwLock>());
+    for (int i = 0; i < kLocks; ++i) {
+        locks[i]->BeginRead();
+        if (i % 2) locks[i]->BeginRead();
+    }
+    for (int i = 0; i < kLocks; i += 3) {
+        locks[i]->BeginWrite();
+        EXPECT_TRUE(locks[i]->IsWriter());
+        EXPECT_EQ(locks[i]->ReadDepth(), 0);
+    }
+    for (int i = 0; i < kLocks; ++i) {
+        EXPECT_EQ(locks[i]->IsWriter(), i % 3 == 0) << i;
+        if (i % 3 == 0) locks[i]->EndWrite();
+        EXPECT_EQ(locks[i]->ReadDepth(), i % 2 ? 2 : 1) << i;
+    }
+    // Another thread cannot write any of them until we let go.
+    std::atomic<int> written{0};
+    std::thread other([&] {
+        for (auto& l : locks) {
+            TRwWriteGuard w(*l);
+            ++written;
+        }
+    });
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(written.load(), 0);
+    for (int i = 0; i < kLocks; ++i) {
+        locks[i]->EndRead();
+        if (i % 2) locks[i]->EndRead();
+    }
+    RunWithDeadline([&] { other.join(); });
+    EXPECT_EQ(written.load(), kLocks);
 }

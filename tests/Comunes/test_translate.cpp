@@ -63,7 +63,7 @@ protected:
         fs::remove_all(m_Dir);
     }
     // Writes the localisation file (naming dict.txt) and the dictionary, returns the former's path.
-    std::string Setup(const std::string& dictionary,
+    std::string WriteLocalization(const std::string& dictionary,
                       const std::string& extraKeys = "TransFormProp1=Caption\n") {
         WriteBytes(m_Dir / "dict.txt", dictionary);
         WriteBytes(m_Dir / "loc.ini", "[Localization]\nDictionary=dict.txt\n" + extraKeys);
@@ -76,7 +76,7 @@ protected:
 } // namespace
 
 TEST_F(TranslateTest, OffLeavesEverythingAlone) {
-    std::string loc = Setup("Aceptar\tAccept\r\n");
+    std::string loc = WriteLocalization("Aceptar\tAccept\r\n");
     bTransActivated = false;
     InitTRANS(loc);
     EXPECT_EQ(GetTranslateDictionary(), nullptr);
@@ -92,7 +92,7 @@ TEST_F(TranslateTest, OffLeavesEverythingAlone) {
 
 TEST_F(TranslateTest, LooksUpWithoutRegardToCaseAndCollectsUnknownTexts) {
     InitTRANS(
-        Setup("Aceptar\tAccept\r\nVacío\t<N/A>\nSólo texto\nSalir\tExit\rSALIR\tLeave\nMás\tMore\tand more\n"
+        WriteLocalization("Aceptar\tAccept\r\nVacío\t<N/A>\nSólo texto\nSalir\tExit\rSALIR\tLeave\nMás\tMore\tand more\n"
               "Cancelar\t\n"));
     TTranslate* dict = GetTranslateDictionary();
     ASSERT_NE(dict, nullptr);
@@ -125,14 +125,14 @@ TEST_F(TranslateTest, LooksUpWithoutRegardToCaseAndCollectsUnknownTexts) {
 }
 
 TEST_F(TranslateTest, NothingChangedNothingWritten) {
-    InitTRANS(Setup("Aceptar\tAccept\n"));
+    InitTRANS(WriteLocalization("Aceptar\tAccept\n"));
     EXPECT_EQ(Transport::Translate("Aceptar"), "Accept");
     EndTRANS();
     EXPECT_EQ(DictFile(), "Aceptar\tAccept\n"); // left as it was
 }
 
 TEST_F(TranslateTest, DictionaryWithoutTabsIsNotLoaded) {
-    InitTRANS(Setup("Aceptar Accept\r\nSalir\r\n"));
+    InitTRANS(WriteLocalization("Aceptar Accept\r\nSalir\r\n"));
     ASSERT_NE(GetTranslateDictionary(), nullptr);
     EXPECT_EQ(GetTranslateDictionary()->Loaded(), 0);
     EXPECT_EQ(Transport::Translate("Aceptar"), "Aceptar");
@@ -171,7 +171,7 @@ TEST_F(TranslateTest, DictionaryLiesBesideTheLocalisationFile) {
 }
 
 TEST_F(TranslateTest, OlderWindows1252DictionaryIsReadAndRewrittenAsUtf8) {
-    InitTRANS(Setup(std::string("A\xf1o\tYear\r\nSalir\tExit\r\n"))); // "Año" in Windows-1252
+    InitTRANS(WriteLocalization(std::string("A\xf1o\tYear\r\nSalir\tExit\r\n"))); // "Año" in Windows-1252
     EXPECT_EQ(Transport::Translate("año"), "Year");
     EXPECT_EQ(Transport::Translate("AÑO"), "Year");
     EXPECT_EQ(Transport::Translate("Opción"), "Opción");
@@ -180,7 +180,7 @@ TEST_F(TranslateTest, OlderWindows1252DictionaryIsReadAndRewrittenAsUtf8) {
 }
 
 TEST_F(TranslateTest, TranslateFormTranslatesTheNamedPropertiesOfTheFormAndItsComponents) {
-    std::string loc = Setup("Aceptar\tAccept\nAyuda\tHelp\nVentana\tWindow\nPulse aquí\tClick here\n",
+    std::string loc = WriteLocalization("Aceptar\tAccept\nAyuda\tHelp\nVentana\tWindow\nPulse aquí\tClick here\n",
                             "TransFormProp2=Hint\nOtra=Text\nTransFormProp1=Caption\n");
     InitTRANS(loc);
     EXPECT_EQ(GetTranslateDictionary()->PropertyNames(), (std::vector<std::string>{"Hint", "Caption"}));
@@ -209,7 +209,7 @@ TEST_F(TranslateTest, TranslateFormTranslatesTheNamedPropertiesOfTheFormAndItsCo
 }
 
 TEST_F(TranslateTest, TranslateFormWithNothingLoadedChangesNothing) {
-    InitTRANS(Setup("sin tabulador\n"));
+    InitTRANS(WriteLocalization("sin tabulador\n"));
     FakeComponent form;
     form.props = {{"Caption", "Ventana"}};
     EXPECT_TRUE(Transport::TranslateForm(&form));
@@ -217,7 +217,7 @@ TEST_F(TranslateTest, TranslateFormWithNothingLoadedChangesNothing) {
 }
 
 TEST_F(TranslateTest, ReLoadReplacesEntriesAndKeepsFlags) {
-    InitTRANS(Setup("Salir\tExit\n"));
+    InitTRANS(WriteLocalization("Salir\tExit\n"));
     Transport::Translate("Nuevo");
     fs::create_directories(m_Dir / "otro");
     WriteBytes(m_Dir / "fr.txt", "Salir\tSortir\n");
@@ -250,7 +250,7 @@ TEST_F(TranslateTest, WriteFailureReachesTheCallerAndKeepsTheCollectedTexts) {
 }
 
 TEST_F(TranslateTest, BackgroundThreadsAddWhileTheMainThreadTranslates) {
-    InitTRANS(Setup("Aceptar\tAccept\n"));
+    InitTRANS(WriteLocalization("Aceptar\tAccept\n"));
     constexpr int kThreads = 4, kTexts = 500;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)

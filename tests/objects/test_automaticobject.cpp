@@ -785,7 +785,8 @@ protected:
         if (IsAutomatizationInited(kThreaded)) return;
         ++starts;
         for (int i = 0; i < 20; ++i) {
-            AddAutomaticProperty(kThreaded, new AutomaticProperty<int32_t>(utLong, "P" + std::to_string(i),
+            AddAutomaticProperty(kThreaded, new AutomaticProperty<int32_t>(utLong,
+                                                                           std::string("P").append(std::to_string(i)),
                                                                            &TThreaded::Get, &TThreaded::Set));
             std::this_thread::yield();
         }
@@ -810,6 +811,29 @@ TEST(Registry, AClassIsRegisteredOnceWhenManyThreadsStartIt) {
     EXPECT_EQ(TThreaded::starts.load(), 1);
     EXPECT_FALSE(sawPartialList.load());
     EXPECT_EQ(TAutomaticObject::GetProperties(kThreaded, utLong).size(), 20u);
+}
+
+// The lists are filled once and handed out as they are; a descriptor added later makes new
+// lists, while the ones handed out before stay readable.
+TEST(Registry, FilledListsFollowLaterRegistrations) {
+    TAutomaticObject::ResetList(kPair);
+    TPair pair;
+    const TClassProperties& before = TAutomaticObject::GetClassProperties(kPair);
+    EXPECT_EQ(&before, &TAutomaticObject::GetClassProperties(kPair));
+    ASSERT_EQ(before.Write.size(), 2u);
+    EXPECT_EQ(TAutomaticObject::GetWriteProperties(kPair), before.Write);
+
+    auto* c = new AutomaticProperty<int32_t>(utLong, "C", &TPair::GetA, &TPair::SetA);
+    c->m_Order = 0; // sorts first
+    TAutomaticObject::AddAutomaticProperty(kPair, c);
+    const TClassProperties& after = TAutomaticObject::GetClassProperties(kPair);
+    EXPECT_NE(after.Serial, before.Serial);
+    ASSERT_EQ(after.Write.size(), 3u);
+    EXPECT_EQ(after.Write[0]->m_Name, "C");
+    EXPECT_EQ(before.Write.size(), 2u);
+    EXPECT_EQ(before.Write[1]->m_Name, "B");
+    TAutomaticObject::ResetList(kPair);
+    EXPECT_TRUE(TAutomaticObject::GetClassProperties(kPair).Write.empty());
 }
 
 TEST(Registry, ResetListsForgetsEveryClassAndNewDescriptorsSortAfterOldOnes) {

@@ -426,7 +426,7 @@ TEST_F(BasicObjectMgrTest, LoadFromXmlRegistersOrUpdatesTheCachedObject) {
 
 TEST_F(BasicObjectMgrTest, UseCountersStayExactUnderConcurrentUse) {
     for (int id = 1; id <= 4; ++id)
-        Mgr().Add(id, "O" + std::to_string(id));
+        Mgr().Add(id, std::string("O").append(std::to_string(id)));
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {

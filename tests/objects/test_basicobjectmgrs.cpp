@@ -332,6 +332,45 @@ TEST_F(BasicObjectMgrSTest, SaveInsertsThenUpdatesWithSecondaryRowAndClassificat
     EXPECT_TRUE(Messages().empty());
 }
 
+// Another program added rows after the counter was read: the insert that meets one of their IDs
+// moves the counter past the highest stored ID and is tried once more; other failures are not.
+TEST_F(BasicObjectMgrSTest, NewObjectsStepOverIDsStoredByAnotherProgram) {
+    TWorkerMgr& mgr = Make();
+    AddWorker(1, "OTRO1");
+    AddWorker(2, "OTRO2");
+    AddWorker(7, "OTRO7");
+    std::unique_ptr<TWorker> first(NewWorker("N1"));
+    ASSERT_EQ(first->GetRef(), 1);
+    ASSERT_TRUE(mgr.SaveObject(first.get())) << MessagesMgr->GetMessages();
+    EXPECT_EQ(first->GetRef(), 8);
+    EXPECT_EQ(Db->Text("SELECT CODEX FROM TESTWORKERS_TB WHERE ID=8"), "N1");
+    EXPECT_EQ(Db->Text("SELECT CODEX FROM TESTWORKERS_TB WHERE ID=1"), "OTRO1");
+    EXPECT_TRUE(Messages().empty());
+    std::unique_ptr<TWorker> second(NewWorker("N2"));
+    EXPECT_EQ(second->GetRef(), 9);
+
+    // In a batch, inside its transaction, the same.
+    AddWorker(9, "OTRO9");
+    AddWorker(10, "OTRO10");
+    std::unique_ptr<TWorker> third(NewWorker("N3"));
+    TBasicObjectList batch{second.get(), third.get()};
+    ASSERT_EQ(mgr.SaveObjects(batch), 2) << MessagesMgr->GetMessages();
+    EXPECT_EQ(second->GetRef(), 11);
+    EXPECT_EQ(third->GetRef(), 12);
+
+    // A failure on another key is not retried: the save fails as before and the counter stays.
+    Db->Exec("CREATE UNIQUE INDEX TESTWORKERS_CODEX ON TESTWORKERS_TB (CODEX)");
+    std::unique_ptr<TWorker> clash(NewWorker("OTRO1"));
+    const int32_t id = clash->GetRef();
+    EXPECT_FALSE(mgr.SaveObject(clash.get()));
+    EXPECT_EQ(clash->GetRef(), id);
+    EXPECT_EQ(clash->m_State, 'N');
+    EXPECT_EQ(mgr.iGetLastID(), -id);
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("TESTWORKERS_TB.CODEX"), std::string::npos) << messages[0];
+}
+
 TEST_F(BasicObjectMgrSTest, SavingADeletedObjectPrefixesItsCode) {
     TWorkerMgr& mgr = Make();
     const std::string n = "ñandú";

@@ -5,6 +5,7 @@
 
 #include "Automaticobject.h"
 #include "Bdstream.h"
+#include "Encoding.h"
 #include "Complexproperty.h"
 #include "Messagesmgr.h"
 #include "Physicalproperty.h"
@@ -415,4 +416,37 @@ TEST_F(BDStreamTest, WriteAnswersWhetherARowChanged) {
     EXPECT_NE(MessagesMgr->PopMessages().find("EXP - Excepción en TBDStream::WriteObject\r\n"),
               std::string::npos);
     EXPECT_EQ(env.Scalar("SELECT COUNT(*) FROM ALL_TB"), 0);
+}
+
+// One query used for other texts: the fields and parameters of each text are found anew, so a
+// different column or parameter order still puts every value in its place.
+TEST_F(BDStreamTest, AQueryTakingAnotherTextFindsItsFieldsAndParametersAgain) {
+    TRowAll first;
+    first.FillSample();
+    auto q = Insert();
+    ASSERT_TRUE(TBDStream::WriteObject(q.get(), kRowAll, &first)) << MessagesMgr->GetMessages();
+    // The same columns, named in the opposite order.
+    std::string reversed;
+    for (const std::string& c : SplitLines(StringReplace(kColumns, ",", "\n", true)))
+        reversed = reversed.empty() ? c : c + "," + reversed;
+    q->SQL.SetText("INSERT INTO ALL_TB (" + reversed + ") VALUES (:p" + StringReplace(reversed, ",", ",:p", true) +
+                   ")");
+    TRowAll second;
+    second.FillSample();
+    second.m_Int = 43;
+    second.m_Str = "segunda";
+    ASSERT_TRUE(TBDStream::WriteObject(q.get(), kRowAll, &second)) << MessagesMgr->GetMessages();
+
+    q->SQL.SetText(std::string("SELECT ") + kColumns + " FROM ALL_TB ORDER BY INT");
+    q->Open();
+    TRowAll read;
+    ASSERT_TRUE(TBDStream::ReadObject(q.get(), kRowAll, &read));
+    EXPECT_EQ(read.m_Int, 42);
+    q->SQL.SetText("SELECT " + reversed + " FROM ALL_TB ORDER BY INT DESC");
+    q->Open();
+    ASSERT_TRUE(TBDStream::ReadObject(q.get(), kRowAll, &read));
+    EXPECT_EQ(read.m_Int, 43);
+    EXPECT_EQ(read.m_Str, "segunda");
+    EXPECT_EQ(read.m_Long, -100000);
+    EXPECT_EQ(read.m_Ids, (TObjectRefList{3, 8, 12}));
 }

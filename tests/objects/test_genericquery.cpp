@@ -235,3 +235,101 @@ TEST_F(GenericQueryTest, ExportEdgeCases) {
     EXPECT_THROW(badName->ExportToXML(xml, {}, {}), Exception);
     EXPECT_EQ(xml, "");
 }
+
+// A forward-only query keeps only the record it stands on: it counts apart, goes back to the
+// first record by running again, and refuses the other ways back.
+TEST_F(GenericQueryTest, ForwardOnlyReadsAsItStepsAndCountsApart) {
+    for (int id = 1; id <= 4; ++id)
+        AddItem(id, "C" + std::to_string(id));
+    auto q = Query("SELECT ID, CODEX FROM ITEMS_TB WHERE ID > :pID ORDER BY ID");
+    q->SetForwardOnly(true);
+    q->ParamByName("pID").SetInteger(1);
+    q->Open();
+    EXPECT_FALSE(q->IsEmpty());
+    q->Next();
+    EXPECT_EQ(q->RecordCount(), 3); // counted by a statement of its own
+    EXPECT_EQ(q->FieldByName("CODEX").AsString(), "C3"); // and the query stays where it was
+    std::vector<int> seen;
+    for (q->First(); !q->Eof(); q->Next())
+        seen.push_back(q->Fields(0).AsInteger());
+    EXPECT_EQ(seen, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(q->Fields(0).AsInteger(), 4); // the last record stays readable at the end
+    q->First();
+    EXPECT_EQ(q->Fields(0).AsInteger(), 2);
+    EXPECT_THROW(q->Prior(), EDatabaseError);
+    EXPECT_THROW(q->Last(), EDatabaseError);
+    EXPECT_THROW(q->GotoBookmark(0), EDatabaseError);
+    std::string xml;
+    EXPECT_THROW(q->ExportToXML(xml, {}, {}), EDatabaseError);
+
+    // Half read, then closed: the session can start a transaction and write.
+    q->Close();
+    TScopedTransaction transaction(session.get());
+    AddItem(9, "C9");
+    EXPECT_TRUE(transaction.Commit());
+
+    q->ParamByName("pID").SetInteger(100);
+    q->Open();
+    EXPECT_TRUE(q->IsEmpty());
+    EXPECT_TRUE(q->Eof());
+    EXPECT_EQ(q->RecordCount(), 0);
+    q->SQL.SetText("SELECT ID FROM ITEMS_TB -- todas\n;  ");
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 5);
+
+    // A query left half read may outlive its session.
+    auto own = env.Session();
+    auto late = std::make_unique<TGenericQuery>();
+    late->SetSeance(own.get());
+    late->SetForwardOnly(true);
+    late->SQL.Add("SELECT ID FROM ITEMS_TB");
+    late->Open();
+    own.reset();
+    late.reset();
+}
+
+// A text that comes again reuses the connection's statement, with nothing of the earlier run
+// left in it; a session opened anew prepares again.
+TEST_F(GenericQueryTest, StatementsOfTextsThatComeAgainStartClean) {
+    AddItem(1, "A");
+    const std::string text = "SELECT CODEX FROM ITEMS_TB WHERE ID = :pID";
+    {
+        auto first = Query(text);
+        first->ParamByName("pID").SetInteger(1);
+        first->Open();
+        EXPECT_EQ(first->Fields(0).AsString(), "A");
+    }
+    auto again = Query(text);
+    EXPECT_THROW(again->Open(), EDatabaseError); // no value carried over from the first query
+    again->ParamByName("pID").SetInteger(2);
+    again->Open();
+    EXPECT_TRUE(again->IsEmpty());
+    again.reset();
+    session->Close();
+    session->Open();
+    auto reopened = Query(text);
+    reopened->ParamByName("pID").SetInteger(1);
+    reopened->Open();
+    EXPECT_EQ(reopened->Fields(0).AsString(), "A");
+}
+
+// Texts bound as parameters are read by the engine from the parameter itself: changing the
+// parameter afterwards changes nothing written, and a forward-only read keeps its own copy.
+TEST_F(GenericQueryTest, ParameterTextsAreReadWhenTheStatementRuns) {
+    auto ins = Query("INSERT INTO ITEMS_TB (ID, CODEX) VALUES (:pID, :pCODEX)");
+    for (int id = 1; id <= 3; ++id) {
+        ins->ParamByName("pID").SetInteger(id);
+        ins->ParamByName("pCODEX").SetString(std::string(40, char('a' + id)));
+        EXPECT_EQ(ins->ExecSQL(), 1);
+    }
+    auto q = Query("SELECT ID FROM ITEMS_TB WHERE CODEX >= :pFROM ORDER BY ID");
+    q->SetForwardOnly(true);
+    q->ParamByName("pFROM").SetString(std::string(40, 'c'));
+    q->Open();
+    q->ParamByName("pFROM").SetString("zzz"); // after the run began
+    std::vector<int> seen;
+    for (; !q->Eof(); q->Next())
+        seen.push_back(q->Fields(0).AsInteger());
+    EXPECT_EQ(seen, (std::vector<int>{2, 3}));
+    EXPECT_EQ(env.Scalar("SELECT COUNT(*) FROM ITEMS_TB WHERE LENGTH(CODEX) = 40"), 3);
+}

@@ -119,6 +119,25 @@ TEST_P(XmlStreamForms, IdListWithoutNumbersKeepsTheList) {
     EXPECT_EQ((TObjectRefList{9, 10}), read.m_Ids);
 }
 
+// Every form gives back the text it was given, line ends, tabs and blanks included, also
+// through a document that was written to text and read again.
+TEST_P(XmlStreamForms, TextsComeBackWithTheirLineEnds) {
+    TSample source;
+    Fill(source);
+    source.m_Memo = "uno\r\ndos\rtres\n\tcuatro  \r\n";
+    source.m_Text = "a\rb";
+    std::string text = Write(GetParam(), &source, SampleClass);
+    TSample read;
+    ASSERT_TRUE(Read(GetParam(), text, &read, SampleClass)) << text;
+    EXPECT_EQ(source.m_Memo, read.m_Memo);
+    EXPECT_EQ(source.m_Text, read.m_Text);
+    TXMLDocumentPtr doc = CreateXMLDocument();
+    LoadXMLText(*doc, text);
+    TSample again;
+    ASSERT_TRUE(Read(GetParam(), XMLToIndentedString(*doc), &again, SampleClass));
+    EXPECT_EQ(source.m_Memo, again.m_Memo);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllForms, XmlStreamForms,
                          testing::Values(Form::Element, Form::InLine, Form::Selector), FormName);
 

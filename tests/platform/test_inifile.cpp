@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 TEST(IniFile, KeepsUsualSemantics) {
     TempDir dir;
@@ -62,4 +65,73 @@ TEST(Encoding, AtomicWritesReplaceTheFileAndCanBePrivate) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_THROW(WriteFileAtomic(dir.File("no/such/dir.txt"), "x"), EInOutError);
     EXPECT_THROW(ReadTextFile(dir.File("missing")), EInOutError);
+}
+
+// A write gives back the file as it was, comments and lines before the first section included,
+// and writing again adds nothing of its own.
+TEST(IniFile, WritesKeepCommentsAndTheLinesBeforeTheFirstSection) {
+    TempDir dir;
+    std::string path = dir.File("kept.ini");
+    const std::string original = "; Vardex\r\n# generado a mano\r\n\r\n[Conexion]\r\n; el servidor\r\nServer=uno\r\n"
+                                 "\r\nPuerto=1\r\n\r\n[General]\r\nFlag=1\r\n\r\n";
+    WriteFileAtomic(path, original);
+    TIniFile ini(path);
+    ini.WriteString("Conexion", "Server", "dos");
+    const std::string expected = StringReplace(original, "Server=uno", "Server=dos", false);
+    EXPECT_EQ(ReadTextFile(path), expected);
+    ini.WriteString("Conexion", "Server", "dos");
+    EXPECT_EQ(ReadTextFile(path), expected);
+    EXPECT_EQ(ini.ReadSection("Conexion"), (std::vector<std::string>{"Server", "Puerto"}));
+    ini.DeleteKey("Conexion", "Puerto");
+    EXPECT_EQ(ini.ReadSectionValues("Conexion"), (std::vector<std::string>{"Server=dos"}));
+    EXPECT_NE(ReadTextFile(path).find("; el servidor\r\nServer=dos"), std::string::npos);
+}
+
+// A file keeps its permissions through a write; a new one is readable by all.
+TEST(IniFile, WritesKeepTheFilesPermissions) {
+    TempDir dir;
+    auto mode = [](const std::string& p) {
+        struct stat st;
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    std::string fresh = dir.File("nuevo.ini");
+    TIniFile(fresh).WriteString("S", "K", "1");
+    EXPECT_EQ(mode(fresh), 0644u & ~mask);
+
+    std::string secret = dir.File("secreto.ini");
+    WriteFileAtomic(secret, "[S]\r\nK=1\r\n", true);
+    TIniFile(secret).WriteString("S", "K", "2");
+    EXPECT_EQ(mode(secret), 0600u);
+    ::chmod(secret.c_str(), 0640);
+    WriteFileAtomic(secret, "[S]\r\nK=3\r\n");
+    EXPECT_EQ(mode(secret), 0640u);
+}
+
+// A file that is there but cannot be read reads as empty and is never written over. The check
+// runs in a child process that gives up root, for whom every file is readable.
+TEST(IniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+    TempDir dir;
+    ::chmod(dir.Path().c_str(), 0777);
+    const std::string path = dir.File("cerrado.ini");
+    const std::string original = "[Conexion]\r\nUserName=pepe\r\nPassword=x\r\n";
+    WriteFileAtomic(path, original);
+    ::chmod(path.c_str(), 0);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+            TIniFile ini(path);
+            if (ini.ReadString("Conexion", "UserName", "?") != "?") std::_Exit(4);
+            try {
+                ini.WriteString("General", "Flag", "1");
+                std::_Exit(5); // written over
+            } catch (const EInOutError& e) {
+                if (std::string(e.what()).find("cerrado.ini") == std::string::npos) std::_Exit(6);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadTextFile(path), original);
 }

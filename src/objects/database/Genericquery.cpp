@@ -97,50 +97,30 @@ TFieldType TypeOfValue(const TDBValue& v) {
     return ftWideString;
 }
 
-TDBValue ColumnValue(sqlite3_stmt* st, int i) {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        return TDBValue(static_cast<long long>(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return TDBValue(sqlite3_column_double(st, i));
-    case SQLITE_TEXT: {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return TDBValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, i))));
-    }
-    case SQLITE_BLOB: {
-        const char* bytes = static_cast<const char*>(sqlite3_column_blob(st, i));
-        return TDBValue(
-            TDBBlob{std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(st, i)))});
-    }
-    default:
-        return TDBValue();
-    }
-}
-
-const TDBValue& NullValue() {
-    static const TDBValue null;
-    return null;
-}
-
 // Holds a connection's own lock for one whole use of a statement (prepare, bind, step, and the
-// reading of the error text and the change count), so that queries of other threads sharing the
-// connection cannot slip in between.
+// reading of values, of the error text and of the change count), so that queries of other
+// threads sharing the connection cannot slip in between.
 class TConnectionLock {
 public:
     explicit TConnectionLock(TSeance* seance) {
         if (!seance) return;
-        if (!seance->IsConnected()) seance->Open(); // a closed session opens again when used
-        if (sqlite3* db = seance->GetConnection()->Handle()) m_Mutex = sqlite3_db_mutex(db);
-        if (m_Mutex) sqlite3_mutex_enter(m_Mutex);
+        m_Mutex = &seance->GetConnection()->Mutex();
+        m_Mutex->lock();
+        try {
+            if (!seance->IsConnected()) seance->Open(); // a closed session opens again when used
+        } catch (...) {
+            m_Mutex->unlock();
+            throw;
+        }
     }
     ~TConnectionLock() {
-        if (m_Mutex) sqlite3_mutex_leave(m_Mutex);
+        if (m_Mutex) m_Mutex->unlock();
     }
     TConnectionLock(const TConnectionLock&) = delete;
     TConnectionLock& operator=(const TConnectionLock&) = delete;
 
 private:
-    sqlite3_mutex* m_Mutex = nullptr;
+    std::recursive_mutex* m_Mutex = nullptr;
 };
 
 EDatabaseError EngineError(sqlite3* db) {
@@ -182,10 +162,6 @@ std::string TDBValue::AsText() const {
 
 // ---------------------------------------------------------------------------------------------
 // TField
-
-const TDBValue& TField::Value() const {
-    return m_Query->CurrentValue(m_Index);
-}
 
 bool TField::AsBoolean() const {
     const TDBValue& v = Value();
@@ -270,9 +246,15 @@ std::string TSQLText::Text() const {
 // ---------------------------------------------------------------------------------------------
 // TGenericQuery
 
+const TDBValue& TGenericQuery::NullValue() {
+    static const TDBValue null;
+    return null;
+}
+
 TGenericQuery::TGenericQuery() = default;
 
 TGenericQuery::~TGenericQuery() {
+    iEndStatement(true);
     Close();
     iFinalize();
     if ((m_FromPool || m_SharesPool) && m_Seance && ConnectionMgr) {
@@ -297,14 +279,38 @@ void TGenericQuery::iSQLChanged() {
     for (const std::string& name : ParseParamNames(SQL.Text()))
         params.emplace_back(name);
     m_Params = std::move(params);
+    m_ParamMaps.clear();
+}
+
+void TGenericQuery::SetForwardOnly(bool forwardOnly) {
+    if (forwardOnly == m_ForwardOnly) return;
+    Close();
+    m_ForwardOnly = forwardOnly;
 }
 
 void TGenericQuery::iFinalize() {
-    if (m_Stmt) sqlite3_finalize(m_Stmt);
+    if (m_Stmt) {
+        // A statement of the connection's current opening goes back to the connection, for the
+        // next query of the same text. One of a closed connection is finalised: nobody else
+        // uses that handle any more.
+        if (m_StmtConnection && TDBConnection::IsOpen(m_StmtConnection, m_StmtSerial)) {
+            {
+                std::lock_guard<std::recursive_mutex> lock(m_StmtConnection->Mutex());
+                sqlite3_reset(m_Stmt);
+                sqlite3_clear_bindings(m_Stmt);
+            }
+            m_StmtConnection->KeepStatement(m_StmtText, m_Stmt);
+        } else {
+            sqlite3_finalize(m_Stmt);
+        }
+    }
     m_Stmt = nullptr;
+    m_StmtText.clear();
     m_StmtConnection = nullptr;
     m_StmtSerial = 0;
     m_BindMap.clear();
+    m_LayoutStmt = nullptr;
+    m_FieldMaps.clear();
 }
 
 sqlite3_stmt* TGenericQuery::iPrepare() {
@@ -315,34 +321,37 @@ sqlite3_stmt* TGenericQuery::iPrepare() {
     if (m_Stmt) return m_Stmt;
 
     sqlite3* db = connection->Handle();
-    const std::string text = SQL.Text();
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v3(db, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                           &tail) != SQLITE_OK)
-        throw EngineError(db);
-    if (!st) throw EDatabaseError("La consulta no tiene ninguna sentencia");
-    // One statement per query: anything but blanks and comments after it is refused.
-    const char* end = text.c_str() + text.size();
-    while (tail && tail < end) {
-        sqlite3_stmt* next = nullptr;
-        const char* nextTail = nullptr;
-        int rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &next, &nextTail);
-        if (next || rc != SQLITE_OK) {
-            sqlite3_finalize(next);
-            sqlite3_finalize(st);
-            throw EDatabaseError("La consulta contiene más de una sentencia");
+    std::string text = SQL.Text();
+    sqlite3_stmt* st = connection->TakeStatement(text);
+    if (!st) {
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(db, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                               &tail) != SQLITE_OK)
+            throw EngineError(db);
+        if (!st) throw EDatabaseError("La consulta no tiene ninguna sentencia");
+        // One statement per query: anything but blanks and comments after it is refused.
+        const char* end = text.c_str() + text.size();
+        while (tail && tail < end) {
+            sqlite3_stmt* next = nullptr;
+            const char* nextTail = nullptr;
+            int rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &next, &nextTail);
+            if (next || rc != SQLITE_OK) {
+                sqlite3_finalize(next);
+                sqlite3_finalize(st);
+                throw EDatabaseError("La consulta contiene más de una sentencia");
+            }
+            if (nextTail == tail) break;
+            tail = nextTail;
         }
-        if (nextTail == tail) break;
-        tail = nextTail;
     }
     m_Stmt = st;
+    m_StmtText = std::move(text);
     m_StmtConnection = connection;
     m_StmtSerial = connection->OpenSerial();
     return m_Stmt;
 }
 
-void TGenericQuery::iBind(sqlite3_stmt* st) {
+void TGenericQuery::iBind(sqlite3_stmt* st, bool copy) {
     const int count = sqlite3_bind_parameter_count(st);
     if (m_BindMap.size() != static_cast<size_t>(count)) {
         // Which parameter of the query each of the statement's parameters is (worked out once
@@ -359,26 +368,83 @@ void TGenericQuery::iBind(sqlite3_stmt* st) {
         }
         m_BindMap = std::move(map);
     }
-    sqlite3_clear_bindings(st);
+    // Every parameter is bound anew before each run. The engine reads texts and bytes from the
+    // parameters themselves, which stay unchanged until the run has ended; with `copy` (a
+    // statement stepped later, after the parameters may have changed) from copies of the query's
+    // own, whose room is kept from run to run.
+    if (copy) m_BoundCopies.resize(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i) {
         TParameter* param = &m_Params[static_cast<size_t>(m_BindMap[static_cast<size_t>(i - 1)])];
         if (!param->Assigned()) throw EDatabaseError("No se ha dado valor al parámetro " + param->Name());
-        const TDBValue& v = param->Value();
+        const auto& v = param->Value().Raw();
         int rc = SQLITE_OK;
-        if (v.IsNull())
-            rc = sqlite3_bind_null(st, i);
-        else if (v.IsInteger())
-            rc = sqlite3_bind_int64(st, i, std::get<int64_t>(v.Raw()));
-        else if (v.IsFloat())
-            rc = sqlite3_bind_double(st, i, std::get<double>(v.Raw()));
-        else if (v.IsText()) {
-            const std::string& t = std::get<std::string>(v.Raw());
-            rc = sqlite3_bind_text64(st, i, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        } else {
-            const std::string& b = std::get<TDBBlob>(v.Raw()).Bytes;
-            rc = sqlite3_bind_blob64(st, i, b.data(), b.size(), SQLITE_TRANSIENT);
+        if (const int64_t* n = std::get_if<int64_t>(&v))
+            rc = sqlite3_bind_int64(st, i, *n);
+        else if (const double* d = std::get_if<double>(&v))
+            rc = sqlite3_bind_double(st, i, *d);
+        else if (const std::string* t = std::get_if<std::string>(&v)) {
+            if (copy) t = &m_BoundCopies[static_cast<size_t>(i - 1)].assign(*t);
+            rc = sqlite3_bind_text64(st, i, t->data(), t->size(), SQLITE_STATIC, SQLITE_UTF8);
+        } else if (const TDBBlob* b = std::get_if<TDBBlob>(&v)) {
+            const std::string* bytes = &b->Bytes;
+            if (copy) bytes = &m_BoundCopies[static_cast<size_t>(i - 1)].assign(b->Bytes);
+            rc = sqlite3_bind_blob64(st, i, bytes->data(), bytes->size(), SQLITE_STATIC);
         }
+        else
+            rc = sqlite3_bind_null(st, i);
         if (rc != SQLITE_OK) throw EngineError(sqlite3_db_handle(st));
+    }
+}
+
+// The fields of the statement's columns, kept while the statement and its columns stay the same.
+void TGenericQuery::iLayout(sqlite3_stmt* st) {
+    const int columns = sqlite3_column_count(st);
+    bool same = m_LayoutStmt == st && static_cast<int>(m_Fields.size()) == columns;
+    for (int i = 0; same && i < columns; ++i) {
+        const char* name = sqlite3_column_name(st, i);
+        same = m_Fields[static_cast<size_t>(i)].FieldName() == (name ? name : "");
+    }
+    if (same) return;
+    m_Fields.clear();
+    m_Declared.clear();
+    m_FieldMaps.clear();
+    for (int i = 0; i < columns; ++i) {
+        const TFieldType type = TypeOfDecl(sqlite3_column_decltype(st, i));
+        const char* name = sqlite3_column_name(st, i);
+        m_Fields.emplace_back(this, i, name ? name : "", type == ftUnknown ? ftWideString : type);
+        m_Declared.push_back(type != ftUnknown);
+    }
+    m_LayoutStmt = st;
+}
+
+void TGenericQuery::iReadRow(sqlite3_stmt* st, TDBValue* row) {
+    const int columns = static_cast<int>(m_Fields.size());
+    // The caller holds the connection's lock.
+    for (int i = 0; i < columns; ++i) {
+        TDBValue& v = row[i];
+        sqlite3_value* value = sqlite3_column_value(st, i);
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            v.AssignInteger(sqlite3_value_int64(value));
+            break;
+        case SQLITE_FLOAT:
+            v.AssignFloat(sqlite3_value_double(value));
+            break;
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            v.AssignText(text ? text : "", static_cast<size_t>(sqlite3_value_bytes(value)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const char* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+            v = TDBValue(
+                TDBBlob{std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_value_bytes(value)))});
+            break;
+        }
+        default:
+            v.AssignNull();
+            break;
+        }
     }
 }
 
@@ -387,52 +453,122 @@ void TGenericQuery::Open() {
     TConnectionLock lock(m_Seance);
     sqlite3_stmt* st = iPrepare();
     sqlite3* db = sqlite3_db_handle(st);
-    const int columns = sqlite3_column_count(st);
-    if (columns == 0) throw EDatabaseError("La sentencia no devuelve un conjunto de registros");
-    iBind(st);
+    if (sqlite3_column_count(st) == 0) throw EDatabaseError("La sentencia no devuelve un conjunto de registros");
+    iLayout(st);
+    const size_t columns = m_Fields.size();
+    iBind(st, m_ForwardOnly);
 
-    std::vector<std::vector<TDBValue>> rows;
+    m_Values.clear();
+    m_RowCount = 0;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::vector<TDBValue> row;
-        row.reserve(static_cast<size_t>(columns));
-        for (int i = 0; i < columns; ++i)
-            row.push_back(ColumnValue(st, i));
-        rows.push_back(std::move(row));
+        m_Values.resize(m_Values.size() + columns);
+        iReadRow(st, m_Values.data() + m_Values.size() - columns);
+        ++m_RowCount;
+        if (m_ForwardOnly) break;
     }
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        m_LastErrorCode = sqlite3_extended_errcode(db);
         EDatabaseError error = EngineError(db);
         sqlite3_reset(st);
+        m_Values.clear();
+        m_RowCount = 0;
         throw error;
     }
-    std::vector<TField> fields;
-    for (int i = 0; i < columns; ++i) {
-        TFieldType type = TypeOfDecl(sqlite3_column_decltype(st, i));
-        if (type == ftUnknown) {
-            type = ftWideString;
-            for (const auto& row : rows)
-                if (!row[static_cast<size_t>(i)].IsNull()) {
-                    type = TypeOfValue(row[static_cast<size_t>(i)]);
-                    break;
-                }
+    m_LastErrorCode = 0;
+    m_Pending = rc == SQLITE_ROW;
+    if (!m_Pending) sqlite3_reset(st);
+    // A column without a declared type takes the type of its first value that is not null.
+    for (size_t i = 0; i < columns; ++i) {
+        if (m_Declared[i]) continue;
+        TFieldType type = ftWideString;
+        for (int r = 0; r < m_RowCount; ++r) {
+            const TDBValue& v = m_Values[static_cast<size_t>(r) * columns + i];
+            if (!v.IsNull()) {
+                type = TypeOfValue(v);
+                break;
+            }
         }
-        const char* name = sqlite3_column_name(st, i);
-        fields.emplace_back(this, i, name ? name : "", type);
+        m_Fields[i].m_DataType = type;
     }
-    sqlite3_reset(st);
-    m_Fields = std::move(fields);
-    m_Rows = std::move(rows);
     m_Active = true;
-    First();
+    m_Cur = 0;
+    m_Bof = true;
+    m_Eof = m_RowCount == 0;
+}
+
+void TGenericQuery::iEndStatement(bool sessionMayBeGone) {
+    if (m_Pending && m_Stmt && m_StmtConnection) {
+        // The statement of a connection closed since needs nothing more.
+        const bool open = sessionMayBeGone ? TDBConnection::IsOpen(m_StmtConnection, m_StmtSerial)
+                                           : m_StmtConnection->Connected() &&
+                                                 m_StmtConnection->OpenSerial() == m_StmtSerial;
+        if (open) {
+            std::lock_guard<std::recursive_mutex> lock(m_StmtConnection->Mutex());
+            sqlite3_reset(m_Stmt);
+        }
+    }
+    m_Pending = false;
 }
 
 void TGenericQuery::Close() {
+    iEndStatement(false);
     m_Active = false;
-    m_Fields.clear();
-    m_Rows.clear();
+    m_Values.clear();
+    m_RowCount = 0;
     m_Cur = 0;
     m_Eof = true;
     m_Bof = true;
+}
+
+void TGenericQuery::iStepForward() {
+    if (!m_Pending) {
+        m_Eof = true;
+        return;
+    }
+    TConnectionLock lock(m_Seance);
+    const int rc = sqlite3_step(m_Stmt);
+    if (rc == SQLITE_ROW) {
+        iReadRow(m_Stmt, m_Values.data());
+        ++m_Cur;
+        m_Bof = false;
+        m_Eof = false;
+        return;
+    }
+    // The end, or a failure: the record read last stays the current one.
+    m_Pending = false;
+    m_Eof = true;
+    if (rc != SQLITE_DONE) {
+        m_LastErrorCode = sqlite3_extended_errcode(sqlite3_db_handle(m_Stmt));
+        EDatabaseError error = EngineError(sqlite3_db_handle(m_Stmt));
+        sqlite3_reset(m_Stmt);
+        throw error;
+    }
+    sqlite3_reset(m_Stmt);
+}
+
+void TGenericQuery::iRestart() {
+    Close();
+    Open();
+}
+
+void TGenericQuery::iForwardOnlyError() const {
+    throw EDatabaseError("La consulta solo se puede recorrer hacia delante");
+}
+
+int TGenericQuery::RecordCount() const {
+    if (!m_ForwardOnly || !m_Active) return m_RowCount;
+    // Counted by a statement of its own over the same text and parameter values.
+    TGenericQuery count;
+    count.SetSeance(m_Seance);
+    std::string text = m_StmtText;
+    while (!text.empty() && (text.back() == ';' || static_cast<unsigned char>(text.back()) <= ' '))
+        text.pop_back();
+    count.SQL.SetText("SELECT COUNT(*) FROM (" + text + "\n)");
+    for (const TParameter& p : m_Params)
+        if (TParameter* target = count.FindParam(p.Name()); target && p.Assigned()) target->SetValue(p.Value());
+    count.Open();
+    return count.IsEmpty() ? 0 : count.Fields(0).AsInteger();
 }
 
 int TGenericQuery::ExecSQL() {
@@ -440,16 +576,18 @@ int TGenericQuery::ExecSQL() {
     TConnectionLock lock(m_Seance);
     sqlite3_stmt* st = iPrepare();
     sqlite3* db = sqlite3_db_handle(st);
-    iBind(st);
+    iBind(st, false);
     const sqlite3_int64 before = sqlite3_total_changes64(db);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
+        m_LastErrorCode = sqlite3_extended_errcode(db);
         EDatabaseError error = EngineError(db);
         sqlite3_reset(st);
         throw error;
     }
+    m_LastErrorCode = 0;
     const sqlite3_int64 after = sqlite3_total_changes64(db);
     m_RowsAffected = after == before ? 0 : static_cast<int>(sqlite3_changes64(db));
     sqlite3_reset(st);
@@ -471,6 +609,9 @@ TParameter& TGenericQuery::ParamByName(const std::string& name) {
 }
 
 TField* TGenericQuery::FindField(const std::string& name) {
+    if (!m_Active) return nullptr;
+    for (TField& f : m_Fields)
+        if (f.FieldName() == name) return &f;
     for (TField& f : m_Fields)
         if (SameText(f.FieldName(), name)) return &f;
     return nullptr;
@@ -482,21 +623,19 @@ TField& TGenericQuery::FieldByName(const std::string& name) {
     return *f;
 }
 
-const TDBValue& TGenericQuery::CurrentValue(int index) const {
-    if (m_Rows.empty() || m_Cur < 0 || static_cast<size_t>(m_Cur) >= m_Rows.size()) return NullValue();
-    const auto& row = m_Rows[static_cast<size_t>(m_Cur)];
-    if (index < 0 || static_cast<size_t>(index) >= row.size()) return NullValue();
-    return row[static_cast<size_t>(index)];
-}
-
 void TGenericQuery::First() {
+    if (m_ForwardOnly && m_Active && m_Cur > 0) iRestart();
     m_Cur = 0;
     m_Bof = true;
-    m_Eof = m_Rows.empty();
+    m_Eof = m_RowCount == 0;
 }
 
 void TGenericQuery::Next() {
-    if (m_Rows.empty() || static_cast<size_t>(m_Cur) + 1 >= m_Rows.size()) {
+    if (m_ForwardOnly) {
+        iStepForward();
+        return;
+    }
+    if (m_RowCount == 0 || m_Cur + 1 >= m_RowCount) {
         m_Eof = true;
         return;
     }
@@ -506,6 +645,7 @@ void TGenericQuery::Next() {
 }
 
 void TGenericQuery::Prior() {
+    if (m_ForwardOnly) iForwardOnlyError();
     if (m_Cur <= 0) {
         m_Bof = true;
         return;
@@ -516,13 +656,15 @@ void TGenericQuery::Prior() {
 }
 
 void TGenericQuery::Last() {
-    m_Cur = m_Rows.empty() ? 0 : static_cast<int>(m_Rows.size()) - 1;
+    if (m_ForwardOnly) iForwardOnlyError();
+    m_Cur = m_RowCount == 0 ? 0 : m_RowCount - 1;
     m_Eof = true;
-    m_Bof = m_Rows.empty();
+    m_Bof = m_RowCount == 0;
 }
 
 void TGenericQuery::GotoBookmark(TBookmark bookmark) {
-    if (bookmark < 0 || static_cast<size_t>(bookmark) >= m_Rows.size()) return;
+    if (m_ForwardOnly) iForwardOnlyError();
+    if (bookmark < 0 || bookmark >= m_RowCount) return;
     m_Cur = bookmark;
     m_Eof = false;
     m_Bof = false;
@@ -558,7 +700,8 @@ void TGenericQuery::iExportRow(const int& n, pugi::xml_node& row) {
 bool TGenericQuery::iExport(std::string& xml, const std::string* key, const std::vector<int32_t>* ids,
                             const std::vector<std::string>& displays,
                             const std::vector<std::string>& descriptions) {
-    if (m_Fields.empty()) return false;
+    if (FieldCount() == 0) return false;
+    if (m_ForwardOnly) iForwardOnlyError();
     const TBookmark bookmark = GetBookmark();
     const bool eof = m_Eof, bof = m_Bof;
     auto restore = [&] {

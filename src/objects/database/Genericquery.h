@@ -1,7 +1,9 @@
 // The one query class of the system: a statement on a session's connection, its named
 // parameters (":pNAME", always bound, never pasted into the text), and its result held in memory
-// with a record count, a current record and bookmarks. The whole result, or the records of a list
-// of identifiers, can be written as the result-set XML:
+// with a record count, a current record and bookmarks (or, for a query set to read forward only,
+// read from the engine record by record). Prepared statements go back to their connection when a
+// query is done with them, for the next query of the same text. The whole result, or the records
+// of a list of identifiers, can be written as the result-set XML:
 //   DATAPACKET / ROWDATA / ROW (header: COLNAMEi, COLTYPEi, COLDISPLAYi, COLDESCRIPTIONi)
 //                        / ROW (one per record: one attribute per non-null column).
 //
@@ -66,6 +68,7 @@ public:
     TDBValue(double v) : m_Value(v) {}
     TDBValue(const TDateTime& v) : m_Value(v.Val()) {}
     TDBValue(const std::string& v) : m_Value(v) {}
+    TDBValue(std::string&& v) : m_Value(std::move(v)) {}
     TDBValue(const char* v) : m_Value(std::string(v)) {}
     TDBValue(TDBBlob v) : m_Value(std::move(v)) {}
 
@@ -79,6 +82,18 @@ public:
     int64_t AsLargeInt() const; // a real is rounded to the nearest integer
     double AsFloat() const;
     std::string AsText() const; // raw text: integers in decimal, reals in the general form
+    // The text held, without a copy; null for a value that is not a text.
+    const std::string* TextPtr() const { return std::get_if<std::string>(&m_Value); }
+    // Replaces the value with a text, reusing the room of a text held before.
+    void AssignText(const char* text, size_t size) {
+        if (std::string* held = std::get_if<std::string>(&m_Value))
+            held->assign(text, size);
+        else
+            m_Value.emplace<std::string>(text, size);
+    }
+    void AssignInteger(int64_t v) { m_Value = v; }
+    void AssignFloat(double v) { m_Value = v; }
+    void AssignNull() { m_Value = std::monostate(); }
 
     const std::variant<std::monostate, int64_t, double, std::string, TDBBlob>& Raw() const { return m_Value; }
     bool operator==(const TDBValue&) const = default;
@@ -118,6 +133,7 @@ public:
     std::string AsString() const;
 
 private:
+    friend class TGenericQuery;
     TGenericQuery* m_Query;
     int m_Index;
     std::string m_FieldName;
@@ -135,6 +151,10 @@ public:
         m_Value = value;
         m_Assigned = true;
     }
+    void SetValue(TDBValue&& value) {
+        m_Value = std::move(value);
+        m_Assigned = true;
+    }
     void SetNull() { SetValue(TDBValue()); }
     void SetBoolean(bool v) { SetValue(TDBValue(v)); }
     void SetSmallInt(int16_t v) { SetValue(TDBValue(static_cast<long long>(v))); }
@@ -142,7 +162,11 @@ public:
     void SetLargeInt(int64_t v) { SetValue(TDBValue(static_cast<long long>(v))); }
     void SetFloat(double v) { SetValue(TDBValue(v)); }
     void SetDateTime(TDateTime v) { SetValue(TDBValue(v)); } // REAL day count
-    void SetString(const std::string& v) { SetValue(TDBValue(v)); }
+    void SetString(const std::string& v) {
+        m_Value.AssignText(v.data(), v.size());
+        m_Assigned = true;
+    }
+    void SetString(std::string&& v) { SetValue(TDBValue(std::move(v))); }
 
     const TDBValue& Value() const { return m_Value; }
     bool Assigned() const { return m_Assigned; }
@@ -212,7 +236,18 @@ public:
 
     // Runs the statement and keeps its rows; the statement must return rows (a SELECT).
     // Throws EDatabaseError.
+    //
+    // A query set to read forward only keeps no more than the record it stands on: rows are read
+    // from the engine as Next steps to them, so that reading a large table costs no copy of it.
+    // Such a query counts its records with a statement of its own, goes back to the first
+    // record by running its statement again, and refuses every other way back (Prior, Last,
+    // GotoBookmark, the result-set XML) with EDatabaseError. The type of a column without a
+    // declared type is then that of its value in the first record. While it has records left to
+    // read it holds a read of the database open: read it to its end or close it before starting
+    // a transaction on its session.
     void Open();
+    void SetForwardOnly(bool forwardOnly);
+    bool ForwardOnly() const { return m_ForwardOnly; }
     void Close() override;
     bool Active() const override { return m_Active; }
     // Runs a statement that returns no rows; answers the number of rows it changed.
@@ -225,23 +260,49 @@ public:
     int ParamCount() const { return static_cast<int>(m_Params.size()); }
     TParameter& Params(int i) { return m_Params.at(static_cast<size_t>(i)); }
 
+    // Positions in Params of the parameters named by `count` names (nameAt(i) gives the i-th,
+    // without its colon), -1 for a name the statement lacks. Worked out once per statement text
+    // and key: a caller that fills the same parameters again and again keys them by what it
+    // fills them from (TBDStream: the class's property lists).
+    template <class NameAt> const std::vector<int>& ParamIndexes(uint64_t key, size_t count, NameAt nameAt) {
+        for (const auto& entry : m_ParamMaps)
+            if (entry.first == key) return entry.second;
+        std::vector<int> indexes(count, -1);
+        for (size_t i = 0; i < count; ++i)
+            if (TParameter* p = FindParam(nameAt(i))) indexes[i] = static_cast<int>(p - m_Params.data());
+        m_ParamMaps.emplace_back(key, std::move(indexes));
+        return m_ParamMaps.back().second;
+    }
+    // The same for the fields of the open result: worked out once per result layout and key.
+    template <class NameAt> const std::vector<int>& FieldIndexes(uint64_t key, size_t count, NameAt nameAt) {
+        for (const auto& entry : m_FieldMaps)
+            if (entry.first == key) return entry.second;
+        std::vector<int> indexes(count, -1);
+        for (size_t i = 0; i < count; ++i)
+            if (TField* f = FindField(nameAt(i))) indexes[i] = f->Index();
+        m_FieldMaps.emplace_back(key, std::move(indexes));
+        return m_FieldMaps.back().second;
+    }
+    // The engine's extended result code of the last failed execution (0 after a success).
+    int LastErrorCode() const { return m_LastErrorCode; }
+
     // Fields of the open result; FieldByName throws EDatabaseError for a missing field.
-    int FieldCount() const { return static_cast<int>(m_Fields.size()); }
+    int FieldCount() const { return m_Active ? static_cast<int>(m_Fields.size()) : 0; }
     TField& Fields(int i) { return m_Fields.at(static_cast<size_t>(i)); }
     TField& FieldByName(const std::string& name);
     TField* FindField(const std::string& name);
 
     // Navigation over the kept rows.
-    int RecordCount() const { return static_cast<int>(m_Rows.size()); }
-    int RecNo() const { return m_Rows.empty() ? 0 : m_Cur + 1; } // 1-based
+    int RecordCount() const;
+    int RecNo() const { return m_RowCount == 0 ? 0 : m_Cur + 1; } // 1-based
     void First();
     void Next();
     void Prior();
     void Last();
     bool Eof() const { return m_Eof; }
     bool Bof() const { return m_Bof; }
-    bool IsEmpty() const { return m_Rows.empty(); }
-    TBookmark GetBookmark() const { return m_Rows.empty() ? -1 : m_Cur; }
+    bool IsEmpty() const { return m_RowCount == 0; }
+    TBookmark GetBookmark() const { return m_RowCount == 0 ? -1 : m_Cur; }
     void GotoBookmark(TBookmark bookmark);
     void FreeBookmark(TBookmark) {}
 
@@ -254,7 +315,13 @@ public:
                      const std::vector<std::string>& displays, const std::vector<std::string>& descriptions);
 
     // Value of column `index` at the current record (null when there is none).
-    const TDBValue& CurrentValue(int index) const;
+    const TDBValue& CurrentValue(int index) const {
+        if (!m_Active || m_RowCount == 0 || index < 0 || static_cast<size_t>(index) >= m_Fields.size())
+            return NullValue();
+        const size_t row = m_ForwardOnly ? 0 : static_cast<size_t>(m_Cur);
+        return m_Values[row * m_Fields.size() + static_cast<size_t>(index)];
+    }
+    static const TDBValue& NullValue();
 
 protected:
     void iExportHeaders(const int& n, const std::vector<std::string>& displays,
@@ -266,7 +333,18 @@ private:
     void iSQLChanged();
     void iFinalize();
     sqlite3_stmt* iPrepare();
-    void iBind(sqlite3_stmt* st);
+    // Binds every parameter; `copy` makes the engine keep its own copy of texts and bytes (needed
+    // when the statement is stepped after the parameters may have changed).
+    void iBind(sqlite3_stmt* st, bool copy);
+    void iLayout(sqlite3_stmt* st);
+    void iReadRow(sqlite3_stmt* st, TDBValue* row);
+    void iStepForward();
+    void iRestart();
+    // Resets a forward-only statement that has records left. `sessionMayBeGone`: reach the
+    // connection only when it is still open under the statement's opening (the query's session
+    // may have been destroyed before the query).
+    void iEndStatement(bool sessionMayBeGone);
+    [[noreturn]] void iForwardOnlyError() const;
     bool iExport(std::string& xml, const std::string* key, const std::vector<int32_t>* ids,
                  const std::vector<std::string>& displays, const std::vector<std::string>& descriptions);
 
@@ -275,18 +353,32 @@ private:
     bool m_SharesPool = false;
     uint64_t m_Lending = 0;
     bool m_Prepared = true;
+    bool m_ForwardOnly = false;
 
     std::vector<TParameter> m_Params;
     sqlite3_stmt* m_Stmt = nullptr; // kept between executions of the same text
+    std::string m_StmtText;         // the text it was prepared from
     uint64_t m_StmtSerial = 0;      // the connection's open serial when prepared
     TDBConnection* m_StmtConnection = nullptr;
     std::vector<int> m_BindMap; // query parameter of each statement parameter
+    std::vector<std::string> m_BoundCopies; // texts bound while a forward-only statement steps
+    std::vector<std::pair<uint64_t, std::vector<int>>> m_ParamMaps;
+    std::vector<std::pair<uint64_t, std::vector<int>>> m_FieldMaps;
+    int m_LastErrorCode = 0;
 
     bool m_Active = false;
+    bool m_Pending = false; // a forward-only statement with records left to step
     std::vector<TField> m_Fields;
-    std::vector<std::vector<TDBValue>> m_Rows;
+    std::vector<bool> m_Declared;         // the field's type comes from a declared column type
+    sqlite3_stmt* m_LayoutStmt = nullptr; // the statement m_Fields describe
+    std::vector<TDBValue> m_Values;       // the rows kept, one after the other (forward only: one)
+    int m_RowCount = 0;                   // rows kept (forward only: 1 while on a record)
     int m_Cur = 0;
     bool m_Eof = true;
     bool m_Bof = true;
     int m_RowsAffected = 0;
 };
+
+inline const TDBValue& TField::Value() const {
+    return m_Query->CurrentValue(m_Index);
+}

@@ -1,6 +1,7 @@
 #include "Tseance.h"
 
 #include <atomic>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -8,9 +9,19 @@ namespace {
 
 // How long a statement waits for a lock held by another session.
 constexpr int kBusyTimeoutMs = 5000;
+// The page cache of a connection: 32 MB.
+const char* const kCacheSizePragma = "PRAGMA cache_size=-32768";
+// How many unused statements a connection keeps for texts that come again.
+constexpr size_t kKeptStatements = 48;
 
 std::atomic<unsigned> s_SessionCounter{0};
 std::atomic<uint64_t> s_OpenCounter{0};
+
+// The open connections, by the serial of their opening.
+std::mutex s_OpenMutex;
+std::unordered_map<uint64_t, const TDBConnection*> s_Open;
+
+using TLock = std::lock_guard<std::recursive_mutex>;
 
 std::string SavepointName(int level) {
     return "VARDEX_SP" + std::to_string(level);
@@ -25,6 +36,12 @@ TDBConnection::TDBConnection(const std::string& name) : m_Name(name) {}
 
 TDBConnection::~TDBConnection() {
     Close();
+}
+
+bool TDBConnection::IsOpen(const TDBConnection* connection, uint64_t serial) {
+    std::lock_guard<std::mutex> lock(s_OpenMutex);
+    auto it = s_Open.find(serial);
+    return it != s_Open.end() && it->second == connection;
 }
 
 std::string TDBConnection::GetDataSource() const {
@@ -43,14 +60,16 @@ std::string TDBConnection::GetDataSource() const {
 }
 
 void TDBConnection::Open() {
+    TLock lock(m_Mutex);
     if (m_Handle) return;
     const std::string path = GetDataSource();
     if (path.empty()) throw EDatabaseError("No se ha indicado el fichero de la base de datos");
     sqlite3* db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new empty file. The
-    // connection is serialised: the session lent under the default name is shared by the queries
-    // of every thread that asks for one without a session of its own.
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // session lent under the default name is shared by the queries of every thread that asks for
+    // one without a session of its own: the connection's own lock serialises them, once per use
+    // of a statement instead of once per call to the engine.
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
@@ -68,13 +87,24 @@ void TDBConnection::Open() {
         sqlite3_close_v2(db);
         throw EDatabaseError("No se pudo abrir la base de datos \"" + path + "\": " + why);
     }
+    // Plans of many thousand items are read whole: a page cache that holds them spares reading
+    // the file again at every load (the engine's default keeps 2 MB).
+    sqlite3_exec(db, kCacheSizePragma, nullptr, nullptr, nullptr);
     m_Handle = db;
     m_TransLevel = 0;
     m_OpenSerial = ++s_OpenCounter;
+    std::lock_guard<std::mutex> registry(s_OpenMutex);
+    s_Open[m_OpenSerial] = this;
 }
 
 void TDBConnection::Close() {
+    TLock lock(m_Mutex);
     if (!m_Handle) return;
+    {
+        std::lock_guard<std::mutex> registry(s_OpenMutex);
+        s_Open.erase(m_OpenSerial);
+    }
+    iFinalizeKept();
     if (m_TransLevel > 0) {
         m_Lost = true;
         if (!sqlite3_get_autocommit(m_Handle)) sqlite3_exec(m_Handle, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -84,6 +114,7 @@ void TDBConnection::Close() {
     // Statements still prepared by queries keep the connection alive until they are finalised.
     sqlite3_close_v2(m_Handle);
     m_Handle = nullptr;
+    iFinalizeKept(); // any kept by another thread meanwhile
 }
 
 void TDBConnection::iRequireConnected() const {
@@ -91,10 +122,82 @@ void TDBConnection::iRequireConnected() const {
 }
 
 std::string TDBConnection::LastError() const {
+    TLock lock(m_Mutex);
     return m_Handle ? sqlite3_errmsg(m_Handle) : "";
 }
 
+sqlite3_stmt* TDBConnection::TakeStatement(const std::string& text) {
+    std::lock_guard<std::mutex> lock(m_KeptMutex);
+    for (auto it = m_Kept.rbegin(); it != m_Kept.rend(); ++it)
+        if (it->first == text) {
+            sqlite3_stmt* st = it->second;
+            m_Kept.erase(std::next(it).base());
+            // A statement of an earlier opening is not handed out (the close finalises it).
+            if (sqlite3_db_handle(st) == m_Handle) return st;
+            m_Kept.emplace_back(std::string(), st);
+            return nullptr;
+        }
+    return nullptr;
+}
+
+void TDBConnection::KeepStatement(const std::string& text, sqlite3_stmt* statement) {
+    if (!statement) return;
+    sqlite3_stmt* evicted = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_KeptMutex);
+        if (!m_Handle || sqlite3_db_handle(statement) != m_Handle) {
+            evicted = statement;
+        } else {
+            if (m_Kept.size() >= kKeptStatements) {
+                evicted = m_Kept.front().second;
+                m_Kept.erase(m_Kept.begin());
+            }
+            m_Kept.emplace_back(text, statement);
+        }
+    }
+    if (evicted) {
+        TLock lock(m_Mutex);
+        sqlite3_finalize(evicted);
+    }
+}
+
+void TDBConnection::iFinalizeKept() {
+    std::vector<std::pair<std::string, sqlite3_stmt*>> kept;
+    {
+        std::lock_guard<std::mutex> lock(m_KeptMutex);
+        kept.swap(m_Kept);
+    }
+    TLock lock(m_Mutex);
+    for (auto& entry : kept)
+        sqlite3_finalize(entry.second);
+}
+
+int TDBConnection::iRun(const std::string& sql, std::string& why) {
+    TLock lock(m_Mutex);
+    sqlite3_stmt* st = TakeStatement(sql);
+    int rc = SQLITE_OK;
+    if (!st) rc = sqlite3_prepare_v3(m_Handle, sql.c_str(), static_cast<int>(sql.size()),
+                                     SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc == SQLITE_OK && st) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) why = sqlite3_errmsg(m_Handle);
+    if (st) sqlite3_reset(st);
+    if (st) KeepStatement(sql, st);
+    return rc;
+}
+
+void TDBConnection::iRunOrThrow(const std::string& sql) {
+    iRequireConnected();
+    std::string why;
+    const int rc = iRun(sql, why);
+    if (rc != SQLITE_OK) throw EDatabaseError("Error de la base de datos: " + why, rc);
+}
+
 void TDBConnection::Execute(const std::string& sql) {
+    TLock lock(m_Mutex);
     iRequireConnected();
     char* err = nullptr;
     int rc = sqlite3_exec(m_Handle, sql.c_str(), nullptr, nullptr, &err);
@@ -106,6 +209,7 @@ void TDBConnection::Execute(const std::string& sql) {
 }
 
 int TDBConnection::BeginTrans() {
+    TLock lock(m_Mutex);
     iRequireConnected();
     if (m_TransLevel > 0 && sqlite3_get_autocommit(m_Handle)) {
         // The engine rolled the outer transaction back by itself: nothing is left to nest in.
@@ -115,15 +219,16 @@ int TDBConnection::BeginTrans() {
         throw EDatabaseError("Error de la base de datos: la transacción en curso fue anulada");
     }
     if (m_TransLevel == 0) {
-        Execute("BEGIN IMMEDIATE");
+        iRunOrThrow("BEGIN IMMEDIATE");
         m_Lost = false;
     } else {
-        Execute("SAVEPOINT " + SavepointName(m_TransLevel));
+        iRunOrThrow("SAVEPOINT " + SavepointName(m_TransLevel));
     }
     return ++m_TransLevel;
 }
 
 void TDBConnection::CommitTrans() {
+    TLock lock(m_Mutex);
     if (m_TransLevel == 0) return;
     iRequireConnected();
     if (sqlite3_get_autocommit(m_Handle)) {
@@ -137,7 +242,7 @@ void TDBConnection::CommitTrans() {
     if (m_TransLevel > 1) {
         const std::string name = SavepointName(m_TransLevel - 1);
         try {
-            Execute("RELEASE " + name);
+            iRunOrThrow("RELEASE " + name);
         } catch (...) {
             RollbackTrans();
             throw;
@@ -148,11 +253,9 @@ void TDBConnection::CommitTrans() {
             if (pending.Level > m_TransLevel) pending.Level = m_TransLevel;
         return;
     }
-    char* err = nullptr;
-    int rc = sqlite3_exec(m_Handle, "COMMIT", nullptr, nullptr, &err);
+    std::string why;
+    int rc = iRun("COMMIT", why);
     if (rc != SQLITE_OK) {
-        std::string why = err ? err : sqlite3_errstr(rc);
-        sqlite3_free(err);
         // A commit that did not happen must not stay pending: nothing of it is kept.
         if (!sqlite3_get_autocommit(m_Handle)) sqlite3_exec(m_Handle, "ROLLBACK", nullptr, nullptr, nullptr);
         m_TransLevel = 0;
@@ -164,6 +267,7 @@ void TDBConnection::CommitTrans() {
 }
 
 void TDBConnection::RollbackTrans() {
+    TLock lock(m_Mutex);
     if (m_TransLevel == 0 || !m_Handle) {
         m_TransLevel = 0;
         iEndPending(1, false);
@@ -181,16 +285,17 @@ void TDBConnection::RollbackTrans() {
         const std::string name = SavepointName(m_TransLevel - 1);
         --m_TransLevel;
         iEndPending(level, false);
-        Execute("ROLLBACK TO " + name);
-        Execute("RELEASE " + name);
+        iRunOrThrow("ROLLBACK TO " + name);
+        iRunOrThrow("RELEASE " + name);
         return;
     }
     m_TransLevel = 0;
     iEndPending(1, false);
-    Execute("ROLLBACK");
+    iRunOrThrow("ROLLBACK");
 }
 
 void TDBConnection::RollbackAll() {
+    TLock lock(m_Mutex);
     if (m_TransLevel == 0 || !m_Handle) {
         m_TransLevel = 0;
         iEndPending(1, false);
@@ -203,6 +308,7 @@ void TDBConnection::RollbackAll() {
 
 void TDBConnection::OnTransactionEnd(std::function<void(bool committed)> action) {
     if (!action) return;
+    TLock lock(m_Mutex);
     if (m_TransLevel == 0) {
         try {
             action(true);
@@ -233,6 +339,7 @@ void TDBConnection::iEndPending(int level, bool committed) {
 }
 
 std::vector<std::string> TDBConnection::GetFieldNames(const std::string& table) {
+    TLock lock(m_Mutex);
     iRequireConnected();
     std::vector<std::string> names;
     sqlite3_stmt* st = nullptr;

@@ -9,17 +9,26 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Sysutils.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A failure of the database: the system's text, followed by the engine's own explanation.
 class EDatabaseError : public Exception {
 public:
     using Exception::Exception;
+    EDatabaseError(const std::string& message, int code) : Exception(message), m_Code(code) {}
+    // The engine's extended result code, 0 when the failure is not the engine's.
+    int Code() const { return m_Code; }
+
+private:
+    int m_Code = 0;
 };
 
 // The engine's connection: a connection string, a component name and, while connected, the
@@ -42,6 +51,7 @@ public:
     // Rolls back an open transaction first.
     void Close();
     bool Connected() const { return m_Handle != nullptr; }
+    // The engine's handle: use it only while holding Mutex().
     sqlite3* Handle() const { return m_Handle; }
     // A number unique in the process for every Open: statements prepared before it are stale.
     uint64_t OpenSerial() const { return m_OpenSerial; }
@@ -80,6 +90,19 @@ public:
     // The engine's explanation of its last failure.
     std::string LastError() const;
 
+    // The connection's own lock. The engine's handle is opened without a lock of the engine's:
+    // every use of it, and of the statements prepared on it, holds this one. Recursive.
+    std::recursive_mutex& Mutex() const { return m_Mutex; }
+    // Whether `connection` is alive and open under the opening `serial` (see OpenSerial).
+    static bool IsOpen(const TDBConnection* connection, uint64_t serial);
+
+    // Statements prepared on the connection that no query uses at the moment, kept for texts
+    // that come again. TakeStatement hands one out (null when none is kept for the text);
+    // KeepStatement takes back a statement that is reset and has no values bound, and finalises
+    // it instead when the connection is closed or keeps enough already. Safe from any thread.
+    sqlite3_stmt* TakeStatement(const std::string& text);
+    void KeepStatement(const std::string& text, sqlite3_stmt* statement);
+
 private:
     void iRequireConnected() const;
     // Runs (and forgets) the pending actions registered at `level` or deeper.
@@ -89,6 +112,11 @@ private:
         int Level;
         std::function<void(bool)> Action;
     };
+    // Runs one statement without parameters or rows through a kept statement; on failure the
+    // engine's code, and its explanation in `why`.
+    int iRun(const std::string& sql, std::string& why);
+    void iRunOrThrow(const std::string& sql);
+    void iFinalizeKept();
 
     std::string m_Name;
     std::string m_ConnectionString;
@@ -97,6 +125,9 @@ private:
     bool m_Lost = false;
     uint64_t m_OpenSerial = 0;
     std::vector<TPendingEnd> m_PendingEnds;
+    mutable std::recursive_mutex m_Mutex;
+    std::mutex m_KeptMutex; // only the list below; never held while calling the engine
+    std::vector<std::pair<std::string, sqlite3_stmt*>> m_Kept;
 };
 
 class TSeance {
