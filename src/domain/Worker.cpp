@@ -1,6 +1,7 @@
 #include "Worker.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -31,13 +32,20 @@ std::string Numbered(const char* before, int n, const char* after) {
 
 // Advances a day index of a sequence of `count` days by `steps` days: after the last day comes
 // day 1 (also from an index past the end, which gives no schedule).
-int AdvanceIndex(int index, int64_t steps, int count) {
-    if (steps <= 0) return index;
+int AdvanceIndex(int index, uint64_t steps, int count) {
+    if (steps == 0) return index;
     if (index >= count || index < 1) {
         index = 1;
         --steps;
     }
-    return static_cast<int>((index - 1 + steps) % count) + 1;
+    return static_cast<int>((static_cast<uint64_t>(index - 1) + steps % static_cast<uint64_t>(count)) %
+                            static_cast<uint64_t>(count)) +
+           1;
+}
+
+// a + b, held at the largest value instead of overflowing (b >= 0).
+int64_t SaturatedAdd(int64_t a, int64_t b) {
+    return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max() : a + b;
 }
 
 } // namespace
@@ -325,7 +333,8 @@ void TWorker::iExpandRestrictions(TRestrictionType kind, const TFecha& from, con
         // The day on which the next entry of the same kind starts is that entry's.
         for (size_t j = i + 1; j < entries.size(); ++j) {
             if (entries[j]->GetRestType() != kind) continue;
-            last = std::min(last, entries[j]->GetInicio().Date() - SecondsPerDay);
+            const int64_t next = entries[j]->GetInicio().Date();
+            last = next <= day ? day - SecondsPerDay : std::min(last, next - SecondsPerDay);
             break;
         }
         last = std::min(last, lastDay);
@@ -336,7 +345,8 @@ void TWorker::iExpandRestrictions(TRestrictionType kind, const TFecha& from, con
         int index = sequence->GetInitDay() + 1;
         while (firstDay.DayOfWeek() > index)
             ++index;
-        index = AdvanceIndex(index, (day - firstDay.Value()) / SecondsPerDay, count);
+        const uint64_t elapsed = static_cast<uint64_t>(day) - static_cast<uint64_t>(firstDay.Value());
+        index = AdvanceIndex(index, elapsed / SecondsPerDay, count);
 
         for (; day <= last; day += SecondsPerDay) {
             if (const TSchedule* schedule = sequence->GetSchedule(index - 1)) {
@@ -374,7 +384,7 @@ void TWorker::iApplyMovements() {
             reasonCode = reason.GetShowCode(1);
         }
         const int64_t from = movement->StartValue();
-        const int64_t to = movement->GetEndDate().Value() + SecondsPerDay;
+        const int64_t to = SaturatedAdd(movement->GetEndDate().Value(), SecondsPerDay);
         for (TBasicPoint* p : m_Points) {
             if (p->StartValue() < from || p->StartValue() >= to) continue;
             TPlanifyRest* work = TPlanifyRest::Cast(p);
