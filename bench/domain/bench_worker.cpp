@@ -2,7 +2,8 @@
 // two intervals a day (09:00-13:00, 15:00-18:00), a calendar of ten holidays, twenty one-day
 // incidences and five movements each (reduction, holidays, leave, change of post, cover). The
 // baseline lays the same two intervals a day into a plain vector and sorts it. The counters give
-// the cost per employee-day of both and their ratio (expansion / baseline).
+// the cost per employee-day of both and their ratio (expansion / baseline). The expansion's time
+// includes deleting the points afterwards, as the run does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -153,6 +154,9 @@ void BM_WorkerExpandYear(benchmark::State& state) {
         auto t0 = TClock::now();
         for (auto& worker : workers)
             benchmark::DoNotOptimize(worker->Expand(from, to, true));
+        // The run deletes the points once it has read them.
+        for (auto& worker : workers)
+            worker->ResetPoints();
         expansion += Seconds(t0);
         t0 = TClock::now();
         for (int i = 0; i < count; ++i)
@@ -165,6 +169,6 @@ void BM_WorkerExpandYear(benchmark::State& state) {
     state.counters["ratio"] = baseline > 0 ? expansion / baseline : 0.0;
 }
 
-BENCHMARK(BM_WorkerExpandYear)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerExpandYear)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -306,4 +306,35 @@ TEST_F(WorkerMgrTest, AddMovementTestsTheMovementsOwnDays) {
     EXPECT_FALSE(WorkerMgr->AddMovement(999, leave, reply));
 }
 
+// A manager whose saves raise, beside the one of the start-up.
+class TRaisingWorkerMgr : public TWorkerMgr {
+public:
+    bool SaveObject(TBasicObject*) override { throw Exception("disco lleno"); }
+};
+
+TEST_F(WorkerMgrTest, AnEditWhoseSaveRaisesLeavesTheEmployeeAsHeWasAndUnlocked) {
+    TRaisingWorkerMgr mgr;
+    auto* worker = static_cast<TWorker*>(mgr.GetNewObject(bsGenerico, true));
+    const int32_t id = worker->GetRef();
+    TPlanifyRest contract = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
+    worker->AddCycle(&contract, nullptr, false);
+    ASSERT_TRUE(worker->AddIncidence(new TCyclePoint(Incidence(At(2006, 4, 3, 9), 3600))));
+    ASSERT_TRUE(mgr.RegisterObject(worker));
+    const std::string restrictions = worker->GetRestrictions();
+    const std::string incidences = worker->GetIncidences();
+
+    std::string reply;
+    TCyclePoint added = Incidence(At(2006, 4, 4, 9), 3600);
+    EXPECT_FALSE(mgr.AddIncidence(id, &added, reply));
+    TCyclePoint removed = Incidence(At(2006, 4, 3, 9), 60);
+    EXPECT_FALSE(mgr.DelIncidence(id, &removed, reply));
+    TPlanifyRest holidays = Entry(rtVacaciones, Day(2006, 8, 1), Day(2006, 8, 15));
+    EXPECT_FALSE(mgr.AddMovement(id, holidays, reply));
+    EXPECT_EQ(worker->GetRestrictions(), restrictions);
+    EXPECT_EQ(worker->GetIncidences(), incidences);
+    EXPECT_FALSE(mgr.IsLocked(id));
+    EXPECT_TRUE(reply.empty());
+    EXPECT_TRUE(Has(workertest::Messages(), "disco lleno"));
+}
+
 } // namespace
