@@ -18,9 +18,9 @@
 // Expansion (Expand) -------------------------------------------------------------------------
 // Expand(from, to, force) rebuilds the point list over the days of [from, to] that lie in the
 // contract, and returns the number of points. Without force an employee that already holds
-// points keeps them. The days: from the day of max(INITWORK, from) to the day of min(ENDWORK,
-// to) plus one (the day at which `to` falls is taken whole, and so is the next one when `to` is
-// 00:00), never past ENDWORK's own day. The points, sorted by start and then by duration:
+// points keeps them. The days laid out run from the day of max(INITWORK, from) to the day after
+// the day of `to` (an expansion up to 31/03 00:00 lays 1 April too), never past ENDWORK's own
+// day; an ENDWORK of 0 lays nothing. The points, sorted by start and then by duration:
 //   - working intervals: for each restriction of kind 0 (Contrato) and 7 (Aumento j.), one copy
 //     of the entry (a TPlanifyRest, all its fields) per interval longer than 100 s of the daily
 //     schedule of each of its days, of type 2 (Horario), with start and duration of the
