@@ -8,6 +8,7 @@
 #include "Simpleobjectsmgr.h"
 #include "Unitymgr.h"
 #include "Usermgr.h"
+#include "Workermgr.h"
 
 namespace ModelFactories {
 
@@ -20,6 +21,7 @@ void Install() {
     RegisterCalendarMgr();
     RegisterIncidenceMgr();
     RegisterSeqScheduleMgr();
+    RegisterWorkerMgr();
 }
 
 void Uninstall() {

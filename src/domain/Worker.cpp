@@ -1,0 +1,612 @@
+#include "Worker.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Basicbox.h"
+#include "Calendar.h"
+#include "Encoding.h"
+#include "Incidence.h"
+#include "Messagesmgr.h"
+#include "Rutinasfecha.h"
+#include "Seqschedule.h"
+#include "Sysutils.h"
+#include "Translate.h"
+
+namespace {
+
+constexpr int64_t SecondsPerDay = 86400;
+
+void Push(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->PushMessage(text);
+}
+
+// "La restricción 3 no será ..." and the like: each phrase translated, joined by blanks.
+std::string Numbered(const char* before, int n, const char* after) {
+    using Transport::Translate;
+    return Translate(before) + " " + IntToStr(n) + " " + Translate(after);
+}
+
+// Advances a day index of a sequence of `count` days by `steps` days: after the last day comes
+// day 1 (also from an index past the end, which gives no schedule).
+int AdvanceIndex(int index, uint64_t steps, int count) {
+    if (steps == 0) return index;
+    if (index >= count || index < 1) {
+        index = 1;
+        --steps;
+    }
+    return static_cast<int>((static_cast<uint64_t>(index - 1) + steps % static_cast<uint64_t>(count)) %
+                            static_cast<uint64_t>(count)) +
+           1;
+}
+
+// a + b, held at the largest value instead of overflowing (b >= 0).
+int64_t SaturatedAdd(int64_t a, int64_t b) {
+    return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max() : a + b;
+}
+
+} // namespace
+
+std::string GetWorkerTypeAsStr(short type) {
+    switch (type) {
+    case wtNormal:
+        return Transport::Translate("Normal");
+    case wtTemporal:
+        return Transport::Translate("Temporal");
+    default:
+        return "<N/A>";
+    }
+}
+
+TSmartRef GetPostProfessions(TBasicObject* post) {
+    if (!post) return TSmartRef();
+    AutomaticPropertyBase* property = TAutomaticObject::GetProperty(post->GetClass(), "PROFESSIONS");
+    if (!property || property->Family() != TValueFamily::SmartRef || !property->HasGetter()) return TSmartRef();
+    return property->GetValue<TSmartRef>(post);
+}
+
+// Construction --------------------------------------------------------------------------------
+
+TWorker::TWorker() {
+    StartAutomatization();
+    Reset();
+    m_Sueldo.SetValue(0.0);
+    m_Sueldo.SetUnity(1);
+}
+
+TWorker::TWorker(const TWorker& other) : TBasicObject(other), TCyclePointMgr() {
+    StartAutomatization();
+    m_AlterInit = other.m_AlterInit;
+    m_AlterEnd = other.m_AlterEnd;
+    m_Sueldo.SetValue(0.0);
+    m_Sueldo.SetUnity(1);
+}
+
+TWorker::~TWorker() {
+    m_Calendar.Free();
+    ResetList();
+}
+
+TAutomaticObject* TWorker::InstanceOf() {
+    return new TWorker();
+}
+
+void TWorker::Reset() {
+    TBasicObject::Reset();
+    m_FullName = GetCode();
+    m_DNI.clear();
+    m_Calendar = SmartObject(bcCalendario);
+    const TFecha now(::Now());
+    m_AlterInit = now.StartOfYear();
+    m_AlterEnd = now.EndOfYear();
+    m_HoursRest = THoursRest();
+    ResetList();
+}
+
+void TWorker::ResetList() {
+    m_Incidences.ResetPoints();
+    ResetCycles();
+}
+
+// Properties ----------------------------------------------------------------------------------
+
+std::string TWorker::GetRestrictions() const {
+    std::string xml;
+    SaveCyclesToXML(xml);
+    return xml;
+}
+
+void TWorker::SetRestrictions(const std::string& xml) {
+    ResetPoints();
+    TPlanifyRest prototype;
+    LoadCyclesFromXML(xml, &prototype);
+}
+
+void TWorker::SetYearHours(TAutomaticObject*& hours) {
+    if (hours && hours != &m_HoursRest) m_HoursRest.CopyFrom(hours);
+}
+
+std::string TWorker::GetIncidences() const {
+    std::string xml;
+    m_Incidences.SaveToXML(xml);
+    return xml;
+}
+
+void TWorker::SetIncidences(const std::string& xml) {
+    m_Incidences.ResetPoints();
+    TCyclePoint prototype;
+    m_Incidences.LoadFromXML(xml, &prototype);
+}
+
+void TWorker::SetSueldo(const TPhysicalProperty* value) {
+    if (!value || value == &m_Sueldo) return;
+    m_Sueldo.SetValue(value->GetValue());
+    m_Sueldo.SetUnity(value->GetUnity());
+}
+
+std::string TWorker::GetProfessionsName() {
+    if (m_Professions.IsNegative()) return SmartObject(bcClasificacion, m_Professions.GetRef()).GetCode();
+    return SmartObject(bcObjetoAuxiliar, m_Professions.Value()).GetCode();
+}
+
+std::string TWorker::GetCalendarName() {
+    return m_Calendar.GetCode();
+}
+
+bool TWorker::AddIncidence(TCyclePoint* point) {
+    return point && m_Incidences.AddUnique(point);
+}
+
+void TWorker::DelIncidence(TCyclePoint* point) {
+    m_Incidences.Del(static_cast<TBasicPoint*>(point));
+}
+
+// Checks --------------------------------------------------------------------------------------
+
+bool TWorker::CtrlDNI(const std::string& dni) {
+    const size_t length = Utf8Length(dni);
+    if (length == 0 || length == 8 || length == 9) return true;
+    Push("El número de carácteres en el DNI no es correcto");
+    return false;
+}
+
+bool TWorker::AutoControl() {
+    using Transport::Translate;
+    bool result = TBasicObject::AutoControl();
+
+    if (!m_AlterInit.IsZero() && m_AlterInit.Date() > m_AlterEnd.Date()) {
+        Push(Translate("La fecha de fin de empleo ha de ser mayor que la de inicio."));
+        result = false;
+    }
+    if (m_Professions.GetRef() > 0) {
+        if (m_Professions.IsNegative()) {
+            if (!SmartObject(bcClasificacion, m_Professions.GetRef()).Load()) {
+                Push(Translate("La categoría asociada no existe"));
+                result = false;
+            }
+        } else if (!SmartObject(bcObjetoAuxiliar, m_Professions.Value()).Load()) {
+            Push(Translate("La profesión asociada no existe"));
+            result = false;
+        }
+    }
+    if (m_Calendar.GetRef() > 0 && !m_Calendar.Load()) {
+        Push(Translate("El calendario asociado no existe"));
+        result = false;
+    }
+    if (m_Sueldo.GetUnity() > 0 && !SmartObject(bcUnidadFisica, m_Sueldo.GetUnity()).Load()) {
+        Push(Translate("La unidad asociada al sueldo no existe"));
+        result = false;
+    }
+
+    // Each entry is compared with the nearest earlier one of its side (contracts, movements).
+    const TPlanifyRest* lastContract = nullptr;
+    const TPlanifyRest* lastMovement = nullptr;
+    int n = 0;
+    for (TBasicPoint* point : m_Cycles.GetPoints()) {
+        ++n;
+        const TPlanifyRest* entry = TPlanifyRest::Cast(point);
+        if (!entry) continue;
+        const TFecha start = entry->GetInicio();
+        const TFecha end = entry->GetEndDate();
+        if (end < m_AlterInit)
+            Push(Numbered("La restricción", n,
+                          "no será tomada en cuenta porque está fuera del rango de validez del empleado"));
+        if (start > m_AlterEnd)
+            Push(Numbered("La restricción", n,
+                          "no será tomada en cuenta porque está fuera del rango de validez del empleado"));
+        if (end < start) {
+            Push("ERR - " + Numbered("El rango de validez de la restricción", n, "es incorrecto"));
+            result = false;
+        }
+        if (entry->GetRestType() != rtContrato) {
+            if (lastMovement && lastMovement->Solap(entry)) {
+                Push("ERR - " + Translate("Hay un solapamiento en los movimientos de contrato"));
+                result = false;
+            }
+            lastMovement = entry;
+            continue;
+        }
+        if (lastContract && lastContract->Solap(entry)) {
+            Push("ERR - " + Translate("Hay un solapamiento de restricciones de contrato"));
+            result = false;
+        }
+        lastContract = entry;
+        if (result && entry->GetActivityGroup() > 0) {
+            SmartObject node(bcClasificacion, entry->GetActivityGroup());
+            if (!node.Load() || !node.Exists()) {
+                Push("ERR - " + Numbered("En la restricción", n, "el NODO de actividades es incorrecto"));
+                result = false;
+            }
+        }
+        if (result && entry->GetActivity() > 0) {
+            SmartObject post(bcPlaza, entry->GetActivity());
+            if (!post.Load()) {
+                Push("ERR - " + Numbered("En la restricción", n, "la ACTIVIDAD preferente es incorrecta"));
+                result = false;
+            } else if (!(GetPostProfessions(post.GetPointer()) == m_Professions)) {
+                Push("ERR - " + Numbered("En la restricción", n,
+                                         "la ACTIVIDAD a desarrollar no coincide con la profesión del empleado"));
+                result = false;
+            }
+        }
+        if (result && !SmartObject(bcHorarios, entry->GetSchedule()).Load()) {
+            Push("ERR - " + Numbered("En la restricción", n, "el HORARIO preferente es incorrecto"));
+            result = false;
+        }
+    }
+    return result;
+}
+
+// Preparation ---------------------------------------------------------------------------------
+
+void TWorker::Prepare() {
+    if (m_PrepareCount == 0) {
+        m_Id = static_cast<uint32_t>(GetRef());
+        TBasicPointMgr::m_Code = m_FullName;
+        m_Code2 = GetProfessionsName();
+        m_Group1 = GetCode();
+        if (Empty()) {
+            const TFecha from(std::max(m_AlterInit, RutinasFecha::StartViewDate).Date());
+            const TFecha to(TFecha(std::min(m_AlterEnd, RutinasFecha::EndViewDate).Date()) + TDuration(SecondsPerDay));
+            iExpand(from, to, true);
+        }
+    }
+    ++m_PrepareCount;
+}
+
+void TWorker::Fix() {
+    if (m_PrepareCount == 1) {
+        ResetPoints();
+        m_PrepareCount = 0;
+    } else if (m_PrepareCount > 1) {
+        --m_PrepareCount;
+    }
+}
+
+void TWorker::Cancel() {
+    Fix();
+}
+
+// Expansion -----------------------------------------------------------------------------------
+
+int TWorker::Expand(const TFecha& from, const TFecha& to, bool force) {
+    if (!force && !Empty()) return Count();
+    const TFecha first(std::max(m_AlterInit, from).Date());
+    const TFecha last(TFecha(std::min(m_AlterEnd, to).Date()) + TDuration(SecondsPerDay));
+    iExpand(first, last, true);
+    return Count();
+}
+
+void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
+    ResetPoints();
+    // The last day laid out: the one at which `to` falls, never past the contract's last day.
+    if (std::min(to.Date(), m_AlterEnd.Date()) < from.Value()) return;
+    iExpandRestrictions(rtContrato, from, to);
+    iExpandRestrictions(rtAumentoJornada, from, to);
+    iApplyMovements();
+    Sort();
+    if (incidences) iExpandIncidences(from, to);
+}
+
+void TWorker::iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to) {
+    const int64_t lastDay = std::min(to.Date(), m_AlterEnd.Date());
+    // The entries that reach into the period, in the order of the list.
+    std::vector<TPlanifyRest*> entries;
+    for (TBasicPoint* point : m_Cycles.GetPoints()) {
+        TPlanifyRest* entry = TPlanifyRest::Cast(point);
+        if (entry && entry->GetInicio() <= to && entry->GetEndDate() >= from) entries.push_back(entry);
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TPlanifyRest* entry = entries[i];
+        if (entry->GetRestType() != kind) continue;
+        SmartObject loaded(bcHorarios, entry->GetSchedule());
+        const auto* sequence = loaded.Load() ? dynamic_cast<const TSeqSchedule*>(loaded.GetPointer()) : nullptr;
+        if (!sequence) continue;
+        const int count = sequence->GetCountDays();
+        if (count < 1) continue;
+
+        int64_t day = std::max(from, entry->GetInicio()).Date();
+        int64_t last = std::min(to, entry->GetEndDate()).Date();
+        // The day on which the next entry of the same kind starts is that entry's.
+        for (size_t j = i + 1; j < entries.size(); ++j) {
+            if (entries[j]->GetRestType() != kind) continue;
+            const int64_t next = entries[j]->GetInicio().Date();
+            last = next <= day ? day - SecondsPerDay : std::min(last, next - SecondsPerDay);
+            break;
+        }
+        last = std::min(last, lastDay);
+        if (day > last) continue;
+
+        // The day index on the entry's own first day, then one step per day up to `day`.
+        const TFecha firstDay(entry->GetInicio().Date());
+        int index = sequence->GetInitDay() + 1;
+        while (firstDay.DayOfWeek() > index)
+            ++index;
+        const uint64_t elapsed = static_cast<uint64_t>(day) - static_cast<uint64_t>(firstDay.Value());
+        index = AdvanceIndex(index, elapsed / SecondsPerDay, count);
+
+        for (; day <= last; day += SecondsPerDay) {
+            if (const TSchedule* schedule = sequence->GetSchedule(index - 1)) {
+                for (const TBasicPoint* interval : schedule->GetPoints()) {
+                    if (interval->GetDurationValue() <= MinInterval) continue;
+                    auto* work = new TPlanifyRest(entry);
+                    work->SetInicio(TFecha(day + interval->StartValue()));
+                    work->SetType(tpHorario);
+                    work->SetDuration(interval->GetDuration());
+                    work->SetDailySchedule(schedule->GetId());
+                    work->SetColor(sequence->GetColor());
+                    work->SetCode(sequence->GetCode());
+                    work->SetDescription(sequence->GetDescription());
+                    work->RestartEnd();
+                    Add(work);
+                }
+            }
+            index = index < count ? index + 1 : 1;
+        }
+    }
+}
+
+void TWorker::iApplyMovements() {
+    for (TBasicPoint* point : m_Cycles.GetPoints()) {
+        const TPlanifyRest* movement = TPlanifyRest::Cast(point);
+        if (!movement) continue;
+        const short kind = movement->GetRestType();
+        if (kind < rtPacto || kind > rtCobertura) continue;
+
+        // A leave only marks the days when its reason is a known incidence type.
+        SmartObject reason(bcIncidencia, movement->GetDailySchedule());
+        std::string reasonCode;
+        if (kind == rtBaja) {
+            if (!reason.Load()) continue;
+            reasonCode = reason.GetShowCode(1);
+        }
+        const int64_t from = movement->StartValue();
+        const int64_t to = SaturatedAdd(movement->GetEndDate().Value(), SecondsPerDay);
+        for (TBasicPoint* p : m_Points) {
+            if (p->StartValue() < from || p->StartValue() >= to) continue;
+            TPlanifyRest* work = TPlanifyRest::Cast(p);
+            if (!work) continue;
+            switch (kind) {
+            case rtPacto:
+                work->SetActivityGroup(movement->GetActivityGroup());
+                work->SetActivity(movement->GetActivity());
+                work->SetSchedule(movement->GetSchedule());
+                break;
+            case rtReduccion: {
+                const int64_t kept = std::clamp<int64_t>(movement->GetDaysWork(), 0, 100);
+                TDuration duration = work->GetDuration();
+                duration.SetValue(duration.Value() * kept / 100);
+                work->SetDuration(duration);
+                work->SetType(tpReduccionJornada);
+                work->RestartEnd();
+                work->RestartColor();
+                break;
+            }
+            case rtBaja:
+                work->SetActivity(reason.GetRef());
+                work->SetDescription(reasonCode);
+                work->SetType(tpBajaLaboral);
+                work->SetCode(work->GetTypeStr());
+                work->RestartColor();
+                break;
+            case rtVacaciones:
+                work->SetType(tpVacaciones);
+                work->SetCode(work->GetTypeStr());
+                work->RestartColor();
+                break;
+            case rtCambioPlaza:
+                work->SetType(tpCambioPlaza);
+                work->SetActivity(movement->GetActivity());
+                work->RestartColor();
+                break;
+            case rtCobertura:
+                work->SetType(tpCobertura);
+                work->SetActivity(movement->GetActivity());
+                work->RestartColor();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void TWorker::iExpandIncidences(const TFecha& from, const TFecha& to) {
+    // Incidence types looked up once per expansion.
+    struct TKind {
+        std::string Code;
+        bool Loaded = false;
+        TColor Color = 0;
+    };
+    std::unordered_map<int32_t, TKind> kinds;
+    auto kindOf = [&kinds](int32_t id) -> const TKind& {
+        auto found = kinds.find(id);
+        if (found != kinds.end()) return found->second;
+        SmartObject loaded(bcIncidencia, id);
+        TKind kind;
+        kind.Code = loaded.GetCode();
+        if (const auto* type = dynamic_cast<const TIncidence*>(loaded.GetPointer())) {
+            kind.Loaded = true;
+            kind.Color = type->GetColor();
+        }
+        return kinds.emplace(id, std::move(kind)).first->second;
+    };
+
+    for (TBasicPoint* point : m_Incidences.GetPoints()) {
+        if (point->GetType() != tpIncidencia) continue;
+        auto box = std::make_unique<TBasicBox>(point);
+        iCutOut(box->StartValue(), box->EndValue());
+        if (!AddUnique(box.get())) continue;
+        const auto* cycle = dynamic_cast<const TCyclePoint*>(point);
+        const TKind& kind = kindOf(cycle ? cycle->GetIncidence() : 0);
+        box->SetDescription(kind.Code);
+        if (kind.Loaded) {
+            box->SetCode(kind.Code);
+            box->SetColor(kind.Color);
+        } else {
+            box->SetCode(box->GetTypeStr());
+        }
+        box.release();
+    }
+
+    if (!m_Calendar.Load()) return;
+    auto* calendar = dynamic_cast<TCalendar*>(m_Calendar.GetPointer());
+    if (!calendar) return;
+    // The holidays of the days laid out: from `from` to the end of the last day.
+    const TFecha lastDay(std::min(to.Date(), m_AlterEnd.Date()));
+    calendar->ExpandBoxes(from, lastDay, false);
+    for (TBasicPoint* holiday : calendar->GetPointsCopy(from, lastDay + TDuration(SecondsPerDay))) {
+        iCutOut(holiday->StartValue(), holiday->EndValue());
+        if (!AddUnique(holiday)) delete holiday;
+    }
+}
+
+void TWorker::iCutOut(int64_t a, int64_t b) {
+    if (b <= a) return;
+    // Points whose start moves to b, and the parts after b of points around [a, b): put back in
+    // order once the list is cut.
+    std::vector<TBasicPoint*> moved;
+    for (size_t i = 0; i < m_Points.size();) {
+        TBasicPoint* p = m_Points[i];
+        const int64_t s = p->StartValue(), e = p->EndValue();
+        if (e <= a || s >= b) {
+            // The list is in start order: nothing from here on starts before b.
+            if (s >= b) break;
+            ++i;
+            continue;
+        }
+        if (s >= a && e <= b) {
+            iErase(i);
+            continue;
+        }
+        if (s < a) {
+            if (e > b) {
+                TBasicPoint* tail = p->Instance();
+                iCut(tail, b, e);
+                tail->RestartEnd();
+                moved.push_back(tail);
+            }
+            iCut(p, s, a);
+            p->RestartEnd();
+            ++i;
+            continue;
+        }
+        iCut(p, b, e);
+        p->RestartEnd();
+        moved.push_back(p);
+        m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (TBasicPoint* p : moved)
+        m_Points.insert(std::upper_bound(m_Points.begin(), m_Points.end(), p, MinorPoint), p);
+}
+
+// Properties of class 14 ----------------------------------------------------------------------
+
+void TWorker::iStartAutomatization() {
+    const TBasicClass cls = bcEmpleado;
+    if (IsAutomatizationInited(cls)) return;
+    TBasicObject::iStartAutomatization();
+    using Transport::Translate;
+    auto label = [](AutomaticPropertyBase* p, const char* text, const char* description) {
+        p->m_Label = Translate(text);
+        p->m_Description = Translate(description);
+    };
+
+    auto* fullName =
+        new AutomaticProperty<std::string>(utString, "FULLNAME", &TWorker::GetFullName, &TWorker::SetFullName);
+    label(fullName, "Nombre completo", "Nombre completo del empleado");
+    fullName->m_Flags << opBrowser;
+    AddAutomaticProperty(cls, fullName);
+
+    auto* dni = new AutomaticProperty<std::string>(utString, "DNI", &TWorker::GetDNI, &TWorker::SetDNI);
+    label(dni, "DNI", "DNI del empleado");
+    AddAutomaticProperty(cls, dni);
+
+    auto* type =
+        new AutomaticProperty<short>(utEnumerado, "TYPEX", &TWorker::GetWorkerType, &TWorker::SetWorkerType);
+    label(type, "Tipo empleado", "El tipo de empleado");
+    type->SetGetDatoStr(&TWorker::GetWorkerTypeStr);
+    type->SetEnumLimits(wtNormal, wtTemporal, GetWorkerTypeAsStr);
+    AddAutomaticProperty(cls, type);
+
+    auto* init =
+        new AutomaticProperty<TDateTime>(utFecha, "INITWORK", &TWorker::GetInitWork, &TWorker::SetInitWork);
+    label(init, "Inicio empleo", "Fecha de inicio del empleo en la empresa");
+    init->m_Flags << opRequired;
+    AddAutomaticProperty(cls, init);
+
+    auto* end = new AutomaticProperty<TDateTime>(utFecha, "ENDWORK", &TWorker::GetEndWork, &TWorker::SetEndWork);
+    label(end, "Fin empleo", "Fecha de fin del empleo en la empresa");
+    AddAutomaticProperty(cls, end);
+
+    // The two references show as codes through their display getters, without flag 5.
+    auto* professions = new AutomaticProperty<TSmartRef>(utReferenciaMultiple, "PROFESSIONS",
+                                                         &TWorker::GetProfessions, &TWorker::SetProfessions);
+    label(professions, "Cat.profesional", "Profesión (tareas) que puede desempeñar el empleado");
+    professions->m_Class = bcObjetoAuxiliar;
+    professions->SetGetDatoStr(&TWorker::GetProfessionsName);
+    professions->m_Flags >> opDatoStr;
+    professions->m_Flags << opRequired << opBrowser;
+    AddAutomaticProperty(cls, professions);
+
+    auto* calendar =
+        new AutomaticProperty<int32_t>(utReferencia, "CALENDAR", &TWorker::GetCalendar, &TWorker::SetCalendar);
+    label(calendar, "Calendario", "Calendario de festivos que afecta al empleado");
+    calendar->m_Class = bcCalendario;
+    calendar->SetGetDatoStr(&TWorker::GetCalendarName);
+    calendar->m_Flags >> opDatoStr;
+    calendar->m_Flags << opRequired << opBrowser;
+    AddAutomaticProperty(cls, calendar);
+
+    auto* phone =
+        new AutomaticProperty<std::string>(utString, "TELEFONO", &TWorker::GetTelefono, &TWorker::SetTelefono);
+    label(phone, "Teléfono", "Teléfono de contacto del empleado");
+    AddAutomaticProperty(cls, phone);
+
+    auto* aux =
+        new AutomaticProperty<std::string>(utStringMemo, "PROPAUX", &TWorker::GetPropaux, &TWorker::SetPropaux);
+    label(aux, "Auxiliares", "Propiedades auxiliares que afectan al empleado");
+    aux->m_Flags >> opVisible;
+    AddAutomaticProperty(cls, aux);
+
+    auto* restrictions = new AutomaticProperty<std::string>(utStringMemo, "RESTRICTIONS", &TWorker::GetRestrictions,
+                                                            &TWorker::SetRestrictions);
+    label(restrictions, "Restricciones", "Restricciones que afectan la planificación del empleado");
+    restrictions->m_Class = bcRestriccion;
+    AddAutomaticProperty(cls, restrictions);
+
+    auto* hours = new AutomaticProperty<TAutomaticObject*>(utReferenciaObjeto, "HOURSRESTRICTIONS",
+                                                           &TWorker::GetYearHours, &TWorker::SetYearHours);
+    label(hours, "Restricciones", "Límites de horas anuales que afectan la planificación del empleado");
+    hours->m_Class = bcRestriccionHoras;
+    AddAutomaticProperty(cls, hours);
+
+    auto* incidences = new AutomaticProperty<std::string>(utStringMemo, "INCIDENCES", &TWorker::GetIncidences,
+                                                          &TWorker::SetIncidences);
+    label(incidences, "Incidencias", "Incidencias de disponibilidad que afectan la planificación del empleado");
+    incidences->m_Flags >> opVisible;
+    AddAutomaticProperty(cls, incidences);
+}

@@ -1,0 +1,190 @@
+// Employees (class 14): the person, his contract and his working conditions, and their
+// expansion into the time points of a period.
+//
+// A TWorker is at once a persistent reflective object (TBasicObject) and a cycle manager
+// (TCyclePointMgr):
+//   - the cycle manager's range is the contract: GetAlterInit is INITWORK, GetAlterEnd ENDWORK;
+//   - its cycle list holds the contract restrictions and staff movements (TPlanifyRest entries,
+//     the property RESTRICTIONS);
+//   - its own point list holds the expansion (see below);
+//   - beside them the employee keeps his incidences (TCyclePoint points whose incidence
+//     identifier names an incidence type, class 10; the property INCIDENCES) and his hour limits
+//     (THoursRest, HOURSRESTRICTIONS).
+//
+// Stored forms: RESTRICTIONS is the cycles' POINTSMGR XML, one POINT per entry in its 16-field
+// text; INCIDENCES the incidences' POINTSMGR XML in the 8-field cycle text; an empty list is
+// written as one blank " ". HOURSRESTRICTIONS is the generic object text of class 20.
+//
+// Expansion (Expand) -------------------------------------------------------------------------
+// Expand(from, to, force) rebuilds the point list over the days of [from, to] that lie in the
+// contract, and returns the number of points. Without force an employee that already holds
+// points keeps them. The days laid out run from the day of max(INITWORK, from) to the day after
+// the day of `to` (an expansion up to 31/03 00:00 lays 1 April too), never past ENDWORK's own
+// day; an ENDWORK of 0 lays nothing. The points, sorted by start and then by duration:
+//   - working intervals: for each restriction of kind 0 (Contrato) and 7 (Aumento j.), one copy
+//     of the entry (a TPlanifyRest, all its fields) per interval longer than 100 s of the daily
+//     schedule of each of its days, of type 2 (Horario), with start and duration of the
+//     interval, GetDailySchedule = the daily schedule's identifier, colour, code and description
+//     of the schedule sequence. A restriction's days run from its start's day to its end's day;
+//     the day on which the next restriction of the same kind starts belongs to that one. The
+//     daily schedule of a date is found from the restriction's own first day, so it does not
+//     depend on the period asked.
+//   - the staff movements (kinds 1 to 6) then change the working intervals that start in
+//     [movement start, movement end + 1 day): 1 Pacto takes post, post group and schedule;
+//     2 Reducción keeps DAYSWORK % of the duration (whole seconds, truncated; the percentage held
+//     to 0..100) and makes type 11; 3 Baja, when the incidence type of its GetDailySchedule
+//     loads, type 7 with that type as ACTIVITY; 4 Vacaciones type 9; 5 Cambio plaza type 10 and
+//     6 Cobertura type 8 with the movement's ACTIVITY.
+//   - incidences of type 6 (Incidencia), as TBasicBox objects coded and coloured by their
+//     incidence type, and, when the calendar loads, copies of its public holidays overlapping
+//     the period; each is cut out of every point it overlaps and then inserted.
+// The planning engine reads the points (TPlanifyRest::Cast tells the working intervals) and
+// deletes them afterwards (ResetPoints).
+//
+// Preparation: Prepare labels the point list (owner ID; FULLNAME, profession, CODEX) and,
+// when the list is empty, expands over the view window; Fix and Cancel count down and the one
+// that reaches 0 deletes the points.
+//
+// Threads: an employee is used on one thread at a time; the manager's edits hold its object
+// lock and the process-wide write lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Basicobject.h"
+#include "Complexproperty.h"
+#include "Cyclepoint.h"
+#include "Cyclepointmgr.h"
+#include "Hoursrest.h"
+#include "Physicalproperty.h"
+#include "Planifyrest.h"
+#include "Smartobject.h"
+
+enum TWorkerType : uint8_t { wtNormal = 0, wtTemporal = 1 };
+
+// "Normal", "Temporal" (translated); "<N/A>" for any other value.
+std::string GetWorkerTypeAsStr(short type);
+
+// The PROFESSIONS of a post (class 12), read through the post class's registered property of
+// that name; 0 for null or when the class has no such property.
+TSmartRef GetPostProfessions(TBasicObject* post);
+
+class TWorker : public TBasicObject, public TCyclePointMgr {
+public:
+    using TPointList = TBasicPointMgr::TPointList;
+    static constexpr TBasicClass Class = bcEmpleado;
+    // Working intervals of this length or shorter are left out of the expansion (seconds).
+    static constexpr int64_t MinInterval = 100;
+
+    // Reset, then salary 0.0 in unit 1 (not checked here: AutoControl reports a missing unit).
+    TWorker();
+    // The base part and the contract period; every list starts empty (nothing is shared with
+    // the source) and the other fields are those of a new employee.
+    TWorker(const TWorker& other);
+    TWorker& operator=(const TWorker&) = delete;
+    // Deletes incidences, restrictions and points.
+    ~TWorker() override;
+
+    // Reflective object ---------------------------------------------------------------------
+    TAutomaticObject* InstanceOf() override; // a new default employee
+    TBasicClass GetClass() const override { return bcEmpleado; }
+    // Empties every property and list; FULLNAME := CODEX, contract from the start of the current
+    // year to its end, default hour limits. The salary is kept.
+    void Reset() override;
+    // Checks before saving; pushes every finding onto MessagesMgr, raises nothing. False when
+    // the employee must not be saved (see Worker.cpp).
+    bool AutoControl() override;
+    void Prepare() override;
+    void Fix() override;
+    void Cancel() override;
+
+    // Expansion (see the top of this file) -------------------------------------------------
+    int Expand(const TFecha& from, const TFecha& to, bool force) override;
+
+    // Properties ----------------------------------------------------------------------------
+    std::string GetFullName() const { return m_FullName; }
+    void SetFullName(const std::string& name) { m_FullName = name; }
+    std::string GetDNI() const { return m_DNI; }
+    void SetDNI(const std::string& dni) { m_DNI = dni; }
+    short GetWorkerType() const { return static_cast<int8_t>(m_WorkerType); }
+    void SetWorkerType(const short& type) { m_WorkerType = static_cast<uint8_t>(type); }
+    // INITWORK and ENDWORK: the contract period (the cycle manager's range).
+    TDateTime GetInitWork() const { return m_AlterInit.AsDate(); }
+    void SetInitWork(const TDateTime& date) { m_AlterInit.SetValue(date); }
+    TDateTime GetEndWork() const { return m_AlterEnd.AsDate(); }
+    void SetEndWork(const TDateTime& date) { m_AlterEnd.SetValue(date); }
+    // PROFESSIONS: a profession (class 11) when positive, a group of professions (a
+    // classification node, class 5) by its absolute value when negative, none when 0.
+    TSmartRef GetProfessions() const { return m_Professions; }
+    void SetProfessions(const TSmartRef& professions) { m_Professions = professions.Value(); }
+    // CALENDAR: the identifier of the holiday calendar (class 7).
+    int32_t GetCalendar() const { return m_Calendar.GetRef(); }
+    void SetCalendar(const int32_t& id) { m_Calendar = id; }
+    std::string GetTelefono() const { return m_Telefono; }
+    void SetTelefono(const std::string& phone) { m_Telefono = phone; }
+    std::string GetPropaux() const { return m_Propaux; }
+    void SetPropaux(const std::string& text) { m_Propaux = text; }
+    // RESTRICTIONS: the cycles XML. Setting empties the points and replaces the cycles by those
+    // of the text (none for a blank text); a text that does not read throws (EXMLDocError,
+    // EConvertError) with the cycles read before the fault kept.
+    std::string GetRestrictions() const;
+    void SetRestrictions(const std::string& xml);
+    // HOURSRESTRICTIONS: the embedded hour limits; setting copies a THoursRest's properties
+    // (null or another class changes nothing).
+    TAutomaticObject* GetYearHours() { return &m_HoursRest; }
+    void SetYearHours(TAutomaticObject*& hours);
+    THoursRest& GetHoursRest() { return m_HoursRest; }
+    // INCIDENCES: the incidences' XML. Setting replaces the list; the points stay.
+    std::string GetIncidences() const;
+    void SetIncidences(const std::string& xml);
+    // The salary (not a property): value and unit copied; a unit that does not load is kept
+    // as an identifier (AutoControl reports it).
+    void SetSueldo(const TPhysicalProperty* value);
+    const TPhysicalProperty& GetSueldo() const { return m_Sueldo; }
+
+    // Display texts: codes of the profession (or group) and of the calendar, "<N/A>" when they
+    // do not load; the worker type's text.
+    std::string GetProfessionsName();
+    std::string GetCalendarName();
+    std::string GetWorkerTypeStr() const { return GetWorkerTypeAsStr(GetWorkerType()); }
+
+    // Incidences ----------------------------------------------------------------------------
+    // The incidence list itself, owned by the employee.
+    TBasicPointMgr* GetIncidencesMgr() { return &m_Incidences; }
+    // Inserts the point in start order unless it overlaps a stored incidence: true and the
+    // employee owns it; false and the caller keeps it.
+    bool AddIncidence(TCyclePoint* point);
+    // Takes that very point out of the list; the caller owns (and frees) it afterwards.
+    void DelIncidence(TCyclePoint* point);
+
+    // Deletes the incidences, the points and the restrictions.
+    void ResetList();
+    // True for an empty text or one of 8 or 9 characters; otherwise pushes "El número de
+    // carácteres en el DNI no es correcto" and answers false.
+    static bool CtrlDNI(const std::string& dni);
+
+protected:
+    void iStartAutomatization() override;
+
+    // The expansion over [from, to), both 00:00 of their days; incidences and holidays only with
+    // the flag.
+    void iExpand(const TFecha& from, const TFecha& to, bool incidences);
+    void iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to);
+    void iApplyMovements();
+    void iExpandIncidences(const TFecha& from, const TFecha& to);
+    // Cuts [a, b) out of every point it overlaps (a point around it is split in two).
+    void iCutOut(int64_t a, int64_t b);
+
+private:
+    std::string m_FullName;
+    std::string m_DNI;
+    uint8_t m_WorkerType = wtNormal;
+    TSmartRef m_Professions;
+    SmartObject m_Calendar{bcCalendario};
+    TPhysicalProperty m_Sueldo;
+    std::string m_Telefono;
+    std::string m_Propaux;
+    THoursRest m_HoursRest;
+    TBasicPointMgr m_Incidences;
+};

@@ -1,0 +1,340 @@
+// The employee manager over a database made by the model start-up: new employees, storage,
+// classification, import, expansion for a run and the plan services' edits.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Calendarmgr.h"
+#include "Seqschedulemgr.h"
+#include "Workermgr.h"
+#include "Xmlstream.h"
+#include "test_clasifysupport.h"
+#include "test_storesupport.h"
+#include "test_workersupport.h"
+
+namespace {
+
+using workertest::At;
+using workertest::Day;
+using workertest::Entry;
+using workertest::TTestPostMgr;
+
+bool Has(const std::vector<std::string>& messages, const std::string& text) {
+    for (const std::string& m : messages)
+        if (m.find(text) != std::string::npos) return true;
+    return false;
+}
+
+class WorkerMgrTest : public clasifytest::ClasifyDbTest {
+protected:
+    void SetUp() override {
+        ClasifyDbTest::SetUp();
+        ASSERT_TRUE(StartUp());
+        ASSERT_NE(WorkerMgr, nullptr);
+        m_Posts = std::make_unique<TTestPostMgr>();
+        m_Profession = static_cast<int32_t>(Db->Number("SELECT MIN(ID) FROM SIMPLEOBJECTS_TB"));
+        m_Posts->Add(40, "P40", m_Profession);
+        MessagesMgr->PopMessages();
+    }
+    void TearDown() override {
+        RutinasFecha::StartViewDate = m_ViewStart;
+        RutinasFecha::EndViewDate = m_ViewEnd;
+        ShutDown();
+        m_Posts.reset();
+        ClasifyDbTest::TearDown();
+    }
+
+    // A stored and cached employee of 2006 on the default sequence "HL-V" (Monday to Friday,
+    // 09:00-18:00) and the default calendar.
+    TWorker* Stored(const std::string& code) {
+        auto* worker = static_cast<TWorker*>(WorkerMgr->GetNewObject(bsGenerico, true));
+        worker->SetCode(code);
+        TPlanifyRest contract = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
+        worker->AddCycle(&contract, nullptr, false);
+        EXPECT_TRUE(WorkerMgr->SaveObject(worker));
+        EXPECT_TRUE(WorkerMgr->RegisterObject(worker));
+        return worker;
+    }
+    std::string Column(const std::string& column, int32_t id) {
+        return Db->Text("SELECT " + column + " FROM EMPLOYEES_TB WHERE ID = " + std::to_string(id));
+    }
+    static TCyclePoint Incidence(TFecha start, int64_t seconds) {
+        TCyclePoint point(start, tpIncidencia, TDuration(seconds));
+        point.SetIncidence(1);
+        return point;
+    }
+
+    FixedClock m_Clock{EncodeDateTime(2006, 3, 15, 10, 0, 0, 0)};
+    std::unique_ptr<TTestPostMgr> m_Posts;
+    TFecha m_ViewStart = RutinasFecha::StartViewDate;
+    TFecha m_ViewEnd = RutinasFecha::EndViewDate;
+    int32_t m_Profession = 0;
+};
+
+TEST_F(WorkerMgrTest, NewEmployeesAreStoredWithTheirListsAndAnEmptyCalendarAsNull) {
+    EXPECT_EQ(ControlMgrs::GetModelMgr(ControlMgrs::msWorker), WorkerMgr);
+    auto* worker = static_cast<TWorker*>(WorkerMgr->GetNewObject(bsGenerico, true));
+    std::unique_ptr<TWorker> owned(worker);
+    EXPECT_EQ(worker->GetCalendar(), CalendarMgr->GetDefaultObject());
+    EXPECT_GT(worker->GetCalendar(), 0);
+    EXPECT_EQ(worker->GetSueldo().GetValue(), 850.0);
+    EXPECT_EQ(worker->GetSueldo().GetUnity(), TBasicObjectMgr::m_UnityMoney.GetRef());
+    EXPECT_EQ(worker->GetCode(), "Empleado_" + std::to_string(worker->GetRef()));
+
+    TPlanifyRest contract = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
+    worker->AddCycle(&contract, nullptr, false);
+    TCyclePoint incidence = Incidence(At(2006, 4, 3, 9), 3600);
+    worker->AddIncidence(static_cast<TCyclePoint*>(incidence.Instance()));
+    static_cast<THoursRest*>(worker->GetYearHours())->SetMinHours(1400.0);
+    worker->SetCalendar(0);
+    ASSERT_TRUE(WorkerMgr->SaveObject(worker));
+    const int32_t id = worker->GetRef();
+    EXPECT_EQ(Db->Text("SELECT typeof(CALENDAR) FROM EMPLOYEES_TB WHERE ID = " + std::to_string(id)), "null");
+    EXPECT_EQ(Db->Text("PRAGMA foreign_key_check"), "");
+    EXPECT_EQ(Column("HOURSRESTRICTIONS", id), "TYPE=2||ACTIVE=1||MINHOURS=1400||MAXHOURS=1800||MAXEXTRAHOURS=40");
+    // Saved under the node of employees, not under node 27.
+    EXPECT_EQ(StoredMembers(bcEmpleado), std::vector<std::string>{"14:" + std::to_string(id)});
+    EXPECT_TRUE(StoredMembers(TWorkerMgr::UnclasifiedNode).empty());
+
+    TWorker* read = static_cast<TWorker*>(WorkerMgr->GetObjectA(id, false));
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read, worker);
+    EXPECT_EQ(read->GetCalendar(), 0);
+    EXPECT_EQ(read->GetRestrictions(), worker->GetRestrictions());
+    EXPECT_EQ(read->GetIncidences(), worker->GetIncidences());
+    EXPECT_EQ(static_cast<THoursRest*>(read->GetYearHours())->GetMinHours(), 1400.0);
+}
+
+TEST_F(WorkerMgrTest, AnEmployeeThatNoNodeHoldsGoesUnderNode27) {
+    dbmgrtest::TRecordingClasify recording;
+    TBasicObjectMgrS::SetClasifyService(&recording);
+    auto* worker = static_cast<TWorker*>(WorkerMgr->GetNewObject(bsGenerico, true));
+    std::unique_ptr<TWorker> owned(worker);
+    EXPECT_TRUE(WorkerMgr->SaveObject(worker));
+    // One held in some node is left alone.
+    AddMember(30, bcEmpleado, worker->GetRef());
+    EXPECT_TRUE(WorkerMgr->SaveObject(worker));
+    TBasicObjectMgrS::SetClasifyService(ClasifyMgr);
+    ASSERT_EQ(recording.Clasified.size(), 3u);
+    EXPECT_EQ(recording.Clasified[0].Node, bcEmpleado);
+    EXPECT_EQ(recording.Clasified[1].Node, TWorkerMgr::UnclasifiedNode);
+    EXPECT_EQ(recording.Clasified[1].ID, worker->GetRef());
+    EXPECT_EQ(recording.Clasified[2].Node, bcEmpleado);
+}
+
+TEST_F(WorkerMgrTest, TheImportReadsStructureScheduleAndPost) {
+    auto* node = static_cast<TClasifyNode*>(ClasifyMgr->GetNewObject(bsGenerico, true));
+    node->SetOwner(bcEmpleado);
+    node->SetCode("URG");
+    ASSERT_TRUE(ClasifyMgr->SaveObject(node));
+    ASSERT_TRUE(ClasifyMgr->RegisterObject(node));
+    const std::string contract = R"( INITWORK="01/01/2006" ENDWORK="31/12/2006")";
+    const std::string xml = storetest::ImportDocument({
+        R"(CODEX="E1" STRUCT="URG" SCHEDULE="HL-V" POST="P40")" + contract,
+        R"(CODEX="E2" STRUCT="NADA" SCHEDULE="HL-V" POST="P99")" + contract,
+        R"(CODEX="E3")" + contract,
+        // No such schedule: the contract fails its check, the employee is not stored and his
+        // structure is not recorded.
+        R"(CODEX="E4" STRUCT="URG" SCHEDULE="NADA")" + contract,
+    });
+    EXPECT_EQ(WorkerMgr->ImportFromXML(nullptr, 4, xml, bsGenerico), 3);
+    const std::vector<std::string> messages = workertest::Messages();
+    EXPECT_TRUE(Has(messages, "El empleado no está asociado a ninguna estructura"));
+    EXPECT_TRUE(Has(messages, "El empleado no tiene restricciones de contrato"));
+    EXPECT_TRUE(Has(messages, "el HORARIO preferente es incorrecto"));
+
+    auto employee = [](const std::string& code) { return static_cast<TWorker*>(WorkerMgr->GetObjectS(code, false)); };
+    TWorker* e1 = employee("E1");
+    TWorker* e2 = employee("E2");
+    TWorker* e3 = employee("E3");
+    ASSERT_TRUE(e1 && e2 && e3);
+    EXPECT_EQ(employee("E4"), nullptr);
+    ASSERT_EQ(e1->GetCyclePointsMgr()->Count(), 1);
+    const TPlanifyRest* r = TPlanifyRest::Cast(e1->GetCyclePointsMgr()->GetPoint(0));
+    EXPECT_EQ(r->GetRestType(), rtContrato);
+    EXPECT_EQ(r->GetInicio(), Day(2006, 1, 1));
+    EXPECT_EQ(r->GetEndDate(), Day(2006, 12, 31));
+    EXPECT_EQ(r->GetDurationValue(), 364 * 86400);
+    EXPECT_EQ(r->GetSchedule(), 1);
+    EXPECT_EQ(r->GetActivity(), 40);
+    EXPECT_EQ(e1->GetProfessions().Value(), m_Profession);
+    const TPlanifyRest* r2 = TPlanifyRest::Cast(e2->GetCyclePointsMgr()->GetPoint(0));
+    EXPECT_EQ(r2->GetActivity(), 0);
+    EXPECT_EQ(r2->GetSchedule(), 1);
+    EXPECT_EQ(e3->GetRestrictions(), " ");
+
+    const std::string id1 = "14:" + std::to_string(e1->GetRef());
+    EXPECT_EQ(StoredMembers(node->GetRef()), std::vector<std::string>{id1});
+    EXPECT_EQ(StoredMembers(bcEmpleado).size(), 3u);
+    EXPECT_TRUE(StoredMembers(TWorkerMgr::UnclasifiedNode).empty());
+}
+
+TEST_F(WorkerMgrTest, ExpandGivesTheCachedEmployeesOverTheAskedPeriod) {
+    TWorker* a = Stored("A");
+    Stored("B");
+    EXPECT_TRUE(WorkerMgr->Expand(TObjectRefList{}, Day(2006, 3, 6), Day(2006, 3, 10)).empty());
+    TBasicObjectList list = WorkerMgr->Expand(TObjectRefList{a->GetRef()}, Day(2006, 3, 6), Day(2006, 3, 9));
+    ASSERT_EQ(list, TBasicObjectList{a});
+    // Monday to Friday from 09:00.
+    ASSERT_EQ(a->Count(), 5);
+    EXPECT_EQ(a->GetPoint(0)->GetInicio(), At(2006, 3, 6, 9));
+    // A run over another period gets that period, whatever was expanded before.
+    list = WorkerMgr->Expand(Day(2006, 5, 2), Day(2006, 5, 2));
+    EXPECT_EQ(list.size(), 2u);
+    ASSERT_EQ(a->Count(), 2);
+    EXPECT_EQ(a->GetPoint(0)->GetInicio(), At(2006, 5, 2, 9));
+}
+
+TEST_F(WorkerMgrTest, AddIncidenceStoresACopyAndRefusesOverlaps) {
+    TWorker* worker = Stored("A");
+    const int32_t id = worker->GetRef();
+    TCyclePoint incidence = Incidence(At(2006, 4, 3, 9), 7200);
+    std::string reply;
+    ASSERT_TRUE(WorkerMgr->AddIncidence(id, &incidence, reply));
+    // The reply is the whole employee.
+    TWorker echo;
+    ASSERT_TRUE(TXMLStream::ReadObject(reply, bcEmpleado, &echo));
+    EXPECT_EQ(echo.GetCode(), "A");
+    EXPECT_EQ(echo.GetRestrictions(), worker->GetRestrictions());
+    EXPECT_EQ(echo.GetIncidences(), worker->GetIncidences());
+    ASSERT_EQ(worker->GetIncidencesMgr()->Count(), 1);
+    EXPECT_NE(worker->GetIncidencesMgr()->GetPoint(0), &incidence);
+    EXPECT_EQ(Column("INCIDENCES", id), worker->GetIncidences());
+    EXPECT_FALSE(WorkerMgr->IsLocked(id));
+
+    const std::string saved = worker->GetIncidences();
+    std::string none;
+    TCyclePoint overlapping = Incidence(At(2006, 4, 3, 10), 3600);
+    EXPECT_FALSE(WorkerMgr->AddIncidence(id, &overlapping, none));
+    EXPECT_EQ(workertest::Messages(),
+              std::vector<std::string>{"ERR - Error: La incidencia SOLAPA con otra del mismo empleado"});
+    EXPECT_FALSE(WorkerMgr->AddIncidence(999, &overlapping, none));
+    // Locked by a window: refused, and the window keeps its lock.
+    ASSERT_TRUE(WorkerMgr->LockObject(id));
+    TCyclePoint later = Incidence(At(2006, 5, 3, 9), 3600);
+    EXPECT_FALSE(WorkerMgr->AddIncidence(id, &later, none));
+    EXPECT_TRUE(WorkerMgr->IsLocked(id));
+    WorkerMgr->UnlockObject(id);
+    // A save that fails leaves the employee as he was.
+    worker->SetCalendar(99);
+    EXPECT_FALSE(WorkerMgr->AddIncidence(id, &later, none));
+    EXPECT_TRUE(Has(workertest::Messages(), "El calendario asociado no existe"));
+    EXPECT_EQ(worker->GetIncidences(), saved);
+    EXPECT_EQ(Column("INCIDENCES", id), saved);
+    EXPECT_FALSE(WorkerMgr->IsLocked(id));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(WorkerMgrTest, DelIncidenceRemovesTheOverlappedIncidence) {
+    TWorker* worker = Stored("A");
+    const int32_t id = worker->GetRef();
+    std::string reply;
+    TCyclePoint first = Incidence(At(2006, 4, 3, 9), 7200);
+    TCyclePoint second = Incidence(At(2006, 4, 4, 9), 7200);
+    ASSERT_TRUE(WorkerMgr->AddIncidence(id, &first, reply));
+    ASSERT_TRUE(WorkerMgr->AddIncidence(id, &second, reply));
+    const std::string both = worker->GetIncidences();
+
+    TCyclePoint elsewhere = Incidence(At(2006, 4, 5, 9), 3600);
+    EXPECT_FALSE(WorkerMgr->DelIncidence(id, &elsewhere, reply));
+    EXPECT_TRUE(workertest::Messages().empty());
+    EXPECT_FALSE(WorkerMgr->IsLocked(id));
+
+    ASSERT_TRUE(WorkerMgr->LockObject(id));
+    TCyclePoint designator = Incidence(At(2006, 4, 4, 10), 60);
+    EXPECT_FALSE(WorkerMgr->DelIncidence(id, &designator, reply));
+    EXPECT_TRUE(Has(workertest::Messages(), "ERR - No fue posible bloquear el empleado para su modificación"));
+    WorkerMgr->UnlockObject(id);
+
+    worker->SetCalendar(99);
+    EXPECT_FALSE(WorkerMgr->DelIncidence(id, &designator, reply));
+    EXPECT_TRUE(Has(workertest::Messages(), "ERR - No fue posible grabar la modificación del empleado"));
+    EXPECT_EQ(worker->GetIncidences(), both);
+    worker->SetCalendar(0);
+
+    reply.clear();
+    ASSERT_TRUE(WorkerMgr->DelIncidence(id, &designator, reply));
+    EXPECT_EQ(designator.GetEndDate(), At(2006, 4, 4, 10) + TDuration(60));
+    ASSERT_EQ(worker->GetIncidencesMgr()->Count(), 1);
+    EXPECT_EQ(worker->GetIncidencesMgr()->GetPoint(0)->GetInicio(), At(2006, 4, 3, 9));
+    EXPECT_EQ(Column("INCIDENCES", id), worker->GetIncidences());
+    EXPECT_FALSE(reply.empty());
+    EXPECT_FALSE(WorkerMgr->IsLocked(id));
+}
+
+TEST_F(WorkerMgrTest, AddMovementTestsTheMovementsOwnDays) {
+    TWorker* worker = Stored("A");
+    const int32_t id = worker->GetRef();
+    const std::string before = worker->GetRestrictions();
+    // The view shows January; the movement lies in June.
+    RutinasFecha::StartViewDate = Day(2006, 1, 1);
+    RutinasFecha::EndViewDate = Day(2006, 1, 31);
+    std::string reply;
+    const std::string refused = "El movimiento no se puede hacer porque provoca un solape de horarios";
+
+    // An extension on the contract's own hours doubles them.
+    TPlanifyRest extension = Entry(rtAumentoJornada, Day(2006, 6, 5), Day(2006, 6, 6), 1);
+    EXPECT_FALSE(WorkerMgr->AddMovement(id, extension, reply));
+    std::vector<std::string> messages = workertest::Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], refused);
+    EXPECT_NE(messages[1].find("hay solape de horas"), std::string::npos);
+    EXPECT_EQ(worker->GetRestrictions(), before);
+    EXPECT_FALSE(WorkerMgr->IsLocked(id));
+    EXPECT_TRUE(reply.empty());
+
+    TPlanifyRest holidays = Entry(rtVacaciones, Day(2006, 8, 1), Day(2006, 8, 15));
+    ASSERT_TRUE(WorkerMgr->AddMovement(id, holidays, reply));
+    EXPECT_NE(reply.find("RESTRICTIONS"), std::string::npos);
+    EXPECT_EQ(worker->GetCyclePointsMgr()->Count(), 2);
+    EXPECT_EQ(Column("RESTRICTIONS", id), worker->GetRestrictions());
+    EXPECT_FALSE(WorkerMgr->IsLocked(id));
+
+    // Overlapping the holidays: the save's check refuses it.
+    const std::string withHolidays = worker->GetRestrictions();
+    TPlanifyRest leave = Entry(rtBaja, Day(2006, 8, 10), Day(2006, 8, 20));
+    reply.clear();
+    EXPECT_FALSE(WorkerMgr->AddMovement(id, leave, reply));
+    messages = workertest::Messages();
+    EXPECT_TRUE(Has(messages, "ERR - Hay un solapamiento en los movimientos de contrato"));
+    EXPECT_TRUE(Has(messages, refused));
+    EXPECT_EQ(worker->GetRestrictions(), withHolidays);
+    EXPECT_EQ(Column("RESTRICTIONS", id), withHolidays);
+    EXPECT_FALSE(WorkerMgr->IsLocked(id));
+    EXPECT_FALSE(WorkerMgr->AddMovement(999, leave, reply));
+}
+
+// A manager whose saves raise, beside the one of the start-up.
+class TRaisingWorkerMgr : public TWorkerMgr {
+public:
+    bool SaveObject(TBasicObject*) override { throw Exception("disco lleno"); }
+};
+
+TEST_F(WorkerMgrTest, AnEditWhoseSaveRaisesLeavesTheEmployeeAsHeWasAndUnlocked) {
+    TRaisingWorkerMgr mgr;
+    auto* worker = static_cast<TWorker*>(mgr.GetNewObject(bsGenerico, true));
+    const int32_t id = worker->GetRef();
+    TPlanifyRest contract = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
+    worker->AddCycle(&contract, nullptr, false);
+    ASSERT_TRUE(worker->AddIncidence(new TCyclePoint(Incidence(At(2006, 4, 3, 9), 3600))));
+    ASSERT_TRUE(mgr.RegisterObject(worker));
+    const std::string restrictions = worker->GetRestrictions();
+    const std::string incidences = worker->GetIncidences();
+
+    std::string reply;
+    TCyclePoint added = Incidence(At(2006, 4, 4, 9), 3600);
+    EXPECT_FALSE(mgr.AddIncidence(id, &added, reply));
+    TCyclePoint removed = Incidence(At(2006, 4, 3, 9), 60);
+    EXPECT_FALSE(mgr.DelIncidence(id, &removed, reply));
+    TPlanifyRest holidays = Entry(rtVacaciones, Day(2006, 8, 1), Day(2006, 8, 15));
+    EXPECT_FALSE(mgr.AddMovement(id, holidays, reply));
+    EXPECT_EQ(worker->GetRestrictions(), restrictions);
+    EXPECT_EQ(worker->GetIncidences(), incidences);
+    EXPECT_FALSE(mgr.IsLocked(id));
+    EXPECT_TRUE(reply.empty());
+    EXPECT_TRUE(Has(workertest::Messages(), "disco lleno"));
+}
+
+} // namespace
