@@ -1,5 +1,6 @@
 #include "Planifiedobject.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Basicobject.h"
@@ -160,9 +161,12 @@ bool TPlanifiedObject::ReadObject(pugi::xml_node node) {
     pugi::xml_node items = node.child("ITEMS");
     if (!items) return true;
     bool result = true;
+    std::string text;
+    const TItemPlann blank; // each item starts as a copy: a default item without its set-up
     for (pugi::xml_node child = FirstElement(items); child; child = NextElement(child)) {
-        auto item = std::make_unique<TItemPlann>();
-        if (TItemPlann::LoadFromString(item.get(), child.child_value()) != TItemPlann::TextFields) {
+        auto item = std::make_unique<TItemPlann>(blank);
+        text.assign(child.child_value());
+        if (TItemPlann::LoadFromString(item.get(), text) != TItemPlann::TextFields) {
             result = false;
             break;
         }
@@ -171,7 +175,7 @@ bool TPlanifiedObject::ReadObject(pugi::xml_node node) {
         m_Points.push_back(item.get());
         item.release();
     }
-    Sort();
+    if (!std::is_sorted(m_Points.begin(), m_Points.end(), MinorPoint)) Sort();
     return result;
 }
 
