@@ -115,6 +115,14 @@ std::string Print(const pugi::xml_document& doc) {
     return std::move(writer.text);
 }
 
+// The declaration every document of the system carries.
+void Declare(pugi::xml_document& doc) {
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    decl.append_attribute("standalone") = "no";
+}
+
 struct TPlanData {
     std::unique_ptr<TPlann> plan;
     std::vector<std::vector<TPlainItem>> plain; // per employee
@@ -184,10 +192,7 @@ TPlanData& Data() {
 // The plan XML built by pugixml alone from the plain structures.
 std::string PlainPlanXml(const TPlanData& d, const std::string& freeTasks) {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    decl.append_attribute("standalone") = "no";
+    Declare(doc);
     pugi::xml_node root = doc.append_child("DATAPACKET");
     pugi::xml_node values = root.append_child("PLANNVALUES");
     values.append_attribute("ID") = 1;
@@ -245,10 +250,7 @@ size_t PlainReadPlan(const std::string& xml, std::vector<TPlainItem>& items) {
 
 std::string PlainFreeTasksXml(const TPlanData& d) {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    decl.append_attribute("standalone") = "no";
+    Declare(doc);
     pugi::xml_node root = doc.append_child("DATAPACKET");
     for (const auto& tasks : d.tasks) {
         pugi::xml_node node = root.append_child("FREETASKS");

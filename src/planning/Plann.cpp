@@ -75,6 +75,28 @@ bool ProfessionsOf(TBasicObject* post, int32_t& number) {
     return false;
 }
 
+// The points `part` takes of every planned object of the map, ordered by MinorPoint (stable).
+template <class F> TPointList Collect(const TPlanifiedObjects& objects, F part) {
+    TPointList points;
+    for (const auto& [id, object] : objects) {
+        TPointList some = part(*object);
+        points.insert(points.end(), some.begin(), some.end());
+    }
+    SortPoints(points);
+    return points;
+}
+
+// Compact on every point list of the map; true when one of them freed points.
+template <class TMap> bool CompactAll(TMap& map) {
+    bool freed = false;
+    for (auto& [id, points] : map) {
+        const int before = points->Count();
+        points->Compact();
+        freed = freed || points->Count() != before;
+    }
+    return freed;
+}
+
 std::vector<int32_t> Ascending(const std::set<int32_t>& ids) {
     return std::vector<int32_t>(ids.begin(), ids.end());
 }
@@ -283,13 +305,7 @@ bool TPlann::DelWorker(int32_t emp) {
 }
 
 void TPlann::CompactItems() {
-    bool freed = false;
-    for (auto& [emp, object] : m_Workers) {
-        const int before = object->Count();
-        object->Compact();
-        freed = freed || object->Count() != before;
-    }
-    iDropView(freed);
+    iDropView(CompactAll(m_Workers));
 }
 
 void TPlann::ResetActivitiesList() {
@@ -388,33 +404,15 @@ std::vector<int32_t> TPlann::GetFreeWorkersAct(int32_t post, const TFecha& from,
 }
 
 TPointList TPlann::GetWorksC() const {
-    TPointList points;
-    for (const auto& [emp, object] : m_Workers) {
-        TPointList part = object->GetWorksC(GetFirstDay(), GetEndDay());
-        points.insert(points.end(), part.begin(), part.end());
-    }
-    SortPoints(points);
-    return points;
+    return Collect(m_Workers, [&](const TPlanifiedObject& o) { return o.GetWorksC(GetFirstDay(), GetEndDay()); });
 }
 
 TPointList TPlann::GetFreeItems() const {
-    TPointList points;
-    for (const auto& [emp, object] : m_Workers) {
-        TPointList part = object->GetFreeC(GetFirstDay(), GetEndDay());
-        points.insert(points.end(), part.begin(), part.end());
-    }
-    SortPoints(points);
-    return points;
+    return Collect(m_Workers, [&](const TPlanifiedObject& o) { return o.GetFreeC(GetFirstDay(), GetEndDay()); });
 }
 
 TPointList TPlann::GetItems(TTimePointType type) const {
-    TPointList points;
-    for (const auto& [emp, object] : m_Workers) {
-        TPointList part = object->GetPoints(type);
-        points.insert(points.end(), part.begin(), part.end());
-    }
-    SortPoints(points);
-    return points;
+    return Collect(m_Workers, [type](const TPlanifiedObject& o) { return o.GetPoints(type); });
 }
 
 // -------------------------------------------------------------------------------------------
@@ -465,13 +463,7 @@ void TPlann::SortFreeTasks() {
 }
 
 void TPlann::CompactFreeTasks() {
-    bool freed = false;
-    for (auto& [post, mgr] : m_FreeTasksMgr) {
-        const int before = mgr->Count();
-        mgr->Compact();
-        freed = freed || mgr->Count() != before;
-    }
-    iDropView(freed);
+    iDropView(CompactAll(m_FreeTasksMgr));
 }
 
 TPointList TPlann::GetFreeTasks(int32_t post, bool copies) const {
