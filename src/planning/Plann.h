@@ -19,8 +19,8 @@
 //   per-post view      one planned object per post that borrows the post's free tasks and the
 //                      task items that cover it (FillActivitiesList). It never owns a point.
 // The view is a cache: an operation of the plan that frees items or free tasks (DelWorker,
-// DelFreeTasks, ResetFreeTasks, Reset) drops it, and FillActivitiesList builds it again on
-// demand. Code that frees items or tasks itself (the algorithm, through the planned objects or
+// DelFreeTasks, ResetFreeTasks, CompactItems, CompactFreeTasks, Reset) drops it, and
+// FillActivitiesList builds it again on demand. Code that frees items or tasks itself (the algorithm, through the planned objects or
 // the managers) rebuilds or resets the view before reading it again.
 //
 // The plan's days as its queries and services see them run from START_DATE 00:00 up to the day
@@ -157,7 +157,7 @@ public:
     // Destroys the employee's planned object with its items (true) or finds none (false); in both
     // cases (14, emp) leaves the included objects.
     bool DelWorker(int32_t emp);
-    // Compact on every employee's planned object.
+    // Compact on every employee's planned object (the view is dropped when points were freed).
     void CompactItems();
     // Empties the per-post view without freeing any point.
     void ResetActivitiesList();
@@ -208,7 +208,7 @@ public:
     void ResetFreeTasks();
     // Sorts every manager by post and start.
     void SortFreeTasks();
-    // Compact on every manager.
+    // Compact on every manager (the view is dropped when points were freed).
     void CompactFreeTasks();
     // The post's tasks overlapping the plan's days: the stored tasks, or copies of them. Does not
     // unpack FREETASKS.

@@ -210,6 +210,17 @@ TEST_F(PlannTest, FreeingItemsOrTasksDropsTheView) {
         {"DelFreeTasks", [](TPlann& p) { p.DelFreeTasks(7); }},
         {"ResetFreeTasks", [](TPlann& p) { p.ResetFreeTasks(); }},
         {"Reset", [](TPlann& p) { p.Reset(); }},
+        {"CompactItems", // a first point shorter than ten seconds is dropped
+         [](TPlann& p) {
+             p.GetWorker(5)->AddItem(Item(On(1, 1), 5, tpLibre));
+             p.CompactItems();
+         }},
+        {"CompactFreeTasks",
+         [](TPlann& p) {
+             TBasicPointMgr::TPointList shortTask{Task(7, On(1, 1), 5)};
+             p.AddFreeTasks(7, shortTask);
+             p.CompactFreeTasks();
+         }},
     };
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(name);
