@@ -1,7 +1,8 @@
 // The plan's XML and its packed free tasks: writing and reading a plan of 150,000 planned items
 // (500 employees x 300), packing and unpacking 20,000 free tasks, beside pugixml alone building
 // and parsing the same documents from plain structures (and packing the same text), in the same
-// run. The counters give the pugixml time (plain_ms) and the ratio plan / pugixml.
+// run. Both sides run once per iteration, in alternating order; the counters give the fastest
+// processor time of each side (plan_ms, plain_ms) and their ratio plan / pugixml.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
