@@ -1,6 +1,6 @@
 #include "Itemactivity.h"
 
-#include <vector>
+#include <string_view>
 
 #include "Rutinastext.h"
 #include "Smartobject.h"
@@ -45,9 +45,8 @@ void TItemActivity::SaveToString(const TItemActivity* task, std::string& text) {
 }
 
 short TItemActivity::LoadFromString(TItemActivity* task, const std::string& text) {
-    std::vector<std::string> f;
-    f.reserve(TextFields);
-    if (RutinasText::GetStrings(text, ";", f) < TextFields) return 0;
+    std::string_view f[TextFields];
+    if (RutinasText::GetViews(text, ';', f, TextFields) < TextFields) return 0;
     // Every time is converted before anything is assigned.
     const int64_t start = StrToInt64(f[0]);
     const int64_t duration = StrToInt64(f[1]);

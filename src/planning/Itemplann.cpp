@@ -1,5 +1,7 @@
 #include "Itemplann.h"
 
+#include <string_view>
+
 #include "Basicobject.h"
 #include "Planifyrest.h"
 #include "Rutinastext.h"
@@ -113,9 +115,8 @@ short TItemPlann::SaveToString(const TItemPlann* item, std::string& text) {
 }
 
 short TItemPlann::LoadFromString(TItemPlann* item, const std::string& text) {
-    std::vector<std::string> f;
-    f.reserve(TextFields);
-    if (RutinasText::GetStrings(text, ";", f) < TextFields) return 0;
+    std::string_view f[TextFields];
+    if (RutinasText::GetViews(text, ';', f, TextFields) < TextFields) return 0;
     // Every field is converted before anything is assigned.
     const int64_t start = StrToInt64(f[0]);
     const int64_t duration = StrToInt64(f[1]);

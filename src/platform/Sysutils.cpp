@@ -17,8 +17,23 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-bool ParseInt64(const std::string& text, int64_t& out) {
+bool ParseInt64(std::string_view text, int64_t& out) {
     size_t i = 0, n = text.size();
+    // The usual form first: up to eighteen decimal digits and nothing else (these cannot pass
+    // the limit; a leading "0x" is not digits and takes the long way).
+    if (n > 0 && n <= 18) {
+        uint64_t value = 0;
+        for (; i < n; ++i) {
+            const unsigned d = static_cast<unsigned char>(text[i]) - unsigned('0');
+            if (d > 9) break;
+            value = value * 10 + d;
+        }
+        if (i == n) {
+            out = int64_t(value);
+            return true;
+        }
+        i = 0;
+    }
     while (i < n && IsBlank(text[i])) ++i;
     bool neg = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
@@ -37,6 +52,9 @@ bool ParseInt64(const std::string& text, int64_t& out) {
     uint64_t value = 0;
     const uint64_t limit = neg ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
                                : uint64_t(std::numeric_limits<int64_t>::max());
+    // value * base + d may not pass the limit: compared without a division per digit.
+    const uint64_t cutoff = base == 10 ? limit / 10 : limit / 16;
+    const uint64_t cutlim = base == 10 ? limit % 10 : limit % 16;
     for (; i < n; ++i) {
         char c = text[i];
         int d;
@@ -48,7 +66,7 @@ bool ParseInt64(const std::string& text, int64_t& out) {
             d = c - 'A' + 10;
         else
             return false;
-        if (value > (limit - uint64_t(d)) / uint64_t(base)) return false;
+        if (value > cutoff || (value == cutoff && uint64_t(d) > cutlim)) return false;
         value = value * uint64_t(base) + uint64_t(d);
     }
     out = neg ? int64_t(0 - value) : int64_t(value);
@@ -87,15 +105,15 @@ bool IsAscii(const std::string& s) {
     return true;
 }
 
-std::string ConvertError(const std::string& text, const char* what) {
-    return "'" + text + "' no es " + what;
+std::string ConvertError(std::string_view text, const char* what) {
+    return "'" + std::string(text) + "' no es " + what;
 }
 
 } // namespace
 
-bool TryStrToInt64(const std::string& text, int64_t& out) { return ParseInt64(text, out); }
+bool TryStrToInt64(std::string_view text, int64_t& out) { return ParseInt64(text, out); }
 
-bool TryStrToInt(const std::string& text, int32_t& out) {
+bool TryStrToInt(std::string_view text, int32_t& out) {
     int64_t v;
     if (!ParseInt64(text, v)) return false;
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
@@ -103,24 +121,24 @@ bool TryStrToInt(const std::string& text, int32_t& out) {
     return true;
 }
 
-int32_t StrToInt(const std::string& text) {
+int32_t StrToInt(std::string_view text) {
     int32_t v;
     if (!TryStrToInt(text, v)) throw EConvertError(ConvertError(text, "un valor entero válido"));
     return v;
 }
 
-int64_t StrToInt64(const std::string& text) {
+int64_t StrToInt64(std::string_view text) {
     int64_t v;
     if (!TryStrToInt64(text, v)) throw EConvertError(ConvertError(text, "un valor entero válido"));
     return v;
 }
 
-int32_t StrToIntDef(const std::string& text, int32_t def) {
+int32_t StrToIntDef(std::string_view text, int32_t def) {
     int32_t v;
     return TryStrToInt(text, v) ? v : def;
 }
 
-int64_t StrToInt64Def(const std::string& text, int64_t def) {
+int64_t StrToInt64Def(std::string_view text, int64_t def) {
     int64_t v;
     return TryStrToInt64(text, v) ? v : def;
 }

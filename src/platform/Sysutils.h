@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Base of the system's exceptions: the message is the Spanish text shown to the user.
@@ -48,12 +49,12 @@ struct TFormatSettings {
 const TFormatSettings& FormatSettings();
 
 // Integers: optional blanks, sign, decimal digits or "$"/"0x" hexadecimal; nothing after.
-int32_t StrToInt(const std::string& text);
-int64_t StrToInt64(const std::string& text);
-int32_t StrToIntDef(const std::string& text, int32_t def);
-int64_t StrToInt64Def(const std::string& text, int64_t def);
-bool TryStrToInt(const std::string& text, int32_t& out);
-bool TryStrToInt64(const std::string& text, int64_t& out);
+int32_t StrToInt(std::string_view text);
+int64_t StrToInt64(std::string_view text);
+int32_t StrToIntDef(std::string_view text, int32_t def);
+int64_t StrToInt64Def(std::string_view text, int64_t def);
+bool TryStrToInt(std::string_view text, int32_t& out);
+bool TryStrToInt64(std::string_view text, int64_t& out);
 
 // Reals: blanks around, sign, digits with the decimal separator ".", optional exponent.
 double StrToFloat(const std::string& text);

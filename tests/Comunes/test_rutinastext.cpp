@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "Rutinastext.h"
 
 using namespace RutinasText;
@@ -34,6 +37,12 @@ TEST(RutinasTextSplit, SeparatorRunsAndEndsGiveNoEmptyFields) {
         std::vector<std::string> out;
         EXPECT_EQ(GetStrings(c.text, c.seps, out), static_cast<int>(c.fields.size())) << c.text;
         EXPECT_EQ(out, c.fields) << c.text;
+        if (std::string(c.seps).size() != 1) continue;
+        // The views split alike; fields beyond the room are counted, not stored.
+        std::string_view views[2];
+        EXPECT_EQ(GetViews(c.text, c.seps[0], views, 2), static_cast<int>(c.fields.size())) << c.text;
+        for (size_t i = 0; i < std::min<size_t>(2, c.fields.size()); ++i)
+            EXPECT_EQ(views[i], c.fields[i]) << c.text;
     }
 }
 

@@ -8,6 +8,15 @@ TEST(Sysutils, ReadsIntegers) {
     EXPECT_EQ(StrToInt(" -7"), -7);
     EXPECT_EQ(StrToInt("$1F"), 31);
     EXPECT_EQ(StrToInt64("9000000000"), 9000000000LL);
+    EXPECT_EQ(StrToInt("0x1F"), 31);
+    EXPECT_EQ(StrToInt("+5"), 5);
+    EXPECT_EQ(StrToInt("007"), 7);
+    EXPECT_EQ(StrToInt64("999999999999999999"), 999999999999999999LL); // 18 digits
+    EXPECT_EQ(StrToInt64("9223372036854775807"), INT64_MAX);
+    EXPECT_EQ(StrToInt64("-9223372036854775808"), INT64_MIN);
+    EXPECT_THROW(StrToInt64("9223372036854775808"), EConvertError);
+    EXPECT_THROW(StrToInt64("10000000000000000000"), EConvertError);
+    EXPECT_EQ(StrToInt64Def(std::string_view("12;34").substr(0, 2), 0), 12); // a view reads its own characters
     for (const char* bad : {"", "4 2", "12x", "7.5", "-", "3000000000"}) {
         EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
         EXPECT_EQ(StrToIntDef(bad, -1), -1) << bad;

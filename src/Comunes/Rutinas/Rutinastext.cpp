@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "Encoding.h"
 #include "Sysutils.h"
@@ -28,21 +29,37 @@ std::string ToString(const std::string& separator, const std::vector<int32_t>& i
 
 namespace {
 
-// Calls `field` for each non-empty run of characters outside `separators`.
-template <typename F> void SplitFields(const std::string& text, const std::string& separators, F field) {
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t start = text.find_first_not_of(separators, pos);
-        if (start == std::string::npos) break;
-        size_t end = text.find_first_of(separators, start);
-        if (end == std::string::npos) end = text.size();
-        field(text.substr(start, end - start));
-        pos = end;
+// Calls `field` for each non-empty run of characters for which `separator` is false.
+template <typename S, typename F> void SplitBy(std::string_view text, S separator, F field) {
+    const char* data = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        while (i < n && separator(data[i]))
+            ++i;
+        if (i == n) break;
+        const size_t start = i;
+        while (i < n && !separator(data[i]))
+            ++i;
+        field(std::string_view(data + start, i - start));
     }
 }
 
+// Calls `field` for each non-empty run of characters outside `separators`.
+template <typename F> void SplitFields(const std::string& text, const std::string& separators, F field) {
+    if (separators.size() == 1) {
+        const char only = separators[0];
+        SplitBy(text, [only](char c) { return c == only; }, field);
+        return;
+    }
+    bool table[256] = {};
+    for (unsigned char c : separators)
+        table[c] = true;
+    SplitBy(text, [&table](char c) { return table[static_cast<unsigned char>(c)]; }, field);
+}
+
 // Leading decimal number of a field: blanks, optional sign, digits; 0 without digits.
-int32_t LeadingNumber(const std::string& field) {
+int32_t LeadingNumber(std::string_view field) {
     size_t i = 0;
     while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r')))
         ++i;
@@ -60,12 +77,21 @@ int32_t LeadingNumber(const std::string& field) {
 } // namespace
 
 int GetStrings(const std::string& text, const std::string& separators, std::vector<std::string>& out) {
-    SplitFields(text, separators, [&](std::string field) { out.push_back(std::move(field)); });
+    SplitFields(text, separators, [&](std::string_view field) { out.emplace_back(field); });
     return static_cast<int>(out.size());
 }
 
+int GetViews(std::string_view text, char separator, std::string_view* out, int max) {
+    int count = 0;
+    SplitBy(text, [separator](char c) { return c == separator; }, [&](std::string_view field) {
+        if (count < max) out[count] = field;
+        ++count;
+    });
+    return count;
+}
+
 int GetNumbers(const std::string& text, const std::string& separators, std::vector<int32_t>& out) {
-    SplitFields(text, separators, [&](const std::string& field) { out.push_back(LeadingNumber(field)); });
+    SplitFields(text, separators, [&](std::string_view field) { out.push_back(LeadingNumber(field)); });
     return static_cast<int>(out.size());
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace RutinasText {
@@ -14,6 +15,9 @@ std::string ToString(const std::string& separator, const std::vector<int32_t>& i
 // Splits `text` at any character of `separators`; runs of separators count as one, so empty
 // fields vanish. Fields are appended to `out` (not emptied first); returns out.size().
 int GetStrings(const std::string& text, const std::string& separators, std::vector<std::string>& out);
+// As GetStrings with one separator, as views into `text` (valid while it lives): the first `max`
+// fields go to `out`; returns the number of fields, those beyond `max` included.
+int GetViews(std::string_view text, char separator, std::string_view* out, int max);
 // As GetStrings, converting each field by its leading decimal number (0 when it has none).
 int GetNumbers(const std::string& text, const std::string& separators, std::vector<int32_t>& out);
 
