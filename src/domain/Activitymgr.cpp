@@ -13,6 +13,7 @@
 #include "Genericquery.h"
 #include "Messagesmgr.h"
 #include "Rutinastext.h"
+#include "Sysutils.h"
 #include "Translate.h"
 
 TActivityMgr* ActivityMgr = nullptr;
@@ -20,6 +21,15 @@ TActivityMgr* ActivityMgr = nullptr;
 namespace {
 
 constexpr int DaysPerWeek = 7;
+constexpr int64_t SecondsPerDay = 86400;
+
+// A time of day ("hh:nn", "hh:nn:ss"); a text that is no time, a date among them, raises
+// EConvertError.
+TFecha TimeOfDay(const std::string& text) {
+    const TFecha time(text);
+    if (time.Value() < 0 || time.Value() >= SecondsPerDay) throw EConvertError("'" + text + "' no es una hora válida");
+    return time;
+}
 
 } // namespace
 
@@ -121,8 +131,8 @@ void TActivityMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node)
         if (!times) continue;
         std::vector<std::string> parts;
         if (RutinasText::GetStrings(times.value(), "-", parts) != 2) continue;
-        const TFecha from(parts[0]);
-        TFecha to(parts[1]);
+        const TFecha from = TimeOfDay(parts[0]);
+        TFecha to = TimeOfDay(parts[1]);
         if (to < from) to = to.IncDay(1);
         TCyclePoint task(week.IncDay(static_cast<short>(day)) + TDuration(from.Value()), tpTarea, to - from);
         task.SetPeriodicity(tgSemanal);

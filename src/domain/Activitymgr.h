@@ -52,7 +52,8 @@ public:
     //   - D1 .. D7, "start-end" (two times of day; an end before the start falls on the next
     //     day): a weekly task cycle (type 3, weekends included) on that weekday of the week, at
     //     the start time. A text that does not split into exactly two parts is passed over.
-    // A date or time that cannot be read raises EConvertError.
+    // An Init that is no date and time, or a weekday text whose parts are no times of day (a
+    // date among them), raises EConvertError.
     void iCompleteImportObj(TBasicObject* object, pugi::xml_node node) override;
 
     // Expands the need lists of the active posts among `ids` (loading those not cached) into

@@ -246,6 +246,7 @@ TEST_F(ActivityMgrTest, TheImportBuildsWeeklyTasksFromTheWeekdayTimes) {
 TEST_F(ActivityMgrTest, ImportedTimesThatAreNoTimesAreReported) {
     TActivityMgr& mgr = Connect();
     for (const char* row : {R"(CODEX="BAD" PROFESSIONS="Admin" D1="ab:cd-10:00")",
+                            R"(CODEX="BAD" PROFESSIONS="Admin" D1="08:00-01/01/2025")",
                             R"(CODEX="BAD" PROFESSIONS="Admin" Init="no es fecha" D1="08:00-10:00")"}) {
         SCOPED_TRACE(row);
         Messages();
