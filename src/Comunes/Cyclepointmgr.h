@@ -96,6 +96,8 @@ public:
 protected:
     // Rebuilds the expanded points over [a, b] clamped to the range; see the class comment.
     int iExpand(TFecha a, TFecha b, TBasicPoint* prototype);
+    // Orders the expanded points as Sort does, given where each sorted run starts.
+    void iMergeRuns(std::vector<size_t> runs);
 
     uint8_t m_Group = 0; // group number of the last cycle
     TFecha m_AlterInit;

@@ -127,7 +127,9 @@ void TActivityMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node)
         week = week.IncDay(1);
 
     for (int day = 0; day < DaysPerWeek; ++day) {
-        const pugi::xml_attribute times = node.attribute(("D" + std::to_string(day + 1)).c_str());
+        std::string name = "D"; // appended, not concatenated: sidesteps a false -Wrestrict of GCC 12
+        name += std::to_string(day + 1);
+        const pugi::xml_attribute times = node.attribute(name.c_str());
         if (!times) continue;
         std::vector<std::string> parts;
         if (RutinasText::GetStrings(times.value(), "-", parts) != 2) continue;
