@@ -1,10 +1,53 @@
-// Shared pieces of the fuzz targets.
+// What the fuzz targets share: a temporary folder, and seeds made by the system's own writers.
+// When the environment variable VARDEX_FUZZ_SEEDS names a folder, a target started with it
+// writes its seeds there, one file each, and ends: that is how fuzz/corpus/<target>/ is made.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+// A folder of our own (under `base`, a mkdtemp pattern), removed when the fuzzer exits.
+struct TFuzzDir {
+    explicit TFuzzDir(std::string base = "/tmp/vardex-fuzz-XXXXXX") {
+        const char* made = ::mkdtemp(base.data());
+        path = std::string(made ? made : "/tmp") + "/";
+    }
+    ~TFuzzDir() {
+        std::error_code ec;
+        if (path != "/tmp/") std::filesystem::remove_all(path, ec);
+    }
+    TFuzzDir(const TFuzzDir&) = delete;
+    TFuzzDir& operator=(const TFuzzDir&) = delete;
+    std::string path;
+};
+
+// A file of that name in the target's folder.
+inline std::string TempPath(const std::string& name) {
+    static TFuzzDir dir;
+    return dir.path + name;
+}
+
+template <class Make> void WriteSeedsAndExit(Make make) {
+    const char* dir = std::getenv("VARDEX_FUZZ_SEEDS");
+    if (!dir || !*dir) return;
+    const std::vector<std::string> seeds = make();
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        std::ofstream out(std::string(dir) + "/seed" + std::to_string(i), std::ios::binary);
+        out << seeds[i];
+    }
+    std::exit(0);
+}
+
+// A first byte that chooses the reader, followed by the text.
+inline std::string Chosen(int reader, const std::string& text) {
+    return std::string(1, static_cast<char>(reader)) + text;
+}
 
 namespace fuzzsupport {
 

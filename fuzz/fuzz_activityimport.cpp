@@ -8,12 +8,8 @@
 // in the year, in order.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <pugixml.hpp>
 
@@ -21,6 +17,7 @@
 #include "Activitymgr.h"
 #include "Datetime.h"
 #include "Fuzzsupport.h"
+#include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Rutinastext.h"
 #include "Sysutils.h"
@@ -31,22 +28,11 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-std::string& Folder() {
-    static std::string folder;
-    return folder;
-}
-
-// The manager, made once per process without a database, in a working folder that goes at exit.
+// The manager, made once per process without a database; its environment file lies in the
+// target's folder.
 TActivityMgr& Manager() {
     static TActivityMgr* mgr = [] {
-        std::string& folder = Folder();
-        folder = (std::filesystem::temp_directory_path() / "vardex-fuzz-XXXXXX").string();
-        if (!::mkdtemp(folder.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(Folder(), ec);
-        });
-        ::setenv("VARDEX_WORKDIR", folder.c_str(), 1);
+        TGlobalMgr::Instance().SetFileEnv(TempPath("Enviroment.xml"));
         return new TActivityMgr();
     }();
     return *mgr;
@@ -54,7 +40,40 @@ TActivityMgr& Manager() {
 
 const char* const Days[] = {"D1", "D2", "D3", "D4", "D5", "D6", "D7"};
 
+// The pieces joined by NUL bytes, as the target splits them.
+std::string Row(const std::vector<std::string>& pieces) {
+    std::string row;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i) row += '\0';
+        row += pieces[i];
+    }
+    return row;
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    WriteSeedsAndExit([] {
+        TActivity post;
+        TCyclePoint task(TFecha(EncodeDateTime(2024, 3, 18, 8, 0, 0, 0)), tpTarea, TDuration(7 * 3600));
+        task.SetPeriodicity(tgSemanal);
+        task.SetWithWeekend(true);
+        post.AddCycle(&task, nullptr, false);
+        const std::string needs = post.GetNeedList();
+        auto time = [](int h) { return FormatDateTime("hh:nn", EncodeTime(static_cast<unsigned short>(h), 0, 0, 0)); };
+        const std::string day = time(8) + "-" + time(15);
+        const std::string night = time(22) + "-" + time(6);
+        const std::string wednesday = FormatDateTime("dd/mm/yyyy", EncodeDate(2024, 3, 13));
+        const std::string monday = FormatDateTime("dd/mm/yyyy", EncodeDate(2024, 3, 18));
+        return std::vector<std::string>{
+            Row({wednesday, day, day, day, day, day, "", "", needs}),
+            Row({"", "", "", night, "", "", night}),
+            Row({monday, "", time(8), "", time(8) + "-" + time(12) + "-" + time(14)}),
+            Row({"", "", "", "", "", "", "", "", needs}),
+        };
+    });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TActivityMgr& mgr = Manager();

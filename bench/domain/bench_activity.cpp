@@ -1,27 +1,29 @@
 // The expansion that a planning run asks of the post manager: 1,000 cached posts, each with
 // seven weekly task cycles (Monday to Sunday, weekends included, as the import makes them),
 // expanded over one year into plain points. The baseline, timed in the same run, is a bare loop
-// that steps the same dates of each post into a vector. The counters give both times per post
-// and their ratio (posts / baseline).
+// that steps the same dates of each post into a vector. The counters give the baseline's time per
+// iteration and the ratio of the two times (posts / baseline).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Activity.h"
 #include "Activitymgr.h"
+#include "Globalmgr.h"
+#include "../support/Benchdb.h"
 
 namespace {
 
+using benchsupport::Seconds;
+using benchsupport::TClock;
+
 constexpr int Posts = 1000;
 constexpr int64_t Day = 86400;
-
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point from) {
-    return std::chrono::duration<double>(TClock::now() - from).count();
-}
 
 // The first Monday of the current year, 00:00.
 TFecha FirstMonday() {
@@ -31,11 +33,15 @@ TFecha FirstMonday() {
     return day;
 }
 
-// The manager without a database, its posts registered in its cache; it lives until the
-// process ends, so it never writes the environment file.
-TActivityMgr& Manager(TObjectRefList& ids) {
-    static TActivityMgr* mgr = [] {
-        auto* made = new TActivityMgr();
+// The post manager without a database, its posts registered in its cache, and a folder of its
+// own for the environment file it reads and writes; the process's file is put back afterwards.
+class TBenchPosts {
+public:
+    TBenchPosts() : m_OldEnv(TGlobalMgr::Instance().GetFileEnv()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-bench-XXXXXX").string();
+        m_Dir = ::mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
+        TGlobalMgr::Instance().SetFileEnv(m_Dir + "/Enviroment.xml");
+        Mgr = std::make_unique<TActivityMgr>();
         const TFecha monday = FirstMonday();
         for (int32_t id = 1; id <= Posts; ++id) {
             auto* post = new TActivity();
@@ -52,15 +58,28 @@ TActivityMgr& Manager(TObjectRefList& ids) {
                 task.SetWithWeekend(true);
                 post->AddCycle(&task, nullptr, false);
             }
-            made->RegisterObject(post);
+            Mgr->RegisterObject(post);
+            Ids.push_back(id);
+            List.push_back(post);
         }
-        return made;
-    }();
-    ids.clear();
-    for (int32_t id = 1; id <= Posts; ++id)
-        ids.push_back(id);
-    return *mgr;
-}
+    }
+    ~TBenchPosts() {
+        Mgr.reset();
+        TGlobalMgr::Instance().SetFileEnv(m_OldEnv);
+        std::error_code ec;
+        std::filesystem::remove_all(m_Dir, ec);
+    }
+    TBenchPosts(const TBenchPosts&) = delete;
+    TBenchPosts& operator=(const TBenchPosts&) = delete;
+
+    std::unique_ptr<TActivityMgr> Mgr;
+    TObjectRefList Ids;
+    std::vector<const TActivity*> List;
+
+private:
+    std::string m_OldEnv;
+    std::string m_Dir;
+};
 
 // The same dates as the expansion of one post, stepped by hand.
 void Baseline(const TActivity& post, const TFecha& from, const TFecha& to, std::vector<int64_t>& starts) {
@@ -76,38 +95,29 @@ void Baseline(const TActivity& post, const TFecha& from, const TFecha& to, std::
 }
 
 void BM_PostsExpandedForOneYear(benchmark::State& state) {
-    TObjectRefList ids;
-    TActivityMgr& mgr = Manager(ids);
+    TBenchPosts posts;
     const TFecha from = TFecha(::Date()).StartOfYear();
-    const TFecha to(from.EndOfYear());
-    std::vector<TActivity*> posts;
-    for (int32_t id : ids)
-        posts.push_back(static_cast<TActivity*>(mgr.GetObjectA(id, false)));
-
+    const TFecha to = from.EndOfYear();
     double expansion = 0, baseline = 0;
     size_t points = 0, stepped = 0;
     std::vector<int64_t> starts;
     for (auto _ : state) {
         auto start = TClock::now();
-        const TBasicObjectList expanded = mgr.Expand(ids, from, to);
+        benchmark::DoNotOptimize(posts.Mgr->Expand(posts.Ids, from, to).data());
         expansion += Seconds(start);
-        benchmark::DoNotOptimize(expanded.data());
 
         start = TClock::now();
-        for (const TActivity* post : posts) {
+        for (const TActivity* post : posts.List) {
             Baseline(*post, from, to, starts);
             stepped += starts.size();
         }
         baseline += Seconds(start);
-        points = 0;
-        for (const TActivity* post : posts)
-            points += static_cast<size_t>(post->Count());
     }
-    if (points * static_cast<size_t>(state.iterations()) != stepped) state.SkipWithError("the expansion and the baseline differ");
-    const double perPost = 1e6 / (static_cast<double>(state.iterations()) * Posts);
-    state.counters["posts_us"] = expansion * perPost;
-    state.counters["baseline_us"] = baseline * perPost;
-    state.counters["ratio"] = baseline > 0 ? expansion / baseline : 0.0;
+    for (const TActivity* post : posts.List)
+        points += static_cast<size_t>(post->Count());
+    if (points * static_cast<size_t>(state.iterations()) != stepped)
+        state.SkipWithError("the expansion and the baseline differ");
+    benchsupport::ReportRatio(state, expansion, baseline, "baseline_ms");
     state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_PostsExpandedForOneYear)->Name("BM_Posts1000ExpandedForOneYear")->Unit(benchmark::kMillisecond);

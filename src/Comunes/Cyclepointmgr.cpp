@@ -316,6 +316,16 @@ bool TCyclePointMgr::SaveCyclesToXML(std::string& out) const {
     return m_Cycles.SaveToXML(out);
 }
 
+void TCyclePointMgr::ReplaceCycles(const std::string& xml, TBasicPoint* prototype) {
+    TBasicPointMgr read;
+    read.LoadFromXML(xml, prototype);
+    TPointList cycles = read.GetPoints();
+    read.ClearPoints();
+    m_Cycles.ResetPoints();
+    m_Cycles.Add(cycles);
+    m_Group = static_cast<uint8_t>(cycles.size());
+}
+
 std::string TCyclePointMgr::AsString() const {
     return m_Cycles.SmartString();
 }

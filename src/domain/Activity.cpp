@@ -185,15 +185,8 @@ std::string TActivity::GetNeedList() const {
 }
 
 void TActivity::SetNeedList(const std::string& xml) {
-    // Read aside first: a text that does not read leaves the need list as it was.
-    TBasicPointMgr read;
     TCyclePoint prototype;
-    read.LoadFromXML(xml, &prototype);
-    TPointList cycles = read.GetPoints();
-    read.ClearPoints();
-    m_Cycles.ResetPoints();
-    m_Cycles.Add(cycles);
-    m_Group = static_cast<uint8_t>(cycles.size());
+    ReplaceCycles(xml, &prototype);
 }
 
 void TActivity::iStartAutomatization() {
