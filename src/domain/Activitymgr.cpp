@@ -92,10 +92,12 @@ bool TActivityMgr::iIsClasified(TSeance* session, int32_t id) {
 
 void TActivityMgr::iCompleteClasify(TSeance* session, TBasicObject* object) {
     auto* post = dynamic_cast<TActivity*>(object);
-    TClasifyService* service = GetClasifyService();
-    if (!post || !service) return;
+    if (!post) return;
+    // The node an import named counts for this save only.
     const int32_t node = post->GetImportNode();
     post->SetImportNode(0);
+    TClasifyService* service = GetClasifyService();
+    if (!service) return;
     if (node > 0) service->ClasifyObject(session, node, post);
     try {
         if (!iIsClasified(session, post->GetRef())) service->ClasifyObject(session, StructureNode, post);
