@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "Basicbox.h"
 #include "Globalmgr.h"
@@ -108,11 +109,14 @@ int TCyclePointMgr::iExpand(TFecha a, TFecha b, TBasicPoint* prototype) {
     const int64_t lastDay = to.Date();
     to = TFecha(lastDay > INT64_MAX - (kSecsPerDay - 1) ? INT64_MAX : lastDay + kSecsPerDay - 1);
 
+    // Instance makes every occurrence of the model's own class.
+    const bool boxes = dynamic_cast<const TBasicBox*>(model) != nullptr;
     auto addOccurrence = [&](TBasicPoint* cycle, const TFecha& start) {
         std::unique_ptr<TBasicPoint> point(model->Instance(cycle));
         point->SetInicio(start);
         point->RestartEnd();
-        if (auto* box = dynamic_cast<TBasicBox*>(point.get())) {
+        if (boxes) {
+            auto* box = static_cast<TBasicBox*>(point.get());
             box->RestartColor();
             box->SetCode(Code);
             box->SetDescription(Description);
@@ -121,7 +125,10 @@ int TCyclePointMgr::iExpand(TFecha a, TFecha b, TBasicPoint* prototype) {
     };
 
     m_Group = 0;
+    // Where the occurrences of each cycle start in the list: each cycle's come in start order.
+    std::vector<size_t> runs;
     for (TBasicPoint* c : m_Cycles.GetPoints()) {
+        runs.push_back(m_Points.size());
         c->SetGroup(++m_Group);
         const auto* cycle = dynamic_cast<const TCyclePoint*>(c);
         const int periodicity = cycle ? cycle->GetPeriodicity() : 0;
@@ -143,8 +150,29 @@ int TCyclePointMgr::iExpand(TFecha a, TFecha b, TBasicPoint* prototype) {
             d = next;
         }
     }
-    Sort();
+    iMergeRuns(runs);
     return Count();
+}
+
+void TCyclePointMgr::iMergeRuns(std::vector<size_t> runs) {
+    // The order of Sort (MinorPoint, stable): adjacent runs merged pairwise until one is left.
+    auto less = [](const TBasicPoint* a, const TBasicPoint* b) {
+        const int64_t sa = a->StartValue(), sb = b->StartValue();
+        return sa != sb ? sa < sb : a->GetDurationValue() < b->GetDurationValue();
+    };
+    runs.push_back(m_Points.size());
+    const auto at = [this](size_t i) { return m_Points.begin() + static_cast<std::ptrdiff_t>(i); };
+    while (runs.size() > 2) {
+        std::vector<size_t> merged;
+        size_t i = 0;
+        for (; i + 2 < runs.size(); i += 2) {
+            std::inplace_merge(at(runs[i]), at(runs[i + 1]), at(runs[i + 2]), less);
+            merged.push_back(runs[i]);
+        }
+        if (i + 2 == runs.size()) merged.push_back(runs[i]); // an odd run left over
+        merged.push_back(runs.back());
+        runs = std::move(merged);
+    }
 }
 
 TBasicPoint* TCyclePointMgr::AddCycle(TBasicPoint* c, TBasicPoint* prototype, bool expand) {
@@ -286,6 +314,16 @@ bool TCyclePointMgr::LoadCyclesFromXML(const std::string& xml, TBasicPoint* prot
 
 bool TCyclePointMgr::SaveCyclesToXML(std::string& out) const {
     return m_Cycles.SaveToXML(out);
+}
+
+void TCyclePointMgr::ReplaceCycles(const std::string& xml, TBasicPoint* prototype) {
+    TBasicPointMgr read;
+    read.LoadFromXML(xml, prototype);
+    TPointList cycles = read.GetPoints();
+    read.ClearPoints();
+    m_Cycles.ResetPoints();
+    m_Cycles.Add(cycles);
+    m_Group = static_cast<uint8_t>(cycles.size());
 }
 
 std::string TCyclePointMgr::AsString() const {

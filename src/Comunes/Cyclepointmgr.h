@@ -85,6 +85,10 @@ public:
     // The cycles list as POINTSMGR XML; loading numbers the cycles 1, 2, 3 ...
     bool LoadCyclesFromXML(const std::string& xml, TBasicPoint* prototype);
     bool SaveCyclesToXML(std::string& out) const;
+    // Replaces the cycles by those of a POINTSMGR text, read through the prototype aside first:
+    // a text that does not read throws (EXMLDocError, EConvertError) and leaves the cycles as
+    // they were. The new cycles are numbered 1, 2, 3 ...; an empty or blank text leaves none.
+    void ReplaceCycles(const std::string& xml, TBasicPoint* prototype);
     // The cycles' SmartString.
     std::string AsString() const;
 
@@ -96,6 +100,8 @@ public:
 protected:
     // Rebuilds the expanded points over [a, b] clamped to the range; see the class comment.
     int iExpand(TFecha a, TFecha b, TBasicPoint* prototype);
+    // Orders the expanded points as Sort does, given where each sorted run starts.
+    void iMergeRuns(std::vector<size_t> runs);
 
     uint8_t m_Group = 0; // group number of the last cycle
     TFecha m_AlterInit;

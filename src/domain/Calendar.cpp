@@ -307,15 +307,8 @@ std::string TCalendar::GetCycles() const {
 }
 
 void TCalendar::SetCycles(const std::string& xml) {
-    // Read aside first: a text that does not read leaves the holidays as they were.
-    TBasicPointMgr read;
     TCyclePoint prototype;
-    read.LoadFromXML(xml, &prototype);
-    TPointList cycles = read.GetPoints();
-    read.ClearPoints();
-    m_Cycles.ResetPoints();
-    m_Cycles.Add(cycles);
-    m_Group = static_cast<uint8_t>(cycles.size());
+    ReplaceCycles(xml, &prototype);
 }
 
 void TCalendar::iStartAutomatization() {

@@ -1,5 +1,6 @@
 #include "Modelfactories.h"
 
+#include "Activitymgr.h"
 #include "Calendarmgr.h"
 #include "Clasifymgr.h"
 #include "Controlmgrs.h"
@@ -20,6 +21,7 @@ void Install() {
     RegisterUnityMgr();
     RegisterCalendarMgr();
     RegisterIncidenceMgr();
+    RegisterActivityMgr();
     RegisterSeqScheduleMgr();
     RegisterWorkerMgr();
 }

@@ -217,6 +217,28 @@ TEST_F(CyclePointMgr, GroupsFollowTheOrderOfTheCycles) {
     EXPECT_NE(dynamic_cast<TCyclePoint*>(other.GetPoint(0)), nullptr);
 }
 
+TEST_F(CyclePointMgr, OccurrencesOfManyCyclesComeInStartOrder) {
+    // Cycles of every step, some starting together with different lengths, one without steps:
+    // the list ends as a stable sort by start and length would leave it.
+    const short steps[] = {1, 2, 3, 4, 5, 6, 2, 1, 0};
+    for (int i = 0; i < 9; ++i)
+        mgr.GetCyclePointsMgr()->Add(
+            NewCycle(Day(2006, 1, 2 + i % 4, 8 + i % 3), 3600 * (1 + i % 2), steps[i], i % 2 == 0));
+    mgr.GetCyclePointsMgr()->Sort();
+    ASSERT_GT(mgr.Expand(Day(2006, 1, 1), Day(2006, 12, 31), true), 500);
+    std::vector<TBasicPoint*> sorted = mgr.GetPoints();
+    std::stable_sort(sorted.begin(), sorted.end(), MinorPoint);
+    EXPECT_EQ(mgr.GetPoints(), sorted);
+    // Among equals, the occurrences of the earlier cycle come first.
+    int ties = 0;
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        if (MinorPoint(sorted[i - 1], sorted[i])) continue;
+        ++ties;
+        EXPECT_LT(sorted[i - 1]->GetGroup(), sorted[i]->GetGroup());
+    }
+    EXPECT_GT(ties, 0);
+}
+
 TEST_F(CyclePointMgr, GroupNumbersAreOneByte) {
     std::vector<TBasicPoint*> cycles;
     for (int i = 0; i < 257; ++i)

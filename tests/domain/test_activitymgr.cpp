@@ -1,0 +1,343 @@
+// Storage of posts: the table, new posts, classification after saving, the import from weekday
+// times and the expansion for the planning run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Activity.h"
+#include "Activitymgr.h"
+#include "Bdstream.h"
+#include "Calendarmgr.h"
+#include "Simpleobjectsmgr.h"
+#include "Testproperties.h"
+#include "test_cataloguesupport.h"
+
+using namespace cataloguetest;
+
+namespace {
+
+TFecha Day(int y, int m, int d) {
+    return TFecha(EncodeDate(y, m, d));
+}
+
+TFecha At(int y, int m, int d, int hour) {
+    return TFecha(Day(y, m, d).Value() + hour * 3600);
+}
+
+TFecha EndOfDay(int y, int m, int d) {
+    return TFecha(Day(y, m, d).Value() + 86399);
+}
+
+std::vector<TFecha> Starts(const TCyclePointMgr& mgr) {
+    std::vector<TFecha> starts;
+    for (const TBasicPoint* p : mgr.GetPoints())
+        starts.push_back(p->GetInicio());
+    return starts;
+}
+
+// The import document of the generic import: a header record, then one record per text.
+std::string ImportDocument(const std::vector<std::string>& records) {
+    std::string xml = "<DATAPACKET><ROWDATA><ROW/>";
+    for (const std::string& record : records)
+        xml += "<ROW " + record + "/>";
+    return xml + "</ROWDATA></DATAPACKET>";
+}
+
+// Lets the classification record everything but the membership of the saved object's own class.
+class TWithoutClassNode : public TClasifyService {
+public:
+    explicit TWithoutClassNode(TClasifyService* inner) : m_Inner(inner) {}
+    bool ClasifyObject(TSeance* session, int32_t node, TBasicObject* object) override {
+        return node != object->GetClass() && m_Inner->ClasifyObject(session, node, object);
+    }
+    bool UnclasifyObject(TBasicClass cls, int32_t id) override { return m_Inner->UnclasifyObject(cls, id); }
+
+private:
+    TClasifyService* m_Inner;
+};
+
+class ActivityMgrTest : public CatalogueDbTest {
+protected:
+    void SetUp() override {
+        CatalogueDbTest::SetUp();
+        TGlobalMgr::Instance().MaxDate = Day(2028, 12, 31);
+    }
+    void TearDown() override {
+        CatalogueDbTest::TearDown();
+        TGlobalMgr::Instance().MaxDate = m_MaxDate;
+    }
+
+    // The classification, the professions (1 "Admin"), the calendars (1 the default) and posts.
+    TActivityMgr& Connect() {
+        Clasification();
+        Make<TSimpleObjectsMgr>();
+        Make<TCalendarMgr>();
+        return Make<TActivityMgr>();
+    }
+    // A new post of profession 1, saved (not cached); its identifier.
+    int32_t Save(TActivityMgr& mgr, const std::string& code, const std::vector<TCyclePoint>& tasks = {}) {
+        std::unique_ptr<TBasicObject> object(mgr.GetNewObject(bsGenerico, true));
+        auto* post = static_cast<TActivity*>(object.get());
+        post->SetCode(code);
+        post->SetProfessions(1);
+        for (TCyclePoint task : tasks)
+            post->AddCycle(&task, nullptr, false);
+        EXPECT_TRUE(mgr.SaveObject(post)) << code;
+        return post->GetRef();
+    }
+    std::string Text(const std::string& sql) { return Db->Text(sql); }
+    TActivity* Stored(TActivityMgr& mgr, const std::string& code) {
+        return dynamic_cast<TActivity*>(mgr.GetObjectS(code, false));
+    }
+    static std::string Member(int32_t id) { return "12:" + std::to_string(id); }
+
+    // Friday 14 March 2025; 1 January 2025 is a Wednesday.
+    FixedClock m_Clock{EncodeDateTime(2025, 3, 14, 10, 30, 0, 0)};
+    TFecha m_MaxDate = TGlobalMgr::Instance().MaxDate;
+};
+
+TCyclePoint Task(const TFecha& start, int hours, int periodicity, bool withWeekend) {
+    TCyclePoint task(start, tpTarea, TDuration(hours * 3600));
+    task.SetPeriodicity(static_cast<short>(periodicity));
+    task.SetWithWeekend(withWeekend);
+    return task;
+}
+
+TEST_F(ActivityMgrTest, NewPostsTheirRowsAndAPostWithoutCalendar) {
+    EnforceForeignKeys();
+    TActivityMgr& mgr = Connect();
+    EXPECT_EQ(Count("ACTIVITY_TB"), 0);
+
+    // A new post keeps the defaults of a post and takes the default calendar.
+    std::unique_ptr<TBasicObject> object(mgr.GetNewObject(bsGenerico, true));
+    auto* post = dynamic_cast<TActivity*>(object.get());
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->GetRef(), 1);
+    EXPECT_EQ(post->GetCode(), "Plaza_1");
+    EXPECT_EQ(post->GetPriority(), apNormal);
+    EXPECT_EQ(post->GetCalendar(), 1);
+    EXPECT_EQ(post->GetAlterInit(), TFecha(EncodeDateTime(2025, 3, 14, 10, 30, 0, 0)));
+    EXPECT_EQ(post->GetAlterEnd(), Day(2028, 12, 31));
+
+    post->SetProfessions(-25);
+    post->SetPriority(apAlta);
+    TCyclePoint monday = Task(At(2025, 3, 17, 8), 7, tgSemanal, false);
+    post->AddCycle(&monday, nullptr, false);
+    ASSERT_TRUE(mgr.SaveObject(post));
+    EXPECT_EQ(Count("ACTIVITY_TB", "ID = 1 AND CODEX = 'Plaza_1' AND TYPEX = 0 AND PRIORITY = 3 AND CALENDAR = 1 "
+                                   "AND PROFESSIONS = -25 AND ACTIVITY = 1 AND ID_GROUP IS NULL"),
+              1);
+    const std::string needs = post->GetNeedList();
+    EXPECT_EQ(Text("SELECT NEEDLIST FROM ACTIVITY_TB WHERE ID = 1"), needs);
+
+    // Read back, the post is the one saved; its task range in whole days.
+    TActivity* read = dynamic_cast<TActivity*>(mgr.GetObjectA(1, false));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetProfessions().Value(), -25);
+    EXPECT_TRUE(read->GetProfessions().IsNegative());
+    EXPECT_EQ(read->GetNeedList(), needs);
+    EXPECT_EQ(read->GetAlterInit(), Day(2025, 3, 14));
+    EXPECT_EQ(read->GetAlterEnd(), Day(2028, 12, 31));
+
+    // A post without calendar never passes its checks; written all the same, its empty
+    // calendar is NULL and reads back as 0.
+    std::unique_ptr<TBasicObject> bare(mgr.GetNewObject(bsGenerico, true));
+    static_cast<TActivity*>(bare.get())->SetCalendar(0);
+    {
+        std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
+        query->SQL.Add(mgr.GetInsertSQL());
+        query->ParamByName("pID").SetInteger(bare->GetRef());
+        ASSERT_TRUE(TBDStream::WriteObject(query.get(), bcPlaza, bare.get()));
+    }
+    EXPECT_EQ(Count("ACTIVITY_TB", "ID = 2 AND CALENDAR IS NULL"), 1);
+    TActivity* none = dynamic_cast<TActivity*>(mgr.GetObjectA(2, false));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetCalendar(), 0);
+    EXPECT_TRUE(ForeignKeyFaults().empty());
+}
+
+TEST_F(ActivityMgrTest, ASavedPostGoesUnderNode27OnlyWhenItBelongsToNoNode) {
+    TActivityMgr& mgr = Connect();
+    // Every save puts the post under node 12, inside its transaction: node 27 is not needed.
+    const int32_t first = Save(mgr, "P1");
+    EXPECT_EQ(StoredMembers(bcPlaza), std::vector<std::string>{Member(first)});
+    EXPECT_TRUE(StoredMembers(TActivityMgr::StructureNode).empty());
+    EXPECT_TRUE(Clasify->IsClasified(bcPlaza, first, bcPlaza));
+
+    // Saved again, nothing changes.
+    TActivity* cached = dynamic_cast<TActivity*>(mgr.GetObjectA(first, false));
+    ASSERT_NE(cached, nullptr);
+    ASSERT_TRUE(mgr.SaveObject(cached));
+    EXPECT_TRUE(StoredMembers(TActivityMgr::StructureNode).empty());
+
+    // A post the save's own classification missed goes under node 27.
+    TWithoutClassNode partial(Clasify.get());
+    TBasicObjectMgrS::SetClasifyService(&partial);
+    const int32_t second = Save(mgr, "P2");
+    EXPECT_EQ(StoredMembers(TActivityMgr::StructureNode), std::vector<std::string>{Member(second)});
+    EXPECT_TRUE(Clasify->IsClasified(bcPlaza, second, TActivityMgr::StructureNode));
+
+    // Without a classification service nothing is classified.
+    TBasicObjectMgrS::SetClasifyService(nullptr);
+    const int32_t third = Save(mgr, "P3");
+    EXPECT_EQ(Count("CLASIFY_OBJECTS_TB", "CLASS = 12 AND ID = " + std::to_string(third)), 0);
+    TBasicObjectMgrS::SetClasifyService(Clasify.get());
+}
+
+TEST_F(ActivityMgrTest, TheImportBuildsWeeklyTasksFromTheWeekdayTimes) {
+    TActivityMgr& mgr = Connect();
+    const std::string needs =
+        "&lt;POINTSMGR&gt;&lt;POINT&gt;3849984000;3600;3;1;2;1;0;0&lt;/POINT&gt;&lt;/POINTSMGR&gt;";
+    const std::string xml = ImportDocument({
+        // Init on a Wednesday: the week starts the Monday after. Texts of one part or three are
+        // passed over; a NEEDLIST never stays.
+        R"(CODEX="WED" PROFESSIONS="Admin" Init="12/03/2025" D1="08:00-15:00" D2="08:00" D3="22:00-06:00" )"
+        R"(D4="08:00-" D5="08:00-12:00-14:00" NEEDLIST=")" + needs + R"(")",
+        // Init on a Monday keeps it.
+        R"(CODEX="MON" PROFESSIONS="Admin" Init="17/03/2025" D7="10:00-12:00")",
+        // Without Init: the first Monday of the year.
+        R"(CODEX="NOINIT" PROFESSIONS="Admin" D1="08:00-09:00")",
+        R"(CODEX="NEEDS" PROFESSIONS="Admin" NEEDLIST=")" + needs + R"(")",
+    });
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 4, xml, bsGenerico), 4);
+    // Rows without CALENDAR, PRIORITY or task dates take the defaults of a new post.
+    EXPECT_EQ(Count("ACTIVITY_TB", "CALENDAR = 1 AND PRIORITY = 2 AND PROFESSIONS = 1"), 4);
+
+    struct TCycle {
+        TFecha Start;
+        int Hours;
+    };
+    struct TCase {
+        const char* Code;
+        std::vector<TCycle> Cycles;
+    };
+    const std::vector<TCase> cases = {
+        {"WED", {{At(2025, 3, 17, 8), 7}, {At(2025, 3, 19, 22), 8}}},
+        {"MON", {{At(2025, 3, 23, 10), 2}}},
+        {"NOINIT", {{At(2025, 1, 6, 8), 1}}},
+        {"NEEDS", {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Code);
+        TActivity* post = Stored(mgr, c.Code);
+        ASSERT_NE(post, nullptr);
+        const TBasicPointMgr::TPointList cycles = post->GetCyclePoints();
+        ASSERT_EQ(cycles.size(), c.Cycles.size());
+        for (size_t i = 0; i < cycles.size(); ++i) {
+            const auto* cycle = dynamic_cast<const TCyclePoint*>(cycles[i]);
+            ASSERT_NE(cycle, nullptr);
+            EXPECT_EQ(cycle->GetInicio(), c.Cycles[i].Start);
+            EXPECT_EQ(cycle->GetDurationValue(), c.Cycles[i].Hours * 3600);
+            EXPECT_EQ(cycle->GetType(), tpTarea);
+            EXPECT_EQ(cycle->GetPeriodicity(), tgSemanal);
+            EXPECT_TRUE(cycle->GetWithWeekend());
+        }
+    }
+
+    // The Sunday task of MON is expanded on Sundays.
+    TActivity* sunday = Stored(mgr, "MON");
+    sunday->Expand(Day(2025, 3, 17), EndOfDay(2025, 3, 30), true);
+    EXPECT_EQ(Starts(*sunday), (std::vector<TFecha>{At(2025, 3, 23, 10), At(2025, 3, 30, 10)}));
+}
+
+TEST_F(ActivityMgrTest, ImportedTimesThatAreNoTimesAreReported) {
+    TActivityMgr& mgr = Connect();
+    for (const char* row : {R"(CODEX="BAD" PROFESSIONS="Admin" D1="ab:cd-10:00")",
+                            R"(CODEX="BAD" PROFESSIONS="Admin" D1="08:00-01/01/2025")",
+                            R"(CODEX="BAD" PROFESSIONS="Admin" Init="no es fecha" D1="08:00-10:00")"}) {
+        SCOPED_TRACE(row);
+        Messages();
+        EXPECT_EQ(mgr.ImportFromXML(nullptr, 1, ImportDocument({row}), bsGenerico), 0);
+        const std::vector<std::string> messages = Messages();
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+            return m.rfind("EXP - TBasicObjectMgrS::ImportFromXML()", 0) == 0;
+        }));
+        EXPECT_EQ(Count("ACTIVITY_TB"), 0);
+    }
+}
+
+TEST_F(ActivityMgrTest, TheStructureNodeOfAnImportIsRecordedWithTheSave) {
+    TActivityMgr& mgr = Connect();
+    Clasify->LoadObjects();
+    const int32_t area = NewNode(1, "AREA")->GetRef();
+    const std::string xml = ImportDocument({
+        R"(CODEX="S1" PROFESSIONS="Admin" STRUCT="AREA")",
+        R"(CODEX="S2" PROFESSIONS="Admin" STRUCT="NADA")",
+        // Refused by its checks: its tasks end before they start.
+        R"(CODEX="S3" PROFESSIONS="Admin" STRUCT="AREA" ENDACTIVITY="01/01/2020")",
+    });
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 3, xml, bsGenerico), 2);
+    const int32_t s1 = Stored(mgr, "S1")->GetRef();
+    const int32_t s2 = Stored(mgr, "S2")->GetRef();
+    EXPECT_EQ(StoredMembers(area), std::vector<std::string>{Member(s1)});
+    EXPECT_EQ(StoredMembers(bcPlaza), (std::vector<std::string>{Member(s1), Member(s2)}));
+    EXPECT_TRUE(StoredMembers(TActivityMgr::StructureNode).empty());
+    EXPECT_TRUE(Clasify->IsClasified(bcPlaza, s1, area));
+
+    // The refused post left no membership: the next post, which takes its identifier, is under
+    // node 12 only.
+    const int32_t next = Save(mgr, "P4");
+    EXPECT_EQ(next, s2 + 1);
+    EXPECT_EQ(StoredMembers(area), std::vector<std::string>{Member(s1)});
+    EXPECT_FALSE(Clasify->IsClasified(bcPlaza, next, area));
+}
+
+TEST_F(ActivityMgrTest, ExpandingForThePlanningRun) {
+    TActivityMgr& mgr = Connect();
+    // Daily tasks without weekends, and Saturday tasks with them.
+    const int32_t daily = Save(mgr, "DAILY", {Task(At(2025, 3, 17, 8), 8, tgDiario, false)});
+    const int32_t inactive = Save(mgr, "INACTIVE", {Task(At(2025, 3, 17, 8), 8, tgDiario, false)});
+    const int32_t deleted = Save(mgr, "DELETED", {Task(At(2025, 3, 17, 8), 8, tgDiario, false)});
+    const int32_t saturday = Save(mgr, "SATURDAY", {Task(At(2025, 3, 22, 9), 4, tgSemanal, true)});
+    Db->Exec("UPDATE ACTIVITY_TB SET ACTIVITY = 0 WHERE ID = " + std::to_string(inactive));
+    TObjectRefList gone{deleted};
+    ASSERT_TRUE(mgr.DelObjects(gone));
+
+    TBasicObjectList expanded = mgr.Expand({daily, inactive, deleted, 999}, Day(2025, 3, 17), EndOfDay(2025, 3, 23));
+    ASSERT_EQ(expanded.size(), 1u);
+    auto* post = dynamic_cast<TActivity*>(expanded[0]);
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->GetRef(), daily);
+    EXPECT_EQ(post, mgr.GetObjectA(daily, false));
+    EXPECT_EQ(Starts(*post), (std::vector<TFecha>{At(2025, 3, 17, 8), At(2025, 3, 18, 8), At(2025, 3, 19, 8),
+                                                  At(2025, 3, 20, 8), At(2025, 3, 21, 8)}));
+    EXPECT_EQ(dynamic_cast<const TBasicBox*>(post->GetPoint(0)), nullptr);
+    for (int32_t id : {inactive, deleted}) {
+        auto* other = dynamic_cast<TActivity*>(mgr.GetObjectA(id, false));
+        EXPECT_TRUE(other && other->Empty()) << id;
+    }
+
+    // A second run keeps only its own interval's occurrences.
+    mgr.Expand({daily}, Day(2025, 3, 24), EndOfDay(2025, 3, 25));
+    EXPECT_EQ(Starts(*post), (std::vector<TFecha>{At(2025, 3, 24, 8), At(2025, 3, 25, 8)}));
+
+    // Over every active post.
+    expanded = mgr.Expand(Day(2025, 3, 17), EndOfDay(2025, 3, 23));
+    std::vector<int32_t> ids;
+    for (TBasicObject* object : expanded)
+        ids.push_back(object->GetRef());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int32_t>{daily, saturday}));
+    EXPECT_EQ(Starts(*dynamic_cast<TActivity*>(mgr.GetObjectA(saturday, false))),
+              std::vector<TFecha>{At(2025, 3, 22, 9)});
+    EXPECT_EQ(post->Count(), 5);
+}
+
+TEST_F(ActivityMgrTest, TheStartUpBuildsTheManagerInItsSlot) {
+    ASSERT_TRUE(StartUp());
+    ASSERT_NE(ActivityMgr, nullptr);
+    EXPECT_EQ(ControlMgrs::GetModelMgr(ControlMgrs::msActivity), ActivityMgr);
+    EXPECT_EQ(TBasicObjectMgr::GetMgr(bcPlaza), ActivityMgr);
+    // Other managers reach posts by class and properties by name.
+    const std::vector<std::string> names = Names(TAutomaticObject::GetWriteProperties(bcPlaza));
+    for (const char* key : {"CODEX", "CALENDAR", "PROFESSIONS"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), key), 1) << key;
+    EXPECT_EQ(Count("ACTIVITY_TB"), 0);
+    ShutDown();
+    EXPECT_EQ(ActivityMgr, nullptr);
+}
+
+} // namespace
