@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Activity.h"
+#include "Activitymgr.h"
 #include "Calendarmgr.h"
 #include "Seqschedulemgr.h"
 #include "Workermgr.h"
@@ -19,7 +21,6 @@ namespace {
 using workertest::At;
 using workertest::Day;
 using workertest::Entry;
-using workertest::TTestPostMgr;
 
 bool Has(const std::vector<std::string>& messages, const std::string& text) {
     for (const std::string& m : messages)
@@ -33,16 +34,20 @@ protected:
         ClasifyDbTest::SetUp();
         ASSERT_TRUE(StartUp());
         ASSERT_NE(WorkerMgr, nullptr);
-        m_Posts = std::make_unique<TTestPostMgr>();
         m_Profession = static_cast<int32_t>(Db->Number("SELECT MIN(ID) FROM SIMPLEOBJECTS_TB"));
-        m_Posts->Add(40, "P40", m_Profession);
+        ASSERT_NE(ActivityMgr, nullptr);
+        auto* post = static_cast<TActivity*>(ActivityMgr->GetNewObject(bsGenerico, true));
+        post->SetCode("P40");
+        post->SetProfessions(TSmartRef(m_Profession));
+        ASSERT_TRUE(ActivityMgr->SaveObject(post));
+        ASSERT_TRUE(ActivityMgr->RegisterObject(post));
+        m_Post = post->GetRef();
         MessagesMgr->PopMessages();
     }
     void TearDown() override {
         RutinasFecha::StartViewDate = m_ViewStart;
         RutinasFecha::EndViewDate = m_ViewEnd;
         ShutDown();
-        m_Posts.reset();
         ClasifyDbTest::TearDown();
     }
 
@@ -67,7 +72,7 @@ protected:
     }
 
     FixedClock m_Clock{EncodeDateTime(2006, 3, 15, 10, 0, 0, 0)};
-    std::unique_ptr<TTestPostMgr> m_Posts;
+    int32_t m_Post = 0;
     TFecha m_ViewStart = RutinasFecha::StartViewDate;
     TFecha m_ViewEnd = RutinasFecha::EndViewDate;
     int32_t m_Profession = 0;
@@ -158,7 +163,7 @@ TEST_F(WorkerMgrTest, TheImportReadsStructureScheduleAndPost) {
     EXPECT_EQ(r->GetEndDate(), Day(2006, 12, 31));
     EXPECT_EQ(r->GetDurationValue(), 364 * 86400);
     EXPECT_EQ(r->GetSchedule(), 1);
-    EXPECT_EQ(r->GetActivity(), 40);
+    EXPECT_EQ(r->GetActivity(), m_Post);
     EXPECT_EQ(e1->GetProfessions().Value(), m_Profession);
     const TPlanifyRest* r2 = TPlanifyRest::Cast(e2->GetCyclePointsMgr()->GetPoint(0));
     EXPECT_EQ(r2->GetActivity(), 0);
