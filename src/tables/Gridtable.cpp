@@ -10,11 +10,24 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "Configmgr.h"
+#include "Encoding.h"
+#include "Fdigitaldlg.h"
+#include "Fgraficas.h"
 #include "Fgraphicscontainer.h"
+#include "Fprintconfig.h"
+#include "Fprintpreview.h"
 #include "Fpropertiesdlg.h"
+#include "Frmfiltros.h"
+#include "Frmsearch.h"
+#include "Fselectcols.h"
 #include "Globalmgr.h"
+#include "Messagepump.h"
 #include "Messagesmgr.h"
+#include "Tablefiles.h"
 
 namespace {
 
@@ -36,6 +49,15 @@ struct TLiberar {
         if (Form) Form->Free();
     }
 };
+
+// Where an entry chosen from a history stands once its working copies are gone: where it is
+// found again, else appended last.
+template <class V, class T> int PosicionOAnadido(V& historia, const T& entrada) {
+    auto it = std::find(historia.begin(), historia.end(), entrada);
+    if (it != historia.end()) return int(it - historia.begin());
+    historia.push_back(entrada);
+    return int(historia.size()) - 1;
+}
 
 // The hourglass for the time of an operation, then the default cursor.
 struct TRelojArena {
@@ -84,7 +106,15 @@ TGridTable::TGridTable(TStringGrid* grid, const std::string& fileName, const std
     grid->PopupMenu = nullptr;
     grid->setEnabled(false);
 
+    m_Contenedor->OnChangeIndexOrden = [this](QObject* s, int i) { iChangeIndexOrden(s, i); };
+    m_Contenedor->OnChangeNameOrden = [this](QObject* s, const std::string& n) { return iChangeNameOrden(s, n); };
     m_Contenedor->OnChangeText = [this](QObject* s, int col, int row) { evChangeText(s, col, row); };
+    m_Contenedor->OnChangeFiltro = [this](QObject* s, int col, const std::map<std::string, int>& v, bool e) {
+        iChangeFiltro(s, col, v, e);
+    };
+    m_Contenedor->OnChangeIndexFiltro = [this](QObject* s, int i) { iChangeIndexFiltro(s, i); };
+    m_Contenedor->OnChangeNameFiltro = [this](QObject* s, const std::string& n) { return iChangeNameFiltro(s, n); };
+    m_Contenedor->OnEventos = [this](int codigo, int parametro) { evEventosOnClick(codigo, parametro); };
 
     m_FileName = fileName.empty() ? TGlobalMgr::GetWorkingDir() + "TablaConfig.ini" : fileName;
     m_Section = section.empty() ? iGetNameSection() : section;
@@ -619,11 +649,63 @@ short TGridTable::GetImageIndex(unsigned fila, unsigned col) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Sorts, filters and settings
+// Sorts
 
 void TGridTable::AplicarOrden() {
     iAplicarOrden();
     GridRefresh(false);
+}
+
+void TGridTable::DesactivarOrdenes() {
+    TMemoryTable::DesactivarOrdenes();
+    GridRefresh(false);
+}
+
+void TGridTable::EliminarOrdenes() {
+    TMemoryTable::EliminarOrdenes();
+    GridRefresh(false);
+}
+
+void TGridTable::iRefrescaListaOrdenes() {
+    QComboBox* combo = m_Contenedor->CB_Ordenes;
+    const QSignalBlocker bloqueo(combo);
+    combo->clear();
+    for (const TOrdenAtomico& o : m_Ordenes) combo->addItem(ToQ(o.Nombre));
+    combo->setCurrentIndex(std::min(m_OrdenActual, combo->count() - 1));
+    combo->setEnabled(combo->count() > 0);
+}
+
+bool TGridTable::iChangeNameOrden(QObject*, const std::string& nombre) {
+    iEliminarOrdenes("*");
+    iEliminarOrdenes(nombre);
+    if (!iOrdenActual()) {
+        m_Ordenes.emplace_back();
+        m_OrdenActual = 0;
+    }
+    SetNameOrden(nombre);
+    return true;
+}
+
+void TGridTable::iChangeIndexOrden(QObject*, int indice) {
+    if (indice < 0 || indice >= int(m_Ordenes.size())) return;
+    const TOrdenAtomico copia = m_Ordenes[size_t(indice)];
+    std::erase_if(m_Ordenes, [](const TOrdenAtomico& o) { return !o.Nombre.empty() && o.Nombre[0] == '*'; });
+    m_OrdenActual = PosicionOAnadido(m_Ordenes, copia);
+    AplicarOrden();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filters
+
+namespace {
+bool EsCopia(const TFiltroAplicado& f) {
+    return !f.Nombre.empty() && f.Nombre[0] == '*';
+}
+} // namespace
+
+void TGridTable::SetComboFiltros(QComboBox* combo) {
+    m_ComboFiltros = combo;
+    m_Contenedor->ConectarComboFiltros(combo);
 }
 
 void TGridTable::iRefrescaListaFiltros() {
@@ -639,6 +721,318 @@ void TGridTable::iRefrescaListaFiltros() {
     if (actual < 0) combo->clearEditText();
     combo->setEnabled(combo->count() > 0);
 }
+
+void TGridTable::ActivarFiltro(int indice) {
+    if (indice < 0 || indice >= int(m_Filtros.size())) return;
+    m_FiltroActual = indice;
+    iAplicarFiltro();
+    iRefrescaListaFiltros();
+    GridRefresh(false);
+}
+
+void TGridTable::AplicarFiltro() {
+    iAplicarFiltro();
+    iRefrescaListaFiltros();
+    GridRefresh(false);
+}
+
+void TGridTable::DesactivarFiltros() {
+    TMemoryTable::DesactivarFiltros();
+    iSetBitmapsFiltro();
+    iAplicarOrden();
+    iRefrescaListaFiltros();
+    GridRefresh(false);
+}
+
+void TGridTable::EliminarFiltros() {
+    TMemoryTable::EliminarFiltros();
+    iSetBitmapsFiltro();
+    iAplicarOrden();
+    iRefrescaListaFiltros();
+    GridRefresh(false);
+}
+
+void TGridTable::EditarFiltros() {
+    auto* dialogo = TForm::Create<TDlgFiltros>(m_Grid.data(), this);
+    TLiberar liberar{dialogo};
+    dialogo->ShowModal();
+    if (!dialogo->GetModificado()) return;
+    iAplicarFiltro();
+    iRefrescaListaFiltros();
+    GridRefresh(false);
+}
+
+void TGridTable::iChangeFiltro(QObject*, int columna, const std::map<std::string, int>& valores, bool excluir) {
+    if (!iIndiceColOk(columna)) return;
+    const std::string nombre = GetNombreCol(unsigned(columna));
+    if (nombre.empty()) return;
+    if (const TFiltroAplicado* actual = iFiltroActual(); actual && !EsCopia(*actual)) {
+        TFiltroAplicado copia = *actual;
+        copia.Nombre = "*" + copia.Nombre;
+        m_Filtros.push_back(std::move(copia));
+        m_FiltroActual = int(m_Filtros.size()) - 1;
+    }
+    DeleteFiltro(nombre);
+    for (const auto& entrada : valores) AddToFiltro(nombre, entrada.first, excluir ? rDiferente : rIgual, false);
+    AplicarFiltro();
+}
+
+void TGridTable::iChangeIndexFiltro(QObject*, int indice) {
+    if (indice == m_FiltroActual || indice < 0 || indice >= int(m_Filtros.size())) return;
+    const TFiltroAplicado copia = m_Filtros[size_t(indice)];
+    std::erase_if(m_Filtros, EsCopia);
+    m_FiltroActual = PosicionOAnadido(m_Filtros, copia);
+    AplicarFiltro();
+}
+
+bool TGridTable::iChangeNameFiltro(QObject*, const std::string& nombre) {
+    const TFiltroAplicado* actual = iFiltroActual();
+    if (!actual) return false;
+    TFiltroAplicado copia = *actual;
+    iEliminarFiltros(copia.Nombre);
+    iEliminarFiltros(nombre);
+    copia.Nombre = nombre;
+    m_Filtros.push_back(std::move(copia));
+    m_FiltroActual = int(m_Filtros.size()) - 1;
+    iRefrescaListaFiltros();
+    return true;
+}
+
+void TGridTable::evChangeFiltro(QObject*, int columna, const std::map<std::string, int>& valores, bool excluir) {
+    if (!iIndiceColOk(columna)) return;
+    const std::string nombre = GetNombreCol(unsigned(columna));
+    if (!iFiltroActual()) {
+        m_Filtros.emplace_back(nombre, TFiltros{{nombre, {}}});
+        m_FiltroActual = int(m_Filtros.size()) - 1;
+    }
+    for (const auto& entrada : valores) {
+        TRelacionAtomica r;
+        r.Relacion = excluir ? rDiferente : rIgual;
+        AddToFiltro(nombre, entrada.first, r, false);
+    }
+    AplicarFiltro();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void TGridTable::evEventosOnClick(int codigo, int parametro) {
+    ProcessMessages();
+    switch (codigo) {
+    case evRefrescar: RefreshDatos(""); break;
+    case evMedias: GotoMedium(parametro); break;
+    case evBorrar:
+        // Without a current row there is nothing to delete.
+        if (const int r = GetFilaSeleccionada(); r >= 0) DelFilas(r, r);
+        break;
+    case evEditarFiltros: EditarFiltros(); break;
+    default: break;
+    }
+}
+
+void TGridTable::ActivaSumasIntermedias() {
+    if (!iActivaSumasIntermedias()) return;
+    m_Contenedor->ActivaNavegacionSumas(true);
+    GridRefresh(false);
+}
+
+void TGridTable::DesactivaSumasIntermedias() {
+    iDesactivaSumasIntermedias();
+    m_Contenedor->ActivaNavegacionSumas(false);
+    GridRefresh(false);
+}
+
+bool TGridTable::iSpan(unsigned& first, unsigned& last) {
+    std::vector<unsigned> filas;
+    GetFilasSeleccionadas(filas, true);
+    if (filas.empty()) return false;
+    first = filas.front();
+    last = filas.back();
+    return true;
+}
+
+long double TGridTable::SumaValoresSeleccion() {
+    unsigned first, last;
+    const int columna = GetColumnaSeleccionada();
+    if (!iIndiceColOk(columna) || !iSpan(first, last)) return 0;
+    return GetSumaValores(unsigned(columna), first, last);
+}
+
+TMapStringDouble TGridTable::GetCountValoresSeleccion() {
+    unsigned first, last;
+    std::vector<unsigned> columnas;
+    GetColumnasSeleccionadas(columnas);
+    if (!iSpan(first, last)) return {};
+    return GetCountValores(columnas, first, last);
+}
+
+void TGridTable::iGetParametrosGrafica(const std::vector<unsigned>& claves, unsigned valor, TParametrosGrafica& p) const {
+    p.ClaveFechaHora = claves.size() == 1 && m_Columnas[claves[0]]->IsFechaHora();
+    p.ValorFechaHora = m_Columnas[valor]->IsFechaHora();
+    p.TituloValor = m_Columnas[valor]->GetDisplayLabel();
+    p.TituloClave.clear();
+    for (unsigned c : claves) {
+        if (!p.TituloClave.empty()) p.TituloClave += " - ";
+        p.TituloClave += m_Columnas[c]->GetDisplayLabel();
+    }
+}
+
+void TGridTable::GraficaLineasSeleccion() {
+    std::vector<unsigned> claves, valores;
+    if (!SeleccionarColumnasGrafica(this, claves, valores)) return;
+    unsigned first = 0, last = 0;
+    if (!iSpan(first, last)) return;
+    auto* grafica = TForm::Create<TGraficas>(m_Grid.data(), this);
+    for (unsigned v : valores) {
+        TMultimapStringDouble lista = GetListaValores(claves, v, first, last);
+        if (lista.empty()) continue;
+        TParametrosGrafica p;
+        iGetParametrosGrafica(claves, v, p);
+        grafica->AddLineSerie(p, lista);
+    }
+    grafica->Show();
+}
+
+void TGridTable::GraficaFrecuenciaSeleccion() {
+    TDefCalculoIntervalos def;
+    def.Recalcular = true;
+    def.RangoAutomatico = true;
+    def.Paso = 100.0;
+    def.Minimo = 0.0;
+    def.Maximo = 99999999999.0;
+    def.Columna = 0;
+    def.ColumnaValor = -1;
+    if (!SeleccionarDiscretizacion(this, def.Intervalos, def.ColumnaValor)) return;
+    unsigned first = 0, last = 0;
+    const int columna = GetColumnaSeleccionada();
+    if (!iIndiceColOk(columna) || !iSpan(first, last)) return;
+    def.Columna = unsigned(columna);
+    const std::vector<unsigned> claves{unsigned(columna)};
+    TParametrosGrafica p;
+    iGetParametrosGrafica(claves, def.ColumnaValor >= 0 ? unsigned(def.ColumnaValor) : unsigned(columna), p);
+    auto* grafica = TForm::Create<TGraficas>(m_Grid.data(), this);
+    if (m_Columnas[size_t(columna)]->IsNumeric()) {
+        def.Recalcular = false;
+        GetSumaIntervalos(def, first, last);
+        p.ValorFechaHora = false;
+        grafica->AddBarSerie(p, def.Intervalos);
+    } else if (def.ColumnaValor < 0) {
+        TMapStringDouble cuentas = GetCountValores(claves, first, last);
+        grafica->AddBarSerie(p, cuentas);
+    } else {
+        TMapStringDouble sumas = GetSumaValores(claves, unsigned(def.ColumnaValor), first, last);
+        grafica->AddBarSerie(p, sumas);
+    }
+    grafica->Show();
+}
+
+void TGridTable::CopiarAlClipboard() {
+    std::vector<unsigned> filas, columnas;
+    GetFilasSeleccionadas(filas, false);
+    GetColumnasSeleccionadas(columnas);
+    if (filas.empty() || columnas.empty()) return;
+    std::string texto;
+    for (unsigned c : columnas) texto += GetDisplayLabel(c) + "\t";
+    texto += "\r\n";
+    for (unsigned r : filas) {
+        for (unsigned c : columnas) texto += GetDato(r, c) + "\t";
+        texto += "\r\n";
+    }
+    QGuiApplication::clipboard()->setText(ToQ(texto));
+}
+
+void TGridTable::BuscarDatos(int columna, bool elegirColumna) {
+    TForm::Create<TSearchDlg>(m_Grid.data(), this)->Buscar(columna, elegirColumna);
+}
+
+int TGridTable::FindValue(unsigned columna, const std::string& texto, bool desdeActual, bool haciaAtras) {
+    const int n = int(GetNumFilasVisibles());
+    if (n == 0) return -1;
+    const int actual = GetFilaSeleccionada();
+    // The search starts next to the current row, wrapping round the visible rows.
+    int from, to;
+    if (!haciaAtras) {
+        from = desdeActual ? (actual + 1) % n : 0;
+        to = n - 1;
+    } else {
+        from = desdeActual ? (actual - 1 + n) % n : n - 1;
+        to = 0;
+    }
+    const unsigned fila = FindValor(columna, unsigned(from), unsigned(to), texto, haciaAtras);
+    return fila == NoEncontrado ? -1 : int(fila);
+}
+
+void TGridTable::PrintPreview() {
+    auto* vista = TForm::Create<TPrintPreview>(m_Grid.data());
+    TLiberar liberar{vista};
+    vista->Inicializa(this, 0, 0);
+    vista->ShowModal();
+}
+
+void TGridTable::Print() {
+    PrintPreview();
+}
+
+void TGridTable::PrintConfig() {
+    auto* editor = TForm::Create<TPrintConfig>(m_Grid.data());
+    TLiberar liberar{editor};
+    editor->Inicializa(this);
+    editor->ShowModal();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+bool TGridTable::LoadFromFile(const std::string& fichero) {
+    const size_t barra = fichero.find_last_of('/');
+    const size_t punto = fichero.find_last_of('.');
+    const std::string extension =
+        punto == std::string::npos || (barra != std::string::npos && punto < barra) ? "" : UpperCase(fichero.substr(punto));
+    if (!FileExists(fichero)) return false;
+    if (extension != ".TXT" && extension != ".XML") return false;
+    if (GetNumCols() > 0) TablaFicheros::Vaciar(*this);
+    const bool cargado = extension == ".TXT" ? LoadFromTXT(fichero) : LoadFromXML(fichero);
+    GridRefresh(false); // a failed load leaves an empty table, and the grid shows it
+    if (cargado) AutoAjustaColumnas(true);
+    return cargado;
+}
+
+bool TGridTable::LoadFromTXT(const std::string& fichero) {
+    m_PintadoSuspendido = true;
+    const bool cargado = TablaFicheros::CargarTXT(*this, fichero);
+    m_PintadoSuspendido = false;
+    return cargado;
+}
+
+bool TGridTable::LoadFromXML(const std::string& fichero) {
+    m_PintadoSuspendido = true;
+    const bool cargado = TablaFicheros::CargarXML(*this, fichero, [this](int a, int b) {
+        if (m_OnChangeRowCount) m_OnChangeRowCount(this, a, b);
+    });
+    m_PintadoSuspendido = false;
+    return cargado;
+}
+
+std::string TGridTable::iGetAsXML(const TMapColumnas& map, TTipoXMLExport tipo) {
+    return TablaFicheros::TablaComoXML(*this, map, tipo, [this](int a, int b) {
+        if (m_OnChangeRowCount) m_OnChangeRowCount(this, a, b);
+    });
+}
+
+bool TGridTable::GetAsXML(const TMapColumnas& map, TTipoXMLExport tipo, std::string& out) {
+    try {
+        std::string texto = iGetAsXML(map, tipo);
+        if (texto.empty()) return false;
+        out = std::move(texto);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Settings
 
 std::string TGridTable::iGetNameSection() const {
     if (!m_Grid) return "Desconocido";

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ class TConfigMgr;
 class TGraphicContainer;
 class TImageList;
 class TGridTable;
+
+// One chart series as the grid table describes it.
+struct TParametrosGrafica {
+    std::string TituloValor;      // display label of the value column
+    std::string TituloClave;      // display labels of the key columns joined with " - "
+    bool ValorFechaHora = false;  // the value column holds dates or times
+    bool ClaveFechaHora = false;  // one key column, of dates or times
+};
 
 // The column change, row change and row count events: the table and two numbers (old and new
 // column or row; total and visible rows).
@@ -121,12 +130,90 @@ public:
     void evChangeText(QObject* sender, int col, int row);
 
     // -----------------------------------------------------------------------------------------
-    // Sorts, filters and settings
+    // Sorts
 
     // Applies the current sort and refreshes.
     void AplicarOrden();
+    // The table's operations, then a refresh.
+    void DesactivarOrdenes() override;
+    void EliminarOrdenes() override;
+    // Fills the host form's order combo.
+    void iRefrescaListaOrdenes();
+    // The order combo's closures: renaming the current order (working copies and orders whose
+    // name begins with the new one go), and choosing one (working copies go).
+    bool iChangeNameOrden(QObject* sender, const std::string& nombre);
+    void iChangeIndexOrden(QObject* sender, int indice);
+
+    // -----------------------------------------------------------------------------------------
+    // Filters
+
+    // Makes an outside combo box the filter list (it behaves as the host form's).
+    void SetComboFiltros(QComboBox* combo);
     // Fills the bound filter combo with the filters, the current one selected.
     void iRefrescaListaFiltros();
+    // Makes a filter of the history current and applies it; nothing out of range.
+    void ActivarFiltro(int indice);
+    // Applies the current filter again.
+    void AplicarFiltro();
+    void DesactivarFiltros() override;
+    void EliminarFiltros() override;
+    // The filter editor; its accepted filters are applied.
+    void EditarFiltros();
+    // The value check list accepted: the column's values in the current filter become the
+    // ticked ones ("diferente" each with `excluir`, else "igual a"). A named filter is never
+    // changed: its working copy ("*" and its name) is, made when missing.
+    void iChangeFiltro(QObject* sender, int columna, const std::map<std::string, int>& valores, bool excluir);
+    // The filter combo's closures: choosing a filter (working copies go) and renaming the
+    // current one (filters whose name begins with the old or the new name go).
+    void iChangeIndexFiltro(QObject* sender, int indice);
+    bool iChangeNameFiltro(QObject* sender, const std::string& nombre);
+    // The value filter made in the current filter (a filter of the column when none is current).
+    void evChangeFiltro(QObject* sender, int columna, const std::map<std::string, int>& valores, bool excluir);
+
+    // -----------------------------------------------------------------------------------------
+    // Commands
+
+    // The host form's toolbar: 2 refresh, 3 subtotal navigation, 4 delete the current row,
+    // 5 filter editor.
+    void evEventosOnClick(int codigo, int parametro);
+    void ActivaSumasIntermedias();
+    void DesactivaSumasIntermedias();
+    // Sum of the current column over the selected span (0 when it is not numeric).
+    long double SumaValoresSeleccion();
+    // Rows per text of the selected columns over the selected span.
+    TMapStringDouble GetCountValoresSeleccion();
+    // Line chart of chosen value columns against chosen key columns, over the selected span.
+    void GraficaLineasSeleccion();
+    // Bar chart of the current column: per interval, or per distinct text.
+    void GraficaFrecuenciaSeleccion();
+    void iGetParametrosGrafica(const std::vector<unsigned>& claves, unsigned valor, TParametrosGrafica& p) const;
+    // The selected cells as text (a tab after each field, CR LF after each line, titles first).
+    void CopiarAlClipboard();
+    // The search window on a column.
+    void BuscarDatos(int columna, bool elegirColumna);
+    // The first visible row whose text in the column begins with the text, searching from the
+    // current row (or the first or last) and wrapping round the visible rows; -1 when none.
+    int FindValue(unsigned columna, const std::string& texto, bool desdeActual, bool haciaAtras);
+    void PrintPreview();
+    void Print();
+    void PrintConfig();
+
+    // -----------------------------------------------------------------------------------------
+    // Files
+
+    // Replaces the table by a ".txt" or ".xml" file (any letter case) and refreshes the grid;
+    // false, the table untouched, for a missing file or another extension.
+    bool LoadFromFile(const std::string& fichero);
+    bool LoadFromTXT(const std::string& fichero);
+    bool LoadFromXML(const std::string& fichero);
+    // The visible rows as XML (Exception for a name XML cannot take); and the same answering
+    // false, `out` unchanged, on any error.
+    std::string iGetAsXML(const TMapColumnas& map, TTipoXMLExport tipo);
+    bool GetAsXML(const TMapColumnas& map, TTipoXMLExport tipo, std::string& out);
+
+    // -----------------------------------------------------------------------------------------
+    // Settings
+
     // The default section: the outermost parent's class, "_", the grid's name, and "_" and the
     // grid's tag when it is not 0 ("Desconocido" for a grid without parent).
     std::string iGetNameSection() const;
@@ -140,6 +227,8 @@ protected:
     // The hyperlink text's span within a cell: the text's width placed as the alignment places it.
     TRect iZonaTexto(unsigned col, const std::string& texto, bool imagen, TRect rect);
     bool iHiperenlaceVivo(unsigned col, unsigned fila) const;
+    // The selected span: the first and the last row of GetFilasSeleccionadas(out, true).
+    bool iSpan(unsigned& first, unsigned& last);
     bool iMarcada(unsigned fila);
     // Drops the marks when the rows they were made on moved or the visible rows changed in number.
     void iValidarMarcas();
