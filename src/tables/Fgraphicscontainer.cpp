@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int kNumeroRole = Qt::UserRole + 1;
+constexpr int kValorRole = Qt::UserRole + 2;
 constexpr const char* kTagProperty = "vardexTag";
 
 // The images of the titles and tool buttons, drawn here: 11 x 11 marks for the titles (sort
@@ -320,10 +321,12 @@ void TGraphicContainer::MostrarListaValores(TColumna* columna, const TRelaciones
     Ppm_ExcluirSel->Checked = !incluir;
     int ancho = 0;
     for (const auto& [texto, numero] : columna->GetListaValores()) {
-        auto* item = new QListWidgetItem(ToQ(texto), CLBTmp);
+        // The empty value (cells without one) is shown by name; its key stays the empty text.
+        auto* item = new QListWidgetItem(texto.empty() ? QString("(vacío)") : ToQ(texto), CLBTmp);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(relaciones.count(texto) ? Qt::Checked : Qt::Unchecked);
         item->setData(kNumeroRole, numero);
+        item->setData(kValorRole, ToQ(texto));
         ancho = std::max(ancho, CLBTmp->fontMetrics().horizontalAdvance(ToQ(texto)));
     }
 
@@ -371,7 +374,8 @@ void TGraphicContainer::ButAceptarFiltroClick(QObject* sender) {
     if (aceptada)
         for (int i = 0; i < CLBTmp->count(); ++i) {
             QListWidgetItem* item = CLBTmp->item(i);
-            if (item->checkState() == Qt::Checked) valores.emplace(FromQ(item->text()), item->data(kNumeroRole).toInt());
+            if (item->checkState() == Qt::Checked)
+                valores.emplace(FromQ(item->data(kValorRole).toString()), item->data(kNumeroRole).toInt());
         }
     iCerrarLista();
     if (aceptada && OnChangeFiltro) {
