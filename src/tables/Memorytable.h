@@ -70,6 +70,8 @@ public:
     bool IsNumber() const;
     // With a minimum, maximum and intervals: the summed types, fecha y hora and referencia.
     bool IsNumeric() const;
+    // Date and time, date, or time.
+    bool IsFechaHora() const { return m_Tipo == utFechaHora || m_Tipo == utFecha || m_Tipo == utHora; }
 
     // Kept for the forms; the table engine never reads them.
     uint8_t Marca = 0;

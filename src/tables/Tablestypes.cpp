@@ -21,7 +21,8 @@ TProperties::TProperties(const TProperties& other)
     : Ancho(other.Ancho), Alineacion(other.Alineacion), Orden(other.Orden), Visible(other.Visible),
       Congelada(other.Congelada),
       FontTitulo(other.FontTitulo ? std::make_unique<TFont>(*other.FontTitulo) : nullptr),
-      FontDatos(other.FontDatos ? std::make_unique<TFont>(*other.FontDatos) : nullptr), Fondo(other.Fondo) {}
+      FontDatos(other.FontDatos ? std::make_unique<TFont>(*other.FontDatos) : nullptr), Fondo(other.Fondo),
+      FondoTitulo(other.FondoTitulo), Extra(other.Extra) {}
 
 TProperties& TProperties::operator=(const TProperties& other) {
     if (this != &other) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Basicdefines.h"
+#include "Fontrecord.h"
 #include "Graphics.h"
 
 class TFila;
@@ -58,6 +59,8 @@ std::string GetRelacionAsString(TRelacion relacion);
 // One filter condition. The comparison text (the first operand) is the key under which the
 // condition is stored in TRelacionesAtomicas.
 struct TRelacionAtomica {
+    bool operator==(const TRelacionAtomica&) const = default;
+
     uint8_t Reservado = 0;        // never interpreted; kept and persisted
     uint8_t Base = 0;             // 0 the cell's value, 1 the cell's tag, other: no result
     TRelacion Relacion = rIgual;
@@ -165,19 +168,6 @@ constexpr double IntervaloInfinito = 999999999999.0;
 // ---------------------------------------------------------------------------------------------
 // Display properties
 
-// A typeface description: a plain record, turned into a toolkit font only when painting.
-struct TFont {
-    enum : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-
-    bool operator==(const TFont& other) const = default;
-
-    std::string Name = "Arial";
-    TColor Color = 0x000000;
-    int Size = 8;
-    uint8_t Style = 0;   // fsBold | fsItalic | ...
-    int Charset = 1;     // the platform's default character set
-};
-
 // Display properties of a column, and of the grid's title memo and print layout.
 class TProperties {
 public:
@@ -196,7 +186,9 @@ public:
     bool Congelada = false;     // kept at the left edge of the grid
     std::unique_ptr<TFont> FontTitulo;   // may be absent
     std::unique_ptr<TFont> FontDatos;    // may be absent
-    TColor Fondo = 0xFFFFFF;
+    TColor Fondo = 0xFFFFFF;             // background of the cells (printing)
+    TColor FondoTitulo = 0xFFFFFF;       // background of the title cell (printing)
+    int Extra = 0;   // the column of a print record; the memo's height in a memo line's record
 };
 
 // A font character set attached to a font name when the installed fonts are listed.
@@ -206,6 +198,26 @@ public:
     virtual ~TCharsetObject() = default;
     int Charset;
 };
+
+// A list of texts, each with an optional object that the list holds for its owner (the list of
+// installed fonts keeps each font's character set this way).
+struct TStrings {
+    void Add(const std::string& text, std::unique_ptr<TCharsetObject> object = nullptr) {
+        Strings.push_back(text);
+        Objects.push_back(std::move(object));
+    }
+    int Count() const { return static_cast<int>(Strings.size()); }
+    void Clear() {
+        Strings.clear();
+        Objects.clear();
+    }
+
+    std::vector<std::string> Strings;
+    std::vector<std::unique_ptr<TCharsetObject>> Objects;
+};
+
+// Records a caller owns (print layout and memo lines).
+using TListaProperties = std::vector<std::unique_ptr<TProperties>>;
 
 // ---------------------------------------------------------------------------------------------
 // Containers

@@ -1,5 +1,8 @@
 #include "Comctrls.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -221,4 +224,16 @@ void TStatusBar::paintEvent(QPaintEvent*) {
 TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent) {
     setRange(0, 100);
     setTextVisible(false);
+}
+
+// --- Rich edit ------------------------------------------------------------------------------
+
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(true);
+}
+
+std::vector<std::string> TRichEdit::Lines() const {
+    std::vector<std::string> lines;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) lines.push_back(FromQ(b.text()));
+    return lines;
 }

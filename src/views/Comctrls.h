@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTextEdit>
 
 #include "Forms.h"
 #include "Messagesmgr.h"
@@ -97,4 +98,15 @@ public:
     void SetPosition(int position) { setValue(position); }
     int Step = 10;
     bool Smooth = true;
+};
+
+// A rich-text memo: lines of text, each with its own font and paragraph alignment.
+class TRichEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TRichEdit(QWidget* parent = nullptr);
+    std::string Name() const { return FromQ(objectName()); }
+    void SetName(const std::string& name) { setObjectName(ToQ(name)); }
+    // The text's lines (paragraphs).
+    std::vector<std::string> Lines() const;
 };

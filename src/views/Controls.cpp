@@ -17,16 +17,6 @@ namespace {
 TScreen g_Screen;
 TApplication g_Application;
 
-Qt::CursorShape ShapeOf(TCursor cursor) {
-    switch (cursor) {
-    case crCross: return Qt::CrossCursor;
-    case crHourGlass: return Qt::WaitCursor;
-    case crAppStart: return Qt::BusyCursor;
-    case crHandPoint: return Qt::PointingHandCursor;
-    default: return Qt::ArrowCursor;
-    }
-}
-
 constexpr const char* kHintProperty = "vardexHint";
 } // namespace
 
@@ -74,6 +64,27 @@ std::string GetShortHint(const std::string& hint) {
 std::string GetLongHint(const std::string& hint) {
     size_t bar = hint.find('|');
     return bar == std::string::npos ? hint : hint.substr(bar + 1);
+}
+
+Qt::CursorShape ShapeOf(TCursor cursor) {
+    switch (cursor) {
+    case crCross: return Qt::CrossCursor;
+    case crHourGlass: return Qt::WaitCursor;
+    case crAppStart: return Qt::BusyCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    TShiftState state = 0;
+    if (modifiers & Qt::ShiftModifier) state |= ssShift;
+    if (modifiers & Qt::AltModifier) state |= ssAlt;
+    if (modifiers & Qt::ControlModifier) state |= ssCtrl;
+    if (buttons & Qt::LeftButton) state |= ssLeft;
+    if (buttons & Qt::RightButton) state |= ssRight;
+    if (buttons & Qt::MiddleButton) state |= ssMiddle;
+    return state;
 }
 
 // --- Screen -------------------------------------------------------------------------------

@@ -32,6 +32,21 @@ constexpr TCursor crCross = -3;
 constexpr TCursor crHourGlass = -11;
 constexpr TCursor crAppStart = -19;
 constexpr TCursor crHandPoint = -21;
+// Qt's shape of a cursor.
+Qt::CursorShape ShapeOf(TCursor cursor);
+
+// Mouse buttons and the shift state of mouse and key events, by the platform's names.
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+using TShiftState = unsigned;
+constexpr TShiftState ssShift = 0x1;
+constexpr TShiftState ssAlt = 0x2;
+constexpr TShiftState ssCtrl = 0x4;
+constexpr TShiftState ssLeft = 0x8;
+constexpr TShiftState ssRight = 0x10;
+constexpr TShiftState ssMiddle = 0x20;
+constexpr TShiftState ssDouble = 0x40;
+// The shift state of Qt's modifiers and pressed buttons.
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
 
 inline QString ToQ(const std::string& text) {
     return QString::fromStdString(text);

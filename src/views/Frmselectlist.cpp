@@ -41,8 +41,8 @@ void FromPosition(TForm* dialog, QWidget* owner) {
         grid->MouseToCell(p.x, p.y, col, row);
         if (col >= 0) {
             TRect cell = grid->CellRect(col, row);
-            QPoint corner = grid->viewport()->mapToGlobal(QPoint(cell.Left, cell.Top));
-            dialog->move(corner.x() - 1, corner.y());
+            TPoint corner = grid->ClientToScreen(TPoint{cell.Left, cell.Top});
+            dialog->move(corner.x - 1, corner.y);
             placed = true;
         }
     }

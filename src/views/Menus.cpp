@@ -1,5 +1,7 @@
 #include "Menus.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 #include <QAction>
@@ -123,6 +125,41 @@ void TMainMenu::Rebuild() {
 }
 
 void TMainMenu::iFill(QMenu* menu, TMenuItem* parent) {
+    FillMenu(menu, parent);
+}
+
+// --- Popup menu ----------------------------------------------------------------------------
+
+TPopupMenu::TPopupMenu(QObject* owner) : QObject(owner), m_Root(new TMenuItem(this)) {}
+
+TPopupMenu::~TPopupMenu() {
+    if (m_Menu) delete m_Menu.data();
+}
+
+void TPopupMenu::Popup(int x, int y) {
+    if (m_Menu) m_Menu->deleteLater();
+    m_Point = TPoint{x, y};
+    ++m_Popups;
+    if (OnPopup) TApplication::Guard([this] { OnPopup(this); });
+    m_Menu = new QMenu;
+    m_Menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    FillMenu(m_Menu, m_Root);
+    m_Menu->popup(QPoint(x, y));
+}
+
+// --- Images --------------------------------------------------------------------------------
+
+void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) const {
+    QPixmap image;
+    if (!canvas || !canvas->Painter() || !GetBitmap(index, image)) return;
+    QPainter* painter = canvas->Painter();
+    painter->save();
+    if (!enabled) painter->setOpacity(0.4);
+    painter->drawPixmap(x, y, image);
+    painter->restore();
+}
+
+void FillMenu(QMenu* menu, TMenuItem* parent) {
     QActionGroup* radios = nullptr;
     for (int i = 0; i < parent->Count(); ++i) {
         TMenuItem* item = parent->Items(i);
@@ -134,7 +171,7 @@ void TMainMenu::iFill(QMenu* menu, TMenuItem* parent) {
         if (item->Count() > 0) {
             QMenu* sub = menu->addMenu(ToQ(item->Caption));
             sub->setEnabled(item->Enabled);
-            iFill(sub, item);
+            FillMenu(sub, item);
             continue;
         }
         QAction* a = menu->addAction(ToQ(item->Caption));

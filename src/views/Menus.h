@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include "Canvas.h"
 #include "Controls.h"
 
 
@@ -27,6 +28,9 @@ public:
     void Add(const QPixmap& image) { m_Images.push_back(image); }
     // False (and `out` untouched) when there is no image at the index.
     bool GetBitmap(int index, QPixmap& out) const;
+    // Draws the image with its top-left corner at (x, y) (greyed when not enabled); nothing
+    // for a missing image or a canvas without a painter.
+    void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;
 
 private:
     std::vector<QPixmap> m_Images;
@@ -133,4 +137,32 @@ private:
     QPointer<TMainMenu> m_Merged;
     QPointer<QMenuBar> m_Bar;
     std::vector<QPointer<QMenu>> m_Menus;
+};
+
+// Fills a Qt menu with the visible items below `parent` ("-" a separator; radio items grouped).
+void FillMenu(QMenu* menu, TMenuItem* parent);
+
+// A menu shown at a point, such as a control's context menu; its items form a tree as a main
+// menu's do.
+class TPopupMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit TPopupMenu(QObject* owner = nullptr);
+    ~TPopupMenu() override;
+
+    TMenuItem* Items() const { return m_Root; }
+    // Raises OnPopup, then shows the menu at a screen point; it does not wait for the choice.
+    void Popup(int x, int y);
+    TMenuEvent OnPopup;
+
+    // The menu shown last (while it lives), where, and how many times a menu was shown.
+    QMenu* Shown() const { return m_Menu; }
+    TPoint PopupPoint() const { return m_Point; }
+    int PopupCount() const { return m_Popups; }
+
+private:
+    TMenuItem* m_Root;
+    QPointer<QMenu> m_Menu;
+    TPoint m_Point;
+    int m_Popups = 0;
 };

@@ -1,0 +1,40 @@
+// The files of a table: loading a table from tab-separated text or from XML, and writing its
+// visible rows as XML (the layout the import of data files and the object managers share).
+//
+// Text: the first line names the columns, each following line is one row; every tab separates
+// one field, and each field goes into the column its header names (new columns are strings).
+// XML: DATAPACKET / ROWDATA / RECORD; the first RECORD is the header (COLNAME, COLTYPE,
+// COLDISPLAY, COLDESCRIPTION + i), each following one a row whose cells are attributes named
+// after the columns (or, written in layout 1, child elements with an attribute "value").
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Memorytable.h"
+
+namespace TablaFicheros {
+
+// Progress of a load or a write: two counts, as the grid's row count event takes them.
+using TProgreso = std::function<void(int a, int b)>;
+
+// The loaders add to what the table holds (columns found by name are reused). A file that
+// cannot be read or a text that is not XML leaves the table with no rows and no columns and
+// answers false. Texts are UTF-8, else Windows-1252; lines end in CR LF, CR or LF.
+bool CargarTXT(TMemoryTable& tabla, const std::string& fichero);
+bool CargarTextoTXT(TMemoryTable& tabla, const std::string& texto);
+bool CargarXML(TMemoryTable& tabla, const std::string& fichero, const TProgreso& progreso = nullptr);
+bool CargarTextoXML(TMemoryTable& tabla, const std::string& texto, const TProgreso& progreso = nullptr);
+
+// The XML text of the visible rows. An empty map exports every column under its own name.
+// Raises an Exception for a name that cannot name an attribute or element.
+std::string TablaComoXML(const TMemoryTable& tabla, TMapColumnas map, TTipoXMLExport tipo,
+                         const TProgreso& progreso = nullptr);
+// As TablaComoXML; false (and `out` unchanged) on any error or an empty text.
+bool GetAsXML(const TMemoryTable& tabla, const TMapColumnas& map, TTipoXMLExport tipo, std::string& out,
+              const TProgreso& progreso = nullptr);
+
+// Every row and every column of the table deleted.
+void Vaciar(TMemoryTable& tabla);
+
+} // namespace TablaFicheros

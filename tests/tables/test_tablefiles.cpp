@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Tablafixture.h"
+#include "Tablefiles.h"
+#include "Testsupport.h"
+#include "Xmldoc.h"
+
+using namespace TablaFicheros;
+
+namespace {
+
+// The texts of every visible row, one string per row joined with "|" ("~" for a null cell).
+Textos Filas(const TMemoryTable& t) {
+    Textos out;
+    for (unsigned r = 0; r < t.GetNumFilasVisibles(); ++r) {
+        std::string fila;
+        for (unsigned c = 0; c < t.GetNumCols(); ++c)
+            fila += (c ? "|" : "") + (t.GetCelda(r, c)->TieneValor() ? t.GetDato(r, c) : std::string("~"));
+        out.push_back(fila);
+    }
+    return out;
+}
+
+Textos Nombres(const TMemoryTable& t) {
+    Textos out;
+    for (unsigned c = 0; c < t.GetNumCols(); ++c) out.push_back(t.GetNombreCol(c));
+    return out;
+}
+
+pugi::xml_node Registros(TXMLDocumentPtr doc, const std::string& xml) {
+    LoadXMLText(*doc, xml);
+    return doc->document_element().child("ROWDATA");
+}
+
+} // namespace
+
+TEST(TableFiles, TextLinesAndFields) {
+    for (const char* salto : {"\n", "\r\n", "\r"}) {
+        TMemoryTable t;
+        const std::string s = salto;
+        ASSERT_TRUE(CargarTextoTXT(t, "A\tB" + s + "1\t2" + s + "3\t4" + s));
+        EXPECT_EQ(Nombres(t), (Textos{"A", "B"}));
+        EXPECT_EQ(t.GetTipo(1), utString);
+        EXPECT_EQ(Filas(t), (Textos{"1|2", "3|4"}));
+    }
+    // Every tab separates one field: an empty field leaves its cell null and shifts nothing;
+    // fields beyond the header are not stored.
+    TMemoryTable t;
+    ASSERT_TRUE(CargarTextoTXT(t, "A\tB\tC\n1\t\t3\n\t5\t6\t7\t8"));
+    EXPECT_EQ(Filas(t), (Textos{"1|~|3", "~|5|6"}));
+
+    // A header only: the columns, no rows. Nothing at all: false.
+    TMemoryTable cabecera;
+    EXPECT_TRUE(CargarTextoTXT(cabecera, "Zona\tMes"));
+    EXPECT_EQ(cabecera.GetNumCols(), 2u);
+    EXPECT_EQ(cabecera.GetNumFilas(), 0u);
+    TMemoryTable vacia;
+    EXPECT_FALSE(CargarTextoTXT(vacia, ""));
+}
+
+TEST(TableFiles, TextFieldsGoToTheColumnsTheirHeaderNamesInTheNewRows) {
+    TMemoryTable t;
+    LlenarTabla(t, {{"Horas", utInteger}, {"Nombre", utString}}, {{"8", "Ana"}});
+    // Columns are found by name (any letter case) in whatever order the file has them.
+    ASSERT_TRUE(CargarTextoTXT(t, "NOMBRE\tHoras\tNueva\nLuis\t7\tx\nMarta\tsiete\ty"));
+    EXPECT_EQ(Nombres(t), (Textos{"Horas", "Nombre", "Nueva"}));
+    EXPECT_EQ(Filas(t), (Textos{"8|Ana|~", "7|Luis|x", "~|Marta|y"})); // "siete" is no integer
+}
+
+TEST(TableFiles, TextFilesAndTheirEncoding) {
+    TempDir dir;
+    const std::string fichero = dir.File("datos.txt");
+    std::ofstream(fichero, std::ios::binary) << "Puesto\tA\xF1o\r\nEnfermer\xED" "a\t2006\r\n";
+    TMemoryTable t;
+    ASSERT_TRUE(CargarTXT(t, fichero));
+    EXPECT_EQ(Nombres(t), (Textos{"Puesto", "Año"}));
+    EXPECT_EQ(Filas(t), (Textos{"Enfermería|2006"}));
+    // A file that cannot be read leaves nothing.
+    EXPECT_FALSE(CargarTXT(t, dir.File("no-existe.txt")));
+    EXPECT_EQ(t.GetNumCols(), 0u);
+    EXPECT_EQ(t.GetNumFilasVisibles(), 0u);
+}
+
+TEST(TableFiles, XmlHeaderAndRecords) {
+    TMemoryTable t;
+    std::vector<std::pair<int, int>> progreso;
+    const std::string xml = R"(<?xml version="1.0"?><DATAPACKET><ROWDATA>
+        <RECORD COLNAME0="Horas" COLTYPE0="3" COLDISPLAY0="Horas trabajadas" COLNAME1="Zona" COLTYPE1="x"
+                COLDESCRIPTION1="zona del puesto" COLNAME2="Rara" COLTYPE2="99" COLNAME4="Perdida" COLTYPE4="3"/>
+        <RECORD Horas="8" Zona="Norte" Rara="a"/>
+        <RECORD Zona="" Horas="doce"/>
+        <RECORD Horas="7" Zona="Sur" Zona2="no es columna"/>
+        </ROWDATA></DATAPACKET>)";
+    ASSERT_TRUE(CargarTextoXML(t, xml, [&](int a, int b) { progreso.emplace_back(a, b); }));
+    // The header stops at the first missing index; unknown types are strings.
+    EXPECT_EQ(Nombres(t), (Textos{"Horas", "Zona", "Rara"}));
+    EXPECT_EQ(t.GetTipo(0), utInteger);
+    EXPECT_EQ(t.GetTipo(1), utString);
+    EXPECT_EQ(t.GetTipo(2), utString);
+    EXPECT_EQ(t.GetDisplayLabel(0), "Horas trabajadas");
+    EXPECT_EQ(t.GetDisplayLabel(1), "Zona");
+    EXPECT_EQ(t.GetDescripcion(1), "zona del puesto");
+    // A missing or empty attribute leaves the cell null; a text the type cannot read too.
+    EXPECT_EQ(Filas(t), (Textos{"8|Norte|a", "~|~|~", "7|Sur|~"}));
+    EXPECT_EQ(progreso, (std::vector<std::pair<int, int>>{{3, 0}, {3, 1}, {3, 2}}));
+
+    // No record: no rows (and the header's columns, none here).
+    for (const char* sinRegistros : {"<DATAPACKET><ROWDATA/></DATAPACKET>", "<DATAPACKET/>"}) {
+        TMemoryTable v;
+        EXPECT_TRUE(CargarTextoXML(v, sinRegistros)) << sinRegistros;
+        EXPECT_EQ(v.GetNumFilas(), 0u);
+    }
+    // Any element names will do; text that is not XML leaves nothing.
+    TMemoryTable otra;
+    ASSERT_TRUE(CargarTextoXML(otra, "<A><B><C COLNAME0='x' COLTYPE0='14'/><D x='1'/></B></A>"));
+    EXPECT_EQ(Filas(otra), (Textos{"1"}));
+    EXPECT_FALSE(CargarTextoXML(otra, "<A><B>"));
+    EXPECT_EQ(otra.GetNumCols(), 0u);
+}
+
+TEST(TableFiles, XmlLayoutsWithAMap) {
+    TMemoryTable t;
+    LlenarTabla(t, {{"Nombre", utString}, {"Horas", utInteger}, {"Nota", utString}},
+                {{"Ana", "8", " "}, {"Luis", "~", "baja"}});
+    TMapColumnas map{TMapColumna("Nombre", "NAME")};
+    map[0].Indice = 0;
+    map[0].Descripcion = "Nombre y apellidos";
+
+    auto doc = CreateXMLDocument();
+    pugi::xml_node filas = Registros(doc, TablaComoXML(t, map, txAtributos));
+    pugi::xml_node cabecera = filas.first_child();
+    EXPECT_STREQ(cabecera.attribute("COLNAME0").value(), "NAME");
+    EXPECT_STREQ(cabecera.attribute("COLTYPE0").value(), "14");
+    EXPECT_STREQ(cabecera.attribute("COLDISPLAY0").value(), "Nombre");
+    EXPECT_STREQ(cabecera.attribute("COLDESCRIPTION0").value(), "Nombre y apellidos");
+    pugi::xml_node ana = cabecera.next_sibling(), luis = ana.next_sibling();
+    EXPECT_STREQ(ana.attribute("NAME").value(), "Ana");
+    EXPECT_STREQ(ana.attribute("Horas").value(), "8");
+    EXPECT_FALSE(ana.attribute("Nota")); // blank text: not written
+    EXPECT_FALSE(ana.attribute("Nombre"));
+    EXPECT_FALSE(luis.attribute("Horas")); // null: not written
+    EXPECT_STREQ(luis.attribute("Nota").value(), "baja");
+
+    pugi::xml_node elementos = Registros(doc, TablaComoXML(t, map, txElementos)).first_child().next_sibling();
+    EXPECT_STREQ(elementos.child("NAME").attribute("value").value(), "Ana");
+    EXPECT_STREQ(elementos.child("Horas").attribute("value").value(), "8");
+    EXPECT_FALSE(elementos.attribute("NAME"));
+
+    // An entry without a column carries its own type and writes no cells.
+    TMapColumnas suelta{TMapColumna(utFecha, "Alta", "ALTA", "Fecha de alta", false)};
+    pugi::xml_node c = Registros(doc, TablaComoXML(t, suelta, txAtributos)).first_child();
+    EXPECT_STREQ(c.attribute("COLTYPE0").value(), "8");
+    EXPECT_FALSE(c.next_sibling().attribute("ALTA"));
+
+    // Without visible rows: the header alone, and still an answer.
+    t.AddToFiltro("Nombre", "Nadie", rIgual, true);
+    t.iAplicarFiltro();
+    std::string out;
+    ASSERT_TRUE(GetAsXML(t, map, txAtributos, out));
+    const pugi::xml_node soloCabecera = Registros(doc, out);
+    EXPECT_EQ(std::distance(soloCabecera.children().begin(), soloCabecera.children().end()), 1);
+    EXPECT_EQ(out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>", 0), 0u);
+}
+
+TEST(TableFiles, NamesXmlCannotTakeFailAndNoAttributeIsWrittenTwice) {
+    TMemoryTable t;
+    LlenarTabla(t, {{"Nombre", utString}, {"Zona", utString}}, {{"Ana", "Norte"}});
+    const std::string antes = "sin tocar";
+    for (const char* malo : {"a b", "x=\"1\" y", "", "1abc"}) {
+        TMapColumnas map{TMapColumna("Nombre", malo)};
+        map[0].Indice = 0;
+        std::string out = antes;
+        EXPECT_FALSE(GetAsXML(t, map, txAtributos, out)) << malo;
+        EXPECT_EQ(out, antes);
+        EXPECT_FALSE(GetAsXML(t, map, txElementos, out)) << malo;
+    }
+    // An unmapped shown column's own name is checked too.
+    TMemoryTable raro;
+    LlenarTabla(raro, {{"con blanco", utString}}, {{"x"}});
+    std::string out;
+    EXPECT_FALSE(GetAsXML(raro, {}, txAtributos, out));
+
+    // Nombre exported under the name of the shown column Zona: Zona's own text replaces it.
+    TMapColumnas choque{TMapColumna("Nombre", "Zona")};
+    choque[0].Indice = 0;
+    ASSERT_TRUE(GetAsXML(t, choque, txAtributos, out));
+    auto doc = CreateXMLDocument();
+    pugi::xml_node fila = Registros(doc, out).first_child().next_sibling();
+    int veces = 0;
+    for (pugi::xml_attribute a : fila.attributes()) veces += std::string(a.name()) == "Zona";
+    EXPECT_EQ(veces, 1);
+    EXPECT_STREQ(fila.attribute("Zona").value(), "Norte");
+}
+
+TEST(TableFiles, XmlWrittenAndReadBackKeepsColumnsTypesAndTexts) {
+    TMemoryTable t;
+    LlenarTabla(t, {{"Nombre", utString}, {"Horas", utInteger}, {"Coste", utDouble}, {"Alta", utFecha},
+                    {"Activo", utBoolean}, {"Inicio", utHora}},
+                {{"García, Ana", "8", "12.5", "01/03/2006", "Sí", "07:30"},
+                 {"<Luis & \"Marta\">", "~", "-3.25", "~", "No", "~"}});
+    t.GetColumna(1)->SetDisplayLabel("Horas de la semana");
+    std::string xml;
+    ASSERT_TRUE(GetAsXML(t, {}, txAtributos, xml));
+    TMemoryTable leida;
+    ASSERT_TRUE(CargarTextoXML(leida, xml));
+    ASSERT_EQ(Nombres(leida), Nombres(t));
+    for (unsigned c = 0; c < t.GetNumCols(); ++c) EXPECT_EQ(leida.GetTipo(c), t.GetTipo(c)) << c;
+    EXPECT_EQ(leida.GetDescripcion(1), "Horas de la semana"); // the header's description is the label
+    EXPECT_EQ(Filas(leida), Filas(t));
+}
