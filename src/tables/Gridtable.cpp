@@ -28,6 +28,7 @@
 #include "Messagepump.h"
 #include "Messagesmgr.h"
 #include "Tablefiles.h"
+#include "Translate.h"
 
 namespace {
 
@@ -1084,7 +1085,15 @@ void TGridTable::ReadConfiguration(bool columnas, bool filtros, bool ordenes) {
         int actual = -1;
         m_Config->LoadHistoriaFiltros(actual, m_Filtros);
         m_FiltroActual = actual;
-        iAplicarFiltro();
+        try {
+            iAplicarFiltro();
+        } catch (const std::exception& e) {
+            // A saved filter whose comparison no longer reads (its column changed type) must not
+            // keep the window from opening: it stays in the history, unapplied.
+            m_FiltroActual = -1;
+            iAplicarFiltro();
+            MessagesMgr->PushMessage(Transport::Translate("No se pudo aplicar el filtro guardado") + ": " + e.what());
+        }
         iRefrescaListaFiltros();
     }
     GridRefresh(false);

@@ -474,6 +474,22 @@ TEST_F(GridTableView, SettingsWrittenAtDestructionReadBackTheSameLayout) {
     EXPECT_EQ(t.GetNumFilasVisibles(), 2u);
 }
 
+TEST_F(GridTableView, ASavedFilterThatNoLongerReadsStaysUnappliedAndTheWindowOpens) {
+    {
+        TGridTable& t = Empleados();
+        t.AddToFiltro("Zona", "Norte", rIgual, true);
+        tabla.reset();
+    }
+    MessagesMgr->PopMessages();
+    // The column "Zona" is now a number: the saved text "Norte" no longer reads.
+    TGridTable& t = Crear({{"Codigo", utString}, {"Zona", utInteger}}, {{"E1", "1"}, {"E2", "2"}});
+    ASSERT_NO_THROW(t.ReadConfiguration(true, true, true));
+    EXPECT_EQ(t.GetHistoriaFiltros().size(), 1u);
+    EXPECT_EQ(t.GetIndiceFiltro(), -1);
+    EXPECT_EQ(t.GetNumFilasVisibles(), 2u);
+    EXPECT_EQ(MessagesMgr->PopMessages().rfind("No se pudo aplicar el filtro guardado: ", 0), 0u);
+}
+
 TEST_F(GridTableView, PrintAndMemoSettings) {
     TGridTable& t = Empleados();
     TConfigMgr* cfg = t.GetGestorConfiguracion();
