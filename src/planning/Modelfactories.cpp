@@ -4,6 +4,7 @@
 #include "Clasifymgr.h"
 #include "Controlmgrs.h"
 #include "Incidencemgr.h"
+#include "Plannmgr.h"
 #include "Seqschedulemgr.h"
 #include "Simpleobjectsmgr.h"
 #include "Unitymgr.h"
@@ -22,6 +23,7 @@ void Install() {
     RegisterIncidenceMgr();
     RegisterSeqScheduleMgr();
     RegisterWorkerMgr();
+    RegisterPlannMgr();
 }
 
 void Uninstall() {
