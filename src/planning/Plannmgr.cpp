@@ -62,6 +62,41 @@ void SetText(TGenericQuery* query, const char* text) {
     if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
 }
 
+
+// The columns of an item row in an open result, found once. Read fills an item's ten stored
+// properties from the current row as the database stream would, without going through the
+// properties' descriptors one by one: plans are read whole, hundreds of thousands of items.
+class TItemColumns {
+public:
+    explicit TItemColumns(TGenericQuery& query)
+        : m_State(query.FieldByName("STATE")), m_Activity(query.FieldByName("ID_ACTIVITY")),
+          m_Group(query.FieldByName("ACTIVITYGROUP")), m_Start(query.FieldByName("INICIO")),
+          m_Length(query.FieldByName("DURACION")), m_Sequence(query.FieldByName("ID_SEQSCHEDULE")),
+          m_Schedule(query.FieldByName("ID_SCHEDULE")), m_Owner(query.FieldByName("ID_ORIGWORKER")),
+          m_Fixed(query.FieldByName("FIXED")), m_Done(query.FieldByName("DONE")) {}
+
+    // Whether the ten are every stored property of an item, so that Read reads them all.
+    static bool Complete() {
+        return TAutomaticObject::GetClassProperties(TItemPlann::Class).Write.size() == 10;
+    }
+    void Read(TItemPlann& item) const {
+        item.SetState(static_cast<int16_t>(m_State.AsInteger()));
+        item.SetActivity(m_Activity.AsInteger());
+        item.SetActivityGroup(m_Group.AsInteger());
+        item.SetInicio(TFecha(m_Start.AsLargeInt()));
+        item.SetDuration(TDuration(m_Length.AsLargeInt(), dtStored));
+        item.SetSeqSchedule(m_Sequence.AsInteger());
+        item.SetSchedule(m_Schedule.AsInteger());
+        item.SetOrigWorker(m_Owner.AsInteger());
+        item.SetFixed(m_Fixed.AsLargeInt() != 0);
+        item.SetDone(m_Done.AsLargeInt() != 0);
+    }
+
+private:
+    TField &m_State, &m_Activity, &m_Group, &m_Start, &m_Length;
+    TField &m_Sequence, &m_Schedule, &m_Owner, &m_Fixed, &m_Done;
+};
+
 } // namespace
 
 // Construction ------------------------------------------------------------------------------------
@@ -228,9 +263,15 @@ bool TPlannMgr::CompleteLoadPlann(TBasicObject* object) {
         TField& worker = query->FieldByName("ID_WORKER");
         // Rows come grouped by employee: his planned object is looked up once per group.
         TPlanifiedObject* current = nullptr;
+        // Items start as copies of a new one: a copy skips the check of the class's properties.
+        const TItemPlann blank;
+        const TItemColumns columns(*query);
+        const bool direct = TItemColumns::Complete();
         for (query->First(); !query->Eof(); query->Next()) {
-            auto item = std::make_unique<TItemPlann>();
-            if (!TBDStream::ReadObject(query.get(), TItemPlann::Class, item.get()))
+            auto item = std::make_unique<TItemPlann>(blank);
+            if (direct)
+                columns.Read(*item);
+            else if (!TBDStream::ReadObject(query.get(), TItemPlann::Class, item.get()))
                 throw Exception(Transport::Translate("No se pudo leer un elemento del plan"));
             const int32_t emp = worker.AsInteger();
             item->SetWorker(emp);
