@@ -9,12 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
@@ -34,15 +32,6 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-std::string ScriptsPath() {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / "db" / "scripts" / "Vardex.sql").string();
-}
-
-std::string& Folder() {
-    static std::string folder;
-    return folder;
-}
-
 // Gives the plan two employees with two items each.
 void Staff(TPlann& plan) {
     const int64_t day = TFecha(EncodeDate(2024, 2, 1)).Value();
@@ -60,26 +49,10 @@ void Staff(TPlann& plan) {
     plan.AddObjectClass(bcPlaza, 3);
 }
 
-// A database made once per process, holding plan 1; the folder goes at exit.
+// The database of every input: plan 1 of 2024, with its staff.
 void OpenDatabase() {
-    std::string& folder = Folder();
-    folder = (std::filesystem::temp_directory_path() / "vardex-fuzz-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) std::abort();
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(Folder(), ec);
-    });
-    ::setenv("VARDEX_WORKDIR", folder.c_str(), 1);
     SetClock([] { return EncodeDateTime(2024, 3, 15, 10, 0, 0, 0); });
-    const std::string db = folder + "/fuzz.db";
-    if (std::FILE* f = std::fopen(db.c_str(), "ab")) std::fclose(f);
-    TGlobalMgr& global = TGlobalMgr::Instance();
-    global.SetFileEnv(folder + "/Enviroment.xml");
-    global.SetValueEnv("DataBase", "dbName", db);
-    global.SetValueEnv("DataBase", "ScriptsLocation", ScriptsPath());
-    ConnectionMgr = new TDBConnectionMgr();
-    ConnectionMgr->CreateConnections();
-    DatasetMgr = new TDatasetMgr();
+    OpenFuzzDatabase();
     TPlannMgr mgr; // the tables and the real plan 1
     TPlann* plan = mgr.LoadPlann(1);
     if (!plan) std::abort();
