@@ -11,13 +11,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../support/Benchdb.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
 #include "Globalmgr.h"
@@ -35,11 +35,8 @@ constexpr int64_t Day = 86400;
 constexpr int64_t Hour = 3600;
 constexpr int64_t Start2024 = 45292 * Day; // 1 January 2024
 
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point from) {
-    return std::chrono::duration<double>(TClock::now() - from).count();
-}
+using benchsupport::Seconds;
+using benchsupport::TClock;
 
 // An item as the bare side holds it.
 struct TPlainItem {
@@ -66,34 +63,20 @@ const char* const InsertItem =
     "INSERT INTO PLANNITEMS_TB (ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,ID_SEQSCHEDULE,ID_SCHEDULE,"
     "ID_ORIGWORKER,FIXED,DONE,ACTIVITYGROUP) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
 
-class TDirect {
+// The bare side's connection, with the engine settings of the layer's sessions, so that only the
+// layer's own work differs.
+class TDirect : public benchsupport::TDirect {
 public:
-    explicit TDirect(const std::string& path) {
-        sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(m_Db, 5000);
+    explicit TDirect(const std::string& path) : benchsupport::TDirect(path) {
         Exec("PRAGMA journal_mode=WAL");
-        // The engine settings of the layer's sessions, so that only the layer's own work differs.
         Exec("PRAGMA cache_size=-32768");
+        for (const char* pragma : {"foreign_keys", "synchronous"}) {
+            std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
+            query->SQL.Add(std::string("PRAGMA ") + pragma);
+            query->Open();
+            Exec(std::string("PRAGMA ") + pragma + "=" + query->Fields(0).AsString());
+        }
     }
-    ~TDirect() { sqlite3_close(m_Db); }
-    TDirect(const TDirect&) = delete;
-    TDirect& operator=(const TDirect&) = delete;
-    void Exec(const std::string& sql) { sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr); }
-    sqlite3_stmt* Prepare(const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(m_Db, sql, -1, &st, nullptr);
-        return st;
-    }
-    // The value of a pragma as the layer's sessions have it, set on this connection too.
-    void Mirror(const char* pragma) {
-        std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
-        query->SQL.Add(std::string("PRAGMA ") + pragma);
-        query->Open();
-        Exec(std::string("PRAGMA ") + pragma + "=" + query->Fields(0).AsString());
-    }
-
-private:
-    sqlite3* m_Db = nullptr;
 };
 
 // The bench database with the project's tables, the pool, the dataset manager, the plan
@@ -119,8 +102,6 @@ public:
         DatasetMgr = new TDatasetMgr();
         Mgr = std::make_unique<TPlannMgr>();
         Direct = std::make_unique<TDirect>(path);
-        Direct->Mirror("foreign_keys");
-        Direct->Mirror("synchronous");
 
         Plan.reset(static_cast<TPlann*>(Mgr->GetNewObject(bsGenerico, true)));
         Plan->SetDescription("Plan de la medida");
@@ -289,20 +270,7 @@ TBenchPlan& Bench() {
     return bench;
 }
 
-// The best time of each side and their ratio.
-struct TTimes {
-    double Layer = 1e300;
-    double Bare = 1e300;
-    void Add(double layer, double bare) {
-        Layer = std::min(Layer, layer);
-        Bare = std::min(Bare, bare);
-    }
-    void Report(benchmark::State& state) const {
-        state.counters["layer_ms"] = benchmark::Counter(Layer * 1000.0);
-        state.counters["sqlite_ms"] = benchmark::Counter(Bare * 1000.0);
-        state.counters["ratio"] = benchmark::Counter(Bare > 0 ? Layer / Bare : 0.0);
-    }
-};
+using TTimes = benchsupport::TBestTimes;
 
 constexpr int64_t PlanItems = int64_t(Employees) * ItemsPerEmployee;
 

@@ -1,6 +1,7 @@
 #include "Plannmgr.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -63,39 +64,53 @@ void SetText(TGenericQuery* query, const char* text) {
 }
 
 
-// The columns of an item row in an open result, found once. Read fills an item's ten stored
-// properties from the current row as the database stream would, without going through the
-// properties' descriptors one by one: plans are read whole, hundreds of thousands of items.
-class TItemColumns {
-public:
-    explicit TItemColumns(TGenericQuery& query)
-        : m_State(query.FieldByName("STATE")), m_Activity(query.FieldByName("ID_ACTIVITY")),
-          m_Group(query.FieldByName("ACTIVITYGROUP")), m_Start(query.FieldByName("INICIO")),
-          m_Length(query.FieldByName("DURACION")), m_Sequence(query.FieldByName("ID_SEQSCHEDULE")),
-          m_Schedule(query.FieldByName("ID_SCHEDULE")), m_Owner(query.FieldByName("ID_ORIGWORKER")),
-          m_Fixed(query.FieldByName("FIXED")), m_Done(query.FieldByName("DONE")) {}
+// The ten stored properties of an item, by column. While they are all the stored properties of
+// the class, items are read and written column by column rather than through the properties'
+// descriptors one by one: plans are read and saved whole, hundreds of thousands of items.
+enum TItemColumn { icState, icActivity, icGroup, icStart, icLength, icSequence, icSchedule, icOwner, icFixed, icDone, icCount };
+constexpr const char* ItemColumns[icCount] = {"STATE",          "ID_ACTIVITY", "ACTIVITYGROUP", "INICIO",
+                                              "DURACION",       "ID_SEQSCHEDULE", "ID_SCHEDULE", "ID_ORIGWORKER",
+                                              "FIXED",          "DONE"};
 
-    // Whether the ten are every stored property of an item, so that Read reads them all.
-    static bool Complete() {
-        return TAutomaticObject::GetClassProperties(TItemPlann::Class).Write.size() == 10;
-    }
-    void Read(TItemPlann& item) const {
-        item.SetState(static_cast<int16_t>(m_State.AsInteger()));
-        item.SetActivity(m_Activity.AsInteger());
-        item.SetActivityGroup(m_Group.AsInteger());
-        item.SetInicio(TFecha(m_Start.AsLargeInt()));
-        item.SetDuration(TDuration(m_Length.AsLargeInt(), dtStored));
-        item.SetSeqSchedule(m_Sequence.AsInteger());
-        item.SetSchedule(m_Schedule.AsInteger());
-        item.SetOrigWorker(m_Owner.AsInteger());
-        item.SetFixed(m_Fixed.AsLargeInt() != 0);
-        item.SetDone(m_Done.AsLargeInt() != 0);
-    }
+bool ItemsByColumn() {
+    return TAutomaticObject::GetClassProperties(TItemPlann::Class).Write.size() == icCount;
+}
 
-private:
-    TField &m_State, &m_Activity, &m_Group, &m_Start, &m_Length;
-    TField &m_Sequence, &m_Schedule, &m_Owner, &m_Fixed, &m_Done;
-};
+// The fields or parameters of the ten columns, found once by `find` (a name to a reference).
+template <class T, class Find> std::array<T*, icCount> ItemSlots(Find find) {
+    std::array<T*, icCount> slots{};
+    for (int i = 0; i < icCount; ++i)
+        slots[static_cast<size_t>(i)] = &find(std::string(ItemColumns[i]));
+    return slots;
+}
+
+// The item from the current row, converted as the database stream converts each type.
+void ReadItem(const std::array<TField*, icCount>& f, TItemPlann& item) {
+    item.SetState(static_cast<int16_t>(f[icState]->AsInteger()));
+    item.SetActivity(f[icActivity]->AsInteger());
+    item.SetActivityGroup(f[icGroup]->AsInteger());
+    item.SetInicio(TFecha(f[icStart]->AsLargeInt()));
+    item.SetDuration(TDuration(f[icLength]->AsLargeInt(), dtStored));
+    item.SetSeqSchedule(f[icSequence]->AsInteger());
+    item.SetSchedule(f[icSchedule]->AsInteger());
+    item.SetOrigWorker(f[icOwner]->AsInteger());
+    item.SetFixed(f[icFixed]->AsLargeInt() != 0);
+    item.SetDone(f[icDone]->AsLargeInt() != 0);
+}
+
+// The statement's parameters from the item, bound as the database stream binds each type.
+void WriteItem(const std::array<TParameter*, icCount>& p, const TItemPlann& item) {
+    p[icState]->SetSmallInt(item.GetState());
+    p[icActivity]->SetInteger(item.GetActivity());
+    p[icGroup]->SetInteger(item.GetActivityGroup());
+    p[icStart]->SetLargeInt(item.GetInicio().Value());
+    p[icLength]->SetLargeInt(item.GetDuration().Value());
+    p[icSequence]->SetInteger(item.GetSeqSchedule());
+    p[icSchedule]->SetInteger(item.GetSchedule());
+    p[icOwner]->SetInteger(item.GetOrigWorker());
+    p[icFixed]->SetBoolean(item.GetFixed());
+    p[icDone]->SetBoolean(item.GetDone());
+}
 
 } // namespace
 
@@ -265,12 +280,13 @@ bool TPlannMgr::CompleteLoadPlann(TBasicObject* object) {
         TPlanifiedObject* current = nullptr;
         // Items start as copies of a new one: a copy skips the check of the class's properties.
         const TItemPlann blank;
-        const TItemColumns columns(*query);
-        const bool direct = TItemColumns::Complete();
+        const bool byColumn = ItemsByColumn();
+        const auto fields =
+            ItemSlots<TField>([&](const std::string& name) -> TField& { return query->FieldByName(name); });
         for (query->First(); !query->Eof(); query->Next()) {
             auto item = std::make_unique<TItemPlann>(blank);
-            if (direct)
-                columns.Read(*item);
+            if (byColumn)
+                ReadItem(fields, *item);
             else if (!TBDStream::ReadObject(query.get(), TItemPlann::Class, item.get()))
                 throw Exception(Transport::Translate("No se pudo leer un elemento del plan"));
             const int32_t emp = worker.AsInteger();
@@ -350,13 +366,22 @@ bool TPlannMgr::iUpdateList(TGenericQuery* query, TPlann* plan, TObjectRefList& 
     SetText(query, InsertItem);
     query->ParamByName("pID_PLAN").SetInteger(planId);
     TParameter& worker = query->ParamByName("pID_WORKER");
+    const bool byColumn = ItemsByColumn();
+    const auto params =
+        ItemSlots<TParameter>([&](const std::string& name) -> TParameter& { return query->ParamByName("p" + name); });
     for (int32_t emp : listed) {
         const TPlanifiedObject* planned = plan->GetWorker(emp);
         if (!planned) continue;
         worker.SetInteger(emp);
         for (int i = 0; i < planned->Count(); ++i) {
             TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
-            if (item && !TBDStream::WriteObject(query, TItemPlann::Class, item)) return false;
+            if (!item) continue;
+            if (!byColumn) {
+                if (!TBDStream::WriteObject(query, TItemPlann::Class, item)) return false;
+                continue;
+            }
+            WriteItem(params, *item);
+            if (query->ExecSQL() < 1) return false;
         }
     }
     return true;

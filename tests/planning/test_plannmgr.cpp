@@ -156,6 +156,10 @@ TEST_F(PlannMgrTest, APlanSavesAndLoadsBackEqual) {
     ASSERT_TRUE(Mgr->SaveObject(plan));
     EXPECT_EQ(Count("PLANNOBJECTS_TB", "ID_PLAN = " + std::to_string(plan->GetRef())), 6);
     EXPECT_EQ(Count("PLANNITEMS_TB", "ID_PLAN = " + std::to_string(plan->GetRef())), 6);
+    // Each property in its own column: employee 7's last item is the ninth of NewItem.
+    EXPECT_EQ(Rows("SELECT STATE, ID_ACTIVITY, ACTIVITYGROUP, INICIO, DURACION, ID_SEQSCHEDULE, ID_SCHEDULE, "
+                   "ID_ORIGWORKER, FIXED, DONE FROM PLANNITEMS_TB WHERE ID_WORKER = 7 ORDER BY INICIO DESC LIMIT 1"),
+              std::vector<std::string>{"3|109|209|" + std::to_string(Secs(2024, 1, 4, 15)) + "|28800|309|409|509|0|1"});
 
     std::unique_ptr<TPlann> read = Reread(plan->GetRef());
     ASSERT_NE(read, nullptr);
