@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
 #include "Fuzzsupport.h"
@@ -117,8 +116,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         Staff(plan);
         std::string xml;
         plan.SaveToXML(xml);
-        seeds.push_back(Chosen(1, xml));                           // packed here, the stored plan
-        seeds.push_back(Chosen(3, xml));                           // the same over a working copy
+        seeds.push_back(Chosen(1, xml));                            // packed here, the stored plan
+        seeds.push_back(Chosen(3, xml));                            // the same over a working copy
         seeds.push_back(Chosen(0, RutinasText::ZipAndCode64(xml))); // packed by the writer
         plan.SetRef(2);
         plan.SetCode("Plan 2");

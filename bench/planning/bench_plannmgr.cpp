@@ -60,7 +60,8 @@ const char* const InsertPlan =
     "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 const char* const InsertObject = "INSERT INTO PLANNOBJECTS_TB (ID_PLAN,CLASS,ID_OBJECT) VALUES (?,?,?)";
 const char* const InsertItem =
-    "INSERT INTO PLANNITEMS_TB (ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,ID_SEQSCHEDULE,ID_SCHEDULE,"
+    "INSERT INTO PLANNITEMS_TB "
+    "(ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,ID_SEQSCHEDULE,ID_SCHEDULE,"
     "ID_ORIGWORKER,FIXED,DONE,ACTIVITYGROUP) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
 
 // The bare side's connection, with the engine settings of the layer's sessions, so that only the
@@ -93,10 +94,10 @@ public:
         TGlobalMgr& global = TGlobalMgr::Instance();
         global.SetFileEnv(m_Dir + "/Enviroment.xml");
         global.SetValueEnv("DataBase", "dbName", path);
-        global.SetValueEnv("DataBase", "ScriptsLocation",
-                           (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" /
-                            "Vardex.sql")
-                               .string());
+        global.SetValueEnv(
+            "DataBase", "ScriptsLocation",
+            (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql")
+                .string());
         ConnectionMgr = new TDBConnectionMgr();
         ConnectionMgr->CreateConnections();
         DatasetMgr = new TDatasetMgr();
@@ -127,7 +128,8 @@ public:
                 Plan->AddItemWorker(emp, item);
                 Items.push_back({emp, item->GetState(), item->GetActivity(), item->GetInicio().Value(),
                                  item->GetDuration().Value(), item->GetSeqSchedule(), item->GetSchedule(),
-                                 item->GetOrigWorker(), item->GetFixed(), item->GetDone(), item->GetActivityGroup()});
+                                 item->GetOrigWorker(), item->GetFixed(), item->GetDone(),
+                                 item->GetActivityGroup()});
             }
         }
         MessagesMgr->PopMessages();
@@ -308,7 +310,8 @@ void BM_PlanLoad150000(benchmark::State& state) {
     TBenchPlan& bench = Bench();
     bench.Clear();
     bench.Plan->m_State = TBasicObject::StateNew;
-    if (!bench.Mgr->SaveObject(bench.Plan.get())) state.SkipWithError("the plan manager did not save the plan");
+    if (!bench.Mgr->SaveObject(bench.Plan.get()))
+        state.SkipWithError("the plan manager did not save the plan");
     const int32_t id = bench.Plan->GetRef();
     TTimes times;
     int round = 0;

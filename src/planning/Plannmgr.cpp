@@ -37,9 +37,11 @@ const char* const DeleteObjects = "DELETE FROM PLANNOBJECTS_TB WHERE ID_PLAN=:pI
 const char* const InsertObject =
     "INSERT INTO PLANNOBJECTS_TB (ID_PLAN,CLASS,ID_OBJECT) VALUES (:pID_PLAN,:pCLASS,:pID_OBJECT)";
 const char* const DeleteItems = "DELETE FROM PLANNITEMS_TB WHERE ID_PLAN=:pID_PLAN";
-const char* const DeleteWorkerItems = "DELETE FROM PLANNITEMS_TB WHERE ID_PLAN=:pID_PLAN AND ID_WORKER=:pID_WORKER";
+const char* const DeleteWorkerItems =
+    "DELETE FROM PLANNITEMS_TB WHERE ID_PLAN=:pID_PLAN AND ID_WORKER=:pID_WORKER";
 const char* const InsertItem =
-    "INSERT INTO PLANNITEMS_TB (ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,ID_SEQSCHEDULE,ID_SCHEDULE,"
+    "INSERT INTO PLANNITEMS_TB "
+    "(ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,ID_SEQSCHEDULE,ID_SCHEDULE,"
     "ID_ORIGWORKER,FIXED,DONE,ACTIVITYGROUP) VALUES (:pID_PLAN,:pID_WORKER,:pSTATE,:pID_ACTIVITY,:pINICIO,"
     ":pDURACION,:pID_SEQSCHEDULE,:pID_SCHEDULE,:pID_ORIGWORKER,:pFIXED,:pDONE,:pACTIVITYGROUP)";
 
@@ -63,14 +65,25 @@ void SetText(TGenericQuery* query, const char* text) {
     if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
 }
 
-
 // The ten stored properties of an item, by column. While they are all the stored properties of
 // the class, items are read and written column by column rather than through the properties'
 // descriptors one by one: plans are read and saved whole, hundreds of thousands of items.
-enum TItemColumn { icState, icActivity, icGroup, icStart, icLength, icSequence, icSchedule, icOwner, icFixed, icDone, icCount };
-constexpr const char* ItemColumns[icCount] = {"STATE",          "ID_ACTIVITY", "ACTIVITYGROUP", "INICIO",
-                                              "DURACION",       "ID_SEQSCHEDULE", "ID_SCHEDULE", "ID_ORIGWORKER",
-                                              "FIXED",          "DONE"};
+enum TItemColumn {
+    icState,
+    icActivity,
+    icGroup,
+    icStart,
+    icLength,
+    icSequence,
+    icSchedule,
+    icOwner,
+    icFixed,
+    icDone,
+    icCount
+};
+constexpr const char* ItemColumns[icCount] = {
+    "STATE",          "ID_ACTIVITY", "ACTIVITYGROUP", "INICIO", "DURACION",
+    "ID_SEQSCHEDULE", "ID_SCHEDULE", "ID_ORIGWORKER", "FIXED",  "DONE"};
 
 bool ItemsByColumn() {
     return TAutomaticObject::GetClassProperties(TItemPlann::Class).Write.size() == icCount;
@@ -230,7 +243,8 @@ TPlann* TPlannMgr::LoadPlanReal(const TFecha& date) {
     try {
         const int32_t id = iFindPlanReal(date);
         if (id != 0) {
-            if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false)) return dynamic_cast<TPlann*>(cached);
+            if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false))
+                return dynamic_cast<TPlann*>(cached);
             return LoadPlann(id);
         }
         std::unique_ptr<TPlann> plan(CreatePlann(date));
@@ -278,7 +292,8 @@ bool TPlannMgr::CompleteLoadPlann(TBasicObject* object) {
         TField& worker = query->FieldByName("ID_WORKER");
         // Rows come grouped by employee: his planned object is looked up once per group.
         TPlanifiedObject* current = nullptr;
-        // Items start as copies of a new one: a copy skips the check of the class's properties.
+        // Items start as copies of a new one: a copy does not take the lock that guards the
+        // registration of the class's properties, as the default constructor does.
         const TItemPlann blank;
         const bool byColumn = ItemsByColumn();
         const auto fields =
@@ -312,7 +327,8 @@ bool TPlannMgr::CompleteLoadPlann(TBasicObject* object) {
 
 TPlann* TPlannMgr::LoadPlann(int32_t id) {
     try {
-        if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false)) return dynamic_cast<TPlann*>(cached);
+        if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false))
+            return dynamic_cast<TPlann*>(cached);
         TBasicObject* object = GetObjectA(id, false); // reads and caches the row
         if (!object) return nullptr;
         if (CompleteLoadPlann(object)) return dynamic_cast<TPlann*>(object);
@@ -338,7 +354,8 @@ void TPlannMgr::iUpdateIncluded(TGenericQuery* query, TPlann* plan) {
     for (const ItemContainer& object : plan->GetObjects().Objects()) {
         cls.SetInteger(object.m_Class);
         id.SetInteger(object.m_ID);
-        if (query->ExecSQL() < 1) throw Exception(Transport::Translate("No se pudo grabar un objeto del plan"));
+        if (query->ExecSQL() < 1)
+            throw Exception(Transport::Translate("No se pudo grabar un objeto del plan"));
     }
 }
 
@@ -367,8 +384,8 @@ bool TPlannMgr::iUpdateList(TGenericQuery* query, TPlann* plan, TObjectRefList& 
     query->ParamByName("pID_PLAN").SetInteger(planId);
     TParameter& worker = query->ParamByName("pID_WORKER");
     const bool byColumn = ItemsByColumn();
-    const auto params =
-        ItemSlots<TParameter>([&](const std::string& name) -> TParameter& { return query->ParamByName("p" + name); });
+    const auto params = ItemSlots<TParameter>(
+        [&](const std::string& name) -> TParameter& { return query->ParamByName("p" + name); });
     for (int32_t emp : listed) {
         const TPlanifiedObject* planned = plan->GetWorker(emp);
         if (!planned) continue;

@@ -52,7 +52,8 @@ TItemPlann* NewItem(int64_t start, int64_t length, int n, short type = tpTarea) 
 // Gives the employee `count` items of 8 hours, one a day from 2 January 2024 + `shift` hours.
 void GiveItems(TPlann& plan, int32_t emp, int count, int shift = 0) {
     for (int i = 0; i < count; ++i) {
-        TItemPlann* item = NewItem(Secs(2024, 1, 2 + i, 8 + shift), 8 * Hour, emp + i, i == 1 ? tpLibre : tpTarea);
+        TItemPlann* item =
+            NewItem(Secs(2024, 1, 2 + i, 8 + shift), 8 * Hour, emp + i, i == 1 ? tpLibre : tpTarea);
         EXPECT_TRUE(plan.AddItemWorker(emp, item));
     }
 }
@@ -157,9 +158,12 @@ TEST_F(PlannMgrTest, APlanSavesAndLoadsBackEqual) {
     EXPECT_EQ(Count("PLANNOBJECTS_TB", "ID_PLAN = " + std::to_string(plan->GetRef())), 6);
     EXPECT_EQ(Count("PLANNITEMS_TB", "ID_PLAN = " + std::to_string(plan->GetRef())), 6);
     // Each property in its own column: employee 7's last item is the ninth of NewItem.
-    EXPECT_EQ(Rows("SELECT STATE, ID_ACTIVITY, ACTIVITYGROUP, INICIO, DURACION, ID_SEQSCHEDULE, ID_SCHEDULE, "
-                   "ID_ORIGWORKER, FIXED, DONE FROM PLANNITEMS_TB WHERE ID_WORKER = 7 ORDER BY INICIO DESC LIMIT 1"),
-              std::vector<std::string>{"3|109|209|" + std::to_string(Secs(2024, 1, 4, 15)) + "|28800|309|409|509|0|1"});
+    EXPECT_EQ(
+        Rows(
+            "SELECT STATE, ID_ACTIVITY, ACTIVITYGROUP, INICIO, DURACION, ID_SEQSCHEDULE, ID_SCHEDULE, "
+            "ID_ORIGWORKER, FIXED, DONE FROM PLANNITEMS_TB WHERE ID_WORKER = 7 ORDER BY INICIO DESC LIMIT 1"),
+        std::vector<std::string>{"3|109|209|" + std::to_string(Secs(2024, 1, 4, 15)) +
+                                 "|28800|309|409|509|0|1"});
 
     std::unique_ptr<TPlann> read = Reread(plan->GetRef());
     ASSERT_NE(read, nullptr);
@@ -187,7 +191,7 @@ TEST_F(PlannMgrTest, ItemRowsLoadAsTheyAreReadWhateverTheIncludedObjects) {
     env.Exec("DELETE FROM PLANNITEMS_TB");
     auto item = [&](int emp, int64_t start, int64_t length) {
         env.Exec("INSERT INTO PLANNITEMS_TB VALUES (" + id + ", " + std::to_string(emp) + ", 3, 0, " +
-                  std::to_string(start) + ", " + std::to_string(length) + ", 0, 0, 0, 0, 0, 0)");
+                 std::to_string(start) + ", " + std::to_string(length) + ", 0, 0, 0, 0, 0, 0)");
     };
     const int64_t day = Secs(2024, 2, 1);
     item(5, day, 10 * Hour);
@@ -198,7 +202,8 @@ TEST_F(PlannMgrTest, ItemRowsLoadAsTheyAreReadWhateverTheIncludedObjects) {
     std::unique_ptr<TPlann> read = Reread(plan->GetRef());
     ASSERT_NE(read, nullptr);
     ASSERT_NE(read->GetWorker(5), nullptr);
-    EXPECT_EQ(plantest::Starts(read->GetWorker(5)->GetPoints()), (std::vector<int64_t>{day, day + 10 * Hour}));
+    EXPECT_EQ(plantest::Starts(read->GetWorker(5)->GetPoints()),
+              (std::vector<int64_t>{day, day + 10 * Hour}));
     ASSERT_NE(read->GetWorker(8), nullptr);
     EXPECT_EQ(read->GetWorker(8)->Count(), 1);
     EXPECT_TRUE(read->Contain(bcEmpleado, 5));
@@ -330,8 +335,8 @@ TEST_F(PlannMgrTest, WithImmediateSaveALockedPlanIsRefusedAndOnlyItsLockerReleas
     std::thread other([&] {
         MessagesMgr->PopMessages();
         EXPECT_EQ(Mgr->iPrepareForUpdate(id, &params), nullptr);
-        EXPECT_EQ(Messages(),
-                  std::vector<std::string>{"El cambio en el plan no se puede realizar porque está bloqueado"});
+        EXPECT_EQ(Messages(), std::vector<std::string>{
+                                  "El cambio en el plan no se puede realizar porque está bloqueado"});
         Mgr->iUnprepareUpdate(id, &params);
     });
     other.join();
@@ -359,7 +364,8 @@ TEST_F(PlannMgrTest, AnEditSavesTheRowTheObjectsAndTheChangedEmployeesOnly) {
     TPlann* plan = Stored({5, 7}, {3});
     const int32_t id = plan->GetRef();
     const std::string where = "ID_PLAN = " + std::to_string(id);
-    const auto items7 = Rows("SELECT * FROM PLANNITEMS_TB WHERE " + where + " AND ID_WORKER = 7 ORDER BY INICIO");
+    const auto items7 =
+        Rows("SELECT * FROM PLANNITEMS_TB WHERE " + where + " AND ID_WORKER = 7 ORDER BY INICIO");
     TParamsAlgorithm params = Params(true);
     auto* copy = dynamic_cast<TPlann*>(Mgr->iPrepareForUpdate(id, &params));
     ASSERT_NE(copy, nullptr);
@@ -377,10 +383,12 @@ TEST_F(PlannMgrTest, AnEditSavesTheRowTheObjectsAndTheChangedEmployeesOnly) {
     ASSERT_TRUE(Mgr->iUpdateAndSave(&algorithm, copy));
 
     EXPECT_EQ(Text("SELECT DESCRIPTION FROM PLANN_TB WHERE ID = " + std::to_string(id)), "editado");
-    EXPECT_EQ(Rows("SELECT CLASS, ID_OBJECT FROM PLANNOBJECTS_TB WHERE " + where + " ORDER BY CLASS, ID_OBJECT"),
-              (std::vector<std::string>{"12|3", "12|11", "14|5", "14|7"}));
+    EXPECT_EQ(
+        Rows("SELECT CLASS, ID_OBJECT FROM PLANNOBJECTS_TB WHERE " + where + " ORDER BY CLASS, ID_OBJECT"),
+        (std::vector<std::string>{"12|3", "12|11", "14|5", "14|7"}));
     EXPECT_EQ(Count("PLANNITEMS_TB", where + " AND ID_WORKER = 5"), 1);
-    EXPECT_EQ(Rows("SELECT * FROM PLANNITEMS_TB WHERE " + where + " AND ID_WORKER = 7 ORDER BY INICIO"), items7);
+    EXPECT_EQ(Rows("SELECT * FROM PLANNITEMS_TB WHERE " + where + " AND ID_WORKER = 7 ORDER BY INICIO"),
+              items7);
     // The cached plan is the same object, now equal to the copy.
     EXPECT_EQ(Mgr->LoadPlann(id), plan);
     EXPECT_TRUE(plan->Compare(*copy, true));
@@ -405,9 +413,9 @@ TEST_F(PlannMgrTest, TextsThatAreNoStorablePlanChangeNothing) {
         text.SetCode("OTRO");
         return Packed(text);
     };
-    const std::vector<std::string> texts{
-        "", "esto no es un plan", RutinasText::ZipAndCode64("<DATAPACKET><PLANNVALUES/></DATAPACKET>"),
-        withId(0), withId(-id)};
+    const std::vector<std::string> texts{"", "esto no es un plan",
+                                         RutinasText::ZipAndCode64("<DATAPACKET><PLANNVALUES/></DATAPACKET>"),
+                                         withId(0), withId(-id)};
     for (const std::string& text : texts) {
         EXPECT_EQ(Mgr->SaveObjectFromString(text), 0) << text;
         EXPECT_EQ(Tables(), tables);
@@ -493,7 +501,7 @@ TEST_F(PlannMgrFailureTest, ASaveFailingAtTheCommitOrAtAnItemLeavesTablesAndCach
                 TFailingVfs::Arm(1, true);
             } else {
                 env.Exec("CREATE TRIGGER PLANNITEMS_FAIL BEFORE INSERT ON PLANNITEMS_TB WHEN NEW.INICIO = " +
-                          std::to_string(failingStart) + " BEGIN SELECT RAISE(ABORT, 'falla'); END");
+                         std::to_string(failingStart) + " BEGIN SELECT RAISE(ABORT, 'falla'); END");
             }
             EXPECT_FALSE(run());
             TFailingVfs::Disarm();
