@@ -1,4 +1,5 @@
-// What the fuzz targets share: a temporary folder, and seeds made by the system's own writers.
+// What the fuzz targets share: a temporary folder, a database made from the project's table
+// scripts, and seeds made by the system's own writers.
 // When the environment variable VARDEX_FUZZ_SEEDS names a folder, a target started with it
 // writes its seeds there, one file each, and ends: that is how fuzz/corpus/<target>/ is made.
 #pragma once
@@ -10,6 +11,10 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+
+#include "Datasetmgr.h"
+#include "Dbconnectionmgr.h"
+#include "Globalmgr.h"
 #include <vector>
 
 // A folder of our own (under `base`, a mkdtemp pattern), removed when the fuzzer exits.
@@ -31,6 +36,30 @@ struct TFuzzDir {
 inline std::string TempPath(const std::string& name) {
     static TFuzzDir dir;
     return dir.path + name;
+}
+
+// A folder of its own made once per process (also the working folder; removed at exit) holding
+// the environment file and an empty database "fuzz.db" that the project's table scripts fill as
+// the managers ask, with the process's pool and dataset manager over it.
+inline void OpenFuzzDatabase() {
+    static std::string folder;
+    folder = (std::filesystem::temp_directory_path() / "vardex-fuzz-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) std::abort();
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    });
+    ::setenv("VARDEX_WORKDIR", folder.c_str(), 1);
+    const std::string db = folder + "/fuzz.db";
+    if (std::FILE* f = std::fopen(db.c_str(), "ab")) std::fclose(f);
+    TGlobalMgr& global = TGlobalMgr::Instance();
+    global.SetFileEnv(folder + "/Enviroment.xml");
+    global.SetValueEnv("DataBase", "dbName", db);
+    global.SetValueEnv("DataBase", "ScriptsLocation",
+                       (std::filesystem::path(__FILE__).parent_path() / ".." / "db" / "scripts" / "Vardex.sql").string());
+    ConnectionMgr = new TDBConnectionMgr();
+    ConnectionMgr->CreateConnections();
+    DatasetMgr = new TDatasetMgr();
 }
 
 template <class Make> void WriteSeedsAndExit(Make make) {

@@ -25,6 +25,7 @@
 #include "Calendarmgr.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
+#include "Fuzzsupport.h"
 #include "Genericquery.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
@@ -39,34 +40,9 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-std::string ScriptsPath() {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / "db" / "scripts" / "Vardex.sql").string();
-}
-
-std::string& Folder() {
-    static std::string folder;
-    return folder;
-}
-
-// A database made once per process, with the default rows stored; the folder goes at exit.
+// The database of every input, with the default rows stored.
 void OpenDatabase() {
-    std::string& folder = Folder();
-    folder = (std::filesystem::temp_directory_path() / "vardex-fuzz-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) std::abort();
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(Folder(), ec);
-    });
-    ::setenv("VARDEX_WORKDIR", folder.c_str(), 1);
-    const std::string db = folder + "/fuzz.db";
-    if (std::FILE* f = std::fopen(db.c_str(), "ab")) std::fclose(f);
-    TGlobalMgr& global = TGlobalMgr::Instance();
-    global.SetFileEnv(folder + "/Enviroment.xml");
-    global.SetValueEnv("DataBase", "dbName", db);
-    global.SetValueEnv("DataBase", "ScriptsLocation", ScriptsPath());
-    ConnectionMgr = new TDBConnectionMgr();
-    ConnectionMgr->CreateConnections();
-    DatasetMgr = new TDatasetMgr();
+    OpenFuzzDatabase();
     delete new TCalendarMgr();
     delete new TSeqScheduleMgr();
 }

@@ -20,6 +20,7 @@
 
 #include <pugixml.hpp>
 
+#include "../support/Benchdb.h"
 #include "Benchworker.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
@@ -193,21 +194,7 @@ TBenchDb& Db() {
     return db;
 }
 
-// The best time of each side and their ratio.
-struct TTimes {
-    double Layer = 1e300;
-    double Bare = 1e300;
-    void Add(double layer, double bare) {
-        Layer = std::min(Layer, layer);
-        Bare = std::min(Bare, bare);
-    }
-};
-
-void Report(benchmark::State& state, const TTimes& times) {
-    state.counters["layer_ms"] = benchmark::Counter(times.Layer * 1000.0);
-    state.counters["sqlite_ms"] = benchmark::Counter(times.Bare * 1000.0);
-    state.counters["ratio"] = benchmark::Counter(times.Bare > 0 ? times.Layer / times.Bare : 0.0);
-}
+using TTimes = benchsupport::TBestTimes;
 
 // Loading: every active row into the cache, beside reading the rows into structures in a hash map.
 void BM_Load50000(benchmark::State& state) {
@@ -258,7 +245,7 @@ void BM_Load50000(benchmark::State& state) {
         times.Add(managerTime, sqliteTime);
     }
     mgr.iReinit(true);
-    Report(state, times);
+    times.Report(state);
     state.counters["layer_peak_mb"] = layerPeak;
     state.counters["sqlite_peak_mb"] = barePeak;
     state.SetItemsProcessed(state.iterations() * LoadRows);
@@ -304,7 +291,7 @@ void BM_Save10000(benchmark::State& state) {
         state.SetIterationTime(managerTime);
         times.Add(managerTime, sqliteTime);
     }
-    Report(state, times);
+    times.Report(state);
     state.SetItemsProcessed(state.iterations() * SaveObjects);
 }
 BENCHMARK(BM_Save10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -379,7 +366,7 @@ void BM_Import10000(benchmark::State& state) {
         state.SetIterationTime(managerTime);
         times.Add(managerTime, sqliteTime);
     }
-    Report(state, times);
+    times.Report(state);
     state.SetItemsProcessed(state.iterations() * ImportRecords);
 }
 BENCHMARK(BM_Import10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -26,6 +27,23 @@ inline void ReportRatio(benchmark::State& state, double seconds, double baseline
     state.counters[baselineCounter] = benchmark::Counter(baselineSeconds * 1000.0 / n);
     state.counters["ratio"] = benchmark::Counter(baselineSeconds > 0 ? seconds / baselineSeconds : 0.0);
 }
+
+// The best time of each side of a benchmark over its iterations, and their ratio: a pause of
+// the machine in one iteration does not decide it.
+struct TBestTimes {
+    double Layer = 1e300;
+    double Bare = 1e300;
+    void Add(double layer, double bare) {
+        Layer = std::min(Layer, layer);
+        Bare = std::min(Bare, bare);
+    }
+    // The counters layer_ms, sqlite_ms and ratio.
+    void Report(benchmark::State& state) const {
+        state.counters["layer_ms"] = benchmark::Counter(Layer * 1000.0);
+        state.counters["sqlite_ms"] = benchmark::Counter(Bare * 1000.0);
+        state.counters["ratio"] = benchmark::Counter(Bare > 0 ? Layer / Bare : 0.0);
+    }
+};
 
 // An entity of class C with only the base properties.
 template <TBasicClass C> class TBenchPlain : public TBasicObject {

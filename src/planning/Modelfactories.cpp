@@ -5,6 +5,7 @@
 #include "Clasifymgr.h"
 #include "Controlmgrs.h"
 #include "Incidencemgr.h"
+#include "Plannmgr.h"
 #include "Seqschedulemgr.h"
 #include "Simpleobjectsmgr.h"
 #include "Unitymgr.h"
@@ -24,6 +25,7 @@ void Install() {
     RegisterActivityMgr();
     RegisterSeqScheduleMgr();
     RegisterWorkerMgr();
+    RegisterPlannMgr();
 }
 
 void Uninstall() {

@@ -1,0 +1,345 @@
+// The plan manager beside bare SQLite, in the same run, on a plan of 150,000 planned items (500
+// employees x 300) and 600 included objects:
+//   - saving it (row, included objects, items) in one transaction, beside prepared INSERTs of the
+//     same rows in one transaction;
+//   - loading it into an empty cache, beside prepared SELECTs of the same rows read into plain
+//     structures (one allocation per item, grouped by employee).
+// Both sides start from the same tables each time. Each iteration runs both; the counters give
+// the best time of each side over the iterations (layer_ms, sqlite_ms) and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/Benchdb.h"
+#include "Datasetmgr.h"
+#include "Dbconnectionmgr.h"
+#include "Globalmgr.h"
+#include "Itemplann.h"
+#include "Messagesmgr.h"
+#include "Plann.h"
+#include "Plannmgr.h"
+
+namespace {
+
+constexpr int Employees = 500;
+constexpr int ItemsPerEmployee = 300;
+constexpr int Posts = 100;
+constexpr int64_t Day = 86400;
+constexpr int64_t Hour = 3600;
+constexpr int64_t Start2024 = 45292 * Day; // 1 January 2024
+
+using benchsupport::Seconds;
+using benchsupport::TClock;
+
+// An item as the bare side holds it.
+struct TPlainItem {
+    int32_t worker = 0;
+    int16_t state = 0;
+    int32_t activity = 0;
+    int64_t start = 0, duration = 0;
+    int32_t sequence = 0, schedule = 0, owner = 0;
+    bool fixed = false, done = false;
+    int32_t group = 0;
+};
+
+struct TPlainObject {
+    int cls = 0;
+    int32_t id = 0;
+};
+
+const char* const InsertPlan =
+    "INSERT INTO PLANN_TB (ID,CODEX,EXTNAME,DESCRIPTION,CREATED,LASTCHANGE,ACTIVITY,START_DATE,END_DATE,"
+    "INITPLANIFY,REALPLANN,LOCKED,MASTER,LASTPLANIFY,LASTORGANIZE,PROPAUX,FREETASKS) VALUES "
+    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+const char* const InsertObject = "INSERT INTO PLANNOBJECTS_TB (ID_PLAN,CLASS,ID_OBJECT) VALUES (?,?,?)";
+const char* const InsertItem =
+    "INSERT INTO PLANNITEMS_TB "
+    "(ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,ID_SEQSCHEDULE,ID_SCHEDULE,"
+    "ID_ORIGWORKER,FIXED,DONE,ACTIVITYGROUP) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
+
+// The bare side's connection, with the engine settings of the layer's sessions, so that only the
+// layer's own work differs.
+class TDirect : public benchsupport::TDirect {
+public:
+    explicit TDirect(const std::string& path) : benchsupport::TDirect(path) {
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA cache_size=-32768");
+        for (const char* pragma : {"foreign_keys", "synchronous"}) {
+            std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
+            query->SQL.Add(std::string("PRAGMA ") + pragma);
+            query->Open();
+            Exec(std::string("PRAGMA ") + pragma + "=" + query->Fields(0).AsString());
+        }
+    }
+};
+
+// The bench database with the project's tables, the pool, the dataset manager, the plan
+// manager and the plan to save (not cached). Built once per process.
+class TBenchPlan {
+public:
+    TBenchPlan() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-bench-XXXXXX").string();
+        m_Dir = ::mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
+        const std::string path = m_Dir + "/bench.db";
+        sqlite3* created = nullptr;
+        sqlite3_open(path.c_str(), &created);
+        sqlite3_close(created);
+        TGlobalMgr& global = TGlobalMgr::Instance();
+        global.SetFileEnv(m_Dir + "/Enviroment.xml");
+        global.SetValueEnv("DataBase", "dbName", path);
+        global.SetValueEnv(
+            "DataBase", "ScriptsLocation",
+            (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql")
+                .string());
+        ConnectionMgr = new TDBConnectionMgr();
+        ConnectionMgr->CreateConnections();
+        DatasetMgr = new TDatasetMgr();
+        Mgr = std::make_unique<TPlannMgr>();
+        Direct = std::make_unique<TDirect>(path);
+
+        Plan.reset(static_cast<TPlann*>(Mgr->GetNewObject(bsGenerico, true)));
+        Plan->SetDescription("Plan de la medida");
+        for (int32_t post = 1; post <= Posts; ++post) {
+            Plan->AddObjectClass(bcPlaza, post);
+            Objects.push_back({bcPlaza, post});
+        }
+        for (int32_t emp = 1; emp <= Employees; ++emp) {
+            Plan->AddWorker(emp);
+            Objects.push_back({bcEmpleado, emp});
+            for (int i = 0; i < ItemsPerEmployee; ++i) {
+                auto* item = new TItemPlann();
+                const bool task = i % 5 != 4;
+                item->SetState(task ? tpTarea : tpLibre);
+                item->SetActivity(task ? (emp + i) % Posts + 1 : 0);
+                item->SetInicio(TFecha(Start2024 + i * Day + 8 * Hour));
+                item->SetDuration(TDuration(8 * Hour));
+                item->SetSeqSchedule(task ? 1 + i % 7 : 0);
+                item->SetSchedule(task ? 10 + i % 7 : 0);
+                item->SetOrigWorker(emp);
+                item->SetFixed(i % 3 == 0);
+                item->SetDone(i % 11 == 0);
+                Plan->AddItemWorker(emp, item);
+                Items.push_back({emp, item->GetState(), item->GetActivity(), item->GetInicio().Value(),
+                                 item->GetDuration().Value(), item->GetSeqSchedule(), item->GetSchedule(),
+                                 item->GetOrigWorker(), item->GetFixed(), item->GetDone(),
+                                 item->GetActivityGroup()});
+            }
+        }
+        MessagesMgr->PopMessages();
+    }
+    ~TBenchPlan() {
+        Plan.reset();
+        Mgr.reset();
+        Direct.reset();
+        delete DatasetMgr;
+        DatasetMgr = nullptr;
+        delete ConnectionMgr;
+        ConnectionMgr = nullptr;
+        std::error_code ec;
+        std::filesystem::remove_all(m_Dir, ec);
+    }
+
+    // Removes the bench plan's rows.
+    void Clear() {
+        const std::string id = std::to_string(Plan->GetRef());
+        Direct->Exec("BEGIN");
+        Direct->Exec("DELETE FROM PLANNITEMS_TB WHERE ID_PLAN = " + id);
+        Direct->Exec("DELETE FROM PLANNOBJECTS_TB WHERE ID_PLAN = " + id);
+        Direct->Exec("DELETE FROM PLANN_TB WHERE ID = " + id);
+        Direct->Exec("COMMIT");
+    }
+
+    // The bare save: the same rows through prepared INSERTs in one transaction.
+    void BareSave() {
+        const int32_t id = Plan->GetRef();
+        Direct->Exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* st = Direct->Prepare(InsertPlan);
+        sqlite3_bind_int(st, 1, id);
+        sqlite3_bind_text(st, 2, Plan->GetCode().c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, " ", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 4, "Plan de la medida", -1, SQLITE_STATIC);
+        sqlite3_bind_double(st, 5, Plan->GetCreated().Val());
+        sqlite3_bind_double(st, 6, Plan->GetLastChange().Val());
+        sqlite3_bind_int(st, 7, 1);
+        sqlite3_bind_int64(st, 8, Plan->GetStart().Value());
+        sqlite3_bind_int64(st, 9, Plan->GetEnd().Value());
+        sqlite3_bind_int64(st, 10, Plan->GetInitPlanify().Value());
+        sqlite3_bind_int(st, 11, 1);
+        sqlite3_bind_int(st, 12, 0);
+        sqlite3_bind_int(st, 13, 0);
+        sqlite3_bind_double(st, 14, 0);
+        sqlite3_bind_double(st, 15, 0);
+        sqlite3_bind_text(st, 16, " ", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 17, " ", -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        st = Direct->Prepare(InsertObject);
+        for (const TPlainObject& o : Objects) {
+            sqlite3_bind_int(st, 1, id);
+            sqlite3_bind_int(st, 2, o.cls);
+            sqlite3_bind_int(st, 3, o.id);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        st = Direct->Prepare(InsertItem);
+        for (const TPlainItem& i : Items) {
+            sqlite3_bind_int(st, 1, id);
+            sqlite3_bind_int(st, 2, i.worker);
+            sqlite3_bind_int(st, 3, i.state);
+            sqlite3_bind_int(st, 4, i.activity);
+            sqlite3_bind_int64(st, 5, i.start);
+            sqlite3_bind_int64(st, 6, i.duration);
+            sqlite3_bind_int(st, 7, i.sequence);
+            sqlite3_bind_int(st, 8, i.schedule);
+            sqlite3_bind_int(st, 9, i.owner);
+            sqlite3_bind_int(st, 10, i.fixed);
+            sqlite3_bind_int(st, 11, i.done);
+            sqlite3_bind_int(st, 12, i.group);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        Direct->Exec("COMMIT");
+    }
+
+    // The bare load: the plan's row, its objects and its items read into plain structures.
+    size_t BareLoad() {
+        const int32_t id = Plan->GetRef();
+        sqlite3_stmt* st = Direct->Prepare("SELECT * FROM PLANN_TB WHERE ID = ?");
+        sqlite3_bind_int(st, 1, id);
+        std::string code, freeTasks;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            code = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            freeTasks = reinterpret_cast<const char*>(sqlite3_column_text(st, 16));
+        }
+        sqlite3_finalize(st);
+        std::vector<TPlainObject> objects;
+        st = Direct->Prepare("SELECT * FROM PLANNOBJECTS_TB WHERE ID_PLAN = ?");
+        sqlite3_bind_int(st, 1, id);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            objects.push_back({sqlite3_column_int(st, 1), sqlite3_column_int(st, 2)});
+        sqlite3_finalize(st);
+        std::map<int32_t, std::vector<std::unique_ptr<TPlainItem>>> items;
+        std::vector<std::unique_ptr<TPlainItem>>* current = nullptr;
+        int32_t currentWorker = 0;
+        size_t count = 0;
+        st = Direct->Prepare("SELECT * FROM PLANNITEMS_TB WHERE ID_PLAN = ?");
+        sqlite3_bind_int(st, 1, id);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto item = std::make_unique<TPlainItem>();
+            item->worker = sqlite3_column_int(st, 1);
+            item->state = static_cast<int16_t>(sqlite3_column_int(st, 2));
+            item->activity = sqlite3_column_int(st, 3);
+            item->start = sqlite3_column_int64(st, 4);
+            item->duration = sqlite3_column_int64(st, 5);
+            item->sequence = sqlite3_column_int(st, 6);
+            item->schedule = sqlite3_column_int(st, 7);
+            item->owner = sqlite3_column_int(st, 8);
+            item->fixed = sqlite3_column_int(st, 9) != 0;
+            item->done = sqlite3_column_int(st, 10) != 0;
+            item->group = sqlite3_column_int(st, 11);
+            if (!current || currentWorker != item->worker) {
+                currentWorker = item->worker;
+                current = &items[currentWorker];
+            }
+            current->push_back(std::move(item));
+            ++count;
+        }
+        sqlite3_finalize(st);
+        return count;
+    }
+
+    std::unique_ptr<TPlannMgr> Mgr;
+    std::unique_ptr<TDirect> Direct;
+    std::unique_ptr<TPlann> Plan;
+    std::vector<TPlainObject> Objects;
+    std::vector<TPlainItem> Items;
+
+private:
+    std::string m_Dir;
+};
+
+TBenchPlan& Bench() {
+    static TBenchPlan bench;
+    return bench;
+}
+
+using TTimes = benchsupport::TBestTimes;
+
+constexpr int64_t PlanItems = int64_t(Employees) * ItemsPerEmployee;
+
+void BM_PlanSave150000(benchmark::State& state) {
+    TBenchPlan& bench = Bench();
+    TTimes times;
+    int round = 0;
+    for (auto _ : state) {
+        double layer = 0, bare = 0;
+        // The two sides take turns at going first.
+        for (int side = 0; side < 2; ++side) {
+            bench.Clear();
+            if ((side + round) % 2 == 0) {
+                bench.Plan->m_State = TBasicObject::StateNew;
+                const auto start = TClock::now();
+                const bool saved = bench.Mgr->SaveObject(bench.Plan.get());
+                layer = Seconds(start);
+                if (!saved) state.SkipWithError("the plan manager did not save the plan");
+            } else {
+                const auto start = TClock::now();
+                bench.BareSave();
+                bare = Seconds(start);
+            }
+        }
+        ++round;
+        state.SetIterationTime(layer);
+        times.Add(layer, bare);
+    }
+    times.Report(state);
+    state.SetItemsProcessed(state.iterations() * PlanItems);
+}
+BENCHMARK(BM_PlanSave150000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlanLoad150000(benchmark::State& state) {
+    TBenchPlan& bench = Bench();
+    bench.Clear();
+    bench.Plan->m_State = TBasicObject::StateNew;
+    if (!bench.Mgr->SaveObject(bench.Plan.get()))
+        state.SkipWithError("the plan manager did not save the plan");
+    const int32_t id = bench.Plan->GetRef();
+    TTimes times;
+    int round = 0;
+    for (auto _ : state) {
+        double layer = 0, bare = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side + round) % 2 == 0) {
+                bench.Mgr->iReinit(true); // an empty cache (its plan is freed outside the time)
+                const auto start = TClock::now();
+                TPlann* plan = bench.Mgr->LoadPlann(id);
+                layer = Seconds(start);
+                if (!plan || plan->GetPlanifiedWorkers().size() != Employees)
+                    state.SkipWithError("the plan manager did not load the plan");
+            } else {
+                const auto start = TClock::now();
+                const size_t read = bench.BareLoad();
+                bare = Seconds(start);
+                if (read != static_cast<size_t>(PlanItems)) state.SkipWithError("the bare load missed rows");
+            }
+        }
+        ++round;
+        state.SetIterationTime(layer);
+        times.Add(layer, bare);
+    }
+    bench.Mgr->iReinit(true);
+    times.Report(state);
+    state.SetItemsProcessed(state.iterations() * PlanItems);
+}
+BENCHMARK(BM_PlanLoad150000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

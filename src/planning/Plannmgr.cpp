@@ -1,0 +1,528 @@
+#include "Plannmgr.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "Algorithm.h"
+#include "Bdstream.h"
+#include "Controlmgrs.h"
+#include "Cyclepointmgr.h"
+#include "Datasetmgr.h"
+#include "Dbconnectionmgr.h"
+#include "Genericquery.h"
+#include "Globalmgr.h"
+#include "Itemplann.h"
+#include "Messagesmgr.h"
+#include "Paramsalgorithm.h"
+#include "Planifiedobject.h"
+#include "Plann.h"
+#include "Sysutils.h"
+#include "Tinflaterdeflater.h"
+#include "Translate.h"
+#include "Tseance.h"
+
+TPlannMgr* _PlannMgr = nullptr;
+TPlannMgr*& PlannMgr = _PlannMgr;
+
+namespace {
+
+const char* const CRLF = "\r\n";
+
+const char* const SelectObjects = "SELECT * FROM PLANNOBJECTS_TB WHERE ID_PLAN=:pID_PLAN";
+const char* const SelectItems = "SELECT * FROM PLANNITEMS_TB WHERE ID_PLAN=:pID_PLAN";
+const char* const DeleteObjects = "DELETE FROM PLANNOBJECTS_TB WHERE ID_PLAN=:pID_PLAN";
+const char* const InsertObject =
+    "INSERT INTO PLANNOBJECTS_TB (ID_PLAN,CLASS,ID_OBJECT) VALUES (:pID_PLAN,:pCLASS,:pID_OBJECT)";
+const char* const DeleteItems = "DELETE FROM PLANNITEMS_TB WHERE ID_PLAN=:pID_PLAN";
+const char* const DeleteWorkerItems =
+    "DELETE FROM PLANNITEMS_TB WHERE ID_PLAN=:pID_PLAN AND ID_WORKER=:pID_WORKER";
+const char* const InsertItem =
+    "INSERT INTO PLANNITEMS_TB "
+    "(ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,ID_SEQSCHEDULE,ID_SCHEDULE,"
+    "ID_ORIGWORKER,FIXED,DONE,ACTIVITYGROUP) VALUES (:pID_PLAN,:pID_WORKER,:pSTATE,:pID_ACTIVITY,:pINICIO,"
+    ":pDURACION,:pID_SEQSCHEDULE,:pID_SCHEDULE,:pID_ORIGWORKER,:pFIXED,:pDONE,:pACTIVITYGROUP)";
+
+void PushMessage(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->PushMessage(text);
+}
+
+void PushException(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->PushException(text);
+}
+
+// "EXP - " + the translated heading + CR LF + the cause.
+void PushCaught(const char* heading, const std::exception& e) {
+    PushException("EXP - " + Transport::Translate(heading) + CRLF + e.what());
+}
+
+// Sets the statement of a query that may hold another one; the text is kept when it is the same,
+// so that the prepared statement is reused.
+void SetText(TGenericQuery* query, const char* text) {
+    query->Close();
+    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
+}
+
+// The ten stored properties of an item, by column. While they are all the stored properties of
+// the class, items are read and written column by column rather than through the properties'
+// descriptors one by one: plans are read and saved whole, hundreds of thousands of items.
+enum TItemColumn {
+    icState,
+    icActivity,
+    icGroup,
+    icStart,
+    icLength,
+    icSequence,
+    icSchedule,
+    icOwner,
+    icFixed,
+    icDone,
+    icCount
+};
+constexpr const char* ItemColumns[icCount] = {
+    "STATE",          "ID_ACTIVITY", "ACTIVITYGROUP", "INICIO", "DURACION",
+    "ID_SEQSCHEDULE", "ID_SCHEDULE", "ID_ORIGWORKER", "FIXED",  "DONE"};
+
+bool ItemsByColumn() {
+    return TAutomaticObject::GetClassProperties(TItemPlann::Class).Write.size() == icCount;
+}
+
+// The fields or parameters of the ten columns, found once by `find` (a name to a reference).
+template <class T, class Find> std::array<T*, icCount> ItemSlots(Find find) {
+    std::array<T*, icCount> slots{};
+    for (int i = 0; i < icCount; ++i)
+        slots[static_cast<size_t>(i)] = &find(std::string(ItemColumns[i]));
+    return slots;
+}
+
+// The item from the current row, converted as the database stream converts each type.
+void ReadItem(const std::array<TField*, icCount>& f, TItemPlann& item) {
+    item.SetState(static_cast<int16_t>(f[icState]->AsInteger()));
+    item.SetActivity(f[icActivity]->AsInteger());
+    item.SetActivityGroup(f[icGroup]->AsInteger());
+    item.SetInicio(TFecha(f[icStart]->AsLargeInt()));
+    item.SetDuration(TDuration(f[icLength]->AsLargeInt(), dtStored));
+    item.SetSeqSchedule(f[icSequence]->AsInteger());
+    item.SetSchedule(f[icSchedule]->AsInteger());
+    item.SetOrigWorker(f[icOwner]->AsInteger());
+    item.SetFixed(f[icFixed]->AsLargeInt() != 0);
+    item.SetDone(f[icDone]->AsLargeInt() != 0);
+}
+
+// The statement's parameters from the item, bound as the database stream binds each type.
+void WriteItem(const std::array<TParameter*, icCount>& p, const TItemPlann& item) {
+    p[icState]->SetSmallInt(item.GetState());
+    p[icActivity]->SetInteger(item.GetActivity());
+    p[icGroup]->SetInteger(item.GetActivityGroup());
+    p[icStart]->SetLargeInt(item.GetInicio().Value());
+    p[icLength]->SetLargeInt(item.GetDuration().Value());
+    p[icSequence]->SetInteger(item.GetSeqSchedule());
+    p[icSchedule]->SetInteger(item.GetSchedule());
+    p[icOwner]->SetInteger(item.GetOrigWorker());
+    p[icFixed]->SetBoolean(item.GetFixed());
+    p[icDone]->SetBoolean(item.GetDone());
+}
+
+} // namespace
+
+// Construction ------------------------------------------------------------------------------------
+
+TPlannMgr::TPlannMgr() {
+    TPlann().StartAutomatization();
+    TItemPlann().StartAutomatization();
+    TParamsAlgorithm().StartAutomatization();
+    m_MainTableName = MainTable;
+    iReinit(false);
+    iVerifyTables();
+}
+
+TPlannMgr::~TPlannMgr() {
+    if (_PlannMgr == this) _PlannMgr = nullptr;
+}
+
+TBasicObject* TPlannMgr::iGetNewObject() {
+    return new TPlann();
+}
+
+std::unique_ptr<TGenericQuery> TPlannMgr::iQuery(TSeance* session) {
+    std::unique_ptr<TGenericQuery> query(iGetQuery(session));
+    if (!query) throw Exception(Transport::Translate("No se pudo obtener una conexión con la base de datos"));
+    return query;
+}
+
+void TPlannMgr::iVerifyTables() {
+    try {
+        if (ConnectionMgr) {
+            ConnectionMgr->ControlTable(MainTable, "FREETASKS");
+            ConnectionMgr->ControlTable(ObjectsTable, "ID_OBJECT");
+            ConnectionMgr->ControlTable(ItemsTable, "ACTIVITYGROUP");
+        }
+        TBasicObjectMgrS::iVerifyTables();
+        if (m_LastID.load() < 1 && DatasetMgr) {
+            iAddRealPlann();
+            // Once more, so that the plan just stored becomes the default object.
+            TBasicObjectMgrS::iVerifyTables();
+        }
+    } catch (const std::exception& e) {
+        throw Exception(std::string("TPlannMgr::iVerifyTables") + CRLF + e.what());
+    }
+}
+
+void TPlannMgr::iAddRealPlann() {
+    std::unique_ptr<TPlann> plan(CreatePlann(TFecha(Now())));
+    if (!plan) throw Exception(Transport::Translate("No se pudo crear el plan real"));
+    plan->SetCode(Transport::Translate("Plan Real"));
+    plan->SetDescription(Transport::Translate("Plan real de trabajo"));
+    plan->SetMaster(true);
+    if (!SaveObject(plan.get())) throw Exception(Transport::Translate("No se pudo grabar el plan real"));
+}
+
+// Creating and finding plans ----------------------------------------------------------------------
+
+void TPlannMgr::iIncludeStaff(TPlann& plan, TBasicClass cls, const TFecha& from, const TFecha& to) {
+    TBasicObjectMgr* mgr = TBasicObjectMgr::GetMgr(cls);
+    if (!mgr) return;
+    TObjectRefList ids;
+    mgr->GetObjectList(ids, bsGenerico, 0);
+    // Fetched together: the objects missing from the cache are read in one pass.
+    TBasicObjectList objects;
+    mgr->GetObjectListID(ids, objects, false);
+    TObjectRefList kept;
+    for (TBasicObject* object : objects) {
+        const auto* range = dynamic_cast<const TCyclePointMgr*>(object);
+        if (range && range->Solap(from, to)) kept.push_back(object->GetRef());
+    }
+    plan.AddObjectsClass(cls, kept);
+}
+
+TPlann* TPlannMgr::CreatePlann(const TFecha& date) {
+    try {
+        std::unique_ptr<TBasicObject> object(GetNewObject(bsGenerico, true));
+        auto* plan = dynamic_cast<TPlann*>(object.get());
+        if (!plan) throw Exception(Transport::Translate("No se pudo crear el objeto plan"));
+        const TFecha start = date.StartOfYear();
+        plan->SetStart(start);
+        plan->SetEnd(TFecha(date.EndOfYear().Date()));
+        plan->SetInitPlanify(start);
+        // Ranges meet the plan's days: up to the day after END_DATE, so that 31 December counts.
+        iIncludeStaff(*plan, bcEmpleado, plan->GetFirstDay(), plan->GetEndDay());
+        iIncludeStaff(*plan, bcPlaza, plan->GetFirstDay(), plan->GetEndDay());
+        object.release();
+        return plan;
+    } catch (const std::exception& e) {
+        PushCaught("Excepción al crear un nuevo plan", e);
+        return nullptr;
+    }
+}
+
+int32_t TPlannMgr::iFindPlanReal(const TFecha& date) {
+    std::unique_ptr<TGenericQuery> query = iQuery(nullptr);
+    query->SQL.Add("SELECT ID,START_DATE FROM " + m_MainTableName + " ORDER BY ID");
+    query->SetForwardOnly(true);
+    query->Open();
+    const int year = date.Year();
+    TField& id = query->FieldByName("ID");
+    TField& start = query->FieldByName("START_DATE");
+    for (query->First(); !query->Eof(); query->Next())
+        if (TFecha(StrToInt64(Trim(start.AsString()))).Year() == year) return id.AsInteger();
+    return 0;
+}
+
+int32_t TPlannMgr::iGetPlanReal(const TFecha& date) {
+    try {
+        return iFindPlanReal(date);
+    } catch (const std::exception& e) {
+        PushCaught("Excepción al cargar el plan real", e);
+        return 0;
+    }
+}
+
+TPlann* TPlannMgr::LoadPlanReal(const TFecha& date) {
+    try {
+        const int32_t id = iFindPlanReal(date);
+        if (id != 0) {
+            if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false))
+                return dynamic_cast<TPlann*>(cached);
+            return LoadPlann(id);
+        }
+        std::unique_ptr<TPlann> plan(CreatePlann(date));
+        if (!plan || !SaveObject(plan.get())) return nullptr;
+        // The plan stored is the one the cache holds, so that its edits can be prepared.
+        if (RegisterObject(plan.get())) return plan.release();
+        return dynamic_cast<TPlann*>(TBasicObjectMgr::GetObjectA(plan->GetRef(), false));
+    } catch (const std::exception& e) {
+        PushCaught("Excepción al cargar el plan real", e);
+        return nullptr;
+    }
+}
+
+// Loading -----------------------------------------------------------------------------------------
+
+bool TPlannMgr::CompleteLoadPlann(TBasicObject* object) {
+    auto* plan = dynamic_cast<TPlann*>(object);
+    if (!plan) return false;
+    plan->m_State = StateLoading;
+    plan->Reset();
+    try {
+        std::unique_ptr<TGenericQuery> query = iQuery(nullptr);
+        query->SetForwardOnly(true);
+        SetText(query.get(), SelectObjects);
+        query->ParamByName("pID_PLAN").SetInteger(plan->GetRef());
+        query->Open();
+        std::unordered_set<int32_t> included;
+        {
+            TField& cls = query->FieldByName("CLASS");
+            TField& id = query->FieldByName("ID_OBJECT");
+            for (query->First(); !query->Eof(); query->Next()) {
+                const auto objectClass = static_cast<TBasicClass>(cls.AsInteger());
+                const int32_t objectId = id.AsInteger();
+                plan->AddObjectClass(objectClass, objectId);
+                if (objectClass == bcEmpleado) {
+                    plan->AddWorker(objectId);
+                    included.insert(objectId);
+                }
+            }
+        }
+
+        SetText(query.get(), SelectItems);
+        query->ParamByName("pID_PLAN").SetInteger(plan->GetRef());
+        query->Open();
+        TField& worker = query->FieldByName("ID_WORKER");
+        // Rows come grouped by employee: his planned object is looked up once per group.
+        TPlanifiedObject* current = nullptr;
+        // Items start as copies of a new one: a copy does not take the lock that guards the
+        // registration of the class's properties, as the default constructor does.
+        const TItemPlann blank;
+        const bool byColumn = ItemsByColumn();
+        const auto fields =
+            ItemSlots<TField>([&](const std::string& name) -> TField& { return query->FieldByName(name); });
+        for (query->First(); !query->Eof(); query->Next()) {
+            auto item = std::make_unique<TItemPlann>(blank);
+            if (byColumn)
+                ReadItem(fields, *item);
+            else if (!TBDStream::ReadObject(query.get(), TItemPlann::Class, item.get()))
+                throw Exception(Transport::Translate("No se pudo leer un elemento del plan"));
+            const int32_t emp = worker.AsInteger();
+            item->SetWorker(emp);
+            if (!current || current->GetRef() != emp) {
+                plan->AddWorker(emp);
+                current = plan->GetWorker(emp);
+            }
+            // An item overlapping one read before is refused, and dropped here.
+            if (current->AddItem(item.get())) item.release();
+        }
+        // Employees that only item rows name have a planned object but are not included.
+        for (const auto& [emp, planned] : plan->GetPlanifiedWorkers())
+            if (!included.count(emp)) plan->DelObjectClass(bcEmpleado, emp);
+        plan->m_State = TBasicObject::StateStored;
+        return true;
+    } catch (const std::exception& e) {
+        plan->Reset();
+        PushCaught("Excepción al cargar los datos del plan", e);
+        return false;
+    }
+}
+
+TPlann* TPlannMgr::LoadPlann(int32_t id) {
+    try {
+        if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false))
+            return dynamic_cast<TPlann*>(cached);
+        TBasicObject* object = GetObjectA(id, false); // reads and caches the row
+        if (!object) return nullptr;
+        if (CompleteLoadPlann(object)) return dynamic_cast<TPlann*>(object);
+        // A plan read in part is no plan: it leaves the cache.
+        UnloadObject(id, true);
+        return nullptr;
+    } catch (const std::exception&) {
+        PushException("EXP - " + Transport::Translate("Ocurrió una excepción al cargar el plan"));
+        return nullptr;
+    }
+}
+
+// Saving ------------------------------------------------------------------------------------------
+
+void TPlannMgr::iUpdateIncluded(TGenericQuery* query, TPlann* plan) {
+    SetText(query, DeleteObjects);
+    query->ParamByName("pID_PLAN").SetInteger(plan->GetRef());
+    query->ExecSQL();
+    SetText(query, InsertObject);
+    query->ParamByName("pID_PLAN").SetInteger(plan->GetRef());
+    TParameter& cls = query->ParamByName("pCLASS");
+    TParameter& id = query->ParamByName("pID_OBJECT");
+    for (const ItemContainer& object : plan->GetObjects().Objects()) {
+        cls.SetInteger(object.m_Class);
+        id.SetInteger(object.m_ID);
+        if (query->ExecSQL() < 1)
+            throw Exception(Transport::Translate("No se pudo grabar un objeto del plan"));
+    }
+}
+
+bool TPlannMgr::iUpdateList(TGenericQuery* query, TPlann* plan, TObjectRefList& workers) {
+    const int32_t planId = plan->GetRef();
+    // Each employee's rows once, whatever the list repeats.
+    TObjectRefList listed = workers;
+    if (listed.empty()) {
+        SetText(query, DeleteItems);
+        query->ParamByName("pID_PLAN").SetInteger(planId);
+        query->ExecSQL();
+        plan->GetObjectsClass(bcEmpleado, workers);
+        listed = workers;
+    } else {
+        std::sort(listed.begin(), listed.end());
+        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+        SetText(query, DeleteWorkerItems);
+        query->ParamByName("pID_PLAN").SetInteger(planId);
+        TParameter& worker = query->ParamByName("pID_WORKER");
+        for (int32_t emp : listed) {
+            worker.SetInteger(emp);
+            query->ExecSQL();
+        }
+    }
+    SetText(query, InsertItem);
+    query->ParamByName("pID_PLAN").SetInteger(planId);
+    TParameter& worker = query->ParamByName("pID_WORKER");
+    const bool byColumn = ItemsByColumn();
+    const auto params = ItemSlots<TParameter>(
+        [&](const std::string& name) -> TParameter& { return query->ParamByName("p" + name); });
+    for (int32_t emp : listed) {
+        const TPlanifiedObject* planned = plan->GetWorker(emp);
+        if (!planned) continue;
+        worker.SetInteger(emp);
+        for (int i = 0; i < planned->Count(); ++i) {
+            TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
+            if (!item) continue;
+            if (!byColumn) {
+                if (!TBDStream::WriteObject(query, TItemPlann::Class, item)) return false;
+                continue;
+            }
+            WriteItem(params, *item);
+            if (query->ExecSQL() < 1) return false;
+        }
+    }
+    return true;
+}
+
+bool TPlannMgr::iCompleteSave(TGenericQuery* query, TBasicObject* object) {
+    try {
+        auto* plan = dynamic_cast<TPlann*>(object);
+        if (!plan || !query) return false;
+        // On the session of the row's statement: inside the transaction of the save.
+        std::unique_ptr<TGenericQuery> writer = iQuery(query->GetSeance());
+        iUpdateIncluded(writer.get(), plan);
+        TObjectRefList all;
+        return iUpdateList(writer.get(), plan, all);
+    } catch (const std::exception& e) {
+        PushCaught("Excepción al grabar los datos del plan", e);
+        return false;
+    }
+}
+
+// Edits -------------------------------------------------------------------------------------------
+
+TBasicObject* TPlannMgr::iPrepareForUpdate(int32_t id, TParamsAlgorithm* params) {
+    if (!params || !params->GetInmediateSave()) return Backup(id);
+    if (IsLocked(id)) {
+        PushMessage(Transport::Translate("El cambio en el plan no se puede realizar porque está bloqueado"));
+        return nullptr;
+    }
+    if (!LockObject(id)) return nullptr;
+    TBasicObject* copy = Backup(id);
+    if (!copy) {
+        UnlockObject(id);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(m_EditLocksMutex);
+    m_EditLocks[id] = std::this_thread::get_id();
+    return copy;
+}
+
+void TPlannMgr::iUnprepareUpdate(int32_t id, TParamsAlgorithm*) {
+    // Only the lock this thread's preparation took: an edit that was refused, or never prepared,
+    // leaves another holder's lock and working copy alone.
+    {
+        std::lock_guard<std::mutex> guard(m_EditLocksMutex);
+        auto it = m_EditLocks.find(id);
+        if (it == m_EditLocks.end() || it->second != std::this_thread::get_id()) return;
+        m_EditLocks.erase(it);
+    }
+    UnlockObject(id);
+}
+
+bool TPlannMgr::iUpdateAndSave(TAlgorithm* algorithm, TPlann* plan) {
+    if (!plan) return false;
+    const char state = plan->m_State;
+    const TDateTime lastChange = plan->GetLastChange();
+    bool result = false;
+    try {
+        std::unique_ptr<TGenericQuery> query = iQuery(nullptr);
+        TScopedTransaction transaction(query->GetSeance());
+        SetText(query.get(), m_UpdateSQL.c_str());
+        query->ParamByName("pID").SetInteger(plan->GetRef());
+        plan->SetLastChange(Now());
+        if (TBDStream::WriteObject(query.get(), GetClass(), plan)) {
+            plan->m_State = TBasicObject::StateStored;
+            iUpdateIncluded(query.get(), plan);
+            // Only the items of the employees the edit changed are written again.
+            TObjectRefList workers;
+            if (algorithm) workers = algorithm->GetModifiedWorkersList();
+            result = workers.empty() || iUpdateList(query.get(), plan, workers);
+        }
+        if (result && !transaction.Commit()) {
+            result = false;
+            PushException("EXP - " + Transport::Translate("Excepción al grabar el plan") + CRLF +
+                          Transport::Translate("No se pudo confirmar la transacción"));
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción al grabar el plan", e);
+        result = false;
+    }
+    if (!result) {
+        plan->m_State = state;
+        plan->SetLastChange(lastChange);
+        return false;
+    }
+    TGlobalWriteLock lock;
+    auto* cached = dynamic_cast<TPlann*>(TBasicObjectMgr::GetObjectA(plan->GetRef(), false));
+    if (cached && cached != plan) cached->CopyPlann(*plan, true);
+    return true;
+}
+
+int32_t TPlannMgr::SaveObjectFromString(const std::string& text) {
+    try {
+        std::unique_ptr<TPlann> plan(new TPlann());
+        if (!plan->LoadFromXML(RutinasText::Decode64AndUnzip(text))) return 0;
+        const int32_t id = plan->GetRef();
+        if (id < 1) {
+            PushMessage("ERR - " + Transport::Translate("El plan recibido no tiene un identificador válido"));
+            return 0;
+        }
+        // A stored plan is updated, not inserted again.
+        TBasicObject* existing = GetObjectA(id, false);
+        if (existing) plan->m_State = existing->m_State;
+        if (!SaveObject(plan.get())) return 0;
+        const int32_t saved = plan->GetRef(); // a new plan may have moved past a taken ID
+        TGlobalWriteLock lock;
+        auto* cached = dynamic_cast<TPlann*>(TBasicObjectMgr::GetObjectA(saved, false));
+        if (cached) {
+            cached->CopyPlann(*plan, true);
+        } else if (RegisterObject(plan.get())) {
+            plan.release();
+        }
+        UnloadObject(-saved, true);
+        return saved;
+    } catch (const std::exception& e) {
+        PushCaught("Excepción al grabar el plan", e);
+        return 0;
+    }
+}
+
+// Start-up ----------------------------------------------------------------------------------------
+
+void RegisterPlannMgr() {
+    ControlMgrs::TMgrFactory factory;
+    factory.Create = [] { return static_cast<TBasicObjectMgr*>(new TPlannMgr()); };
+    factory.Publish = [](TBasicObjectMgr* mgr) { _PlannMgr = dynamic_cast<TPlannMgr*>(mgr); };
+    ControlMgrs::RegisterFactory(ControlMgrs::msPlann, std::move(factory));
+}

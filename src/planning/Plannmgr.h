@@ -1,0 +1,134 @@
+// Storage of plans (class 21) and their lifecycle: loading and saving a plan with its included
+// objects and planned items, the real plan of a year, the guard around a plan edit, and the
+// replacement of a plan from its packed XML.
+//
+// Tables:
+//   PLANN_TB          one row per plan: the base columns and one column per plan property
+//   PLANNOBJECTS_TB   ID_PLAN, CLASS, ID_OBJECT: one row per included object
+//   PLANNITEMS_TB     ID_PLAN, ID_WORKER and the ten properties of a planned item: one row per
+//                     item of an included employee
+// The generic load of one plan (GetObjectA) reads its row only; LoadPlann completes a plan that
+// it reads itself (CompleteLoadPlann). Item rows of an employee that PLANNOBJECTS_TB does not
+// include give him a planned object without including him; of two overlapping rows of one
+// employee the later one read is dropped. A save (SaveObject) writes the row, then rewrites the
+// included objects and every included employee's items (iCompleteSave), in one transaction.
+//
+// The real plan of a year is the first plan by ID whose START_DATE lies in that year (REALPLANN
+// and MASTER are not consulted). Start-up on an empty plan table stores one for the clock's year
+// (code "Plan Real", description "Plan real de trabajo", master) with the active employees and
+// posts whose ranges overlap the year. Employees and posts are reached through the managers of
+// classes 14 and 12; both objects are cycle managers whose range is their working or task range.
+//
+// Edits work on the plan's working copy, which the cache keeps under the negated ID (Backup):
+//   iPrepareForUpdate   with INMEDIATESAVE: refuses a locked plan with "El cambio en el plan no
+//                       se puede realizar porque está bloqueado", else locks it; in both modes
+//                       the working copy, or null when the plan is not cached (load it first);
+//   iUpdateAndSave      stores the edited copy (row, included objects, the items of the
+//                       employees the algorithm changed) in one transaction; once committed the
+//                       cached plan takes the copy. A failed save changes neither;
+//   iUnprepareUpdate    releases the lock that iPrepareForUpdate took on the same thread for that
+//                       plan (unlocking discards the working copy), and nothing else.
+// Without INMEDIATESAVE nothing is locked or stored: the edits pile up on the working copy while
+// LoadPlann still answers the unchanged cached plan.
+//
+// Failures: loading, creating and saving push "EXP - " + text + CR LF + cause onto MessagesMgr
+// and answer null, 0 or false; iVerifyTables raises "TPlannMgr::iVerifyTables" CR LF cause.
+//
+// Threads: the plan services and the presence control call these under the process-wide write
+// lock; the cache, Backup and the copy into the cached plan take it themselves as well.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "Basicobjectmgrs.h"
+
+class TAlgorithm;
+class TParamsAlgorithm;
+class TPlann;
+
+class TPlannMgr : public TBasicObjectMgrS {
+public:
+    static constexpr const char* MainTable = "PLANN_TB";
+    static constexpr const char* ObjectsTable = "PLANNOBJECTS_TB";
+    static constexpr const char* ItemsTable = "PLANNITEMS_TB";
+    // State of a plan while its included objects and items are read.
+    static constexpr char StateLoading = 'I';
+
+    // Registers the properties of plans, planned items and planning parameters, makes the
+    // missing tables from the scripts and stores the real plan of the clock's year when the plan
+    // table is empty. Raises on a database error.
+    TPlannMgr();
+    ~TPlannMgr() override;
+
+    void iVerifyTables() override;
+    TBasicObject* iGetNewObject() override;
+    TBasicClass GetClass() const override { return bcPlan; }
+    // Rewrites the plan's included objects and all its items with a query on the session of the
+    // save (so inside its transaction); false makes the save roll back.
+    bool iCompleteSave(TGenericQuery* query, TBasicObject* plan) override;
+    // Stores a plan received as packed plan XML (base 64 of the gzipped text): a plan of a
+    // stored ID updates its row and the cached plan, any other becomes a new cached plan; the
+    // working copy of that ID is dropped. Its ID, or 0 when the text is no plan, carries an ID
+    // below 1, or the save fails (nothing changed then).
+    int32_t SaveObjectFromString(const std::string& text) override;
+
+    // Reads the included objects and the items of a plan whose row is loaded; false (the plan
+    // emptied, message pushed) on failure.
+    bool CompleteLoadPlann(TBasicObject* plan);
+    // The cached plan as it is, else the plan read from the database and completed (and cached);
+    // null when there is none or it cannot be read whole.
+    TPlann* LoadPlann(int32_t id);
+    // A new plan (new ID, not saved, not cached: the caller owns it) of the calendar year of
+    // `date`, including the active employees and posts whose ranges overlap the year; an object
+    // that cannot be fetched, or a manager that is not there, is passed over. Null on failure.
+    TPlann* CreatePlann(const TFecha& date);
+    // The ID of the real plan of the year of `date`, or 0.
+    int32_t iGetPlanReal(const TFecha& date);
+    // The real plan of the year of `date`: the cached one as it is, else the one loaded; when the
+    // year has none, a new one saved and cached. Null on failure.
+    TPlann* LoadPlanReal(const TFecha& date);
+
+    // Rewrites the plan's PLANNOBJECTS_TB rows with the query. Raises on failure.
+    void iUpdateIncluded(TGenericQuery* query, TPlann* plan);
+    // Rewrites with the query the PLANNITEMS_TB rows of the listed employees, or, for an empty
+    // list, those of the whole plan, writing then the items of the included employees (the list
+    // is filled with them). An employee without a planned object only loses his rows. False at
+    // the first item that is not written; raises on a database error.
+    bool iUpdateList(TGenericQuery* query, TPlann* plan, TObjectRefList& workers);
+
+    // The guard of one edit (see above). Null when the plan is locked or not cached.
+    TBasicObject* iPrepareForUpdate(int32_t id, TParamsAlgorithm* params);
+    void iUnprepareUpdate(int32_t id, TParamsAlgorithm* params);
+    // Stores an edited plan (normally its working copy) in one transaction: its row (LASTCHANGE
+    // now), its included objects and the items of the algorithm's modified employees; then the
+    // cached plan of its ID takes a deep copy of it. False (database, cached plan and the edited
+    // plan's state as they were) when anything fails, the commit included.
+    bool iUpdateAndSave(TAlgorithm* algorithm, TPlann* plan);
+
+private:
+    // A query on the session (the default one for null); raises when none can be had.
+    std::unique_ptr<TGenericQuery> iQuery(TSeance* session);
+    // The ID of the first plan by ID whose START_DATE lies in the year of `date`; 0 when none.
+    // Raises.
+    int32_t iFindPlanReal(const TFecha& date);
+    // Includes in the plan the active objects of the class whose range overlaps [from, to).
+    void iIncludeStaff(TPlann& plan, TBasicClass cls, const TFecha& from, const TFecha& to);
+    // Stores the real plan of the clock's year. Raises.
+    void iAddRealPlann();
+
+    // The plans locked by iPrepareForUpdate, with the thread that locked each.
+    std::mutex m_EditLocksMutex;
+    std::map<int32_t, std::thread::id> m_EditLocks;
+};
+
+// The one plan manager while the model stands; null otherwise. Both names are the same pointer.
+extern TPlannMgr* _PlannMgr;
+extern TPlannMgr*& PlannMgr;
+
+// Joins the manager to the model start-up (slot msPlann).
+void RegisterPlannMgr();
