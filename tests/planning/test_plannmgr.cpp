@@ -3,6 +3,9 @@
 // received as packed XML, failing saves, and the real plan made at start-up.
 #include <gtest/gtest.h>
 
+#include "Activity.h"
+#include "Activitymgr.h"
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -523,42 +526,13 @@ TEST_F(PlannMgrFailureTest, ASaveFailingAtTheCommitOrAtAnItemLeavesTablesAndCach
 
 // Start-up ----------------------------------------------------------------------------------------
 
-// A post (class 12) as the plan reads it: a cycle manager whose range is its task range.
-class TRangePost : public TBasicObject, public TCyclePointMgr {
-public:
-    TRangePost() {
-        StartAutomatization();
-        TBasicObject::Reset();
-    }
-    TBasicClass GetClass() const override { return bcPlaza; }
-    TAutomaticObject* InstanceOf() override { return new TRangePost; }
-};
-
-// The posts of the start-up, kept in the cache.
-class TRangePostMgr : public TTestObjectMgr {
-public:
-    TRangePostMgr() : TTestObjectMgr(bcPlaza) {}
-    TBasicObject* iGetNewObject() override { return new TRangePost; }
-    void Add(int32_t id, int64_t from, int64_t to, bool active = true) {
-        auto post = std::make_unique<TRangePost>();
-        post->SetRef(id);
-        post->SetCode("P" + std::to_string(id));
-        post->SetAlterInit(TFecha(from));
-        post->SetAlterEnd(TFecha(to));
-        post->SetActivity(active ? 1 : 0);
-        if (RegisterObject(post.get())) post.release();
-    }
-};
-
 class PlannStartUpTest : public clasifytest::ClasifyDbTest {
 protected:
     void SetUp() override {
         ClasifyDbTest::SetUp();
-        m_Posts = std::make_unique<TRangePostMgr>();
     }
     void TearDown() override {
         ShutDown();
-        m_Posts.reset();
         ClasifyDbTest::TearDown();
     }
 
@@ -574,12 +548,25 @@ protected:
         worker->SetActivity(active ? 1 : 0);
         EXPECT_TRUE(WorkerMgr->SaveObject(worker)) << code;
     }
+    // A post whose tasks run [from, to], stored through the post manager.
+    void Post(const std::string& code, int64_t from, int64_t to, bool active = true) {
+        auto* post = static_cast<TActivity*>(ActivityMgr->GetNewObject(bsGenerico, true));
+        std::unique_ptr<TActivity> owned(post);
+        post->SetCode(code);
+        post->SetInitTasks(TFecha(from).AsDateTime());
+        post->SetEndTasks(TFecha(to).AsDateTime());
+        post->SetProfessions(TSmartRef(static_cast<int32_t>(Db->Number("SELECT MIN(ID) FROM SIMPLEOBJECTS_TB"))));
+        post->SetActivity(active ? 1 : 0);
+        EXPECT_TRUE(ActivityMgr->SaveObject(post)) << code;
+    }
+    int32_t PostId(const std::string& code) {
+        return static_cast<int32_t>(Db->Number("SELECT ID FROM ACTIVITY_TB WHERE CODEX = '" + code + "'"));
+    }
     int32_t EmployeeId(const std::string& code) {
         return static_cast<int32_t>(Db->Number("SELECT ID FROM EMPLOYEES_TB WHERE CODEX = '" + code + "'"));
     }
 
     FixedClock m_Clock{EncodeDateTime(2024, 3, 15, 10, 0, 0, 0)};
-    std::unique_ptr<TRangePostMgr> m_Posts;
 };
 
 TEST_F(PlannStartUpTest, AnEmptyPlanTableGetsTheRealPlanOfTheClocksYearOnce) {
@@ -594,11 +581,11 @@ TEST_F(PlannStartUpTest, AnEmptyPlanTableGetsTheRealPlanOfTheClocksYearOnce) {
     Employee("ANTES", Secs(2023, 1, 1), Secs(2023, 12, 31));
     Employee("DESPUES", Secs(2025, 1, 1), Secs(2025, 12, 31));
     Employee("INACTIVO", Secs(2024, 1, 1), Secs(2024, 12, 31), false);
-    m_Posts->Add(1, Secs(2024, 6, 1), Secs(2024, 6, 30));
-    m_Posts->Add(2, Secs(2024, 12, 31), Secs(2025, 1, 31));
-    m_Posts->Add(3, Secs(2025, 1, 1), Secs(2025, 1, 31));
-    m_Posts->Add(4, Secs(2023, 12, 1), Secs(2023, 12, 31));
-    m_Posts->Add(5, Secs(2024, 1, 1), Secs(2024, 12, 31), false);
+    Post("JUNIO", Secs(2024, 6, 1), Secs(2024, 6, 30));
+    Post("ULTIMO_DIA", Secs(2024, 12, 31), Secs(2025, 1, 31));
+    Post("DESPUES", Secs(2025, 1, 1), Secs(2025, 1, 31));
+    Post("ANTES", Secs(2023, 12, 1), Secs(2023, 12, 31));
+    Post("INACTIVO", Secs(2024, 1, 1), Secs(2024, 12, 31), false);
 
     // Start again on an empty plan table.
     ShutDown();
@@ -621,7 +608,7 @@ TEST_F(PlannStartUpTest, AnEmptyPlanTableGetsTheRealPlanOfTheClocksYearOnce) {
     plan->GetObjectsClass(bcEmpleado, employees);
     plan->GetObjectsClass(bcPlaza, posts);
     EXPECT_EQ(employees, (std::vector<int32_t>{EmployeeId("DENTRO"), EmployeeId("ULTIMO_DIA")}));
-    EXPECT_EQ(posts, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(posts, (std::vector<int32_t>{PostId("JUNIO"), PostId("ULTIMO_DIA")}));
 
     ShutDown();
     ASSERT_TRUE(StartUp());
