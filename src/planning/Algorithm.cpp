@@ -54,47 +54,63 @@ void RefreshEnd(TBasicPoint* task) {
 
 void TAlgorithm::TCandidates::Assign(const TPointList& slots) {
     Clear();
-    for (TBasicPoint* slot : slots)
-        Append(slot);
+    m_Given.reserve(slots.size());
+    for (TBasicPoint* slot : slots) {
+        m_Given.push_back({slot->StartValue(), slot->GetDurationValue(), m_Given.size(), slot});
+        m_MaxDuration = std::max(m_MaxDuration, slot->GetDurationValue());
+    }
 }
 
 void TAlgorithm::TCandidates::Append(TBasicPoint* slot) {
-    if (!slot || m_Keys.count(slot)) return;
-    const TKey key{slot->StartValue(), slot->GetDurationValue(), m_NextRank++};
-    m_Order.emplace(key, slot);
-    m_Keys.emplace(slot, key);
-    m_MaxDuration = std::max(m_MaxDuration, key.Duration);
+    const TEntry entry{slot->StartValue(), slot->GetDurationValue(), m_Given.size() + m_Appended.size(), slot};
+    m_Appended.insert(std::upper_bound(m_Appended.begin(), m_Appended.end(), entry), entry);
+    m_MaxDuration = std::max(m_MaxDuration, entry.Duration);
 }
 
 void TAlgorithm::TCandidates::Remove(TBasicPoint* slot) {
-    auto it = m_Keys.find(slot);
-    if (it == m_Keys.end()) return;
-    m_Order.erase(it->second);
-    m_Keys.erase(it);
+    m_Removed.insert(slot);
 }
 
-TPointList TAlgorithm::TCandidates::Overlapping(int64_t from, int64_t to) const {
+void TAlgorithm::TCandidates::iWindow(const TEntries& entries, int64_t from, int64_t to, TEntries& out) const {
     // A slot starting at or before from - (the longest duration) ends at or before `from`.
     constexpr int64_t Lowest = std::numeric_limits<int64_t>::min();
     const int64_t first = from > Lowest + m_MaxDuration ? from - m_MaxDuration + 1 : Lowest;
-    TPointList result;
-    for (auto it = m_Order.lower_bound(TKey{first, Lowest, 0}); it != m_Order.end() && it->first.Start < to; ++it)
-        if (it->first.Start + it->first.Duration > from) result.push_back(it->second);
-    return result;
+    auto it = std::lower_bound(entries.begin(), entries.end(), first,
+                               [](const TEntry& e, int64_t start) { return e.Start < start; });
+    for (; it != entries.end() && it->Start < to; ++it)
+        if (it->Start + it->Duration > from && !m_Removed.count(it->Slot)) out.push_back(*it);
 }
 
-TPointList TAlgorithm::TCandidates::GetPoints() const {
+TPointList TAlgorithm::TCandidates::iMerge(const TEntries& a, const TEntries& b) {
     TPointList points;
-    points.reserve(m_Order.size());
-    for (const auto& [key, slot] : m_Order)
-        points.push_back(slot);
+    points.reserve(a.size() + b.size());
+    auto x = a.begin(), y = b.begin();
+    while (x != a.end() || y != b.end())
+        points.push_back(y == b.end() || (x != a.end() && !(*y < *x)) ? (x++)->Slot : (y++)->Slot);
     return points;
 }
 
+TPointList TAlgorithm::TCandidates::Overlapping(int64_t from, int64_t to) const {
+    m_Window[0].clear();
+    m_Window[1].clear();
+    iWindow(m_Given, from, to, m_Window[0]);
+    iWindow(m_Appended, from, to, m_Window[1]);
+    return iMerge(m_Window[0], m_Window[1]);
+}
+
+TPointList TAlgorithm::TCandidates::GetPoints() const {
+    TEntries given, appended;
+    for (const TEntry& e : m_Given)
+        if (!m_Removed.count(e.Slot)) given.push_back(e);
+    for (const TEntry& e : m_Appended)
+        if (!m_Removed.count(e.Slot)) appended.push_back(e);
+    return iMerge(given, appended);
+}
+
 void TAlgorithm::TCandidates::Clear() {
-    m_Order.clear();
-    m_Keys.clear();
-    m_NextRank = 0;
+    m_Given.clear();
+    m_Appended.clear();
+    m_Removed.clear();
     m_MaxDuration = 0;
 }
 
@@ -113,13 +129,14 @@ TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind k
 void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
     if (!slot || m_Slots.count(slot)) return;
     const TItemPlann* item = TItemPlann::Cast(slot);
-    TInfo info{m_Seq++, item ? item->GetActivity() : 0, bkNone, 0};
+    const int32_t activity = item ? item->GetActivity() : 0;
+    TInfo info{{slot->StartValue(), slot->GetDurationValue(), activity, m_Seq++, slot}, bkNone, 0};
     int32_t professions = 0;
     if (!item) {
         // Not a planned item: never a candidate.
-    } else if (info.Activity != 0) {
+    } else if (activity != 0) {
         info.Kind = bkPost;
-        info.Bucket = info.Activity;
+        info.Bucket = activity;
     } else if (item->GetActivityGroup() > 0) {
         info.Kind = bkGroup;
         info.Bucket = item->GetActivityGroup();
@@ -128,7 +145,7 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
         info.Bucket = professions;
     }
     m_Slots.emplace(slot, info);
-    if (TBuckets* buckets = iBuckets(info.Kind)) (*buckets)[info.Bucket].emplace(info.Seq, slot);
+    if (TBuckets* buckets = iBuckets(info.Kind)) (*buckets)[info.Bucket].Arrived.push_back(info.Key);
 }
 
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
@@ -138,10 +155,28 @@ void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
     m_Slots.erase(it);
     TBuckets* buckets = iBuckets(info.Kind);
     if (!buckets) return;
-    auto bucket = buckets->find(info.Bucket);
-    if (bucket == buckets->end()) return;
-    bucket->second.erase(info.Seq);
-    if (bucket->second.empty()) buckets->erase(bucket);
+    TBucket& bucket = (*buckets)[info.Bucket];
+    auto entry = std::lower_bound(bucket.Sorted.begin(), bucket.Sorted.end(), info.Key);
+    if (entry == bucket.Sorted.end() || entry->Slot != slot) {
+        entry = std::find_if(bucket.Arrived.begin(), bucket.Arrived.end(),
+                             [slot](const TEntry& e) { return e.Slot == slot; });
+        if (entry == bucket.Arrived.end()) return;
+    }
+    entry->Slot = nullptr;
+    ++bucket.Removed;
+}
+
+void TAlgorithm::TSlotIndex::iOrder(TBucket& bucket) {
+    if (!bucket.Arrived.empty()) {
+        std::sort(bucket.Arrived.begin(), bucket.Arrived.end());
+        const auto middle = bucket.Sorted.insert(bucket.Sorted.end(), bucket.Arrived.begin(), bucket.Arrived.end());
+        std::inplace_merge(bucket.Sorted.begin(), middle, bucket.Sorted.end());
+        bucket.Arrived.clear();
+    }
+    if (bucket.Removed > bucket.Sorted.size() / 2) {
+        std::erase_if(bucket.Sorted, [](const TEntry& e) { return e.Slot == nullptr; });
+        bucket.Removed = 0;
+    }
 }
 
 void TAlgorithm::TSlotIndex::Clear() {
@@ -152,35 +187,26 @@ void TAlgorithm::TSlotIndex::Clear() {
 }
 
 TPointList TAlgorithm::TSlotIndex::Candidates(int32_t post, int32_t professions) {
-    struct TEntry {
-        int64_t Start;
-        int64_t Duration;
-        int32_t Activity;
-        uint64_t Seq;
-        TBasicPoint* Slot;
-    };
-    std::vector<TEntry> entries;
-    auto take = [&](const TBucket& bucket) {
-        for (const auto& [seq, slot] : bucket)
-            entries.push_back({slot->StartValue(), slot->GetDurationValue(), m_Slots.find(slot)->second.Activity, seq, slot});
-    };
-    if (auto it = m_ByPost.find(post); it != m_ByPost.end()) take(it->second);
-    if (post != 0) {
-        if (auto it = m_ByProfession.find(professions); it != m_ByProfession.end()) take(it->second);
-        for (const auto& [group, bucket] : m_ByGroup)
-            if (m_Owner.iIsClasified(post, group)) take(bucket);
-    }
     // The slot list ordered by post reference and start (stable), then the candidates by start and
-    // duration (stable): start, duration, post reference, arrival.
-    std::sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
-        if (a.Start != b.Start) return a.Start < b.Start;
-        if (a.Duration != b.Duration) return a.Duration < b.Duration;
-        if (a.Activity != b.Activity) return a.Activity < b.Activity;
-        return a.Seq < b.Seq;
-    });
+    // duration (stable): start, duration, post reference, arrival. Each bucket is in that order.
+    std::vector<TBucket*> buckets;
+    if (auto it = m_ByPost.find(post); it != m_ByPost.end()) buckets.push_back(&it->second);
+    if (post != 0) {
+        if (auto it = m_ByProfession.find(professions); it != m_ByProfession.end()) buckets.push_back(&it->second);
+        for (auto& [group, bucket] : m_ByGroup)
+            if (m_Owner.iIsClasified(post, group)) buckets.push_back(&bucket);
+    }
+    std::vector<TEntry> found;
+    for (TBucket* bucket : buckets) {
+        iOrder(*bucket);
+        const size_t middle = found.size();
+        for (const TEntry& e : bucket->Sorted)
+            if (e.Slot) found.push_back(e);
+        std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(middle), found.end());
+    }
     TPointList result;
-    result.reserve(entries.size());
-    for (const TEntry& e : entries)
+    result.reserve(found.size());
+    for (const TEntry& e : found)
         result.push_back(e.Slot);
     return result;
 }
@@ -521,6 +547,7 @@ void TAlgorithm::iTestReplanify(TPointList& slots) {
     m_PostsToCover.erase(std::unique(m_PostsToCover.begin(), m_PostsToCover.end()), m_PostsToCover.end());
     m_Slots.ClearPoints();
     m_SlotIndex.Clear();
+    m_SlotIndex.Reserve(slots.size());
     for (TBasicPoint* slot : slots)
         m_SlotIndex.Add(slot);
     iAssignActivities(m_Plann);
@@ -655,9 +682,11 @@ bool TAlgorithm::iChangeSchedule(TItemActivity* task, TItemPlann* slot) {
     slot->SetInicio(TFecha(from));
     slot->SetDuration(length);
     if (!worker->AddUnique(slot)) {
+        // Only when his items overlapped already: the slot goes back as it was.
         slot->SetInicio(oldStart);
         slot->SetDuration(oldLength);
-        worker->AddUnique(slot);
+        worker->Add(slot);
+        worker->Sort();
         return false;
     }
     slot->SetSchedule(schedule);

@@ -69,6 +69,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -129,34 +130,42 @@ public:
     // Candidate list of one post during a covering pass: slots in candidate order (start,
     // duration, then the order they were given in; a slot appended later goes after those of
     // equal start and duration). Borrows its points; the interval of a listed slot is read when
-    // it is listed and must not change while it stays listed.
+    // it is listed and must not change while it stays listed, except just before it is removed.
     class TCandidates {
     public:
         // Replaces the list by the slots, taken as already in candidate order.
         void Assign(const TPointList& slots);
         // Adds a slot after every listed slot of the same start and duration.
         void Append(TBasicPoint* slot);
-        // Takes the slot out; nothing when it is not listed.
+        // Takes a listed slot out.
         void Remove(TBasicPoint* slot);
         // The listed slots that overlap [from, to) (start before `to`, end after `from`), in
         // candidate order.
         TPointList Overlapping(int64_t from, int64_t to) const;
         TPointList GetPoints() const;
-        bool Empty() const { return m_Order.empty(); }
-        int Count() const { return static_cast<int>(m_Order.size()); }
+        bool Empty() const { return m_Given.size() + m_Appended.size() == m_Removed.size(); }
         void Clear();
 
     private:
-        struct TKey {
+        struct TEntry {
             int64_t Start;
             int64_t Duration;
             uint64_t Rank;
-            auto operator<=>(const TKey&) const = default;
+            TBasicPoint* Slot;
+            bool operator<(const TEntry& o) const {
+                return Start != o.Start ? Start < o.Start : Duration != o.Duration ? Duration < o.Duration : Rank < o.Rank;
+            }
         };
-        std::map<TKey, TBasicPoint*> m_Order;
-        std::unordered_map<TBasicPoint*, TKey> m_Keys;
-        uint64_t m_NextRank = 0;
+        using TEntries = std::vector<TEntry>;
+        // The live entries of the list that may overlap [from, to), appended to `out`.
+        void iWindow(const TEntries& entries, int64_t from, int64_t to, TEntries& out) const;
+        static TPointList iMerge(const TEntries& a, const TEntries& b);
+
+        TEntries m_Given;    // as assigned
+        TEntries m_Appended; // appended since, in order
+        std::unordered_set<const TBasicPoint*> m_Removed;
         int64_t m_MaxDuration = 0;
+        mutable TEntries m_Window[2]; // scratch of Overlapping, kept from task to task
     };
 
 protected:
@@ -248,24 +257,47 @@ protected:
         void Remove(TBasicPoint* slot);
         void Clear();
         bool Empty() const { return m_Slots.empty(); }
+        void Reserve(size_t count) { m_Slots.reserve(count); }
         // The candidates of the post (identifier and PROFESSIONS) in candidate order.
         TPointList Candidates(int32_t post, int32_t professions);
 
     private:
         enum TBucketKind : uint8_t { bkPost, bkGroup, bkProfession, bkNone };
-        struct TInfo {
-            uint64_t Seq;
+        // A slot as listed: the candidate order's key (start, duration, post reference, arrival),
+        // read when the slot arrives.
+        struct TEntry {
+            int64_t Start;
+            int64_t Duration;
             int32_t Activity;
+            uint64_t Seq;
+            TBasicPoint* Slot; // null once removed
+            bool operator<(const TEntry& o) const {
+                if (Start != o.Start) return Start < o.Start;
+                if (Duration != o.Duration) return Duration < o.Duration;
+                if (Activity != o.Activity) return Activity < o.Activity;
+                return Seq < o.Seq;
+            }
+        };
+        struct TInfo {
+            TEntry Key;
             TBucketKind Kind;
             int32_t Bucket;
         };
-        using TBucket = std::map<uint64_t, TBasicPoint*>;
+        // The slots of one dedication, group or profession: those in candidate order, then
+        // those arrived since the bucket was last read.
+        struct TBucket {
+            std::vector<TEntry> Sorted;
+            std::vector<TEntry> Arrived;
+            size_t Removed = 0;
+        };
         using TBuckets = std::map<int32_t, TBucket>;
         TBuckets* iBuckets(TBucketKind kind);
+        // Brings the arrivals into order and drops removed slots when they are many.
+        static void iOrder(TBucket& bucket);
 
         TAlgorithm& m_Owner;
         uint64_t m_Seq = 0;
-        std::unordered_map<TBasicPoint*, TInfo> m_Slots;
+        std::unordered_map<const TBasicPoint*, TInfo> m_Slots;
         TBuckets m_ByPost;
         TBuckets m_ByGroup;
         TBuckets m_ByProfession;
