@@ -694,14 +694,13 @@ bool TAlgorithm::iChangeSchedule(TItemActivity* task, TItemPlann* slot) {
     return true;
 }
 
-void TAlgorithm::iAddPiece(TItemPlann* piece, TCandidates& candidates) {
-    std::unique_ptr<TItemPlann> owned(piece);
+void TAlgorithm::iAddPiece(std::unique_ptr<TItemPlann> piece, TCandidates& candidates) {
     piece->SetState(tpLibre);
     piece->RestartEnd();
-    if (!m_Plann->AddItemWorker(piece->GetWorker(), piece)) return;
-    owned.release();
-    m_SlotIndex.Add(piece);
-    candidates.Append(piece);
+    if (!m_Plann->AddItemWorker(piece->GetWorker(), piece.get())) return;
+    TItemPlann* added = piece.release();
+    m_SlotIndex.Add(added);
+    candidates.Append(added);
 }
 
 bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen, TBasicPointMgr* tasks,
@@ -727,12 +726,12 @@ bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen
             task->SetDuration(TDuration(te - ss));
             covered = true;
         } else if (ts > ss) {
-            auto* head = new TItemPlann(slot);
+            auto head = std::make_unique<TItemPlann>(slot);
             head->SetDuration(TDuration(ts - ss));
             slot->SetInicio(TFecha(ts));
             slot->SetDuration(TDuration(se - ts));
             slot->RestartEnd();
-            iAddPiece(head, candidates);
+            iAddPiece(std::move(head), candidates);
             covered = true;
         }
         // The end: the task's tail stays free (tried before its head), or the slot's tail becomes
@@ -743,12 +742,12 @@ bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen
             task->SetDuration(TDuration(slotEnd - task->StartValue()));
             covered = true;
         } else if (slotEnd > taskEnd) {
-            auto* tail = new TItemPlann(slot);
+            auto tail = std::make_unique<TItemPlann>(slot);
             tail->SetInicio(TFecha(taskEnd));
             tail->SetDuration(TDuration(slotEnd - taskEnd));
             slot->SetDuration(TDuration(taskEnd - slot->StartValue()));
             slot->RestartEnd();
-            iAddPiece(tail, candidates);
+            iAddPiece(std::move(tail), candidates);
             covered = true;
         }
     }

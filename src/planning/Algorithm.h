@@ -67,6 +67,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -245,7 +246,7 @@ protected:
     bool iOverlapsOther(const TPlanifiedObject* worker, const TBasicPoint* self, int64_t from, int64_t to) const;
     // A new Libre piece of a slot: into the plan under its employee, the slot list and the
     // candidates; deleted when the plan refuses it.
-    void iAddPiece(TItemPlann* piece, TCandidates& candidates);
+    void iAddPiece(std::unique_ptr<TItemPlann> piece, TCandidates& candidates);
 
     // The slot list of a covering pass, indexed for the candidate search: dedicated slots by post,
     // undedicated ones by post group or by their employee's profession. Remembers the order in

@@ -8,6 +8,7 @@
 
 #include "Rutinastext.h"
 #include "test_algorithmsupport.h"
+#include "test_plannsupport.h"
 
 using namespace algotest;
 
@@ -295,12 +296,7 @@ TEST_F(AlgorithmTest, CandidatesOfAPostByDedicationGroupAndProfession) {
 TEST_F(AlgorithmTest, APostThatCannotBeLoadedIsPassedOver) {
     // Free tasks of post 4, which no longer exists, from before the run's interval; a slot
     // dedicated to it puts it among the posts to cover.
-    TItemActivity* old = new TItemActivity();
-    old->SetActivity(4);
-    old->SetInicio(TFecha(At(-1, 8)));
-    old->SetDuration(TDuration(Hour));
-    old->RestartEnd();
-    m_Plan.AddFreeTask(4, old);
+    m_Plan.AddFreeTask(4, plantest::Task(4, At(-1, 8), Hour));
     Slot(Worker(1, 7), {At(0, 8), At(0, 16)}, 4);
     ASSERT_TRUE(Execute());
     EXPECT_TRUE(Has(Logs(), "LOG - Cobertura de plaza <N/A>"));
@@ -311,14 +307,8 @@ TEST_F(AlgorithmTest, APostThatCannotBeLoadedIsPassedOver) {
 TEST_F(AlgorithmTest, PreparationOfPostsAndEmployees) {
     // Post 1: a free task of the day before stays, one of the interval is made again.
     TActivity* post = Post(1, 7, {{At(0, 8), At(0, 9)}});
-    for (int64_t start : {At(-1, 8), At(0, 12)}) {
-        auto* task = new TItemActivity();
-        task->SetActivity(1);
-        task->SetInicio(TFecha(start));
-        task->SetDuration(TDuration(Hour));
-        task->RestartEnd();
-        m_Plan.AddFreeTask(1, task);
-    }
+    for (int64_t start : {At(-1, 8), At(0, 12)})
+        m_Plan.AddFreeTask(1, plantest::Task(1, start, Hour));
     // Post 2: its only need reaches past the interval. Post 3 is included but does not exist.
     Post(2, 7, {{At(0, 22), At(1, 2)}});
     m_Plan.AddObjectClass(bcPlaza, 3);
@@ -392,6 +382,28 @@ TEST_F(AlgorithmTest, ExecuteStampsThePlanPacksItsFreeTasksAndDropsItsView) {
     ASSERT_NE(copy.GetFreeTasksMgr(1), nullptr);
     ASSERT_EQ(copy.GetFreeTasksMgr(1)->Count(), 1);
     EXPECT_EQ(copy.GetFreeTasksMgr(1)->GetPoint(0)->GetEndDate().Value(), At(0, 12));
+}
+
+TEST_F(AlgorithmTest, AFreeTaskWithAStaleEndIsCoveredToItsWholeLength) {
+    // A task of 08:00-12:00 whose box still ends at 10:00, as a join by compaction leaves it.
+    Post(1, 7);
+    TItemActivity* task = plantest::Task(1, At(0, 8), 4 * Hour);
+    task->SetEndDate(TFecha(At(0, 10)));
+    m_Plan.AddFreeTask(1, task);
+    TItemPlann* slot = new TItemPlann();
+    slot->SetState(tpHorario);
+    slot->SetInicio(TFecha(At(0, 10, 30)));
+    slot->SetDuration(TDuration(90 * Minute));
+    slot->SetActivity(1);
+    slot->SetWorker(1);
+    ASSERT_TRUE(m_Plan.AddItemWorker(1, slot));
+    m_Algorithm.iBind(&m_Plan, &m_Params);
+    m_Algorithm.m_PostsToCover = {1};
+    TAlgorithm::TPointList slots{slot};
+    m_Algorithm.iTestReplanify(slots);
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpTarea, At(0, 10, 30), At(0, 12), 1}}));
+    ASSERT_EQ(FreeTasks(1), (TSpanList{{At(0, 8), At(0, 10, 30)}}));
+    EXPECT_EQ(m_Plan.GetFreeTasksMgr(1)->GetPoint(0)->GetEndDate().Value(), At(0, 10, 30));
 }
 
 TEST_F(AlgorithmTest, WithoutSlotsThePlanIsNotStamped) {

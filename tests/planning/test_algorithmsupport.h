@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../domain/test_clasifysupport.h"
+#include "../domain/test_workersupport.h"
 #include "Activity.h"
 #include "Algorithm.h"
 #include "Itemactivity.h"
@@ -93,15 +94,9 @@ public:
     using TAlgorithm::iGetFreeItemsWorkers;
     using TAlgorithm::iMakeOrder;
     using TAlgorithm::iReinitPlanify;
+    using TAlgorithm::iTestReplanify;
     using TAlgorithm::m_PostsToCover;
     using TAlgorithm::m_SlotIndex;
-};
-
-// Clears the property lists when a test starts and when it ends, so that the test classes of
-// other tests under the same class numbers never meet the real posts and employees.
-struct TFreshLists {
-    TFreshLists() { TAutomaticObject::ResetLists(); }
-    ~TFreshLists() { TAutomaticObject::ResetLists(); }
 };
 
 class AlgorithmFixture : public ::testing::Test {
@@ -206,7 +201,7 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    TFreshLists m_Lists;
+    workertest::TFreshLists m_Lists;
     FixedClock m_Clock{EncodeDateTime(2023, 6, 1, 9, 30, 0, 0)};
     ScopedEnvironment m_Env;
     ScopedScheduleStatics m_Statics;
