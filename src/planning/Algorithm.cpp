@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <set>
 
 #include "Basicobjectmgr.h"
 #include "Clasifymgrcom.h"

@@ -68,7 +68,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -158,7 +157,7 @@ public:
             }
         };
         using TEntries = std::vector<TEntry>;
-        // The live entries of the list that may overlap [from, to), appended to `out`.
+        // The entries of the list, not removed, that overlap [from, to), appended to `out`.
         void iWindow(const TEntries& entries, int64_t from, int64_t to, TEntries& out) const;
         static TPointList iMerge(const TEntries& a, const TEntries& b);
 
