@@ -1,6 +1,219 @@
 #include "Algorithm.h"
 
 #include <algorithm>
+#include <limits>
+#include <memory>
+#include <set>
+
+#include "Basicobjectmgr.h"
+#include "Clasifymgrcom.h"
+#include "Cyclepointmgr.h"
+#include "Itemactivity.h"
+#include "Itemplann.h"
+#include "Messagesmgr.h"
+#include "Paramsalgorithm.h"
+#include "Planifiedobject.h"
+#include "Planifyrest.h"
+#include "Plann.h"
+#include "Seqschedule.h"
+#include "Seqschedulemgrcom.h"
+#include "Sysutils.h"
+#include "Translate.h"
+#include "Worker.h"
+
+namespace {
+
+using TPointList = TBasicPointMgr::TPointList;
+
+void Log(const std::string& text) {
+    MessagesMgr->PushLog("LOG - " + text);
+}
+
+// "<text> [<the task in layout 3>]"
+std::string WithTask(const std::string& text, const TBasicPoint* task) {
+    return Transport::Translate(text) + " [" + task->ToString(3) + "]";
+}
+
+// The PROFESSIONS number of a post or employee.
+int32_t ProfessionsOf(TBasicObject* object) {
+    return GetPostProfessions(object).Value();
+}
+
+TCyclePointMgr* PointsOf(TBasicObject* object) {
+    return dynamic_cast<TCyclePointMgr*>(object);
+}
+
+// The box end of a free task agrees with its start and duration.
+void RefreshEnd(TBasicPoint* task) {
+    if (task->GetEndDate().Value() != task->EndValue()) task->RestartEnd();
+}
+
+} // namespace
+
+// =============================================================================================
+// Candidate list
+
+void TAlgorithm::TCandidates::Assign(const TPointList& slots) {
+    Clear();
+    m_Given.reserve(slots.size());
+    for (TBasicPoint* slot : slots) {
+        m_Given.push_back({slot->StartValue(), slot->GetDurationValue(), m_Given.size(), slot});
+        m_MaxDuration = std::max(m_MaxDuration, slot->GetDurationValue());
+    }
+}
+
+void TAlgorithm::TCandidates::Append(TBasicPoint* slot) {
+    const TEntry entry{slot->StartValue(), slot->GetDurationValue(), m_Given.size() + m_Appended.size(), slot};
+    m_Appended.insert(std::upper_bound(m_Appended.begin(), m_Appended.end(), entry), entry);
+    m_MaxDuration = std::max(m_MaxDuration, entry.Duration);
+}
+
+void TAlgorithm::TCandidates::Remove(TBasicPoint* slot) {
+    m_Removed.insert(slot);
+}
+
+void TAlgorithm::TCandidates::iWindow(const TEntries& entries, int64_t from, int64_t to, TEntries& out) const {
+    // A slot starting at or before from - (the longest duration) ends at or before `from`.
+    constexpr int64_t Lowest = std::numeric_limits<int64_t>::min();
+    const int64_t first = from > Lowest + m_MaxDuration ? from - m_MaxDuration + 1 : Lowest;
+    auto it = std::lower_bound(entries.begin(), entries.end(), first,
+                               [](const TEntry& e, int64_t start) { return e.Start < start; });
+    for (; it != entries.end() && it->Start < to; ++it)
+        if (it->Start + it->Duration > from && !m_Removed.count(it->Slot)) out.push_back(*it);
+}
+
+TPointList TAlgorithm::TCandidates::iMerge(const TEntries& a, const TEntries& b) {
+    TPointList points;
+    points.reserve(a.size() + b.size());
+    auto x = a.begin(), y = b.begin();
+    while (x != a.end() || y != b.end())
+        points.push_back(y == b.end() || (x != a.end() && !(*y < *x)) ? (x++)->Slot : (y++)->Slot);
+    return points;
+}
+
+TPointList TAlgorithm::TCandidates::Overlapping(int64_t from, int64_t to) const {
+    m_Window[0].clear();
+    m_Window[1].clear();
+    iWindow(m_Given, from, to, m_Window[0]);
+    iWindow(m_Appended, from, to, m_Window[1]);
+    return iMerge(m_Window[0], m_Window[1]);
+}
+
+TPointList TAlgorithm::TCandidates::GetPoints() const {
+    TEntries given, appended;
+    for (const TEntry& e : m_Given)
+        if (!m_Removed.count(e.Slot)) given.push_back(e);
+    for (const TEntry& e : m_Appended)
+        if (!m_Removed.count(e.Slot)) appended.push_back(e);
+    return iMerge(given, appended);
+}
+
+void TAlgorithm::TCandidates::Clear() {
+    m_Given.clear();
+    m_Appended.clear();
+    m_Removed.clear();
+    m_MaxDuration = 0;
+}
+
+// =============================================================================================
+// Slot index
+
+TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind kind) {
+    switch (kind) {
+    case bkPost: return &m_ByPost;
+    case bkGroup: return &m_ByGroup;
+    case bkProfession: return &m_ByProfession;
+    default: return nullptr;
+    }
+}
+
+void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
+    if (!slot || m_Slots.count(slot)) return;
+    const TItemPlann* item = TItemPlann::Cast(slot);
+    const int32_t activity = item ? item->GetActivity() : 0;
+    TInfo info{{slot->StartValue(), slot->GetDurationValue(), activity, m_Seq++, slot}, bkNone, 0};
+    int32_t professions = 0;
+    if (!item) {
+        // Not a planned item: never a candidate.
+    } else if (activity != 0) {
+        info.Kind = bkPost;
+        info.Bucket = activity;
+    } else if (item->GetActivityGroup() > 0) {
+        info.Kind = bkGroup;
+        info.Bucket = item->GetActivityGroup();
+    } else if (m_Owner.iWorkerProfessions(item->GetWorker(), professions)) {
+        info.Kind = bkProfession;
+        info.Bucket = professions;
+    }
+    m_Slots.emplace(slot, info);
+    if (TBuckets* buckets = iBuckets(info.Kind)) (*buckets)[info.Bucket].Arrived.push_back(info.Key);
+}
+
+void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
+    auto it = m_Slots.find(slot);
+    if (it == m_Slots.end()) return;
+    const TInfo info = it->second;
+    m_Slots.erase(it);
+    TBuckets* buckets = iBuckets(info.Kind);
+    if (!buckets) return;
+    TBucket& bucket = (*buckets)[info.Bucket];
+    auto entry = std::lower_bound(bucket.Sorted.begin(), bucket.Sorted.end(), info.Key);
+    if (entry == bucket.Sorted.end() || entry->Slot != slot) {
+        entry = std::find_if(bucket.Arrived.begin(), bucket.Arrived.end(),
+                             [slot](const TEntry& e) { return e.Slot == slot; });
+        if (entry == bucket.Arrived.end()) return;
+    }
+    entry->Slot = nullptr;
+    ++bucket.Removed;
+}
+
+void TAlgorithm::TSlotIndex::iOrder(TBucket& bucket) {
+    if (!bucket.Arrived.empty()) {
+        std::sort(bucket.Arrived.begin(), bucket.Arrived.end());
+        const auto middle = bucket.Sorted.insert(bucket.Sorted.end(), bucket.Arrived.begin(), bucket.Arrived.end());
+        std::inplace_merge(bucket.Sorted.begin(), middle, bucket.Sorted.end());
+        bucket.Arrived.clear();
+    }
+    if (bucket.Removed > bucket.Sorted.size() / 2) {
+        std::erase_if(bucket.Sorted, [](const TEntry& e) { return e.Slot == nullptr; });
+        bucket.Removed = 0;
+    }
+}
+
+void TAlgorithm::TSlotIndex::Clear() {
+    m_Slots.clear();
+    m_ByPost.clear();
+    m_ByGroup.clear();
+    m_ByProfession.clear();
+}
+
+TPointList TAlgorithm::TSlotIndex::Candidates(int32_t post, int32_t professions) {
+    // The slot list ordered by post reference and start (stable), then the candidates by start and
+    // duration (stable): start, duration, post reference, arrival. Each bucket is in that order.
+    std::vector<TBucket*> buckets;
+    if (auto it = m_ByPost.find(post); it != m_ByPost.end()) buckets.push_back(&it->second);
+    if (post != 0) {
+        if (auto it = m_ByProfession.find(professions); it != m_ByProfession.end()) buckets.push_back(&it->second);
+        for (auto& [group, bucket] : m_ByGroup)
+            if (m_Owner.iIsClasified(post, group)) buckets.push_back(&bucket);
+    }
+    std::vector<TEntry> found;
+    for (TBucket* bucket : buckets) {
+        iOrder(*bucket);
+        const size_t middle = found.size();
+        for (const TEntry& e : bucket->Sorted)
+            if (e.Slot) found.push_back(e);
+        std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(middle), found.end());
+    }
+    TPointList result;
+    result.reserve(found.size());
+    for (const TEntry& e : found)
+        result.push_back(e.Slot);
+    return result;
+}
+
+// =============================================================================================
+// Construction
 
 TAlgorithm::TAlgorithm() = default;
 
@@ -9,8 +222,542 @@ TAlgorithm::~TAlgorithm() {
 }
 
 std::vector<int32_t> TAlgorithm::GetModifiedWorkersList() const {
-    std::vector<int32_t> workers = m_ModifiedWorkers;
-    std::sort(workers.begin(), workers.end());
-    workers.erase(std::unique(workers.begin(), workers.end()), workers.end());
-    return workers;
+    std::vector<int32_t> list = m_ModifiedWorkers;
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
+}
+
+// =============================================================================================
+// Helpers
+
+void TAlgorithm::iBind(TPlann* plan, TParamsAlgorithm* params) {
+    m_Plann = plan;
+    if (params) m_Params = params;
+    m_PostMgr = TBasicObjectMgr::GetMgr(bcPlaza);
+    m_WorkerMgr = TBasicObjectMgr::GetMgr(bcEmpleado);
+    m_Clasify = dynamic_cast<TClasifyMgrCom*>(TBasicObjectMgr::GetMgr(bcClasificacion));
+    m_Schedules = dynamic_cast<TSeqScheduleMgrCom*>(TBasicObjectMgr::GetMgr(bcHorarios));
+}
+
+void TAlgorithm::iUnzipFreeTasks() {
+    m_Plann->UnzipFreeTasks();
+    m_FreeTasks = &m_Plann->GetFreeTasksMgr();
+}
+
+void TAlgorithm::iCompactFreeTasks() {
+    m_Plann->CompactFreeTasks();
+    // A join of two tasks lengthens the first without touching its box end.
+    for (auto& [post, tasks] : m_Plann->GetFreeTasksMgr()) {
+        tasks->Sort();
+        for (int i = 0, n = tasks->Count(); i < n; ++i)
+            RefreshEnd(tasks->GetPoint(i));
+    }
+}
+
+void TAlgorithm::iDropView() {
+    m_Plann->ResetActivitiesList();
+}
+
+TFecha TAlgorithm::iFrom() const {
+    return m_Params->GetFromDate();
+}
+
+TFecha TAlgorithm::iTo() const {
+    return m_Params->GetToDate();
+}
+
+TBasicObject* TAlgorithm::iGetPost(int32_t id) const {
+    // Identifiers of 0 and below name no object (the caches keep edit copies under -id).
+    return id > 0 && m_PostMgr ? m_PostMgr->GetObjectA(id, false) : nullptr;
+}
+
+TBasicObject* TAlgorithm::iGetWorker(int32_t id) const {
+    return id > 0 && m_WorkerMgr ? m_WorkerMgr->GetObjectA(id, false) : nullptr;
+}
+
+bool TAlgorithm::iWorkerProfessions(int32_t worker, int32_t& professions) {
+    auto it = m_WorkerProfessions.find(worker);
+    if (it == m_WorkerProfessions.end()) {
+        TBasicObject* object = iGetWorker(worker);
+        it = m_WorkerProfessions.emplace(worker, std::make_pair(object != nullptr, object ? ProfessionsOf(object) : 0))
+                 .first;
+    }
+    professions = it->second.second;
+    return it->second.first;
+}
+
+bool TAlgorithm::iIsClasified(int32_t post, int32_t node) {
+    const auto key = std::make_pair(post, node);
+    auto it = m_Clasified.find(key);
+    if (it == m_Clasified.end())
+        it = m_Clasified.emplace(key, m_Clasify && m_Clasify->IsClasified(bcPlaza, post, node)).first;
+    return it->second;
+}
+
+const std::vector<int32_t>& TAlgorithm::iGroupPosts(int32_t node) {
+    auto it = m_GroupPosts.find(node);
+    if (it != m_GroupPosts.end()) return it->second;
+    std::vector<int32_t> posts;
+    if (m_Clasify) {
+        TClasifiedSet members;
+        m_Clasify->GetClasifiedObjects(node, bcPlaza, members, true);
+        for (const TClasifiedPtr& member : members)
+            posts.push_back(member->GetRef());
+    }
+    return m_GroupPosts.emplace(node, std::move(posts)).first->second;
+}
+
+namespace {
+
+// The index of the first item of the employee that ends after `from` (his items are in start
+// order and do not overlap, so their ends ascend too).
+int FirstEndingAfter(const TPlanifiedObject* worker, int64_t from) {
+    int lo = 0, hi = worker->Count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (worker->GetPoint(mid)->EndValue() <= from)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
+bool TAlgorithm::iHolds(const TPlanifiedObject* worker, const TBasicPoint* item) {
+    for (int i = FirstEndingAfter(worker, item->StartValue() - 1), n = worker->Count(); i < n; ++i) {
+        const TBasicPoint* p = worker->GetPoint(i);
+        if (p == item) return true;
+        if (p->StartValue() > item->StartValue()) break;
+    }
+    return false;
+}
+
+bool TAlgorithm::iOverlapsOther(const TPlanifiedObject* worker, const TBasicPoint* self, int64_t from, int64_t to) const {
+    for (int i = FirstEndingAfter(worker, from), n = worker->Count(); i < n; ++i) {
+        const TBasicPoint* p = worker->GetPoint(i);
+        if (p->StartValue() >= to) break;
+        if (p != self && p->Solap(TFecha(from), TFecha(to))) return true;
+    }
+    return false;
+}
+
+// =============================================================================================
+// Preparation
+
+bool TAlgorithm::iMakeFreeTasks(TBasicObject* post, bool report) {
+    TCyclePointMgr* needs = PointsOf(post);
+    TPointList points = needs ? needs->GetPointsC(iFrom(), iTo()) : TPointList();
+    if (points.empty() && report) {
+        MessagesMgr->PushMessage("ERR - " + Transport::Translate("No contiene TAREAS a cubrir en el intervalo [") +
+                                 post->GetCode() + "]");
+        if (needs) needs->ResetPoints();
+        return false;
+    }
+    TPointList tasks;
+    tasks.reserve(points.size());
+    try {
+        for (TBasicPoint* need : points) {
+            auto task = std::make_unique<TItemActivity>(need);
+            task->SetActivity(post->GetRef());
+            task->RestartEnd();
+            tasks.push_back(task.release());
+        }
+    } catch (...) {
+        for (TBasicPoint* task : tasks)
+            delete task;
+        throw;
+    }
+    m_Professions.emplace(ProfessionsOf(post), post->GetRef());
+    m_Plann->AddFreeTasks(post->GetRef(), tasks);
+    if (needs) needs->ResetPoints();
+    return true;
+}
+
+void TAlgorithm::iPrepareActivities(TPlann* plan) {
+    m_Plann = plan;
+    m_Professions.clear();
+    iUnzipFreeTasks();
+    bool deleted = false;
+    for (auto& [post, tasks] : *m_FreeTasks) {
+        const int before = tasks->Count();
+        tasks->ResetPoints(iFrom());
+        deleted = deleted || tasks->Count() != before;
+    }
+    if (deleted) iDropView();
+    std::vector<int32_t> ids;
+    m_Plann->GetObjectsClass(bcPlaza, ids);
+    TBasicObjectList posts;
+    if (m_PostMgr) m_PostMgr->GetObjectListID(ids, posts, false);
+    for (TBasicObject* post : posts)
+        iMakeFreeTasks(post, true);
+}
+
+void TAlgorithm::iPrepareActivity(int32_t post) {
+    if (TBasicObject* object = iGetPost(post)) iMakeFreeTasks(object, false);
+}
+
+void TAlgorithm::iAddFreeTasksToPlan(TTimePointType type, int32_t reference, TPointList& items) {
+    iUnzipFreeTasks();
+    for (TBasicPoint* p : items) {
+        TItemPlann* item = TItemPlann::Cast(p);
+        if (!item) continue;
+        item->SetFixed(true);
+        if (p->IsTask()) {
+            auto task = std::make_unique<TItemActivity>(p);
+            task->SetActivity(item->GetActivity());
+            m_Plann->AddFreeTask(item->GetActivity(), task.release());
+        }
+        m_PostsToCover.push_back(item->GetActivity());
+        item->SetState(type);
+        item->SetActivity(reference);
+    }
+    iCompactFreeTasks();
+}
+
+void TAlgorithm::iCompleteWorkersList(TPlann* plan) {
+    m_Plann = plan;
+    std::vector<int32_t> ids;
+    m_Plann->GetObjectsClass(bcEmpleado, ids);
+    for (int32_t id : ids) {
+        if (m_WorkerMgr && m_WorkerMgr->ObjectExists(id, true)) continue;
+        MessagesMgr->PushMessage(Transport::Translate("Se excluye la referencia al empleado") + " " + IntToStr(id) +
+                                 " " + Transport::Translate("porque ya no existe"));
+        m_Plann->DelWorker(id);
+    }
+    m_Plann->GetObjectsClass(bcEmpleado, ids);
+    std::vector<int32_t> stale;
+    for (const auto& [id, worker] : m_Plann->GetPlanifiedWorkers())
+        if (!std::binary_search(ids.begin(), ids.end(), id)) stale.push_back(id);
+    for (int32_t id : stale)
+        m_Plann->DelWorker(id);
+    for (int32_t id : ids)
+        m_Plann->AddWorker(id);
+}
+
+void TAlgorithm::iResetWorkers(TPlann* plan) {
+    m_Plann = plan;
+    bool deleted = false;
+    for (auto& [id, worker] : m_Plann->GetPlanifiedWorkers()) {
+        const int before = worker->Count();
+        worker->ResetPoints(iFrom());
+        deleted = deleted || worker->Count() != before;
+    }
+    if (deleted) iDropView();
+}
+
+void TAlgorithm::iReinitPlanify(TPlann* plan) {
+    m_Plann = plan;
+    iUnzipFreeTasks();
+    m_Professions.clear();
+    for (auto& [id, worker] : m_Plann->GetPlanifiedWorkers()) {
+        for (TBasicPoint* p : worker->GetPointsC(iFrom(), iTo())) {
+            const TItemPlann* item = TItemPlann::Cast(p);
+            if (!item || item->GetFixed() || item->GetDone() || !p->IsTask()) continue;
+            auto task = std::make_unique<TItemActivity>(p);
+            task->SetActivity(item->GetActivity());
+            m_Plann->AddFreeTask(item->GetActivity(), task.release());
+            if (TBasicObject* post = iGetPost(item->GetActivity()))
+                m_Professions.emplace(ProfessionsOf(post), item->GetActivity());
+        }
+    }
+    iCompactFreeTasks();
+    m_Plann->CompactItems();
+}
+
+void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker) {
+    m_Plann = plan;
+    if (!worker) return;
+    TBasicObject* employee = iGetWorker(worker->GetRef());
+    TCyclePointMgr* points = PointsOf(employee);
+    if (!points) return;
+    const int32_t professions = ProfessionsOf(employee);
+    std::set<int32_t> groupsTaken;
+    bool professionTaken = false;
+    for (TBasicPoint* p : points->GetPointsC(iFrom(), iTo())) {
+        const TPlanifyRest* rest = p->IsAssignable() ? TPlanifyRest::Cast(p) : nullptr;
+        if (!rest) {
+            worker->AddNewItem(p);
+            continue;
+        }
+        auto item = std::make_unique<TItemPlann>(rest);
+        if (!worker->AddUnique(item.get())) continue;
+        TItemPlann* slot = item.release();
+        slot->SetWorker(worker->GetRef());
+        slot->SetOrigWorker(worker->GetRef());
+        slot->RestartEnd();
+        m_Slots.Add(slot);
+        // The list is sorted and deduplicated before use: each group and the profession once.
+        if (rest->GetActivity() > 0) m_PostsToCover.push_back(rest->GetActivity());
+        if (rest->GetActivityGroup() > 0 && groupsTaken.insert(rest->GetActivityGroup()).second) {
+            const std::vector<int32_t>& posts = iGroupPosts(rest->GetActivityGroup());
+            m_PostsToCover.insert(m_PostsToCover.end(), posts.begin(), posts.end());
+        }
+        if (!professionTaken) {
+            professionTaken = true;
+            auto [first, last] = m_Professions.equal_range(professions);
+            for (auto it = first; it != last; ++it)
+                m_PostsToCover.push_back(it->second);
+        }
+    }
+    points->ResetPoints();
+}
+
+// =============================================================================================
+// Full run
+
+bool TAlgorithm::Execute(TPlann* plan, TParamsAlgorithm* params) {
+    if (!plan || !params) return false;
+    iBind(plan, params);
+    iPrepareActivities(plan);
+    iCompleteWorkersList(plan);
+    iResetWorkers(plan);
+    m_Slots.ClearPoints();
+    m_PostsToCover.clear();
+    for (auto& [id, worker] : plan->GetPlanifiedWorkers())
+        iPrepareWorker(plan, worker);
+    if (!m_Slots.Empty()) {
+        TPointList slots = m_Slots.GetPoints();
+        iTestReplanify(slots);
+        plan->SetLastPlanify(Now());
+        plan->SetInitPlanify(iFrom());
+    }
+    plan->ZipFreeTasks();
+    return true;
+}
+
+// =============================================================================================
+// Covering
+
+void TAlgorithm::iTestReplanify(TPointList& slots) {
+    struct TEmptySlots {
+        TAlgorithm& self;
+        ~TEmptySlots() {
+            self.m_SlotIndex.Clear();
+            self.m_Slots.ClearPoints();
+        }
+    } emptyAtEnd{*this};
+    if (!m_Params->GetReassignPosts()) {
+        Log(Transport::Translate("No está activada la replanificación automática"));
+        return;
+    }
+    if (slots.empty()) return;
+    std::sort(m_PostsToCover.begin(), m_PostsToCover.end());
+    m_PostsToCover.erase(std::unique(m_PostsToCover.begin(), m_PostsToCover.end()), m_PostsToCover.end());
+    m_Slots.ClearPoints();
+    m_SlotIndex.Clear();
+    m_SlotIndex.Reserve(slots.size());
+    for (TBasicPoint* slot : slots)
+        m_SlotIndex.Add(slot);
+    iAssignActivities(m_Plann);
+    iCompactFreeTasks();
+}
+
+void TAlgorithm::iAssignActivities(TPlann* plan) {
+    m_Plann = plan;
+    if (!m_FreeTasks) iUnzipFreeTasks();
+    TCandidates candidates;
+    for (auto& [id, tasks] : *m_FreeTasks) {
+        if (!std::binary_search(m_PostsToCover.begin(), m_PostsToCover.end(), id)) continue;
+        TBasicObject* post = iGetPost(id);
+        Log(Transport::Translate("Cobertura de plaza ") + (post ? post->GetCode() : std::string("<N/A>")));
+        if (!post) continue;
+        iGetFreeItemsWorkers(post, candidates);
+        if (candidates.Empty()) {
+            Log(Transport::Translate("No hay empleados disponibles"));
+            continue;
+        }
+        iCoverTasks(post, tasks, candidates);
+        candidates.Clear();
+    }
+}
+
+void TAlgorithm::iGetFreeItemsWorkers(TBasicObject* post, TCandidates& candidates) {
+    candidates.Assign(m_SlotIndex.Candidates(post->GetRef(), ProfessionsOf(post)));
+}
+
+void TAlgorithm::iCoverTasks(TBasicObject* post, TBasicPointMgr* tasks, TCandidates& candidates) {
+    tasks->Sort();
+    TPendingList pending;
+    for (TBasicPoint* p : tasks->GetPointsC(iFrom(), iTo()))
+        if (TItemActivity* task = TItemActivity::Cast(p)) {
+            RefreshEnd(task);
+            pending.push_back(task);
+        }
+
+    // Covered tasks leave the post's list in one sweep when the post is done (also when a
+    // manager raises on the way).
+    struct TCovered {
+        TAlgorithm& self;
+        TBasicPointMgr* tasks;
+        std::vector<TBasicPoint*> done;
+        ~TCovered() {
+            if (done.empty()) return;
+            std::sort(done.begin(), done.end());
+            TPointList kept;
+            for (TBasicPoint* p : tasks->GetPoints())
+                if (!std::binary_search(done.begin(), done.end(), p)) kept.push_back(p);
+            tasks->ClearPoints();
+            tasks->Add(kept);
+            for (TBasicPoint* p : done)
+                delete p;
+            self.iDropView();
+        }
+    } covered{*this, tasks, {}};
+
+    while (!pending.empty()) {
+        TItemActivity* task = pending.front();
+        if (task->GetDurationValue() <= MinimumTask) {
+            Log(WithTask("Tarea no cubierta porque es 'mínima'", task));
+        } else {
+            TPointList overlapping = candidates.Overlapping(task->StartValue(), task->GetEndDate().Value());
+            TRanking ranking;
+            if (overlapping.empty() || !iMakeOrder(post, task, overlapping, ranking)) {
+                Log(WithTask("No hay empleados libres con horario", task));
+            } else {
+                auto chosen = std::prev(ranking.end());
+                TBasicPoint* slot = chosen->second;
+                if (iCoverTask(task, chosen, tasks, candidates, pending)) {
+                    covered.done.push_back(task);
+                    if (const TItemPlann* item = TItemPlann::Cast(slot)) m_ModifiedWorkers.push_back(item->GetWorker());
+                    candidates.Remove(slot);
+                    m_SlotIndex.Remove(slot);
+                } else {
+                    Log(WithTask("Tarea no cubierta", task));
+                }
+            }
+        }
+        pending.pop_front();
+    }
+}
+
+bool TAlgorithm::iMakeOrder(TBasicObject* post, TItemActivity* task, TPointList& slots, TRanking& ranking) {
+    const int64_t ts = task->StartValue(), te = task->GetEndDate().Value();
+    const int64_t length = task->GetDurationValue();
+    for (TBasicPoint* slot : slots) {
+        TScoreFlags flags;
+        if (const TItemPlann* item = TItemPlann::Cast(slot)) {
+            if (item->GetActivity() == task->GetActivity()) flags.Add(sfSamePost);
+            if (item->GetActivityGroup() > 0 && post && iIsClasified(post->GetRef(), item->GetActivityGroup()))
+                flags.Add(sfGroup);
+        }
+        if (task->Equals(slot)) {
+            flags.Add(sfEqual);
+        } else {
+            const int64_t common = std::min(te, slot->EndValue()) - std::max(ts, slot->StartValue());
+            const int64_t coverage = length > 0 ? common * 100 / length : 0;
+            flags.Add(coverage > 75 ? sfCover75 : coverage > 50 ? sfCover50 : coverage > 25 ? sfCover25 : sfCoverLow);
+            if (slot->StartValue() <= ts) flags.Add(sfStartsWithTask);
+        }
+        ranking.emplace(FlagsToKey(flags), slot);
+    }
+    return !ranking.empty();
+}
+
+bool TAlgorithm::iChangeSchedule(TItemActivity* task, TItemPlann* slot) {
+    if (!m_Params->GetCanChangeSchedule() || slot->GetFixed() || slot->GetSeqSchedule() <= 0 || !m_Schedules)
+        return false;
+    const TDuration length = task->GetDuration();
+    int32_t schedule = m_Schedules->FindSchedule(slot->GetSeqSchedule(), length);
+    if (schedule < 1 && slot->GetDurationValue() == length.Value()) {
+        TBasicObjectMgr* sequences = TBasicObjectMgr::GetMgr(bcHorarios);
+        const auto* sequence =
+            dynamic_cast<const TSeqSchedule*>(sequences ? sequences->GetObjectA(slot->GetSeqSchedule(), false) : nullptr);
+        if (sequence) {
+            const TFecha day(task->GetInicio().Date());
+            schedule = m_Schedules->FindSchedule(day + TDuration(sequence->GetInitHour()),
+                                                 day + TDuration(sequence->GetEndHour()), length);
+        }
+    }
+    if (schedule <= 0) return false;
+    // The slot moves only where it meets no other item of the employee, and keeps his items in
+    // start order.
+    const int64_t from = task->StartValue(), to = from + length.Value();
+    TPlanifiedObject* worker = m_Plann->GetWorker(slot->GetWorker());
+    if (!worker || !iHolds(worker, slot) || iOverlapsOther(worker, slot, from, to)) return false;
+    worker->Del(slot);
+    const TFecha oldStart = slot->GetInicio();
+    const TDuration oldLength = slot->GetDuration();
+    slot->SetInicio(TFecha(from));
+    slot->SetDuration(length);
+    if (!worker->AddUnique(slot)) {
+        // Only when his items overlapped already: the slot goes back as it was.
+        slot->SetInicio(oldStart);
+        slot->SetDuration(oldLength);
+        worker->Add(slot);
+        worker->Sort();
+        return false;
+    }
+    slot->SetSchedule(schedule);
+    slot->RestartEnd();
+    return true;
+}
+
+void TAlgorithm::iAddPiece(std::unique_ptr<TItemPlann> piece, TCandidates& candidates) {
+    piece->SetState(tpLibre);
+    piece->RestartEnd();
+    if (!m_Plann->AddItemWorker(piece->GetWorker(), piece.get())) return;
+    TItemPlann* added = piece.release();
+    m_SlotIndex.Add(added);
+    candidates.Append(added);
+}
+
+bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen, TBasicPointMgr* tasks,
+                            TCandidates& candidates, TPendingList& pending) {
+    TItemPlann* slot = TItemPlann::Cast(chosen->second);
+    if (!slot) return false;
+    bool covered = KeyToFlags(chosen->first).Contains(sfEqual) || iChangeSchedule(task, slot);
+    if (!covered) {
+        const int64_t ts = task->StartValue(), te = task->GetEndDate().Value();
+        const int64_t ss = slot->StartValue(), se = slot->EndValue();
+        auto pieceOfTask = [&](int64_t from, int64_t to) {
+            auto piece = std::make_unique<TItemActivity>(task);
+            piece->SetInicio(TFecha(from));
+            piece->SetDuration(TDuration(to - from));
+            piece->RestartEnd();
+            tasks->Add(piece.get());
+            pending.insert(pending.begin() + 1, piece.release());
+        };
+        // The start: the task's head stays free, or the slot's head becomes a free item.
+        if (ss > ts) {
+            pieceOfTask(ts, ss);
+            task->SetInicio(TFecha(ss));
+            task->SetDuration(TDuration(te - ss));
+            covered = true;
+        } else if (ts > ss) {
+            auto head = std::make_unique<TItemPlann>(slot);
+            head->SetDuration(TDuration(ts - ss));
+            slot->SetInicio(TFecha(ts));
+            slot->SetDuration(TDuration(se - ts));
+            slot->RestartEnd();
+            iAddPiece(std::move(head), candidates);
+            covered = true;
+        }
+        // The end: the task's tail stays free (tried before its head), or the slot's tail becomes
+        // a free item.
+        const int64_t taskEnd = task->EndValue(), slotEnd = slot->EndValue();
+        if (taskEnd > slotEnd) {
+            pieceOfTask(slotEnd, taskEnd);
+            task->SetDuration(TDuration(slotEnd - task->StartValue()));
+            covered = true;
+        } else if (slotEnd > taskEnd) {
+            auto tail = std::make_unique<TItemPlann>(slot);
+            tail->SetInicio(TFecha(taskEnd));
+            tail->SetDuration(TDuration(slotEnd - taskEnd));
+            slot->SetDuration(TDuration(taskEnd - slot->StartValue()));
+            slot->RestartEnd();
+            iAddPiece(std::move(tail), candidates);
+            covered = true;
+        }
+    }
+    if (covered) {
+        slot->SetActivity(task->GetActivity());
+        if (slot->GetState() <= tpHorario) {
+            slot->SetState(tpTarea);
+            slot->RestartEnd();
+        }
+    }
+    return covered;
 }

@@ -1,54 +1,328 @@
-// The planning algorithm: covers the tasks that the posts need (free tasks) with the employees'
-// free working time (planned items), and applies every incremental edit of a plan.
+// The planning algorithm: covers the tasks that the posts need (free tasks, TItemActivity) with
+// the free working time of the employees (planned items, TItemPlann), and applies every edit of a
+// plan.
 //
-// One object per operation: the plan manager creates it, calls one public operation, reads the
-// modified objects from it and destroys it. Nothing survives between two operations except what
-// the operation wrote into the plan.
+// One TAlgorithm serves one operation of the plan manager: it is built empty, one public
+// operation runs on it, the caller reads the modified employees, and it is destroyed. Nothing
+// survives it but what the operation wrote into the plan.
 //
-// Working state, set up empty and filled by the operation:
-//   plan, parameters     the plan and the parameters of the operation (not owned)
-//   slot list            the assignable free slots gathered for the operation: points of the
-//                        employees' planned items, borrowed, never deleted here
-//   modified employees   the employees whose planned items the operation changed, in the order
-//                        of the changes, repeats allowed (GetModifiedWorkersList gives them
-//                        ascending and without repeats; the plan manager saves their items)
-//   free-task map        the plan's free tasks by post (the plan's own map, borrowed)
-//   posts to cover       posts whose free tasks the next covering pass treats, repeats allowed
-//   profession index     PROFESSIONS number of each prepared post -> the post
+// Working state, for the operation:
+//   plan, parameters   the operation's plan and parameters (not owned); the interval of the
+//                      operation is [START_DATE, END_DATE) of the parameters
+//   slot list          the assignable free slots (the boxes of employees' items) gathered for the
+//                      operation; it borrows its points and is emptied without deleting them
+//   modified employees identifiers of the employees whose items the operation changed, in the
+//                      order of the changes, duplicates allowed
+//   free-task map      the plan's map post -> free tasks, taken after every unpacking
+//   posts to cover     the posts whose free tasks the next covering pass treats (sorted and
+//                      deduplicated by the pass)
+//   profession index   PROFESSIONS number -> post, for the posts prepared in this operation
 //
-// Threads: runs on the caller's thread and takes no lock of its own.
+// Preparation turns the needs of the posts into free tasks (iPrepareActivities,
+// iPrepareActivity), brings the plan's employees into line with its included employees
+// (iCompleteWorkersList), clears employees' items (iResetWorkers), derives free tasks from an
+// existing plan (iReinitPlanify) or from given items (iAddFreeTasksToPlan), and makes an
+// employee's planned items and assignable slots (iPrepareWorker).
+//
+// The covering pass (iTestReplanify) goes post by post, in ascending identifier, over the posts
+// to cover. A post's candidates are the slots dedicated to it (ID_ACTIVITY), the undedicated
+// slots of a post group (ACTIVITYGROUP) that holds it, and the undedicated slots without group of
+// employees of its profession. Its free tasks inside the interval are taken in time order; each
+// one of more than 100 s goes to the best scoring candidate that overlaps it. The score is a
+// sum of flags:
+//   256 the slot is dedicated to the task's post     128 the post is in the slot's group (> 0)
+//    64 same start and duration (then none below)     32/16/8/4 share of the task covered:
+//                                                      above 75 / 50 / 25 %, or up to 25 %
+//     2 the slot begins at or before the task
+// The highest score wins; among equal scores the candidate later in candidate order (start,
+// duration, post reference, order of arrival in the slot list; pieces cut off during a post's
+// pass after the slots of equal interval). Task and slot are then cut so that the slot holds
+// exactly their common interval: the rest of the task becomes new free tasks of the post, tried
+// next (the tail before the head), and the rest of the slot new Libre items of the employee,
+// candidates for the next tasks. With CANCHANGESCHEDULE a slot that is not fixed may instead
+// move onto the task, taking a daily schedule of the task's length of its sequence (or of the
+// schedule pool within the sequence's hours), when it overlaps no other item of the employee.
+//
+// The candidates of a task are found by a search on the candidate list ordered by start; the
+// slot list is indexed by post, group and profession, so no step rescans or re-sorts all slots
+// for each task.
+//
+// Reports: progress and uncovered tasks are log lines "LOG - " + a translated text (PushLog);
+// data problems found while preparing are messages (PushMessage). Nothing is raised here;
+// errors of the managers reach the caller. A post, employee or schedule sequence that cannot be
+// loaded is passed over.
+//
+// The algorithm reads posts (class 12), employees (class 14) and schedule sequences (class 18)
+// through their class's registered manager: their expanded points (TCyclePointMgr) and their
+// PROFESSIONS property; the classification through the manager of class 5 (TClasifyMgrCom) and
+// the schedule pool through the manager of class 18 (TSeqScheduleMgrCom).
+//
+// Deleting a free task or an item drops the plan's per-post view. Free-task lists that the
+// algorithm compacts are left in start order, with their ends brought up to date.
+//
+// Threads: none of its own; it takes no lock. The plan services call it inside the process-wide
+// write lock, the planning run without lock.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Basicpointmgr.h"
 
+class TBasicObject;
+class TBasicObjectMgr;
+class TClasifyMgrCom;
+class TItemActivity;
+class TItemPlann;
 class TParamsAlgorithm;
+class TPlanifiedObject;
 class TPlann;
+class TSeqScheduleMgrCom;
 
 class TAlgorithm {
 public:
-    // Every list and map empty, plan and parameters null.
+    using TPointList = TBasicPointMgr::TPointList;
+    // The flags of a candidate's score (0 to 9); the key is the sum of 2 to the power of each.
+    using TScoreFlags = TMapingFlags<int, 0, 9>;
+    // Candidates of one task by score key, ascending; equal keys in the order entered.
+    using TRanking = std::multimap<int64_t, TBasicPoint*>;
+    // The free tasks of a post still to treat in the current pass, first one first.
+    using TPendingList = std::deque<TItemActivity*>;
+
+    enum TScoreFlag : int {
+        sfStartsWithTask = 1, // the slot begins at or before the task
+        sfCoverLow = 2,       // covers at most 25 % of the task
+        sfCover25 = 3,        // above 25 and at most 50 %
+        sfCover50 = 4,        // above 50 and at most 75 %
+        sfCover75 = 5,        // above 75 %
+        sfEqual = 6,          // same start and same duration
+        sfGroup = 7,          // the task's post is in the slot's post group
+        sfSamePost = 8        // the slot is dedicated to the task's post
+    };
+    // A free task of this length or shorter is never covered (seconds).
+    static constexpr int64_t MinimumTask = 100;
+
+    static int64_t FlagsToKey(const TScoreFlags& flags) { return static_cast<int64_t>(flags.Mask()); }
+    static TScoreFlags KeyToFlags(int64_t key) { return TScoreFlags(static_cast<uint64_t>(key)); }
+
     TAlgorithm();
-    // Empties the slot list without deleting its points (they belong to the planned objects).
-    ~TAlgorithm();
     TAlgorithm(const TAlgorithm&) = delete;
     TAlgorithm& operator=(const TAlgorithm&) = delete;
+    // Empties the slot list without deleting its points.
+    ~TAlgorithm();
+
+    // The full planning run over [START_DATE, END_DATE): free tasks of the plan's posts, the
+    // plan's employees made equal to its included ones, their items from START_DATE on made
+    // again from their expanded points, and one covering pass. Sets LASTPLANIFY (now) and
+    // INITPLANIFY (START_DATE) when some slot was found; leaves the free tasks packed. True;
+    // false only without plan or parameters.
+    bool Execute(TPlann* plan, TParamsAlgorithm* params);
 
     // The modified employees, ascending, without repeats.
     std::vector<int32_t> GetModifiedWorkersList() const;
     // Records an employee whose planned items the operation changed.
     void iAddModifiedWorker(int32_t worker) { m_ModifiedWorkers.push_back(worker); }
 
-private:
-    // Read by the operations that complete the class.
-    [[maybe_unused]] TPlann* m_Plann = nullptr;
-    [[maybe_unused]] TParamsAlgorithm* m_Params = nullptr;
+    // Candidate list of one post during a covering pass: slots in candidate order (start,
+    // duration, then the order they were given in; a slot appended later goes after those of
+    // equal start and duration). Borrows its points; the interval of a listed slot is read when
+    // it is listed and must not change while it stays listed, except just before it is removed.
+    class TCandidates {
+    public:
+        // Replaces the list by the slots, taken as already in candidate order.
+        void Assign(const TPointList& slots);
+        // Adds a slot after every listed slot of the same start and duration.
+        void Append(TBasicPoint* slot);
+        // Takes a listed slot out.
+        void Remove(TBasicPoint* slot);
+        // The listed slots that overlap [from, to) (start before `to`, end after `from`), in
+        // candidate order.
+        TPointList Overlapping(int64_t from, int64_t to) const;
+        TPointList GetPoints() const;
+        bool Empty() const { return m_Given.size() + m_Appended.size() == m_Removed.size(); }
+        void Clear();
+
+    private:
+        struct TEntry {
+            int64_t Start;
+            int64_t Duration;
+            uint64_t Rank;
+            TBasicPoint* Slot;
+            bool operator<(const TEntry& o) const {
+                return Start != o.Start ? Start < o.Start : Duration != o.Duration ? Duration < o.Duration : Rank < o.Rank;
+            }
+        };
+        using TEntries = std::vector<TEntry>;
+        // The entries of the list, not removed, that overlap [from, to), appended to `out`.
+        void iWindow(const TEntries& entries, int64_t from, int64_t to, TEntries& out) const;
+        static TPointList iMerge(const TEntries& a, const TEntries& b);
+
+        TEntries m_Given;    // as assigned
+        TEntries m_Appended; // appended since, in order
+        std::unordered_set<const TBasicPoint*> m_Removed;
+        int64_t m_MaxDuration = 0;
+        mutable TEntries m_Window[2]; // scratch of Overlapping, kept from task to task
+    };
+
+protected:
+    // Preparation ---------------------------------------------------------------------------------
+    // Free tasks of all the plan's included posts for the interval (full run): the plan's free
+    // tasks from START_DATE on are replaced by the posts' expanded needs lying wholly inside the
+    // interval; a post without any pushes "ERR - No contiene TAREAS a cubrir en el intervalo
+    // [<code>]". Fills the profession index.
+    void iPrepareActivities(TPlann* plan);
+    // The same for one post of the current plan (incremental edits); nothing is reported.
+    void iPrepareActivity(int32_t post);
+    // Turns the items back into free tasks of their posts (task items only), marks them FIXED,
+    // appends their posts to the posts to cover, and gives them STATE `type` and ID_ACTIVITY
+    // `reference`.
+    void iAddFreeTasksToPlan(TTimePointType type, int32_t reference, TPointList& items);
+    // The plan's planned employees made equal to its included employees; an included employee
+    // the manager's cache does not hold is removed with "Se excluye la referencia al empleado
+    // <id> porque ya no existe".
+    void iCompleteWorkersList(TPlann* plan);
+    // Deletes every planned employee's items that start at or after START_DATE.
+    void iResetWorkers(TPlann* plan);
+    // Free tasks again from the plan's task items in the interval that are neither FIXED nor DONE
+    // (the items stay); fills the profession index.
+    void iReinitPlanify(TPlann* plan);
+    // The employee's planned items for the interval from his expanded points: assignable
+    // restriction points become items (unless they overlap one) and slots; the others become
+    // plain items. Appends the posts the new slots may serve to the posts to cover.
+    void iPrepareWorker(TPlann* plan, TPlanifiedObject* worker);
+
+    // Covering ------------------------------------------------------------------------------------
+    // The covering pass over the slots when REASSIGNPOSTS is on (else a log line); the slot list
+    // is empty afterwards.
+    void iTestReplanify(TPointList& slots);
+    // Covers the free tasks of the posts to cover, post by post.
+    void iAssignActivities(TPlann* plan);
+    // The candidates of the post among the slot list, in candidate order.
+    void iGetFreeItemsWorkers(TBasicObject* post, TCandidates& candidates);
+    // Covers the post's free tasks lying inside the interval, one by one.
+    void iCoverTasks(TBasicObject* post, TBasicPointMgr* tasks, TCandidates& candidates);
+    // Scores the slots for the task into the ranking; whether the ranking has entries.
+    bool iMakeOrder(TBasicObject* post, TItemActivity* task, TPointList& slots, TRanking& ranking);
+    // Gives the task to the chosen slot, cutting both; whether the task was covered. New pieces
+    // of the task go into the post's free tasks and right after the task in the pending list;
+    // new pieces of the slot into the plan, the slot list and the candidate list.
+    bool iCoverTask(TItemActivity* task, TRanking::const_iterator chosen, TBasicPointMgr* tasks,
+                    TCandidates& candidates, TPendingList& pending);
+
+    // Helpers ---------------------------------------------------------------------------------------
+    // Takes the plan and parameters, and the managers the operation reads.
+    void iBind(TPlann* plan, TParamsAlgorithm* params);
+    // Unpacks the plan's free tasks and takes the free-task map.
+    void iUnzipFreeTasks();
+    // Compacts the plan's free tasks, then leaves every list in start order with its ends up to
+    // date.
+    void iCompactFreeTasks();
+    void iDropView();
+    TFecha iFrom() const;
+    TFecha iTo() const;
+    // The post or employee of that identifier, or null.
+    TBasicObject* iGetPost(int32_t id) const;
+    TBasicObject* iGetWorker(int32_t id) const;
+    // The employee's PROFESSIONS number; false when he cannot be loaded.
+    bool iWorkerProfessions(int32_t worker, int32_t& professions);
+    // Whether the post belongs to the classification node.
+    bool iIsClasified(int32_t post, int32_t node);
+    // The posts classified under the node or below it.
+    const std::vector<int32_t>& iGroupPosts(int32_t node);
+    // Free tasks of the post from its expanded points inside the interval, with its profession
+    // entry; false (nothing done) when it has none.
+    bool iMakeFreeTasks(TBasicObject* post, bool report);
+    // Step 2 of covering: moves the slot onto the task with another daily schedule; whether it
+    // did.
+    bool iChangeSchedule(TItemActivity* task, TItemPlann* slot);
+    // Whether the employee's items hold that very item.
+    static bool iHolds(const TPlanifiedObject* worker, const TBasicPoint* item);
+    // Whether an item of the employee other than `self` overlaps [from, to).
+    bool iOverlapsOther(const TPlanifiedObject* worker, const TBasicPoint* self, int64_t from, int64_t to) const;
+    // A new Libre piece of a slot: into the plan under its employee, the slot list and the
+    // candidates; deleted when the plan refuses it.
+    void iAddPiece(std::unique_ptr<TItemPlann> piece, TCandidates& candidates);
+
+    // The slot list of a covering pass, indexed for the candidate search: dedicated slots by post,
+    // undedicated ones by post group or by their employee's profession. Remembers the order in
+    // which the slots arrived.
+    class TSlotIndex {
+    public:
+        explicit TSlotIndex(TAlgorithm& owner) : m_Owner(owner) {}
+        void Add(TBasicPoint* slot);
+        void Remove(TBasicPoint* slot);
+        void Clear();
+        bool Empty() const { return m_Slots.empty(); }
+        void Reserve(size_t count) { m_Slots.reserve(count); }
+        // The candidates of the post (identifier and PROFESSIONS) in candidate order.
+        TPointList Candidates(int32_t post, int32_t professions);
+
+    private:
+        enum TBucketKind : uint8_t { bkPost, bkGroup, bkProfession, bkNone };
+        // A slot as listed: the candidate order's key (start, duration, post reference, arrival),
+        // read when the slot arrives.
+        struct TEntry {
+            int64_t Start;
+            int64_t Duration;
+            int32_t Activity;
+            uint64_t Seq;
+            TBasicPoint* Slot; // null once removed
+            bool operator<(const TEntry& o) const {
+                if (Start != o.Start) return Start < o.Start;
+                if (Duration != o.Duration) return Duration < o.Duration;
+                if (Activity != o.Activity) return Activity < o.Activity;
+                return Seq < o.Seq;
+            }
+        };
+        struct TInfo {
+            TEntry Key;
+            TBucketKind Kind;
+            int32_t Bucket;
+        };
+        // The slots of one dedication, group or profession: those in candidate order, then
+        // those arrived since the bucket was last read.
+        struct TBucket {
+            std::vector<TEntry> Sorted;
+            std::vector<TEntry> Arrived;
+            size_t Removed = 0;
+        };
+        using TBuckets = std::map<int32_t, TBucket>;
+        TBuckets* iBuckets(TBucketKind kind);
+        // Brings the arrivals into order and drops removed slots when they are many.
+        static void iOrder(TBucket& bucket);
+
+        TAlgorithm& m_Owner;
+        uint64_t m_Seq = 0;
+        std::unordered_map<const TBasicPoint*, TInfo> m_Slots;
+        TBuckets m_ByPost;
+        TBuckets m_ByGroup;
+        TBuckets m_ByProfession;
+    };
+
+    // Working state ---------------------------------------------------------------------------------
+    TPlann* m_Plann = nullptr;
+    TParamsAlgorithm* m_Params = nullptr;
     TBasicPointMgr m_Slots;
     std::vector<int32_t> m_ModifiedWorkers;
-    [[maybe_unused]] TListPointsMgr* m_FreeTasks = nullptr;
-    std::vector<int32_t> m_ActivitiesToCover;
+    TListPointsMgr* m_FreeTasks = nullptr;
+    std::vector<int32_t> m_PostsToCover;
     std::multimap<int32_t, int32_t> m_Professions;
+
+    // The slot list while a covering pass runs (m_Slots is then empty).
+    TSlotIndex m_SlotIndex{*this};
+
+    // Managers and answers read once per operation.
+    TBasicObjectMgr* m_PostMgr = nullptr;
+    TBasicObjectMgr* m_WorkerMgr = nullptr;
+    TClasifyMgrCom* m_Clasify = nullptr;
+    TSeqScheduleMgrCom* m_Schedules = nullptr;
+    std::unordered_map<int32_t, std::pair<bool, int32_t>> m_WorkerProfessions;
+    std::map<std::pair<int32_t, int32_t>, bool> m_Clasified;
+    std::unordered_map<int32_t, std::vector<int32_t>> m_GroupPosts;
 };

@@ -1,6 +1,7 @@
 #include "Itemplann.h"
 
 #include <string_view>
+#include <typeinfo>
 
 #include "Basicobject.h"
 #include "Planifyrest.h"
@@ -78,11 +79,15 @@ TItemPlann::TItemPlann(const TItemPlann& other)
 
 TItemPlann::~TItemPlann() = default;
 
+// The exact class is checked first: the cast through the two bases costs far more, and the
+// covering pass asks it of every candidate of every task.
 TItemPlann* TItemPlann::Cast(TBasicPoint* p) {
+    if (p && typeid(*p) == typeid(TItemPlann)) return static_cast<TItemPlann*>(p);
     return dynamic_cast<TItemPlann*>(p);
 }
 
 const TItemPlann* TItemPlann::Cast(const TBasicPoint* p) {
+    if (p && typeid(*p) == typeid(TItemPlann)) return static_cast<const TItemPlann*>(p);
     return dynamic_cast<const TItemPlann*>(p);
 }
 
