@@ -546,7 +546,7 @@ bool TBasicPointMgr::Crush(const TBasicPoint* p) {
     return changed;
 }
 
-void TBasicPointMgr::Compact() {
+void TBasicPointMgr::Compact(TPointMatch alike) {
     // Only neighbours are compared: `a` is the last point kept so far, `b` the next one.
     if (m_Points.size() < 2) return;
     TPointList kept;
@@ -559,7 +559,7 @@ void TBasicPointMgr::Compact() {
             a = b;
             continue;
         }
-        if (a->GetType() == b->GetType()) {
+        if (a->GetType() == b->GetType() && (!alike || alike(a, b))) {
             if (*a == *b) {
                 delete b;
                 continue;

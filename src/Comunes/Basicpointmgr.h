@@ -87,6 +87,7 @@ class TBasicPointMgr {
 public:
     using TPointList = std::vector<TBasicPoint*>;
     using TPointLess = bool (*)(const TBasicPoint*, const TBasicPoint*);
+    using TPointMatch = bool (*)(const TBasicPoint*, const TBasicPoint*);
 
     TBasicPointMgr() = default;
     // Deep copy: each point copied by its Instance(), in order; owner words 0, texts empty.
@@ -199,8 +200,9 @@ public:
     bool Crush(const TBasicPoint* p);
     // Joins and cleans neighbouring points of the same type (the list must be sorted): drops
     // points shorter than 10 seconds, equal and contained points, and joins touching and
-    // overlapping ones.
-    void Compact();
+    // overlapping ones. With `alike`, only neighbours of the same type that it accepts are
+    // dropped or joined (the one kept is the first).
+    void Compact(TPointMatch alike = nullptr);
     // True when two neighbouring points of the same type overlap; each such overlap adds a
     // line "El día <from> - <to> hay solape de horas" to msg (lines separated by CR LF).
     bool PointsSolap(std::string& msg) const;

@@ -17,6 +17,7 @@
 #include "Plann.h"
 #include "Seqschedule.h"
 #include "Seqschedulemgrcom.h"
+#include "Smartparams.h"
 #include "Sysutils.h"
 #include "Translate.h"
 #include "Worker.h"
@@ -452,10 +453,13 @@ void TAlgorithm::iReinitPlanify(TPlann* plan) {
     m_Plann = plan;
     iUnzipFreeTasks();
     m_Professions.clear();
+    // The items are compacted first, so that each item either gives its whole task back or none
+    // of it (a join across the interval's bounds would leave it half given back).
+    m_Plann->CompactItems();
     for (auto& [id, worker] : m_Plann->GetPlanifiedWorkers()) {
         for (TBasicPoint* p : worker->GetPointsC(iFrom(), iTo())) {
+            if (!iReopens(p)) continue;
             const TItemPlann* item = TItemPlann::Cast(p);
-            if (!item || item->GetFixed() || item->GetDone() || !p->IsTask()) continue;
             auto task = std::make_unique<TItemActivity>(p);
             task->SetActivity(item->GetActivity());
             m_Plann->AddFreeTask(item->GetActivity(), task.release());
@@ -464,7 +468,6 @@ void TAlgorithm::iReinitPlanify(TPlann* plan) {
         }
     }
     iCompactFreeTasks();
-    m_Plann->CompactItems();
 }
 
 void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker) {
@@ -526,6 +529,324 @@ bool TAlgorithm::Execute(TPlann* plan, TParamsAlgorithm* params) {
     }
     plan->ZipFreeTasks();
     return true;
+}
+
+// =============================================================================================
+// Edits of an existing plan
+
+bool TAlgorithm::Reorganize(TPlann* plan, TParamsAlgorithm* params) {
+    if (!plan || !params) return false;
+    iBind(plan, params);
+    iReinitPlanify(plan);
+    plan->GetObjectsClass(bcPlaza, m_PostsToCover);
+    TPointList works = plan->GetWorksC();
+    if (!works.empty()) {
+        // A Tarea that did not give its task back already does one that no free task stands for:
+        // as a candidate it would take a leftover free task of its post and leave it unworked.
+        std::erase_if(works, [this](const TBasicPoint* p) { return p->GetType() == tpTarea && !iReopens(p); });
+        iTestReplanify(works);
+        plan->SetLastOrganize(Now());
+        plan->SetInitPlanify(iFrom());
+    }
+    plan->ZipFreeTasks();
+    return true;
+}
+
+bool TAlgorithm::AddActivity(TPlann* plan, int32_t post, TParamsAlgorithm* params) {
+    if (!plan || !params) return false;
+    iBind(plan, params);
+    iUnzipFreeTasks();
+    iPrepareActivity(post);
+    // Without REASSIGNPOSTS the pass only writes its log line.
+    m_PostsToCover.push_back(post);
+    TPointList slots = plan->GetFreeItems();
+    iTestReplanify(slots);
+    plan->ZipFreeTasks();
+    return true;
+}
+
+bool TAlgorithm::DelActivity(TPlann* plan, int32_t post) {
+    if (!plan) return false;
+    iBind(plan, nullptr);
+    iUnzipFreeTasks();
+    plan->DelFreeTasks(post);
+    plan->ZipFreeTasks();
+    bool changed = false;
+    for (auto& [id, worker] : plan->GetPlanifiedWorkers()) {
+        bool freed = false;
+        for (int i = 0, n = worker->Count(); i < n; ++i) {
+            TBasicPoint* p = worker->GetPoint(i);
+            TItemPlann* item = TItemPlann::Cast(p);
+            if (!item || !p->IsTask() || item->GetActivity() != post) continue;
+            item->SetFixed(false);
+            item->SetDone(false);
+            item->SetState(tpLibre);
+            item->RestartEnd();
+            freed = true;
+        }
+        if (!freed) continue;
+        worker->Sort();
+        worker->CompactItems();
+        m_ModifiedWorkers.push_back(id);
+        changed = true;
+    }
+    if (changed) iDropView();
+    return true;
+}
+
+bool TAlgorithm::AddWorker(TPlann* plan, int32_t worker, TParamsAlgorithm* params) {
+    if (!plan || !params) return false;
+    iBind(plan, params);
+    m_ModifiedWorkers.push_back(worker);
+    bool result = plan->AddWorker(worker);
+    // His slots may serve the posts of his profession, as in a full run.
+    if (m_Params->GetReassignPosts()) iIndexPlannPosts();
+    iPrepareWorker(plan, plan->GetWorker(worker));
+    if (m_Params->GetReassignPosts() && !m_Slots.Empty()) {
+        iUnzipFreeTasks();
+        TPointList slots = m_Slots.GetPoints();
+        iTestReplanify(slots);
+        plan->CompactItems();
+        plan->ZipFreeTasks();
+        result = true;
+    }
+    return result;
+}
+
+bool TAlgorithm::DelWorker(TPlann* plan, int32_t worker) {
+    if (!plan) return false;
+    iBind(plan, nullptr);
+    m_ModifiedWorkers.push_back(worker);
+    if (TPlanifiedObject* object = plan->GetWorker(worker)) {
+        // The plan's days run to the end of its last day.
+        TPointList tasks = object->GetTasksC(plan->GetFirstDay(), plan->GetEndDay());
+        iAddFreeTasksToPlan(tpLibre, 0, tasks);
+        plan->ZipFreeTasks();
+    }
+    plan->DelWorker(worker);
+    return true;
+}
+
+bool TAlgorithm::ReplanifyWorker(TPlann* plan, TParamsAlgorithm* params, int32_t worker) {
+    if (!plan || !params) return false;
+    iBind(plan, params);
+    TPlanifiedObject* object = plan->GetWorker(worker);
+    if (!object) return false;
+    m_ModifiedWorkers.push_back(worker);
+    TPointList tasks = object->GetTasksC(iFrom(), iTo());
+    iAddFreeTasksToPlan(tpLibre, 0, tasks);
+    m_Slots.ClearPoints();
+    // The items the preparation makes again; those reaching out of the interval stay.
+    iDeleteItemsWithin(object);
+    if (m_Params->GetReassignPosts()) iIndexPlannPosts();
+    iPrepareWorker(plan, object);
+    const bool hasSlots = !m_Slots.Empty();
+    if (hasSlots) {
+        TPointList slots = m_Slots.GetPoints();
+        iTestReplanify(slots);
+    }
+    plan->ZipFreeTasks();
+    return hasSlots;
+}
+
+bool TAlgorithm::ActualizeReferences(TPlann* plan, TParamsAlgorithm* params) {
+    if (!plan || !params) return false;
+    iBind(plan, params);
+    bool changed = false;
+    iUnzipFreeTasks();
+    TObjectRefList ids;
+    if (m_PostMgr) m_PostMgr->GetObjectList(ids, bsGenerico, 0);
+    for (int32_t id : ids) {
+        // Keys of 0 and below are edit copies, not posts.
+        if (id <= 0 || plan->Contain(bcPlaza, id)) continue;
+        changed = true;
+        TCyclePointMgr* needs = PointsOf(iGetPost(id));
+        if (!needs || !needs->Solap(iFrom(), iTo())) continue;
+        needs->Expand(iFrom(), iTo(), false);
+        iPrepareActivity(id);
+    }
+    plan->ZipFreeTasks();
+    if (m_WorkerMgr) m_WorkerMgr->GetObjectList(ids, bsGenerico, 0);
+    else ids.clear();
+    for (int32_t id : ids) {
+        if (id <= 0 || plan->Contain(bcEmpleado, id)) continue;
+        TCyclePointMgr* points = PointsOf(iGetWorker(id));
+        if (!points || !points->Solap(iFrom(), iTo())) continue;
+        points->Expand(iFrom(), iTo(), true);
+        plan->AddWorker(id);
+        plan->AddObjectClass(bcEmpleado, id);
+        iPrepareWorker(plan, plan->GetWorker(id));
+        m_ModifiedWorkers.push_back(id);
+        changed = true;
+    }
+    plan->CompactItems();
+    m_Slots.ClearPoints();
+    return changed;
+}
+
+std::string TAlgorithm::GetModifiedWorkers() const {
+    std::string text;
+    if (!m_Plann) return text;
+    TPlanifiedObjectList objects;
+    for (int32_t id : GetModifiedWorkersList())
+        if (TPlanifiedObject* object = m_Plann->GetWorker(id)) objects.push_back(object);
+    if (!objects.empty()) TPlanifiedObject::WriteObjects(text, objects);
+    return text;
+}
+
+std::string TAlgorithm::GetModifiedObjects() const {
+    TSmartParams reply;
+    reply.AddProperty("OBJECTPLANN", utString, GetModifiedWorkers());
+    reply.AddProperty("FREETASKS", utString, m_Plann ? m_Plann->GetFreeTasksStr() : std::string());
+    std::string text;
+    reply.WriteObject(text);
+    return text;
+}
+
+bool TAlgorithm::AssignTask(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TItemActivity* task) {
+    if (!plan || !task) return false;
+    iBind(plan, params);
+    iUnzipFreeTasks();
+    bool assigned = false;
+    TBasicPointMgr* tasks = plan->GetFreeTasksMgr(task->GetActivity());
+    TBasicPoint* stored = tasks ? iFindEqual(tasks, task) : nullptr;
+    TPlanifiedObject* object = plan->GetWorker(worker);
+    if (stored && object) {
+        auto item = std::make_unique<TItemPlann>(static_cast<const TBasicPoint*>(stored));
+        item->SetState(tpTarea);
+        item->SetWorker(worker);
+        item->SetActivity(task->GetActivity());
+        item->SetFixed(true);
+        item->RestartEnd();
+        if (object->AddUnique(item.get())) {
+            item.release();
+            tasks->Del(stored);
+            delete stored;
+            iDropView();
+            m_ModifiedWorkers.push_back(worker);
+            assigned = true;
+        } else {
+            iPushOverlap();
+        }
+    }
+    plan->ZipFreeTasks();
+    return assigned;
+}
+
+bool TAlgorithm::MoveItems(TPlann* plan, int32_t workerA, TItemPlann* itemA, int32_t workerB, TItemPlann* itemB,
+                           TParamsAlgorithm* params) {
+    if (!plan || !itemA) return false;
+    iBind(plan, params);
+    bool allowed = true;
+    auto refuse = [&allowed](const char* text) {
+        MessagesMgr->PushMessage(Transport::Translate(text));
+        allowed = false;
+    };
+    if (!itemA->IsTask()) refuse("Sólo se puede mover tareas");
+    if (workerA == workerB) refuse("La tarea no se puede asignar al mismo empleado");
+    if (itemB && itemB->GetInicio().Date() != itemA->GetInicio().Date())
+        refuse("Sólo se pueden intercambiar tareas del mismo día");
+    if (itemB && !itemB->IsTask() && itemB->GetState() != tpLibre)
+        refuse("Sólo se puede reemplazar tareas u horarios libres");
+    if (allowed) {
+        allowed = iCanCover(workerB, itemA->GetActivity());
+        if (itemB && itemB->IsTask()) allowed = iCanCover(workerA, itemB->GetActivity()) && allowed;
+    }
+    if (!allowed) return false;
+
+    m_ModifiedWorkers.clear();
+    TPlanifiedObject* objectA = plan->GetWorker(workerA);
+    TItemPlann* storedA = objectA ? TItemPlann::Cast(iFindEqual(objectA, itemA)) : nullptr;
+    if (!storedA) return false;
+    bool done = false;
+    if (itemB) {
+        TPlanifiedObject* objectB = plan->GetWorker(workerB);
+        TItemPlann* storedB = objectB ? TItemPlann::Cast(iFindEqual(objectB, itemB)) : nullptr;
+        done = storedB && iExchangeItems(objectA, storedA, objectB, storedB);
+    } else {
+        auto copy = std::make_unique<TItemPlann>(static_cast<const TItemPlann*>(storedA));
+        copy->SetFixed(true);
+        if (plan->AddItemWorker(workerB, copy.get())) {
+            copy.release()->SetWorker(workerB);
+            storedA->SetState(tpLibre);
+            storedA->SetActivity(0);
+            storedA->SetFixed(true);
+            storedA->RestartEnd();
+            done = true;
+        } else {
+            iPushOverlap();
+        }
+    }
+    if (done) {
+        m_ModifiedWorkers.push_back(workerB);
+        m_ModifiedWorkers.push_back(workerA);
+        iDropView();
+    }
+    return done;
+}
+
+// Helpers of the edits
+
+bool TAlgorithm::iReopens(const TBasicPoint* p) const {
+    const TItemPlann* item = TItemPlann::Cast(p);
+    return item && p->IsTask() && !item->GetFixed() && !item->GetDone() && p->StartValue() >= iFrom().Value() &&
+           p->EndValue() <= iTo().Value();
+}
+
+void TAlgorithm::iIndexPlannPosts() {
+    std::vector<int32_t> ids;
+    m_Plann->GetObjectsClass(bcPlaza, ids);
+    for (int32_t id : ids)
+        if (TBasicObject* post = iGetPost(id)) m_Professions.emplace(ProfessionsOf(post), id);
+}
+
+void TAlgorithm::iDeleteItemsWithin(TPlanifiedObject* worker) {
+    TPointList kept, deleted;
+    for (TBasicPoint* p : worker->GetPoints())
+        (p->StartValue() >= iFrom().Value() && p->EndValue() <= iTo().Value() ? deleted : kept).push_back(p);
+    if (deleted.empty()) return;
+    worker->ClearPoints();
+    worker->Add(kept);
+    for (TBasicPoint* p : deleted)
+        delete p;
+    iDropView();
+}
+
+TBasicPoint* TAlgorithm::iFindEqual(const TBasicPointMgr* points, const TBasicPoint* described) {
+    for (int i = 0, n = points->Count(); i < n; ++i)
+        if (TBasicPoint* p = points->GetPoint(i); p->Equals(described)) return p;
+    return nullptr;
+}
+
+bool TAlgorithm::iCanCover(int32_t worker, int32_t post) {
+    TBasicObject* employee = iGetWorker(worker);
+    TBasicObject* object = iGetPost(post);
+    if (employee && object && ProfessionsOf(employee) == ProfessionsOf(object)) return true;
+    const std::string na = "<N/A>";
+    MessagesMgr->PushMessage(Transport::Translate("El empleado " + (employee ? employee->GetCode() : na) +
+                                                  " no puede cubrir la tarea " + (object ? object->GetCode() : na)));
+    return false;
+}
+
+bool TAlgorithm::iExchangeItems(TPlanifiedObject* a, TItemPlann* itemA, TPlanifiedObject* b, TItemPlann* itemB) {
+    // Each box takes the other's interval within the other employee's day.
+    if (iOverlapsOther(a, itemA, itemB->StartValue(), itemB->EndValue()) ||
+        iOverlapsOther(b, itemB, itemA->StartValue(), itemA->EndValue())) {
+        iPushOverlap();
+        return false;
+    }
+    TItemPlann::Swap(*itemA, *itemB);
+    for (TItemPlann* item : {itemA, itemB}) {
+        item->SetFixed(true);
+        item->RestartEnd();
+    }
+    a->Sort();
+    b->Sort();
+    return true;
+}
+
+void TAlgorithm::iPushOverlap() {
+    MessagesMgr->PushMessage(Transport::Translate("No se pudo añadir la tarea porque solapa con otras"));
 }
 
 // =============================================================================================

@@ -68,6 +68,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -128,6 +129,71 @@ public:
     std::vector<int32_t> GetModifiedWorkersList() const;
     // Records an employee whose planned items the operation changed.
     void iAddModifiedWorker(int32_t worker) { m_ModifiedWorkers.push_back(worker); }
+
+    // Edits of an existing plan --------------------------------------------------------------------
+    // Each takes the plan (and the parameters it is given) first and answers false, doing
+    // nothing, without them. The interval is [START_DATE, END_DATE) of the parameters; the free
+    // tasks are left packed. Items an edit takes out of a planned object are deleted, and then
+    // the plan's per-post view is dropped.
+    //
+    // Reorganisation: the interval's task items that are neither FIXED nor DONE give their tasks
+    // back as free tasks (the items stay), and one covering pass over the plan's included posts
+    // runs with the plan's work items; a Tarea item takes part only when it gave its own task
+    // back (any other already does a task that is no free task). Sets LASTORGANIZE (now) and
+    // INITPLANIFY (START_DATE) when the plan has work items. True.
+    bool Reorganize(TPlann* plan, TParamsAlgorithm* params);
+    // The post's free tasks for the interval (from its expanded needs; the post is included),
+    // covered by the plan's free items when REASSIGNPOSTS is on (otherwise a log line). True.
+    bool AddActivity(TPlann* plan, int32_t post, TParamsAlgorithm* params);
+    // The post leaves the plan with its free tasks; every employee's task items of the post
+    // become Libre items, not FIXED nor DONE, that keep the post's identifier, and his items are
+    // compacted. True.
+    bool DelActivity(TPlann* plan, int32_t post);
+    // The employee joins the plan with his items and slots for the interval; with REASSIGNPOSTS
+    // his slots cover the free tasks of the posts they may serve (his dedications, groups and
+    // the included posts of his profession) and the answer is true. Otherwise the answer is
+    // whether he was new to the plan.
+    bool AddWorker(TPlann* plan, int32_t worker, TParamsAlgorithm* params);
+    // The employee's task items within the plan's days go back to their posts as free tasks
+    // (not covered again here) and he leaves the plan. True.
+    bool DelWorker(TPlann* plan, int32_t worker);
+    // Plans one employee again: his task items within the interval go back as free tasks, his
+    // items within the interval are made again from his expanded points, and his slots take
+    // part in a covering pass. Whether he had slots; false, nothing changed, for an employee the
+    // plan does not hold.
+    bool ReplanifyWorker(TPlann* plan, TParamsAlgorithm* params, int32_t worker);
+    // Takes in the active posts and employees the plan does not include: a post whose cycles
+    // touch the interval gets its free tasks, an employee whose cycles touch it is expanded and
+    // gets his items. Nothing is covered. Whether there was such a post (touching or not) or
+    // employee.
+    bool ActualizeReferences(TPlann* plan, TParamsAlgorithm* params);
+    // Planned-objects XML of the modified employees the plan still holds, ascending; "" when
+    // there is none.
+    std::string GetModifiedWorkers() const;
+    // The reply of an edit: a parameter bag with OBJECTPLANN (GetModifiedWorkers) and FREETASKS
+    // (the plan's packed free tasks), both strings, as its XML text.
+    std::string GetModifiedObjects() const;
+
+    // Hand edits: every item they make or change is FIXED. A described free task or box matches
+    // the stored one of the same start and duration.
+    //
+    // Gives the plan's free task described by `task` (post, interval) to the employee as a
+    // Tarea item. False without message when the free task or the employee's planned object is
+    // not there; false with "No se pudo añadir la tarea porque solapa con otras" when the item
+    // would overlap one of his items.
+    bool AssignTask(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TItemActivity* task);
+    // Without item B, moves employee A's task box described by item A to employee B (A's box
+    // becomes a free Libre box); with item B, exchanges the two boxes (of the same day) between
+    // the employees, each box taking the other's interval and contents. Every rule broken pushes
+    // its message ("Sólo se puede mover tareas", "La tarea no se puede asignar al mismo
+    // empleado", "Sólo se pueden intercambiar tareas del mismo día", "Sólo se puede reemplazar
+    // tareas u horarios libres", then "El empleado <code> no puede cubrir la tarea <code>" for a
+    // profession that differs or an employee or post missing) and nothing changes. A box that
+    // would overlap another item of its new employee is refused with "No se pudo añadir la tarea
+    // porque solapa con otras". On success the modified employees are exactly B, then A. The
+    // free tasks are not touched.
+    bool MoveItems(TPlann* plan, int32_t workerA, TItemPlann* itemA, int32_t workerB, TItemPlann* itemB,
+                   TParamsAlgorithm* params);
 
     // Candidate list of one post during a covering pass: slots in candidate order (start,
     // duration, then the order they were given in; a slot appended later goes after those of
@@ -248,6 +314,24 @@ protected:
     // A new Libre piece of a slot: into the plan under its employee, the slot list and the
     // candidates; deleted when the plan refuses it.
     void iAddPiece(std::unique_ptr<TItemPlann> piece, TCandidates& candidates);
+
+    // Helpers of the edits ----------------------------------------------------------------------------
+    // Whether a reorganisation gives the item's task back: a task item neither FIXED nor DONE
+    // lying within the interval.
+    bool iReopens(const TBasicPoint* p) const;
+    // The profession index filled with the plan's included posts.
+    void iIndexPlannPosts();
+    // Deletes the employee's items lying within the interval.
+    void iDeleteItemsWithin(TPlanifiedObject* worker);
+    // The first stored point of the same start and duration as the described one, or null.
+    static TBasicPoint* iFindEqual(const TBasicPointMgr* points, const TBasicPoint* described);
+    // Whether the employee's profession is the post's; otherwise pushes "El empleado <code> no
+    // puede cubrir la tarea <code>" ("<N/A>" for one that cannot be loaded).
+    bool iCanCover(int32_t worker, int32_t post);
+    // The two stored boxes exchanged between their employees unless one would overlap another
+    // item of its new employee (message then).
+    bool iExchangeItems(TPlanifiedObject* a, TItemPlann* itemA, TPlanifiedObject* b, TItemPlann* itemB);
+    static void iPushOverlap();
 
     // The slot list of a covering pass, indexed for the candidate search: dedicated slots by post,
     // undedicated ones by post group or by their employee's profession. Remembers the order in

@@ -114,6 +114,28 @@ void TPlanifiedObject::SetFixedPoints(bool fixed) {
         if (TItemPlann* item = TItemPlann::Cast(p); item && item->IsTask()) item->SetFixed(fixed);
 }
 
+namespace {
+
+bool ItemsAlike(const TBasicPoint* a, const TBasicPoint* b) {
+    const TItemPlann* x = TItemPlann::Cast(a);
+    const TItemPlann* y = TItemPlann::Cast(b);
+    if (!x || !y) return true;
+    return x->GetActivity() == y->GetActivity() && x->GetActivityGroup() == y->GetActivityGroup() &&
+           x->GetFixed() == y->GetFixed() && x->GetDone() == y->GetDone();
+}
+
+} // namespace
+
+bool TPlanifiedObject::CompactItems() {
+    const size_t before = m_Points.size();
+    Compact(ItemsAlike);
+    if (m_Points.size() == before) return false;
+    // A join lengthens the first item without touching its box end.
+    for (TBasicPoint* p : m_Points)
+        if (p->GetEndDate().Value() != p->EndValue()) p->RestartEnd();
+    return true;
+}
+
 const std::vector<std::string>& TPlanifiedObject::GetStrings() const {
     thread_local std::vector<std::string> columns;
     columns.clear();

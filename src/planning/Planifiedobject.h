@@ -84,6 +84,11 @@ public:
     using TBasicPointMgr::Merge;
     // FIXED := fixed on every task item (types 3, 8, 10, 11, 12).
     void SetFixedPoints(bool fixed);
+    // Compact (the list must be sorted), joining only neighbours that differ in nothing but
+    // their interval and schedules: same type, post (or incidence type), post group, FIXED and
+    // DONE; two tasks of different posts side by side stay two. Joined items get their end
+    // again. True when points were freed.
+    bool CompactItems();
 
     // The display columns: FULLNAME and the professions of an employee, the code and the
     // professions of a post, when the object loads through its class's manager; otherwise one

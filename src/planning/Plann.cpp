@@ -305,7 +305,10 @@ bool TPlann::DelWorker(int32_t emp) {
 }
 
 void TPlann::CompactItems() {
-    iDropView(CompactAll(m_Workers));
+    bool freed = false;
+    for (auto& [emp, object] : m_Workers)
+        freed = object->CompactItems() || freed;
+    iDropView(freed);
 }
 
 void TPlann::ResetActivitiesList() {

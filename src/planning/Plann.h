@@ -157,7 +157,8 @@ public:
     // Destroys the employee's planned object with its items (true) or finds none (false); in both
     // cases (14, emp) leaves the included objects.
     bool DelWorker(int32_t emp);
-    // Compact on every employee's planned object (the view is dropped when points were freed).
+    // CompactItems on every employee's planned object (the view is dropped when points were
+    // freed).
     void CompactItems();
     // Empties the per-post view without freeing any point.
     void ResetActivitiesList();
