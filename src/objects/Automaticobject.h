@@ -218,6 +218,11 @@ public:
     bool NeedButtonEdit() const;
     bool HayHyperLink() const;
 
+    // A plain value: a number, boolean, enumeration, reference, colour, date, time, duration or
+    // text (data types 0 to 15, 19 and 24) held as a value of the data type's own family. The
+    // others (nested objects, typed values, physical quantities, lists) are compound.
+    bool IsPlain() const;
+
     bool HasGetter() const { return m_HasGetter; }
     bool HasSetter() const { return m_HasSetter; }
     bool HasValidator() const { return m_HasValidator; }
@@ -393,6 +398,7 @@ struct TClassProperties {
     TPropertyList Write;
     TPropertyList Edit;
     TPropertyList Browser;
+    TPropertyList Compound; // the write properties whose values are not plain
 };
 
 // The generic operations of the data types whose value classes live with the object managers
@@ -454,6 +460,8 @@ public:
     // Generic operations ------------------------------------------------------------------
     void ResetProperty(AutomaticPropertyBase* prop);
     void iInitialize(TBasicClass cls);
+    // ResetProperty for each listed property, as iInitialize does.
+    void iInitialize(const TPropertyList& props);
     bool iCompare(TBasicClass cls, TAutomaticObject* other);
     bool Compare(TBasicClass cls, TAutomaticObject* other);
     bool iSetProperty(AutomaticPropertyBase* prop, TAutomaticObject* source);

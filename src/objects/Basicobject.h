@@ -68,6 +68,33 @@ public:
     // A subclass's AutoControl may consult it to relax its checks; nothing changes it.
     static bool m_bRelaxedControl;
 
+    // Made by a loader around the construction of an object whose columns it reads next from a
+    // database row (TBDStream::ReadObject). The first object constructed on the thread while the
+    // scope lives is the one the row fills: when it is of the scope's class, its first Reset
+    // leaves alone what that read sets whatever the row holds (the plain write properties, the
+    // two dates among them). Everything else of the reset, and of the class's own Reset, runs
+    // as always; any other object, of whatever class, is reset in full.
+    class TRowFillScope {
+    public:
+        explicit TRowFillScope(TBasicClass cls);
+        ~TRowFillScope();
+        TRowFillScope(const TRowFillScope&) = delete;
+        TRowFillScope& operator=(const TRowFillScope&) = delete;
+        // Called by the constructors.
+        static void Constructed(const TBasicObject* object);
+        // Whether this Reset of the object is the one the scope was made for (answered once).
+        static bool Take(const TBasicObject* object, TBasicClass cls);
+
+    private:
+        struct TState {
+            int Class = -1;                      // the scope's class; -1 with no scope
+            const TBasicObject* First = nullptr; // the first object constructed in the scope
+            bool Taken = false;
+        };
+        TState m_Outer;
+        static thread_local TState t_State;
+    };
+
     // Kept by the object managers.
     int16_t m_UseCount = 0;  // uses handed out minus uses given back
     uint16_t m_LockWord = 0; // 0 unlocked, 0xFFFF locked for editing

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -49,6 +50,9 @@ using TQueryPtr = std::unique_ptr<TGenericQuery>;
 
 // The longest code a logically deleted object keeps when it is saved.
 constexpr size_t DeletedCodeLength = 30;
+
+// Objects read from rows enter the cache in batches of this many.
+constexpr size_t RegisterBatch = 256;
 
 } // namespace
 
@@ -102,7 +106,12 @@ void TBasicObjectMgrS::iUnclasify(int32_t id) {
 // Reading ---------------------------------------------------------------------------------------
 
 TBasicObject* TBasicObjectMgrS::iReadRow(TGenericQuery* query) {
-    std::unique_ptr<TBasicObject> object(iGetNewObject());
+    std::unique_ptr<TBasicObject> object;
+    {
+        // The row sets the columns next: the object's reset need not empty them first.
+        TBasicObject::TRowFillScope fill(GetClass());
+        object.reset(iGetNewObject());
+    }
     if (!object) return nullptr;
     if (!TBDStream::ReadObject(query, GetClass(), object.get())) return nullptr;
     return object.release();
@@ -327,6 +336,27 @@ int TBasicObjectMgrS::GetObjectList(TObjectRefList& ids, TBasicSubclass, short f
 
 int TBasicObjectMgrS::GetObjectList(TBasicObjectList& objects, TBasicSubclass, short filter, bool use) {
     objects.clear();
+    // Objects read from rows wait here, each with its place in the list, and enter the cache
+    // together: one hold of the process lock for a batch of rows instead of one per row.
+    std::vector<std::pair<size_t, TBasicObject*>> read;
+    auto registerRead = [&] {
+        TGlobalWriteLock lock;
+        for (auto& [place, waiting] : read) {
+            std::unique_ptr<TBasicObject> object(std::exchange(waiting, nullptr));
+            if (!object) continue;
+            TBasicObject* listed = object.get();
+            if (RegisterObject(listed)) {
+                object.release();
+            } else {
+                // Cached meanwhile by another thread: that one is listed.
+                const int32_t id = listed->GetRef();
+                object.reset();
+                listed = TBasicObjectMgr::GetObjectA(id, use);
+            }
+            objects[place] = listed && listed->IsActive() ? listed : nullptr;
+        }
+        read.clear();
+    };
     try {
         TQueryPtr query(iGetQuery(nullptr));
         if (!query) return 0;
@@ -338,33 +368,41 @@ int TBasicObjectMgrS::GetObjectList(TBasicObjectList& objects, TBasicSubclass, s
         // Rows are read as they are stepped: the table is never copied whole into memory.
         query->SetForwardOnly(true);
         query->Open();
+        // When nothing is cached as the list starts, no row needs a look-up: an object that
+        // another thread caches meanwhile is met when its batch registers.
+        const bool lookUp = CacheSize() > 0;
         TField& idField = query->FieldByName("ID");
         for (query->First(); !query->Eof(); query->Next()) {
             const int32_t id = idField.AsInteger();
-            TBasicObject* object = TBasicObjectMgr::GetObjectA(id, use);
-            if (!object) {
-                std::unique_ptr<TBasicObject> read(iReadRow(query.get()));
-                if (!read) {
-                    PushMessage("Ocurrió un error al leer el " + GetClassAsStringToShow(GetClass()) +
-                                " con el ID " + IntToStr(id));
-                    continue;
-                }
-                iCompleteLoad(query.get(), read.get());
-                read->m_State = TBasicObject::StateStored;
-                if (RegisterObject(read.get())) {
-                    object = read.release();
-                } else {
-                    // Cached meanwhile by another thread: that one is listed.
-                    read.reset();
-                    object = TBasicObjectMgr::GetObjectA(id, false);
-                    if (!object) continue;
-                }
+            if (TBasicObject* cached = lookUp ? TBasicObjectMgr::GetObjectA(id, use) : nullptr) {
+                if (cached->IsActive()) objects.push_back(cached);
+                continue;
             }
-            if (object->IsActive()) objects.push_back(object);
+            std::unique_ptr<TBasicObject> fresh(iReadRow(query.get()));
+            if (!fresh) {
+                PushMessage("Ocurrió un error al leer el " + GetClassAsStringToShow(GetClass()) + " con el ID " +
+                            IntToStr(id));
+                continue;
+            }
+            iCompleteLoad(query.get(), fresh.get());
+            fresh->m_State = TBasicObject::StateStored;
+            objects.push_back(nullptr);
+            read.emplace_back(objects.size() - 1, fresh.get());
+            fresh.release();
+            if (read.size() >= RegisterBatch) registerRead();
         }
+        registerRead();
     } catch (const std::exception& e) {
+        // What was read before the failure is cached and listed all the same.
+        try {
+            registerRead();
+        } catch (const std::exception&) {
+        }
+        for (auto& entry : read)
+            delete entry.second;
         PushCaught("Excepción en TBasicObjectMgrS::GetObjectList()", e);
     }
+    objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
     return static_cast<int>(objects.size());
 }
 
