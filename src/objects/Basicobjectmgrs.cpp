@@ -380,8 +380,8 @@ int TBasicObjectMgrS::GetObjectList(TBasicObjectList& objects, TBasicSubclass, s
             }
             std::unique_ptr<TBasicObject> fresh(iReadRow(query.get()));
             if (!fresh) {
-                PushMessage("Ocurrió un error al leer el " + GetClassAsStringToShow(GetClass()) + " con el ID " +
-                            IntToStr(id));
+                PushMessage("Ocurrió un error al leer el " + GetClassAsStringToShow(GetClass()) +
+                            " con el ID " + IntToStr(id));
                 continue;
             }
             iCompleteLoad(query.get(), fresh.get());

@@ -2,6 +2,7 @@
 // replication, over a test class with tables of its own.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "test_dbmgrsupport.h"
@@ -333,10 +334,12 @@ protected:
     void iStartAutomatization() override {
         if (IsAutomatizationInited(bcObjetoAuxiliar)) return;
         TBasicObject::iStartAutomatization();
-        AddAutomaticProperty(bcObjetoAuxiliar, new AutomaticProperty<double>(utDouble, "HOURS", &TFilledItem::GetHours,
-                                                                             &TFilledItem::SetHours));
-        AddAutomaticProperty(bcObjetoAuxiliar, new AutomaticProperty<TObjectRefList>(
-                                                   utListaIDs, "IDS", &TFilledItem::GetIds, &TFilledItem::SetIds));
+        AddAutomaticProperty(
+            bcObjetoAuxiliar,
+            new AutomaticProperty<double>(utDouble, "HOURS", &TFilledItem::GetHours, &TFilledItem::SetHours));
+        AddAutomaticProperty(bcObjetoAuxiliar,
+                             new AutomaticProperty<TObjectRefList>(utListaIDs, "IDS", &TFilledItem::GetIds,
+                                                                   &TFilledItem::SetIds));
     }
 
 private:
@@ -500,6 +503,64 @@ TEST_F(BasicObjectMgrSTest, NewObjectsStepOverIDsStoredByAnotherProgram) {
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("TESTWORKERS_TB.CODEX"), std::string::npos) << messages[0];
+}
+
+TEST_F(BasicObjectMgrSTest, SavesKeepTheDeclaredForeignKeysOrFailAsAWhole) {
+    AddKeyedTable();
+    AddPlain("TESTCALENDARS_TB", 5, "C5");
+    auto mgr = std::make_unique<TKeyedWorkerMgr>();
+    auto worker = [&](const std::string& code, int32_t calendar) {
+        auto* w = static_cast<TWorker*>(mgr->GetNewObject(bsGenerico, true));
+        w->SetCode(code);
+        w->SetCalendar(calendar);
+        return std::unique_ptr<TWorker>(w);
+    };
+    // No calendar is stored as NULL, on insert and on update; a stored calendar as itself.
+    auto none = worker("NONE", 0);
+    auto five = worker("FIVE", 5);
+    ASSERT_TRUE(mgr->SaveObject(none.get())) << MessagesMgr->GetMessages();
+    ASSERT_TRUE(mgr->SaveObject(five.get())) << MessagesMgr->GetMessages();
+    none->SetHours(3);
+    ASSERT_TRUE(mgr->SaveObject(none.get())) << MessagesMgr->GetMessages();
+    EXPECT_EQ(Count(KeyedTable, "CODEX='NONE' AND CALENDAR IS NULL AND HOURS=3"), 1);
+    EXPECT_EQ(Count(KeyedTable, "CODEX='FIVE' AND CALENDAR=5"), 1);
+    EXPECT_TRUE(Messages().empty());
+
+    // A calendar that no row has: the commit fails, nothing is stored and the object is as it was.
+    struct TCase {
+        const char* name;
+        std::function<bool(TWorker*)> save;
+        const char* message;
+    } cases[] = {
+        {"single", [&](TWorker* w) { return mgr->SaveObject(w); },
+         "EXP - Excepción en TBasicObjectMgrS::SaveObject()\r\nNo se pudo confirmar la transacción"},
+        {"batch",
+         [&](TWorker* w) {
+             auto good = worker("GOOD", 5);
+             TBasicObjectList batch{good.get(), w};
+             return mgr->SaveObjects(batch) == 2;
+         },
+         "EXP - Excepción en TBasicObjectMgrS::SaveObjects()\r\nNo se pudo confirmar la transacción"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bad = worker("BAD", 99);
+        const int32_t id = bad->GetRef();
+        const TDateTime lastChange = bad->GetLastChange();
+        EXPECT_FALSE(c.save(bad.get()));
+        EXPECT_EQ(bad->m_State, 'N');
+        EXPECT_EQ(bad->GetRef(), id);
+        EXPECT_EQ(bad->GetCode(), "BAD");
+        EXPECT_EQ(bad->GetLastChange(), lastChange);
+        EXPECT_EQ(Count(KeyedTable), 2);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    }
+    // Read back, NULL is no calendar; the database holds no broken reference.
+    mgr = std::make_unique<TKeyedWorkerMgr>();
+    auto* read = static_cast<TWorker*>(mgr->GetObjectS("NONE", false));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetCalendar(), 0);
+    EXPECT_EQ(Db->Text("PRAGMA foreign_key_check"), "");
 }
 
 TEST_F(BasicObjectMgrSTest, SavingADeletedObjectPrefixesItsCode) {

@@ -2,8 +2,9 @@
 // connection string, the engine code and the marks that the connection pool uses to lend it.
 //
 // The engine is SQLite. The connection string carries the database file after "Data Source=";
-// opening never creates the file, switches the database to WAL mode and waits a few seconds for
-// a lock held by another session. A session is used by one thread at a time.
+// opening never creates the file, switches the database to WAL mode, enforces the foreign keys
+// that the tables declare (those of the table scripts are checked at commit) and waits a few
+// seconds for a lock held by another session. A session is used by one thread at a time.
 #pragma once
 
 #include <cstdint>
