@@ -241,6 +241,29 @@ TEST_F(SeanceTest, NestedTransactionsRollBackOnlyTheirOwnWork) {
     EXPECT_EQ(env.Scalar("SELECT SUM(ID) FROM T_TB"), 4);
 }
 
+TEST_F(SeanceTest, NestedLevelsWorkAgainAfterTheConnectionIsOpenedAgain) {
+    auto s = env.Session();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int base = round * 10;
+        s->BeginTrans();
+        Insert(s.get(), base + 1);
+        s->BeginTrans();
+        s->BeginTrans();
+        Insert(s.get(), base + 2);
+        s->RollbackTrans(); // the third level
+        Insert(s.get(), base + 3);
+        EXPECT_TRUE(s->CommitTrans()); // the second
+        s->BeginTrans();
+        Insert(s.get(), base + 4);
+        s->RollbackTrans();
+        EXPECT_TRUE(s->CommitTrans());
+        EXPECT_EQ(env.Scalar("SELECT SUM(ID) FROM T_TB WHERE ID > " + std::to_string(base)), 2 * base + 4);
+        s->Close();
+        s->Open();
+    }
+}
+
 TEST_F(SeanceTest, ScopedTransactionRollsBackUnlessCommitted) {
     auto s = env.Session();
     {

@@ -179,6 +179,31 @@ void TDBConnection::iFinalizeKept() {
     TLock lock(m_Mutex);
     for (auto& entry : kept)
         sqlite3_finalize(entry.second);
+    for (auto& statements : m_Savepoints)
+        for (sqlite3_stmt* statement : statements)
+            sqlite3_finalize(statement);
+    m_Savepoints.clear();
+}
+
+void TDBConnection::iRunSavepoint(int level, TSavepointVerb verb) {
+    // The caller holds the connection's lock.
+    iRequireConnected();
+    if (m_Savepoints.size() < static_cast<size_t>(level)) m_Savepoints.resize(static_cast<size_t>(level), {});
+    sqlite3_stmt*& st = m_Savepoints[static_cast<size_t>(level - 1)][verb];
+    int rc = SQLITE_OK;
+    if (!st) {
+        static const char* const verbs[] = {"SAVEPOINT ", "RELEASE ", "ROLLBACK TO "};
+        const std::string sql = verbs[verb] + SavepointName(level);
+        rc = sqlite3_prepare_v3(m_Handle, sql.c_str(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_reset(st);
+    }
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(std::string("Error de la base de datos: ") + sqlite3_errmsg(m_Handle), rc);
 }
 
 int TDBConnection::iRun(const std::string& sql, std::string& why) {
@@ -231,7 +256,7 @@ int TDBConnection::BeginTrans() {
         iRunOrThrow("BEGIN IMMEDIATE");
         m_Lost = false;
     } else {
-        iRunOrThrow("SAVEPOINT " + SavepointName(m_TransLevel));
+        iRunSavepoint(m_TransLevel, spOpen);
     }
     return ++m_TransLevel;
 }
@@ -249,9 +274,8 @@ void TDBConnection::CommitTrans() {
         throw EDatabaseError("Error de la base de datos: la transacción fue anulada");
     }
     if (m_TransLevel > 1) {
-        const std::string name = SavepointName(m_TransLevel - 1);
         try {
-            iRunOrThrow("RELEASE " + name);
+            iRunSavepoint(m_TransLevel - 1, spRelease);
         } catch (...) {
             RollbackTrans();
             throw;
@@ -291,11 +315,10 @@ void TDBConnection::RollbackTrans() {
     }
     if (m_TransLevel > 1) {
         const int level = m_TransLevel;
-        const std::string name = SavepointName(m_TransLevel - 1);
         --m_TransLevel;
         iEndPending(level, false);
-        iRunOrThrow("ROLLBACK TO " + name);
-        iRunOrThrow("RELEASE " + name);
+        iRunSavepoint(level - 1, spRollbackTo);
+        iRunSavepoint(level - 1, spRelease);
         return;
     }
     m_TransLevel = 0;

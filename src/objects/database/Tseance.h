@@ -7,6 +7,7 @@
 // seconds for a lock held by another session. A session is used by one thread at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,6 +118,10 @@ private:
     // engine's code, and its explanation in `why`.
     int iRun(const std::string& sql, std::string& why);
     void iRunOrThrow(const std::string& sql);
+    // The statements that open, release and roll back to the savepoint of a nesting level
+    // (level 1 is the savepoint inside the outermost transaction), prepared once per opening.
+    enum TSavepointVerb { spOpen, spRelease, spRollbackTo };
+    void iRunSavepoint(int level, TSavepointVerb verb);
     void iFinalizeKept();
 
     std::string m_Name;
@@ -129,6 +134,7 @@ private:
     mutable std::recursive_mutex m_Mutex;
     std::mutex m_KeptMutex; // only the list below; never held while calling the engine
     std::vector<std::pair<std::string, sqlite3_stmt*>> m_Kept;
+    std::vector<std::array<sqlite3_stmt*, 3>> m_Savepoints; // by level - 1, then by verb
 };
 
 class TSeance {
