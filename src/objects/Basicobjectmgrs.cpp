@@ -551,6 +551,10 @@ TGenericQuery* TBasicObjectMgrS::iGetQueryForSave(TSeance* session, TBasicObject
 }
 
 bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) {
+    return iWriteRow(query, object) && iCompleteWrite(query, object);
+}
+
+bool TBasicObjectMgrS::iWriteRow(TGenericQuery* query, TBasicObject* object) {
     if (object->GetActivity() == 2)
         object->SetCode(Utf8Left(IntToStr(object->GetRef()) + "_" + object->GetCode(), DeletedCodeLength));
     object->SetLastChange(Now());
@@ -565,8 +569,11 @@ bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) 
         stored = TBDStream::WriteObject(query, GetClass(), object, &failure);
     }
     if (!failure.empty()) PushException(failure);
-    const bool written = stored && iCompleteSave(query, object);
-    if (!written) return false;
+    return stored;
+}
+
+bool TBasicObjectMgrS::iCompleteWrite(TGenericQuery* query, TBasicObject* object) {
+    if (!iCompleteSave(query, object)) return false;
     object->m_State = TBasicObject::StateStored;
     const TBasicClass cls = GetClass();
     if (IsClasifiedClass(cls))
@@ -574,6 +581,27 @@ bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) 
             service->ClasifyObject(query->GetSeance(), cls, object);
     iCompleteClasify(query->GetSeance(), object);
     return true;
+}
+
+void TBasicObjectMgrS::iTakeBackInsert(TSeance* session, int32_t id) {
+    // A transaction that the engine rolled back by itself holds the row no more.
+    if (!session->GetConnection()->TransactionHeld()) return;
+    try {
+        TQueryPtr query(iGetQuery(session));
+        if (query) {
+            query->SQL.Add("DELETE FROM " + m_MainTableName + " WHERE ID=:pID");
+            query->ParamByName("pID").SetInteger(id);
+            if (query->ExecSQL() == 1) return;
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::SaveObject()", e);
+    }
+    // The row stays: the whole transaction is rolled back, as the engine does after a failure it
+    // cannot undo in part, so that its commit fails and no half-saved object is kept.
+    try {
+        session->GetConnection()->Execute("ROLLBACK");
+    } catch (const std::exception&) {
+    }
 }
 
 bool TBasicObjectMgrS::iFailedOnTheIdKey(const TGenericQuery* query, const std::string& failure) const {
@@ -596,6 +624,10 @@ void TBasicObjectMgrS::iMoveCounterPastStored(TSeance* session) {
 }
 
 bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
+    return iSaveObject(query, object, false);
+}
+
+bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, bool wholeTransaction) {
     if (!query || !object) return false;
     if (!object->AutoControl()) {
         PushMessage("ERR: El objeto [" + GetClassAsStringToShow(GetClass()) + "," + object->GetCode() +
@@ -604,11 +636,19 @@ bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
     }
     const TSavedState saved = iKeepState(object);
     TSeance* session = query->GetSeance();
+    // The object's rows are written together or not at all. A transaction of the save's own
+    // (`wholeTransaction`, or one begun here when the session has none) is rolled back whole.
+    // Inside the caller's open transaction an update is written under a savepoint; a new row,
+    // which its one statement writes whole or not at all, is written first and only the rest
+    // under a savepoint, and is taken back when the rest fails: so the engine keeps no copy of
+    // the pages that the row changes.
+    const bool rowFirst = session && !wholeTransaction && object->m_State == TBasicObject::StateNew &&
+                          session->GetConnection()->TransactionHeld();
     bool savepoint = false;
     bool result = false;
+    int32_t inserted = 0;
     try {
-        // The object's rows are written together or not at all, inside the caller's transaction.
-        if (session) {
+        if (session && !wholeTransaction && !rowFirst) {
             session->BeginTrans();
             savepoint = true;
         }
@@ -618,7 +658,13 @@ bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
             query->SQL.Add(text);
         }
         query->ParamByName("pID").SetInteger(object->GetRef());
-        result = iWriteObject(query, object);
+        result = iWriteRow(query, object);
+        if (result && rowFirst) {
+            inserted = object->GetRef();
+            session->BeginTrans();
+            savepoint = true;
+        }
+        if (result) result = iCompleteWrite(query, object);
         if (savepoint) {
             savepoint = false;
             if (result)
@@ -636,6 +682,7 @@ bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
         } catch (...) {
         }
     }
+    if (!result && inserted != 0) iTakeBackInsert(session, inserted);
     if (!result) iRestoreState(saved);
     return result;
 }
@@ -649,7 +696,7 @@ bool TBasicObjectMgrS::SaveObject(TBasicObject* object) {
         if (!query) return false;
         TSeance* session = query->GetSeance();
         session->BeginTrans();
-        result = SaveObject(query.get(), object);
+        result = iSaveObject(query.get(), object, true);
         if (result) {
             result = session->CommitTrans();
             if (!result)

@@ -677,6 +677,28 @@ TEST_F(BasicObjectMgrSTest, SaveInsideTheCallersTransaction) {
     EXPECT_EQ(Count(NotesTable), 1);
 }
 
+// A new row whose further rows fail is taken back; when even that fails, the caller's whole
+// transaction is lost rather than committed with half an object in it.
+TEST_F(BasicObjectMgrSTest, ANewRowThatCannotBeTakenBackLosesTheCallersTransaction) {
+    TWorkerMgr& mgr = Make();
+    Db->Exec(
+        "CREATE TRIGGER KEEP_WORKERS BEFORE DELETE ON TESTWORKERS_TB BEGIN SELECT RAISE(ABORT, 'no'); END");
+    std::unique_ptr<TGenericQuery> q(mgr.iGetQuery(nullptr));
+    TSeance* session = q->GetSeance();
+    session->BeginTrans();
+    std::unique_ptr<TWorker> a(NewWorker("T1")), bad(NewWorker("T2", "FAIL")), later(NewWorker("T3"));
+    const int32_t badId = bad->GetRef();
+    EXPECT_TRUE(mgr.SaveObject(q.get(), a.get()));
+    EXPECT_FALSE(mgr.SaveObject(q.get(), bad.get()));
+    EXPECT_EQ(bad->m_State, 'N');
+    EXPECT_EQ(bad->GetRef(), badId);
+    // Nothing more is written in the lost transaction, and its commit fails.
+    EXPECT_FALSE(mgr.SaveObject(q.get(), later.get()));
+    EXPECT_FALSE(session->CommitTrans());
+    EXPECT_EQ(Count(WorkerTable), 0);
+    EXPECT_EQ(Count(NotesTable), 0);
+}
+
 // Logical delete --------------------------------------------------------------------------------
 
 TEST(BasicObjectMgrSDialects, DeleteCodeLinesByConnectionType) {

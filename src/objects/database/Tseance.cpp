@@ -242,6 +242,11 @@ void TDBConnection::Execute(const std::string& sql) {
     }
 }
 
+bool TDBConnection::TransactionHeld() const {
+    TLock lock(m_Mutex);
+    return m_TransLevel > 0 && m_Handle && !sqlite3_get_autocommit(m_Handle);
+}
+
 int TDBConnection::BeginTrans() {
     TLock lock(m_Mutex);
     iRequireConnected();

@@ -67,6 +67,9 @@ public:
     void RollbackAll();   // every level
     int TransLevel() const { return m_TransLevel; }
     bool InTransaction() const { return m_TransLevel > 0; }
+    // Whether a transaction begun here is still open in the engine: false when there is none, or
+    // when the engine rolled it back by itself (the next Begin or Commit then reports it).
+    bool TransactionHeld() const;
     // Whether work of a transaction was discarded without its holder asking for it (the engine
     // rolled back by itself, the connection was closed, or MarkLost was called); answered once.
     bool TakeLost() {
