@@ -59,7 +59,7 @@ bool TBasicObject::operator<(const TBasicObject& other) const {
 
 void TBasicObject::iCopyBase(const TBasicObject& source) {
     m_ID = source.m_ID;
-    m_Code = source.m_Code;
+    SetCode(source.m_Code);
     m_Activity = source.m_Activity;
     m_ExtName = source.m_ExtName;
     m_Description = source.m_Description;

@@ -2,6 +2,7 @@
 // dates, and the bookkeeping that the object managers keep on every cached object.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <climits>
 #include <string>
@@ -53,7 +54,15 @@ public:
     void SetActivity(const short& activity) { m_Activity = static_cast<int8_t>(activity); }
     bool IsActive() const { return m_Activity == 1; }
     std::string GetCode() const { return m_Code; }
-    void SetCode(const std::string& code) { m_Code = code; }
+    void SetCode(const std::string& code) {
+        if (std::atomic<uint64_t>* watch = m_CodeWatch.load(std::memory_order_acquire)) {
+            if (m_Code == code) return;
+            m_Code = code;
+            watch->fetch_add(1, std::memory_order_acq_rel);
+        } else {
+            m_Code = code;
+        }
+    }
     std::string GetExtName() const { return m_ExtName; }
     void SetExtName(const std::string& name) { m_ExtName = name; }
     std::string GetDescription() const { return m_Description; }
@@ -107,7 +116,12 @@ protected:
     int16_t m_PrepareCount = 0;
 
 private:
+    friend class TBasicObjectMgr;
     void iCopyBase(const TBasicObject& source);
+
+    // While the object is cached: the counter of code changes of its manager (see
+    // TBasicObjectMgr::GetObjectS), raised whenever the code changes. Not copied.
+    std::atomic<std::atomic<uint64_t>*> m_CodeWatch{nullptr};
 
     int32_t m_ID = 0;
     std::string m_Code;

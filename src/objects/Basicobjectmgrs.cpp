@@ -341,6 +341,8 @@ int TBasicObjectMgrS::GetObjectList(TBasicObjectList& objects, TBasicSubclass, s
     std::vector<std::pair<size_t, TBasicObject*>> read;
     auto registerRead = [&] {
         TGlobalWriteLock lock;
+        // The index of codes is built again at the next look-up by code, not row by row here.
+        iDropCodeIndex();
         for (auto& [place, waiting] : read) {
             std::unique_ptr<TBasicObject> object(std::exchange(waiting, nullptr));
             if (!object) continue;
