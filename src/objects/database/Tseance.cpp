@@ -78,23 +78,18 @@ void TDBConnection::Open() {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Several sessions share the file: readers must not block the writer. This also reads the
-    // file's header, so a file that is not a database fails here.
-    char* err = nullptr;
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        std::string why = err ? err : sqlite3_errstr(rc);
-        sqlite3_free(err);
-        sqlite3_close_v2(db);
-        throw EDatabaseError("No se pudo abrir la base de datos \"" + path + "\": " + why);
-    }
-    // The foreign keys that the tables declare hold: they are declared to be checked at commit,
-    // so a transaction that breaks one fails as a whole when it commits.
-    rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        std::string why = err ? err : sqlite3_errstr(rc);
-        sqlite3_free(err);
-        sqlite3_close_v2(db);
-        throw EDatabaseError("No se pudo abrir la base de datos \"" + path + "\": " + why);
+    // file's header, so a file that is not a database fails here. The foreign keys that the
+    // tables declare hold: they are declared to be checked at commit, so a transaction that
+    // breaks one fails as a whole when it commits.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON"}) {
+        char* err = nullptr;
+        rc = sqlite3_exec(db, pragma, nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            std::string why = err ? err : sqlite3_errstr(rc);
+            sqlite3_free(err);
+            sqlite3_close_v2(db);
+            throw EDatabaseError("No se pudo abrir la base de datos \"" + path + "\": " + why);
+        }
     }
     // Plans of many thousand items are read whole: a page cache that holds them spares reading
     // the file again at every load (the engine's default keeps 2 MB).
