@@ -239,6 +239,22 @@ std::string AutomaticPropertyBase::GetTypeList() const {
     return text;
 }
 
+bool AutomaticPropertyBase::IsPlain() const {
+    if (m_Type > utStringMemo && m_Type != utTFecha && m_Type != utColor) return false;
+    switch (m_Family) {
+    case TValueFamily::Integer:
+    case TValueFamily::Real:
+    case TValueFamily::DateTime:
+    case TValueFamily::Duration:
+    case TValueFamily::SmartRef:
+    case TValueFamily::Text:
+    case TValueFamily::Fecha:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool AutomaticPropertyBase::NeedDatePicker() const {
     return m_Type == utFecha || m_Type == utHora;
 }
@@ -352,6 +368,8 @@ const TClassProperties& TAutomaticObject::GetClassProperties(TBasicClass cls) {
     lists->Write = SortedList(reg.WriteProperties, cls);
     lists->Edit = SortedList(reg.EditProperties, cls);
     lists->Browser = SortedList(reg.BrowserProperties, cls);
+    for (AutomaticPropertyBase* prop : lists->Write)
+        if (!prop->IsPlain()) lists->Compound.push_back(prop);
     reg.Filled[cls].store(lists.get(), std::memory_order_release);
     return *lists.release();
 }
@@ -488,7 +506,11 @@ void TAutomaticObject::ResetProperty(AutomaticPropertyBase* prop) {
 }
 
 void TAutomaticObject::iInitialize(TBasicClass cls) {
-    for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write) {
+    iInitialize(GetClassProperties(cls).Write);
+}
+
+void TAutomaticObject::iInitialize(const TPropertyList& props) {
+    for (AutomaticPropertyBase* prop : props) {
         try {
             ResetProperty(prop);
         } catch (const Exception& e) {

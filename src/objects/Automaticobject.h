@@ -16,7 +16,9 @@
 // registration) and can be read from any thread afterwards.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -218,6 +220,11 @@ public:
     bool NeedButtonEdit() const;
     bool HayHyperLink() const;
 
+    // A plain value: a number, boolean, enumeration, reference, colour, date, time, duration or
+    // text (data types 0 to 15, 19 and 24) held as a value of the data type's own family. The
+    // others (nested objects, typed values, physical quantities, lists) are compound.
+    bool IsPlain() const;
+
     bool HasGetter() const { return m_HasGetter; }
     bool HasSetter() const { return m_HasSetter; }
     bool HasValidator() const { return m_HasValidator; }
@@ -274,6 +281,21 @@ template <class M> bool IsNull(const M& member) {
     else
         return member == nullptr;
 }
+
+// Room for a member function pointer of any class, kept by value and called through a plain
+// function made for its class and type (no allocation, one call less than a std::function).
+struct TMemberSlot {
+    alignas(std::max_align_t) unsigned char Bytes[2 * sizeof(void*)];
+};
+template <class M> void Keep(TMemberSlot& slot, M member) {
+    static_assert(sizeof(M) <= sizeof(slot.Bytes) && std::is_trivially_copyable_v<M>);
+    std::memcpy(slot.Bytes, &member, sizeof(M));
+}
+template <class M> M Take(const TMemberSlot& slot) {
+    M member;
+    std::memcpy(&member, slot.Bytes, sizeof(M));
+    return member;
+}
 } // namespace AutomaticDetail
 
 // The descriptor of one property of value type T. The getter, setter and validator are member
@@ -293,21 +315,23 @@ public:
         if (!IsNull(getter)) {
             if constexpr (!std::is_null_pointer_v<G>) {
                 using C = typename TMemberClass<G>::type;
-                m_Get = [getter](TAutomaticObject* o) -> T {
-                    return static_cast<T>((static_cast<C*>(o)->*getter)());
+                Keep(m_Getter, getter);
+                m_Get = [](const TMemberSlot& slot, TAutomaticObject* o) -> T {
+                    return static_cast<T>((static_cast<C*>(o)->*Take<G>(slot))());
                 };
             }
         }
         if (!IsNull(setter)) {
             if constexpr (!std::is_null_pointer_v<S>) {
                 using C = typename TMemberClass<S>::type;
-                m_Set = [setter](TAutomaticObject* o, const T& v) {
+                Keep(m_Setter, setter);
+                m_Set = [](const TMemberSlot& slot, TAutomaticObject* o, const T& v) {
                     C* c = static_cast<C*>(o);
                     if constexpr (std::is_invocable_v<S, C*, const T&>) {
-                        (c->*setter)(v);
+                        (c->*Take<S>(slot))(v);
                     } else {
                         T copy = v;
-                        (c->*setter)(copy);
+                        (c->*Take<S>(slot))(copy);
                     }
                 };
             }
@@ -315,39 +339,44 @@ public:
         if (!IsNull(validator)) {
             if constexpr (!std::is_null_pointer_v<W>) {
                 using C = typename TMemberClass<W>::type;
-                m_Validate = [validator](TAutomaticObject* o, const T& v) -> bool {
+                Keep(m_Validator, validator);
+                m_Validate = [](const TMemberSlot& slot, TAutomaticObject* o, const T& v) -> bool {
                     C* c = static_cast<C*>(o);
                     if constexpr (std::is_invocable_v<W, C*, const T&>) {
-                        return (c->*validator)(v);
+                        return (c->*Take<W>(slot))(v);
                     } else {
                         T copy = v;
-                        return (c->*validator)(copy);
+                        return (c->*Take<W>(slot))(copy);
                     }
                 };
             }
         }
-        this->m_HasGetter = static_cast<bool>(m_Get);
-        this->m_HasSetter = static_cast<bool>(m_Set);
-        this->m_HasValidator = static_cast<bool>(m_Validate);
+        this->m_HasGetter = m_Get != nullptr;
+        this->m_HasSetter = m_Set != nullptr;
+        this->m_HasValidator = m_Validate != nullptr;
         this->iResetProperties();
     }
 
     V Get(TAutomaticObject* object) const override {
         if (!m_Get) this->iMissing("lectura");
-        return Traits::ToValue(m_Get(object));
+        return Traits::ToValue(m_Get(m_Getter, object));
     }
     void Set(TAutomaticObject* object, const V& value) const override {
         if (!m_Set) this->iMissing("escritura");
-        m_Set(object, Traits::FromValue(value));
+        m_Set(m_Setter, object, Traits::FromValue(value));
     }
     bool Validate(TAutomaticObject* object, const V& value) const override {
-        return !m_Validate || m_Validate(object, Traits::FromValue(value));
+        return !m_Validate || m_Validate(m_Validator, object, Traits::FromValue(value));
     }
 
 private:
-    std::function<T(TAutomaticObject*)> m_Get;
-    std::function<void(TAutomaticObject*, const T&)> m_Set;
-    std::function<bool(TAutomaticObject*, const T&)> m_Validate;
+    using TSlot = AutomaticDetail::TMemberSlot;
+    T (*m_Get)(const TSlot&, TAutomaticObject*) = nullptr;
+    void (*m_Set)(const TSlot&, TAutomaticObject*, const T&) = nullptr;
+    bool (*m_Validate)(const TSlot&, TAutomaticObject*, const T&) = nullptr;
+    TSlot m_Getter{};
+    TSlot m_Setter{};
+    TSlot m_Validator{};
 };
 
 template <class G> void AutomaticPropertyBase::SetGetDatoStr(G getter) {
@@ -393,6 +422,7 @@ struct TClassProperties {
     TPropertyList Write;
     TPropertyList Edit;
     TPropertyList Browser;
+    TPropertyList Compound; // the write properties whose values are not plain
 };
 
 // The generic operations of the data types whose value classes live with the object managers
@@ -454,6 +484,8 @@ public:
     // Generic operations ------------------------------------------------------------------
     void ResetProperty(AutomaticPropertyBase* prop);
     void iInitialize(TBasicClass cls);
+    // ResetProperty for each listed property, as iInitialize does.
+    void iInitialize(const TPropertyList& props);
     bool iCompare(TBasicClass cls, TAutomaticObject* other);
     bool Compare(TBasicClass cls, TAutomaticObject* other);
     bool iSetProperty(AutomaticPropertyBase* prop, TAutomaticObject* source);

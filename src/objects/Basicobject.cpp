@@ -7,9 +7,32 @@
 
 bool TBasicObject::m_bRelaxedControl = false;
 
-TBasicObject::TBasicObject() = default;
+thread_local TBasicObject::TRowFillScope::TState TBasicObject::TRowFillScope::t_State;
+
+TBasicObject::TRowFillScope::TRowFillScope(TBasicClass cls) : m_Outer(t_State) {
+    t_State = TState{static_cast<int>(cls), nullptr, false};
+}
+
+TBasicObject::TRowFillScope::~TRowFillScope() {
+    t_State = m_Outer;
+}
+
+void TBasicObject::TRowFillScope::Constructed(const TBasicObject* object) {
+    if (t_State.Class >= 0 && !t_State.First) t_State.First = object;
+}
+
+bool TBasicObject::TRowFillScope::Take(const TBasicObject* object, TBasicClass cls) {
+    if (t_State.Taken || t_State.First != object || t_State.Class != static_cast<int>(cls)) return false;
+    t_State.Taken = true;
+    return true;
+}
+
+TBasicObject::TBasicObject() {
+    TRowFillScope::Constructed(this);
+}
 
 TBasicObject::TBasicObject(const TBasicObject& other) : TAutomaticObject(other) {
+    TRowFillScope::Constructed(this);
     iCopyBase(other);
     m_State = other.m_State;
 }
@@ -36,7 +59,7 @@ bool TBasicObject::operator<(const TBasicObject& other) const {
 
 void TBasicObject::iCopyBase(const TBasicObject& source) {
     m_ID = source.m_ID;
-    m_Code = source.m_Code;
+    SetCode(source.m_Code);
     m_Activity = source.m_Activity;
     m_ExtName = source.m_ExtName;
     m_Description = source.m_Description;
@@ -97,11 +120,17 @@ bool TBasicObject::ControlPlanify() {
 }
 
 void TBasicObject::Reset() {
-    iInitialize(GetClass());
+    const TBasicClass cls = GetClass();
+    if (TRowFillScope::Take(this, cls)) {
+        // The row read next sets every plain property, both dates among them.
+        iInitialize(GetClassProperties(cls).Compound);
+    } else {
+        iInitialize(cls);
+        TDateTime now = Now();
+        m_LastChange = now;
+        m_Created = now;
+    }
     m_Activity = 1;
-    TDateTime now = Now();
-    m_LastChange = now;
-    m_Created = now;
     m_UseCount = 0;
     m_LockWord = 0;
     m_PrepareCount = 0;

@@ -2,6 +2,7 @@
 // dates, and the bookkeeping that the object managers keep on every cached object.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <climits>
 #include <string>
@@ -53,7 +54,15 @@ public:
     void SetActivity(const short& activity) { m_Activity = static_cast<int8_t>(activity); }
     bool IsActive() const { return m_Activity == 1; }
     std::string GetCode() const { return m_Code; }
-    void SetCode(const std::string& code) { m_Code = code; }
+    void SetCode(const std::string& code) {
+        if (std::atomic<uint64_t>* watch = m_CodeWatch.load(std::memory_order_acquire)) {
+            if (m_Code == code) return;
+            m_Code = code;
+            watch->fetch_add(1, std::memory_order_acq_rel);
+        } else {
+            m_Code = code;
+        }
+    }
     std::string GetExtName() const { return m_ExtName; }
     void SetExtName(const std::string& name) { m_ExtName = name; }
     std::string GetDescription() const { return m_Description; }
@@ -68,6 +77,33 @@ public:
     // A subclass's AutoControl may consult it to relax its checks; nothing changes it.
     static bool m_bRelaxedControl;
 
+    // Made by a loader around the construction of an object whose columns it reads next from a
+    // database row (TBDStream::ReadObject). The first object constructed on the thread while the
+    // scope lives is the one the row fills: when it is of the scope's class, its first Reset
+    // leaves alone what that read sets whatever the row holds (the plain write properties, the
+    // two dates among them). Everything else of the reset, and of the class's own Reset, runs
+    // as always; any other object, of whatever class, is reset in full.
+    class TRowFillScope {
+    public:
+        explicit TRowFillScope(TBasicClass cls);
+        ~TRowFillScope();
+        TRowFillScope(const TRowFillScope&) = delete;
+        TRowFillScope& operator=(const TRowFillScope&) = delete;
+        // Called by the constructors.
+        static void Constructed(const TBasicObject* object);
+        // Whether this Reset of the object is the one the scope was made for (answered once).
+        static bool Take(const TBasicObject* object, TBasicClass cls);
+
+    private:
+        struct TState {
+            int Class = -1;                      // the scope's class; -1 with no scope
+            const TBasicObject* First = nullptr; // the first object constructed in the scope
+            bool Taken = false;
+        };
+        TState m_Outer;
+        static thread_local TState t_State;
+    };
+
     // Kept by the object managers.
     int16_t m_UseCount = 0;  // uses handed out minus uses given back
     uint16_t m_LockWord = 0; // 0 unlocked, 0xFFFF locked for editing
@@ -80,7 +116,12 @@ protected:
     int16_t m_PrepareCount = 0;
 
 private:
+    friend class TBasicObjectMgr;
     void iCopyBase(const TBasicObject& source);
+
+    // While the object is cached: the counter of code changes of its manager (see
+    // TBasicObjectMgr::GetObjectS), raised whenever the code changes. Not copied.
+    std::atomic<std::atomic<uint64_t>*> m_CodeWatch{nullptr};
 
     int32_t m_ID = 0;
     std::string m_Code;

@@ -98,6 +98,8 @@ void TBasicObjectMgr::iReinit(bool keepDefaults) {
         TGlobalWriteLock lock;
         objects.swap(m_Cache);
         m_Cache.reserve(100);
+        m_CodeIndex.clear();
+        m_CodeIndexBuilt = false;
         m_LastID = 0;
         // The objects leave the cache before they are deleted: references they hold to other
         // objects of this class then find nothing to give back.
@@ -234,8 +236,12 @@ std::string TBasicObjectMgr::GetObjectName(int32_t id, bool) {
 bool TBasicObjectMgr::RegisterObject(TBasicObject* object) {
     if (!object) return false;
     TGlobalWriteLock lock;
-    bool inserted = m_Cache.emplace(object->GetRef(), object).second;
-    if (inserted) iAddUse(object);
+    const int32_t id = object->GetRef();
+    bool inserted = m_Cache.emplace(id, object).second;
+    if (inserted) {
+        iIndexAdd(id, object);
+        iAddUse(object);
+    }
     return inserted;
 }
 
@@ -249,14 +255,93 @@ TBasicObject* TBasicObjectMgr::GetObjectA(int32_t id, bool use) {
 
 TBasicObject* TBasicObjectMgr::GetObjectS(const std::string& code, bool use) {
     TGlobalReadLock lock;
-    TBasicObject* found = nullptr;
-    for (auto& entry : m_Cache) {
-        if (entry.second->GetCode() != code) continue;
-        found = entry.second;
-        // A backup copy (cached under its negated ID) answers only when its object does not.
-        if (entry.first == entry.second->GetRef()) break;
-    }
+    TBasicObject* found = iFindByCode(code);
     if (found && use) iAddUse(found);
+    return found;
+}
+
+// Index of codes -----------------------------------------------------------------------------------
+
+bool TBasicObjectMgr::iCodeIndexValid(size_t expectedEntries) const {
+    return m_CodeIndexBuilt && m_CodeIndexEntries == expectedEntries &&
+           m_CodeIndexStamp == m_CodeChanges.load(std::memory_order_acquire);
+}
+
+void TBasicObjectMgr::iDropCodeIndex() {
+    m_CodeIndexBuilt = false;
+}
+
+void TBasicObjectMgr::iIndexAdd(int32_t key, TBasicObject* object) {
+    // Under the write lock, the object just cached: from now on its code changes are counted.
+    object->m_CodeWatch.store(&m_CodeChanges, std::memory_order_release);
+    if (!iCodeIndexValid(m_Cache.size() - 1)) {
+        m_CodeIndexBuilt = false;
+        return;
+    }
+    m_CodeIndex[object->m_Code].push_back(key);
+    ++m_CodeIndexEntries;
+}
+
+void TBasicObjectMgr::iIndexRemove(int32_t key, TBasicObject* object) {
+    // Under the write lock, the object just taken out of the cache.
+    object->m_CodeWatch.store(nullptr, std::memory_order_release);
+    if (!iCodeIndexValid(m_Cache.size() + 1)) {
+        m_CodeIndexBuilt = false;
+        return;
+    }
+    auto it = m_CodeIndex.find(object->m_Code);
+    if (it == m_CodeIndex.end()) {
+        m_CodeIndexBuilt = false;
+        return;
+    }
+    auto position = std::find(it->second.begin(), it->second.end(), key);
+    if (position == it->second.end()) {
+        m_CodeIndexBuilt = false;
+        return;
+    }
+    it->second.erase(position);
+    if (it->second.empty()) m_CodeIndex.erase(it);
+    --m_CodeIndexEntries;
+}
+
+TBasicObject* TBasicObjectMgr::iFindByCode(const std::string& code) {
+    // The caller holds the process lock: the cache does not change meanwhile, but other readers
+    // may be here too, so the index is read and built under a lock of its own.
+    {
+        TRwReadGuard read(m_CodeIndexLock);
+        if (iCodeIndexValid(m_Cache.size())) return iPickByCode(code);
+    }
+    TRwWriteGuard write(m_CodeIndexLock);
+    if (!iCodeIndexValid(m_Cache.size())) {
+        // Counted before the codes are read: a change while they are read is seen next time.
+        const uint64_t stamp = m_CodeChanges.load(std::memory_order_acquire);
+        m_CodeIndex.clear();
+        for (const auto& [key, object] : m_Cache)
+            m_CodeIndex[object->m_Code].push_back(key);
+        m_CodeIndexEntries = m_Cache.size();
+        m_CodeIndexStamp = stamp;
+        m_CodeIndexBuilt = true;
+    }
+    return iPickByCode(code);
+}
+
+TBasicObject* TBasicObjectMgr::iPickByCode(const std::string& code) const {
+    auto it = m_CodeIndex.find(code);
+    if (it == m_CodeIndex.end()) return nullptr;
+    TBasicObject* found = nullptr;
+    bool foundObject = false;
+    for (int32_t key : it->second) {
+        auto cached = m_Cache.find(key);
+        if (cached == m_Cache.end() || cached->second->m_Code != code) continue;
+        TBasicObject* object = cached->second;
+        // A backup copy (cached under its negated ID) answers only when its object does not.
+        const bool isObject = key == object->GetRef();
+        if (!found || (isObject && !foundObject) ||
+            (isObject == foundObject && object->GetRef() < found->GetRef())) {
+            found = object;
+            foundObject = isObject;
+        }
+    }
     return found;
 }
 
@@ -343,7 +428,9 @@ bool TBasicObjectMgr::UnloadObject(int32_t id, bool remove) {
         if (iUseCount(object) == 1 && iLockWord(object) != 0) {
             refused = true;
         } else if (iDropUse(object) < 1) {
+            const int32_t key = it->first;
             m_Cache.erase(it);
+            iIndexRemove(key, object);
             // Deleted inside the lock: no other thread can take a use of it meanwhile.
             delete object;
         }
@@ -441,6 +528,7 @@ TBasicObject* TBasicObjectMgr::Backup(int32_t id) {
     copy->CopyFrom(*it->second, true);
     TBasicObject* result = copy.get();
     m_Cache.emplace(-id, copy.release());
+    iIndexAdd(-id, result);
     return result;
 }
 

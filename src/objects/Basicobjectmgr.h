@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Basicobject.h"
+#include "Rwlock.h"
 #include "Smartobject.h"
 
 class TBasicObjectMgr;
@@ -74,7 +75,10 @@ public:
     virtual bool RegisterObject(TBasicObject* object);
     // The cached object (raising its use counter when asked), or null.
     virtual TBasicObject* GetObjectA(int32_t id, bool use);
-    // The first cached object whose CODEX equals the code exactly, or null.
+    // The cached object whose CODEX equals the code exactly, or null: an object before a backup
+    // copy, and of several objects the one of the lowest ID. Found through an index of the
+    // cache's codes, built at the first look-up after a bulk change and kept up to date by every
+    // registration and removal of one object and every change of a cached object's code.
     virtual TBasicObject* GetObjectS(const std::string& code, bool use);
     virtual TBasicObject* GetObjectAudit(int32_t id, TDateTime when, short mode);
     // A new reset object with a real identifier (the counter moves) or the provisional one
@@ -168,6 +172,12 @@ public:
     static SmartObject m_UnityMoney;
 
 protected:
+    // The cache's entries change only through the operations of this class (registration,
+    // backups, unloading, iReinit), which keep the index of codes; a batch of registrations may
+    // drop the index first (iDropCodeIndex), to be built again at the next look-up by code.
+    // Under the process write lock.
+    void iDropCodeIndex();
+
     // Atomic access to the counters kept on cached objects.
     static void iAddUse(TBasicObject* object);
     static int16_t iDropUse(TBasicObject* object); // the counter after the decrement
@@ -183,6 +193,20 @@ protected:
     TBasicClass m_Class = static_cast<TBasicClass>(0);
 
 private:
+    // The index of codes (under the process lock; read and built under m_CodeIndexLock too).
+    bool iCodeIndexValid(size_t expectedEntries) const;
+    void iIndexAdd(int32_t key, TBasicObject* object);
+    void iIndexRemove(int32_t key, TBasicObject* object);
+    TBasicObject* iFindByCode(const std::string& code);
+    TBasicObject* iPickByCode(const std::string& code) const;
+
+    std::atomic<uint64_t> m_CodeChanges{0}; // raised by cached objects whose code changes
+    std::unordered_map<std::string, std::vector<int32_t>> m_CodeIndex; // code -> cache keys
+    size_t m_CodeIndexEntries = 0;
+    uint64_t m_CodeIndexStamp = 0; // m_CodeChanges when the index was last right
+    bool m_CodeIndexBuilt = false;
+    TRwLock m_CodeIndexLock;
+
     void iSetCode(TBasicObject* object, int32_t id) const;
     void iPushEndException(const std::string& message) const noexcept;
 };

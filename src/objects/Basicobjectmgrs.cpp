@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -49,6 +50,9 @@ using TQueryPtr = std::unique_ptr<TGenericQuery>;
 
 // The longest code a logically deleted object keeps when it is saved.
 constexpr size_t DeletedCodeLength = 30;
+
+// Objects read from rows enter the cache in batches of this many.
+constexpr size_t RegisterBatch = 256;
 
 } // namespace
 
@@ -102,7 +106,12 @@ void TBasicObjectMgrS::iUnclasify(int32_t id) {
 // Reading ---------------------------------------------------------------------------------------
 
 TBasicObject* TBasicObjectMgrS::iReadRow(TGenericQuery* query) {
-    std::unique_ptr<TBasicObject> object(iGetNewObject());
+    std::unique_ptr<TBasicObject> object;
+    {
+        // The row sets the columns next: the object's reset need not empty them first.
+        TBasicObject::TRowFillScope fill(GetClass());
+        object.reset(iGetNewObject());
+    }
     if (!object) return nullptr;
     if (!TBDStream::ReadObject(query, GetClass(), object.get())) return nullptr;
     return object.release();
@@ -327,6 +336,29 @@ int TBasicObjectMgrS::GetObjectList(TObjectRefList& ids, TBasicSubclass, short f
 
 int TBasicObjectMgrS::GetObjectList(TBasicObjectList& objects, TBasicSubclass, short filter, bool use) {
     objects.clear();
+    // Objects read from rows wait here, each with its place in the list, and enter the cache
+    // together: one hold of the process lock for a batch of rows instead of one per row.
+    std::vector<std::pair<size_t, TBasicObject*>> read;
+    auto registerRead = [&] {
+        TGlobalWriteLock lock;
+        // The index of codes is built again at the next look-up by code, not row by row here.
+        iDropCodeIndex();
+        for (auto& [place, waiting] : read) {
+            std::unique_ptr<TBasicObject> object(std::exchange(waiting, nullptr));
+            if (!object) continue;
+            TBasicObject* listed = object.get();
+            if (RegisterObject(listed)) {
+                object.release();
+            } else {
+                // Cached meanwhile by another thread: that one is listed.
+                const int32_t id = listed->GetRef();
+                object.reset();
+                listed = TBasicObjectMgr::GetObjectA(id, use);
+            }
+            objects[place] = listed && listed->IsActive() ? listed : nullptr;
+        }
+        read.clear();
+    };
     try {
         TQueryPtr query(iGetQuery(nullptr));
         if (!query) return 0;
@@ -338,33 +370,41 @@ int TBasicObjectMgrS::GetObjectList(TBasicObjectList& objects, TBasicSubclass, s
         // Rows are read as they are stepped: the table is never copied whole into memory.
         query->SetForwardOnly(true);
         query->Open();
+        // When nothing is cached as the list starts, no row needs a look-up: an object that
+        // another thread caches meanwhile is met when its batch registers.
+        const bool lookUp = CacheSize() > 0;
         TField& idField = query->FieldByName("ID");
         for (query->First(); !query->Eof(); query->Next()) {
             const int32_t id = idField.AsInteger();
-            TBasicObject* object = TBasicObjectMgr::GetObjectA(id, use);
-            if (!object) {
-                std::unique_ptr<TBasicObject> read(iReadRow(query.get()));
-                if (!read) {
-                    PushMessage("Ocurrió un error al leer el " + GetClassAsStringToShow(GetClass()) +
-                                " con el ID " + IntToStr(id));
-                    continue;
-                }
-                iCompleteLoad(query.get(), read.get());
-                read->m_State = TBasicObject::StateStored;
-                if (RegisterObject(read.get())) {
-                    object = read.release();
-                } else {
-                    // Cached meanwhile by another thread: that one is listed.
-                    read.reset();
-                    object = TBasicObjectMgr::GetObjectA(id, false);
-                    if (!object) continue;
-                }
+            if (TBasicObject* cached = lookUp ? TBasicObjectMgr::GetObjectA(id, use) : nullptr) {
+                if (cached->IsActive()) objects.push_back(cached);
+                continue;
             }
-            if (object->IsActive()) objects.push_back(object);
+            std::unique_ptr<TBasicObject> fresh(iReadRow(query.get()));
+            if (!fresh) {
+                PushMessage("Ocurrió un error al leer el " + GetClassAsStringToShow(GetClass()) +
+                            " con el ID " + IntToStr(id));
+                continue;
+            }
+            iCompleteLoad(query.get(), fresh.get());
+            fresh->m_State = TBasicObject::StateStored;
+            objects.push_back(nullptr);
+            read.emplace_back(objects.size() - 1, fresh.get());
+            fresh.release();
+            if (read.size() >= RegisterBatch) registerRead();
         }
+        registerRead();
     } catch (const std::exception& e) {
+        // What was read before the failure is cached and listed all the same.
+        try {
+            registerRead();
+        } catch (const std::exception&) {
+        }
+        for (auto& entry : read)
+            delete entry.second;
         PushCaught("Excepción en TBasicObjectMgrS::GetObjectList()", e);
     }
+    objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
     return static_cast<int>(objects.size());
 }
 
@@ -513,6 +553,10 @@ TGenericQuery* TBasicObjectMgrS::iGetQueryForSave(TSeance* session, TBasicObject
 }
 
 bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) {
+    return iWriteRow(query, object) && iCompleteWrite(query, object);
+}
+
+bool TBasicObjectMgrS::iWriteRow(TGenericQuery* query, TBasicObject* object) {
     if (object->GetActivity() == 2)
         object->SetCode(Utf8Left(IntToStr(object->GetRef()) + "_" + object->GetCode(), DeletedCodeLength));
     object->SetLastChange(Now());
@@ -527,8 +571,11 @@ bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) 
         stored = TBDStream::WriteObject(query, GetClass(), object, &failure);
     }
     if (!failure.empty()) PushException(failure);
-    const bool written = stored && iCompleteSave(query, object);
-    if (!written) return false;
+    return stored;
+}
+
+bool TBasicObjectMgrS::iCompleteWrite(TGenericQuery* query, TBasicObject* object) {
+    if (!iCompleteSave(query, object)) return false;
     object->m_State = TBasicObject::StateStored;
     const TBasicClass cls = GetClass();
     if (IsClasifiedClass(cls))
@@ -536,6 +583,27 @@ bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) 
             service->ClasifyObject(query->GetSeance(), cls, object);
     iCompleteClasify(query->GetSeance(), object);
     return true;
+}
+
+void TBasicObjectMgrS::iTakeBackInsert(TSeance* session, int32_t id) {
+    // A transaction that the engine rolled back by itself holds the row no more.
+    if (!session->GetConnection()->TransactionHeld()) return;
+    try {
+        TQueryPtr query(iGetQuery(session));
+        if (query) {
+            query->SQL.Add("DELETE FROM " + m_MainTableName + " WHERE ID=:pID");
+            query->ParamByName("pID").SetInteger(id);
+            if (query->ExecSQL() == 1) return;
+        }
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::SaveObject()", e);
+    }
+    // The row stays: the whole transaction is rolled back, as the engine does after a failure it
+    // cannot undo in part, so that its commit fails and no half-saved object is kept.
+    try {
+        session->GetConnection()->Execute("ROLLBACK");
+    } catch (const std::exception&) {
+    }
 }
 
 bool TBasicObjectMgrS::iFailedOnTheIdKey(const TGenericQuery* query, const std::string& failure) const {
@@ -558,6 +626,10 @@ void TBasicObjectMgrS::iMoveCounterPastStored(TSeance* session) {
 }
 
 bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
+    return iSaveObject(query, object, false);
+}
+
+bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, bool wholeTransaction) {
     if (!query || !object) return false;
     if (!object->AutoControl()) {
         PushMessage("ERR: El objeto [" + GetClassAsStringToShow(GetClass()) + "," + object->GetCode() +
@@ -566,11 +638,19 @@ bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
     }
     const TSavedState saved = iKeepState(object);
     TSeance* session = query->GetSeance();
+    // The object's rows are written together or not at all. A transaction of the save's own
+    // (`wholeTransaction`, or one begun here when the session has none) is rolled back whole.
+    // Inside the caller's open transaction an update is written under a savepoint; a new row,
+    // which its one statement writes whole or not at all, is written first and only the rest
+    // under a savepoint, and is taken back when the rest fails: so the engine keeps no copy of
+    // the pages that the row changes.
+    const bool rowFirst = session && !wholeTransaction && object->m_State == TBasicObject::StateNew &&
+                          session->GetConnection()->TransactionHeld();
     bool savepoint = false;
     bool result = false;
+    int32_t inserted = 0;
     try {
-        // The object's rows are written together or not at all, inside the caller's transaction.
-        if (session) {
+        if (session && !wholeTransaction && !rowFirst) {
             session->BeginTrans();
             savepoint = true;
         }
@@ -580,7 +660,13 @@ bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
             query->SQL.Add(text);
         }
         query->ParamByName("pID").SetInteger(object->GetRef());
-        result = iWriteObject(query, object);
+        result = iWriteRow(query, object);
+        if (result && rowFirst) {
+            inserted = object->GetRef();
+            session->BeginTrans();
+            savepoint = true;
+        }
+        if (result) result = iCompleteWrite(query, object);
         if (savepoint) {
             savepoint = false;
             if (result)
@@ -598,6 +684,7 @@ bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
         } catch (...) {
         }
     }
+    if (!result && inserted != 0) iTakeBackInsert(session, inserted);
     if (!result) iRestoreState(saved);
     return result;
 }
@@ -611,7 +698,7 @@ bool TBasicObjectMgrS::SaveObject(TBasicObject* object) {
         if (!query) return false;
         TSeance* session = query->GetSeance();
         session->BeginTrans();
-        result = SaveObject(query.get(), object);
+        result = iSaveObject(query.get(), object, true);
         if (result) {
             result = session->CommitTrans();
             if (!result)

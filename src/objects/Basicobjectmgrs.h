@@ -168,8 +168,17 @@ private:
     TBasicObject* iLoadObject(int32_t id, bool& registered);
     // Reads the current row into a new object; null (message pushed) when the read fails.
     TBasicObject* iReadRow(TGenericQuery* query);
-    // Steps 4 to 7 of a save with a query holding the statement (pID set by the caller).
+    // SaveObject(query, object); with `wholeTransaction`, the session's transaction holds this
+    // save alone (a failure rolls it back whole).
+    bool iSaveObject(TGenericQuery* query, TBasicObject* object, bool wholeTransaction);
+    // Steps 4 to 7 of a save with a query holding the statement (pID set by the caller): the
+    // main row (iWriteRow), then the rest (iCompleteWrite).
     bool iWriteObject(TGenericQuery* query, TBasicObject* object);
+    bool iWriteRow(TGenericQuery* query, TBasicObject* object);
+    bool iCompleteWrite(TGenericQuery* query, TBasicObject* object);
+    // Deletes the row of the ID that a failed save inserted in the session's transaction; when
+    // that fails, the whole transaction is rolled back so that it cannot commit.
+    void iTakeBackInsert(TSeance* session, int32_t id);
     // Whether the INSERT that failed with `failure` on `query` failed on the ID key of the table.
     bool iFailedOnTheIdKey(const TGenericQuery* query, const std::string& failure) const;
     // Moves the ID counter past the highest ID stored in the main table, read on the session.

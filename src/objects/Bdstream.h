@@ -15,7 +15,9 @@ class TAutomaticObject;
 class TBDStream {
 public:
     // Fills `object` from the query's current row; true when every write property was read.
-    // The query is not moved.
+    // The query is not moved. Every plain write property (AutomaticPropertyBase::IsPlain) is
+    // set through its setter whatever its column holds, null included; compound ones are changed
+    // in part, or only when the column holds something.
     static bool ReadObject(TGenericQuery* query, short classNumber, TAutomaticObject* object);
     // Fills the query's parameters from `object` and executes its statement; true when the
     // statement changed at least one row. The query is left closed.

@@ -155,6 +155,75 @@ TEST_F(BasicObjectMgrTest, LookUpsByIdAndByCode) {
     EXPECT_EQ(Mgr().GetObjectS("Beta", false), Mgr().GetObjectA(9, false));
 }
 
+// Look-ups by code answer what the cache holds now, whatever changed it since the last one.
+TEST_F(BasicObjectMgrTest, LookUpsByCodeFollowEveryChangeOfTheCache) {
+    TTestObjectMgr& mgr = Mgr();
+    auto find = [&](const std::string& code) {
+        TBasicObject* found = mgr.GetObjectS(code, false);
+        return found ? (found == mgr.GetObjectA(found->GetRef(), false) ? found->GetRef() : -found->GetRef())
+                     : 0;
+    };
+    TBasicObject* a = mgr.Add(5, "A");
+    TBasicObject* b = mgr.Add(9, "B");
+    EXPECT_EQ(find("A"), 5);
+    mgr.Add(7, "C"); // registered after a look-up
+    EXPECT_EQ(find("C"), 7);
+    a->SetCode("Z"); // a cached object's own change
+    EXPECT_EQ(find("A"), 0);
+    EXPECT_EQ(find("Z"), 5);
+    ASSERT_NE(mgr.Backup(9), nullptr); // the backup answers only for a code its object left
+    EXPECT_EQ(find("B"), 9);
+    b->SetCode("B2");
+    EXPECT_EQ(find("B"), -9);
+    EXPECT_EQ(find("B2"), 9);
+    ASSERT_EQ(mgr.Restore(9), b); // copied back from the backup
+    EXPECT_EQ(find("B"), 9);
+    EXPECT_EQ(find("B2"), 0);
+    ASSERT_TRUE(mgr.UnloadObject(7, true)); // removed and deleted
+    EXPECT_EQ(find("C"), 0);
+    mgr.Add(4, "D");
+    mgr.Add(3, "D"); // of two objects with one code, the lower ID
+    EXPECT_EQ(find("D"), 3);
+    TTestObject other(bcEmpleado);
+    other.SetRef(4);
+    other.SetCode("E");
+    *mgr.GetObjectA(4, false) = other; // a copy into a cached object
+    EXPECT_EQ(find("E"), 4);
+    EXPECT_EQ(find("D"), 3);
+    mgr.Reset();
+    EXPECT_EQ(find("Z"), 0);
+    mgr.Add(5, "Z");
+    EXPECT_EQ(find("Z"), 5);
+}
+
+// Readers find codes while another thread changes a cached object's code (under the write
+// lock, as any change to the cache), which makes them build the index again meanwhile.
+TEST_F(BasicObjectMgrTest, LookUpsByCodeFromManyThreadsWhileCodesChange) {
+    TTestObjectMgr& mgr = Mgr();
+    for (int id = 1; id <= 50; ++id)
+        mgr.Add(id, "K" + std::to_string(id));
+    TBasicObject* moving = mgr.Add(100, "M");
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&, t] {
+            for (int i = 0; !stop.load(); ++i) {
+                const int id = 1 + (i * 7 + t) % 50;
+                TBasicObject* found = mgr.GetObjectS("K" + std::to_string(id), false);
+                ASSERT_NE(found, nullptr);
+                ASSERT_EQ(found->GetRef(), id);
+            }
+        });
+    for (int i = 0; i < 500; ++i) {
+        TGlobalWriteLock lock;
+        moving->SetCode("M" + std::to_string(i));
+    }
+    stop = true;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ(mgr.GetObjectS("M499", false), moving);
+}
+
 TEST_F(BasicObjectMgrTest, ListsTakeActiveObjectsAndCountUses) {
     Mgr().Add(9, "C");
     Mgr().Add(5, "A");

@@ -2,6 +2,7 @@
 // replication, over a test class with tables of its own.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "test_dbmgrsupport.h"
@@ -305,6 +306,139 @@ TEST_F(BasicObjectMgrSTest, ObjectReleasedRightAfterItsLoadIsNotTouchedAgain) {
     EXPECT_TRUE(Messages().empty());
 }
 
+// An item whose constructor leaves values in its properties that its reset empties: hours (a
+// plain property) and a list of IDs (a compound one, which an empty column leaves alone). Its own
+// Reset counts its runs, and an item may hold an inner item of its own class, built (and reset)
+// before it resets itself.
+class TFilledItem : public TBasicObject {
+public:
+    explicit TFilledItem(bool withInner = false) {
+        if (withInner) Inner = std::make_unique<TFilledItem>();
+        StartAutomatization();
+        Reset();
+    }
+    TBasicClass GetClass() const override { return bcObjetoAuxiliar; }
+    void Reset() override {
+        TBasicObject::Reset();
+        ++Resets;
+    }
+    double GetHours() const { return m_Hours; }
+    void SetHours(const double& v) { m_Hours = v; }
+    TObjectRefList GetIds() const { return m_Ids; }
+    void SetIds(const TObjectRefList& v) { m_Ids = v; }
+
+    int Resets = 0;
+    std::unique_ptr<TFilledItem> Inner;
+
+protected:
+    void iStartAutomatization() override {
+        if (IsAutomatizationInited(bcObjetoAuxiliar)) return;
+        TBasicObject::iStartAutomatization();
+        AddAutomaticProperty(
+            bcObjetoAuxiliar,
+            new AutomaticProperty<double>(utDouble, "HOURS", &TFilledItem::GetHours, &TFilledItem::SetHours));
+        AddAutomaticProperty(bcObjetoAuxiliar,
+                             new AutomaticProperty<TObjectRefList>(utListaIDs, "IDS", &TFilledItem::GetIds,
+                                                                   &TFilledItem::SetIds));
+    }
+
+private:
+    double m_Hours = 5;
+    TObjectRefList m_Ids{9};
+};
+
+class TFilledMgr : public TBasicObjectMgrS {
+public:
+    TFilledMgr() {
+        m_MainTableName = "FILLED_TB";
+        TFilledItem prototype;
+        iReinit(false);
+        iVerifyTables();
+    }
+    TBasicObject* iGetNewObject() override { return new TFilledItem(WithInner); }
+    TBasicClass GetClass() const override { return bcObjetoAuxiliar; }
+    bool WithInner = false;
+};
+
+TEST_F(BasicObjectMgrSTest, ObjectsReadFromRowsAreResetAsNewOnesAre) {
+    Db->Exec(std::string("CREATE TABLE FILLED_TB (") + BaseColumns + ", HOURS FLOAT, IDS TEXT)");
+    Db->Exec("INSERT INTO FILLED_TB VALUES (1, 1, 'A', ' ', ' ', 45000.25, 45001.5, NULL, NULL)");
+    Db->Exec("INSERT INTO FILLED_TB VALUES (2, 1, 'B', ' ', ' ', 45000.25, 45001.5, 7.5, '3;4')");
+    TFilledMgr mgr;
+    mgr.WithInner = true;
+    ASSERT_EQ(mgr.LoadObjects(), 2);
+
+    auto* a = static_cast<TFilledItem*>(mgr.GetObjectA(1, false));
+    auto* b = static_cast<TFilledItem*>(mgr.GetObjectA(2, false));
+    ASSERT_TRUE(a && b);
+    // Null columns read as the empty values; an empty list column leaves the list reset.
+    EXPECT_EQ(a->GetHours(), 0.0);
+    EXPECT_TRUE(a->GetIds().empty());
+    EXPECT_EQ(a->GetCreated().Val(), 45000.25);
+    EXPECT_EQ(a->GetLastChange().Val(), 45001.5);
+    EXPECT_EQ(b->GetHours(), 7.5);
+    EXPECT_EQ(b->GetIds(), (TObjectRefList{3, 4}));
+    // The class's own Reset ran once, and the inner item built with the one read was reset in
+    // full, as any new item is.
+    EXPECT_EQ(a->Resets, 1);
+    ASSERT_NE(a->Inner, nullptr);
+    EXPECT_EQ(a->Inner->GetHours(), 0.0);
+    EXPECT_TRUE(a->Inner->GetIds().empty());
+    EXPECT_EQ(a->Inner->GetCreated(), Now());
+    // Objects made outside a load are reset in full.
+    std::unique_ptr<TBasicObject> fresh(mgr.GetNewObject(bsGenerico, false));
+    auto* item = static_cast<TFilledItem*>(fresh.get());
+    EXPECT_EQ(item->GetHours(), 0.0);
+    EXPECT_TRUE(item->GetIds().empty());
+    EXPECT_EQ(item->GetLastChange(), Now());
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A manager whose completion of a load caches a twin of some objects first, as another thread
+// may do between the read of a row and its registration.
+class TTwinningMgr : public TWorkerMgr {
+public:
+    bool iCompleteLoad(TGenericQuery* source, TBasicObject* object) override {
+        if (object->GetRef() % 100 == 7) {
+            auto* twin = new TWorker;
+            twin->SetRef(object->GetRef());
+            twin->SetCode("twin");
+            if (!RegisterObject(twin)) delete twin;
+        }
+        return TWorkerMgr::iCompleteLoad(source, object);
+    }
+};
+
+TEST_F(BasicObjectMgrSTest, ListsOfManyRowsKeepRowOrderUsesAndCachedObjects) {
+    // More rows than one batch of registrations, some cached before, some inactive in the cache.
+    Db->Exec("BEGIN");
+    for (int id = 1; id <= 700; ++id)
+        AddWorker(id, "W" + std::to_string(id));
+    Db->Exec("COMMIT");
+    for (bool emptyCache : {true, false}) {
+        SCOPED_TRACE(emptyCache);
+        TTwinningMgr mgr;
+        if (!emptyCache) {
+            ASSERT_NE(mgr.GetObjectA(300, false), nullptr);
+            mgr.GetObjectA(301, false)->SetActivity(0);
+        }
+        TBasicObjectList objects;
+        ASSERT_EQ(mgr.GetObjectList(objects, bsGenerico, 0, true), emptyCache ? 700 : 699);
+        ASSERT_EQ(mgr.CacheSize(), 700u);
+        int expected = 0;
+        for (TBasicObject* object : objects) {
+            if (++expected == 301 && !emptyCache) ++expected;
+            ASSERT_EQ(object->GetRef(), expected);
+            EXPECT_EQ(object, mgr.GetObjectA(expected, false));
+            EXPECT_EQ(object->GetCode(), expected % 100 == 7 ? "twin" : "W" + std::to_string(expected));
+            // A use for the list; one more for the cache when the list's read registered it.
+            const bool readHere = expected % 100 != 7 && (emptyCache || expected != 300);
+            EXPECT_EQ(object->m_UseCount, readHere ? 1 : 2) << expected;
+        }
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
 // Saving --------------------------------------------------------------------------------------
 
 TEST_F(BasicObjectMgrSTest, SaveInsertsThenUpdatesWithSecondaryRowAndClassification) {
@@ -369,6 +503,64 @@ TEST_F(BasicObjectMgrSTest, NewObjectsStepOverIDsStoredByAnotherProgram) {
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("TESTWORKERS_TB.CODEX"), std::string::npos) << messages[0];
+}
+
+TEST_F(BasicObjectMgrSTest, SavesKeepTheDeclaredForeignKeysOrFailAsAWhole) {
+    AddKeyedTable();
+    AddPlain("TESTCALENDARS_TB", 5, "C5");
+    auto mgr = std::make_unique<TKeyedWorkerMgr>();
+    auto worker = [&](const std::string& code, int32_t calendar) {
+        auto* w = static_cast<TWorker*>(mgr->GetNewObject(bsGenerico, true));
+        w->SetCode(code);
+        w->SetCalendar(calendar);
+        return std::unique_ptr<TWorker>(w);
+    };
+    // No calendar is stored as NULL, on insert and on update; a stored calendar as itself.
+    auto none = worker("NONE", 0);
+    auto five = worker("FIVE", 5);
+    ASSERT_TRUE(mgr->SaveObject(none.get())) << MessagesMgr->GetMessages();
+    ASSERT_TRUE(mgr->SaveObject(five.get())) << MessagesMgr->GetMessages();
+    none->SetHours(3);
+    ASSERT_TRUE(mgr->SaveObject(none.get())) << MessagesMgr->GetMessages();
+    EXPECT_EQ(Count(KeyedTable, "CODEX='NONE' AND CALENDAR IS NULL AND HOURS=3"), 1);
+    EXPECT_EQ(Count(KeyedTable, "CODEX='FIVE' AND CALENDAR=5"), 1);
+    EXPECT_TRUE(Messages().empty());
+
+    // A calendar that no row has: the commit fails, nothing is stored and the object is as it was.
+    struct TCase {
+        const char* name;
+        std::function<bool(TWorker*)> save;
+        const char* message;
+    } cases[] = {
+        {"single", [&](TWorker* w) { return mgr->SaveObject(w); },
+         "EXP - Excepción en TBasicObjectMgrS::SaveObject()\r\nNo se pudo confirmar la transacción"},
+        {"batch",
+         [&](TWorker* w) {
+             auto good = worker("GOOD", 5);
+             TBasicObjectList batch{good.get(), w};
+             return mgr->SaveObjects(batch) == 2;
+         },
+         "EXP - Excepción en TBasicObjectMgrS::SaveObjects()\r\nNo se pudo confirmar la transacción"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bad = worker("BAD", 99);
+        const int32_t id = bad->GetRef();
+        const TDateTime lastChange = bad->GetLastChange();
+        EXPECT_FALSE(c.save(bad.get()));
+        EXPECT_EQ(bad->m_State, 'N');
+        EXPECT_EQ(bad->GetRef(), id);
+        EXPECT_EQ(bad->GetCode(), "BAD");
+        EXPECT_EQ(bad->GetLastChange(), lastChange);
+        EXPECT_EQ(Count(KeyedTable), 2);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    }
+    // Read back, NULL is no calendar; the database holds no broken reference.
+    mgr = std::make_unique<TKeyedWorkerMgr>();
+    auto* read = static_cast<TWorker*>(mgr->GetObjectS("NONE", false));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetCalendar(), 0);
+    EXPECT_EQ(Db->Text("PRAGMA foreign_key_check"), "");
 }
 
 TEST_F(BasicObjectMgrSTest, SavingADeletedObjectPrefixesItsCode) {
@@ -483,6 +675,28 @@ TEST_F(BasicObjectMgrSTest, SaveInsideTheCallersTransaction) {
     // The failed object left none of its rows; the other one stays.
     EXPECT_EQ(Count(WorkerTable), 1);
     EXPECT_EQ(Count(NotesTable), 1);
+}
+
+// A new row whose further rows fail is taken back; when even that fails, the caller's whole
+// transaction is lost rather than committed with half an object in it.
+TEST_F(BasicObjectMgrSTest, ANewRowThatCannotBeTakenBackLosesTheCallersTransaction) {
+    TWorkerMgr& mgr = Make();
+    Db->Exec(
+        "CREATE TRIGGER KEEP_WORKERS BEFORE DELETE ON TESTWORKERS_TB BEGIN SELECT RAISE(ABORT, 'no'); END");
+    std::unique_ptr<TGenericQuery> q(mgr.iGetQuery(nullptr));
+    TSeance* session = q->GetSeance();
+    session->BeginTrans();
+    std::unique_ptr<TWorker> a(NewWorker("T1")), bad(NewWorker("T2", "FAIL")), later(NewWorker("T3"));
+    const int32_t badId = bad->GetRef();
+    EXPECT_TRUE(mgr.SaveObject(q.get(), a.get()));
+    EXPECT_FALSE(mgr.SaveObject(q.get(), bad.get()));
+    EXPECT_EQ(bad->m_State, 'N');
+    EXPECT_EQ(bad->GetRef(), badId);
+    // Nothing more is written in the lost transaction, and its commit fails.
+    EXPECT_FALSE(mgr.SaveObject(q.get(), later.get()));
+    EXPECT_FALSE(session->CommitTrans());
+    EXPECT_EQ(Count(WorkerTable), 0);
+    EXPECT_EQ(Count(NotesTable), 0);
 }
 
 // Logical delete --------------------------------------------------------------------------------

@@ -148,6 +148,18 @@ public:
     int ImportHookCalls = 0;
 };
 
+// The workers of a table whose CALENDAR column is a foreign key (to the calendars' table) checked
+// at commit (TDbMgrTest::AddKeyedTable); the manager stores a calendar of 0 (none) as NULL.
+inline const char* const KeyedTable = "KEYED_TB";
+class TKeyedWorkerMgr : public TWorkerMgr {
+public:
+    TKeyedWorkerMgr() : TWorkerMgr(KeyedTable) { iStoreNoReferenceAsNull("CALENDAR"); }
+    void iVerifyTables() override {
+        TWorkerMgr::iVerifyTables();
+        iStoreNoReferenceAsNull("CALENDAR");
+    }
+};
+
 // Records what the managers ask of the classification.
 class TRecordingClasify : public TClasifyService {
 public:
@@ -257,6 +269,12 @@ protected:
         MessagesMgr->PopMessages();
     }
 
+    // The table of TKeyedWorkerMgr.
+    void AddKeyedTable() {
+        Db->Exec(std::string("CREATE TABLE ") + KeyedTable + " (" + BaseColumns +
+                 ", CALENDAR INTEGER REFERENCES TESTCALENDARS_TB (ID) DEFERRABLE INITIALLY DEFERRED, "
+                 "PROFESSION INTEGER, HOURS FLOAT, ISMODEL SMALLINT)");
+    }
     // A stored row of the worker table.
     void AddWorker(int32_t id, const std::string& code, int activity = 1, int isModel = 0, double hours = 0) {
         sqlite3_stmt* st = nullptr;

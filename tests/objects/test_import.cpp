@@ -188,4 +188,27 @@ TEST_F(ImportTest, ReportsPhasesAndProgressToTheOperation) {
     EXPECT_EQ(progress->GetProgress(), 100);
 }
 
+TEST_F(ImportTest, AnImportBreakingADeclaredForeignKeyStoresNothing) {
+    AddKeyedTable();
+    TKeyedWorkerMgr mgr;
+    MessagesMgr->PopMessages();
+    // A calendar found by its code, and one not found (no calendar, stored as NULL).
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 2,
+                                Packet({"CODEX=\"K1\" CALENDAR=\"CAL-A\"", "CODEX=\"K2\" CALENDAR=\"NOPE\""}),
+                                bsGenerico),
+              2);
+    EXPECT_EQ(Count(KeyedTable, "CODEX='K1' AND CALENDAR=21"), 1);
+    EXPECT_EQ(Count(KeyedTable, "CODEX='K2' AND CALENDAR IS NULL"), 1);
+    MessagesMgr->PopMessages();
+
+    // A number that is no calendar's code stays as read: no row has that ID, so the commit fails.
+    EXPECT_EQ(
+        mgr.ImportFromXML(nullptr, 2, Packet({"CODEX=\"K3\"", "CODEX=\"K1\" CALENDAR=\"99\""}), bsGenerico),
+        0);
+    EXPECT_EQ(Count(KeyedTable), 2);
+    EXPECT_EQ(Count(KeyedTable, "CODEX='K1' AND CALENDAR=21"), 1);
+    EXPECT_TRUE(HasMessage(Messages(),
+                           "EXP - TBasicObjectMgrS::ImportFromXML()\r\nNo se pudo confirmar la transacción"));
+}
+
 } // namespace

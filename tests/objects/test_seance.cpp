@@ -74,6 +74,34 @@ TEST_F(SeanceTest, AnEmptyFileOpensInWalMode) {
     EXPECT_FALSE(s->IsConnected());
 }
 
+TEST_F(SeanceTest, DeclaredForeignKeysAreCheckedAtCommit) {
+    env.Exec("CREATE TABLE P_TB (ID INTEGER PRIMARY KEY)");
+    env.Exec("CREATE TABLE C_TB (P INTEGER REFERENCES P_TB (ID) DEFERRABLE INITIALLY DEFERRED)");
+    auto s = env.Session();
+    TDBConnection* connection = s->GetConnection();
+    // A child before its parent is fine while the transaction lasts; NULL refers to nothing.
+    s->BeginTrans();
+    connection->Execute("INSERT INTO C_TB (P) VALUES (1)");
+    connection->Execute("INSERT INTO C_TB (P) VALUES (NULL)");
+    connection->Execute("INSERT INTO P_TB (ID) VALUES (1)");
+    EXPECT_TRUE(s->CommitTrans());
+    // A child whose parent never comes fails the commit, and nothing of the transaction stays.
+    s->BeginTrans();
+    connection->Execute("INSERT INTO P_TB (ID) VALUES (2)");
+    connection->Execute("INSERT INTO C_TB (P) VALUES (7)");
+    EXPECT_FALSE(s->CommitTrans());
+    EXPECT_FALSE(s->InTransaction());
+    EXPECT_EQ(env.Scalar("SELECT COUNT(*) FROM P_TB"), 1);
+    EXPECT_EQ(env.Scalar("SELECT COUNT(*) FROM C_TB"), 2);
+    // A session opened again enforces them as well.
+    s->Close();
+    s->Open();
+    s->BeginTrans();
+    connection->Execute("INSERT INTO C_TB (P) VALUES (8)");
+    EXPECT_FALSE(s->CommitTrans());
+    EXPECT_EQ(env.Scalar("SELECT COUNT(*) FROM C_TB"), 2);
+}
+
 TEST_F(SeanceTest, CommitWithoutTransactionAnswersTrue) {
     auto s = env.Session();
     EXPECT_FALSE(s->InTransaction());
@@ -118,6 +146,29 @@ TEST_F(SeanceTest, NestedTransactionsRollBackOnlyTheirOwnWork) {
     EXPECT_TRUE(s->CommitTrans()); // outer
     EXPECT_EQ(Rows(), 2);
     EXPECT_EQ(env.Scalar("SELECT SUM(ID) FROM T_TB"), 4);
+}
+
+TEST_F(SeanceTest, NestedLevelsWorkAgainAfterTheConnectionIsOpenedAgain) {
+    auto s = env.Session();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int base = round * 10;
+        s->BeginTrans();
+        Insert(s.get(), base + 1);
+        s->BeginTrans();
+        s->BeginTrans();
+        Insert(s.get(), base + 2);
+        s->RollbackTrans(); // the third level
+        Insert(s.get(), base + 3);
+        EXPECT_TRUE(s->CommitTrans()); // the second
+        s->BeginTrans();
+        Insert(s.get(), base + 4);
+        s->RollbackTrans();
+        EXPECT_TRUE(s->CommitTrans());
+        EXPECT_EQ(env.Scalar("SELECT SUM(ID) FROM T_TB WHERE ID > " + std::to_string(base)), 2 * base + 4);
+        s->Close();
+        s->Open();
+    }
 }
 
 TEST_F(SeanceTest, ScopedTransactionRollsBackUnlessCommitted) {

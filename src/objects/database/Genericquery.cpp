@@ -132,7 +132,7 @@ EDatabaseError EngineError(sqlite3* db) {
 // ---------------------------------------------------------------------------------------------
 // TDBValue
 
-int64_t TDBValue::AsLargeInt() const {
+int64_t TDBValue::iConvertToLargeInt() const {
     if (IsNull()) return 0;
     if (IsInteger()) return std::get<int64_t>(m_Value);
     if (IsFloat()) {
@@ -145,7 +145,7 @@ int64_t TDBValue::AsLargeInt() const {
     return StrToInt64(AsText());
 }
 
-double TDBValue::AsFloat() const {
+double TDBValue::iConvertToFloat() const {
     if (IsNull()) return 0.0;
     if (IsInteger()) return static_cast<double>(std::get<int64_t>(m_Value));
     if (IsFloat()) return std::get<double>(m_Value);
@@ -173,26 +173,13 @@ bool TField::AsBoolean() const {
     return v.AsLargeInt() != 0;
 }
 
-int32_t TField::AsInteger() const {
-    int64_t v = Value().AsLargeInt();
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        throw EConvertError("El valor " + IntToStr(v) + " del campo " + m_FieldName +
-                            " no cabe en un entero de 32 bits");
-    return static_cast<int32_t>(v);
+void TField::iOutOfRange(int64_t value) const {
+    throw EConvertError("El valor " + IntToStr(value) + " del campo " + m_FieldName +
+                        " no cabe en un entero de 32 bits");
 }
 
-int64_t TField::AsLargeInt() const {
-    return Value().AsLargeInt();
-}
-
-double TField::AsFloat() const {
-    return Value().AsFloat();
-}
-
-TDateTime TField::AsDateTime() const {
-    const TDBValue& v = Value();
-    if (v.IsText()) return StrToDateTime(std::get<std::string>(v.Raw()));
-    return TDateTime(v.AsFloat());
+TDateTime TField::iTextToDateTime() const {
+    return StrToDateTime(std::get<std::string>(Value().Raw()));
 }
 
 std::string TField::AsString() const {

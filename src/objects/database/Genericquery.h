@@ -79,8 +79,14 @@ public:
     bool IsBlob() const { return std::holds_alternative<TDBBlob>(m_Value); }
 
     // Conversions: null gives 0 or ""; a text that is not a number throws EConvertError.
-    int64_t AsLargeInt() const; // a real is rounded to the nearest integer
-    double AsFloat() const;
+    int64_t AsLargeInt() const { // a real is rounded to the nearest integer
+        if (const int64_t* n = std::get_if<int64_t>(&m_Value)) return *n;
+        return iConvertToLargeInt();
+    }
+    double AsFloat() const {
+        if (const double* d = std::get_if<double>(&m_Value)) return *d;
+        return iConvertToFloat();
+    }
     std::string AsText() const; // raw text: integers in decimal, reals in the general form
     // The text held, without a copy; null for a value that is not a text.
     const std::string* TextPtr() const { return std::get_if<std::string>(&m_Value); }
@@ -99,6 +105,10 @@ public:
     bool operator==(const TDBValue&) const = default;
 
 private:
+    // The conversions of the values that are not already of the type asked for.
+    int64_t iConvertToLargeInt() const;
+    double iConvertToFloat() const;
+
     std::variant<std::monostate, int64_t, double, std::string, TDBBlob> m_Value;
 };
 
@@ -124,16 +134,27 @@ public:
     bool IsNull() const { return Value().IsNull(); }
     // Null reads as 0, false or "". AsInteger throws EConvertError for a value outside 32 bits.
     bool AsBoolean() const;
-    int32_t AsInteger() const;
-    int64_t AsLargeInt() const;
-    double AsFloat() const;
-    TDateTime AsDateTime() const;
+    int32_t AsInteger() const {
+        const int64_t v = Value().AsLargeInt();
+        if (v < INT32_MIN || v > INT32_MAX) iOutOfRange(v);
+        return static_cast<int32_t>(v);
+    }
+    int64_t AsLargeInt() const { return Value().AsLargeInt(); }
+    double AsFloat() const { return Value().AsFloat(); }
+    TDateTime AsDateTime() const {
+        const TDBValue& v = Value();
+        if (v.IsText()) return iTextToDateTime();
+        return TDateTime(v.AsFloat());
+    }
     // The field's text form: dates "dd/mm/yyyy hh:nn:ss", reals with "." and 15 digits,
     // booleans "True"/"False".
     std::string AsString() const;
 
 private:
     friend class TGenericQuery;
+    [[noreturn]] void iOutOfRange(int64_t value) const;
+    TDateTime iTextToDateTime() const;
+
     TGenericQuery* m_Query;
     int m_Index;
     std::string m_FieldName;

@@ -78,14 +78,18 @@ void TDBConnection::Open() {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Several sessions share the file: readers must not block the writer. This also reads the
-    // file's header, so a file that is not a database fails here.
-    char* err = nullptr;
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        std::string why = err ? err : sqlite3_errstr(rc);
-        sqlite3_free(err);
-        sqlite3_close_v2(db);
-        throw EDatabaseError("No se pudo abrir la base de datos \"" + path + "\": " + why);
+    // file's header, so a file that is not a database fails here. The foreign keys that the
+    // tables declare hold: they are declared to be checked at commit, so a transaction that
+    // breaks one fails as a whole when it commits.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON"}) {
+        char* err = nullptr;
+        rc = sqlite3_exec(db, pragma, nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            std::string why = err ? err : sqlite3_errstr(rc);
+            sqlite3_free(err);
+            sqlite3_close_v2(db);
+            throw EDatabaseError("No se pudo abrir la base de datos \"" + path + "\": " + why);
+        }
     }
     // Plans of many thousand items are read whole: a page cache that holds them spares reading
     // the file again at every load (the engine's default keeps 2 MB).
@@ -170,6 +174,31 @@ void TDBConnection::iFinalizeKept() {
     TLock lock(m_Mutex);
     for (auto& entry : kept)
         sqlite3_finalize(entry.second);
+    for (auto& statements : m_Savepoints)
+        for (sqlite3_stmt* statement : statements)
+            sqlite3_finalize(statement);
+    m_Savepoints.clear();
+}
+
+void TDBConnection::iRunSavepoint(int level, TSavepointVerb verb) {
+    // The caller holds the connection's lock.
+    iRequireConnected();
+    if (m_Savepoints.size() < static_cast<size_t>(level)) m_Savepoints.resize(static_cast<size_t>(level), {});
+    sqlite3_stmt*& st = m_Savepoints[static_cast<size_t>(level - 1)][verb];
+    int rc = SQLITE_OK;
+    if (!st) {
+        static const char* const verbs[] = {"SAVEPOINT ", "RELEASE ", "ROLLBACK TO "};
+        const std::string sql = verbs[verb] + SavepointName(level);
+        rc = sqlite3_prepare_v3(m_Handle, sql.c_str(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_reset(st);
+    }
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(std::string("Error de la base de datos: ") + sqlite3_errmsg(m_Handle), rc);
 }
 
 int TDBConnection::iRun(const std::string& sql, std::string& why) {
@@ -208,6 +237,11 @@ void TDBConnection::Execute(const std::string& sql) {
     }
 }
 
+bool TDBConnection::TransactionHeld() const {
+    TLock lock(m_Mutex);
+    return m_TransLevel > 0 && m_Handle && !sqlite3_get_autocommit(m_Handle);
+}
+
 int TDBConnection::BeginTrans() {
     TLock lock(m_Mutex);
     iRequireConnected();
@@ -222,7 +256,7 @@ int TDBConnection::BeginTrans() {
         iRunOrThrow("BEGIN IMMEDIATE");
         m_Lost = false;
     } else {
-        iRunOrThrow("SAVEPOINT " + SavepointName(m_TransLevel));
+        iRunSavepoint(m_TransLevel, spOpen);
     }
     return ++m_TransLevel;
 }
@@ -240,9 +274,8 @@ void TDBConnection::CommitTrans() {
         throw EDatabaseError("Error de la base de datos: la transacción fue anulada");
     }
     if (m_TransLevel > 1) {
-        const std::string name = SavepointName(m_TransLevel - 1);
         try {
-            iRunOrThrow("RELEASE " + name);
+            iRunSavepoint(m_TransLevel - 1, spRelease);
         } catch (...) {
             RollbackTrans();
             throw;
@@ -282,11 +315,10 @@ void TDBConnection::RollbackTrans() {
     }
     if (m_TransLevel > 1) {
         const int level = m_TransLevel;
-        const std::string name = SavepointName(m_TransLevel - 1);
         --m_TransLevel;
         iEndPending(level, false);
-        iRunOrThrow("ROLLBACK TO " + name);
-        iRunOrThrow("RELEASE " + name);
+        iRunSavepoint(level - 1, spRollbackTo);
+        iRunSavepoint(level - 1, spRelease);
         return;
     }
     m_TransLevel = 0;

@@ -2,10 +2,12 @@
 // connection string, the engine code and the marks that the connection pool uses to lend it.
 //
 // The engine is SQLite. The connection string carries the database file after "Data Source=";
-// opening never creates the file, switches the database to WAL mode and waits a few seconds for
-// a lock held by another session. A session is used by one thread at a time.
+// opening never creates the file, switches the database to WAL mode, enforces the foreign keys
+// that the tables declare (those of the table scripts are checked at commit) and waits a few
+// seconds for a lock held by another session. A session is used by one thread at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +67,9 @@ public:
     void RollbackAll();   // every level
     int TransLevel() const { return m_TransLevel; }
     bool InTransaction() const { return m_TransLevel > 0; }
+    // Whether a transaction begun here is still open in the engine: false when there is none, or
+    // when the engine rolled it back by itself (the next Begin or Commit then reports it).
+    bool TransactionHeld() const;
     // Whether work of a transaction was discarded without its holder asking for it (the engine
     // rolled back by itself, the connection was closed, or MarkLost was called); answered once.
     bool TakeLost() {
@@ -116,6 +121,10 @@ private:
     // engine's code, and its explanation in `why`.
     int iRun(const std::string& sql, std::string& why);
     void iRunOrThrow(const std::string& sql);
+    // The statements that open, release and roll back to the savepoint of a nesting level
+    // (level 1 is the savepoint inside the outermost transaction), prepared once per opening.
+    enum TSavepointVerb { spOpen, spRelease, spRollbackTo };
+    void iRunSavepoint(int level, TSavepointVerb verb);
     void iFinalizeKept();
 
     std::string m_Name;
@@ -128,6 +137,7 @@ private:
     mutable std::recursive_mutex m_Mutex;
     std::mutex m_KeptMutex; // only the list below; never held while calling the engine
     std::vector<std::pair<std::string, sqlite3_stmt*>> m_Kept;
+    std::vector<std::array<sqlite3_stmt*, 3>> m_Savepoints; // by level - 1, then by verb
 };
 
 class TSeance {
