@@ -125,7 +125,9 @@ void Fill(TBenchRow& row, int i) {
 double InsertBare(const std::string& path, const TPropertyList& props, const std::string& table) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // The same engine settings as the layer's sessions, so that only the layer's own work differs.
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     std::string cols, marks;
     for (AutomaticPropertyBase* p : props) {
         cols += (cols.empty() ? "" : ",") + p->m_Name;
