@@ -319,30 +319,32 @@ TEST_F(PresenceTest, ACycleStoresTheNewMarksOnceAndConfrontsThemWithTheRealPlan)
     MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\r\n"
              "17\t15/03/2024 07:30\t0002\tT1\r\n"
              "17\t2024-03-15 13:00\t0003\tT1\r\n"
-             "18\t15/03/2024 07:58:00\t0002\r\n"   // no terminal: absent, not the line before's
-             "18\t15/03/2024 15:01\t0003\r\n"
+             "18\t15/03/2024 08:30:00\t0002\r\n"   // no terminal: absent, not the line before's
+             "18\t15/03/2024 16:00\t0003\r\n"
              "x\t15/03/2024 15:01\t0003\r\n"
              "\r\n");
     EXPECT_EQ(Mgr->RunPresenceCycle(), 4);
     EXPECT_EQ(Messages(), (std::vector<std::string>{
                               "EXP - Excepción al grabar el control de presencia:\r\n\"x\" no es un número entero "
                               "válido para ID_EMPLOYEE",
-                              "EXP - x\t15/03/2024 15:01\t0003", std::string(30, '_'), "Creados 1 Retrasos"}));
+                              "EXP - x\t15/03/2024 15:01\t0003", std::string(30, '_'), "Creados 2 Retrasos"}));
     EXPECT_EQ(MarkRows(), (std::vector<std::string>{"T1|15/03/2024 07:30:00|null|0002|null|17",
                                                     "T1|15/03/2024 13:00:00|null|0003|null|17",
-                                                    "null|15/03/2024 07:58:00|null|0002|null|18",
-                                                    "null|15/03/2024 15:01:00|null|0003|null|18"}));
+                                                    "null|15/03/2024 08:30:00|null|0002|null|18",
+                                                    "null|15/03/2024 16:00:00|null|0003|null|18"}));
     EXPECT_EQ(StoredDone(17, item), 1);
     EXPECT_EQ(StoredDone(18, item), 1);
-    EXPECT_EQ(Text("SELECT DESCRIPTION || '|' || ID_WORKER || '|' || ID_POST FROM RETRASOS_TB"),
-              "Retraso: Control de presencia|17|0");
-    EXPECT_EQ(TFecha(TDateTime(StrToFloat(Text("SELECT CAST(INICIO AS REAL) FROM RETRASOS_TB")))).Value(), At(2024, 3, 15, 7, 30));
-    EXPECT_EQ(TDuration(TDateTime(StrToFloat(Text("SELECT CAST(DURATION AS REAL) FROM RETRASOS_TB")))).Value(), 30 * Minute);
+    // In the order of the marks: the terminal-less ones of 18 first.
+    EXPECT_EQ(Rows("SELECT DESCRIPTION, ID_WORKER, ID_POST, CAST(ROUND(INICIO * 86400) AS INTEGER), "
+                   "CAST(ROUND(DURATION * 86400) AS INTEGER) FROM RETRASOS_TB ORDER BY ID"),
+              (std::vector<std::string>{
+                  "Adelanto: Control de presencia|18|0|" + std::to_string(At(2024, 3, 15, 8, 30)) + "|3600",
+                  "Retraso: Control de presencia|17|0|" + std::to_string(At(2024, 3, 15, 7, 30)) + "|1800"}));
 
     // The same file again stores nothing, confronts nothing and leaves the table as it was.
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 4);
-    EXPECT_EQ(Count("RETRASOS_TB"), 1);
+    EXPECT_EQ(Count("RETRASOS_TB"), 2);
     EXPECT_EQ(Messages().size(), 2u); // the failing line only
 }
 
