@@ -79,7 +79,10 @@ TMarkFile::TMarkFile(const std::string& text) : m_Lines(SplitLines(text)) {
     RutinasText::GetStrings(m_Lines[0], "\t", names);
     for (const std::string& name : names) {
         const int column = FindColumn(Trim(name));
-        if (column < 0 && m_Unknown.empty()) m_Unknown = Trim(name);
+        if (column < 0 && !m_HasUnknown) {
+            m_HasUnknown = true;
+            m_Unknown = Trim(name);
+        }
         m_Columns.push_back(column);
     }
 }
@@ -91,7 +94,7 @@ bool TMarkFile::ReadLine(size_t i, TMarkValues& mark) const {
     for (std::string& value : values)
         value = Trim(value);
     if (std::all_of(values.begin(), values.end(), [](const std::string& v) { return v.empty(); })) return false;
-    if (!m_Unknown.empty())
+    if (m_HasUnknown)
         throw EConvertError("La columna \"" + m_Unknown + "\" no es una columna del control de presencia");
     const size_t n = std::min(values.size(), m_Columns.size());
     for (size_t j = 0; j < n; ++j) {
@@ -104,7 +107,8 @@ bool TMarkFile::ReadLine(size_t i, TMarkValues& mark) const {
         if (column == mcIdEmployee && !TryWholeNumber(value, mark.IdEmployee))
             throw EConvertError("\"" + value + "\" no es un número entero válido para " + Columns[mcIdEmployee]);
     }
-    return true;
+    // Under a header without names the line gives no column: no mark either.
+    return n > 0;
 }
 
 bool TryReadMarkTime(const std::string& raw, TDateTime& out) {

@@ -7,8 +7,8 @@
 // columns of a mark (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CODE_CARD,
 // ID_EMPLOYEE), written in any case. Every further line is one mark: values split at runs of
 // tabs, the j-th value belonging to the j-th column; values beyond the columns are ignored, and
-// a column that the line does not reach is not given (stored as absent). A line without values
-// is no mark. Texts are kept without the blanks around them; TIME_CTRL is read as
+// a column that the line does not reach is not given (stored as absent). A line that gives no
+// column (no values, or a header without names) is no mark. Texts are kept without the blanks around them; TIME_CTRL is read as
 // "dd/mm/yyyy hh:nn[:ss]" or "yyyy-mm-dd hh:nn[:ss]", ID_EMPLOYEE as a whole number.
 //
 // The grid table XML: DATAPACKET, its first child (ROWDATA) and below it one record per row,
@@ -56,7 +56,8 @@ public:
     size_t Count() const { return m_Lines.empty() ? 0 : m_Lines.size() - 1; }
     // Data line i (0 is the line after the header) as read.
     const std::string& Line(size_t i) const { return m_Lines.at(i + 1); }
-    // Reads data line i into `mark` (emptied first). False for a line without values. Raises
+    // Reads data line i into `mark` (emptied first). False for a line that gives no column (no
+    // values, or a header without names). Raises
     // EConvertError for a value that cannot be read, or when the header names a column that is
     // not one of the six.
     bool ReadLine(size_t i, TMarkValues& mark) const;
@@ -64,7 +65,8 @@ public:
 private:
     std::vector<std::string> m_Lines;
     std::vector<int> m_Columns; // the stored column of each header name, -1 for another name
-    std::string m_Unknown;      // the first header name that is no stored column
+    bool m_HasUnknown = false;  // whether a header name is no stored column (a blank one included)
+    std::string m_Unknown;      // the first such name
 };
 
 // TIME_CTRL of the file: "d/m/yyyy h:n[:s]" or "yyyy-m-d h:n[:s]", blanks around allowed.

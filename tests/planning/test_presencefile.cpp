@@ -40,6 +40,8 @@ TEST(PresenceFileTest, LinesMapTheirValuesOntoTheHeaderColumnsByPosition) {
     // Consecutive tabs are one separator: 0002 falls onto TIME_CTRL, which it cannot be.
     EXPECT_THROW(file.ReadLine(1, mark), EConvertError);
     EXPECT_FALSE(file.ReadLine(2, mark));
+    // A blank name between the tabs names no column either.
+    EXPECT_THROW(TMarkFile("ID_EMPLOYEE\t \tTIME_CTRL\n17\t0\t15/03/2024 07:55\n").ReadLine(0, mark), EConvertError);
 
     ASSERT_TRUE(file.ReadLine(3, mark));
     EXPECT_EQ(mark.IdEmployee, 18);
@@ -64,6 +66,9 @@ TEST(PresenceFileTest, AHeaderWithAnUnknownColumnFailsEveryMark) {
     }
     EXPECT_THROW(file.ReadLine(1, mark), EConvertError);
     EXPECT_FALSE(file.ReadLine(2, mark));
+    // A blank name between the tabs names no column either.
+    EXPECT_THROW(TMarkFile("ID_EMPLOYEE\t \tTIME_CTRL\n17\t0\t15/03/2024 07:55\n").ReadLine(0, mark), EConvertError);
+    EXPECT_FALSE(TMarkFile("\n17\t15/03/2024 07:55\n").ReadLine(0, mark)); // no header names
     EXPECT_FALSE(TMarkFile("ID_EMPLOYEE\n").HasMarks());
     EXPECT_FALSE(TMarkFile("").HasMarks());
 }
