@@ -12,14 +12,12 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../support/Benchdb.h"
 #include "Datasetmgr.h"
-#include "Dbconnectionmgr.h"
 #include "Genericquery.h"
 #include "Globalmgr.h"
 #include "Itemplann.h"
@@ -66,26 +64,9 @@ std::string Text(sqlite3_stmt* st, int column) {
 class TBenchPresence {
 public:
     TBenchPresence() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-bench-XXXXXX").string();
-        m_Dir = ::mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
-        const std::string path = m_Dir + "/bench.db";
-        sqlite3* created = nullptr;
-        sqlite3_open(path.c_str(), &created);
-        sqlite3_close(created);
-        TGlobalMgr& global = TGlobalMgr::Instance();
-        global.SetFileEnv(m_Dir + "/Enviroment.xml");
-        global.SetValueEnv("DataBase", "dbName", path);
-        global.SetValueEnv(
-            "DataBase", "ScriptsLocation",
-            (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql")
-                .string());
-        global.SetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA", "10min");
-        ConnectionMgr = new TDBConnectionMgr();
-        ConnectionMgr->CreateConnections();
-        DatasetMgr = new TDatasetMgr();
+        TGlobalMgr::Instance().SetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA", "10min");
         Mgr = std::make_unique<TPlannMgr>();
-        Direct = std::make_unique<benchsupport::TDirect>(path);
-        Direct->Exec("PRAGMA journal_mode=WAL");
+        Direct = std::make_unique<benchsupport::TSessionDirect>(m_Database.Path);
 
         TPlann* plan = Mgr->LoadPlanReal(TFecha(Start2024 + 150 * Day));
         if (!plan) return;
@@ -133,12 +114,6 @@ public:
     ~TBenchPresence() {
         Mgr.reset();
         Direct.reset();
-        delete DatasetMgr;
-        DatasetMgr = nullptr;
-        delete ConnectionMgr;
-        ConnectionMgr = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(m_Dir, ec);
     }
 
     // The cached plan's items not done again, and no delays: the next confrontation has the same
@@ -179,13 +154,14 @@ public:
         return n;
     }
 
+private:
+    benchsupport::TScriptsDatabase m_Database;
+
+public:
     std::unique_ptr<TPlannMgr> Mgr;
-    std::unique_ptr<benchsupport::TDirect> Direct;
+    std::unique_ptr<benchsupport::TSessionDirect> Direct;
     int32_t PlanId = 0;
     long long Late = 0;
-
-private:
-    std::string m_Dir;
 };
 
 TBenchPresence& Bench() {

@@ -280,22 +280,6 @@ protected:
         return Scalar("SELECT DONE FROM PLANNITEMS_TB WHERE ID_WORKER = " + std::to_string(emp) +
                       " AND INICIO = " + std::to_string(start));
     }
-    // Every row of a query, its fields joined by "|" (a null field as "null").
-    std::vector<std::string> Rows(const std::string& sql) const {
-        auto session = env.Session();
-        TGenericQuery query;
-        query.SetSeance(session.get());
-        query.SQL.Add(sql);
-        query.Open();
-        std::vector<std::string> rows;
-        for (query.First(); !query.Eof(); query.Next()) {
-            std::string row;
-            for (int i = 0; i < query.FieldCount(); ++i)
-                row += (i ? "|" : "") + (query.Fields(i).IsNull() ? std::string("null") : query.Fields(i).AsString());
-            rows.push_back(row);
-        }
-        return rows;
-    }
     std::vector<std::string> MarkRows() const {
         return Rows("SELECT CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CODE_CARD, ID_EMPLOYEE "
                     "FROM PRESENCECTRL_TB ORDER BY ID");
