@@ -30,7 +30,7 @@ void Check(bool condition) {
 
 const std::string& MarkFilePath() {
     static const TFuzzDir dir{std::filesystem::exists("/dev/shm") ? "/dev/shm/vardex-fuzz-XXXXXX"
-                                                                   : "/tmp/vardex-fuzz-XXXXXX"};
+                                                                  : "/tmp/vardex-fuzz-XXXXXX"};
     static const std::string path = dir.path + "marcas.txt";
     return path;
 }
@@ -88,7 +88,8 @@ std::vector<std::string> Seeds() {
         TPresence& mark = marks[i];
         mark.SetTerminal(i < 2 ? "T1" : "Estación 2");
         // Night shifts: in at 22:00, out at 06:00 of the next day (28/29 February, 29 February/1 March).
-        mark.SetTime(TDateTime(EncodeDate(2024, 2, 28 + static_cast<int>(i) / 2).Val() + (i % 2 ? 1.25 : 22.0 / 24)));
+        mark.SetTime(
+            TDateTime(EncodeDate(2024, 2, 28 + static_cast<int>(i) / 2).Val() + (i % 2 ? 1.25 : 22.0 / 24)));
         mark.SetEmployee("E" + std::to_string(17 + i / 2));
         mark.SetCodeMarca(i % 2 ? "0003" : "0002");
         mark.SetCodeCard("C" + std::to_string(i));

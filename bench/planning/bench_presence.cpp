@@ -2,11 +2,10 @@
 // (1,000 employees x 250 days, in at 07:55 and out at 15:05, or in at 07:30 and out at 13:00)
 // confronted with the real plan of the same employees (one item from 08:00 to 15:00 a day): the
 // marks read in their order, the plan taken for editing, every item marked done, the changed
-// employees stored and the late arrivals (one day in 25) inserted as delays. The baseline is a bare SELECT of the same rows in
-// the same order, read into plain structures.
-// Before each iteration the cached plan's items are made not done again and the delays removed,
-// outside the time. The counters give the best time of each side over the iterations (layer_ms,
-// sqlite_ms) and their ratio.
+// employees stored and the late arrivals (one day in 25) inserted as delays. The baseline is a bare SELECT of
+// the same rows in the same order, read into plain structures. Before each iteration the cached plan's items
+// are made not done again and the delays removed, outside the time. The counters give the best time of each
+// side over the iterations (layer_ms, sqlite_ms) and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -85,14 +84,16 @@ public:
         if (!Mgr->SaveObject(plan)) PlanId = 0;
 
         Direct->Exec("BEGIN");
-        sqlite3_stmt* st = Direct->Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
-                                           "CODE_CTRL,CODE_CARD,ID_EMPLOYEE) VALUES ('T1',?,?,?,?,?)");
+        sqlite3_stmt* st =
+            Direct->Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
+                            "CODE_CTRL,CODE_CARD,ID_EMPLOYEE) VALUES ('T1',?,?,?,?,?)");
         char code[16];
         for (int32_t emp = 1; emp <= Employees; ++emp) {
             std::snprintf(code, sizeof code, "E%04d", emp);
             for (int d = 0; d < Days; ++d) {
                 const bool late = (emp + d) % 25 == 0;
-                const int64_t in = Start2024 + d * Day + (late ? 7 * Hour + 30 * Minute : 7 * Hour + 55 * Minute);
+                const int64_t in =
+                    Start2024 + d * Day + (late ? 7 * Hour + 30 * Minute : 7 * Hour + 55 * Minute);
                 // A late day ends early, so that the item is not covered: a delay of 30 minutes.
                 const int64_t out = Start2024 + d * Day + (late ? 13 * Hour : 15 * Hour + 5 * Minute);
                 for (const auto& [when, kind] : {std::pair{in, "0002"}, std::pair{out, "0003"}}) {

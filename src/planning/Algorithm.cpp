@@ -774,7 +774,8 @@ bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObje
     m_Plann = plan;
     if (!plan) return false;
     const int64_t tolerance =
-        GlobalMgr ? PresenceFile::SecondsWithUnit(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA")) : 0;
+        GlobalMgr ? PresenceFile::SecondsWithUnit(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA"))
+                  : 0;
     const std::string lateText = Transport::Translate("Retraso: Control de presencia");
     const std::string earlyText = Transport::Translate("Adelanto: Control de presencia");
     auto delay = [&](int32_t worker, int64_t from, int64_t gap, const std::string& text) {

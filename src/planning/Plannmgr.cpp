@@ -603,7 +603,8 @@ std::string TPlannMgr::PresenceInsertText() {
     TPresence prototype;
     prototype.StartAutomatization();
     std::string columns, values, same;
-    for (const AutomaticPropertyBase* property : TAutomaticObject::GetClassProperties(TPresence::Class).Write) {
+    for (const AutomaticPropertyBase* property :
+         TAutomaticObject::GetClassProperties(TPresence::Class).Write) {
         if (!property) continue;
         const std::string& name = property->m_Name;
         columns += (columns.empty() ? "" : ",") + name;
@@ -611,14 +612,14 @@ std::string TPlannMgr::PresenceInsertText() {
         same += (same.empty() ? "" : " AND ") + name + " IS :p" + name;
     }
     const std::string table = TPresence::Table;
-    return "INSERT INTO " + table + " (" + columns + ") SELECT " + values + " WHERE NOT EXISTS (SELECT 1 FROM " +
-           table + " WHERE " + same + ")";
+    return "INSERT INTO " + table + " (" + columns + ") SELECT " + values +
+           " WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE " + same + ")";
 }
 
 bool TPlannMgr::RestartControlPresence() {
     const std::string frequence = EnvPresence("FREQUENCE");
-    if (PresenceFile::LeadingInteger(EnvPresence("ACTIVE")) != 1 || PresenceFile::LeadingInteger(frequence) <= 0 ||
-        !UnderOperationMgr)
+    if (PresenceFile::LeadingInteger(EnvPresence("ACTIVE")) != 1 ||
+        PresenceFile::LeadingInteger(frequence) <= 0 || !UnderOperationMgr)
         return false;
     const int64_t seconds = PresenceFile::SecondsWithUnit(frequence);
     constexpr int64_t Longest = std::numeric_limits<int64_t>::max() / 1000;
@@ -648,7 +649,8 @@ int TPlannMgr::RunPresenceCycle() {
         query->SQL.SetText(PresenceInsertText());
         std::array<TParameter*, PresenceFile::mcCount> params{};
         for (int c = 0; c < PresenceFile::mcCount; ++c)
-            params[static_cast<size_t>(c)] = &query->ParamByName(std::string("p") + PresenceFile::ColumnName(c));
+            params[static_cast<size_t>(c)] =
+                &query->ParamByName(std::string("p") + PresenceFile::ColumnName(c));
         PresenceFile::TMarkValues mark;
         for (size_t i = 0; i < file.Count(); ++i) {
             try {
@@ -666,14 +668,16 @@ int TPlannMgr::RunPresenceCycle() {
                 }
                 if (query->ExecSQL() > 0) ++stored;
             } catch (const std::exception& e) {
-                PushException("EXP - " + Transport::Translate("Excepción al grabar el control de presencia:") + CRLF +
+                PushException("EXP - " +
+                              Transport::Translate("Excepción al grabar el control de presencia:") + CRLF +
                               e.what());
                 PushException("EXP - " + file.Line(i));
             }
         }
         // A cycle that stored nothing rolls its transaction back.
         if (stored == 0) return 0;
-        if (!transaction.Commit()) throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+        if (!transaction.Commit())
+            throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
     }
 
     const TFecha today(::Date());
@@ -706,7 +710,8 @@ std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query) {
         query->Open();
         for (query->First(); !query->Eof(); query->Next()) {
             auto mark = std::make_unique<TPresence>();
-            if (TBDStream::ReadObject(query, TPresence::Class, mark.get())) marks.Rows.push_back(mark.release());
+            if (TBDStream::ReadObject(query, TPresence::Class, mark.get()))
+                marks.Rows.push_back(mark.release());
         }
     } catch (...) {
         query->Close();
@@ -738,7 +743,8 @@ void TPlannMgr::iConfront(TGenericQuery* query, const std::vector<TAutomaticObje
         if (!plan) return;
         try {
             TAlgorithm algorithm;
-            if (algorithm.ProcessPresences(plan, marks, delays.Rows)) stored = iUpdateAndSave(&algorithm, plan);
+            if (algorithm.ProcessPresences(plan, marks, delays.Rows))
+                stored = iUpdateAndSave(&algorithm, plan);
         } catch (...) {
             iUnprepareUpdate(id, &params);
             throw;
@@ -750,15 +756,16 @@ void TPlannMgr::iConfront(TGenericQuery* query, const std::vector<TAutomaticObje
     TRetraso prototype;
     prototype.StartAutomatization();
     const auto* first = static_cast<const TRetraso*>(delays.Rows.front());
-    const std::string insert = TAutomaticObject::GetTextQueryForInsert(TRetraso::Class, delays.Rows.front(),
-                                                                       first->GetTableName());
+    const std::string insert =
+        TAutomaticObject::GetTextQueryForInsert(TRetraso::Class, delays.Rows.front(), first->GetTableName());
     TScopedTransaction transaction(query->GetSeance());
     for (TAutomaticObject* delay : delays.Rows)
         iInsertObject(query, delay, insert);
-    if (!transaction.Commit()) throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+    if (!transaction.Commit())
+        throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
     PushMessage(std::string(30, '_'));
-    PushMessage(Transport::Translate("Creados") + " " + IntToStr(static_cast<int64_t>(delays.Rows.size())) + " " +
-                GetClassAsStringToShowP(TRetraso::Class));
+    PushMessage(Transport::Translate("Creados") + " " + IntToStr(static_cast<int64_t>(delays.Rows.size())) +
+                " " + GetClassAsStringToShowP(TRetraso::Class));
 }
 
 bool TPlannMgr::iInsertObject(TGenericQuery* query, TAutomaticObject* object, const std::string& insertText) {
@@ -768,7 +775,8 @@ bool TPlannMgr::iInsertObject(TGenericQuery* query, TAutomaticObject* object, co
     return TBDStream::WriteObject(query, row->GetClass(), object);
 }
 
-int TPlannMgr::ImportFromXML(void* operation, unsigned int count, const std::string& xml, TBasicSubclass subclass) {
+int TPlannMgr::ImportFromXML(void* operation, unsigned int count, const std::string& xml,
+                             TBasicSubclass subclass) {
     if (count == 0 || xml.empty()) return 0;
     if (subclass == bsPresencia) return ImportPresences(operation, count, xml, subclass);
     return TBasicObjectMgrS::ImportFromXML(operation, count, xml, subclass);
@@ -836,7 +844,8 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
                 ++stored;
             }
             percent += step;
-            TOperationProgress::ReportActivity(progress, static_cast<int16_t>(percent), static_cast<int32_t>(i + 1));
+            TOperationProgress::ReportActivity(progress, static_cast<int16_t>(percent),
+                                               static_cast<int32_t>(i + 1));
         }
 
         phase("Finalizando importación");

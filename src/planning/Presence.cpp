@@ -25,8 +25,8 @@ void TPresence::iStartAutomatization() {
                       "Identificador del tipo de objeto", false);
     klass->m_Flags >> opVisible;
     klass->SetEnumLimits(2, 29, GetClassAsString);
-    add(new AutomaticProperty<std::string>(utString, "CODE_TERMINAL", &P::GetTerminal, &P::SetTerminal), "Terminal",
-        "Terminal en el cual se realizó el fichaje", true);
+    add(new AutomaticProperty<std::string>(utString, "CODE_TERMINAL", &P::GetTerminal, &P::SetTerminal),
+        "Terminal", "Terminal en el cual se realizó el fichaje", true);
     add(new AutomaticProperty<TDateTime>(utFechaHora, "TIME_CTRL", &P::GetTime, &P::SetTime), "Hora",
         "Fecha y hora del fichaje", true);
     add(new AutomaticProperty<std::string>(utString, "CODE_EMPLOYEE", &P::GetEmployee, &P::SetEmployee),
@@ -35,16 +35,17 @@ void TPresence::iStartAutomatization() {
         "Código marca", "Código del tipo de fichaje", true);
     add(new AutomaticProperty<std::string>(utString, "CODE_CARD", &P::GetCodeCard, &P::SetCodeCard),
         "Código tarjeta", "Código de la tarjeta con que se fichó", true);
-    auto* employee = add(new AutomaticProperty<int32_t>(utReferencia, "ID_EMPLOYEE", &P::GetIDEmployee,
-                                                        &P::SetIDEmployee),
-                         "ID empleado", "Código identificador (ID interno) asignado al empleado", true);
+    auto* employee =
+        add(new AutomaticProperty<int32_t>(utReferencia, "ID_EMPLOYEE", &P::GetIDEmployee, &P::SetIDEmployee),
+            "ID empleado", "Código identificador (ID interno) asignado al empleado", true);
     employee->m_Class = bcEmpleado;
     employee->SetGetDatoStr(&P::GetWorkerName);
-    auto* controled = add(new AutomaticProperty<short>(utEnumerado, "CONTROLED", &P::WasControled), "Controlada",
-                          "Indica si la fila ha sido controlada", true);
+    auto* controled = add(new AutomaticProperty<short>(utEnumerado, "CONTROLED", &P::WasControled),
+                          "Controlada", "Indica si la fila ha sido controlada", true);
     controled->SetEnumLimits(0, 1, GetBooleanAsStr);
 }
 
 void RegisterPresencePrototype() {
-    ControlMgrs::RegisterPrototype(TPresence::Class, [] { return static_cast<TAutomaticObject*>(new TPresence); });
+    ControlMgrs::RegisterPrototype(TPresence::Class,
+                                   [] { return static_cast<TAutomaticObject*>(new TPresence); });
 }

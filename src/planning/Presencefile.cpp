@@ -49,7 +49,8 @@ bool TryWholeNumber(const std::string& text, int32_t& out) {
         if (value > int64_t(1) << 32) return false;
     }
     if (text[0] == '-') value = -value;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return false;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return false;
     out = static_cast<int32_t>(value);
     return true;
 }
@@ -93,7 +94,8 @@ bool TMarkFile::ReadLine(size_t i, TMarkValues& mark) const {
     RutinasText::GetStrings(Line(i), "\t", values);
     for (std::string& value : values)
         value = Trim(value);
-    if (std::all_of(values.begin(), values.end(), [](const std::string& v) { return v.empty(); })) return false;
+    if (std::all_of(values.begin(), values.end(), [](const std::string& v) { return v.empty(); }))
+        return false;
     if (m_HasUnknown)
         throw EConvertError("La columna \"" + m_Unknown + "\" no es una columna del control de presencia");
     const size_t n = std::min(values.size(), m_Columns.size());
@@ -105,7 +107,8 @@ bool TMarkFile::ReadLine(size_t i, TMarkValues& mark) const {
         if (column == mcTime && !TryReadMarkTime(value, mark.Time))
             throw EConvertError("\"" + value + "\" no es una fecha y hora válida para " + Columns[mcTime]);
         if (column == mcIdEmployee && !TryWholeNumber(value, mark.IdEmployee))
-            throw EConvertError("\"" + value + "\" no es un número entero válido para " + Columns[mcIdEmployee]);
+            throw EConvertError("\"" + value + "\" no es un número entero válido para " +
+                                Columns[mcIdEmployee]);
     }
     // Under a header without names the line gives no column: no mark either.
     return n > 0;
@@ -128,7 +131,8 @@ bool TryReadMarkTime(const std::string& raw, TDateTime& out) {
         const size_t yearStart = (Char(text, pos, '/') && Digits(text, pos, 2, month) && Char(text, pos, '/'))
                                      ? pos
                                      : std::string::npos;
-        if (yearStart == std::string::npos || !Digits(text, pos, 4, year) || pos - yearStart != 4) return false;
+        if (yearStart == std::string::npos || !Digits(text, pos, 4, year) || pos - yearStart != 4)
+            return false;
     }
     if (pos >= text.size() || (text[pos] != ' ' && text[pos] != '\t')) return false;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
@@ -157,7 +161,8 @@ int64_t LeadingInteger(const std::string& text) {
     bool overflow = false;
     for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
         const int digit = text[pos] - '0';
-        if (!overflow && (__builtin_mul_overflow(value, 10, &value) || __builtin_add_overflow(value, digit, &value)))
+        if (!overflow &&
+            (__builtin_mul_overflow(value, 10, &value) || __builtin_add_overflow(value, digit, &value)))
             overflow = true;
     }
     if (overflow) return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();

@@ -8,8 +8,9 @@
 // ID_EMPLOYEE), written in any case. Every further line is one mark: values split at runs of
 // tabs, the j-th value belonging to the j-th column; values beyond the columns are ignored, and
 // a column that the line does not reach is not given (stored as absent). A line that gives no
-// column (no values, or a header without names) is no mark. Texts are kept without the blanks around them; TIME_CTRL is read as
-// "dd/mm/yyyy hh:nn[:ss]" or "yyyy-mm-dd hh:nn[:ss]", ID_EMPLOYEE as a whole number.
+// column (no values, or a header without names) is no mark. Texts are kept without the blanks
+// around them; TIME_CTRL is read as "dd/mm/yyyy hh:nn[:ss]" or "yyyy-mm-dd hh:nn[:ss]",
+// ID_EMPLOYEE as a whole number.
 //
 // The grid table XML: DATAPACKET, its first child (ROWDATA) and below it one record per row,
 // read by position whatever the element names; record 0 describes the columns.
@@ -39,10 +40,10 @@ int FindColumn(const std::string& name);
 
 // One mark as a line of the file gives it.
 struct TMarkValues {
-    std::array<bool, mcCount> Given{}; // which columns the line gives
+    std::array<bool, mcCount> Given{};       // which columns the line gives
     std::array<std::string, mcCount> Text{}; // the texts (mcTime and mcIdEmployee as written)
-    TDateTime Time;                    // TIME_CTRL, when given
-    int32_t IdEmployee = 0;            // ID_EMPLOYEE, when given
+    TDateTime Time;                          // TIME_CTRL, when given
+    int32_t IdEmployee = 0;                  // ID_EMPLOYEE, when given
 };
 
 class TMarkFile {

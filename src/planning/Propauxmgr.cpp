@@ -94,9 +94,10 @@ bool TPropauxMgr::iLoad(const std::string& selectText, bool translated) {
             }
             const std::string id = query->FieldByName("ID").AsString();
             const std::string name = GetClassAsStringToShow(cls);
-            Push(translated ? Transport::Translate("Error en TPropauxMgr::LoadSystem() al leer el") + " " + name + " " +
-                                  Transport::Translate("con el ID") + " " + id
-                            : "Ocurrió un error en TPropauxMgr::LoadSystem() al leer el " + name + " con el ID " + id,
+            Push(translated ? Transport::Translate("Error en TPropauxMgr::LoadSystem() al leer el") + " " +
+                                  name + " " + Transport::Translate("con el ID") + " " + id
+                            : "Ocurrió un error en TPropauxMgr::LoadSystem() al leer el " + name +
+                                  " con el ID " + id,
                  false);
             failed = true;
         }

@@ -46,16 +46,16 @@ void TRetraso::iStartAutomatization() {
               "Código identificador (ID interno) asignado al empleado");
     add(new AutomaticProperty<TDateTime>(utFecha, "INICIO", &R::GetInicio, &R::SetInicio), "Inicio retraso",
         "Fecha de inicio del retraso")
-        ->m_Flags
+            ->m_Flags
         << opBrowser;
     add(new AutomaticProperty<TDateTime>(utHora, "DURATION", &R::GetDuration, &R::SetDuration), "Duración",
         "Duración del retraso")
-        ->m_Flags
+            ->m_Flags
         << opBrowser;
     reference("ID_POST", &R::GetIDPost, &R::SetIDPost, &R::GetPostStr, bcPlaza, "ID plaza",
               "Código identificador (ID interno) asignado a la plaza");
     add(new AutomaticProperty<std::string>(utString, "DESCRIPTION", &R::GetDescription, &R::SetDescription),
         "Comentarios", "Comentarios explicativos del retraso")
-        ->m_Flags
+            ->m_Flags
         << opBrowser;
 }

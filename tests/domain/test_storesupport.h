@@ -65,7 +65,8 @@ protected:
         for (query.First(); !query.Eof(); query.Next()) {
             std::string row;
             for (int i = 0; i < query.FieldCount(); ++i)
-                row += (i ? "|" : "") + (query.Fields(i).IsNull() ? std::string("null") : query.Fields(i).AsString());
+                row += (i ? "|" : "") +
+                       (query.Fields(i).IsNull() ? std::string("null") : query.Fields(i).AsString());
             rows.push_back(row);
         }
         return rows;

@@ -71,8 +71,8 @@ TOutcome Confront(TPlann& plan, const TMarks& marks) {
         EXPECT_NE(delay, nullptr);
         EXPECT_EQ(delay->GetIDPlann(), plan.GetRef());
         EXPECT_EQ(delay->GetIDPost(), 0);
-        outcome.Delays.push_back(delay->GetDescription() + "|" + std::to_string(delay->GetStart().Value()) + "|" +
-                                 std::to_string(delay->GetLength().Value()) + "|" +
+        outcome.Delays.push_back(delay->GetDescription() + "|" + std::to_string(delay->GetStart().Value()) +
+                                 "|" + std::to_string(delay->GetLength().Value()) + "|" +
                                  std::to_string(delay->GetIDWorker()));
         delete object;
     }
@@ -119,23 +119,24 @@ TEST_F(ConfrontTest, AnItemFromEightToThreeAgainstOnePairOfMarks) {
     const char* const Late = "Retraso: Control de presencia";
     const char* const Early = "Adelanto: Control de presencia";
     const TCase cases[] = {
-        {"10min", {7, 55, 0}, {15, 5, 0}, true, nullptr, 0},       // covered
-        {"10min", {7, 30, 0}, {13, 0, 0}, true, Late, 30 * Minute}, // starting inside
+        {"10min", {7, 55, 0}, {15, 5, 0}, true, nullptr, 0},          // covered
+        {"10min", {7, 30, 0}, {13, 0, 0}, true, Late, 30 * Minute},   // starting inside
         {"10min", {8, 20, 0}, {15, 40, 0}, true, Early, 40 * Minute}, // ending inside
-        {"10min", {7, 50, 0}, {13, 0, 0}, true, nullptr, 0},       // a gap as long as the tolerance
-        {"10min", {8, 20, 0}, {14, 0, 0}, false, nullptr, 0},      // inside the item
-        {"10min", {8, 0, 0}, {14, 0, 0}, false, nullptr, 0},       // same start
-        {"10min", {9, 0, 0}, {15, 0, 0}, false, nullptr, 0},       // same end
-        {"10min", {15, 0, 0}, {16, 0, 0}, false, nullptr, 0},      // touching
-        {"", {7, 59, 59}, {13, 0, 0}, true, Late, 1},              // no tolerance: one second
-        {"5min", {7, 50, 0}, {13, 0, 0}, true, Late, 10 * Minute},  // 300 s
-        {"1h30min", {7, 58, 0}, {13, 0, 0}, true, Late, 2 * Minute}, // 60 s
+        {"10min", {7, 50, 0}, {13, 0, 0}, true, nullptr, 0},          // a gap as long as the tolerance
+        {"10min", {8, 20, 0}, {14, 0, 0}, false, nullptr, 0},         // inside the item
+        {"10min", {8, 0, 0}, {14, 0, 0}, false, nullptr, 0},          // same start
+        {"10min", {9, 0, 0}, {15, 0, 0}, false, nullptr, 0},          // same end
+        {"10min", {15, 0, 0}, {16, 0, 0}, false, nullptr, 0},         // touching
+        {"", {7, 59, 59}, {13, 0, 0}, true, Late, 1},                 // no tolerance: one second
+        {"5min", {7, 50, 0}, {13, 0, 0}, true, Late, 10 * Minute},    // 300 s
+        {"1h30min", {7, 58, 0}, {13, 0, 0}, true, Late, 2 * Minute},  // 60 s
         {"1h30min", {7, 59, 0}, {13, 0, 0}, true, nullptr, 0},
-        {"10h", {7, 30, 0}, {13, 0, 0}, true, nullptr, 0},         // 36000 s, not negative
+        {"10h", {7, 30, 0}, {13, 0, 0}, true, nullptr, 0}, // 36000 s, not negative
         {"10h", {8, 20, 0}, {15, 40, 0}, true, nullptr, 0},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.Tolerance) + " " + std::to_string(c.In[0]) + ":" + std::to_string(c.In[1]));
+        SCOPED_TRACE(std::string(c.Tolerance) + " " + std::to_string(c.In[0]) + ":" +
+                     std::to_string(c.In[1]));
         Tolerance(c.Tolerance);
         TPlann plan;
         plan.SetRef(4);
@@ -168,7 +169,9 @@ TEST_F(ConfrontTest, TheWalkPairsAnOpeningMarkWithTheNextMarkOfTheSameEmployee) 
     TMarks marks;
     marks.Add(17, day + 7 * Hour, "0002").Add(17, day + 40 * Hour, "0003"); // over two days
     // 18: "0002", "0002", "0003": all three passed over.
-    marks.Add(18, day + 7 * Hour, "0002").Add(18, day + 7 * Hour + 5, "0002").Add(18, day + 16 * Hour, "0003");
+    marks.Add(18, day + 7 * Hour, "0002")
+        .Add(18, day + 7 * Hour + 5, "0002")
+        .Add(18, day + 16 * Hour, "0003");
     // 19's "0002" followed by 20's pair: 20's pair still counts.
     marks.Add(19, day + 7 * Hour, "0002").Add(20, day + 7 * Hour, "0002").Add(20, day + 16 * Hour, "0003");
     // Without an employee identifier nothing is matched.
@@ -266,7 +269,8 @@ protected:
 
     // The real plan of the year with an item of each listed employee from 08:00 to 15:00 of the
     // day (or another span), saved.
-    TPlann* PlanWith(int year, const std::vector<int32_t>& employees, int64_t start, int64_t length = 7 * Hour) {
+    TPlann* PlanWith(int year, const std::vector<int32_t>& employees, int64_t start,
+                     int64_t length = 7 * Hour) {
         TPlann* plan = Mgr->LoadPlanReal(TFecha(At(year, 6, 1)));
         EXPECT_NE(plan, nullptr);
         for (int32_t emp : employees) {
@@ -303,15 +307,16 @@ TEST_F(PresenceTest, ACycleStoresTheNewMarksOnceAndConfrontsThemWithTheRealPlan)
     MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\r\n"
              "17\t15/03/2024 07:30\t0002\tT1\r\n"
              "17\t2024-03-15 13:00\t0003\tT1\r\n"
-             "18\t15/03/2024 08:30:00\t0002\r\n"   // no terminal: absent, not the line before's
+             "18\t15/03/2024 08:30:00\t0002\r\n" // no terminal: absent, not the line before's
              "18\t15/03/2024 16:00\t0003\r\n"
              "x\t15/03/2024 15:01\t0003\r\n"
              "\r\n");
     EXPECT_EQ(Mgr->RunPresenceCycle(), 4);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{
-                              "EXP - Excepción al grabar el control de presencia:\r\n\"x\" no es un número entero "
-                              "válido para ID_EMPLOYEE",
-                              "EXP - x\t15/03/2024 15:01\t0003", std::string(30, '_'), "Creados 2 Retrasos"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{
+                  "EXP - Excepción al grabar el control de presencia:\r\n\"x\" no es un número entero "
+                  "válido para ID_EMPLOYEE",
+                  "EXP - x\t15/03/2024 15:01\t0003", std::string(30, '_'), "Creados 2 Retrasos"}));
     EXPECT_EQ(MarkRows(), (std::vector<std::string>{"T1|15/03/2024 07:30:00|null|0002|null|17",
                                                     "T1|15/03/2024 13:00:00|null|0003|null|17",
                                                     "null|15/03/2024 08:30:00|null|0002|null|18",
@@ -345,14 +350,18 @@ TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
     EXPECT_EQ(cycle(nullptr), 0);
     EXPECT_EQ(cycle("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"), 0);
     // Every line fails on the unknown column: the transaction is rolled back, nothing confronted.
-    EXPECT_EQ(cycle("ID_EMPLOYEE\tTIME_CTRL\tMARCA\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n"), 0);
+    EXPECT_EQ(
+        cycle("ID_EMPLOYEE\tTIME_CTRL\tMARCA\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n"), 0);
     EXPECT_EQ(Messages().size(), 4u);
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
     EXPECT_EQ(StoredDone(17, item), 0);
     // A locked plan is not confronted; its message stays.
     ASSERT_TRUE(Mgr->LockObject(Mgr->iGetPlanReal(TFecha(item))));
-    EXPECT_EQ(cycle("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n"), 2);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"El cambio en el plan no se puede realizar porque está bloqueado"});
+    EXPECT_EQ(
+        cycle("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n"),
+        2);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"El cambio en el plan no se puede realizar porque está bloqueado"});
     EXPECT_EQ(StoredDone(17, item), 0);
 }
 
@@ -379,9 +388,11 @@ TEST_F(PresenceTest, TheControlRunsUnderItsIdentifierOnlyWhenSwitchedOn) {
         const char* Frequence;
         int64_t Interval; // 0: not started
     };
-    const TCase cases[] = {{"1", "5min", 300000}, {"01", "90", 90000}, {"1", "1h30min", 60000},
-                           {"1", "0", 0},         {"1", "min", 0},     {"1", "-3", 0},
-                           {"2", "5min", 0},      {"0", "5min", 0},    {"", "5min", 0}};
+    // 720h: 30 days, more milliseconds than 32 bits hold.
+    const TCase cases[] = {
+        {"1", "5min", 300000}, {"01", "90", 90000}, {"1", "1h30min", 60000}, {"1", "720h", 2592000000},
+        {"1", "0", 0},         {"1", "min", 0},     {"1", "-3", 0},          {"2", "5min", 0},
+        {"0", "5min", 0},      {"", "5min", 0}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Active) + " " + c.Frequence);
         operations.Stop(TPlannMgr::PresenceOperation);
@@ -467,9 +478,10 @@ TEST_F(PresenceImportTest, MarksAreStoredWithTheirEmployeesAndConfrontedWithTheP
     const int64_t item = At(2023, 11, 6, 8);
     PlanWith(2023, {17, 18}, item);
     PlanWith(2024, {17}, At(2024, 11, 6, 8));
-    const std::string xml = Grid({Mark("E17", "06/11/2023 07:55:00", "0002"), Mark("E17", "06/11/2023 15:05:00", "0003"),
-                                  Mark("NADIE", "06/11/2023 07:00:00", "0002"), Mark("E18", "06/11/2023 08:30:00", "0002"),
-                                  Mark("E18", "06/11/2023 16:00:00", "0003")});
+    const std::string xml =
+        Grid({Mark("E17", "06/11/2023 07:55:00", "0002"), Mark("E17", "06/11/2023 15:05:00", "0003"),
+              Mark("NADIE", "06/11/2023 07:00:00", "0002"), Mark("E18", "06/11/2023 08:30:00", "0002"),
+              Mark("E18", "06/11/2023 16:00:00", "0003")});
     TUnderOperation operation(true);
     EXPECT_EQ(Mgr->ImportFromXML(&operation, 5, xml, bsPresencia), 5);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"__ Importación de Presencias __", std::string(30, '_'),
@@ -495,24 +507,28 @@ TEST_F(PresenceImportTest, FailedRecordsAndFailedImports) {
     const int64_t item = At(2024, 3, 15, 8);
     PlanWith(2024, {17}, item);
     // Nothing to import.
-    EXPECT_EQ(Mgr->ImportFromXML(nullptr, 0, Grid({Mark("E17", "15/03/2024 07:55", "0002")}), bsPresencia), 0);
+    EXPECT_EQ(Mgr->ImportFromXML(nullptr, 0, Grid({Mark("E17", "15/03/2024 07:55", "0002")}), bsPresencia),
+              0);
     EXPECT_EQ(Mgr->ImportFromXML(nullptr, 3, "", bsPresencia), 0);
     EXPECT_TRUE(Messages().empty());
 
     // A last record that cannot be read: the others are stored, not confronted.
-    const std::string badLast = Grid({Mark("E17", "15/03/2024 07:55", "0002"), Mark("E17", "15/03/2024 15:05", "0003"),
-                                      Mark("E17", "no es una hora", "0002")});
+    const std::string badLast =
+        Grid({Mark("E17", "15/03/2024 07:55", "0002"), Mark("E17", "15/03/2024 15:05", "0003"),
+              Mark("E17", "no es una hora", "0002")});
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 3, badLast, bsPresencia), 2);
     std::vector<std::string> messages = Messages();
     ASSERT_EQ(messages.size(), 5u);
     EXPECT_EQ(messages[1].rfind("EXP - Excepción en TXMLStream::ReadObjectInLine", 0), 0u);
-    EXPECT_EQ(messages[2].rfind("EXP - Línea: <RECORD CODE_EMPLOYEE=\"E17\" TIME_CTRL=\"no es una hora\"", 0), 0u);
+    EXPECT_EQ(messages[2].rfind("EXP - Línea: <RECORD CODE_EMPLOYEE=\"E17\" TIME_CTRL=\"no es una hora\"", 0),
+              0u);
     EXPECT_EQ(messages[4], "Importados 2 / 3  Presencias");
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
     EXPECT_EQ(StoredDone(17, item), 0);
 
     // More records asked for than the document has: nothing is stored.
-    const std::string short2 = Grid({Mark("E18", "15/03/2024 07:55", "0002"), Mark("E18", "15/03/2024 15:05", "0003")});
+    const std::string short2 =
+        Grid({Mark("E18", "15/03/2024 07:55", "0002"), Mark("E18", "15/03/2024 15:05", "0003")});
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 3, short2, bsPresencia), 0);
     EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()\r\nFaltan registros"));
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);

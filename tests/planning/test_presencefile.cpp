@@ -41,7 +41,8 @@ TEST(PresenceFileTest, LinesMapTheirValuesOntoTheHeaderColumnsByPosition) {
     EXPECT_THROW(file.ReadLine(1, mark), EConvertError);
     EXPECT_FALSE(file.ReadLine(2, mark));
     // A blank name between the tabs names no column either.
-    EXPECT_THROW(TMarkFile("ID_EMPLOYEE\t \tTIME_CTRL\n17\t0\t15/03/2024 07:55\n").ReadLine(0, mark), EConvertError);
+    EXPECT_THROW(TMarkFile("ID_EMPLOYEE\t \tTIME_CTRL\n17\t0\t15/03/2024 07:55\n").ReadLine(0, mark),
+                 EConvertError);
 
     ASSERT_TRUE(file.ReadLine(3, mark));
     EXPECT_EQ(mark.IdEmployee, 18);
@@ -67,7 +68,8 @@ TEST(PresenceFileTest, AHeaderWithAnUnknownColumnFailsEveryMark) {
     EXPECT_THROW(file.ReadLine(1, mark), EConvertError);
     EXPECT_FALSE(file.ReadLine(2, mark));
     // A blank name between the tabs names no column either.
-    EXPECT_THROW(TMarkFile("ID_EMPLOYEE\t \tTIME_CTRL\n17\t0\t15/03/2024 07:55\n").ReadLine(0, mark), EConvertError);
+    EXPECT_THROW(TMarkFile("ID_EMPLOYEE\t \tTIME_CTRL\n17\t0\t15/03/2024 07:55\n").ReadLine(0, mark),
+                 EConvertError);
     EXPECT_FALSE(TMarkFile("\n17\t15/03/2024 07:55\n").ReadLine(0, mark)); // no header names
     EXPECT_FALSE(TMarkFile("ID_EMPLOYEE\n").HasMarks());
     EXPECT_FALSE(TMarkFile("").HasMarks());
@@ -90,12 +92,18 @@ TEST(PresenceFileTest, MarkTimesAndEmployeeNumbers) {
         const char* Read; // null: refused
     };
     const TCase times[] = {
-        {"15/03/2024 07:55", "15/03/2024 07:55:00"},   {"5/3/2024 7:05:09", "05/03/2024 07:05:09"},
-        {" 29/02/2024 23:59:59 ", "29/02/2024 23:59:59"}, {"2024-12-31 22:00", "31/12/2024 22:00:00"},
-        {"2024-02-29 06:00:01", "29/02/2024 06:00:01"}, {"29/02/2023 07:00", nullptr},
-        {"15/03/24 07:55", nullptr},                    {"15/03/2024", nullptr},
-        {"15/03/2024 24:00", nullptr},                  {"15/03/2024 7:5", nullptr},
-        {"2024-03-15T07:55", nullptr},                  {"15/03/2024 07:55 h", nullptr},
+        {"15/03/2024 07:55", "15/03/2024 07:55:00"},
+        {"5/3/2024 7:05:09", "05/03/2024 07:05:09"},
+        {" 29/02/2024 23:59:59 ", "29/02/2024 23:59:59"},
+        {"2024-12-31 22:00", "31/12/2024 22:00:00"},
+        {"2024-02-29 06:00:01", "29/02/2024 06:00:01"},
+        {"29/02/2023 07:00", nullptr},
+        {"15/03/24 07:55", nullptr},
+        {"15/03/2024", nullptr},
+        {"15/03/2024 24:00", nullptr},
+        {"15/03/2024 7:5", nullptr},
+        {"2024-03-15T07:55", nullptr},
+        {"15/03/2024 07:55 h", nullptr},
         {"", nullptr},
     };
     for (const TCase& c : times) {
@@ -123,9 +131,18 @@ TEST(PresenceFileTest, NumbersWithAUnit) {
         int64_t Leading;
     };
     const TCase cases[] = {
-        {"5min", 300, 5},   {"2h", 7200, 2},    {"90", 90, 90},          {"1h30min", 60, 1},
-        {"min", 0, 0},      {"-3", -3, -3},     {"  10 min", 600, 10},   {"10h", 36000, 10},
-        {"x5", 0, 0},       {"", 0, 0},         {"01", 1, 1},            {"+7 h", 25200, 7},
+        {"5min", 300, 5},
+        {"2h", 7200, 2},
+        {"90", 90, 90},
+        {"1h30min", 60, 1},
+        {"min", 0, 0},
+        {"-3", -3, -3},
+        {"  10 min", 600, 10},
+        {"10h", 36000, 10},
+        {"x5", 0, 0},
+        {"", 0, 0},
+        {"01", 1, 1},
+        {"+7 h", 25200, 7},
         {"99999999999999999999h", INT64_MAX, INT64_MAX},
     };
     for (const TCase& c : cases) {
@@ -136,8 +153,9 @@ TEST(PresenceFileTest, NumbersWithAUnit) {
 
 TEST(PresenceFileTest, GridRecordsAreTheChildrenOfTheFirstChildByPosition) {
     pugi::xml_document doc;
-    LoadXMLText(doc, "<DATAPACKET><!-- x --><ROWDATA><RECORD CODE_CTRL=\"Código\"/><ROW A=\"1\"/>text<R B=\"2\"/>"
-                     "</ROWDATA><OTHER><RECORD/></OTHER></DATAPACKET>");
+    LoadXMLText(doc,
+                "<DATAPACKET><!-- x --><ROWDATA><RECORD CODE_CTRL=\"Código\"/><ROW A=\"1\"/>text<R B=\"2\"/>"
+                "</ROWDATA><OTHER><RECORD/></OTHER></DATAPACKET>");
     const std::vector<pugi::xml_node> records = GridRecords(doc);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_STREQ(records[1].name(), "ROW");

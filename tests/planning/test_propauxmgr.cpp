@@ -39,8 +39,8 @@ protected:
     void StoreMarks(const std::vector<std::string>& times) {
         for (size_t i = 0; i < times.size(); ++i) {
             const std::string id = std::to_string(i + 1);
-            env.Exec("INSERT INTO PRESENCECTRL_TB (ID, CODE_EMPLOYEE, TIME_CTRL, CONTROLED) VALUES (" + id + ", 'E" +
-                     id + "', " + times[i] + ", 1)");
+            env.Exec("INSERT INTO PRESENCECTRL_TB (ID, CODE_EMPLOYEE, TIME_CTRL, CONTROLED) VALUES (" + id +
+                     ", 'E" + id + "', " + times[i] + ", 1)");
         }
     }
     static std::vector<std::string> Codes(const TPropauxMgr& mgr) {
@@ -98,7 +98,8 @@ TEST_F(PropauxMgrTest, ARowThatCannotBeReadEndsTheLoad) {
     EXPECT_EQ(Codes(bySelect), std::vector<std::string>{"E4"});
     messages = Messages();
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back(), "Ocurrió un error en TPropauxMgr::LoadSystem() al leer el Presencia con el ID 3");
+    EXPECT_EQ(messages.back(),
+              "Ocurrió un error en TPropauxMgr::LoadSystem() al leer el Presencia con el ID 3");
 }
 
 TEST_F(PropauxMgrTest, AnExceptionTakesBackOnlyTheRowsOfItsOwnLoad) {
@@ -121,9 +122,10 @@ TEST_F(PropauxMgrTest, SavingInsertsTheClassColumnsIntoTheRowsOwnTable) {
              "CODE_EMPLOYEE TEXT, CODE_CTRL TEXT, CODE_CARD TEXT, ID_EMPLOYEE INTEGER, CONTROLED SMALLINT)");
     TPropauxMgr mgr(m_Prototype);
     TPresence mark;
-    EXPECT_EQ(TAutomaticObject::GetTextQueryForInsert(TPresence::Class, &mark, TPresence::Table),
-              "INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,CODE_CTRL,CODE_CARD,ID_EMPLOYEE) "
-              "VALUES (:pCODE_TERMINAL,:pTIME_CTRL,:pCODE_EMPLOYEE,:pCODE_CTRL,:pCODE_CARD,:pID_EMPLOYEE)");
+    EXPECT_EQ(
+        TAutomaticObject::GetTextQueryForInsert(TPresence::Class, &mark, TPresence::Table),
+        "INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,CODE_CTRL,CODE_CARD,ID_EMPLOYEE) "
+        "VALUES (:pCODE_TERMINAL,:pTIME_CTRL,:pCODE_EMPLOYEE,:pCODE_CTRL,:pCODE_CARD,:pID_EMPLOYEE)");
     TOtherTableMark other;
     other.SetTerminal("T9");
     other.SetCodeMarca("0002");
