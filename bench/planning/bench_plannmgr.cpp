@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +18,6 @@
 
 #include "../support/Benchdb.h"
 #include "Datasetmgr.h"
-#include "Dbconnectionmgr.h"
 #include "Globalmgr.h"
 #include "Itemplann.h"
 #include "Messagesmgr.h"
@@ -64,45 +62,15 @@ const char* const InsertItem =
     "(ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,ID_SEQSCHEDULE,ID_SCHEDULE,"
     "ID_ORIGWORKER,FIXED,DONE,ACTIVITYGROUP) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
 
-// The bare side's connection, with the engine settings of the layer's sessions, so that only the
-// layer's own work differs.
-class TDirect : public benchsupport::TDirect {
-public:
-    explicit TDirect(const std::string& path) : benchsupport::TDirect(path) {
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA cache_size=-32768");
-        for (const char* pragma : {"foreign_keys", "synchronous"}) {
-            std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
-            query->SQL.Add(std::string("PRAGMA ") + pragma);
-            query->Open();
-            Exec(std::string("PRAGMA ") + pragma + "=" + query->Fields(0).AsString());
-        }
-    }
-};
+using TDirect = benchsupport::TSessionDirect;
 
 // The bench database with the project's tables, the pool, the dataset manager, the plan
 // manager and the plan to save (not cached). Built once per process.
 class TBenchPlan {
 public:
     TBenchPlan() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-bench-XXXXXX").string();
-        m_Dir = ::mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
-        const std::string path = m_Dir + "/bench.db";
-        sqlite3* created = nullptr;
-        sqlite3_open(path.c_str(), &created);
-        sqlite3_close(created);
-        TGlobalMgr& global = TGlobalMgr::Instance();
-        global.SetFileEnv(m_Dir + "/Enviroment.xml");
-        global.SetValueEnv("DataBase", "dbName", path);
-        global.SetValueEnv(
-            "DataBase", "ScriptsLocation",
-            (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql")
-                .string());
-        ConnectionMgr = new TDBConnectionMgr();
-        ConnectionMgr->CreateConnections();
-        DatasetMgr = new TDatasetMgr();
         Mgr = std::make_unique<TPlannMgr>();
-        Direct = std::make_unique<TDirect>(path);
+        Direct = std::make_unique<TDirect>(m_Database.Path);
 
         Plan.reset(static_cast<TPlann*>(Mgr->GetNewObject(bsGenerico, true)));
         Plan->SetDescription("Plan de la medida");
@@ -138,12 +106,6 @@ public:
         Plan.reset();
         Mgr.reset();
         Direct.reset();
-        delete DatasetMgr;
-        DatasetMgr = nullptr;
-        delete ConnectionMgr;
-        ConnectionMgr = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(m_Dir, ec);
     }
 
     // Removes the bench plan's rows.
@@ -257,14 +219,15 @@ public:
         return count;
     }
 
+private:
+    benchsupport::TScriptsDatabase m_Database;
+
+public:
     std::unique_ptr<TPlannMgr> Mgr;
     std::unique_ptr<TDirect> Direct;
     std::unique_ptr<TPlann> Plan;
     std::vector<TPlainObject> Objects;
     std::vector<TPlainItem> Items;
-
-private:
-    std::string m_Dir;
 };
 
 TBenchPlan& Bench() {

@@ -1,16 +1,25 @@
 // Shared pieces of the benchmarks over a database: the clock, a plain entity of any class and
-// its database-backed manager, and a direct SQLite connection for the baselines.
+// its database-backed manager, a direct SQLite connection for the baselines, and a database made
+// from the project's table scripts with the process's pool over it.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Basicobjectmgrs.h"
+#include "Datasetmgr.h"
+#include "Dbconnectionmgr.h"
+#include "Genericquery.h"
+#include "Globalmgr.h"
 
 namespace benchsupport {
 
@@ -89,6 +98,63 @@ public:
 
 private:
     sqlite3* m_Db = nullptr;
+};
+
+// The bare side's connection with the engine settings of the layer's sessions (needs the dataset
+// manager), so that only the layer's own work differs.
+class TSessionDirect : public TDirect {
+public:
+    explicit TSessionDirect(const std::string& path) : TDirect(path) {
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA cache_size=-32768");
+        for (const char* pragma : {"foreign_keys", "synchronous"}) {
+            std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
+            query->SQL.Add(std::string("PRAGMA ") + pragma);
+            query->Open();
+            Exec(std::string("PRAGMA ") + pragma + "=" + query->Fields(0).AsString());
+        }
+    }
+};
+
+// An empty database file "bench.db" in a temporary folder of its own, named by the environment
+// (also kept there) with the project's table scripts, which fill it as the managers ask; the pool
+// and the dataset manager over it. The destructor frees both and removes the folder: the managers
+// built on it go first.
+class TScriptsDatabase {
+public:
+    TScriptsDatabase() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-bench-XXXXXX").string();
+        m_Dir = ::mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
+        Path = m_Dir + "/bench.db";
+        sqlite3* created = nullptr;
+        sqlite3_open(Path.c_str(), &created);
+        sqlite3_close(created);
+        TGlobalMgr& global = TGlobalMgr::Instance();
+        global.SetFileEnv(m_Dir + "/Enviroment.xml");
+        global.SetValueEnv("DataBase", "dbName", Path);
+        global.SetValueEnv(
+            "DataBase", "ScriptsLocation",
+            (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql")
+                .string());
+        ConnectionMgr = new TDBConnectionMgr();
+        ConnectionMgr->CreateConnections();
+        DatasetMgr = new TDatasetMgr();
+    }
+    ~TScriptsDatabase() {
+        delete DatasetMgr;
+        DatasetMgr = nullptr;
+        delete ConnectionMgr;
+        ConnectionMgr = nullptr;
+        std::error_code ec;
+        std::filesystem::remove_all(m_Dir, ec);
+    }
+    TScriptsDatabase(const TScriptsDatabase&) = delete;
+    TScriptsDatabase& operator=(const TScriptsDatabase&) = delete;
+
+    std::string Path;
+
+private:
+    std::string m_Dir;
 };
 
 } // namespace benchsupport

@@ -20,6 +20,8 @@ struct TUnderOperationMgr::TState {
     TOperationList operations;
     TOperationsInfo results;
     std::map<int32_t, std::unique_ptr<TUnderOperation>> owned;
+    // Stopped operations whose identifier a new operation took before their threads ended.
+    std::vector<std::unique_ptr<TUnderOperation>> retired;
 };
 
 namespace {
@@ -41,13 +43,26 @@ std::vector<TUnderOperation*>& Abandoned() {
     return *list;
 }
 
+bool Ended(const TUnderOperation& op) {
+    return !op.Started() || op.Finished();
+}
+
 // Joins the finished threads of operations no longer in the list (under the write lock).
 void Reap(std::map<int32_t, std::unique_ptr<TUnderOperation>>& owned,
+          std::vector<std::unique_ptr<TUnderOperation>>& retired,
           const TUnderOperationMgr::TOperationList& operations) {
     for (auto it = owned.begin(); it != owned.end();) {
-        if (!operations.count(it->first) && (!it->second->Started() || it->second->Finished())) {
+        if (!operations.count(it->first) && Ended(*it->second)) {
             it->second->WaitFor(0);
             it = owned.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = retired.begin(); it != retired.end();) {
+        if (Ended(**it)) {
+            (*it)->WaitFor(0);
+            it = retired.erase(it);
         } else {
             ++it;
         }
@@ -102,17 +117,48 @@ int32_t TUnderOperationMgr::AddOperation(TUnderOperation* operation, std::string
     TGlobalMgr::BeginWrite();
     try {
         std::unique_ptr<TUnderOperation> owner(operation);
-        id = ++s.counter;
+        // Identifiers chosen by GetNewOperation(id) are passed over.
+        do
+            id = ++s.counter;
+        while (s.owned.count(id) || s.operations.count(id));
         operation->SetID(id);
         operation->SetSessionID(std::move(sessionId));
         s.owned[id] = std::move(owner);
         s.operations[id] = operation;
-        Reap(s.owned, s.operations);
+        Reap(s.owned, s.retired, s.operations);
     } catch (const std::exception& e) {
         PushException(Translated("Excepción al añadir la operación"), e.what());
     }
     TGlobalMgr::EndWrite();
     return id;
+}
+
+TUnderOperation* TUnderOperationMgr::GetNewOperation(int32_t id) {
+    if (id == 0) return nullptr;
+    TState& s = *m_State;
+    auto owner = std::make_unique<TUnderOperation>(true);
+    TUnderOperation* operation = owner.get();
+    TGlobalMgr::BeginWrite();
+    try {
+        if (s.operations.count(id)) {
+            operation = nullptr;
+        } else {
+            operation->SetID(id);
+            auto earlier = s.owned.find(id);
+            if (earlier != s.owned.end()) {
+                s.retired.push_back(std::move(earlier->second));
+                s.owned.erase(earlier);
+            }
+            s.owned[id] = std::move(owner);
+            s.operations[id] = operation;
+            Reap(s.owned, s.retired, s.operations);
+        }
+    } catch (const std::exception& e) {
+        PushException(Translated("Excepción al añadir la operación"), e.what());
+        operation = nullptr;
+    }
+    TGlobalMgr::EndWrite();
+    return operation;
 }
 
 TUnderOperation* TUnderOperationMgr::GetOperation(int32_t id) {
@@ -140,8 +186,8 @@ bool TUnderOperationMgr::Run(int32_t id) {
             TUnderOperation* op = it->second;
             op->SetLastReport(TOperationProgress::TickCount());
             std::weak_ptr<TState> state = m_State;
-            op->CaptureTerminate([state](int32_t closedId) {
-                if (auto alive = state.lock()) iOnClose(*alive, closedId);
+            op->CaptureTerminate([state, op](int32_t closedId) {
+                if (auto alive = state.lock()) iOnClose(*alive, closedId, op);
             });
             try {
                 op->Resume();
@@ -159,11 +205,11 @@ bool TUnderOperationMgr::Run(int32_t id) {
     return result;
 }
 
-void TUnderOperationMgr::iOnClose(TState& s, int32_t id) {
+void TUnderOperationMgr::iOnClose(TState& s, int32_t id, const TUnderOperation* operation) {
     TGlobalMgr::BeginWrite();
     try {
         auto it = s.operations.find(id);
-        if (it != s.operations.end()) {
+        if (it != s.operations.end() && (!operation || it->second == operation)) {
             s.results[id] = it->second->GetProgress()->WriteToStr();
             s.operations.erase(it);
         }
@@ -175,7 +221,7 @@ void TUnderOperationMgr::iOnClose(TState& s, int32_t id) {
 }
 
 void TUnderOperationMgr::evOnCloseThread(int32_t id) {
-    iOnClose(*m_State, id);
+    iOnClose(*m_State, id, nullptr);
 }
 
 bool TUnderOperationMgr::Stop(int32_t id) {
@@ -236,7 +282,7 @@ bool TUnderOperationMgr::IsTerminated(int32_t id, std::string& text) {
             if (r != s.results.end()) text = r->second;
             result = true;
         }
-        Reap(s.owned, s.operations);
+        Reap(s.owned, s.retired, s.operations);
     } catch (const std::exception& e) {
         PushException(Translated("Excepción al detener la operación en el servidor"), e.what());
         result = true;
@@ -282,6 +328,9 @@ void TUnderOperationMgr::ResetList() {
     for (auto& [id, op] : s.owned)
         toJoin.push_back(std::move(op));
     s.owned.clear();
+    for (auto& op : s.retired)
+        toJoin.push_back(std::move(op));
+    s.retired.clear();
     TGlobalMgr::EndWrite();
     // The threads are joined outside the lock: a thread that is ending may need it.
     JoinAll(std::move(toJoin), JoinTimeoutMs.load());

@@ -36,6 +36,11 @@ public:
     // A new suspended operation, registered with an empty session id (owned by the manager).
     // The pointer serves until the operation has ended or been stopped; after that, use the id.
     TUnderOperation* GetNewOperation();
+    // The same, registered under the chosen identifier (not 0), which running and stopping by
+    // identifier then reach; null while a running operation holds that identifier. An earlier
+    // operation of the identifier that was stopped but whose thread has not ended yet is still
+    // joined as the others are.
+    TUnderOperation* GetNewOperation(int32_t id);
     // Registers a heap operation and takes it over; gives its new id (0 for a null operation).
     int32_t AddOperation(TUnderOperation* operation, std::string sessionId);
     // The running operation, or null.
@@ -54,7 +59,9 @@ public:
 
 private:
     struct TState;
-    static void iOnClose(TState& state, int32_t id);
+    // Takes the operation out of the list; with `operation`, only when it is still the one
+    // registered under the identifier.
+    static void iOnClose(TState& state, int32_t id, const TUnderOperation* operation);
 
     std::shared_ptr<TState> m_State;
 };

@@ -8,6 +8,7 @@
 #include "Basicobjectmgr.h"
 #include "Clasifymgrcom.h"
 #include "Cyclepointmgr.h"
+#include "Globalmgr.h"
 #include "Itemactivity.h"
 #include "Itemplann.h"
 #include "Messagesmgr.h"
@@ -15,6 +16,9 @@
 #include "Planifiedobject.h"
 #include "Planifyrest.h"
 #include "Plann.h"
+#include "Presence.h"
+#include "Presencefile.h"
+#include "Retrasos.h"
 #include "Seqschedule.h"
 #include "Seqschedulemgrcom.h"
 #include "Smartparams.h"
@@ -1081,4 +1085,86 @@ bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen
         }
     }
     return covered;
+}
+
+// Presence ------------------------------------------------------------------------------------------
+
+bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
+                                  std::vector<TAutomaticObject*>& delays) {
+    delays.clear();
+    m_Plann = plan;
+    if (!plan) return false;
+    const int64_t tolerance =
+        GlobalMgr ? PresenceFile::SecondsWithUnit(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA"))
+                  : 0;
+    const std::string lateText = Transport::Translate("Retraso: Control de presencia");
+    const std::string earlyText = Transport::Translate("Adelanto: Control de presencia");
+    auto delay = [&](int32_t worker, int64_t from, int64_t gap, const std::string& text) {
+        auto* made = new TRetraso(TFecha(from), TDuration(gap));
+        made->SetIDPlann(plan->GetRef());
+        made->SetIDWorker(worker);
+        made->SetDescription(text);
+        delays.push_back(made);
+    };
+    bool marked = false;
+    size_t i = 0;
+    while (i < marks.size()) {
+        const auto* in = dynamic_cast<const TPresence*>(marks[i]);
+        if (!in || in->GetCodeMarca() != TPresence::CodeIn) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= marks.size()) break;
+        const auto* out = dynamic_cast<const TPresence*>(marks[i + 1]);
+        const int32_t worker = in->GetIDEmployee();
+        if (!out || out->GetIDEmployee() != worker) {
+            // Another employee's mark opens or closes his own interval: the walk goes on with it.
+            ++i;
+            continue;
+        }
+        i += 2;
+        if (out->GetCodeMarca() != TPresence::CodeOut || worker <= 0) continue;
+        TPlanifiedObject* planned = plan->GetWorker(worker);
+        if (!planned) continue;
+        const int64_t ps = TFecha(in->GetTime()).Value();
+        const int64_t pe = TFecha(out->GetTime()).Value();
+        // The items starting on the mark's day: the look-up answers from the instant given on.
+        for (TBasicPoint* point : planned->GetPointsInitDay(TFecha(TFecha(ps).Date()), tpAny)) {
+            TItemPlann* item = TItemPlann::Cast(point);
+            if (!item || !item->IsWork() || item->GetDone()) continue;
+            const int64_t is = item->StartValue(), ie = item->EndValue();
+            if (ps <= is && ie <= pe) {
+                // covered
+            } else if (ps < is && is < pe) {
+                if (is - ps > tolerance) delay(worker, ps, is - ps, lateText);
+            } else if (ps < ie && ie < pe) {
+                if (pe - ie > tolerance) delay(worker, ps, pe - ie, earlyText);
+            } else {
+                continue;
+            }
+            item->SetDone(true);
+            iAddModifiedWorker(worker);
+            marked = true;
+        }
+    }
+    return marked;
+}
+
+bool TAlgorithm::ConfirmaPresencia(TPlann* plan, TParamsAlgorithm* params) {
+    m_Plann = plan;
+    m_Params = params;
+    if (!plan || !params) return false;
+    bool marked = false;
+    for (const auto& [worker, planned] : plan->GetPlanifiedWorkers()) {
+        bool any = false;
+        for (TBasicPoint* point : planned->GetWorksC(params->GetFromDate(), params->GetToDate())) {
+            TItemPlann* item = TItemPlann::Cast(point);
+            if (!item || item->GetDone()) continue;
+            item->SetDone(true);
+            any = true;
+        }
+        if (any) iAddModifiedWorker(worker);
+        marked = marked || any;
+    }
+    return marked;
 }

@@ -76,6 +76,7 @@
 
 #include "Basicpointmgr.h"
 
+class TAutomaticObject;
 class TBasicObject;
 class TBasicObjectMgr;
 class TClasifyMgrCom;
@@ -409,4 +410,27 @@ protected:
     std::unordered_map<int32_t, std::pair<bool, int32_t>> m_WorkerProfessions;
     std::map<std::pair<int32_t, int32_t>, bool> m_Clasified;
     std::unordered_map<int32_t, std::vector<int32_t>> m_GroupPosts;
+
+    // Presence ------------------------------------------------------------------------------------
+public:
+    // Confronts time-clock marks (TPresence, in the order terminal, employee code, time, mark
+    // code) with the plan, which becomes the operation's plan. A "0002" followed by a "0003" of
+    // the same employee (identifier above 0) is a presence interval [PS, PE]; each work item of
+    // that employee starting on the day of PS and not yet done, [IS, IE], becomes done when
+    //   PS <= IS and IE <= PE          (covered),
+    //   PS < IS < PE                   (starts inside: a delay "Retraso: Control de presencia"
+    //                                   of IS - PS from PS when that is longer than the tolerance),
+    //   PS < IE < PE                   (ends inside: a delay "Adelanto: Control de presencia" of
+    //                                   PE - IE from PS when longer than the tolerance);
+    // otherwise it stays as it is. A "0002" followed by a mark that is no "0003" is passed over
+    // with it, unless that mark is another employee's: the walk goes on with it. The tolerance is
+    // CONTROL_PRESENCIA/TOLERANCIA, a number with a unit (0 when missing). Each item marked
+    // records its employee among the modified ones. `delays` is emptied (not freed) and receives
+    // the delays made (TRetraso, the caller's). True when an item was marked done.
+    bool ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
+                          std::vector<TAutomaticObject*>& delays);
+    // Marks done every work item of every planned employee lying wholly within [START_DATE,
+    // END_DATE] of the parameters (both become the operation's); each employee with a marked item
+    // is recorded once among the modified ones. True when an item was marked.
+    bool ConfirmaPresencia(TPlann* plan, TParamsAlgorithm* params);
 };

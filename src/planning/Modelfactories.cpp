@@ -6,6 +6,7 @@
 #include "Controlmgrs.h"
 #include "Incidencemgr.h"
 #include "Plannmgr.h"
+#include "Presence.h"
 #include "Seqschedulemgr.h"
 #include "Simpleobjectsmgr.h"
 #include "Unitymgr.h"
@@ -26,11 +27,14 @@ void Install() {
     RegisterSeqScheduleMgr();
     RegisterWorkerMgr();
     RegisterPlannMgr();
+    // The marks have no manager: the start-up registers their properties on a prototype.
+    RegisterPresencePrototype();
 }
 
 void Uninstall() {
     for (int slot = 0; slot < ControlMgrs::msSlotCount; ++slot)
         ControlMgrs::UnregisterFactory(static_cast<ControlMgrs::TModelSlot>(slot));
+    ControlMgrs::RegisterPrototype(TPresence::Class, nullptr);
 }
 
 } // namespace ModelFactories

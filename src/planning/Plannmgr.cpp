@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Cyclepointmgr.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
+#include "Encoding.h"
 #include "Genericquery.h"
 #include "Globalmgr.h"
 #include "Itemplann.h"
@@ -19,10 +21,17 @@
 #include "Paramsalgorithm.h"
 #include "Planifiedobject.h"
 #include "Plann.h"
+#include "Presence.h"
+#include "Presencefile.h"
+#include "Retrasos.h"
 #include "Sysutils.h"
 #include "Tinflaterdeflater.h"
 #include "Translate.h"
 #include "Tseance.h"
+#include "Underoperation.h"
+#include "Underoperationmgr.h"
+#include "Xmldoc.h"
+#include "Xmlstream.h"
 
 TPlannMgr* _PlannMgr = nullptr;
 TPlannMgr*& PlannMgr = _PlannMgr;
@@ -133,9 +142,11 @@ TPlannMgr::TPlannMgr() {
     TPlann().StartAutomatization();
     TItemPlann().StartAutomatization();
     TParamsAlgorithm().StartAutomatization();
+    TRetraso().StartAutomatization();
     m_MainTableName = MainTable;
     iReinit(false);
     iVerifyTables();
+    iVerifyPresenceTables();
 }
 
 TPlannMgr::~TPlannMgr() {
@@ -525,4 +536,398 @@ void RegisterPlannMgr() {
     factory.Create = [] { return static_cast<TBasicObjectMgr*>(new TPlannMgr()); };
     factory.Publish = [](TBasicObjectMgr* mgr) { _PlannMgr = dynamic_cast<TPlannMgr*>(mgr); };
     ControlMgrs::RegisterFactory(ControlMgrs::msPlann, std::move(factory));
+}
+
+// Presence control ------------------------------------------------------------------------------------
+
+namespace {
+
+// Reflective rows made here and freed with the list.
+struct TOwnedRows {
+    std::vector<TAutomaticObject*> Rows;
+    TOwnedRows() = default;
+    explicit TOwnedRows(std::vector<TAutomaticObject*> rows) : Rows(std::move(rows)) {}
+    TOwnedRows(const TOwnedRows&) = delete;
+    TOwnedRows& operator=(const TOwnedRows&) = delete;
+    ~TOwnedRows() {
+        for (TAutomaticObject* row : Rows)
+            delete row;
+    }
+};
+
+std::string EnvPresence(const char* key) {
+    return GlobalMgr ? GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", key) : std::string();
+}
+
+// Waits the interval in slices the operation's wait can take; true once the operation is
+// stopped.
+bool WaitInterval(TUnderOperation* operation, int64_t milliseconds) {
+    constexpr int64_t Slice = 0x7FFFFFFF;
+    do {
+        const int64_t wait = std::clamp<int64_t>(milliseconds, 0, Slice);
+        if (operation->WaitForStop(static_cast<uint32_t>(wait))) return true;
+        milliseconds -= wait;
+    } while (milliseconds > 0);
+    return operation->Terminated();
+}
+
+// A query of a session of its own from the pool, handed back with the query.
+class TOwnSessionQuery {
+public:
+    TOwnSessionQuery() {
+        if (DatasetMgr) m_Query.reset(DatasetMgr->GetQueryTemporal(m_Taken));
+    }
+    ~TOwnSessionQuery() {
+        TSeance* session = m_Query ? m_Query->GetSeance() : nullptr;
+        m_Query.reset();
+        if (m_Taken && session && ConnectionMgr) ConnectionMgr->SetFreeConnection(&session);
+    }
+    TOwnSessionQuery(const TOwnSessionQuery&) = delete;
+    TOwnSessionQuery& operator=(const TOwnSessionQuery&) = delete;
+    TGenericQuery* get() const { return m_Query.get(); }
+
+private:
+    bool m_Taken = false;
+    std::unique_ptr<TGenericQuery> m_Query;
+};
+
+} // namespace
+
+void TPlannMgr::iVerifyPresenceTables() {
+    if (!ConnectionMgr) return;
+    ConnectionMgr->ControlTable(TPresence::Table, "CONTROLED");
+    ConnectionMgr->ControlTable(TRetraso::Table, "DESCRIPTION");
+}
+
+std::string TPlannMgr::PresenceInsertText() {
+    TPresence prototype;
+    prototype.StartAutomatization();
+    std::string columns, values, same;
+    for (const AutomaticPropertyBase* property :
+         TAutomaticObject::GetClassProperties(TPresence::Class).Write) {
+        if (!property) continue;
+        const std::string& name = property->m_Name;
+        columns += (columns.empty() ? "" : ",") + name;
+        values += (values.empty() ? ":p" : ",:p") + name;
+        same += (same.empty() ? "" : " AND ") + name + " IS :p" + name;
+    }
+    const std::string table = TPresence::Table;
+    return "INSERT INTO " + table + " (" + columns + ") SELECT " + values +
+           " WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE " + same + ")";
+}
+
+bool TPlannMgr::RestartControlPresence() {
+    const std::string frequence = EnvPresence("FREQUENCE");
+    if (PresenceFile::LeadingInteger(EnvPresence("ACTIVE")) != 1 ||
+        PresenceFile::LeadingInteger(frequence) <= 0 || !UnderOperationMgr)
+        return false;
+    const int64_t seconds = PresenceFile::SecondsWithUnit(frequence);
+    constexpr int64_t Longest = std::numeric_limits<int64_t>::max() / 1000;
+    const int64_t interval = seconds > Longest ? std::numeric_limits<int64_t>::max() : seconds * 1000;
+    UnderOperationMgr->Stop(PresenceOperation);
+    TUnderOperation* operation = UnderOperationMgr->GetNewOperation(PresenceOperation);
+    if (!operation) return false;
+    operation->SetDescription(Transport::Translate("Control de presencia"));
+    operation->SetParam1(this);
+    operation->SetParam2(reinterpret_cast<void*>(static_cast<intptr_t>(interval)));
+    operation->AddEvent(&PresenceControlLoop);
+    return UnderOperationMgr->Run(PresenceOperation);
+}
+
+int TPlannMgr::RunPresenceCycle() {
+    const std::string path = EnvPresence("FILENAME");
+    if (path.empty() || !FileExists(path)) return 0;
+    const PresenceFile::TMarkFile file(ReadTextFile(path));
+    if (!file.HasMarks()) return 0;
+    TOwnSessionQuery own;
+    TGenericQuery* query = own.get();
+    if (!query) return 0;
+
+    int stored = 0;
+    {
+        TScopedTransaction transaction(query->GetSeance());
+        query->SQL.SetText(PresenceInsertText());
+        std::array<TParameter*, PresenceFile::mcCount> params{};
+        for (int c = 0; c < PresenceFile::mcCount; ++c)
+            params[static_cast<size_t>(c)] =
+                &query->ParamByName(std::string("p") + PresenceFile::ColumnName(c));
+        PresenceFile::TMarkValues mark;
+        for (size_t i = 0; i < file.Count(); ++i) {
+            try {
+                if (!file.ReadLine(i, mark)) continue;
+                for (size_t c = 0; c < params.size(); ++c) {
+                    TParameter& param = *params[c];
+                    if (!mark.Given[c])
+                        param.SetNull();
+                    else if (c == PresenceFile::mcTime)
+                        param.SetDateTime(mark.Time);
+                    else if (c == PresenceFile::mcIdEmployee)
+                        param.SetInteger(mark.IdEmployee);
+                    else
+                        param.SetString(mark.Text[c]);
+                }
+                if (query->ExecSQL() > 0) ++stored;
+            } catch (const std::exception& e) {
+                PushException("EXP - " +
+                              Transport::Translate("Excepción al grabar el control de presencia:") + CRLF +
+                              e.what());
+                PushException("EXP - " + file.Line(i));
+            }
+        }
+        // A cycle that stored nothing rolls its transaction back.
+        if (stored == 0) return 0;
+        if (!transaction.Commit())
+            throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+    }
+
+    const TFecha today(::Date());
+    TPlann* plan = LoadPlanReal(today);
+    if (!plan) return stored;
+    const int32_t current = plan->GetRef();
+    TOwnedRows marks(iReadPresences(query));
+    iConfront(query, marks.Rows, current);
+    // A night shift of 31 December belongs to last year's plan.
+    const TFecha yesterday = today.IncDay(-1);
+    if (yesterday.Year() != today.Year()) {
+        const int32_t last = iGetPlanReal(yesterday);
+        if (last > 0 && last != current && LoadPlann(last)) iConfront(query, marks.Rows, last);
+    }
+    return stored;
+}
+
+std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query) {
+    TPresence prototype;
+    prototype.StartAutomatization();
+    TOwnedRows marks;
+    const bool forwardOnly = query->ForwardOnly();
+    query->Close();
+    query->SQL.Clear();
+    query->SQL.Add("SELECT * FROM PRESENCECTRL_TB");
+    query->SQL.Add(" WHERE (CONTROLED IS NULL OR CONTROLED=0)");
+    query->SQL.Add(" ORDER BY CODE_TERMINAL,CODE_EMPLOYEE,TIME_CTRL,CODE_CTRL");
+    query->SetForwardOnly(true);
+    try {
+        query->Open();
+        for (query->First(); !query->Eof(); query->Next()) {
+            auto mark = std::make_unique<TPresence>();
+            if (TBDStream::ReadObject(query, TPresence::Class, mark.get()))
+                marks.Rows.push_back(mark.release());
+        }
+    } catch (...) {
+        query->Close();
+        query->SetForwardOnly(forwardOnly);
+        throw;
+    }
+    query->Close();
+    query->SetForwardOnly(forwardOnly);
+    return std::exchange(marks.Rows, {});
+}
+
+void TPlannMgr::ProcessPresences(TGenericQuery* query, TPlann* plan) {
+    if (!query || !plan) return;
+    const int32_t id = plan->GetRef();
+    TOwnedRows marks(iReadPresences(query));
+    iConfront(query, marks.Rows, id);
+}
+
+void TPlannMgr::iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t id) {
+    TParamsAlgorithm params;
+    params.SetInmediateSave(true);
+    TOwnedRows delays;
+    bool stored = false;
+    {
+        // The plan is edited beside the main thread: the process-wide lock from taking it to
+        // releasing it.
+        TGlobalWriteLock lock;
+        auto* plan = dynamic_cast<TPlann*>(iPrepareForUpdate(id, &params));
+        if (!plan) return;
+        try {
+            TAlgorithm algorithm;
+            if (algorithm.ProcessPresences(plan, marks, delays.Rows))
+                stored = iUpdateAndSave(&algorithm, plan);
+        } catch (...) {
+            iUnprepareUpdate(id, &params);
+            throw;
+        }
+        iUnprepareUpdate(id, &params);
+    }
+    // Delays of a confrontation that was not stored would come again with the next one.
+    if (!stored || delays.Rows.empty()) return;
+    TRetraso prototype;
+    prototype.StartAutomatization();
+    const auto* first = static_cast<const TRetraso*>(delays.Rows.front());
+    const std::string insert =
+        TAutomaticObject::GetTextQueryForInsert(TRetraso::Class, delays.Rows.front(), first->GetTableName());
+    TScopedTransaction transaction(query->GetSeance());
+    for (TAutomaticObject* delay : delays.Rows)
+        iInsertObject(query, delay, insert);
+    if (!transaction.Commit())
+        throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+    PushMessage(std::string(30, '_'));
+    PushMessage(Transport::Translate("Creados") + " " + IntToStr(static_cast<int64_t>(delays.Rows.size())) +
+                " " + GetClassAsStringToShowP(TRetraso::Class));
+}
+
+bool TPlannMgr::iInsertObject(TGenericQuery* query, TAutomaticObject* object, const std::string& insertText) {
+    const auto* row = dynamic_cast<const TPropaux*>(object);
+    if (!query || !row) return false;
+    SetText(query, insertText.c_str());
+    return TBDStream::WriteObject(query, row->GetClass(), object);
+}
+
+int TPlannMgr::ImportFromXML(void* operation, unsigned int count, const std::string& xml,
+                             TBasicSubclass subclass) {
+    if (count == 0 || xml.empty()) return 0;
+    if (subclass == bsPresencia) return ImportPresences(operation, count, xml, subclass);
+    return TBasicObjectMgrS::ImportFromXML(operation, count, xml, subclass);
+}
+
+int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::string& xml, TBasicSubclass) {
+    if (count == 0 || xml.empty()) return 0;
+    auto* op = static_cast<TUnderOperation*>(operation);
+    TOperationProgress* progress = op ? op->GetProgress() : nullptr;
+    auto phase = [progress](const char* text, const std::string& more = "") {
+        if (progress) progress->SetActualPhase(Transport::Translate(text) + more);
+    };
+    if (op) {
+        op->SetDescription(Transport::Translate("Importación de control de presencia"));
+        progress->SetTotalCount(static_cast<int32_t>(count));
+    }
+    phase("Preparando datos previos");
+    const std::string plural = GetClassAsStringToShowP(TPresence::Class);
+
+    int stored = 0;
+    bool committed = false;
+    try {
+        TXMLDocumentPtr document = CreateXMLDocument();
+        std::unique_ptr<TGenericQuery> query = iQuery(nullptr);
+        TScopedTransaction transaction(query->GetSeance());
+        TOperationProgress::ReportActivity(progress, 10, 0);
+
+        phase("Leyendo datos XML");
+        PushMessage(Transport::Translate("__ Importación de ") + plural + " __");
+        LoadXMLText(*document, xml);
+        const std::vector<pugi::xml_node> records = PresenceFile::GridRecords(*document);
+
+        TBasicObjectMgr* workers = TBasicObjectMgr::GetMgr(bcEmpleado);
+        const std::string employees = workers ? workers->GetMainTableName() : std::string();
+        // Employees are looked up with a query of their own, so that the insert stays prepared.
+        std::unique_ptr<TGenericQuery> lookup = iQuery(query->GetSeance());
+        const std::string insert = PresenceInsertText();
+        TOperationProgress::ReportActivity(progress, 20, 0);
+        phase("Ejecutando importación de ", plural);
+
+        TFecha firstStored;
+        bool lastRead = false;
+        const float step = 80.0f / static_cast<float>(count);
+        float percent = 20.0f;
+        for (unsigned int i = 0; i < count; ++i) {
+            if (i + 1 >= records.size())
+                throw Exception("Faltan registros: se esperaban " + IntToStr(count) + " y hay " +
+                                IntToStr(static_cast<int64_t>(records.size()) - 1));
+            const pugi::xml_node record = records[i + 1];
+            TPresence mark;
+            lastRead = false;
+            try {
+                if (TXMLStream::ReadObjectInLine(record, TPresence::Class, &mark)) {
+                    mark.SetIDEmployee(IsValidSQLName(employees)
+                                           ? GetValidID(lookup.get(), mark.GetEmployee(), employees)
+                                           : 0);
+                    lastRead = true;
+                }
+            } catch (const std::exception& e) {
+                PushException(std::string("EXP - ") + e.what());
+                PushException("EXP - " + Transport::Translate("Línea: ") + XMLToString(record));
+            }
+            if (lastRead && iInsertObject(query.get(), &mark, insert)) {
+                if (stored == 0) firstStored = TFecha(mark.GetTime());
+                ++stored;
+            }
+            percent += step;
+            TOperationProgress::ReportActivity(progress, static_cast<int16_t>(percent),
+                                               static_cast<int32_t>(i + 1));
+        }
+
+        phase("Finalizando importación");
+        if (stored > 0) {
+            if (!transaction.Commit())
+                throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+            committed = true;
+            if (lastRead) {
+                TOperationProgress::ReportActivity(progress, 95, static_cast<int32_t>(count));
+                phase("Actualizando plan real");
+                if (TPlann* plan = LoadPlanReal(firstStored)) ProcessPresences(query.get(), plan);
+            }
+        }
+        PushMessage(std::string(30, '_'));
+        PushMessage(Transport::Translate("Importados") + " " + IntToStr(stored) + " / " +
+                    IntToStr(static_cast<int64_t>(records.size()) - 1) + "  " + plural);
+        TOperationProgress::ReportActivity(progress, 100, static_cast<int32_t>(count));
+    } catch (const std::exception& e) {
+        PushException(std::string("EXP - ") + "TPlannMgr::ImportFromXML()" + CRLF + e.what());
+        // Marks whose transaction was not committed are not stored.
+        if (!committed) stored = 0;
+    }
+    return stored;
+}
+
+bool TPlannMgr::ConfirmaPresencia(TPlann* plan, TParamsAlgorithm* params) {
+    if (!plan || !params) return false;
+    TGlobalWriteLock lock;
+    try {
+        params->SetFromDate(TFecha(plan->GetStart().Date()));
+        TAlgorithm algorithm;
+        if (!algorithm.ConfirmaPresencia(plan, params)) return false;
+        if (!params->GetInmediateSave()) return true;
+        // The save brings the cached plan up to date; a plan is never copied onto itself.
+        return iUpdateAndSave(&algorithm, plan);
+    } catch (const std::exception&) {
+        PushException("EXP - " + Transport::Translate("Excepción al confirmar las presencias"));
+        return false;
+    }
+}
+
+bool TPlannMgr::ConfirmaPresencia(const std::string& parametersXml, std::string& reply) {
+    TParamsAlgorithm params;
+    bool read = false;
+    try {
+        read = TXMLStream::ReadObject(parametersXml, TParamsAlgorithm::Class, &params);
+    } catch (const std::exception&) {
+        read = false;
+    }
+    if (!read) {
+        PushMessage(Transport::Translate("No fue posible leer los parámetros de planificación"));
+        return false;
+    }
+    const int32_t id = params.GetPlann();
+    TGlobalWriteLock lock;
+    try {
+        LoadPlann(id);
+        auto* plan = dynamic_cast<TPlann*>(iPrepareForUpdate(id, &params));
+        if (!plan) return false;
+        bool result = false;
+        if (ConfirmaPresencia(plan, &params)) {
+            std::string xml;
+            if (plan->SaveToXML(xml)) {
+                reply = RutinasText::ZipAndCode64(xml);
+                result = !reply.empty();
+            }
+        }
+        iUnprepareUpdate(id, &params);
+        return result;
+    } catch (const std::exception&) {
+        iUnprepareUpdate(id, &params);
+        PushException("EXP - " + Transport::Translate("Excepción al confirmar las presencias"));
+        return false;
+    }
+}
+
+void PresenceControlLoop(TUnderOperation* operation) {
+    if (!operation) return;
+    auto* mgr = static_cast<TPlannMgr*>(operation->GetParam1());
+    const auto interval = static_cast<int64_t>(reinterpret_cast<intptr_t>(operation->GetParam2()));
+    while (!WaitInterval(operation, interval)) {
+        if (!mgr) return;
+        mgr->RunPresenceCycle();
+    }
 }

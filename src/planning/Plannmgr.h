@@ -44,6 +44,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Basicobjectmgrs.h"
 
@@ -124,7 +125,77 @@ private:
     // The plans locked by iPrepareForUpdate, with the thread that locked each.
     std::mutex m_EditLocksMutex;
     std::map<int32_t, std::thread::id> m_EditLocks;
+
+    // Presence control ----------------------------------------------------------------------------
+    // Time-clock marks (TPresence, PRESENCECTRL_TB) come from the mark file that the presence
+    // control reads at every cycle (CONTROL_PRESENCIA/FILENAME) and from the presence import; they
+    // are confronted with the real plan (TAlgorithm::ProcessPresences): worked items become done,
+    // late arrivals and early departures delays (TRetraso, RETRASOS_TB). A mark equal in its six
+    // stored values to a stored one is not stored again. The confirmation of presence marks done
+    // every work item of a plan up to a date, without looking at marks.
+public:
+    // The identifier under which the control's background operation is registered.
+    static constexpr int32_t PresenceOperation = -999999999;
+
+    // (Re)starts the control from CONTROL_PRESENCIA: when ACTIVE is 1 and FREQUENCE (a number with
+    // a unit) is above 0, stops the running control and starts a new one cycling every FREQUENCE.
+    // Otherwise false, and a running control goes on as it was started.
+    bool RestartControlPresence();
+    // One cycle of the control, without its wait: reads the mark file whole, stores its marks in
+    // one transaction (rolled back when none is new) and, when some were stored, confronts the
+    // stored marks with the real plan of today's year (created when missing), and on 1 January
+    // also with last year's stored real plan. A line that cannot be stored pushes "EXP -
+    // Excepción al grabar el control de presencia:" CR LF cause, then "EXP - " + the line, and is
+    // passed over. The number of marks stored; any other failure raises.
+    int RunPresenceCycle();
+    // Confronts every stored mark not controlled, read with the query in the order terminal,
+    // employee code, time, mark code, with the plan of the given plan's identifier (cached): takes
+    // it for editing (a locked plan is left alone, its message pushed), marks its items, stores
+    // the changed employees and, once stored, inserts the delays (with the query, in one
+    // transaction) and pushes 30 underscores and "Creados <n> Retrasos". The process-wide write
+    // lock is held from taking the plan to releasing it. Raises on database failures.
+    void ProcessPresences(TGenericQuery* query, TPlann* plan);
+    // Inserts the object's write properties with the insert text (the query's statement is
+    // replaced); true when a row was written.
+    bool iInsertObject(TGenericQuery* query, TAutomaticObject* object, const std::string& insertText);
+    // The import of the model managers: 0 for a count of 0 or an empty text; the presence import
+    // for subclass 4 (Presencia); the generic import otherwise.
+    int ImportFromXML(void* operation, unsigned int count, const std::string& xml,
+                      TBasicSubclass subclass) override;
+    // Stores `count` marks of the grid table XML (records 1 .. count, read by position), each
+    // with the identifier of the employee whose code it carries (0 when none), in one
+    // transaction; then, when the last record was read, confronts them with the real plan of the
+    // year of the first mark stored. Reports to the operation (a TUnderOperation*, or null).
+    // Pushes "__ Importación de Presencias __" and, at the end, 30 underscores and
+    // "Importados <stored> / <records>  Presencias". The number of marks stored: 0 when nothing
+    // was committed (the transaction is then rolled back).
+    int ImportPresences(void* operation, unsigned int count, const std::string& xml, TBasicSubclass subclass);
+    // Marks done every work item of every planned employee of the plan lying within the plan's
+    // first day and END_DATE of the parameters, under the process-wide write lock; with
+    // INMEDIATESAVE stores the changed employees (and the cached plan takes the change). True
+    // when an item was marked (and, with INMEDIATESAVE, stored).
+    bool ConfirmaPresencia(TPlann* plan, TParamsAlgorithm* params);
+    // The same as a plan service: the planning parameters' object XML in; on success the packed
+    // plan XML (ZipAndCode64 of SaveToXML) of the plan edited in `reply`.
+    bool ConfirmaPresencia(const std::string& parametersXml, std::string& reply);
+    // "INSERT INTO PRESENCECTRL_TB (<the six columns>) SELECT :p<column>... WHERE NOT EXISTS" a
+    // stored mark with the same six values (absent values compared as absent).
+    static std::string PresenceInsertText();
+
+private:
+    // Makes the presence tables when they are missing.
+    void iVerifyPresenceTables();
+    // The marks to confront (TPresence), read with the query; the caller deletes them.
+    std::vector<TAutomaticObject*> iReadPresences(TGenericQuery* query);
+    // The confrontation of the marks with the cached plan of that identifier.
+    void iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan);
 };
+
+class TUnderOperation;
+// The work of the presence control's operation: from its parameters (1: the plan manager, 2: the
+// interval in milliseconds, pointer-sized) a cycle after every interval, until the operation is
+// stopped (which wakes the wait) or a cycle raises.
+void PresenceControlLoop(TUnderOperation* operation);
 
 // The one plan manager while the model stands; null otherwise. Both names are the same pointer.
 extern TPlannMgr* _PlannMgr;

@@ -54,6 +54,23 @@ protected:
         query.Open();
         return query.IsEmpty() ? std::string() : query.Fields(0).AsString();
     }
+    // Every row of a query, its fields joined by "|" (a null field as "null").
+    std::vector<std::string> Rows(const std::string& sql) const {
+        auto session = env.Session();
+        TGenericQuery query;
+        query.SetSeance(session.get());
+        query.SQL.Add(sql);
+        query.Open();
+        std::vector<std::string> rows;
+        for (query.First(); !query.Eof(); query.Next()) {
+            std::string row;
+            for (int i = 0; i < query.FieldCount(); ++i)
+                row += (i ? "|" : "") +
+                       (query.Fields(i).IsNull() ? std::string("null") : query.Fields(i).AsString());
+            rows.push_back(row);
+        }
+        return rows;
+    }
     long long Count(const std::string& table, const std::string& where = "") const {
         return Scalar("SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where));
     }

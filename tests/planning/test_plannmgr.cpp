@@ -98,22 +98,6 @@ protected:
         EXPECT_TRUE(Mgr->RegisterObject(plan));
         return plan;
     }
-    // Every row of a query, its fields joined by "|".
-    std::vector<std::string> Rows(const std::string& sql) const {
-        auto session = env.Session();
-        TGenericQuery query;
-        query.SetSeance(session.get());
-        query.SQL.Add(sql);
-        query.Open();
-        std::vector<std::string> rows;
-        for (query.First(); !query.Eof(); query.Next()) {
-            std::string row;
-            for (int i = 0; i < query.FieldCount(); ++i)
-                row += (i ? "|" : "") + query.Fields(i).AsString();
-            rows.push_back(row);
-        }
-        return rows;
-    }
     // The three plan tables.
     std::vector<std::vector<std::string>> Tables() const {
         return {Rows("SELECT * FROM PLANN_TB ORDER BY ID"),

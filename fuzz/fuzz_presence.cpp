@@ -1,0 +1,126 @@
+// Arbitrary bytes to the two readers of time-clock marks. The first byte chooses: even, the mark
+// file of the presence control (written to a file and read back as the control reads it, then
+// every line read into a mark); odd, the grid XML of the presence import (its records taken by
+// position and each read into a mark, as the import does before storing it).
+// A line or record may be refused with the readers' conversion errors; nothing else may escape.
+// Checked: a mark time read from a line is a valid date and time that reads the same again from
+// its own text; a line read into a mark gives at least one column.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Encoding.h"
+#include "Fuzzsupport.h"
+#include "Messagesmgr.h"
+#include "Presence.h"
+#include "Presencefile.h"
+#include "Sysutils.h"
+#include "Tablefiles.h"
+#include "Xmldoc.h"
+#include "Xmlstream.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+const std::string& MarkFilePath() {
+    static const TFuzzDir dir{std::filesystem::exists("/dev/shm") ? "/dev/shm/vardex-fuzz-XXXXXX"
+                                                                  : "/tmp/vardex-fuzz-XXXXXX"};
+    static const std::string path = dir.path + "marcas.txt";
+    return path;
+}
+
+void ReadMarkFile(const std::string& bytes) {
+    {
+        std::ofstream out(MarkFilePath(), std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    const PresenceFile::TMarkFile file(ReadTextFile(MarkFilePath()));
+    PresenceFile::TMarkValues mark;
+    for (size_t i = 0; i < file.Count(); ++i) {
+        try {
+            if (!file.ReadLine(i, mark)) continue;
+        } catch (const EConvertError&) {
+            continue;
+        }
+        bool any = false;
+        for (bool given : mark.Given)
+            any = any || given;
+        Check(any);
+        if (mark.Given[PresenceFile::mcTime]) {
+            TDateTime again;
+            Check(PresenceFile::TryReadMarkTime(mark.Text[PresenceFile::mcTime], again));
+            Check(again.Val() == mark.Time.Val());
+        }
+    }
+}
+
+void ReadGrid(const std::string& text) {
+    pugi::xml_document document;
+    try {
+        LoadXMLText(document, text);
+    } catch (const std::exception&) {
+        return;
+    }
+    const std::vector<pugi::xml_node> records = PresenceFile::GridRecords(document);
+    for (size_t i = 1; i < records.size(); ++i) {
+        TPresence mark;
+        try {
+            if (TXMLStream::ReadObjectInLine(records[i], TPresence::Class, &mark)) (void)mark.GetEmployee();
+        } catch (const std::exception&) {
+            // The import reports the record's text with the failure.
+            (void)XMLToString(records[i]);
+        }
+    }
+}
+
+// A mark file in the fixed date form, and the grid XML that the table library writes of that file
+// once loaded into a table, as the import window hands it over.
+std::vector<std::string> Seeds() {
+    std::vector<TPresence> marks(4);
+    std::string file = "CODE_TERMINAL\tTIME_CTRL\tCODE_EMPLOYEE\tCODE_CTRL\tCODE_CARD\tID_EMPLOYEE\r\n";
+    for (size_t i = 0; i < marks.size(); ++i) {
+        TPresence& mark = marks[i];
+        mark.SetTerminal(i < 2 ? "T1" : "Estación 2");
+        // Night shifts: in at 22:00, out at 06:00 of the next day (28/29 February, 29 February/1 March).
+        mark.SetTime(
+            TDateTime(EncodeDate(2024, 2, 28 + static_cast<int>(i) / 2).Val() + (i % 2 ? 1.25 : 22.0 / 24)));
+        mark.SetEmployee("E" + std::to_string(17 + i / 2));
+        mark.SetCodeMarca(i % 2 ? "0003" : "0002");
+        mark.SetCodeCard("C" + std::to_string(i));
+        mark.SetIDEmployee(static_cast<int32_t>(17 + i / 2));
+        file += mark.GetTerminal() + "\t" + FormatDateTime("dd/mm/yyyy hh:nn", mark.GetTime()) + "\t" +
+                mark.GetEmployee() + "\t" + mark.GetCodeMarca() + "\t" + mark.GetCodeCard() + "\t" +
+                std::to_string(mark.GetIDEmployee()) + "\r\n";
+    }
+    TMemoryTable table;
+    TablaFicheros::CargarTextoTXT(table, file);
+    const std::string xml = TablaFicheros::TablaComoXML(table, {}, txAtributos);
+    return {Chosen(0, file), Chosen(0, Utf8ToCp1252(file)),
+            Chosen(0, "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t2024-12-31 21:57:30\t0002\n17\t\t0003\n"),
+            Chosen(1, xml)};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TPresence().StartAutomatization();
+    WriteSeedsAndExit(Seeds);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (data[0] % 2 == 0)
+        ReadMarkFile(text);
+    else
+        ReadGrid(text);
+    MessagesMgr->PopMessages();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "Presence.h"
+
+#include "Controlmgrs.h"
+#include "Smartobject.h"
+#include "Translate.h"
+
+TPresence::~TPresence() = default;
+
+std::string TPresence::GetWorkerName() const {
+    return SmartObject(bcEmpleado, m_IDEmployee).GetCode();
+}
+
+void TPresence::iStartAutomatization() {
+    if (IsAutomatizationInited(Class)) return;
+    using Transport::Translate;
+    using P = TPresence;
+    auto add = [](AutomaticPropertyBase* p, const char* label, const char* description, bool listed) {
+        p->m_Label = Translate(label);
+        p->m_Description = Translate(description);
+        if (listed) p->m_Flags << opBrowser;
+        AddAutomaticProperty(Class, p);
+        return p;
+    };
+    auto* klass = add(new AutomaticProperty<TBasicClass>(utEnumerado, "CLASS", &P::GetClass), "Clase",
+                      "Identificador del tipo de objeto", false);
+    klass->m_Flags >> opVisible;
+    klass->SetEnumLimits(2, 29, GetClassAsString);
+    add(new AutomaticProperty<std::string>(utString, "CODE_TERMINAL", &P::GetTerminal, &P::SetTerminal),
+        "Terminal", "Terminal en el cual se realizó el fichaje", true);
+    add(new AutomaticProperty<TDateTime>(utFechaHora, "TIME_CTRL", &P::GetTime, &P::SetTime), "Hora",
+        "Fecha y hora del fichaje", true);
+    add(new AutomaticProperty<std::string>(utString, "CODE_EMPLOYEE", &P::GetEmployee, &P::SetEmployee),
+        "Empleado", "Código del empleado que realizó el fichaje", true);
+    add(new AutomaticProperty<std::string>(utString, "CODE_CTRL", &P::GetCodeMarca, &P::SetCodeMarca),
+        "Código marca", "Código del tipo de fichaje", true);
+    add(new AutomaticProperty<std::string>(utString, "CODE_CARD", &P::GetCodeCard, &P::SetCodeCard),
+        "Código tarjeta", "Código de la tarjeta con que se fichó", true);
+    auto* employee =
+        add(new AutomaticProperty<int32_t>(utReferencia, "ID_EMPLOYEE", &P::GetIDEmployee, &P::SetIDEmployee),
+            "ID empleado", "Código identificador (ID interno) asignado al empleado", true);
+    employee->m_Class = bcEmpleado;
+    employee->SetGetDatoStr(&P::GetWorkerName);
+    auto* controled = add(new AutomaticProperty<short>(utEnumerado, "CONTROLED", &P::WasControled),
+                          "Controlada", "Indica si la fila ha sido controlada", true);
+    controled->SetEnumLimits(0, 1, GetBooleanAsStr);
+}
+
+void RegisterPresencePrototype() {
+    ControlMgrs::RegisterPrototype(TPresence::Class,
+                                   [] { return static_cast<TAutomaticObject*>(new TPresence); });
+}

@@ -1,0 +1,85 @@
+// Readers of presence input: the time-clock mark file that the presence control reads at every
+// cycle, the records of the grid table XML that the presence import receives, and the numbers
+// with a unit of the control's settings.
+//
+// The mark file is a text (UTF-8, or Windows-1252 when it is not valid UTF-8; lines end in CR LF
+// or LF). Line 1 names the columns, separated by tabs; each name must be one of the six stored
+// columns of a mark (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CODE_CARD,
+// ID_EMPLOYEE), written in any case. Every further line is one mark: values split at runs of
+// tabs, the j-th value belonging to the j-th column; values beyond the columns are ignored, and
+// a column that the line does not reach is not given (stored as absent). A line that gives no
+// column (no values, or a header without names) is no mark. Texts are kept without the blanks
+// around them; TIME_CTRL is read as "dd/mm/yyyy hh:nn[:ss]" or "yyyy-mm-dd hh:nn[:ss]",
+// ID_EMPLOYEE as a whole number.
+//
+// The grid table XML: DATAPACKET, its first child (ROWDATA) and below it one record per row,
+// read by position whatever the element names; record 0 describes the columns.
+//
+// A number with a unit (FREQUENCE, TOLERANCIA): the leading integer of the text, read as the C
+// library's atol reads it (blanks, a sign, digits; 0 without a number), counting minutes when the
+// text contains "min", otherwise hours when it contains "h", otherwise seconds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "Datetime.h"
+
+namespace PresenceFile {
+
+// The six stored columns of a mark, in the order of its stored row.
+enum TMarkColumn : int { mcTerminal, mcTime, mcEmployee, mcCodeCtrl, mcCard, mcIdEmployee, mcCount };
+// "CODE_TERMINAL", "TIME_CTRL", "CODE_EMPLOYEE", "CODE_CTRL", "CODE_CARD", "ID_EMPLOYEE".
+const char* ColumnName(int column);
+// The column of that name (any case), or -1.
+int FindColumn(const std::string& name);
+
+// One mark as a line of the file gives it.
+struct TMarkValues {
+    std::array<bool, mcCount> Given{};       // which columns the line gives
+    std::array<std::string, mcCount> Text{}; // the texts (mcTime and mcIdEmployee as written)
+    TDateTime Time;                          // TIME_CTRL, when given
+    int32_t IdEmployee = 0;                  // ID_EMPLOYEE, when given
+};
+
+class TMarkFile {
+public:
+    // The file's text, already decoded to UTF-8 (ReadTextFile).
+    explicit TMarkFile(const std::string& text);
+
+    // Whether there is a header and at least one further line.
+    bool HasMarks() const { return m_Lines.size() >= 2; }
+    // The lines after the header.
+    size_t Count() const { return m_Lines.empty() ? 0 : m_Lines.size() - 1; }
+    // Data line i (0 is the line after the header) as read.
+    const std::string& Line(size_t i) const { return m_Lines.at(i + 1); }
+    // Reads data line i into `mark` (emptied first). False for a line that gives no column (no
+    // values, or a header without names). Raises
+    // EConvertError for a value that cannot be read, or when the header names a column that is
+    // not one of the six.
+    bool ReadLine(size_t i, TMarkValues& mark) const;
+
+private:
+    std::vector<std::string> m_Lines;
+    std::vector<int> m_Columns; // the stored column of each header name, -1 for another name
+    bool m_HasUnknown = false;  // whether a header name is no stored column (a blank one included)
+    std::string m_Unknown;      // the first such name
+};
+
+// TIME_CTRL of the file: "d/m/yyyy h:n[:s]" or "yyyy-m-d h:n[:s]", blanks around allowed.
+bool TryReadMarkTime(const std::string& text, TDateTime& out);
+
+// The leading integer as atol reads it; saturates instead of overflowing.
+int64_t LeadingInteger(const std::string& text);
+// A number with a unit, in seconds; saturates instead of overflowing.
+int64_t SecondsWithUnit(const std::string& text);
+
+// The records of a grid table XML document by position: the element children of the document
+// element's first child element (record 0 describes the columns). Empty when there are none.
+std::vector<pugi::xml_node> GridRecords(const pugi::xml_document& document);
+
+} // namespace PresenceFile

@@ -1,0 +1,586 @@
+// The presence control: the confrontation of marks with a plan (items done, delays), the
+// control's cycle over the mark file, its restart on the background operation, the import of
+// marks from the grid XML, and the confirmation of presence.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../domain/test_storesupport.h"
+#include "../objects/test_dbmgrsupport.h"
+#include "Algorithm.h"
+#include "Encoding.h"
+#include "Itemplann.h"
+#include "Paramsalgorithm.h"
+#include "Planifiedobject.h"
+#include "Plann.h"
+#include "Plannmgr.h"
+#include "Presence.h"
+#include "Retrasos.h"
+#include "Testunitymgr.h"
+#include "Tinflaterdeflater.h"
+#include "Underoperation.h"
+#include "Underoperationmgr.h"
+#include "Xmlstream.h"
+#include "test_plannsupport.h"
+
+namespace {
+
+constexpr int64_t Minute = 60;
+constexpr int64_t Hour = 3600;
+
+int64_t At(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
+    return TFecha(EncodeDateTime(y, m, d, h, n, s, 0)).Value();
+}
+
+// The marks of a confrontation, owned.
+struct TMarks {
+    std::vector<std::unique_ptr<TPresence>> Owned;
+    std::vector<TAutomaticObject*> List;
+    TMarks& Add(int32_t emp, int64_t when, const char* code, const char* terminal = "T1") {
+        auto mark = std::make_unique<TPresence>();
+        mark->SetIDEmployee(emp);
+        mark->SetEmployee("E" + std::to_string(emp));
+        mark->SetTerminal(terminal);
+        mark->SetTime(TFecha(when).AsDateTime());
+        mark->SetCodeMarca(code);
+        List.push_back(mark.get());
+        Owned.push_back(std::move(mark));
+        return *this;
+    }
+};
+
+// What a confrontation made, its delays freed.
+struct TOutcome {
+    bool Marked = false;
+    std::vector<std::string> Delays; // "description|start|seconds"
+    std::vector<int32_t> Modified;
+};
+
+TOutcome Confront(TPlann& plan, const TMarks& marks) {
+    TAlgorithm algorithm;
+    std::vector<TAutomaticObject*> delays;
+    TOutcome outcome;
+    outcome.Marked = algorithm.ProcessPresences(&plan, marks.List, delays);
+    for (TAutomaticObject* object : delays) {
+        auto* delay = dynamic_cast<TRetraso*>(object);
+        EXPECT_NE(delay, nullptr);
+        EXPECT_EQ(delay->GetIDPlann(), plan.GetRef());
+        EXPECT_EQ(delay->GetIDPost(), 0);
+        outcome.Delays.push_back(delay->GetDescription() + "|" + std::to_string(delay->GetStart().Value()) +
+                                 "|" + std::to_string(delay->GetLength().Value()) + "|" +
+                                 std::to_string(delay->GetIDWorker()));
+        delete object;
+    }
+    outcome.Modified = algorithm.GetModifiedWorkersList();
+    return outcome;
+}
+
+std::string Delay(const char* text, int64_t start, int64_t seconds, int32_t emp = 17) {
+    return std::string(text) + "|" + std::to_string(start) + "|" + std::to_string(seconds) + "|" +
+           std::to_string(emp);
+}
+
+bool Done(const TPlann& plan, int32_t emp, int64_t start) {
+    const TPlanifiedObject* planned = plan.GetWorker(emp);
+    if (!planned) return false;
+    for (int i = 0; i < planned->Count(); ++i) {
+        const TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
+        if (item && item->StartValue() == start) return item->GetDone();
+    }
+    ADD_FAILURE() << "no item at " << start;
+    return false;
+}
+
+// The comparison itself, on a plan in memory ----------------------------------------------------------
+
+class ConfrontTest : public ::testing::Test {
+protected:
+    void Tolerance(const std::string& value) {
+        TGlobalMgr::Instance().SetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA", value);
+    }
+    ScopedEnvironment m_Env;
+    FixedClock m_Clock{EncodeDateTime(2024, 3, 15, 10, 30, 0, 0)};
+};
+
+TEST_F(ConfrontTest, AnItemFromEightToThreeAgainstOnePairOfMarks) {
+    struct TCase {
+        const char* Tolerance;
+        int In[3]; // hour, minute, second of the "0002"
+        int Out[3];
+        bool Done;
+        const char* Delay; // null: none
+        int64_t Gap;
+    };
+    const char* const Late = "Retraso: Control de presencia";
+    const char* const Early = "Adelanto: Control de presencia";
+    const TCase cases[] = {
+        {"10min", {7, 55, 0}, {15, 5, 0}, true, nullptr, 0},          // covered
+        {"10min", {7, 30, 0}, {13, 0, 0}, true, Late, 30 * Minute},   // starting inside
+        {"10min", {8, 20, 0}, {15, 40, 0}, true, Early, 40 * Minute}, // ending inside
+        {"10min", {7, 50, 0}, {13, 0, 0}, true, nullptr, 0},          // a gap as long as the tolerance
+        {"10min", {8, 20, 0}, {14, 0, 0}, false, nullptr, 0},         // inside the item
+        {"10min", {8, 0, 0}, {14, 0, 0}, false, nullptr, 0},          // same start
+        {"10min", {9, 0, 0}, {15, 0, 0}, false, nullptr, 0},          // same end
+        {"10min", {15, 0, 0}, {16, 0, 0}, false, nullptr, 0},         // touching
+        {"", {7, 59, 59}, {13, 0, 0}, true, Late, 1},                 // no tolerance: one second
+        {"5min", {7, 50, 0}, {13, 0, 0}, true, Late, 10 * Minute},    // 300 s
+        {"1h30min", {7, 58, 0}, {13, 0, 0}, true, Late, 2 * Minute},  // 60 s
+        {"1h30min", {7, 59, 0}, {13, 0, 0}, true, nullptr, 0},
+        {"10h", {7, 30, 0}, {13, 0, 0}, true, nullptr, 0}, // 36000 s, not negative
+        {"10h", {8, 20, 0}, {15, 40, 0}, true, nullptr, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Tolerance) + " " + std::to_string(c.In[0]) + ":" +
+                     std::to_string(c.In[1]));
+        Tolerance(c.Tolerance);
+        TPlann plan;
+        plan.SetRef(4);
+        const int64_t item = At(2024, 3, 12, 8);
+        ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(item, 7 * Hour)));
+        TMarks marks;
+        const int64_t in = At(2024, 3, 12, c.In[0], c.In[1], c.In[2]);
+        marks.Add(17, in, "0002").Add(17, At(2024, 3, 12, c.Out[0], c.Out[1], c.Out[2]), "0003");
+        const TOutcome outcome = Confront(plan, marks);
+        EXPECT_EQ(outcome.Marked, c.Done);
+        EXPECT_EQ(Done(plan, 17, item), c.Done);
+        EXPECT_EQ(outcome.Modified, c.Done ? std::vector<int32_t>{17} : std::vector<int32_t>{});
+        EXPECT_EQ(outcome.Delays,
+                  c.Delay ? std::vector<std::string>{Delay(c.Delay, in, c.Gap)} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(ConfrontTest, TheWalkPairsAnOpeningMarkWithTheNextMarkOfTheSameEmployee) {
+    Tolerance("10min");
+    TPlann plan;
+    plan.SetRef(4);
+    const int64_t day = At(2024, 3, 12);
+    for (int32_t emp : {17, 18, 19, 20, 21})
+        ASSERT_TRUE(plan.AddItemWorker(emp, plantest::Item(day + 8 * Hour, 7 * Hour)));
+    // Also on the next day, which the presence interval reaches.
+    ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + 32 * Hour, 4 * Hour)));
+    // A free stretch is no work.
+    ASSERT_TRUE(plan.AddItemWorker(22, plantest::Item(day + 8 * Hour, 7 * Hour, tpLibre)));
+
+    TMarks marks;
+    marks.Add(17, day + 7 * Hour, "0002").Add(17, day + 40 * Hour, "0003"); // over two days
+    // 18: "0002", "0002", "0003": all three passed over.
+    marks.Add(18, day + 7 * Hour, "0002")
+        .Add(18, day + 7 * Hour + 5, "0002")
+        .Add(18, day + 16 * Hour, "0003");
+    // 19's "0002" followed by 20's pair: 20's pair still counts.
+    marks.Add(19, day + 7 * Hour, "0002").Add(20, day + 7 * Hour, "0002").Add(20, day + 16 * Hour, "0003");
+    // Without an employee identifier nothing is matched.
+    marks.Add(0, day + 7 * Hour, "0002").Add(0, day + 16 * Hour, "0003");
+    // 21 in on one terminal and out on another, next to each other.
+    marks.Add(21, day + 7 * Hour, "0002", "T1").Add(21, day + 16 * Hour, "0003", "T2");
+    marks.Add(22, day + 7 * Hour, "0002").Add(22, day + 16 * Hour, "0003");
+    // An employee without planned object, and a last "0002" without partner.
+    marks.Add(30, day + 7 * Hour, "0002").Add(30, day + 16 * Hour, "0003").Add(17, day + 50 * Hour, "0002");
+
+    TOutcome outcome = Confront(plan, marks);
+    EXPECT_TRUE(outcome.Marked);
+    EXPECT_TRUE(Done(plan, 17, day + 8 * Hour));
+    EXPECT_FALSE(Done(plan, 17, day + 32 * Hour));
+    EXPECT_FALSE(Done(plan, 18, day + 8 * Hour));
+    EXPECT_FALSE(Done(plan, 19, day + 8 * Hour));
+    EXPECT_TRUE(Done(plan, 20, day + 8 * Hour));
+    EXPECT_TRUE(Done(plan, 21, day + 8 * Hour));
+    EXPECT_FALSE(Done(plan, 22, day + 8 * Hour));
+    EXPECT_EQ(outcome.Modified, (std::vector<int32_t>{17, 20, 21}));
+    EXPECT_TRUE(outcome.Delays.empty()); // every interval covers its item
+
+    // An item already done is passed over: the same marks again make nothing.
+    outcome = Confront(plan, marks);
+    EXPECT_FALSE(outcome.Marked);
+    EXPECT_TRUE(outcome.Delays.empty());
+}
+
+TEST_F(ConfrontTest, NightShiftsAreConfrontedAcrossMidnight) {
+    Tolerance("10min");
+    // 22:00 to 06:00 from each of these days.
+    const int days[][3] = {{2024, 3, 12}, {2024, 2, 28}, {2024, 2, 29}, {2024, 12, 31}, {2023, 12, 31}};
+    for (const auto& d : days) {
+        SCOPED_TRACE(std::to_string(d[0]) + "-" + std::to_string(d[1]) + "-" + std::to_string(d[2]));
+        TPlann plan;
+        plan.SetRef(4);
+        const int64_t start = At(d[0], d[1], d[2], 22);
+        ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(start, 8 * Hour)));
+        TMarks marks;
+        marks.Add(17, start - 30 * Minute, "0002").Add(17, start + 7 * Hour, "0003");
+        const TOutcome outcome = Confront(plan, marks);
+        EXPECT_TRUE(Done(plan, 17, start));
+        EXPECT_EQ(outcome.Delays, std::vector<std::string>{Delay("Retraso: Control de presencia",
+                                                                 start - 30 * Minute, 30 * Minute)});
+    }
+}
+
+TEST_F(ConfrontTest, ConfirmationMarksTheWorkLyingWhollyWithinThePeriod) {
+    TPlann plan;
+    const int64_t day = At(2024, 3, 12);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + i * 86400 + 8 * Hour, 7 * Hour)));
+    ASSERT_TRUE(plan.AddItemWorker(18, plantest::Item(day + 8 * Hour, 7 * Hour, tpLibre)));
+    ASSERT_TRUE(plan.AddItemWorker(19, plantest::Item(day + 8 * Hour, 7 * Hour)));
+    TItemPlann* done = TItemPlann::Cast(plan.GetWorker(19)->GetPoint(0));
+    done->SetDone(true);
+
+    TParamsAlgorithm params;
+    params.SetFromDate(TFecha(day));
+    params.SetToDate(TFecha(day + 86400 + 12 * Hour)); // inside the second day's item
+    TAlgorithm algorithm;
+    EXPECT_TRUE(algorithm.ConfirmaPresencia(&plan, &params));
+    EXPECT_TRUE(Done(plan, 17, day + 8 * Hour));
+    EXPECT_FALSE(Done(plan, 17, day + 86400 + 8 * Hour));
+    EXPECT_FALSE(Done(plan, 18, day + 8 * Hour));
+    EXPECT_EQ(algorithm.GetModifiedWorkersList(), std::vector<int32_t>{17});
+    TAlgorithm again;
+    EXPECT_FALSE(again.ConfirmaPresencia(&plan, &params));
+}
+
+// The plan manager over a database made from the scripts ---------------------------------------------
+
+class PresenceTest : public storetest::TStoreTest {
+protected:
+    void SetUp() override {
+        TStoreTest::SetUp();
+        OpenPool();
+        Mgr = std::make_unique<TPlannMgr>();
+        Setting("TOLERANCIA", "10min");
+        Setting("FILENAME", env.File("marcas.txt"));
+        MessagesMgr->PopMessages();
+    }
+    void TearDown() override {
+        if (UnderOperationMgr == m_Operations.get()) UnderOperationMgr = nullptr;
+        m_Operations.reset();
+        Mgr.reset();
+        m_Pool.reset();
+        TStoreTest::TearDown();
+    }
+
+    static void Setting(const char* key, const std::string& value) {
+        TGlobalMgr::Instance().SetValueEnv("CONTROL_PRESENCIA", key, value);
+    }
+    void MarkFile(const std::string& text) { TDbEnv::Write(env.File("marcas.txt"), text); }
+
+    // The real plan of the year with an item of each listed employee from 08:00 to 15:00 of the
+    // day (or another span), saved.
+    TPlann* PlanWith(int year, const std::vector<int32_t>& employees, int64_t start,
+                     int64_t length = 7 * Hour) {
+        TPlann* plan = Mgr->LoadPlanReal(TFecha(At(year, 6, 1)));
+        EXPECT_NE(plan, nullptr);
+        for (int32_t emp : employees) {
+            plan->AddWorker(emp);
+            EXPECT_TRUE(plan->AddItemWorker(emp, plantest::Item(start, length)));
+        }
+        EXPECT_TRUE(Mgr->SaveObject(plan));
+        return plan;
+    }
+    long long StoredDone(int32_t emp, int64_t start) const {
+        return Scalar("SELECT DONE FROM PLANNITEMS_TB WHERE ID_WORKER = " + std::to_string(emp) +
+                      " AND INICIO = " + std::to_string(start));
+    }
+    std::vector<std::string> MarkRows() const {
+        return Rows("SELECT CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CODE_CARD, ID_EMPLOYEE "
+                    "FROM PRESENCECTRL_TB ORDER BY ID");
+    }
+    TUnderOperationMgr& Operations() {
+        if (!m_Operations) {
+            m_Operations = std::make_unique<TUnderOperationMgr>();
+            UnderOperationMgr = m_Operations.get();
+        }
+        return *m_Operations;
+    }
+
+    std::unique_ptr<TPlannMgr> Mgr;
+    ScopedClassLists m_Presence{bcPresencia, bcRetraso, bcEmpleado};
+    std::unique_ptr<TUnderOperationMgr> m_Operations;
+};
+
+TEST_F(PresenceTest, ACycleStoresTheNewMarksOnceAndConfrontsThemWithTheRealPlan) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17, 18}, item);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\r\n"
+             "17\t15/03/2024 07:30\t0002\tT1\r\n"
+             "17\t2024-03-15 13:00\t0003\tT1\r\n"
+             "18\t15/03/2024 08:30:00\t0002\r\n" // no terminal: absent, not the line before's
+             "18\t15/03/2024 16:00\t0003\r\n"
+             "x\t15/03/2024 15:01\t0003\r\n"
+             "\r\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 4);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{
+                  "EXP - Excepción al grabar el control de presencia:\r\n\"x\" no es un número entero "
+                  "válido para ID_EMPLOYEE",
+                  "EXP - x\t15/03/2024 15:01\t0003", std::string(30, '_'), "Creados 2 Retrasos"}));
+    EXPECT_EQ(MarkRows(), (std::vector<std::string>{"T1|15/03/2024 07:30:00|null|0002|null|17",
+                                                    "T1|15/03/2024 13:00:00|null|0003|null|17",
+                                                    "null|15/03/2024 08:30:00|null|0002|null|18",
+                                                    "null|15/03/2024 16:00:00|null|0003|null|18"}));
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(StoredDone(18, item), 1);
+    // In the order of the marks: the terminal-less ones of 18 first.
+    EXPECT_EQ(Rows("SELECT DESCRIPTION, ID_WORKER, ID_POST, CAST(ROUND(INICIO * 86400) AS INTEGER), "
+                   "CAST(ROUND(DURATION * 86400) AS INTEGER) FROM RETRASOS_TB ORDER BY ID"),
+              (std::vector<std::string>{
+                  "Adelanto: Control de presencia|18|0|" + std::to_string(At(2024, 3, 15, 8, 30)) + "|3600",
+                  "Retraso: Control de presencia|17|0|" + std::to_string(At(2024, 3, 15, 7, 30)) + "|1800"}));
+
+    // The same file again stores nothing, confronts nothing and leaves the table as it was.
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 4);
+    EXPECT_EQ(Count("RETRASOS_TB"), 2);
+    EXPECT_EQ(Messages().size(), 2u); // the failing line only
+}
+
+TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    const auto cycle = [&](const char* text) {
+        if (text)
+            MarkFile(text);
+        else
+            std::remove(env.File("marcas.txt").c_str());
+        return Mgr->RunPresenceCycle();
+    };
+    EXPECT_EQ(cycle(nullptr), 0);
+    EXPECT_EQ(cycle("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"), 0);
+    // Every line fails on the unknown column: the transaction is rolled back, nothing confronted.
+    EXPECT_EQ(
+        cycle("ID_EMPLOYEE\tTIME_CTRL\tMARCA\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n"), 0);
+    EXPECT_EQ(Messages().size(), 4u);
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
+    EXPECT_EQ(StoredDone(17, item), 0);
+    // A locked plan is not confronted; its message stays.
+    ASSERT_TRUE(Mgr->LockObject(Mgr->iGetPlanReal(TFecha(item))));
+    EXPECT_EQ(
+        cycle("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n"),
+        2);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"El cambio en el plan no se puede realizar porque está bloqueado"});
+    EXPECT_EQ(StoredDone(17, item), 0);
+}
+
+TEST_F(PresenceTest, OnFirstJanuaryLastYearsNightShiftIsConfrontedWithLastYearsPlan) {
+    const int64_t night = At(2024, 12, 31, 22);
+    TPlann* last = PlanWith(2024, {17}, night, 8 * Hour);
+    FixedClock clock(EncodeDateTime(2025, 1, 1, 7, 0, 0, 0));
+    // Written as text, 01/01/2025 would sort before 31/12/2024: the marks are stored as times.
+    MarkFile("CODE_EMPLOYEE\tID_EMPLOYEE\tCODE_CTRL\tTIME_CTRL\n"
+             "E17\t17\t0003\t01/01/2025 06:04\n"
+             "E17\t17\t0002\t31/12/2024 21:57\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    EXPECT_EQ(StoredDone(17, night), 1);
+    EXPECT_TRUE(Done(*last, 17, night));
+    // This year's plan was made; last year's none was.
+    EXPECT_GT(Mgr->iGetPlanReal(TFecha(At(2025, 1, 1))), 0);
+    EXPECT_EQ(Count("PLANN_TB"), 2);
+}
+
+TEST_F(PresenceTest, TheControlRunsUnderItsIdentifierOnlyWhenSwitchedOn) {
+    TUnderOperationMgr& operations = Operations();
+    struct TCase {
+        const char* Active;
+        const char* Frequence;
+        int64_t Interval; // 0: not started
+    };
+    // 720h: 30 days, more milliseconds than 32 bits hold.
+    const TCase cases[] = {
+        {"1", "5min", 300000}, {"01", "90", 90000}, {"1", "1h30min", 60000}, {"1", "720h", 2592000000},
+        {"1", "0", 0},         {"1", "min", 0},     {"1", "-3", 0},          {"2", "5min", 0},
+        {"0", "5min", 0},      {"", "5min", 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Active) + " " + c.Frequence);
+        operations.Stop(TPlannMgr::PresenceOperation);
+        Setting("ACTIVE", c.Active);
+        Setting("FREQUENCE", c.Frequence);
+        EXPECT_EQ(Mgr->RestartControlPresence(), c.Interval > 0);
+        TUnderOperation* op = operations.GetOperation(TPlannMgr::PresenceOperation);
+        ASSERT_EQ(op != nullptr, c.Interval > 0);
+        if (!op) continue;
+        EXPECT_EQ(op->GetID(), TPlannMgr::PresenceOperation);
+        EXPECT_EQ(op->GetParam1(), Mgr.get());
+        EXPECT_EQ(reinterpret_cast<intptr_t>(op->GetParam2()), c.Interval);
+    }
+
+    // Running: a restart switched off leaves it as it was; one switched on replaces it, and the
+    // stopped loop ends at once instead of after its hour.
+    Setting("ACTIVE", "1");
+    Setting("FREQUENCE", "1h");
+    ASSERT_TRUE(Mgr->RestartControlPresence());
+    TUnderOperation* first = operations.GetOperation(TPlannMgr::PresenceOperation);
+    Setting("ACTIVE", "0");
+    EXPECT_FALSE(Mgr->RestartControlPresence());
+    EXPECT_EQ(operations.GetOperation(TPlannMgr::PresenceOperation), first);
+    ASSERT_TRUE(operations.Stop(TPlannMgr::PresenceOperation));
+    EXPECT_TRUE(first->WaitFor(10000));
+}
+
+TEST_F(PresenceTest, ARunningControlStoresTheFileAfterEachInterval) {
+    TUnderOperationMgr& operations = Operations();
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n");
+    Setting("ACTIVE", "1");
+    Setting("FREQUENCE", "1");
+    ASSERT_TRUE(Mgr->RestartControlPresence());
+    bool done = false;
+    for (int i = 0; i < 1000 && !done; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        done = StoredDone(17, item) == 1;
+    }
+    EXPECT_TRUE(done);
+    TUnderOperation* op = operations.GetOperation(TPlannMgr::PresenceOperation);
+    ASSERT_NE(op, nullptr);
+    ASSERT_TRUE(operations.Stop(TPlannMgr::PresenceOperation));
+    EXPECT_TRUE(op->WaitFor(10000));
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
+}
+
+// The import ---------------------------------------------------------------------------------------
+
+class PresenceImportTest : public PresenceTest {
+protected:
+    void SetUp() override {
+        PresenceTest::SetUp();
+        env.Exec(std::string("CREATE TABLE IMPORTEMPLOYEES_TB (") + dbmgrtest::BaseColumns + ")");
+        for (int32_t id : {17, 18})
+            env.Exec("INSERT INTO IMPORTEMPLOYEES_TB (ID, ACTIVITY, CODEX) VALUES (" + std::to_string(id) +
+                     ", 1, 'E" + std::to_string(id) + "')");
+        Employees = std::make_unique<dbmgrtest::TPlainMgr<bcEmpleado>>("IMPORTEMPLOYEES_TB");
+        MessagesMgr->PopMessages();
+    }
+    void TearDown() override {
+        Employees.reset();
+        PresenceTest::TearDown();
+    }
+    // The grid XML: the column record, then one record per mark.
+    static std::string Grid(const std::vector<std::string>& records) {
+        std::string xml = "<DATAPACKET><ROWDATA><RECORD CODE_EMPLOYEE=\"Empleado\" TIME_CTRL=\"Hora\"/>";
+        for (const std::string& record : records)
+            xml += "<RECORD " + record + "/>";
+        return xml + "</ROWDATA></DATAPACKET>";
+    }
+    static std::string Mark(const char* emp, const char* when, const char* code) {
+        return std::string("CODE_EMPLOYEE=\"") + emp + "\" TIME_CTRL=\"" + when + "\" CODE_CTRL=\"" + code +
+               "\" CODE_TERMINAL=\"T1\"";
+    }
+
+    std::unique_ptr<dbmgrtest::TPlainMgr<bcEmpleado>> Employees;
+};
+
+TEST_F(PresenceImportTest, MarksAreStoredWithTheirEmployeesAndConfrontedWithThePlanOfTheirYear) {
+    // The marks are of 2023: the plan of 2023, not of the clock's year, is confronted.
+    const int64_t item = At(2023, 11, 6, 8);
+    PlanWith(2023, {17, 18}, item);
+    PlanWith(2024, {17}, At(2024, 11, 6, 8));
+    const std::string xml =
+        Grid({Mark("E17", "06/11/2023 07:55:00", "0002"), Mark("E17", "06/11/2023 15:05:00", "0003"),
+              Mark("NADIE", "06/11/2023 07:00:00", "0002"), Mark("E18", "06/11/2023 08:30:00", "0002"),
+              Mark("E18", "06/11/2023 16:00:00", "0003")});
+    TUnderOperation operation(true);
+    EXPECT_EQ(Mgr->ImportFromXML(&operation, 5, xml, bsPresencia), 5);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"__ Importación de Presencias __", std::string(30, '_'),
+                                                    "Creados 1 Retrasos", std::string(30, '_'),
+                                                    "Importados 5 / 5  Presencias"}));
+    EXPECT_EQ(Rows("SELECT CODE_EMPLOYEE || '=' || ID_EMPLOYEE FROM PRESENCECTRL_TB ORDER BY ID"),
+              (std::vector<std::string>{"E17=17", "E17=17", "NADIE=0", "E18=18", "E18=18"}));
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(StoredDone(18, item), 1);
+    EXPECT_EQ(StoredDone(17, At(2024, 11, 6, 8)), 0);
+    EXPECT_EQ(Text("SELECT DESCRIPTION FROM RETRASOS_TB"), "Adelanto: Control de presencia");
+    EXPECT_EQ(operation.GetProgress()->GetProgress(), 100);
+    EXPECT_EQ(operation.GetProgress()->GetActualCount(), 5);
+    EXPECT_EQ(operation.GetProgress()->GetDescription(), "Importación de control de presencia");
+
+    // The same marks again are not stored twice.
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 5, xml, bsPresencia), 0);
+    EXPECT_EQ(Messages().back(), "Importados 0 / 5  Presencias");
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 5);
+}
+
+TEST_F(PresenceImportTest, FailedRecordsAndFailedImports) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    // Nothing to import.
+    EXPECT_EQ(Mgr->ImportFromXML(nullptr, 0, Grid({Mark("E17", "15/03/2024 07:55", "0002")}), bsPresencia),
+              0);
+    EXPECT_EQ(Mgr->ImportFromXML(nullptr, 3, "", bsPresencia), 0);
+    EXPECT_TRUE(Messages().empty());
+
+    // A last record that cannot be read: the others are stored, not confronted.
+    const std::string badLast =
+        Grid({Mark("E17", "15/03/2024 07:55", "0002"), Mark("E17", "15/03/2024 15:05", "0003"),
+              Mark("E17", "no es una hora", "0002")});
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 3, badLast, bsPresencia), 2);
+    std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[1].rfind("EXP - Excepción en TXMLStream::ReadObjectInLine", 0), 0u);
+    EXPECT_EQ(messages[2].rfind("EXP - Línea: <RECORD CODE_EMPLOYEE=\"E17\" TIME_CTRL=\"no es una hora\"", 0),
+              0u);
+    EXPECT_EQ(messages[4], "Importados 2 / 3  Presencias");
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
+    EXPECT_EQ(StoredDone(17, item), 0);
+
+    // More records asked for than the document has: nothing is stored.
+    const std::string short2 =
+        Grid({Mark("E18", "15/03/2024 07:55", "0002"), Mark("E18", "15/03/2024 15:05", "0003")});
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 3, short2, bsPresencia), 0);
+    EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()\r\nFaltan registros"));
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, "<DATAPACKET><ROWDATA>", bsPresencia), 0);
+    EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()\r\n"));
+}
+
+// The confirmation ---------------------------------------------------------------------------------
+
+TEST_F(PresenceTest, ConfirmationStoresTheMarkedItemsAndNeverEmptiesTheCachedPlan) {
+    const int64_t day = At(2024, 3, 12);
+    TPlann* plan = PlanWith(2024, {17, 18}, day + 8 * Hour);
+    const int32_t id = plan->GetRef();
+    ASSERT_TRUE(plan->AddItemWorker(17, plantest::Item(day + 86400 + 8 * Hour, 7 * Hour)));
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    TParamsAlgorithm params;
+    params.SetPlann(id);
+    params.SetToDate(TFecha(day + 86400 + 12 * Hour));
+
+    // Without immediate save nothing is stored.
+    TPlann copy(*plan);
+    EXPECT_TRUE(Mgr->ConfirmaPresencia(&copy, &params));
+    EXPECT_EQ(StoredDone(17, day + 8 * Hour), 0);
+    EXPECT_EQ(params.GetFromDate().Value(), At(2024, 1, 1));
+
+    // On the cached plan itself: stored, and the plan keeps its items.
+    params.SetInmediateSave(true);
+    EXPECT_TRUE(Mgr->ConfirmaPresencia(plan, &params));
+    EXPECT_EQ(plan->GetWorker(17)->Count(), 2);
+    EXPECT_TRUE(Done(*plan, 17, day + 8 * Hour));
+    EXPECT_FALSE(Done(*plan, 17, day + 86400 + 8 * Hour));
+    EXPECT_EQ(StoredDone(17, day + 8 * Hour), 1);
+    EXPECT_EQ(StoredDone(18, day + 8 * Hour), 1);
+    EXPECT_EQ(StoredDone(17, day + 86400 + 8 * Hour), 0);
+    // All done already: false, nothing stored.
+    EXPECT_FALSE(Mgr->ConfirmaPresencia(plan, &params));
+
+    // As a service: the packed plan comes back with the item of the second day done.
+    params.SetToDate(TFecha(day + 2 * 86400));
+    std::string xml, reply = "antes";
+    ASSERT_TRUE(TXMLStream::WriteObject(xml, TParamsAlgorithm::Class, &params));
+    ASSERT_TRUE(Mgr->ConfirmaPresencia(xml, reply));
+    TPlann replied;
+    ASSERT_TRUE(replied.LoadFromXML(RutinasText::Decode64AndUnzip(reply)));
+    EXPECT_TRUE(Done(replied, 17, day + 86400 + 8 * Hour));
+    EXPECT_EQ(StoredDone(17, day + 86400 + 8 * Hour), 1);
+    EXPECT_FALSE(Mgr->IsLocked(id));
+    reply = "antes";
+    EXPECT_FALSE(Mgr->ConfirmaPresencia(xml, reply));
+    EXPECT_EQ(reply, "antes");
+    EXPECT_FALSE(Mgr->ConfirmaPresencia("no es XML", reply));
+    EXPECT_EQ(Messages().back(), "No fue posible leer los parámetros de planificación");
+}
+
+} // namespace

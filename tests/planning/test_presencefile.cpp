@@ -1,0 +1,167 @@
+// The readers of presence input: the mark file's lines, its date-times and whole numbers, the
+// numbers with a unit of the control's settings, and the records of the grid table XML.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Encoding.h"
+#include "Presencefile.h"
+#include "Sysutils.h"
+#include "Xmldoc.h"
+
+namespace {
+
+using namespace PresenceFile;
+
+std::string TimeText(TDateTime t) {
+    return FormatDateTime("dd/mm/yyyy hh:nn:ss", t);
+}
+
+TEST(PresenceFileTest, LinesMapTheirValuesOntoTheHeaderColumnsByPosition) {
+    // Header names in any case and order; CR LF and LF; a line without values is no mark.
+    const TMarkFile file("id_employee\tTime_Ctrl\tCODE_CTRL\r\n"
+                         "17\t15/03/2024 07:55\t0002\r\n"
+                         "17\t\t0002\n"
+                         "\t\t\n"
+                         "  18 \t2024-03-15 15:05:30\t 0003 \textra\n"
+                         "19\n");
+    ASSERT_TRUE(file.HasMarks());
+    ASSERT_EQ(file.Count(), 5u);
+    TMarkValues mark;
+
+    ASSERT_TRUE(file.ReadLine(0, mark));
+    EXPECT_EQ(mark.IdEmployee, 17);
+    EXPECT_EQ(TimeText(mark.Time), "15/03/2024 07:55:00");
+    EXPECT_EQ(mark.Text[mcCodeCtrl], "0002");
+    EXPECT_FALSE(mark.Given[mcTerminal]);
+    EXPECT_FALSE(mark.Given[mcCard]);
+
+    // Consecutive tabs are one separator: 0002 falls onto TIME_CTRL, which it cannot be.
+    EXPECT_THROW(file.ReadLine(1, mark), EConvertError);
+    EXPECT_FALSE(file.ReadLine(2, mark));
+    // A blank name between the tabs names no column either.
+    EXPECT_THROW(TMarkFile("ID_EMPLOYEE\t \tTIME_CTRL\n17\t0\t15/03/2024 07:55\n").ReadLine(0, mark),
+                 EConvertError);
+
+    ASSERT_TRUE(file.ReadLine(3, mark));
+    EXPECT_EQ(mark.IdEmployee, 18);
+    EXPECT_EQ(TimeText(mark.Time), "15/03/2024 15:05:30");
+    EXPECT_EQ(mark.Text[mcCodeCtrl], "0003"); // without its blanks; "extra" is beyond the columns
+
+    // A line that gives fewer values leaves the later columns absent, not the earlier line's.
+    ASSERT_TRUE(file.ReadLine(4, mark));
+    EXPECT_EQ(mark.IdEmployee, 19);
+    EXPECT_FALSE(mark.Given[mcTime]);
+    EXPECT_FALSE(mark.Given[mcCodeCtrl]);
+}
+
+TEST(PresenceFileTest, AHeaderWithAnUnknownColumnFailsEveryMark) {
+    const TMarkFile file("ID_EMPLOYEE\tHORA\n17\t15/03/2024 07:55\n17\n\n");
+    TMarkValues mark;
+    try {
+        file.ReadLine(0, mark);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "La columna \"HORA\" no es una columna del control de presencia");
+    }
+    EXPECT_THROW(file.ReadLine(1, mark), EConvertError);
+    EXPECT_FALSE(file.ReadLine(2, mark));
+    // A blank name between the tabs names no column either.
+    EXPECT_THROW(TMarkFile("ID_EMPLOYEE\t \tTIME_CTRL\n17\t0\t15/03/2024 07:55\n").ReadLine(0, mark),
+                 EConvertError);
+    EXPECT_FALSE(TMarkFile("\n17\t15/03/2024 07:55\n").ReadLine(0, mark)); // no header names
+    EXPECT_FALSE(TMarkFile("ID_EMPLOYEE\n").HasMarks());
+    EXPECT_FALSE(TMarkFile("").HasMarks());
+}
+
+TEST(PresenceFileTest, AWindows1252FileReadsAsItsCharacters) {
+    // "Estación" in Windows-1252, as ReadTextFile gives it.
+    const std::string bytes = "CODE_TERMINAL\tCODE_EMPLOYEE\r\nEstaci\xF3n\tE1\r\n";
+    ASSERT_FALSE(IsValidUtf8(bytes));
+    const TMarkFile file(Cp1252ToUtf8(bytes));
+    TMarkValues mark;
+    ASSERT_TRUE(file.ReadLine(0, mark));
+    EXPECT_EQ(mark.Text[mcTerminal], "Estación");
+    EXPECT_EQ(mark.Text[mcEmployee], "E1");
+}
+
+TEST(PresenceFileTest, MarkTimesAndEmployeeNumbers) {
+    struct TCase {
+        const char* Text;
+        const char* Read; // null: refused
+    };
+    const TCase times[] = {
+        {"15/03/2024 07:55", "15/03/2024 07:55:00"},
+        {"5/3/2024 7:05:09", "05/03/2024 07:05:09"},
+        {" 29/02/2024 23:59:59 ", "29/02/2024 23:59:59"},
+        {"2024-12-31 22:00", "31/12/2024 22:00:00"},
+        {"2024-02-29 06:00:01", "29/02/2024 06:00:01"},
+        {"29/02/2023 07:00", nullptr},
+        {"15/03/24 07:55", nullptr},
+        {"15/03/2024", nullptr},
+        {"15/03/2024 24:00", nullptr},
+        {"15/03/2024 7:5", nullptr},
+        {"2024-03-15T07:55", nullptr},
+        {"15/03/2024 07:55 h", nullptr},
+        {"", nullptr},
+    };
+    for (const TCase& c : times) {
+        TDateTime t;
+        const bool read = TryReadMarkTime(c.Text, t);
+        EXPECT_EQ(read, c.Read != nullptr) << c.Text;
+        if (read && c.Read) {
+            EXPECT_EQ(TimeText(t), c.Read) << c.Text;
+        }
+    }
+
+    TMarkValues mark;
+    for (const char* bad : {"17a", "0x11", "1.5", "99999999999", "-"}) {
+        const TMarkFile file(std::string("ID_EMPLOYEE\n") + bad + "\n");
+        EXPECT_THROW(file.ReadLine(0, mark), EConvertError) << bad;
+    }
+    ASSERT_TRUE(TMarkFile("ID_EMPLOYEE\n-4\n").ReadLine(0, mark));
+    EXPECT_EQ(mark.IdEmployee, -4);
+}
+
+TEST(PresenceFileTest, NumbersWithAUnit) {
+    struct TCase {
+        const char* Text;
+        int64_t Seconds;
+        int64_t Leading;
+    };
+    const TCase cases[] = {
+        {"5min", 300, 5},
+        {"2h", 7200, 2},
+        {"90", 90, 90},
+        {"1h30min", 60, 1},
+        {"min", 0, 0},
+        {"-3", -3, -3},
+        {"  10 min", 600, 10},
+        {"10h", 36000, 10},
+        {"x5", 0, 0},
+        {"", 0, 0},
+        {"01", 1, 1},
+        {"+7 h", 25200, 7},
+        {"99999999999999999999h", INT64_MAX, INT64_MAX},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(SecondsWithUnit(c.Text), c.Seconds) << c.Text;
+        EXPECT_EQ(LeadingInteger(c.Text), c.Leading) << c.Text;
+    }
+}
+
+TEST(PresenceFileTest, GridRecordsAreTheChildrenOfTheFirstChildByPosition) {
+    pugi::xml_document doc;
+    LoadXMLText(doc,
+                "<DATAPACKET><!-- x --><ROWDATA><RECORD CODE_CTRL=\"Código\"/><ROW A=\"1\"/>text<R B=\"2\"/>"
+                "</ROWDATA><OTHER><RECORD/></OTHER></DATAPACKET>");
+    const std::vector<pugi::xml_node> records = GridRecords(doc);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_STREQ(records[1].name(), "ROW");
+    EXPECT_STREQ(records[2].attribute("B").value(), "2");
+    pugi::xml_document empty;
+    EXPECT_TRUE(GridRecords(empty).empty());
+}
+
+} // namespace
