@@ -338,14 +338,21 @@ TEST_F(EditsTest, ActualizeReferencesTakesInThePostsAndEmployeesNotIncluded) {
 
 TEST_F(EditsTest, ActualizeReferencesOnAPlanThatIncludesEverythingOnlyCompacts) {
     Post(1, 7);
+    Post(2, 7);
     Worker(1, 7);
     Put(1, {At(0, 8), At(0, 10)}, tpLibre);
     Put(1, {At(0, 10), At(0, 12)}, tpLibre);
+    Put(1, {At(0, 12), At(0, 14)}, tpTarea, 1);
+    Put(1, {At(0, 14), At(0, 16)}, tpTarea, 2);
     FreeTask(1, {At(0, 14), At(0, 15)});
     m_Plan.ZipFreeTasks();
     const std::string packed = m_Plan.GetFreeTasksStr();
     EXPECT_FALSE(Fresh().ActualizeReferences(&m_Plan, &m_Params));
-    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpLibre, At(0, 8), At(0, 12), 0}}));
+    // Neighbours join only when they differ in nothing but their interval: two posts' tasks
+    // side by side stay two.
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpLibre, At(0, 8), At(0, 12), 0},
+                                                {tpTarea, At(0, 12), At(0, 14), 1},
+                                                {tpTarea, At(0, 14), At(0, 16), 2}}));
     EXPECT_EQ(m_Plan.GetFreeTasksStr(), packed);
     EXPECT_TRUE(m_Edit->GetModifiedWorkersList().empty());
 }
