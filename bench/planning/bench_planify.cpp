@@ -1,0 +1,246 @@
+// The planning run of the plan manager (Planify, one thread) on the generated workload of a leap
+// year (tests/support/Plannworkload.h: day and night needs, rotating sequences, contracts by post,
+// group or profession, holidays) read from its SQLite file by a model started on it.
+//
+//   BM_PlanifyYear             1,000 employees x 100 posts x 2024: time, employee-days per
+//                              second and coverage (covered / needed task seconds). Baseline in
+//                              the same run: one plain record per employee-day sorted once by
+//                              start, the least a run over them does; counter ratio = run /
+//                              baseline.
+//   BM_PlanifyWithOperation    the same run once with a background operation's record, its
+//                              phases and percentages printed as they come.
+//   BM_PlanifyScaling          250, 500, 1,000 employees (posts in proportion) over 12 months,
+//                              and 1,000 over 3 and 6 months: nanoseconds per employee-day; the
+//                              last one prints the cost of 1,000 x 12 over that of 250 x 12.
+//   BM_PlanifyEdits            on the planned year, one PlanifyObject (an employee taken in
+//                              again) and one AssignTask, each as a ratio to the full run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../support/Benchdb.h"
+#include "../support/Plannbenchmodel.h"
+#include "Itemactivity.h"
+#include "Messagepump.h"
+#include "Smartparams.h"
+#include "Underoperation.h"
+#include "Xmlstream.h"
+
+namespace {
+
+using benchsupport::Seconds;
+using benchsupport::TClock;
+using benchsupport::TPlannModel;
+
+plannworkload::TSpec Spec(int employees, int months) {
+    plannworkload::TSpec spec;
+    spec.Employees = employees;
+    spec.Posts = employees / 10;
+    spec.Months = months;
+    return spec;
+}
+
+// One full run of a fresh copy of the stored plan; its seconds (the copy is left in `plan`).
+double TimedRun(const TPlannModel& model, std::unique_ptr<TPlann>& plan, TUnderOperation* operation = nullptr) {
+    plan = model.FreshPlan();
+    TParamsAlgorithm params;
+    plannworkload::RunParams(model.Workload, params);
+    const auto start = TClock::now();
+    const bool ok = PlannMgr->Planify(plan.get(), &params, operation);
+    const double seconds = Seconds(start);
+    MessagesMgr->PopLogs();
+    MessagesMgr->PopMessages();
+    if (!ok) throw std::runtime_error("la planificación falló");
+    return seconds;
+}
+
+// One plain record per employee-day, sorted once by start.
+double Baseline(const TPlannModel& model) {
+    struct TPlain {
+        int64_t start, duration;
+        int32_t worker;
+    };
+    const auto start = TClock::now();
+    std::vector<TPlain> records;
+    records.reserve(static_cast<size_t>(model.EmployeeDays()));
+    const int days = model.Workload.Days();
+    for (int32_t worker : model.Workload.Employees)
+        for (int d = 0; d < days; ++d)
+            records.push_back({model.Workload.From.Value() + d * 86400 + (worker * 7919 % 86400), 8 * 3600, worker});
+    std::sort(records.begin(), records.end(), [](const TPlain& a, const TPlain& b) {
+        return a.start != b.start ? a.start < b.start : a.worker < b.worker;
+    });
+    benchmark::DoNotOptimize(records.data());
+    return Seconds(start);
+}
+
+void Report(benchmark::State& state, const TPlannModel& model, double run, TPlann& plan) {
+    const plannworkload::TCoverage coverage =
+        plannworkload::Coverage(plan, model.Workload.From, model.Workload.To);
+    state.counters["run_s"] = run;
+    state.counters["employee_days_per_s"] = static_cast<double>(model.EmployeeDays()) / run;
+    state.counters["ns_per_employee_day"] = run * 1e9 / static_cast<double>(model.EmployeeDays());
+    state.counters["coverage"] = coverage.Ratio();
+}
+
+void BM_PlanifyYear(benchmark::State& state) {
+    TPlannModel model(Spec(1000, 12));
+    std::unique_ptr<TPlann> plan;
+    double best = 1e300, bestBaseline = 1e300;
+    for (auto _ : state) {
+        best = std::min(best, TimedRun(model, plan));
+        bestBaseline = std::min(bestBaseline, Baseline(model));
+    }
+    Report(state, model, best, *plan);
+    state.counters["baseline_ms"] = bestBaseline * 1000.0;
+    state.counters["ratio"] = bestBaseline > 0 ? best / bestBaseline : 0.0;
+    std::printf("Planify 1000 x 100 x 2024: %.3f s, %.0f employee-days/s, coverage %.4f, %.1f x the baseline\n", best,
+                static_cast<double>(model.EmployeeDays()) / best, plannworkload::Coverage(*plan, model.Workload.From, model.Workload.To).Ratio(),
+                best / bestBaseline);
+}
+BENCHMARK(BM_PlanifyYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+TUnderOperation* g_Shown = nullptr;
+void ShowProgress() {
+    if (g_Shown)
+        std::printf("  progreso: %3d %%  %s\n", g_Shown->GetProgress()->GetProgress(),
+                    g_Shown->GetProgress()->GetActualPhase().c_str());
+}
+
+void BM_PlanifyWithOperation(benchmark::State& state) {
+    TPlannModel model(Spec(1000, 12));
+    std::unique_ptr<TPlann> plan;
+    double run = 0;
+    for (auto _ : state) {
+        TUnderOperation operation(true);
+        g_Shown = &operation;
+        SetProcessMessagesHook(&ShowProgress);
+        run = TimedRun(model, plan, &operation);
+        SetProcessMessagesHook(nullptr);
+        g_Shown = nullptr;
+        state.counters["xml_result_kb"] = static_cast<double>(operation.GetProgress()->GetXMLResult().size()) / 1024.0;
+    }
+    Report(state, model, run, *plan);
+}
+BENCHMARK(BM_PlanifyWithOperation)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Nanoseconds per employee-day by (employees, months), for the scaling line.
+std::map<std::pair<int, int>, double> g_PerEmployeeDay;
+
+void BM_PlanifyScaling(benchmark::State& state) {
+    const int employees = static_cast<int>(state.range(0));
+    const int months = static_cast<int>(state.range(1));
+    TPlannModel model(Spec(employees, months));
+    std::unique_ptr<TPlann> plan;
+    double best = 1e300;
+    for (auto _ : state)
+        best = std::min(best, TimedRun(model, plan));
+    Report(state, model, best, *plan);
+    g_PerEmployeeDay[{employees, months}] = best * 1e9 / static_cast<double>(model.EmployeeDays());
+    const auto small = g_PerEmployeeDay.find({250, 12});
+    const auto large = g_PerEmployeeDay.find({1000, 12});
+    if (small != g_PerEmployeeDay.end() && large != g_PerEmployeeDay.end() && employees == 1000 && months == 12) {
+        const double ratio = large->second / small->second;
+        state.counters["vs_250x12"] = ratio;
+        std::printf("Cost per employee-day, 1000 x 12 over 250 x 12: %.2f (goal 1.30 or less)\n", ratio);
+    }
+}
+BENCHMARK(BM_PlanifyScaling)
+    ->Args({250, 12})
+    ->Args({500, 12})
+    ->Args({1000, 3})
+    ->Args({1000, 6})
+    ->Args({1000, 12})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+std::string Bag(const std::vector<std::pair<std::string, std::string>>& values) {
+    TSmartParams bag;
+    for (const auto& [key, value] : values)
+        bag.AddProperty(key, utString, value);
+    std::string text;
+    bag.WriteObject(text);
+    return text;
+}
+
+// A free task of more than 100 s of the plan and an employee of its post's profession free then.
+bool FindAssignable(TPlann& plan, std::string& task, int32_t& worker) {
+    plan.UnzipFreeTasks();
+    for (const auto& [post, tasks] : plan.GetFreeTasksMgr()) {
+        auto* activity = dynamic_cast<TActivity*>(ActivityMgr->GetObjectA(post, false));
+        if (!activity) continue;
+        for (int i = 0; i < tasks->Count(); ++i) {
+            auto* free = TItemActivity::Cast(tasks->GetPoint(i));
+            if (!free || free->GetDurationValue() <= 100) continue;
+            for (const auto& [id, planned] : plan.GetPlanifiedWorkers()) {
+                auto* employee = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(id, false));
+                if (!employee || employee->GetProfessions().Value() != activity->GetProfessions().Value()) continue;
+                if (!planned->GetPoints(free->GetInicio(), free->GetEndDate(), static_cast<TTimePointType>(0)).empty())
+                    continue;
+                TItemActivity::SaveToString(free, task);
+                worker = id;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void BM_PlanifyEdits(benchmark::State& state) {
+    TPlannModel model(Spec(1000, 12));
+    const int32_t id = model.Workload.Plann;
+    model.Plan();
+    double full = 0, object = 0, assign = 0;
+    for (auto _ : state) {
+        // The working copy planned whole, then edited.
+        auto* copy = dynamic_cast<TPlann*>(PlannMgr->Backup(id));
+        TParamsAlgorithm params;
+        plannworkload::RunParams(model.Workload, params);
+        auto start = TClock::now();
+        PlannMgr->Planify(copy, &params, nullptr);
+        full = Seconds(start);
+
+        const int32_t employee = model.Workload.Employees[model.Workload.Employees.size() / 2];
+        params.SetObjClass(bcEmpleado);
+        params.SetObject1(employee);
+        params.SetOperation(false);
+        std::string out, reply;
+        TXMLStream::WriteObject(out, TParamsAlgorithm::Class, &params);
+        PlannMgr->PlanifyObject(out, reply);
+        params.SetOperation(true);
+        TXMLStream::WriteObject(out, TParamsAlgorithm::Class, &params);
+        start = TClock::now();
+        const bool planned = PlannMgr->PlanifyObject(out, reply);
+        object = Seconds(start);
+
+        std::string task;
+        int32_t worker = 0;
+        if (!planned || !FindAssignable(*copy, task, worker)) {
+            state.SkipWithError("no hay edición que medir");
+            break;
+        }
+        const std::string assignment =
+            Bag({{"FREETASK", task}, {"ID_OBJECT", std::to_string(worker)}, {"ID_PLANN", std::to_string(id)}});
+        start = TClock::now();
+        const bool assigned = PlannMgr->AssignTask(assignment, reply);
+        assign = Seconds(start);
+        if (!assigned) state.SkipWithError("la tarea no se asignó");
+        MessagesMgr->PopLogs();
+        MessagesMgr->PopMessages();
+        PlannMgr->UnloadObject(-id, true);
+    }
+    state.counters["run_ms"] = full * 1000.0;
+    state.counters["planifyobject_ms"] = object * 1000.0;
+    state.counters["assigntask_ms"] = assign * 1000.0;
+    state.counters["planifyobject_ratio"] = full > 0 ? object / full : 0.0;
+    state.counters["assigntask_ratio"] = full > 0 ? assign / full : 0.0;
+}
+BENCHMARK(BM_PlanifyEdits)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
