@@ -24,6 +24,17 @@
 #include "Translate.h"
 #include "Tseance.h"
 
+#include "Activitymgr.h"
+#include "Incidencemgr.h"
+#include "Itemactivity.h"
+#include "Messagepump.h"
+#include "Smartobject.h"
+#include "Smartparams.h"
+#include "Underoperation.h"
+#include "Underoperationmgr.h"
+#include "Workermgr.h"
+#include "Xmlstream.h"
+
 TPlannMgr* _PlannMgr = nullptr;
 TPlannMgr*& PlannMgr = _PlannMgr;
 
@@ -525,4 +536,394 @@ void RegisterPlannMgr() {
     factory.Create = [] { return static_cast<TBasicObjectMgr*>(new TPlannMgr()); };
     factory.Publish = [](TBasicObjectMgr* mgr) { _PlannMgr = dynamic_cast<TPlannMgr*>(mgr); };
     ControlMgrs::RegisterFactory(ControlMgrs::msPlann, std::move(factory));
+}
+
+// Planning run ------------------------------------------------------------------------------------
+
+namespace {
+
+const char* const LogDateFormat = "dd/mm/yyyy hh:mm";
+const char* const ReadParamsFailure = "No fue posible leer los parámetros de planificación";
+
+void PushLog(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->PushLog("LOG - " + text);
+}
+
+// The phase of a run, translated, on its operation (when there is one).
+void ReportPhase(TUnderOperation* operation, const char* phase) {
+    if (operation) operation->SetActualPhase(Transport::Translate(phase));
+}
+
+// The percentage of a run on its operation (when there is one); then the windows repaint.
+void ReportProgress(TUnderOperation* operation, int16_t percent) {
+    if (operation) operation->SetProgress(percent);
+    ProcessMessages();
+}
+
+} // namespace
+
+bool TPlannMgr::Planify(TPlann* plan, TParamsAlgorithm* params, TUnderOperation* operation) {
+    if (!plan || !params) {
+        PushException("EXP - " + Transport::Translate("Excepción al ejecutar la planificación") + CRLF +
+                      Transport::Translate("No hay plan o parámetros que planificar"));
+        return false;
+    }
+    const TFecha start(Now());
+    PushLog("START: " + start.ToString(LogDateFormat));
+    PushLog("INTERVAL: " + params->GetFromDate().ToString(LogDateFormat) + " - " +
+            params->GetToDate().IncDay(-1).ToString(LogDateFormat) + CRLF);
+
+    bool result = false;
+    // Employees expanded for the run, each holding one use that the end of the run gives back.
+    TObjectRefList loaded;
+    TBasicObjectMgr* workers = WorkerMgr;
+    try {
+        ReportPhase(operation, "Cargando datos genéricos");
+        if (IncidenceMgr) IncidenceMgr->LoadObjects();
+        for (TBasicClass cls : {bcHorarios, bcCalendario, bcObjetoAuxiliar})
+            if (TBasicObjectMgr* mgr = GetMgr(cls)) mgr->LoadObjects();
+        ReportProgress(operation, 20);
+
+        ReportPhase(operation, "Controlando objetos incluidos");
+        TObjectRefList employees, posts;
+        plan->GetObjectsClass(bcEmpleado, employees);
+        plan->GetObjectsClass(bcPlaza, posts);
+        const TFecha from = params->GetFromDate();
+        const TFecha to = params->GetToDate();
+        if (params->IsPlanify()) {
+            if (posts.empty()) {
+                PushMessage("La lista de actividades está vacía");
+            } else {
+                ReportPhase(operation, "Preparando lista de actividades");
+                if (ActivityMgr) ActivityMgr->Expand(posts, from, to);
+            }
+        }
+        ReportProgress(operation, 30);
+
+        if (params->IsPlanify()) {
+            if (employees.empty()) {
+                PushMessage("La lista de empleados está vacía");
+            } else if (WorkerMgr) {
+                ReportPhase(operation, "Cargando lista de empleados");
+                for (TBasicObject* worker : WorkerMgr->Expand(employees, from, to))
+                    if (workers->GetObjectA(worker->GetRef(), true)) loaded.push_back(worker->GetRef());
+            }
+        }
+        ReportProgress(operation, 40);
+
+        ReportPhase(operation, "Ejecutando planificación");
+        std::unique_ptr<TAlgorithm> algorithm;
+        {
+            TGlobalWriteLock lock;
+            params->SetReassignPosts(true);
+            algorithm = std::make_unique<TAlgorithm>();
+            result = params->IsPlanify() ? algorithm->Execute(plan, params) : algorithm->Reorganize(plan, params);
+        }
+        if (result && operation) {
+            ReportPhase(operation, "Exportando datos");
+            ReportProgress(operation, 80);
+            TGlobalWriteLock lock;
+            std::string xml;
+            if (!plan->SaveToXML(xml)) throw Exception(Transport::Translate("No se pudo escribir el plan en XML"));
+            operation->SetXMLResult(RutinasText::ZipAndCode64(xml));
+        }
+        ReportProgress(operation, 95);
+        algorithm.reset();
+    } catch (const std::exception& e) {
+        PushCaught("Excepción al ejecutar la planificación", e);
+        result = false;
+    }
+
+    ReportPhase(operation, "Descargando objetos cargados");
+    if (workers && !loaded.empty()) workers->UnloadObjects(loaded, false);
+    const TFecha end(Now());
+    PushLog(std::string(CRLF) + "END: " + end.ToString(LogDateFormat));
+    PushLog("DURACION: " + (end - start).GetString(5));
+    ReportProgress(operation, 100);
+    return result;
+}
+
+int32_t TPlannMgr::StartPlanify(const std::string& sessionId, const std::string& parameters) {
+    auto params = std::make_unique<TParamsAlgorithm>();
+    if (!iReadParameters(parameters, *params, ReadParamsFailure)) return 0;
+    int32_t id = 0;
+    try {
+        TPlann* copy = iWorkingCopy(params->GetPlann());
+        if (!UnderOperationMgr) throw Exception(Transport::Translate("No hay gestor de operaciones"));
+        auto operation = std::make_unique<TUnderOperation>(true);
+        operation->SetParam1(static_cast<TBasicObject*>(copy));
+        operation->SetParam2(static_cast<TAutomaticObject*>(params.get()));
+        operation->AddEvent(PlanifyOperationEvent);
+        // The manager owns the operation from here on; the operation's work owns the
+        // parameters once it runs.
+        id = UnderOperationMgr->AddOperation(operation.release(), sessionId);
+        if (id != 0) params.release();
+    } catch (const std::exception& e) {
+        PushCaught("Ocurrió una excepción al planificar", e);
+        id = 0;
+    }
+    return id;
+}
+
+void PlanifyOperationEvent(TUnderOperation* operation) {
+    if (!operation) return;
+    std::unique_ptr<TParamsAlgorithm> params(
+        dynamic_cast<TParamsAlgorithm*>(static_cast<TAutomaticObject*>(operation->GetParam2())));
+    operation->SetParam2(nullptr);
+    // The plan is the working copy, which the plan manager's cache keeps.
+    auto* plan = dynamic_cast<TPlann*>(static_cast<TBasicObject*>(operation->GetParam1()));
+    if (plan && params && PlannMgr) PlannMgr->Planify(plan, params.get(), operation);
+}
+
+// Plan-edit services ------------------------------------------------------------------------------
+
+bool TPlannMgr::iReadObject(const std::string& text, TBasicClass cls, TAutomaticObject& object) {
+    try {
+        return TXMLStream::ReadObject(text, cls, &object);
+    } catch (const std::exception&) {
+        // Text that is no XML does not read either.
+        return false;
+    }
+}
+
+bool TPlannMgr::iReadParameters(const std::string& text, TParamsAlgorithm& params, const std::string& failure) {
+    if (iReadObject(text, TParamsAlgorithm::Class, params)) return true;
+    PushMessage(failure);
+    return false;
+}
+
+bool TPlannMgr::iReadBag(const std::string& text, TSmartParams& bag, const std::string& failure) {
+    bool read = false;
+    try {
+        read = bag.ReadObject(text);
+    } catch (const std::exception&) {
+        read = false;
+    }
+    if (!read) PushMessage(failure);
+    return read;
+}
+
+int32_t TPlannMgr::iBagLong(const TSmartParams& bag, const std::string& key) {
+    TComplexProperty* value = bag.GetProperty(key);
+    if (!value) throw Exception(Transport::Translate("Falta el parámetro") + " " + key);
+    return value->AsLong();
+}
+
+std::string TPlannMgr::iBagString(const TSmartParams& bag, const std::string& key) {
+    TComplexProperty* value = bag.GetProperty(key);
+    if (!value) throw Exception(Transport::Translate("Falta el parámetro") + " " + key);
+    return value->AsString();
+}
+
+std::string TPlannMgr::iBagOptional(const TSmartParams& bag, const std::string& key) {
+    TComplexProperty* value = bag.GetProperty(key);
+    return value ? value->AsString() : std::string();
+}
+
+TPlann* TPlannMgr::iWorkingCopy(int32_t id) {
+    auto* copy = LoadPlann(id) ? dynamic_cast<TPlann*>(Backup(id)) : nullptr;
+    if (!copy) throw Exception(Transport::Translate("No se encontró el plan") + " " + IntToStr(id));
+    return copy;
+}
+
+void TPlannMgr::iPlannInterval(const TPlann& plan, TParamsAlgorithm& params) {
+    params.SetFromDate(plan.GetFirstDay());
+    params.SetToDate(plan.GetEndDay());
+}
+
+void TPlannMgr::iExpandObject(TBasicClass cls, int32_t id, const TFecha& from, const TFecha& to, bool force) {
+    SmartObject object(cls, id);
+    if (auto* cycles = dynamic_cast<TCyclePointMgr*>(object.operator->())) cycles->Expand(from, to, force);
+}
+
+void TPlannMgr::iWriteReply(TSmartParams& bag, std::string& reply) {
+    std::string text;
+    if (!bag.WriteObject(text)) throw Exception(Transport::Translate("No se pudo escribir la respuesta"));
+    reply = text;
+}
+
+void TPlannMgr::iPushServiceException(const char* text, const std::exception* cause) {
+    if (cause)
+        PushCaught(text, *cause);
+    else
+        PushException("EXP - " + Transport::Translate(text));
+}
+
+bool TPlannMgr::PlanifyObject(const std::string& parameters, std::string& reply) {
+    TParamsAlgorithm params;
+    if (!iReadParameters(parameters, params, Transport::Translate(ReadParamsFailure))) return false;
+    TGlobalWriteLock lock;
+    try {
+        const TBasicClass cls = params.GetObjClass();
+        const int32_t id = params.GetObject1();
+        TPlann* plan = iWorkingCopy(params.GetPlann());
+        iPlannInterval(*plan, params);
+        TAlgorithm algorithm;
+        bool result = false;
+        if (cls == bcPlaza) {
+            if (params.GetOperation()) {
+                iExpandObject(cls, id, params.GetFromDate(), params.GetToDate(), false);
+                result = algorithm.AddActivity(plan, id, &params);
+            } else {
+                result = algorithm.DelActivity(plan, id);
+            }
+        } else if (cls == bcEmpleado) {
+            if (params.GetOperation()) {
+                iExpandObject(cls, id, params.GetFromDate(), params.GetToDate(), false);
+                result = algorithm.AddWorker(plan, id, &params);
+            } else {
+                result = algorithm.DelWorker(plan, id);
+            }
+        }
+        if (result) reply = algorithm.GetModifiedObjects();
+        return result;
+    } catch (const std::exception& e) {
+        iPushServiceException("Excepción al planificar", &e);
+        reply.clear();
+        return false;
+    }
+}
+
+bool TPlannMgr::ReplanifyObject(const std::string& parameters, std::string& reply) {
+    TParamsAlgorithm params;
+    if (!iReadParameters(parameters, params, Transport::Translate(ReadParamsFailure))) return false;
+    TGlobalWriteLock lock;
+    try {
+        const TBasicClass cls = params.GetObjClass();
+        const int32_t id = params.GetObject1();
+        TPlann* plan = iWorkingCopy(params.GetPlann());
+        TAlgorithm algorithm;
+        bool result = false;
+        if (cls == bcPlaza) {
+            algorithm.DelActivity(plan, id);
+            iExpandObject(cls, id, params.GetFromDate(), params.GetToDate(), false);
+            result = algorithm.AddActivity(plan, id, &params);
+        } else if (cls == bcEmpleado) {
+            iExpandObject(cls, id, params.GetFromDate(), params.GetToDate(), true);
+            result = algorithm.ReplanifyWorker(plan, &params, id);
+        }
+        if (result) reply = algorithm.GetModifiedObjects();
+        return result;
+    } catch (const std::exception&) {
+        iPushServiceException("Excepción al replanificar", nullptr);
+        reply.clear();
+        return false;
+    }
+}
+
+bool TPlannMgr::ActualizeReferences(TPlann* plan, TParamsAlgorithm* params) {
+    TGlobalWriteLock lock;
+    bool result = false;
+    try {
+        if (!plan || !params) throw Exception(Transport::Translate("No hay plan o parámetros"));
+        iPlannInterval(*plan, *params);
+        TAlgorithm algorithm;
+        if (algorithm.ActualizeReferences(plan, params)) {
+            if (!params->GetInmediateSave()) {
+                result = true;
+            } else {
+                // Storing brings the cached plan up to date from the plan stored (the plan the
+                // editor shows may be the cached plan itself: it is never copied onto itself).
+                result = iUpdateAndSave(&algorithm, plan);
+            }
+        }
+    } catch (const std::exception&) {
+        iPushServiceException("Excepción al incluir las referencias", nullptr);
+        result = false;
+    }
+    return result;
+}
+
+bool TPlannMgr::ActualizeReferences(const std::string& parameters, std::string& reply) {
+    TParamsAlgorithm params;
+    if (!iReadParameters(parameters, params, Transport::Translate(ReadParamsFailure))) return false;
+    const int32_t id = params.GetPlann();
+    try {
+        LoadPlann(id);
+        auto* plan = dynamic_cast<TPlann*>(iPrepareForUpdate(id, &params));
+        if (!plan) return false;
+        bool result = false;
+        if (ActualizeReferences(plan, &params)) {
+            std::string xml;
+            TGlobalWriteLock lock;
+            if (plan->SaveToXML(xml)) reply = RutinasText::ZipAndCode64(xml);
+            result = !reply.empty();
+        }
+        iUnprepareUpdate(id, &params);
+        return result;
+    } catch (const std::exception&) {
+        iPushServiceException("Excepción al incluir las referencias", nullptr);
+        iUnprepareUpdate(id, &params);
+        reply.clear();
+        return false;
+    }
+}
+
+bool TPlannMgr::AssignTask(const std::string& parameters, std::string& reply) {
+    TSmartParams bag;
+    if (!iReadBag(parameters, bag, ReadParamsFailure)) return false;
+    TGlobalWriteLock lock;
+    try {
+        TItemActivity task;
+        try {
+            if (TItemActivity::LoadFromString(&task, iBagString(bag, "FREETASK")) == 0) return false;
+        } catch (const EConvertError&) {
+            // A task text whose times are no numbers does not read either.
+            return false;
+        }
+        const int32_t worker = iBagLong(bag, "ID_OBJECT");
+        TPlann* plan = iWorkingCopy(iBagLong(bag, "ID_PLANN"));
+        TParamsAlgorithm params;
+        params.SetReassignPosts(true);
+        params.SetFromDate(task.GetInicio());
+        params.SetToDate(task.GetEndDate().IncDay(1));
+        TAlgorithm algorithm;
+        if (!algorithm.AssignTask(plan, &params, worker, &task)) return false;
+        reply = algorithm.GetModifiedObjects();
+        return true;
+    } catch (const std::exception&) {
+        iPushServiceException("Ocurrió una excepción al asignar la tarea", nullptr);
+        return false;
+    }
+}
+
+bool TPlannMgr::MoveItems(const std::string& parameters, std::string& reply) {
+    TSmartParams bag;
+    if (!iReadBag(parameters, bag, ReadParamsFailure)) return false;
+    TGlobalWriteLock lock;
+    try {
+        TItemPlann itemA;
+        if (!iReadObject(iBagString(bag, "ITEMPLANN_A"), TItemPlann::Class, itemA)) {
+            PushMessage(Transport::Translate("Error al leer las tareas"));
+            return false;
+        }
+        const int32_t workerA = iBagLong(bag, "ID_OBJECT_A");
+        const int32_t workerB = iBagLong(bag, "ID_OBJECT_B");
+        const int32_t planId = iBagLong(bag, "ID_PLANN");
+        itemA.SetWorker(workerA);
+        std::unique_ptr<TItemPlann> itemB;
+        const std::string textB = iBagOptional(bag, "ITEMPLANN_B");
+        if (!textB.empty()) {
+            itemB = std::make_unique<TItemPlann>();
+            // A box B that does not read is passed as it was read.
+            iReadObject(textB, TItemPlann::Class, *itemB);
+            itemB->SetWorker(workerB);
+        }
+        TPlann* plan = iWorkingCopy(planId);
+        TParamsAlgorithm params;
+        params.SetReassignPosts(true);
+        TAlgorithm algorithm;
+        if (!algorithm.MoveItems(plan, workerA, &itemA, workerB, itemB.get(), &params)) return false;
+        bag.Reset();
+        bag.AddProperty("OBJECTPLANN", utString, algorithm.GetModifiedWorkers());
+        iWriteReply(bag, reply);
+        return true;
+    } catch (const std::exception&) {
+        iPushServiceException("Ocurrió una excepción al mover la tarea", nullptr);
+        return false;
+    }
+}
+
+bool TPlannMgr::GetGantt(const std::string&, std::string&) {
+    return false;
 }

@@ -39,6 +39,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,8 +49,11 @@
 #include "Basicobjectmgrs.h"
 
 class TAlgorithm;
+class TItemActivity;
 class TParamsAlgorithm;
 class TPlann;
+class TSmartParams;
+class TUnderOperation;
 
 class TPlannMgr : public TBasicObjectMgrS {
 public:
@@ -110,7 +114,91 @@ public:
     // plan's state as they were) when anything fails, the commit included.
     bool iUpdateAndSave(TAlgorithm* algorithm, TPlann* plan);
 
+    // Planning run ------------------------------------------------------------------------------
+    // The full run of a plan over [START_DATE, END_DATE) of the parameters: the generic data
+    // loaded (incidence types, schedule sequences, calendars, simple objects), the plan's posts
+    // and employees expanded (only with ISPLANIFY), then TAlgorithm::Execute, or Reorganize
+    // without ISPLANIFY; REASSIGNPOSTS is set on the caller's parameters. Log lines "LOG - START:
+    // ", "LOG - INTERVAL: " (END_DATE minus a day), "LOG - " CR LF "END: " and "LOG - DURACION: ",
+    // dates as "dd/mm/yyyy hh:mm". Pending window messages are processed after each step (five
+    // times, six with the export). With an operation, its phases and the percentages 20, 30, 40,
+    // 80 (only after a successful algorithm, with the packed plan XML as its XML result), 95 and
+    // 100. An exception is pushed as "EXP - Excepción al ejecutar la planificación" CR LF cause,
+    // and gives false. The algorithm and the export run under the process-wide write lock, the
+    // message processing outside it. Stores nothing.
+    bool Planify(TPlann* plan, TParamsAlgorithm* params, TUnderOperation* operation);
+    // Registers (not starts) a background run of the working copy of the plan that the
+    // parameters XML names, loading the plan first; its identifier, 0 on failure ("No fue
+    // posible leer los parámetros de planificación", or "EXP - Ocurrió una excepción al
+    // planificar" CR LF cause when the plan cannot be had or the operation not registered).
+    int32_t StartPlanify(const std::string& sessionId, const std::string& parameters);
+
+    // Plan-edit services ------------------------------------------------------------------------
+    // Each takes a parameter text and writes its reply text only on success; failures go to
+    // MessagesMgr. The services on the working copy (PlanifyObject, ReplanifyObject, AssignTask,
+    // MoveItems) load the plan when it is not cached, store nothing, and hold the process-wide
+    // write lock for their whole run. A key missing from a bag, or a plan that cannot be had,
+    // fails as an exception does.
+    //
+    // Parameters XML with OBJECTCLASS 12 (post) or 14 (employee), ID_OBJECT1 and OPERATION
+    // (include or exclude), over the plan's days (its START_DATE's day to the day after its
+    // END_DATE, whatever the parameters say). Reply: the modified objects (OBJECTPLANN,
+    // FREETASKS). Another class: false, nothing pushed. Exception: "EXP - Excepción al
+    // planificar" CR LF cause, reply emptied.
+    bool PlanifyObject(const std::string& parameters, std::string& reply);
+    // Plans a post (out and in again) or an employee (expanded afresh) over the parameters'
+    // START_DATE and END_DATE. Reply and failures as PlanifyObject ("EXP - Excepción al
+    // replanificar", no cause).
+    bool ReplanifyObject(const std::string& parameters, std::string& reply);
+    // Takes into the plan the active posts and employees it does not include, over its days.
+    // With INMEDIATESAVE the plan is stored and the cached plan of its ID brought up to date from
+    // it (the plan's own lock is not consulted); without it nothing is stored. Holds the write
+    // lock. Exception: "EXP - Excepción al incluir las referencias", false.
+    bool ActualizeReferences(TPlann* plan, TParamsAlgorithm* params);
+    // The same on the plan the parameters XML names, prepared for the edit (loaded when needed;
+    // a plan locked by another is refused with INMEDIATESAVE). Reply: the packed plan XML.
+    bool ActualizeReferences(const std::string& parameters, std::string& reply);
+    // Bag FREETASK (the free task's text), ID_OBJECT (employee), ID_PLANN: gives the free task to
+    // the employee. A FREETASK that does not read: false, nothing pushed. Reply: the modified
+    // objects. Exception: "EXP - Ocurrió una excepción al asignar la tarea".
+    bool AssignTask(const std::string& parameters, std::string& reply);
+    // Bag ITEMPLANN_A (object XML of employee A's box), ID_OBJECT_A, ID_OBJECT_B, ID_PLANN and
+    // ITEMPLANN_B (employee B's box to exchange with; absent or empty: a plain move). A box A
+    // that does not read pushes "Error al leer las tareas". Reply: a bag with OBJECTPLANN only.
+    // Exception: "EXP - Ocurrió una excepción al mover la tarea".
+    bool MoveItems(const std::string& parameters, std::string& reply);
+    // Not offered: always false, the reply untouched.
+    bool GetGantt(const std::string& parameters, std::string& reply);
+
 private:
+    // Helpers of the services --------------------------------------------------------------------
+    // Reads the object XML of one object of the class; false when it does not read (text that is
+    // no XML included).
+    static bool iReadObject(const std::string& text, TBasicClass cls, TAutomaticObject& object);
+    // Reads a parameters XML (class 25) into `params`; false, with `failure` pushed as a message,
+    // when it does not read.
+    static bool iReadParameters(const std::string& text, TParamsAlgorithm& params, const std::string& failure);
+    // Reads a parameter bag; false, with `failure` pushed as a message, when it does not read.
+    static bool iReadBag(const std::string& text, TSmartParams& bag, const std::string& failure);
+    // The value of a key of a bag, as a long or as text; raises "Falta el parámetro <key>" when
+    // the bag lacks the key.
+    static int32_t iBagLong(const TSmartParams& bag, const std::string& key);
+    static std::string iBagString(const TSmartParams& bag, const std::string& key);
+    // The text of a key, empty when the bag lacks it.
+    static std::string iBagOptional(const TSmartParams& bag, const std::string& key);
+    // The plan's working copy (the cached plan loaded first when needed); raises when there is
+    // none.
+    TPlann* iWorkingCopy(int32_t id);
+    // START_DATE and END_DATE of the parameters from the plan's days.
+    static void iPlannInterval(const TPlann& plan, TParamsAlgorithm& params);
+    // Expands the cycles of the post or employee over [from, to] (loaded through its class's
+    // manager; raises when it does not exist).
+    static void iExpandObject(TBasicClass cls, int32_t id, const TFecha& from, const TFecha& to, bool force);
+    // Writes the bag into `reply`; raises when it cannot be written.
+    static void iWriteReply(TSmartParams& bag, std::string& reply);
+    // "EXP - " + the translated text, then CR LF and the cause when one is given.
+    static void iPushServiceException(const char* text, const std::exception* cause);
+
     // A query on the session (the default one for null); raises when none can be had.
     std::unique_ptr<TGenericQuery> iQuery(TSeance* session);
     // The ID of the first plan by ID whose START_DATE lies in the year of `date`; 0 when none.
@@ -125,6 +213,10 @@ private:
     std::mutex m_EditLocksMutex;
     std::map<int32_t, std::thread::id> m_EditLocks;
 };
+
+// The work of the operations that StartPlanify registers: Planify of PlannMgr on the operation's
+// plan (its first parameter) with its parameters (the second, deleted afterwards).
+void PlanifyOperationEvent(TUnderOperation* operation);
 
 // The one plan manager while the model stands; null otherwise. Both names are the same pointer.
 extern TPlannMgr* _PlannMgr;
