@@ -1102,6 +1102,15 @@ bool TAlgorithm::iAddIncidenceItem(TPlanifiedObject* worker, TCyclePoint* incide
     return true;
 }
 
+TPlanifiedObject* TAlgorithm::iTakeTasks(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TPointList& tasks) {
+    iBind(plan, params);
+    TPlanifiedObject* object = plan->GetWorker(worker);
+    if (object) tasks = object->GetTasksC(iFrom(), iTo());
+    if (tasks.empty()) return nullptr;
+    m_ModifiedWorkers.push_back(worker);
+    return object;
+}
+
 void TAlgorithm::iCoverAndZip(TPointList& slots) {
     iUnzipFreeTasks();
     iTestReplanify(slots);
@@ -1156,12 +1165,9 @@ bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* pa
 
 bool TAlgorithm::AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params) {
     if (!plan || !params || !movement) return false;
-    iBind(plan, params);
-    TPlanifiedObject* object = plan->GetWorker(worker);
+    TPointList tasks;
+    TPlanifiedObject* object = iTakeTasks(plan, params, worker, tasks);
     if (!object) return false;
-    TPointList tasks = object->GetTasksC(iFrom(), iTo());
-    if (tasks.empty()) return false;
-    m_ModifiedWorkers.push_back(worker);
     const int32_t cover = movement->GetId();
     // Nobody covers, or the employee himself: his tasks go back to their posts.
     if (cover <= 0 || cover == worker) {
@@ -1198,12 +1204,9 @@ bool TAlgorithm::AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* pla
 
 bool TAlgorithm::AddPostChange(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params) {
     if (!plan || !params || !movement) return false;
-    iBind(plan, params);
-    TPlanifiedObject* object = plan->GetWorker(worker);
+    TPointList tasks;
+    TPlanifiedObject* object = iTakeTasks(plan, params, worker, tasks);
     if (!object) return false;
-    TPointList tasks = object->GetTasksC(iFrom(), iTo());
-    if (tasks.empty()) return false;
-    m_ModifiedWorkers.push_back(worker);
     const int32_t post = movement->GetActivity();
     iAddFreeTasksToPlan(tpLibre, post, tasks);
     m_PostsToCover.assign(1, post);
@@ -1239,12 +1242,9 @@ bool TAlgorithm::AddReduction(int32_t worker, TPlanifyRest* movement, TPlann* pl
     if (!plan || !params || !movement) return false;
     const int64_t percent = movement->GetDaysWork();
     if (percent < 0 || percent > 100) return false;
-    iBind(plan, params);
-    TPlanifiedObject* object = plan->GetWorker(worker);
+    TPointList tasks;
+    TPlanifiedObject* object = iTakeTasks(plan, params, worker, tasks);
     if (!object) return false;
-    TPointList tasks = object->GetTasksC(iFrom(), iTo());
-    if (tasks.empty()) return false;
-    m_ModifiedWorkers.push_back(worker);
     iUnzipFreeTasks();
     m_PostsToCover.clear();
     for (TBasicPoint* p : tasks) {

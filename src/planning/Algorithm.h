@@ -382,6 +382,10 @@ protected:
     // The incidence as a new item of the employee with its end and display fields; whether it was
     // added.
     bool iAddIncidenceItem(TPlanifiedObject* worker, TCyclePoint* incidence);
+    // Takes the operation's plan and parameters, and the employee's task items within the
+    // interval: his planned object, recorded as modified; null (nothing recorded) when the plan
+    // does not hold him or he has no such item.
+    TPlanifiedObject* iTakeTasks(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TPointList& tasks);
     // The covering pass over the slots (the free tasks unpacked first), then the free tasks packed.
     void iCoverAndZip(TPointList& slots);
 

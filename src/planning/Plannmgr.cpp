@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -1100,7 +1101,7 @@ bool TPlannMgr::AddMovement(const std::string& parameters, std::string& reply) {
     }
 }
 
-bool TPlannMgr::DelIncidence(const std::string& parameters, std::string& reply) {
+bool TPlannMgr::iBoxService(const std::string& parameters, const TBoxStep& step) {
     TSmartParams bag;
     if (!iReadBag(parameters, bag, ReadParamsFailure)) return false;
     TGlobalWriteLock lock;
@@ -1109,6 +1110,25 @@ bool TPlannMgr::DelIncidence(const std::string& parameters, std::string& reply) 
     params.SetReassignPosts(true);
     TPlannEdit edit(*this, params);
     try {
+        return step(bag, edit, params);
+    } catch (const std::exception&) {
+        iPushServiceException(DelIncidenceException, nullptr);
+        return false;
+    }
+}
+
+std::optional<bool> TPlannMgr::iDelBox(TPlann* plan, TParamsAlgorithm& params, TItemPlann& item, TSmartParams& reply) {
+    params.SetFromDate(item.GetInicio().Date());
+    params.SetToDate(item.GetEndDate());
+    TAlgorithm algorithm;
+    if (!algorithm.DelItem(plan, &params, &item)) return std::nullopt;
+    if (!iUpdateAndSave(&algorithm, plan)) return false;
+    iAddEditReply(reply, algorithm, *plan);
+    return true;
+}
+
+bool TPlannMgr::DelIncidence(const std::string& parameters, std::string& reply) {
+    return iBoxService(parameters, [&](TSmartParams& bag, TPlannEdit& edit, TParamsAlgorithm& params) {
         const int32_t worker = iBagLong(bag, "ID_OBJECT");
         int32_t id = iBagLong(bag, "ID_PLANN");
         TBasicPoint described;
@@ -1117,39 +1137,21 @@ bool TPlannMgr::DelIncidence(const std::string& parameters, std::string& reply) 
         bag.Reset();
         std::string workerXml;
         if (!Workers().DelIncidence(worker, &point, workerXml)) return false;
-        bool result = true;
         bag.AddProperty("WORKER", utString, workerXml);
         // A plan named 0 is none: the box goes only from a plan that is named.
-        if (id == 0) return result;
-        TPlann* plan = edit.Prepare(id, point.GetInicio());
-        if (!plan) return result;
+        TPlann* plan = id != 0 ? edit.Prepare(id, point.GetInicio()) : nullptr;
+        if (!plan) return true;
         TItemPlann item(&point);
         item.SetWorker(worker);
         item.RestartEnd();
-        params.SetFromDate(item.GetInicio().Date());
-        params.SetToDate(item.GetEndDate());
-        TAlgorithm algorithm;
-        if (algorithm.DelItem(plan, &params, &item)) {
-            result = iUpdateAndSave(&algorithm, plan);
-            if (result) iAddEditReply(bag, algorithm, *plan);
-        }
+        const bool result = iDelBox(plan, params, item, bag).value_or(true);
         iWriteReply(bag, reply);
         return result;
-    } catch (const std::exception&) {
-        iPushServiceException(DelIncidenceException, nullptr);
-        return false;
-    }
+    });
 }
 
 bool TPlannMgr::DelBoxPlann(const std::string& parameters, std::string& reply) {
-    TSmartParams bag;
-    if (!iReadBag(parameters, bag, ReadParamsFailure)) return false;
-    TGlobalWriteLock lock;
-    TParamsAlgorithm params;
-    params.SetInmediateSave(true);
-    params.SetReassignPosts(true);
-    TPlannEdit edit(*this, params);
-    try {
+    return iBoxService(parameters, [&](TSmartParams& bag, TPlannEdit& edit, TParamsAlgorithm& params) {
         TItemPlann item;
         // A box that does not read is looked for as it was read.
         iReadObject(iBagString(bag, "ITEMPLANN"), TItemPlann::Class, item);
@@ -1163,19 +1165,10 @@ bool TPlannMgr::DelBoxPlann(const std::string& parameters, std::string& reply) {
             TCyclePoint point(item.GetInicio(), tpIncidencia, item.GetDuration());
             if (!Workers().DelIncidence(worker, &point, workerXml)) return false;
         }
-        if (id == 0) return false;
-        TPlann* plan = edit.Prepare(id, item.GetInicio());
-        if (!plan) return false;
-        params.SetFromDate(item.GetInicio().Date());
-        params.SetToDate(item.GetEndDate());
-        TAlgorithm algorithm;
-        if (!algorithm.DelItem(plan, &params, &item) || !iUpdateAndSave(&algorithm, plan)) return false;
-        iAddEditReply(bag, algorithm, *plan);
+        TPlann* plan = id != 0 ? edit.Prepare(id, item.GetInicio()) : nullptr;
+        if (!plan || !iDelBox(plan, params, item, bag).value_or(false)) return false;
         bag.AddProperty("WORKER", utString, workerXml);
         iWriteReply(bag, reply);
         return true;
-    } catch (const std::exception&) {
-        iPushServiceException(DelIncidenceException, nullptr);
-        return false;
-    }
+    });
 }

@@ -40,9 +40,11 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -50,6 +52,7 @@
 
 class TAlgorithm;
 class TItemActivity;
+class TItemPlann;
 class TParamsAlgorithm;
 class TPlann;
 class TSmartParams;
@@ -260,6 +263,14 @@ private:
     bool iStoreEdit(TAlgorithm& algorithm, TPlann* plan, const TParamsAlgorithm& params);
     // OBJECTPLANN (the algorithm's modified employees) and FREETASKS (the plan's) into the reply.
     static void iAddEditReply(TSmartParams& reply, const TAlgorithm& algorithm, const TPlann& plan);
+    // The frame of the box services: the bag read, the write lock, parameters with INMEDIATESAVE
+    // and REASSIGNPOSTS, the plan's edit, and the step under an exception handler ("EXP -
+    // Ocurrió una excepción al eliminar la incidencia").
+    using TBoxStep = std::function<bool(TSmartParams& bag, TPlannEdit& edit, TParamsAlgorithm& params)>;
+    bool iBoxService(const std::string& parameters, const TBoxStep& step);
+    // The described box out of the prepared plan over its day, the plan stored, OBJECTPLANN and
+    // FREETASKS into the reply: whether it was stored; none when there was nothing to delete.
+    std::optional<bool> iDelBox(TPlann* plan, TParamsAlgorithm& params, TItemPlann& item, TSmartParams& reply);
 
     // A query on the session (the default one for null); raises when none can be had.
     std::unique_ptr<TGenericQuery> iQuery(TSeance* session);

@@ -66,17 +66,6 @@ protected:
         m_Params.SetFromDate(TFecha(At(0, 0)));
         m_Params.SetToDate(TFecha(At(days, 0)));
     }
-    // The plan's free tasks as they are stored packed.
-    TSpanList PackedFreeTasks(int32_t post) {
-        TPlann copy;
-        copy.SetFreeTasksStr(m_Plan.GetFreeTasksStr());
-        copy.UnzipFreeTasks();
-        TSpanList spans;
-        if (const TBasicPointMgr* tasks = copy.GetFreeTasksMgr(post))
-            for (int i = 0; i < tasks->Count(); ++i)
-                spans.emplace_back(tasks->GetPoint(i)->StartValue(), tasks->GetPoint(i)->EndValue());
-        return spans;
-    }
     const TItemPlann* Stored(int32_t worker, int index) const {
         return TItemPlann::Cast(m_Plan.GetWorker(worker)->GetPoint(index));
     }

@@ -24,6 +24,7 @@
 #include "Worker.h"
 #include "Workermgr.h"
 #include "Xmlstream.h"
+#include "test_replysupport.h"
 
 namespace {
 
@@ -37,26 +38,9 @@ int64_t At(int hour) {
     return Secs(2024, 6, 3, hour);
 }
 
-std::string Bag(const std::vector<std::pair<std::string, std::string>>& values) {
-    TSmartParams bag;
-    for (const auto& [key, value] : values)
-        bag.AddProperty(key, utString, value);
-    std::string text;
-    EXPECT_TRUE(bag.WriteObject(text));
-    return text;
-}
-// The names of a reply's keys, in name order.
-std::vector<std::string> Keys(const std::string& reply) {
-    TSmartParams bag;
-    EXPECT_TRUE(bag.ReadObject(reply)) << reply;
-    return bag.GetPropertyNames();
-}
-std::string Value(const std::string& reply, const std::string& key) {
-    TSmartParams bag;
-    EXPECT_TRUE(bag.ReadObject(reply)) << reply;
-    TComplexProperty* value = bag.GetProperty(key);
-    return value ? value->AsString() : "<ninguno>";
-}
+using replytest::Bag;
+using replytest::Keys;
+using replytest::Value;
 
 class IncidenceServicesTest : public clasifytest::ClasifyDbTest {
 protected:
