@@ -1168,3 +1168,243 @@ bool TAlgorithm::ConfirmaPresencia(TPlann* plan, TParamsAlgorithm* params) {
     }
     return marked;
 }
+
+// =============================================================================================
+// Incidences, staff movements and deleted boxes
+
+void TAlgorithm::iDeleteItems(TPlanifiedObject* worker, const TPointList& items) {
+    if (items.empty()) return;
+    for (TBasicPoint* p : items) {
+        worker->Del(p);
+        delete p;
+    }
+    iDropView();
+}
+
+bool TAlgorithm::iAddIncidenceItem(TPlanifiedObject* worker, TCyclePoint* incidence) {
+    if (!worker->AddNewItem(incidence)) return false;
+    // Nothing else overlaps it: the stored item of its interval is the new one.
+    if (TBasicPoint* added = iFindEqual(worker, incidence)) added->RestartEnd();
+    return true;
+}
+
+TPlanifiedObject* TAlgorithm::iTakeTasks(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TPointList& tasks) {
+    iBind(plan, params);
+    TPlanifiedObject* object = plan->GetWorker(worker);
+    if (object) tasks = object->GetTasksC(iFrom(), iTo());
+    if (tasks.empty()) return nullptr;
+    m_ModifiedWorkers.push_back(worker);
+    return object;
+}
+
+void TAlgorithm::iCoverAndZip(TPointList& slots) {
+    iUnzipFreeTasks();
+    iTestReplanify(slots);
+    m_Plann->ZipFreeTasks();
+}
+
+bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* params, TCyclePoint* incidence) {
+    if (!plan || !params || !incidence) return false;
+    iBind(plan, params);
+    TPlanifiedObject* object = plan->GetWorker(worker);
+    if (!object) return false;
+    const auto type = static_cast<TTimePointType>(incidence->GetType());
+    const int32_t reference = incidence->GetIncidence();
+    const TFecha from = incidence->GetInicio(), to = incidence->GetEndDate();
+    bool changed = false;
+    TPointList tasks;
+    if (reference > 0) {
+        object->Crush(incidence);
+        // The task items are listed after the split and give their tasks back before the cut
+        // deletes them.
+        tasks = object->GetTasksC(from, to);
+        if (!tasks.empty()) iAddFreeTasksToPlan(type, reference, tasks);
+        // Each cut reaches only the items next to the incidence's place.
+        bool unmerged = false;
+        while (object->Unmerge(incidence))
+            unmerged = true;
+        if (unmerged) iDropView();
+        changed = unmerged && iAddIncidenceItem(object, incidence);
+    } else {
+        // The task items under the point, listed before the work items take the point's type.
+        const TPointList works = object->GetWorksC(from, to);
+        for (TBasicPoint* p : works)
+            if (p->IsTask()) tasks.push_back(p);
+        changed = !works.empty() || iAddIncidenceItem(object, incidence);
+        if (!tasks.empty()) iAddFreeTasksToPlan(type, reference, tasks);
+        for (TBasicPoint* p : works) {
+            p->SetType(type);
+            p->RestartEnd();
+        }
+    }
+    if (!changed && tasks.empty()) return false;
+    m_ModifiedWorkers.push_back(worker);
+    iUnzipFreeTasks();
+    if (!m_PostsToCover.empty()) {
+        plan->CompactItems();
+        TPointList slots = plan->GetFreeItems();
+        iTestReplanify(slots);
+    }
+    plan->ZipFreeTasks();
+    return true;
+}
+
+bool TAlgorithm::AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params) {
+    if (!plan || !params || !movement) return false;
+    TPointList tasks;
+    TPlanifiedObject* object = iTakeTasks(plan, params, worker, tasks);
+    if (!object) return false;
+    const int32_t cover = movement->GetId();
+    // Nobody covers, or the employee himself: his tasks go back to their posts.
+    if (cover <= 0 || cover == worker) {
+        iAddFreeTasksToPlan(static_cast<TTimePointType>(movement->GetType()), movement->GetDailySchedule(), tasks);
+        TPointList slots = plan->GetFreeItems();
+        iCoverAndZip(slots);
+        return true;
+    }
+    m_ModifiedWorkers.push_back(cover);
+    iUnzipFreeTasks();
+    if (TPlanifiedObject* covering = plan->GetWorker(cover)) {
+        TPointList own = covering->GetTasksC(iFrom(), iTo());
+        iAddFreeTasksToPlan(tpAny, 0, own);
+        iDeleteItems(covering, own);
+    }
+    for (TBasicPoint* p : tasks) {
+        TItemPlann* item = TItemPlann::Cast(p);
+        if (!item) continue;
+        auto copy = std::make_unique<TItemPlann>(static_cast<const TItemPlann*>(item));
+        copy->SetFixed(true);
+        copy->SetState(tpCobertura);
+        copy->SetWorker(cover);
+        // A covering employee the plan does not hold yet joins it.
+        if (!plan->AddItemWorker(cover, copy.get())) continue;
+        copy.release();
+        item->SetState(tpBajaLaboral);
+        item->SetActivity(movement->GetDailySchedule());
+        item->RestartEnd();
+    }
+    iDropView();
+    plan->ZipFreeTasks();
+    return true;
+}
+
+bool TAlgorithm::AddPostChange(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params) {
+    if (!plan || !params || !movement) return false;
+    TPointList tasks;
+    TPlanifiedObject* object = iTakeTasks(plan, params, worker, tasks);
+    if (!object) return false;
+    const int32_t post = movement->GetActivity();
+    iAddFreeTasksToPlan(tpLibre, post, tasks);
+    m_PostsToCover.assign(1, post);
+    TPointList slots = object->GetPoints(tpLibre);
+    iTestReplanify(slots);
+    for (TBasicPoint* p : object->GetTasksC(iFrom(), iTo())) {
+        p->SetType(tpCambioPlaza);
+        p->RestartEnd();
+    }
+    plan->ZipFreeTasks();
+    return true;
+}
+
+bool TAlgorithm::AddSchedule(int32_t worker, TPlann* plan, TParamsAlgorithm* params, TPlanifyRest* /*movement*/) {
+    if (!plan || !params) return false;
+    iBind(plan, params);
+    TPlanifiedObject* object = plan->GetWorker(worker);
+    if (!object) return false;
+    m_ModifiedWorkers.push_back(worker);
+    m_Slots.ClearPoints();
+    iPrepareWorker(plan, object);
+    plan->GetObjectsClass(bcPlaza, m_PostsToCover);
+    // The new working time comes as Horario items: they cover beside his Libre items.
+    TPointList slots = object->GetPoints(tpLibre);
+    for (TBasicPoint* p : m_Slots.GetPoints())
+        if (p->GetType() != tpLibre) slots.push_back(p);
+    m_Slots.ClearPoints();
+    iCoverAndZip(slots);
+    return true;
+}
+
+bool TAlgorithm::AddReduction(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params) {
+    if (!plan || !params || !movement) return false;
+    const int64_t percent = movement->GetDaysWork();
+    if (percent < 0 || percent > 100) return false;
+    TPointList tasks;
+    TPlanifiedObject* object = iTakeTasks(plan, params, worker, tasks);
+    if (!object) return false;
+    iUnzipFreeTasks();
+    m_PostsToCover.clear();
+    for (TBasicPoint* p : tasks) {
+        TItemPlann* item = TItemPlann::Cast(p);
+        if (!item) continue;
+        const int64_t length = item->GetDurationValue();
+        const int64_t kept = percent * length / 100;
+        item->SetDuration(TDuration(kept));
+        item->SetState(tpReduccionJornada);
+        item->RestartEnd();
+        if (length == kept) continue;
+        auto task = std::make_unique<TItemActivity>(p);
+        task->SetInicio(TFecha(item->EndValue()));
+        task->SetDuration(TDuration(length - kept));
+        task->SetActivity(item->GetActivity());
+        task->RestartEnd();
+        plan->AddFreeTask(item->GetActivity(), task.release());
+        m_PostsToCover.push_back(item->GetActivity());
+    }
+    TPointList slots = plan->GetFreeItems();
+    iCoverAndZip(slots);
+    return true;
+}
+
+bool TAlgorithm::DelItem(TPlann* plan, TParamsAlgorithm* params, TItemPlann* item) {
+    if (!plan || !params || !item) return false;
+    iBind(plan, params);
+    const int32_t worker = item->GetWorker();
+    TPlanifiedObject* object = plan->GetWorker(worker);
+    if (!object) return false;
+    TBasicPoint* stored = iFindEqual(object, item);
+    if (!stored) return false;
+    m_ModifiedWorkers.push_back(worker);
+    iUnzipFreeTasks();
+    TPointList deleted{stored};
+    if (stored->IsTask()) iAddFreeTasksToPlan(tpAny, 0, deleted);
+    iDeleteItems(object, deleted);
+
+    if (!m_Params->GetReassignPosts()) {
+        Log(Transport::Translate("No está activada la replanificación automática"));
+        plan->ZipFreeTasks();
+        return true;
+    }
+    TCyclePointMgr* points = PointsOf(iGetWorker(worker));
+    int64_t restoredFrom = 0, restoredTo = 0;
+    if (points && item->GetState() == tpIncidencia) {
+        points->Expand(iFrom(), iTo().IncDay(1), true);
+        TBasicPoint* first = points->GetFirstPoint(iFrom(), iTo());
+        // Only a restriction's working interval comes back, as the preparation makes them.
+        if (const TPlanifyRest* rest = first && first->IsAssignable() ? TPlanifyRest::Cast(first) : nullptr) {
+            auto slot = std::make_unique<TItemPlann>(rest);
+            slot->RestartEnd();
+            if (object->AddUnique(slot.get())) {
+                TItemPlann* added = slot.release();
+                added->SetWorker(worker);
+                added->SetOrigWorker(worker);
+                restoredFrom = added->StartValue();
+                restoredTo = added->EndValue();
+            }
+        }
+        points->ResetPoints();
+    }
+    plan->CompactItems();
+    m_PostsToCover.clear();
+    if (points)
+        for (TBasicPoint* cycle : points->GetCyclePoints()) {
+            const TPlanifyRest* rest = TPlanifyRest::Cast(cycle);
+            m_PostsToCover.push_back(rest ? rest->GetActivity() : 0);
+        }
+    TPointList slots = object->GetPoints(tpLibre);
+    // The restored slot (joined with its neighbours by the compaction, perhaps) covers too.
+    if (restoredTo > restoredFrom)
+        for (TBasicPoint* p : object->GetPoints(TFecha(restoredFrom), TFecha(restoredTo)))
+            if (p->GetType() != tpLibre && p->IsAssignable()) slots.push_back(p);
+    iCoverAndZip(slots);
+    return true;
+}

@@ -80,10 +80,12 @@ class TAutomaticObject;
 class TBasicObject;
 class TBasicObjectMgr;
 class TClasifyMgrCom;
+class TCyclePoint;
 class TItemActivity;
 class TItemPlann;
 class TParamsAlgorithm;
 class TPlanifiedObject;
+class TPlanifyRest;
 class TPlann;
 class TSeqScheduleMgrCom;
 
@@ -195,6 +197,47 @@ public:
     // free tasks are not touched.
     bool MoveItems(TPlann* plan, int32_t workerA, TItemPlann* itemA, int32_t workerB, TItemPlann* itemB,
                    TParamsAlgorithm* params);
+
+    // Incidences, staff movements and deleted boxes ----------------------------------------------
+    // The caller has changed the employee already; the plan follows over [START_DATE, END_DATE).
+    // Each answers false, the plan unchanged, when the employee has no planned object in the plan
+    // or nothing is to change. Freed task items give their tasks back to their posts; items taken
+    // out of a planned object are deleted.
+    //
+    // An incidence. With an incidence type (GetIncidence above 0) the employee's items are split
+    // at its bounds, the task items inside [start, end date] give their tasks back, every item
+    // inside is cut away and one incidence item (ID_ACTIVITY the incidence type) takes its place.
+    // Without one, the task items inside the point's interval give their tasks back and every
+    // work item inside takes the point's type; where there is none the point becomes an item.
+    // Then the plan's free items cover the freed tasks.
+    bool AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* params, TCyclePoint* incidence);
+    // Leave or holidays (movement ID 0 or less): the employee's task items take the movement's
+    // type and its daily-schedule reference and give their tasks back, which the plan's free items
+    // cover. Covered leave (ID the covering employee): the covering employee's own task items of
+    // the interval give their tasks back and go; each task item of the absent one that fits among
+    // the covering one's items is copied to him as a FIXED Cobertura item and becomes Baja laboral
+    // (ID_ACTIVITY the daily-schedule reference); nothing is covered. False without task items.
+    bool AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params);
+    // Temporary change of post: the employee's task items give their tasks back and become Libre
+    // items of the new post (ACTIVITY), which cover only that post's free tasks; his task items of
+    // the interval are then Cambio plaza. False without task items.
+    bool AddPostChange(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params);
+    // Longer working day: the employee (expanded over the interval by the caller) gets items for
+    // his new working time where it meets none of his items; those and his Libre items cover the
+    // free tasks of the plan's included posts. The movement is not read.
+    bool AddSchedule(int32_t worker, TPlann* plan, TParamsAlgorithm* params, TPlanifyRest* movement);
+    // Shorter working day: each task item keeps DAYSWORK % of its length (P x D / 100 in whole
+    // seconds, truncated) as Reducción Jornada; the rest of its time becomes a free task of its post
+    // from its new end, and the plan's free items cover those. False, nothing changed, for a
+    // DAYSWORK below 0 or above 100, or without task items.
+    bool AddReduction(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params);
+    // Deletes the employee's stored item of the described item's start and duration (employee from
+    // the description); a task gives its task back first. With REASSIGNPOSTS, for an incidence
+    // (STATE 6) the employee's first expanded point of the interval comes back as an item when it
+    // is an assignable restriction that meets none of his items, and his Libre items and that one
+    // cover the free tasks of the posts of his restrictions; otherwise a log line. False when
+    // there is no such item.
+    bool DelItem(TPlann* plan, TParamsAlgorithm* params, TItemPlann* item);
 
     // Candidate list of one post during a covering pass: slots in candidate order (start,
     // duration, then the order they were given in; a slot appended later goes after those of
@@ -333,6 +376,19 @@ protected:
     // item of its new employee (message then).
     bool iExchangeItems(TPlanifiedObject* a, TItemPlann* itemA, TPlanifiedObject* b, TItemPlann* itemB);
     static void iPushOverlap();
+
+    // Helpers of incidences and movements ----------------------------------------------------------
+    // Takes the items out of the employee's planned object and deletes them.
+    void iDeleteItems(TPlanifiedObject* worker, const TPointList& items);
+    // The incidence as a new item of the employee with its end and display fields; whether it was
+    // added.
+    bool iAddIncidenceItem(TPlanifiedObject* worker, TCyclePoint* incidence);
+    // Takes the operation's plan and parameters, and the employee's task items within the
+    // interval: his planned object, recorded as modified; null (nothing recorded) when the plan
+    // does not hold him or he has no such item.
+    TPlanifiedObject* iTakeTasks(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TPointList& tasks);
+    // The covering pass over the slots (the free tasks unpacked first), then the free tasks packed.
+    void iCoverAndZip(TPointList& slots);
 
     // The slot list of a covering pass, indexed for the candidate search: dedicated slots by post,
     // undedicated ones by post group or by their employee's profession. Remembers the order in

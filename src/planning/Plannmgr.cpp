@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -40,6 +41,11 @@
 #include "Smartobject.h"
 #include "Smartparams.h"
 #include "Workermgr.h"
+
+#include "Cyclepoint.h"
+#include "Incidence.h"
+#include "Planifyrest.h"
+#include "Worker.h"
 
 TPlannMgr* _PlannMgr = nullptr;
 TPlannMgr*& PlannMgr = _PlannMgr;
@@ -1328,4 +1334,243 @@ bool TPlannMgr::MoveItems(const std::string& parameters, std::string& reply) {
 
 bool TPlannMgr::GetGantt(const std::string&, std::string&) {
     return false;
+}
+
+// Incidence and movement services ----------------------------------------------------------------
+
+namespace {
+
+const char* const ReadChangeFailure = "No fue posible leer los parámetros de modificación";
+const char* const IncidenceException = "Ocurrió una excepción al añadir la incidencia";
+const char* const MovementException = "Ocurrió una excepción al aplicar la modificación";
+const char* const DelIncidenceException = "Ocurrió una excepción al eliminar la incidencia";
+
+// Whether the plan follows an incidence: not for an incidence type that loads and is a day off
+// or a presence.
+bool PlannFollows(const TCyclePoint& point) {
+    if (point.GetIncidence() <= 0 || !IncidenceMgr) return true;
+    const auto* type = dynamic_cast<const TIncidence*>(IncidenceMgr->GetObjectA(point.GetIncidence(), false));
+    return !type || type->GetSubtype() == isAusencia;
+}
+
+// The employee manager; raises when the model has none.
+TWorkerMgr& Workers() {
+    if (!WorkerMgr) throw Exception(Transport::Translate("No hay gestor de empleados"));
+    return *WorkerMgr;
+}
+
+// A reduction keeps between none and all of the working day.
+bool ValidReduction(const TPlanifyRest& movement) {
+    return movement.GetRestType() != rtReduccion || (movement.GetDaysWork() >= 0 && movement.GetDaysWork() <= 100);
+}
+
+} // namespace
+
+TPlannMgr::TPlannEdit::~TPlannEdit() {
+    if (m_Prepared) m_Mgr.iUnprepareUpdate(m_Id, &m_Params);
+}
+
+TPlann* TPlannMgr::TPlannEdit::Prepare(int32_t& id, const TFecha& date) {
+    if (id == 0) id = m_Mgr.iGetPlanReal(date);
+    if (id == 0 || !m_Mgr.LoadPlann(id)) return nullptr;
+    auto* plan = dynamic_cast<TPlann*>(m_Mgr.iPrepareForUpdate(id, &m_Params));
+    if (plan) {
+        m_Id = id;
+        m_Prepared = true;
+    }
+    return plan;
+}
+
+bool TPlannMgr::iStoreEdit(TAlgorithm& algorithm, TPlann* plan, const TParamsAlgorithm& params) {
+    return !params.GetInmediateSave() || iUpdateAndSave(&algorithm, plan);
+}
+
+void TPlannMgr::iAddEditReply(TSmartParams& reply, const TAlgorithm& algorithm, const TPlann& plan) {
+    reply.AddProperty("OBJECTPLANN", utString, algorithm.GetModifiedWorkers());
+    reply.AddProperty("FREETASKS", utString, plan.GetFreeTasksStr());
+}
+
+bool TPlannMgr::AddIncidence(const std::string& parameters, std::string& reply) {
+    TParamsAlgorithm params;
+    if (!iReadParameters(parameters, params, Transport::Translate(ReadParamsFailure))) return false;
+    TGlobalWriteLock lock;
+    TPlannEdit edit(*this, params);
+    try {
+        TCyclePoint point;
+        point.ReadFromStr(params.GetDato1());
+        point.SetEndDate(point.GetInicio() + point.GetDuration());
+        const int32_t worker = params.GetObject1();
+        std::string workerXml;
+        bool result = Workers().AddIncidence(worker, &point, workerXml);
+        if (!result) return false;
+        TSmartParams answer;
+        if (PlannFollows(point) && params.GetReassignPosts()) {
+            int32_t id = params.GetPlann();
+            if (TPlann* plan = edit.Prepare(id, point.GetInicio())) {
+                params.SetFromDate(point.GetInicio().Date());
+                params.SetToDate(point.GetEndDate());
+                TAlgorithm algorithm;
+                if (algorithm.AddIncidence(plan, worker, &params, &point)) {
+                    result = iStoreEdit(algorithm, plan, params);
+                    if (result) {
+                        answer.AddProperty("ID_PLANN", utLong, static_cast<double>(id));
+                        iAddEditReply(answer, algorithm, *plan);
+                    }
+                }
+            }
+        }
+        if (result) {
+            answer.AddProperty("WORKER", utString, workerXml);
+            iWriteReply(answer, reply);
+        }
+        return result;
+    } catch (const std::exception&) {
+        iPushServiceException(IncidenceException, nullptr);
+        return false;
+    }
+}
+
+bool TPlannMgr::AddMovement(const std::string& parameters, std::string& reply) {
+    TParamsAlgorithm params;
+    if (!iReadParameters(parameters, params, Transport::Translate(ReadChangeFailure))) return false;
+    TGlobalWriteLock lock;
+    TPlannEdit edit(*this, params);
+    try {
+        TPlanifyRest movement;
+        movement.ReadFromStr(params.GetDato1());
+        if (!ValidReduction(movement)) {
+            PushMessage(Transport::Translate("El porcentaje de jornada de una reducción debe estar entre 0 y 100"));
+            return false;
+        }
+        const int32_t worker = params.GetObject1();
+        std::string workerXml, coverXml;
+        bool result = false;
+        if (movement.GetType() == tpCobertura) {
+            // The covering employee's side: his Cobertura entry, with the absent one's post,
+            // days and schedule at the start of the leave.
+            TPlanifyRest cover(&movement);
+            const auto* absent = dynamic_cast<const TWorker*>(Workers().GetObjectA(worker, false));
+            const TPlanifyRest* restriction =
+                absent ? TPlanifyRest::Cast(absent->FindCycle(movement.GetInitWorkRest())) : nullptr;
+            if (restriction) {
+                cover.SetActivity(restriction->GetActivity());
+                cover.SetDaysWork(restriction->GetDaysWork());
+                cover.SetSchedule(restriction->GetSchedule());
+                cover.SetDescription(absent->GetFullName());
+            }
+            cover.SetRestType(rtCobertura);
+            result = Workers().AddMovement(worker, movement, workerXml) &&
+                     Workers().AddMovement(movement.GetId(), cover, coverXml);
+        } else {
+            result = Workers().AddMovement(worker, movement, workerXml);
+        }
+        if (!result) return false;
+
+        TSmartParams answer;
+        if (params.GetReassignPosts()) {
+            int32_t id = params.GetPlann();
+            if (TPlann* plan = edit.Prepare(id, movement.GetInitWorkRest())) {
+                params.SetFromDate(movement.GetInitWorkRest().Date());
+                params.SetToDate(movement.GetEndWork().IncDay(1));
+                TAlgorithm algorithm;
+                bool changed = false;
+                switch (movement.GetRestType()) {
+                case rtReduccion: changed = algorithm.AddReduction(worker, &movement, plan, &params); break;
+                case rtBaja:
+                case rtVacaciones:
+                case rtCobertura: changed = algorithm.AddMovement(worker, &movement, plan, &params); break;
+                case rtCambioPlaza: changed = algorithm.AddPostChange(worker, &movement, plan, &params); break;
+                case rtAumentoJornada:
+                    if (auto* employee = dynamic_cast<TWorker*>(Workers().GetObjectA(worker, false)))
+                        employee->Expand(params.GetFromDate(), params.GetToDate(), false);
+                    changed = algorithm.AddSchedule(worker, plan, &params, &movement);
+                    break;
+                default: break;
+                }
+                if (changed && iStoreEdit(algorithm, plan, params)) {
+                    answer.AddProperty("ID_PLANN", utLong, static_cast<double>(id));
+                    iAddEditReply(answer, algorithm, *plan);
+                }
+            }
+        }
+        answer.AddProperty("WORKER", utString, workerXml);
+        answer.AddProperty("WORKER2", utString, coverXml);
+        iWriteReply(answer, reply);
+        return true;
+    } catch (const std::exception& e) {
+        iPushServiceException(MovementException, &e);
+        return false;
+    }
+}
+
+bool TPlannMgr::iBoxService(const std::string& parameters, const TBoxStep& step) {
+    TSmartParams bag;
+    if (!iReadBag(parameters, bag, ReadParamsFailure)) return false;
+    TGlobalWriteLock lock;
+    TParamsAlgorithm params;
+    params.SetInmediateSave(true);
+    params.SetReassignPosts(true);
+    TPlannEdit edit(*this, params);
+    try {
+        return step(bag, edit, params);
+    } catch (const std::exception&) {
+        iPushServiceException(DelIncidenceException, nullptr);
+        return false;
+    }
+}
+
+std::optional<bool> TPlannMgr::iDelBox(TPlann* plan, TParamsAlgorithm& params, TItemPlann& item, TSmartParams& reply) {
+    params.SetFromDate(item.GetInicio().Date());
+    params.SetToDate(item.GetEndDate());
+    TAlgorithm algorithm;
+    if (!algorithm.DelItem(plan, &params, &item)) return std::nullopt;
+    if (!iUpdateAndSave(&algorithm, plan)) return false;
+    iAddEditReply(reply, algorithm, *plan);
+    return true;
+}
+
+bool TPlannMgr::DelIncidence(const std::string& parameters, std::string& reply) {
+    return iBoxService(parameters, [&](TSmartParams& bag, TPlannEdit& edit, TParamsAlgorithm& params) {
+        const int32_t worker = iBagLong(bag, "ID_OBJECT");
+        int32_t id = iBagLong(bag, "ID_PLANN");
+        TBasicPoint described;
+        described.ReadFromStr(iBagString(bag, "POINT"));
+        TCyclePoint point(described.GetInicio(), tpIncidencia, described.GetDuration());
+        bag.Reset();
+        std::string workerXml;
+        if (!Workers().DelIncidence(worker, &point, workerXml)) return false;
+        bag.AddProperty("WORKER", utString, workerXml);
+        // A plan named 0 is none: the box goes only from a plan that is named.
+        TPlann* plan = id != 0 ? edit.Prepare(id, point.GetInicio()) : nullptr;
+        if (!plan) return true;
+        TItemPlann item(&point);
+        item.SetWorker(worker);
+        item.RestartEnd();
+        const bool result = iDelBox(plan, params, item, bag).value_or(true);
+        iWriteReply(bag, reply);
+        return result;
+    });
+}
+
+bool TPlannMgr::DelBoxPlann(const std::string& parameters, std::string& reply) {
+    return iBoxService(parameters, [&](TSmartParams& bag, TPlannEdit& edit, TParamsAlgorithm& params) {
+        TItemPlann item;
+        // A box that does not read is looked for as it was read.
+        iReadObject(iBagString(bag, "ITEMPLANN"), TItemPlann::Class, item);
+        const int32_t worker = iBagLong(bag, "ID_OBJECT");
+        item.SetWorker(worker);
+        item.RestartEnd();
+        int32_t id = iBagLong(bag, "ID_PLANN");
+        bag.Reset();
+        std::string workerXml;
+        if (item.GetState() == tpIncidencia) {
+            TCyclePoint point(item.GetInicio(), tpIncidencia, item.GetDuration());
+            if (!Workers().DelIncidence(worker, &point, workerXml)) return false;
+        }
+        TPlann* plan = id != 0 ? edit.Prepare(id, item.GetInicio()) : nullptr;
+        if (!plan || !iDelBox(plan, params, item, bag).value_or(false)) return false;
+        bag.AddProperty("WORKER", utString, workerXml);
+        iWriteReply(bag, reply);
+        return true;
+    });
 }

@@ -40,9 +40,11 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +53,7 @@
 
 class TAlgorithm;
 class TItemActivity;
+class TItemPlann;
 class TParamsAlgorithm;
 class TPlann;
 class TSmartParams;
@@ -171,6 +174,45 @@ public:
     // Not offered: always false, the reply untouched.
     bool GetGantt(const std::string& parameters, std::string& reply);
 
+    // Incidence and movement services -------------------------------------------------------------
+    // Each changes the employee through the employee manager (stored at once), then lets the plan
+    // follow on the prepared plan (Backup; with INMEDIATESAVE locked for the edit and stored at
+    // once). They hold the process-wide write lock from after reading their input to their return;
+    // the plan's lock is released on every path, and only when this edit took it. A failure of
+    // the plan part (locked plan, nothing to change, failed store) does not undo the employee's
+    // change. The reply is a bag written only on success; failures go to MessagesMgr.
+    //
+    // Parameters XML: ID_OBJECT1 (employee), DATO1 (the incidence as a cycle-point text; its end
+    // date becomes its start plus its length), ID_PLANN (0: the real plan of the incidence's
+    // date), REASSIGNPOSTS, INMEDIATESAVE. The plan follows unless the incidence type loads and
+    // is not an absence (SUBTYPE 0). Reply: ID_PLANN, OBJECTPLANN and FREETASKS when the plan
+    // changed and was stored, then WORKER. False when the employee refuses it or the plan's store
+    // fails. Unreadable: "No fue posible leer los parámetros de planificación"; exception: "EXP -
+    // Ocurrió una excepción al añadir la incidencia".
+    bool AddIncidence(const std::string& parameters, std::string& reply);
+    // Parameters XML: ID_OBJECT1 (employee), DATO1 (the movement's text), ID_PLANN (0: the real
+    // plan of its start), REASSIGNPOSTS, INMEDIATESAVE. A covered leave (point type 8) also gives
+    // the covering employee (the movement's ID) a Cobertura entry with the post, days and schedule
+    // of the first employee's restriction at the start, when he has one. The plan follows by
+    // RESTTYPE: 2 reduction, 3, 4 and 6 leave, 5 change of post, 7 longer day (the employee
+    // expanded first), others nothing. Reply: ID_PLANN, OBJECTPLANN and FREETASKS when the plan
+    // changed and was stored, then WORKER and WORKER2 (empty without a covering employee); true
+    // whatever the plan part gives. A reduction below 0 or above 100 % is refused before anything
+    // changes. Unreadable: "No fue posible leer los parámetros de modificación"; exception: "EXP -
+    // Ocurrió una excepción al aplicar la modificación" CR LF cause.
+    bool AddMovement(const std::string& parameters, std::string& reply);
+    // Bag ID_OBJECT (employee), ID_PLANN, POINT (start;duration;type;level): the employee's
+    // incidence there goes (false, no reply, when it does not), then the plan's incidence box.
+    // Reply (written only when the plan was prepared): WORKER, then OBJECTPLANN and FREETASKS
+    // when the plan changed and was stored; the answer is then whether the store succeeded.
+    // Exception: "EXP - Ocurrió una excepción al eliminar la incidencia".
+    bool DelIncidence(const std::string& parameters, std::string& reply);
+    // Bag ITEMPLANN (object XML of the box), ID_OBJECT (its employee), ID_PLANN: an incidence box
+    // takes the employee's incidence with it; the box leaves the plan. True, with OBJECTPLANN,
+    // FREETASKS and WORKER (empty unless an incidence went), only when the box was deleted and the
+    // plan stored. Exception as DelIncidence.
+    bool DelBoxPlann(const std::string& parameters, std::string& reply);
+
 private:
     // Helpers of the services --------------------------------------------------------------------
     // Reads the object XML of one object of the class; false when it does not read (text that is
@@ -199,6 +241,37 @@ private:
     static void iWriteReply(TSmartParams& bag, std::string& reply);
     // "EXP - " + the translated text, then CR LF and the cause when one is given.
     static void iPushServiceException(const char* text, const std::exception* cause);
+
+    // Helpers of the incidence and movement services ----------------------------------------------
+    // The edit of one prepared plan: Prepare loads the plan (ID 0: the real plan of `date`, the ID
+    // then written back), and takes it for the edit; the end of the edit releases what it took.
+    class TPlannEdit {
+    public:
+        TPlannEdit(TPlannMgr& mgr, TParamsAlgorithm& params) : m_Mgr(mgr), m_Params(params) {}
+        TPlannEdit(const TPlannEdit&) = delete;
+        TPlannEdit& operator=(const TPlannEdit&) = delete;
+        ~TPlannEdit();
+        // The plan to edit, or null (none, or locked by another: its message is pushed).
+        TPlann* Prepare(int32_t& id, const TFecha& date);
+
+    private:
+        TPlannMgr& m_Mgr;
+        TParamsAlgorithm& m_Params;
+        int32_t m_Id = 0;
+        bool m_Prepared = false;
+    };
+    // Stores the edited plan with INMEDIATESAVE; without it the edit counts at once.
+    bool iStoreEdit(TAlgorithm& algorithm, TPlann* plan, const TParamsAlgorithm& params);
+    // OBJECTPLANN (the algorithm's modified employees) and FREETASKS (the plan's) into the reply.
+    static void iAddEditReply(TSmartParams& reply, const TAlgorithm& algorithm, const TPlann& plan);
+    // The frame of the box services: the bag read, the write lock, parameters with INMEDIATESAVE
+    // and REASSIGNPOSTS, the plan's edit, and the step under an exception handler ("EXP -
+    // Ocurrió una excepción al eliminar la incidencia").
+    using TBoxStep = std::function<bool(TSmartParams& bag, TPlannEdit& edit, TParamsAlgorithm& params)>;
+    bool iBoxService(const std::string& parameters, const TBoxStep& step);
+    // The described box out of the prepared plan over its day, the plan stored, OBJECTPLANN and
+    // FREETASKS into the reply: whether it was stored; none when there was nothing to delete.
+    std::optional<bool> iDelBox(TPlann* plan, TParamsAlgorithm& params, TItemPlann& item, TSmartParams& reply);
 
     // A query on the session (the default one for null); raises when none can be had.
     std::unique_ptr<TGenericQuery> iQuery(TSeance* session);

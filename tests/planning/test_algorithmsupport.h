@@ -190,6 +190,17 @@ protected:
                 spans.emplace_back(tasks->GetPoint(i)->StartValue(), tasks->GetPoint(i)->EndValue());
         return spans;
     }
+    // The post's free tasks as the plan's packed text holds them.
+    TSpanList PackedFreeTasks(int32_t post) const {
+        TPlann copy;
+        copy.SetFreeTasksStr(m_Plan.GetFreeTasksStr());
+        copy.UnzipFreeTasks();
+        TSpanList spans;
+        if (const TBasicPointMgr* tasks = copy.GetFreeTasksMgr(post))
+            for (int i = 0; i < tasks->Count(); ++i)
+                spans.emplace_back(tasks->GetPoint(i)->StartValue(), tasks->GetPoint(i)->EndValue());
+        return spans;
+    }
     // The log lines pushed since the last call, oldest first.
     static std::vector<std::string> Logs() {
         std::vector<std::string> result;

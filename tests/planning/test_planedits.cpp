@@ -64,17 +64,6 @@ protected:
         EXPECT_TRUE(m_Plan.SaveToXML(xml));
         return xml;
     }
-    // The free tasks as the packed text holds them.
-    TSpanList PackedFreeTasks(int32_t post) const {
-        TPlann copy;
-        copy.SetFreeTasksStr(m_Plan.GetFreeTasksStr());
-        copy.UnzipFreeTasks();
-        TSpanList spans;
-        if (const TBasicPointMgr* tasks = copy.GetFreeTasksMgr(post))
-            for (int i = 0; i < tasks->Count(); ++i)
-                spans.emplace_back(tasks->GetPoint(i)->StartValue(), tasks->GetPoint(i)->EndValue());
-        return spans;
-    }
     // An employee of the manager, not included in the plan, working 08-16 every day from `from`.
     TWorker* Contracted(int32_t id, TDateTime from) {
         TWorker* worker = m_Workers->Add(id, "E" + std::to_string(id), 7);

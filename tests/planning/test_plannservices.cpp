@@ -21,6 +21,7 @@
 #include "Underoperation.h"
 #include "Underoperationmgr.h"
 #include "Xmlstream.h"
+#include "test_replysupport.h"
 
 namespace {
 
@@ -57,27 +58,9 @@ std::vector<std::string> Logs() {
     return result;
 }
 
-// A parameter bag's text.
-std::string Bag(const std::vector<std::pair<std::string, std::string>>& values) {
-    TSmartParams bag;
-    for (const auto& [key, value] : values)
-        bag.AddProperty(key, utString, value);
-    std::string text;
-    EXPECT_TRUE(bag.WriteObject(text));
-    return text;
-}
-// The keys of a reply bag and the text of one of them.
-std::vector<std::string> Keys(const std::string& reply) {
-    TSmartParams bag;
-    EXPECT_TRUE(bag.ReadObject(reply)) << reply;
-    return bag.GetPropertyNames();
-}
-std::string Value(const std::string& reply, const std::string& key) {
-    TSmartParams bag;
-    EXPECT_TRUE(bag.ReadObject(reply)) << reply;
-    TComplexProperty* value = bag.GetProperty(key);
-    return value ? value->AsString() : "<ninguno>";
-}
+using replytest::Bag;
+using replytest::Keys;
+using replytest::Value;
 
 class PlannServicesTest : public clasifytest::ClasifyDbTest {
 protected:

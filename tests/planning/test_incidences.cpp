@@ -1,0 +1,384 @@
+// Incidences, staff movements and deleted boxes in a plan: which items an employee keeps, which
+// tasks go back to their posts, and which are covered again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Cyclepoint.h"
+#include "test_algorithmsupport.h"
+
+using namespace algotest;
+
+namespace {
+
+// An employee whose expansion lays the points he was given, whatever the period.
+class TScriptedWorker : public TWorker {
+public:
+    int Expand(const TFecha&, const TFecha&, bool) override {
+        ResetPoints();
+        for (const auto& p : m_Script)
+            Add(p->Instance());
+        Sort();
+        return Count();
+    }
+    std::vector<std::unique_ptr<TBasicPoint>> m_Script;
+};
+
+class IncidenceTest : public AlgorithmFixture {
+protected:
+    // An item of the employee's plan.
+    TItemPlann* Item(int32_t worker, short type, TSpan span, int32_t post = 0) {
+        auto* item = new TItemPlann();
+        item->SetState(type);
+        item->SetInicio(TFecha(span.first));
+        item->SetDuration(TDuration(span.second - span.first));
+        item->SetActivity(post);
+        item->SetWorker(worker);
+        EXPECT_TRUE(m_Plan.AddItemWorker(worker, item));
+        return item;
+    }
+    // A free task of the post in the plan.
+    void FreeTask(int32_t post, TSpan span) {
+        auto* task = new TItemActivity();
+        task->SetInicio(TFecha(span.first));
+        task->SetDuration(TDuration(span.second - span.first));
+        task->SetActivity(post);
+        task->RestartEnd();
+        m_Plan.AddFreeTask(post, task);
+    }
+    // An incidence point as the services build it: its end date is its start plus its length.
+    static TCyclePoint Incidence(TSpan span, int32_t type = 0) {
+        TCyclePoint point(TFecha(span.first), tpIncidencia, TDuration(span.second - span.first));
+        point.SetEndDate(TFecha(span.second));
+        point.SetIncidence(type);
+        return point;
+    }
+    static TPlanifyRest Movement(short pointType, int32_t id = TPlanifyRest::NoCover) {
+        TPlanifyRest movement;
+        movement.SetType(pointType);
+        movement.SetId(id);
+        return movement;
+    }
+    // The interval of the edit: the first day of the period.
+    void Period(int days = 1) {
+        m_Params.SetFromDate(TFecha(At(0, 0)));
+        m_Params.SetToDate(TFecha(At(days, 0)));
+    }
+    const TItemPlann* Stored(int32_t worker, int index) const {
+        return TItemPlann::Cast(m_Plan.GetWorker(worker)->GetPoint(index));
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Incidences
+
+TEST_F(IncidenceTest, AnIncidenceOverSeveralItemsTakesExactlyItsIntervalAndFreesTheTasksInside) {
+    Post(1, 7);
+    Post(2, 7);
+    Worker(1, 7);
+    Worker(2, 9);
+    Item(1, tpTarea, {At(0, 8), At(0, 10)}, 1);
+    Item(1, tpTarea, {At(0, 10), At(0, 12)}, 2);
+    Item(1, tpHorario, {At(0, 12), At(0, 16)});
+    Item(2, tpHorario, {At(0, 10), At(0, 12)}, 2); // dedicated to post 2: takes its freed task
+    Period();
+    TCyclePoint incidence = Incidence({At(0, 9), At(0, 13)}, 40);
+
+    ASSERT_TRUE(m_Algorithm.AddIncidence(&m_Plan, 1, &m_Params, &incidence));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpTarea, At(0, 8), At(0, 9), 1},
+                                                {tpIncidencia, At(0, 9), At(0, 13), 40},
+                                                {tpHorario, At(0, 13), At(0, 16), 0}}));
+    const TItemPlann* added = Stored(1, 1);
+    EXPECT_EQ(added->GetEndDate().Value(), At(0, 13));
+    EXPECT_EQ(added->GetWorker(), 1);
+    EXPECT_TRUE(added->GetFixed());
+    // Both tasks under the incidence went back to their posts; post 2's was covered again.
+    EXPECT_EQ(PackedFreeTasks(1), (TSpanList{{At(0, 9), At(0, 10)}}));
+    EXPECT_TRUE(PackedFreeTasks(2).empty());
+    EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpTarea, At(0, 10), At(0, 12), 2}}));
+    EXPECT_EQ(m_Algorithm.GetModifiedWorkersList(), (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(IncidenceTest, AnIncidenceWithoutTypeGivesItsTypeToTheWorkUnderItAndFreesOnlyItsTasks) {
+    Post(1, 7);
+    Worker(1, 7);
+    Item(1, tpTarea, {At(0, 6), At(0, 7)}, 1); // the same day, before the incidence: kept
+    Item(1, tpTarea, {At(0, 8), At(0, 10)}, 1);
+    Item(1, tpHorario, {At(0, 10), At(0, 12)});
+    Period();
+    TCyclePoint incidence = Incidence({At(0, 8), At(0, 12)});
+
+    ASSERT_TRUE(m_Algorithm.AddIncidence(&m_Plan, 1, &m_Params, &incidence));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpTarea, At(0, 6), At(0, 7), 1},
+                                                {tpIncidencia, At(0, 8), At(0, 10), 0},
+                                                {tpIncidencia, At(0, 10), At(0, 12), 0}}));
+    EXPECT_EQ(PackedFreeTasks(1), (TSpanList{{At(0, 8), At(0, 10)}}));
+    EXPECT_TRUE(Stored(1, 1)->GetFixed());
+
+    // Over time without work items the point itself becomes an item.
+    TCyclePoint later = Incidence({At(0, 18), At(0, 19)});
+    TOpenAlgorithm second;
+    ASSERT_TRUE(second.AddIncidence(&m_Plan, 1, &m_Params, &later));
+    EXPECT_EQ(Items(1).back(), (TItemView{tpIncidencia, At(0, 18), At(0, 19), 0}));
+}
+
+TEST_F(IncidenceTest, AnIncidenceThatChangesNothingAnswersFalse) {
+    Post(1, 7);
+    Worker(1, 7);
+    Item(1, tpTarea, {At(0, 8), At(0, 10)}, 1);
+    FreeTask(1, {At(0, 14), At(0, 15)});
+    m_Plan.ZipFreeTasks();
+    m_Plan.ResetFreeTasks();
+    const std::string packed = m_Plan.GetFreeTasksStr();
+    Period();
+    TCyclePoint outside = Incidence({At(0, 18), At(0, 20)}, 40); // no item to cut there
+    EXPECT_FALSE(m_Algorithm.AddIncidence(&m_Plan, 1, &m_Params, &outside));
+    TCyclePoint unknown = Incidence({At(0, 8), At(0, 9)}, 40);
+    EXPECT_FALSE(m_Algorithm.AddIncidence(&m_Plan, 2, &m_Params, &unknown)); // not in the plan
+    EXPECT_EQ(m_Plan.GetFreeTasksStr(), packed);
+    EXPECT_EQ(Items(1).size(), 1u);
+    EXPECT_TRUE(m_Algorithm.GetModifiedWorkersList().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Staff movements
+
+TEST_F(IncidenceTest, ALeaveFreesTheTasksWithTheMovementsStateAndCoversThem) {
+    Post(1, 7);
+    Worker(1, 7);
+    Worker(2, 7);
+    Item(1, tpTarea, {At(0, 8), At(0, 12)}, 1);
+    Item(2, tpHorario, {At(0, 8), At(0, 12)});
+    Period();
+    TPlanifyRest leave = Movement(tpVacaciones);
+    leave.SetDailySchedule(55);
+
+    ASSERT_TRUE(m_Algorithm.AddMovement(1, &leave, &m_Plan, &m_Params));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpVacaciones, At(0, 8), At(0, 12), 55}}));
+    EXPECT_TRUE(Stored(1, 0)->GetFixed());
+    EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpTarea, At(0, 8), At(0, 12), 1}}));
+    EXPECT_TRUE(PackedFreeTasks(1).empty());
+
+    // An employee without task items in the interval: nothing to do.
+    TOpenAlgorithm again;
+    EXPECT_FALSE(again.AddMovement(1, &leave, &m_Plan, &m_Params));
+}
+
+TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksToTheCoveringEmployeeAndFreesHisOwn) {
+    Post(1, 7);
+    Post(2, 7);
+    Post(3, 7);
+    Worker(1, 7);
+    Worker(2, 7);
+    Item(1, tpTarea, {At(0, 8), At(0, 12)}, 1);
+    Item(1, tpTarea, {At(0, 13), At(0, 15)}, 2);
+    Worker(4, 7);
+    Item(2, tpTarea, {At(0, 8), At(0, 10)}, 3); // his own task: freed, not covered again
+    Item(2, tpHorario, {At(0, 14), At(0, 16)}); // meets the second copy, which stays behind
+    Item(4, tpHorario, {At(0, 8), At(0, 10)});  // could take post 3's task, yet nothing is covered
+    Period();
+    TPlanifyRest leave = Movement(tpCobertura, 2);
+    leave.SetDailySchedule(55);
+
+    ASSERT_TRUE(m_Algorithm.AddMovement(1, &leave, &m_Plan, &m_Params));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpBajaLaboral, At(0, 8), At(0, 12), 55},
+                                                {tpTarea, At(0, 13), At(0, 15), 2}}));
+    EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpCobertura, At(0, 8), At(0, 12), 1},
+                                                {tpHorario, At(0, 14), At(0, 16), 0}}));
+    EXPECT_EQ(Items(4), (std::vector<TItemView>{{tpHorario, At(0, 8), At(0, 10), 0}}));
+    const TItemPlann* copy = Stored(2, 0);
+    EXPECT_EQ(copy->GetState(), tpCobertura);
+    EXPECT_EQ(copy->GetWorker(), 2);
+    EXPECT_EQ(copy->GetActivity(), 1);
+    EXPECT_TRUE(copy->GetFixed());
+    EXPECT_EQ(PackedFreeTasks(3), (TSpanList{{At(0, 8), At(0, 10)}}));
+    EXPECT_EQ(m_Algorithm.GetModifiedWorkersList(), (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(IncidenceTest, AChangeOfPostCoversOnlyTheNewPostWithTheFreedItems) {
+    Post(1, 7);
+    Post(5, 7);
+    Worker(1, 7);
+    Worker(2, 7);
+    Item(1, tpTarea, {At(0, 8), At(0, 12)}, 1);
+    Item(1, tpTarea, {At(0, 12), At(0, 13)}, 1);
+    Item(2, tpHorario, {At(0, 8), At(0, 12)}); // same profession, yet post 1 is not covered
+    FreeTask(5, {At(0, 9), At(0, 11)});
+    Period();
+    TPlanifyRest change = Movement(tpCambioPlaza);
+    change.SetActivity(5);
+
+    ASSERT_TRUE(m_Algorithm.AddPostChange(1, &change, &m_Plan, &m_Params));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpLibre, At(0, 8), At(0, 9), 5},
+                                                {tpCambioPlaza, At(0, 9), At(0, 11), 5},
+                                                {tpLibre, At(0, 11), At(0, 12), 5},
+                                                {tpLibre, At(0, 12), At(0, 13), 5}}));
+    EXPECT_EQ(PackedFreeTasks(1), (TSpanList{{At(0, 8), At(0, 13)}}));
+    EXPECT_TRUE(PackedFreeTasks(5).empty());
+    EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpHorario, At(0, 8), At(0, 12), 0}}));
+}
+
+TEST_F(IncidenceTest, AReductionKeepsItsShareOfEachTaskAndFreesTheRest) {
+    Post(1, 7);
+    Worker(1, 7);
+    struct Case {
+        int percent;
+        int64_t length;
+        int64_t kept;
+    };
+    for (const Case& c : std::vector<Case>{{50, 8 * Hour, 4 * Hour},
+                                           {33, 3600, 1188},
+                                           {10, 3600, 360},
+                                           {29, 25200, 7308},
+                                           {0, 3600, 0},
+                                           {100, 3600, 3600}}) {
+        SCOPED_TRACE(c.percent);
+        m_Plan.Reset();
+        m_Plan.SetFreeTasksStr("");
+        Item(1, tpTarea, {At(0, 8), At(0, 8) + c.length}, 1);
+        Period();
+        TPlanifyRest reduction = Movement(tpReduccionJornada);
+        reduction.SetDaysWork(static_cast<short>(c.percent));
+        TOpenAlgorithm algorithm;
+
+        ASSERT_TRUE(algorithm.AddReduction(1, &reduction, &m_Plan, &m_Params));
+        const TItemPlann* item = Stored(1, 0);
+        EXPECT_EQ(item->GetState(), tpReduccionJornada);
+        EXPECT_EQ(item->GetDurationValue(), c.kept);
+        EXPECT_EQ(item->GetEndDate().Value(), At(0, 8) + c.kept);
+        const TSpanList freed = PackedFreeTasks(1);
+        if (c.kept == c.length)
+            EXPECT_TRUE(freed.empty());
+        else
+            EXPECT_EQ(freed, (TSpanList{{At(0, 8) + c.kept, At(0, 8) + c.length}}));
+    }
+}
+
+TEST_F(IncidenceTest, AReductionOutsideZeroToAHundredIsRefusedAndChangesNothing) {
+    Post(1, 7);
+    Worker(1, 7);
+    Item(1, tpTarea, {At(0, 8), At(0, 12)}, 1);
+    Period();
+    for (short percent : {-1, 101, 250}) {
+        TPlanifyRest reduction = Movement(tpReduccionJornada);
+        reduction.SetDaysWork(percent);
+        TOpenAlgorithm algorithm;
+        EXPECT_FALSE(algorithm.AddReduction(1, &reduction, &m_Plan, &m_Params)) << percent;
+    }
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpTarea, At(0, 8), At(0, 12), 1}}));
+    EXPECT_TRUE(m_Plan.GetFreeTasksStr().empty());
+}
+
+TEST_F(IncidenceTest, ALongerDayMakesItemsOfTheNewTimeThatTakeFreeTasks) {
+    Post(1, 7);
+    TWorker* worker = Worker(1, 7);
+    Item(1, tpTarea, {At(0, 8), At(0, 12)}, 1);
+    Slot(worker, {At(0, 8), At(0, 12)});  // his old time: already an item
+    Slot(worker, {At(0, 12), At(0, 14)}); // the extension
+    FreeTask(1, {At(0, 12), At(0, 13)});
+    Period();
+    TPlanifyRest extension = Movement(tpAumentoJornada);
+
+    ASSERT_TRUE(m_Algorithm.AddSchedule(1, &m_Plan, &m_Params, &extension));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpTarea, At(0, 8), At(0, 12), 1},
+                                                {tpTarea, At(0, 12), At(0, 13), 1},
+                                                {tpLibre, At(0, 13), At(0, 14), 0}}));
+    EXPECT_TRUE(PackedFreeTasks(1).empty());
+    EXPECT_EQ(worker->Count(), 0); // the expanded points are discarded
+    EXPECT_FALSE(TOpenAlgorithm().AddSchedule(2, &m_Plan, &m_Params, &extension));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleted boxes
+
+TEST_F(IncidenceTest, DeletingABoxFreesOnlyATask) {
+    Post(1, 7);
+    Worker(1, 7);
+    Item(1, tpTarea, {At(0, 8), At(0, 10)}, 1);
+    Item(1, tpHorario, {At(0, 10), At(0, 12)});
+    Period();
+    m_Params.SetReassignPosts(false);
+    auto describe = [](TSpan span, short state) {
+        TItemPlann item;
+        item.SetWorker(1);
+        item.SetState(state);
+        item.SetInicio(TFecha(span.first));
+        item.SetDuration(TDuration(span.second - span.first));
+        return item;
+    };
+
+    // Matched on start and length: the described type does not matter.
+    TItemPlann box = describe({At(0, 10), At(0, 12)}, tpTarea);
+    ASSERT_TRUE(TOpenAlgorithm().DelItem(&m_Plan, &m_Params, &box));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpTarea, At(0, 8), At(0, 10), 1}}));
+    EXPECT_TRUE(PackedFreeTasks(1).empty());
+    EXPECT_TRUE(Has(Logs(), "LOG - No está activada la replanificación automática"));
+
+    TItemPlann task = describe({At(0, 8), At(0, 10)}, tpTarea);
+    ASSERT_TRUE(TOpenAlgorithm().DelItem(&m_Plan, &m_Params, &task));
+    EXPECT_TRUE(Items(1).empty());
+    EXPECT_EQ(PackedFreeTasks(1), (TSpanList{{At(0, 8), At(0, 10)}}));
+
+    TItemPlann none = describe({At(0, 8), At(0, 9)}, tpTarea);
+    EXPECT_FALSE(TOpenAlgorithm().DelItem(&m_Plan, &m_Params, &none));
+    none.SetWorker(7);
+    EXPECT_FALSE(TOpenAlgorithm().DelItem(&m_Plan, &m_Params, &none));
+}
+
+TEST_F(IncidenceTest, DeletingAnIncidenceBringsBackOnlyARestrictionSlot) {
+    Post(1, 7);
+    Worker(1, 7);
+    auto* worker = new TScriptedWorker;
+    worker->SetRef(3);
+    worker->SetCode("E3");
+    worker->SetProfessions(7);
+    ASSERT_TRUE(m_Workers->RegisterObject(worker));
+    m_Plan.AddObjectClass(bcEmpleado, 3);
+    TPlanifyRest contract;
+    contract.SetActivity(1);
+    worker->AddCycle(&contract, nullptr, false);
+    Period();
+    auto incidenceBox = [&](TSpan span) {
+        Item(3, tpIncidencia, span, 40);
+        TItemPlann item;
+        item.SetWorker(3);
+        item.SetState(tpIncidencia);
+        item.SetInicio(TFecha(span.first));
+        item.SetDuration(TDuration(span.second - span.first));
+        return item;
+    };
+
+    // A plain assignable box of the expansion is no restriction: nothing comes back.
+    auto* plain = new TBasicBox();
+    plain->SetType(tpHorario);
+    plain->SetInicio(TFecha(At(0, 8)));
+    plain->SetDuration(TDuration(4 * Hour));
+    worker->m_Script.emplace_back(plain);
+    TItemPlann first = incidenceBox({At(0, 8), At(0, 12)});
+    ASSERT_TRUE(TOpenAlgorithm().DelItem(&m_Plan, &m_Params, &first));
+    EXPECT_TRUE(Items(3).empty());
+
+    // A restriction's working interval comes back and covers the free tasks of his posts.
+    worker->m_Script.clear();
+    TBasicPoint* slot = contract.Instance();
+    slot->SetType(tpHorario);
+    slot->SetInicio(TFecha(At(0, 8)));
+    slot->SetDuration(TDuration(4 * Hour));
+    slot->RestartEnd();
+    worker->m_Script.emplace_back(slot);
+    FreeTask(1, {At(0, 9), At(0, 10)});
+    m_Plan.ZipFreeTasks();
+    m_Plan.ResetFreeTasks();
+    TItemPlann second = incidenceBox({At(0, 8), At(0, 12)});
+    TOpenAlgorithm algorithm;
+    ASSERT_TRUE(algorithm.DelItem(&m_Plan, &m_Params, &second));
+    EXPECT_EQ(Items(3), (std::vector<TItemView>{{tpLibre, At(0, 8), At(0, 9), 1},
+                                                {tpTarea, At(0, 9), At(0, 10), 1},
+                                                {tpLibre, At(0, 10), At(0, 12), 1}}));
+    EXPECT_TRUE(PackedFreeTasks(1).empty());
+    EXPECT_EQ(worker->Count(), 0);
+}
+
+} // namespace

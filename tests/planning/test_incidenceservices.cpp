@@ -1,0 +1,318 @@
+// The incidence and movement services of the plan manager over a whole model started on a
+// database: the employee changed and stored, the real plan of the date followed, locked and
+// stored, and the replies.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../domain/test_clasifysupport.h"
+#include "../domain/test_workersupport.h"
+#include "Activitymgr.h"
+#include "Algorithm.h"
+#include "Cyclepoint.h"
+#include "Incidence.h"
+#include "Incidencemgr.h"
+#include "Itemplann.h"
+#include "Paramsalgorithm.h"
+#include "Planifyrest.h"
+#include "Plann.h"
+#include "Plannmgr.h"
+#include "Smartparams.h"
+#include "Worker.h"
+#include "Workermgr.h"
+#include "Xmlstream.h"
+#include "test_replysupport.h"
+
+namespace {
+
+constexpr int64_t Hour = 3600;
+
+int64_t Secs(int y, int m, int d, int h = 0) {
+    return TFecha(EncodeDateTime(y, m, d, h, 0, 0, 0)).Value();
+}
+// A time of Monday 3 June 2024, the day of the tests' plan items.
+int64_t At(int hour) {
+    return Secs(2024, 6, 3, hour);
+}
+
+using replytest::Bag;
+using replytest::Keys;
+using replytest::Value;
+
+class IncidenceServicesTest : public clasifytest::ClasifyDbTest {
+protected:
+    void SetUp() override {
+        ClasifyDbTest::SetUp();
+        ASSERT_TRUE(StartUp());
+        // The first employee's contract starts after the items: no restriction at their date.
+        E1 = Employee("E1", Secs(2024, 7, 1));
+        E2 = Employee("E2", Secs(2024, 1, 1));
+        Absence = IncidenceType("AUS", isAusencia);
+        DayOff = IncidenceType("LIB", isLibranza);
+        Real = PlannMgr->iGetPlanReal(TFecha(Secs(2024, 1, 1)));
+        ASSERT_GT(Real, 0);
+        Plan = PlannMgr->LoadPlann(Real);
+        ASSERT_NE(Plan, nullptr);
+        Give(E1, tpTarea, At(8), At(12), 900);
+        Give(E1, tpTarea, At(13), At(15), 901);
+        Give(E2, tpHorario, At(8), At(12), 0);
+        ASSERT_TRUE(PlannMgr->SaveObject(Plan));
+        MessagesMgr->PopMessages();
+        MessagesMgr->PopLogs();
+    }
+    void TearDown() override {
+        MessagesMgr->PopLogs();
+        ShutDown();
+        ClasifyDbTest::TearDown();
+    }
+
+    int32_t Employee(const std::string& code, int64_t from) {
+        std::unique_ptr<TWorker> worker(static_cast<TWorker*>(WorkerMgr->GetNewObject(bsGenerico, true)));
+        worker->SetCode(code);
+        worker->SetFullName("Nombre " + code);
+        worker->SetInitWork(EncodeDate(2024, 1, 1));
+        worker->SetEndWork(EncodeDate(2024, 12, 31));
+        TPlanifyRest contract = workertest::Entry(rtContrato, TFecha(from), TFecha(Secs(2024, 12, 31)), 1);
+        worker->AddCycle(&contract, nullptr, false);
+        EXPECT_TRUE(WorkerMgr->SaveObject(worker.get())) << code << MessagesMgr->PopAllMessages();
+        return worker->GetRef();
+    }
+    int32_t IncidenceType(const std::string& code, TIncidenceSubtype subtype) {
+        std::unique_ptr<TIncidence> type(static_cast<TIncidence*>(IncidenceMgr->GetNewObject(bsGenerico, true)));
+        type->SetCode(code);
+        type->SetSubtype(subtype);
+        EXPECT_TRUE(IncidenceMgr->SaveObject(type.get())) << code;
+        return type->GetRef();
+    }
+    void Give(int32_t worker, short type, int64_t from, int64_t to, int32_t post) {
+        auto* item = new TItemPlann();
+        item->SetState(type);
+        item->SetInicio(TFecha(from));
+        item->SetDuration(TDuration(to - from));
+        item->SetActivity(post);
+        item->SetWorker(worker);
+        ASSERT_TRUE(Plan->AddItemWorker(worker, item));
+    }
+    TWorker* Cached(int32_t worker) { return dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(worker, false)); }
+
+    // Parameters XML of an incidence or a movement.
+    std::string Params(int32_t worker, const std::string& dato, int32_t plan = 0, bool reassign = true) const {
+        TParamsAlgorithm params;
+        params.SetPlann(plan);
+        params.SetObject1(worker);
+        params.SetDato1(dato);
+        params.SetReassignPosts(reassign);
+        params.SetInmediateSave(true);
+        std::string text;
+        EXPECT_TRUE(TXMLStream::WriteObject(text, TParamsAlgorithm::Class, &params));
+        return text;
+    }
+    static std::string IncidenceText(int64_t from, int64_t to, int32_t type) {
+        TCyclePoint point(TFecha(from), tpIncidencia, TDuration(to - from));
+        point.SetIncidence(type);
+        return point.WriteToStr();
+    }
+    static std::string MovementText(TRestrictionType kind, short pointType, int32_t id = TPlanifyRest::NoCover,
+                                    short days = 0) {
+        TPlanifyRest movement = workertest::Entry(kind, TFecha(At(0)), TFecha(At(23)), 1);
+        movement.SetType(pointType);
+        movement.SetId(id);
+        movement.SetDaysWork(days);
+        return movement.WriteToStr();
+    }
+    // A described box of the plan as the plan editor sends it.
+    std::string BoxBag(int32_t worker, short state, int64_t from, int64_t to, bool withPlan = true) const {
+        TItemPlann item;
+        item.SetState(state);
+        item.SetInicio(TFecha(from));
+        item.SetDuration(TDuration(to - from));
+        std::string xml;
+        EXPECT_TRUE(TXMLStream::WriteObject(xml, TItemPlann::Class, &item));
+        std::vector<std::pair<std::string, std::string>> values{{"ITEMPLANN", xml},
+                                                                {"ID_OBJECT", std::to_string(worker)}};
+        if (withPlan) values.emplace_back("ID_PLANN", std::to_string(Real));
+        return Bag(values);
+    }
+    // The employee's items in the cached plan as (state, start hour, end hour).
+    std::vector<std::vector<int64_t>> Items(int32_t worker) const {
+        std::vector<std::vector<int64_t>> items;
+        TPlann* plan = PlannMgr->LoadPlann(Real);
+        const TPlanifiedObject* object = plan ? plan->GetWorker(worker) : nullptr;
+        for (int i = 0; object && i < object->Count(); ++i) {
+            const TItemPlann* item = TItemPlann::Cast(object->GetPoint(i));
+            items.push_back({item->GetState(), (item->StartValue() - At(0)) / Hour, (item->EndValue() - At(0)) / Hour});
+        }
+        return items;
+    }
+    int64_t StoredItems(const std::string& where) {
+        return Db->Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE ID_PLAN = " + std::to_string(Real) + " AND " +
+                          where);
+    }
+
+    FixedClock m_Clock{EncodeDateTime(2024, 3, 15, 10, 0, 0, 0)};
+    int32_t E1 = 0, E2 = 0, Absence = 0, DayOff = 0, Real = 0;
+    TPlann* Plan = nullptr;
+};
+
+TEST_F(IncidenceServicesTest, AnIncidenceEditsTheRealPlanOfItsDateAndStoresIt) {
+    std::string reply = "sin tocar";
+    ASSERT_TRUE(PlannMgr->AddIncidence(Params(E1, IncidenceText(At(8), At(12), Absence)), reply));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "ID_PLANN", "OBJECTPLANN", "WORKER"}));
+    EXPECT_EQ(Value(reply, "ID_PLANN"), std::to_string(Real));
+    EXPECT_NE(Value(reply, "WORKER"), "");
+    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpIncidencia, 8, 12}, {tpTarea, 13, 15}}));
+    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1) + " AND STATE = 6"), 1);
+    EXPECT_EQ(Cached(E1)->GetIncidencesMgr()->Count(), 1);
+    EXPECT_FALSE(PlannMgr->IsLocked(Real));
+
+    // Overlapping the first one: the employee refuses it; no reply.
+    reply = "sin tocar";
+    EXPECT_FALSE(PlannMgr->AddIncidence(Params(E1, IncidenceText(At(10), At(11), Absence)), reply));
+    EXPECT_EQ(reply, "sin tocar");
+    EXPECT_EQ(workertest::Messages(),
+              std::vector<std::string>{"ERR - Error: La incidencia SOLAPA con otra del mismo empleado"});
+
+    // Its box deleted: the incidence leaves the employee and the plan.
+    ASSERT_TRUE(PlannMgr->DelBoxPlann(BoxBag(E1, tpIncidencia, At(8), At(12)), reply));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "OBJECTPLANN", "WORKER"}));
+    EXPECT_NE(Value(reply, "WORKER"), "");
+    EXPECT_EQ(Cached(E1)->GetIncidencesMgr()->Count(), 0);
+    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 13, 15}}));
+    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1) + " AND STATE = 6"), 0);
+}
+
+TEST_F(IncidenceServicesTest, ADayOffOrNoReassignmentChangesTheEmployeeOnly) {
+    const auto before = Items(E1);
+    std::string reply;
+    ASSERT_TRUE(PlannMgr->AddIncidence(Params(E1, IncidenceText(At(8), At(12), DayOff)), reply));
+    EXPECT_EQ(Keys(reply), std::vector<std::string>{"WORKER"});
+    ASSERT_TRUE(PlannMgr->AddIncidence(Params(E1, IncidenceText(At(13), At(15), Absence), 0, false), reply));
+    EXPECT_EQ(Keys(reply), std::vector<std::string>{"WORKER"});
+    ASSERT_TRUE(PlannMgr->AddMovement(Params(E1, MovementText(rtBaja, tpBajaLaboral), 0, false), reply));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"WORKER", "WORKER2"}));
+    EXPECT_EQ(Cached(E1)->GetIncidencesMgr()->Count(), 2);
+    EXPECT_EQ(Items(E1), before);
+    EXPECT_EQ(PlannMgr->TBasicObjectMgr::GetObjectA(-Real, false), nullptr); // never prepared
+
+    // An agreement changes the employee; the plan is prepared and released unchanged.
+    ASSERT_TRUE(PlannMgr->AddMovement(Params(E2, MovementText(rtPacto, tpHorario)), reply));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"WORKER", "WORKER2"}));
+    EXPECT_EQ(Value(reply, "WORKER2"), "");
+    EXPECT_FALSE(PlannMgr->IsLocked(Real));
+}
+
+TEST_F(IncidenceServicesTest, ACoveredLeaveGivesTheCoveringEmployeeAPlainCopyAndHisTasks) {
+    std::string reply;
+    ASSERT_TRUE(PlannMgr->AddMovement(Params(E1, MovementText(rtBaja, tpCobertura, E2)), reply));
+    EXPECT_EQ(Keys(reply),
+              (std::vector<std::string>{"FREETASKS", "ID_PLANN", "OBJECTPLANN", "WORKER", "WORKER2"}));
+    EXPECT_NE(Value(reply, "WORKER2"), "");
+    // The first employee has no restriction at the leave's start: nothing taken over.
+    std::vector<const TPlanifyRest*> covers;
+    for (TBasicPoint* p : Cached(E2)->GetCyclePoints())
+        if (const TPlanifyRest* rest = TPlanifyRest::Cast(p); rest && rest->GetRestType() == rtCobertura)
+            covers.push_back(rest);
+    ASSERT_EQ(covers.size(), 1u);
+    EXPECT_EQ(covers[0]->GetActivity(), 0);
+    EXPECT_EQ(covers[0]->GetSchedule(), 1); // the movement's own
+    EXPECT_NE(covers[0]->GetDescription(), "Nombre E1");
+    // His own Horario met the first task: the second went over.
+    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 8, 12}, {tpBajaLaboral, 13, 15}}));
+    EXPECT_EQ(Items(E2), (std::vector<std::vector<int64_t>>{{tpHorario, 8, 12}, {tpCobertura, 13, 15}}));
+    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E2) + " AND STATE = 8"), 1);
+}
+
+TEST_F(IncidenceServicesTest, AReductionBeyondTheWholeDayIsRefusedBeforeAnythingChanges) {
+    const size_t restrictions = Cached(E1)->GetCyclePoints().size();
+    std::string reply = "sin tocar";
+    EXPECT_FALSE(PlannMgr->AddMovement(Params(E1, MovementText(rtReduccion, tpReduccionJornada, 0, 150)), reply));
+    EXPECT_EQ(reply, "sin tocar");
+    EXPECT_FALSE(workertest::Messages().empty());
+    EXPECT_EQ(Cached(E1)->GetCyclePoints().size(), restrictions);
+
+    ASSERT_TRUE(PlannMgr->AddMovement(Params(E1, MovementText(rtReduccion, tpReduccionJornada, 0, 50)), reply));
+    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpReduccionJornada, 8, 10}, {tpReduccionJornada, 13, 14}}));
+}
+
+TEST_F(IncidenceServicesTest, AFailedStoreFailsTheIncidenceButNotTheMovement) {
+    Db->Exec("CREATE TRIGGER PLANNITEMS_FAIL BEFORE INSERT ON PLANNITEMS_TB BEGIN SELECT RAISE(ABORT, 'falla'); END");
+    std::string reply = "sin tocar";
+    EXPECT_FALSE(PlannMgr->AddIncidence(Params(E1, IncidenceText(At(8), At(12), Absence)), reply));
+    EXPECT_EQ(reply, "sin tocar");
+    ASSERT_TRUE(PlannMgr->AddMovement(Params(E1, MovementText(rtVacaciones, tpVacaciones)), reply));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"WORKER", "WORKER2"}));
+    EXPECT_FALSE(PlannMgr->IsLocked(Real));
+    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 8, 12}, {tpTarea, 13, 15}}));
+}
+
+TEST_F(IncidenceServicesTest, DeletingATaskBoxNeedsNoEmployeeChange) {
+    std::string reply;
+    ASSERT_TRUE(PlannMgr->DelBoxPlann(BoxBag(E1, tpTarea, At(13), At(15)), reply));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "OBJECTPLANN", "WORKER"}));
+    EXPECT_EQ(Value(reply, "WORKER"), "");
+    EXPECT_NE(Value(reply, "FREETASKS"), "");
+    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 8, 12}}));
+    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1)), 1);
+
+    // No such box: false, nothing written.
+    reply = "sin tocar";
+    EXPECT_FALSE(PlannMgr->DelBoxPlann(BoxBag(E1, tpTarea, At(13), At(15)), reply));
+    EXPECT_EQ(reply, "sin tocar");
+}
+
+TEST_F(IncidenceServicesTest, APlanLockedByAnotherIsLeftLockedAndUntouched) {
+    std::string reply;
+    ASSERT_TRUE(PlannMgr->AddIncidence(Params(E1, IncidenceText(At(16), At(18), DayOff)), reply));
+    ASSERT_TRUE(PlannMgr->LockObject(Real));
+    MessagesMgr->PopMessages();
+    const std::string locked = "El cambio en el plan no se puede realizar porque está bloqueado";
+
+    ASSERT_TRUE(PlannMgr->AddIncidence(Params(E1, IncidenceText(At(8), At(12), Absence)), reply));
+    EXPECT_EQ(Keys(reply), std::vector<std::string>{"WORKER"});
+    EXPECT_EQ(workertest::Messages(), std::vector<std::string>{locked});
+
+    reply = "sin tocar";
+    const std::string point = TBasicPoint(TFecha(At(16)), TDuration(2 * Hour)).WriteToStr();
+    ASSERT_TRUE(PlannMgr->DelIncidence(
+        Bag({{"ID_OBJECT", std::to_string(E1)}, {"ID_PLANN", std::to_string(Real)}, {"POINT", point}}), reply));
+    EXPECT_EQ(reply, "sin tocar");
+    EXPECT_EQ(Cached(E1)->GetIncidencesMgr()->Count(), 1); // the one of 08-12 stays
+
+    EXPECT_FALSE(PlannMgr->DelBoxPlann(BoxBag(E1, tpTarea, At(13), At(15)), reply));
+    EXPECT_EQ(reply, "sin tocar");
+    EXPECT_TRUE(PlannMgr->IsLocked(Real));
+    EXPECT_TRUE(PlannMgr->UnlockObject(Real));
+    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 8, 12}, {tpTarea, 13, 15}}));
+}
+
+TEST_F(IncidenceServicesTest, AFailingServiceReleasesOnlyTheLockItTook) {
+    // Another edit of this thread holds the plan.
+    TParamsAlgorithm immediate;
+    immediate.SetInmediateSave(true);
+    ASSERT_NE(PlannMgr->iPrepareForUpdate(Real, &immediate), nullptr);
+    std::string reply = "sin tocar";
+    EXPECT_FALSE(PlannMgr->DelBoxPlann(BoxBag(E1, tpTarea, At(13), At(15), false), reply));
+    EXPECT_EQ(workertest::Messages(),
+              std::vector<std::string>{"EXP - Ocurrió una excepción al eliminar la incidencia"});
+    EXPECT_TRUE(PlannMgr->IsLocked(Real));
+    PlannMgr->iUnprepareUpdate(Real, &immediate);
+
+    // Unreadable inputs: their messages, no lock taken.
+    EXPECT_FALSE(PlannMgr->AddIncidence("no es XML", reply));
+    EXPECT_FALSE(PlannMgr->AddMovement("no es XML", reply));
+    EXPECT_FALSE(PlannMgr->DelIncidence("no es XML", reply));
+    EXPECT_EQ(workertest::Messages(), (std::vector<std::string>{"No fue posible leer los parámetros de planificación",
+                                                                "No fue posible leer los parámetros de modificación",
+                                                                "No fue posible leer los parámetros de planificación"}));
+    // An unreadable incidence text is an exception; the plan is released.
+    EXPECT_FALSE(PlannMgr->AddIncidence(Params(E1, "x;y;z;1;0;0;0;0"), reply));
+    EXPECT_EQ(workertest::Messages(),
+              std::vector<std::string>{"EXP - Ocurrió una excepción al añadir la incidencia"});
+    EXPECT_FALSE(PlannMgr->IsLocked(Real));
+    EXPECT_EQ(reply, "sin tocar");
+}
+
+} // namespace
