@@ -16,7 +16,20 @@ using namespace algotest;
 
 namespace {
 
-using AlgorithmTest = AlgorithmFixture;
+class AlgorithmTest : public AlgorithmFixture {
+protected:
+    // Post 1 of profession 7 in group 50 (group 51 without it); employee 1 of profession 7, 2 of
+    // 8; the algorithm bound to the plan.
+    void CandidateScene() {
+        Post(1, 7);
+        m_Clasify->Node(50, 12);
+        m_Clasify->Node(51, 12);
+        m_Clasify->Member(50, bcPlaza, 1);
+        Worker(1, 7);
+        Worker(2, 8);
+        m_Algorithm.iBind(&m_Plan, &m_Params);
+    }
+};
 
 // "dd/mm/yyyy hh:mm - hh:mm" of a span of the period.
 std::string Text(TSpan span) {
@@ -261,13 +274,7 @@ TEST_F(AlgorithmTest, OnlyThePostsToCoverAreTreated) {
 }
 
 TEST_F(AlgorithmTest, CandidatesOfAPostByDedicationGroupAndProfession) {
-    Post(1, 7);
-    m_Clasify->Node(50, 12);
-    m_Clasify->Node(51, 12);
-    m_Clasify->Member(50, bcPlaza, 1);
-    Worker(1, 7);
-    Worker(2, 8);
-    m_Algorithm.iBind(&m_Plan, &m_Params);
+    CandidateScene();
     std::vector<std::unique_ptr<TItemPlann>> slots;
     auto slot = [&](int hour, int32_t worker, int32_t post, int32_t group) {
         slots.push_back(std::make_unique<TItemPlann>());
@@ -299,13 +306,7 @@ TEST_F(AlgorithmTest, CandidatesOfAPostByDedicationGroupAndProfession) {
 // overlapping candidate chooses: random slots of every kind, many of them alike (ties), taken out
 // and cut pieces coming in between the tasks.
 TEST_F(AlgorithmTest, TheBestCandidateIsTheOneTheFullRankingChooses) {
-    Post(1, 7);
-    m_Clasify->Node(50, 12);
-    m_Clasify->Node(51, 12);
-    m_Clasify->Member(50, bcPlaza, 1);
-    Worker(1, 7);
-    Worker(2, 8);
-    m_Algorithm.iBind(&m_Plan, &m_Params);
+    CandidateScene();
     TBasicObject* post = m_Posts->GetObjectA(1, false);
     std::mt19937 random(2024);
     auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
