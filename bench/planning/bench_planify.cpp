@@ -6,7 +6,8 @@
 //                              second and coverage (covered / needed task seconds). Baseline in
 //                              the same run: one plain record per employee-day sorted once by
 //                              start, the least a run over them does; counter ratio = run /
-//                              baseline.
+//                              baseline. The plan's digest is printed: a faster run must give the
+//                              same plan.
 //   BM_PlanifyWithOperation    the same run once with a background operation's record, its
 //                              phases and percentages printed as they come.
 //   BM_PlanifyScaling          250, 500, 1,000 employees (posts in proportion) over 12 months,
@@ -100,9 +101,10 @@ void BM_PlanifyYear(benchmark::State& state) {
     Report(state, model, best, *plan);
     state.counters["baseline_ms"] = bestBaseline * 1000.0;
     state.counters["ratio"] = bestBaseline > 0 ? best / bestBaseline : 0.0;
-    std::printf("Planify 1000 x 100 x 2024: %.3f s, %.0f employee-days/s, coverage %.4f, %.1f x the baseline\n", best,
-                static_cast<double>(model.EmployeeDays()) / best, plannworkload::Coverage(*plan, model.Workload.From, model.Workload.To).Ratio(),
-                best / bestBaseline);
+    std::printf("Planify 1000 x 100 x 2024: %.3f s, %.0f employee-days/s, coverage %.4f, %.1f x the baseline, plan %s\n",
+                best, static_cast<double>(model.EmployeeDays()) / best,
+                plannworkload::Coverage(*plan, model.Workload.From, model.Workload.To).Ratio(), best / bestBaseline,
+                plannworkload::Digest(*plan).c_str());
 }
 BENCHMARK(BM_PlanifyYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 

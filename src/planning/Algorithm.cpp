@@ -58,66 +58,173 @@ void RefreshEnd(TBasicPoint* task) {
 // =============================================================================================
 // Candidate list
 
-void TAlgorithm::TCandidates::Assign(const TPointList& slots) {
-    Clear();
-    m_Given.reserve(slots.size());
-    for (TBasicPoint* slot : slots) {
-        m_Given.push_back({slot->StartValue(), slot->GetDurationValue(), m_Given.size(), slot});
-        m_MaxDuration = std::max(m_MaxDuration, slot->GetDurationValue());
+namespace {
+
+using TSlotEntry = TAlgorithm::TSlotEntry;
+using TSlotBucket = TAlgorithm::TSlotBucket;
+
+int64_t EndOf(const TSlotEntry& e) {
+    return static_cast<int64_t>(static_cast<uint64_t>(e.Start) + static_cast<uint64_t>(e.Duration));
+}
+
+// The part of a key that the coverage gives (flags 2 to 5).
+int64_t CoverageScore(int64_t common, int64_t duration) {
+    const int64_t coverage = duration > 0 ? common * 100 / duration : 0;
+    return coverage > 75 ? 32 : coverage > 50 ? 16 : coverage > 25 ? 8 : 4;
+}
+
+// The entries of a class's buckets backwards in candidate order, from the last one that starts
+// before `below`.
+class TBackwards {
+public:
+    TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below) {
+        const TSlotEntry bound{below, std::numeric_limits<int64_t>::min(), std::numeric_limits<int32_t>::min(), 0,
+                               nullptr};
+        for (const TSlotBucket* b : buckets) {
+            const auto sorted = std::lower_bound(b->Sorted.begin(), b->Sorted.end(), bound);
+            if (sorted != b->Sorted.begin()) m_Vectors.push_back({&b->Sorted, sorted - b->Sorted.begin() - 1});
+            const auto recent = b->Recent.lower_bound(bound);
+            if (recent != b->Recent.begin()) m_Sets.push_back({&b->Recent, std::prev(recent)});
+        }
     }
+    // The next entry backwards (removed ones included), or null at the beginning.
+    const TSlotEntry* Next() {
+        const TSlotEntry* best = nullptr;
+        int from = -1;
+        for (size_t i = 0; i < m_Vectors.size(); ++i) {
+            const TSlotEntry* e = &(*m_Vectors[i].Entries)[static_cast<size_t>(m_Vectors[i].At)];
+            if (!best || *best < *e) best = e, from = static_cast<int>(i);
+        }
+        bool fromSet = false;
+        for (size_t i = 0; i < m_Sets.size(); ++i) {
+            const TSlotEntry* e = &*m_Sets[i].At;
+            if (!best || *best < *e) best = e, from = static_cast<int>(i), fromSet = true;
+        }
+        if (!best) return nullptr;
+        if (fromSet) {
+            auto& cursor = m_Sets[static_cast<size_t>(from)];
+            if (cursor.At == cursor.Entries->begin())
+                m_Sets.erase(m_Sets.begin() + from);
+            else
+                --cursor.At;
+        } else {
+            auto& cursor = m_Vectors[static_cast<size_t>(from)];
+            if (--cursor.At < 0) m_Vectors.erase(m_Vectors.begin() + from);
+        }
+        return best;
+    }
+
+private:
+    struct TVectorCursor {
+        const std::vector<TSlotEntry>* Entries;
+        std::ptrdiff_t At;
+    };
+    struct TSetCursor {
+        const std::set<TSlotEntry>* Entries;
+        std::set<TSlotEntry>::const_iterator At;
+    };
+    std::vector<TVectorCursor> m_Vectors;
+    std::vector<TSetCursor> m_Sets;
+};
+
+} // namespace
+
+void TAlgorithm::TCandidates::iAdd(int64_t score, const TSlotBucket* bucket) {
+    auto it = std::find_if(m_Classes.begin(), m_Classes.end(), [score](const TClass& c) { return c.Static == score; });
+    if (it == m_Classes.end()) {
+        it = std::find_if(m_Classes.begin(), m_Classes.end(), [score](const TClass& c) { return c.Static < score; });
+        it = m_Classes.insert(it, TClass{score, {}});
+    }
+    it->Buckets.push_back(bucket);
 }
 
-void TAlgorithm::TCandidates::Append(TBasicPoint* slot) {
-    const TEntry entry{slot->StartValue(), slot->GetDurationValue(), m_Given.size() + m_Appended.size(), slot};
-    m_Appended.insert(std::upper_bound(m_Appended.begin(), m_Appended.end(), entry), entry);
-    m_MaxDuration = std::max(m_MaxDuration, entry.Duration);
+bool TAlgorithm::TCandidates::Empty() const {
+    for (const TClass& c : m_Classes)
+        for (const TSlotBucket* b : c.Buckets)
+            if (b->Sorted.size() > b->Removed || !b->Recent.empty()) return false;
+    return true;
 }
 
-void TAlgorithm::TCandidates::Remove(TBasicPoint* slot) {
-    m_Removed.insert(slot);
-}
-
-void TAlgorithm::TCandidates::iWindow(const TEntries& entries, int64_t from, int64_t to, TEntries& out) const {
-    // A slot starting at or before from - (the longest duration) ends at or before `from`.
-    constexpr int64_t Lowest = std::numeric_limits<int64_t>::min();
-    const int64_t first = from > Lowest + m_MaxDuration ? from - m_MaxDuration + 1 : Lowest;
-    auto it = std::lower_bound(entries.begin(), entries.end(), first,
-                               [](const TEntry& e, int64_t start) { return e.Start < start; });
-    for (; it != entries.end() && it->Start < to; ++it)
-        if (it->Start + it->Duration > from && !m_Removed.count(it->Slot)) out.push_back(*it);
-}
-
-TPointList TAlgorithm::TCandidates::iMerge(const TEntries& a, const TEntries& b) {
+TPointList TAlgorithm::TCandidates::iCollect(int64_t from, int64_t to, bool all) const {
+    std::vector<TSlotEntry> found;
+    for (const TClass& c : m_Classes)
+        for (const TSlotBucket* b : c.Buckets) {
+            auto take = [&](const TSlotEntry& e) {
+                if (e.Slot && (all || (e.Start < to && EndOf(e) > from))) found.push_back(e);
+            };
+            for (const TSlotEntry& e : b->Sorted)
+                take(e);
+            for (const TSlotEntry& e : b->Recent)
+                take(e);
+        }
+    std::sort(found.begin(), found.end());
     TPointList points;
-    points.reserve(a.size() + b.size());
-    auto x = a.begin(), y = b.begin();
-    while (x != a.end() || y != b.end())
-        points.push_back(y == b.end() || (x != a.end() && !(*y < *x)) ? (x++)->Slot : (y++)->Slot);
+    points.reserve(found.size());
+    for (const TSlotEntry& e : found)
+        points.push_back(e.Slot);
     return points;
 }
 
 TPointList TAlgorithm::TCandidates::Overlapping(int64_t from, int64_t to) const {
-    m_Window[0].clear();
-    m_Window[1].clear();
-    iWindow(m_Given, from, to, m_Window[0]);
-    iWindow(m_Appended, from, to, m_Window[1]);
-    return iMerge(m_Window[0], m_Window[1]);
+    return iCollect(from, to, false);
 }
 
 TPointList TAlgorithm::TCandidates::GetPoints() const {
-    TEntries given, appended;
-    for (const TEntry& e : m_Given)
-        if (!m_Removed.count(e.Slot)) given.push_back(e);
-    for (const TEntry& e : m_Appended)
-        if (!m_Removed.count(e.Slot)) appended.push_back(e);
-    return iMerge(given, appended);
+    return iCollect(0, 0, true);
 }
 
-void TAlgorithm::TCandidates::Clear() {
-    m_Given.clear();
-    m_Appended.clear();
-    m_Removed.clear();
-    m_MaxDuration = 0;
+// Within a class every key is the class's score plus what the task makes of the slot: 64 when
+// the slot has the task's start and duration; otherwise the coverage's flag, plus 2 when the slot
+// starts at or before the task. So a slot starting at or before the task scores 6 to 34 or 64, a
+// later one 4 to 32, and the later slots come after the earlier ones in candidate order. The
+// slots are read backwards from the task's start, so the first of the highest score met is the
+// one the ranking would choose, and the reading stops as soon as no slot left can beat it.
+TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c, int64_t start, int64_t end,
+                                                                  int64_t duration) {
+    // A slot starting at or before start - (the longest duration) ends at or before the task's start.
+    int64_t longest = 0;
+    for (const TSlotBucket* b : c.Buckets)
+        longest = std::max(longest, b->MaxDuration);
+    constexpr int64_t Lowest = std::numeric_limits<int64_t>::min();
+    const int64_t first = start > Lowest + longest ? start - longest : Lowest;
+    TChoice before; // the best starting at or before the task
+    int64_t beforeScore = -1;
+    TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1);
+    for (const TSlotEntry* e = early.Next(); e && e->Start > first; e = early.Next()) {
+        if (beforeScore >= 34 && e->Start < start) break; // only 64 beats it, and needs the task's start
+        if (!e->Slot || EndOf(*e) <= start || e->Start >= end) continue;
+        const int64_t score = e->Start == start && e->Duration == duration
+                                  ? 64
+                                  : 2 + CoverageScore(std::min(end, EndOf(*e)) - start, duration);
+        if (score > beforeScore) {
+            beforeScore = score;
+            before = {e->Slot, c.Static + score};
+            if (score == 64) break;
+        }
+    }
+    if (beforeScore >= 34) return before;
+    TChoice after; // the best starting after the task does, each after all those before
+    int64_t afterScore = -1;
+    TBackwards late(c.Buckets, end);
+    for (const TSlotEntry* e = late.Next(); e && e->Start > start; e = late.Next()) {
+        if (!e->Slot || EndOf(*e) <= start) continue;
+        const int64_t score = CoverageScore(std::min(end, EndOf(*e)) - e->Start, duration);
+        if (score > afterScore) {
+            afterScore = score;
+            after = {e->Slot, c.Static + score};
+            if (score == 32) break;
+        }
+    }
+    return afterScore >= 0 && afterScore >= beforeScore ? after : before;
+}
+
+TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::Best(int64_t start, int64_t end, int64_t duration) const {
+    // The scores of two classes differ by 128 at least, more than any task makes of a slot.
+    for (const TClass& c : m_Classes) {
+        const TChoice choice = iBest(c, start, end, duration);
+        if (choice.Slot) return choice;
+    }
+    return {};
 }
 
 // =============================================================================================
@@ -126,6 +233,7 @@ void TAlgorithm::TCandidates::Clear() {
 TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind kind) {
     switch (kind) {
     case bkPost: return &m_ByPost;
+    case bkPostInGroup: return &m_ByPostInGroup;
     case bkGroup: return &m_ByGroup;
     case bkProfession: return &m_ByProfession;
     default: return nullptr;
@@ -141,7 +249,9 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
     if (!item) {
         // Not a planned item: never a candidate.
     } else if (activity != 0) {
-        info.Kind = bkPost;
+        // Dedicated to the post: also in a group of the post's scores higher.
+        const int32_t group = item->GetActivityGroup();
+        info.Kind = group > 0 && activity > 0 && m_Owner.iIsClasified(activity, group) ? bkPostInGroup : bkPost;
         info.Bucket = activity;
     } else if (item->GetActivityGroup() > 0) {
         info.Kind = bkGroup;
@@ -151,7 +261,14 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
         info.Bucket = professions;
     }
     m_Slots.emplace(slot, info);
-    if (TBuckets* buckets = iBuckets(info.Kind)) (*buckets)[info.Bucket].Arrived.push_back(info.Key);
+    if (TBuckets* buckets = iBuckets(info.Kind)) {
+        TSlotBucket& bucket = (*buckets)[info.Bucket];
+        bucket.MaxDuration = std::max(bucket.MaxDuration, info.Key.Duration);
+        if (m_Read)
+            bucket.Recent.insert(info.Key);
+        else
+            bucket.Arrived.push_back(info.Key);
+    }
 }
 
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
@@ -161,26 +278,29 @@ void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
     m_Slots.erase(it);
     TBuckets* buckets = iBuckets(info.Kind);
     if (!buckets) return;
-    TBucket& bucket = (*buckets)[info.Bucket];
+    TSlotBucket& bucket = (*buckets)[info.Bucket];
     auto entry = std::lower_bound(bucket.Sorted.begin(), bucket.Sorted.end(), info.Key);
-    if (entry == bucket.Sorted.end() || entry->Slot != slot) {
-        entry = std::find_if(bucket.Arrived.begin(), bucket.Arrived.end(),
-                             [slot](const TEntry& e) { return e.Slot == slot; });
-        if (entry == bucket.Arrived.end()) return;
+    if (entry != bucket.Sorted.end() && entry->Slot == slot) {
+        entry->Slot = nullptr;
+        ++bucket.Removed;
+    } else if (bucket.Recent.erase(info.Key) == 0) {
+        std::erase_if(bucket.Arrived, [slot](const TSlotEntry& e) { return e.Slot == slot; });
     }
-    entry->Slot = nullptr;
-    ++bucket.Removed;
 }
 
-void TAlgorithm::TSlotIndex::iOrder(TBucket& bucket) {
-    if (!bucket.Arrived.empty()) {
-        std::sort(bucket.Arrived.begin(), bucket.Arrived.end());
-        const auto middle = bucket.Sorted.insert(bucket.Sorted.end(), bucket.Arrived.begin(), bucket.Arrived.end());
-        std::inplace_merge(bucket.Sorted.begin(), middle, bucket.Sorted.end());
+void TAlgorithm::TSlotIndex::iOrder(TSlotBucket& bucket) {
+    if (!bucket.Arrived.empty() || bucket.Recent.size() * 4 > bucket.Sorted.size()) {
+        const size_t middle = bucket.Sorted.size();
+        bucket.Sorted.insert(bucket.Sorted.end(), bucket.Arrived.begin(), bucket.Arrived.end());
+        bucket.Sorted.insert(bucket.Sorted.end(), bucket.Recent.begin(), bucket.Recent.end());
+        std::sort(bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle), bucket.Sorted.end());
+        std::inplace_merge(bucket.Sorted.begin(), bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle),
+                           bucket.Sorted.end());
         bucket.Arrived.clear();
+        bucket.Recent.clear();
     }
     if (bucket.Removed > bucket.Sorted.size() / 2) {
-        std::erase_if(bucket.Sorted, [](const TEntry& e) { return e.Slot == nullptr; });
+        std::erase_if(bucket.Sorted, [](const TSlotEntry& e) { return e.Slot == nullptr; });
         bucket.Removed = 0;
     }
 }
@@ -188,33 +308,27 @@ void TAlgorithm::TSlotIndex::iOrder(TBucket& bucket) {
 void TAlgorithm::TSlotIndex::Clear() {
     m_Slots.clear();
     m_ByPost.clear();
+    m_ByPostInGroup.clear();
     m_ByGroup.clear();
     m_ByProfession.clear();
+    m_Read = false;
 }
 
-TPointList TAlgorithm::TSlotIndex::Candidates(int32_t post, int32_t professions) {
-    // The slot list ordered by post reference and start (stable), then the candidates by start and
-    // duration (stable): start, duration, post reference, arrival. Each bucket is in that order.
-    std::vector<TBucket*> buckets;
-    if (auto it = m_ByPost.find(post); it != m_ByPost.end()) buckets.push_back(&it->second);
+void TAlgorithm::TSlotIndex::Candidates(int32_t post, int32_t professions, TCandidates& candidates) {
+    m_Read = true;
+    candidates.Clear();
+    // The key's flags that the slot alone decides for this post: dedication 256, group 128.
+    auto take = [&](int64_t score, TSlotBucket& bucket) {
+        iOrder(bucket);
+        candidates.iAdd(score, &bucket);
+    };
+    if (auto it = m_ByPostInGroup.find(post); it != m_ByPostInGroup.end()) take(256 + 128, it->second);
+    if (auto it = m_ByPost.find(post); it != m_ByPost.end()) take(256, it->second);
     if (post != 0) {
-        if (auto it = m_ByProfession.find(professions); it != m_ByProfession.end()) buckets.push_back(&it->second);
         for (auto& [group, bucket] : m_ByGroup)
-            if (m_Owner.iIsClasified(post, group)) buckets.push_back(&bucket);
+            if (m_Owner.iIsClasified(post, group)) take(128, bucket);
+        if (auto it = m_ByProfession.find(professions); it != m_ByProfession.end()) take(0, it->second);
     }
-    std::vector<TEntry> found;
-    for (TBucket* bucket : buckets) {
-        iOrder(*bucket);
-        const size_t middle = found.size();
-        for (const TEntry& e : bucket->Sorted)
-            if (e.Slot) found.push_back(e);
-        std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(middle), found.end());
-    }
-    TPointList result;
-    result.reserve(found.size());
-    for (const TEntry& e : found)
-        result.push_back(e.Slot);
-    return result;
 }
 
 // =============================================================================================
@@ -900,7 +1014,7 @@ void TAlgorithm::iAssignActivities(TPlann* plan) {
 }
 
 void TAlgorithm::iGetFreeItemsWorkers(TBasicObject* post, TCandidates& candidates) {
-    candidates.Assign(m_SlotIndex.Candidates(post->GetRef(), ProfessionsOf(post)));
+    m_SlotIndex.Candidates(post->GetRef(), ProfessionsOf(post), candidates);
 }
 
 void TAlgorithm::iCoverTasks(TBasicObject* post, TBasicPointMgr* tasks, TCandidates& candidates) {
@@ -937,17 +1051,24 @@ void TAlgorithm::iCoverTasks(TBasicObject* post, TBasicPointMgr* tasks, TCandida
         if (task->GetDurationValue() <= MinimumTask) {
             Log(WithTask("Tarea no cubierta porque es 'mínima'", task));
         } else {
-            TPointList overlapping = candidates.Overlapping(task->StartValue(), task->GetEndDate().Value());
+            const int64_t start = task->StartValue(), end = task->GetEndDate().Value();
             TRanking ranking;
-            if (overlapping.empty() || !iMakeOrder(post, task, overlapping, ranking)) {
+            if (task->GetActivity() == post->GetRef()) {
+                // The post's own task: the candidates' classes hold their part of the score.
+                if (const TCandidates::TChoice best = candidates.Best(start, end, task->GetDurationValue()); best.Slot)
+                    ranking.emplace(best.Key, best.Slot);
+            } else {
+                TPointList overlapping = candidates.Overlapping(start, end);
+                if (!overlapping.empty()) iMakeOrder(post, task, overlapping, ranking);
+            }
+            if (ranking.empty()) {
                 Log(WithTask("No hay empleados libres con horario", task));
             } else {
                 auto chosen = std::prev(ranking.end());
                 TBasicPoint* slot = chosen->second;
-                if (iCoverTask(task, chosen, tasks, candidates, pending)) {
+                if (iCoverTask(task, chosen, tasks, pending)) {
                     covered.done.push_back(task);
                     if (const TItemPlann* item = TItemPlann::Cast(slot)) m_ModifiedWorkers.push_back(item->GetWorker());
-                    candidates.Remove(slot);
                     m_SlotIndex.Remove(slot);
                 } else {
                     Log(WithTask("Tarea no cubierta", task));
@@ -1020,17 +1141,16 @@ bool TAlgorithm::iChangeSchedule(TItemActivity* task, TItemPlann* slot) {
     return true;
 }
 
-void TAlgorithm::iAddPiece(std::unique_ptr<TItemPlann> piece, TCandidates& candidates) {
+void TAlgorithm::iAddPiece(std::unique_ptr<TItemPlann> piece) {
     piece->SetState(tpLibre);
     piece->RestartEnd();
     if (!m_Plann->AddItemWorker(piece->GetWorker(), piece.get())) return;
-    TItemPlann* added = piece.release();
-    m_SlotIndex.Add(added);
-    candidates.Append(added);
+    // Into the index, and so among the post's candidates.
+    m_SlotIndex.Add(piece.release());
 }
 
 bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen, TBasicPointMgr* tasks,
-                            TCandidates& candidates, TPendingList& pending) {
+                            TPendingList& pending) {
     TItemPlann* slot = TItemPlann::Cast(chosen->second);
     if (!slot) return false;
     bool covered = KeyToFlags(chosen->first).Contains(sfEqual) || iChangeSchedule(task, slot);
@@ -1057,7 +1177,7 @@ bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen
             slot->SetInicio(TFecha(ts));
             slot->SetDuration(TDuration(se - ts));
             slot->RestartEnd();
-            iAddPiece(std::move(head), candidates);
+            iAddPiece(std::move(head));
             covered = true;
         }
         // The end: the task's tail stays free (tried before its head), or the slot's tail becomes
@@ -1073,7 +1193,7 @@ bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen
             tail->SetDuration(TDuration(slotEnd - taskEnd));
             slot->SetDuration(TDuration(taskEnd - slot->StartValue()));
             slot->RestartEnd();
-            iAddPiece(std::move(tail), candidates);
+            iAddPiece(std::move(tail));
             covered = true;
         }
     }

@@ -68,9 +68,9 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -239,45 +239,67 @@ public:
     // there is no such item.
     bool DelItem(TPlann* plan, TParamsAlgorithm* params, TItemPlann* item);
 
-    // Candidate list of one post during a covering pass: slots in candidate order (start,
-    // duration, then the order they were given in; a slot appended later goes after those of
-    // equal start and duration). Borrows its points; the interval of a listed slot is read when
-    // it is listed and must not change while it stays listed, except just before it is removed.
+    // A slot of a covering pass as indexed: the candidate order's key (start, duration, post
+    // reference, arrival), read when the slot arrives.
+    struct TSlotEntry {
+        int64_t Start;
+        int64_t Duration;
+        int32_t Activity;
+        uint64_t Seq;
+        TBasicPoint* Slot; // null once removed
+        bool operator<(const TSlotEntry& o) const {
+            if (Start != o.Start) return Start < o.Start;
+            if (Duration != o.Duration) return Duration < o.Duration;
+            if (Activity != o.Activity) return Activity < o.Activity;
+            return Seq < o.Seq;
+        }
+    };
+    // The slots of one dedication, group or profession in candidate order: those of the start of
+    // the pass (sorted once; removed ones left as null until they are many), then those that
+    // arrived while the pass ran (free pieces).
+    struct TSlotBucket {
+        std::vector<TSlotEntry> Sorted;
+        std::vector<TSlotEntry> Arrived; // before the bucket is first read
+        std::set<TSlotEntry> Recent;     // after
+        size_t Removed = 0;
+        int64_t MaxDuration = 0;
+    };
+
+    // Candidate list of one post during a covering pass: a view of the slot index's buckets that
+    // hold the post's candidates, in candidate order (start, duration, post reference, arrival).
+    // The buckets fall into classes by the part of the score that does not depend on the task
+    // (dedicated to the post, in one of its groups, by profession), so that the best candidate
+    // of a task is found without scoring every slot that overlaps it. Slots added to and removed
+    // from the index show here at once.
     class TCandidates {
     public:
-        // Replaces the list by the slots, taken as already in candidate order.
-        void Assign(const TPointList& slots);
-        // Adds a slot after every listed slot of the same start and duration.
-        void Append(TBasicPoint* slot);
-        // Takes a listed slot out.
-        void Remove(TBasicPoint* slot);
-        // The listed slots that overlap [from, to) (start before `to`, end after `from`), in
+        // The best-scoring candidate of a task of the post and its key, as the ranking of
+        // iMakeOrder would choose it (the highest key, the last of equal keys); null when no
+        // candidate overlaps the task.
+        struct TChoice {
+            TBasicPoint* Slot = nullptr;
+            int64_t Key = 0;
+        };
+        TChoice Best(int64_t start, int64_t end, int64_t duration) const;
+        // The candidates that overlap [from, to) (start before `to`, end after `from`), in
         // candidate order.
         TPointList Overlapping(int64_t from, int64_t to) const;
         TPointList GetPoints() const;
-        bool Empty() const { return m_Given.size() + m_Appended.size() == m_Removed.size(); }
-        void Clear();
+        bool Empty() const;
+        void Clear() { m_Classes.clear(); }
 
     private:
-        struct TEntry {
-            int64_t Start;
-            int64_t Duration;
-            uint64_t Rank;
-            TBasicPoint* Slot;
-            bool operator<(const TEntry& o) const {
-                return Start != o.Start ? Start < o.Start : Duration != o.Duration ? Duration < o.Duration : Rank < o.Rank;
-            }
+        friend class TAlgorithm; // its slot index fills the classes
+        struct TClass {
+            int64_t Static; // the key's flags of dedication and group
+            std::vector<const TSlotBucket*> Buckets;
         };
-        using TEntries = std::vector<TEntry>;
-        // The entries of the list, not removed, that overlap [from, to), appended to `out`.
-        void iWindow(const TEntries& entries, int64_t from, int64_t to, TEntries& out) const;
-        static TPointList iMerge(const TEntries& a, const TEntries& b);
+        void iAdd(int64_t score, const TSlotBucket* bucket);
+        // The best of one class, or a choice without slot when none of it overlaps the task.
+        static TChoice iBest(const TClass& c, int64_t start, int64_t end, int64_t duration);
+        TPointList iCollect(int64_t from, int64_t to, bool all) const;
 
-        TEntries m_Given;    // as assigned
-        TEntries m_Appended; // appended since, in order
-        std::unordered_set<const TBasicPoint*> m_Removed;
-        int64_t m_MaxDuration = 0;
-        mutable TEntries m_Window[2]; // scratch of Overlapping, kept from task to task
+        std::vector<TClass> m_Classes; // highest score first
     };
 
 protected:
@@ -321,9 +343,9 @@ protected:
     bool iMakeOrder(TBasicObject* post, TItemActivity* task, TPointList& slots, TRanking& ranking);
     // Gives the task to the chosen slot, cutting both; whether the task was covered. New pieces
     // of the task go into the post's free tasks and right after the task in the pending list;
-    // new pieces of the slot into the plan, the slot list and the candidate list.
+    // new pieces of the slot into the plan and the slot list (and so among the candidates).
     bool iCoverTask(TItemActivity* task, TRanking::const_iterator chosen, TBasicPointMgr* tasks,
-                    TCandidates& candidates, TPendingList& pending);
+                    TPendingList& pending);
 
     // Helpers ---------------------------------------------------------------------------------------
     // Takes the plan and parameters, and the managers the operation reads.
@@ -355,9 +377,9 @@ protected:
     static bool iHolds(const TPlanifiedObject* worker, const TBasicPoint* item);
     // Whether an item of the employee other than `self` overlaps [from, to).
     bool iOverlapsOther(const TPlanifiedObject* worker, const TBasicPoint* self, int64_t from, int64_t to) const;
-    // A new Libre piece of a slot: into the plan under its employee, the slot list and the
-    // candidates; deleted when the plan refuses it.
-    void iAddPiece(std::unique_ptr<TItemPlann> piece, TCandidates& candidates);
+    // A new Libre piece of a slot: into the plan under its employee and the slot list (and so
+    // among the candidates); deleted when the plan refuses it.
+    void iAddPiece(std::unique_ptr<TItemPlann> piece);
 
     // Helpers of the edits ----------------------------------------------------------------------------
     // Whether a reorganisation gives the item's task back: a task item neither FIXED nor DONE
@@ -390,9 +412,9 @@ protected:
     // The covering pass over the slots (the free tasks unpacked first), then the free tasks packed.
     void iCoverAndZip(TPointList& slots);
 
-    // The slot list of a covering pass, indexed for the candidate search: dedicated slots by post,
-    // undedicated ones by post group or by their employee's profession. Remembers the order in
-    // which the slots arrived.
+    // The slot list of a covering pass, indexed for the candidate search: dedicated slots by post
+    // (apart those whose group holds the post), undedicated ones by post group or by their
+    // employee's profession. Remembers the order in which the slots arrived.
     class TSlotIndex {
     public:
         explicit TSlotIndex(TAlgorithm& owner) : m_Owner(owner) {}
@@ -401,47 +423,27 @@ protected:
         void Clear();
         bool Empty() const { return m_Slots.empty(); }
         void Reserve(size_t count) { m_Slots.reserve(count); }
-        // The candidates of the post (identifier and PROFESSIONS) in candidate order.
-        TPointList Candidates(int32_t post, int32_t professions);
+        // The candidates of the post (identifier and PROFESSIONS).
+        void Candidates(int32_t post, int32_t professions, TCandidates& candidates);
 
     private:
-        enum TBucketKind : uint8_t { bkPost, bkGroup, bkProfession, bkNone };
-        // A slot as listed: the candidate order's key (start, duration, post reference, arrival),
-        // read when the slot arrives.
-        struct TEntry {
-            int64_t Start;
-            int64_t Duration;
-            int32_t Activity;
-            uint64_t Seq;
-            TBasicPoint* Slot; // null once removed
-            bool operator<(const TEntry& o) const {
-                if (Start != o.Start) return Start < o.Start;
-                if (Duration != o.Duration) return Duration < o.Duration;
-                if (Activity != o.Activity) return Activity < o.Activity;
-                return Seq < o.Seq;
-            }
-        };
+        enum TBucketKind : uint8_t { bkPost, bkPostInGroup, bkGroup, bkProfession, bkNone };
         struct TInfo {
-            TEntry Key;
+            TSlotEntry Key;
             TBucketKind Kind;
             int32_t Bucket;
         };
-        // The slots of one dedication, group or profession: those in candidate order, then
-        // those arrived since the bucket was last read.
-        struct TBucket {
-            std::vector<TEntry> Sorted;
-            std::vector<TEntry> Arrived;
-            size_t Removed = 0;
-        };
-        using TBuckets = std::map<int32_t, TBucket>;
+        using TBuckets = std::map<int32_t, TSlotBucket>;
         TBuckets* iBuckets(TBucketKind kind);
         // Brings the arrivals into order and drops removed slots when they are many.
-        static void iOrder(TBucket& bucket);
+        static void iOrder(TSlotBucket& bucket);
 
         TAlgorithm& m_Owner;
         uint64_t m_Seq = 0;
+        bool m_Read = false; // a bucket was read: arrivals go to the ordered part at once
         std::unordered_map<const TBasicPoint*, TInfo> m_Slots;
         TBuckets m_ByPost;
+        TBuckets m_ByPostInGroup;
         TBuckets m_ByGroup;
         TBuckets m_ByProfession;
     };

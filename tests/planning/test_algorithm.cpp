@@ -3,6 +3,8 @@
 // stamps and packed free tasks.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,20 @@ using namespace algotest;
 
 namespace {
 
-using AlgorithmTest = AlgorithmFixture;
+class AlgorithmTest : public AlgorithmFixture {
+protected:
+    // Post 1 of profession 7 in group 50 (group 51 without it); employee 1 of profession 7, 2 of
+    // 8; the algorithm bound to the plan.
+    void CandidateScene() {
+        Post(1, 7);
+        m_Clasify->Node(50, 12);
+        m_Clasify->Node(51, 12);
+        m_Clasify->Member(50, bcPlaza, 1);
+        Worker(1, 7);
+        Worker(2, 8);
+        m_Algorithm.iBind(&m_Plan, &m_Params);
+    }
+};
 
 // "dd/mm/yyyy hh:mm - hh:mm" of a span of the period.
 std::string Text(TSpan span) {
@@ -259,13 +274,7 @@ TEST_F(AlgorithmTest, OnlyThePostsToCoverAreTreated) {
 }
 
 TEST_F(AlgorithmTest, CandidatesOfAPostByDedicationGroupAndProfession) {
-    Post(1, 7);
-    m_Clasify->Node(50, 12);
-    m_Clasify->Node(51, 12);
-    m_Clasify->Member(50, bcPlaza, 1);
-    Worker(1, 7);
-    Worker(2, 8);
-    m_Algorithm.iBind(&m_Plan, &m_Params);
+    CandidateScene();
     std::vector<std::unique_ptr<TItemPlann>> slots;
     auto slot = [&](int hour, int32_t worker, int32_t post, int32_t group) {
         slots.push_back(std::make_unique<TItemPlann>());
@@ -290,6 +299,59 @@ TEST_F(AlgorithmTest, CandidatesOfAPostByDedicationGroupAndProfession) {
     TAlgorithm::TCandidates candidates;
     m_Algorithm.iGetFreeItemsWorkers(m_Posts->GetObjectA(1, false), candidates);
     EXPECT_EQ(candidates.GetPoints(), (TAlgorithm::TPointList{noGroup, profession, grouped, dedicated}));
+    m_Algorithm.m_SlotIndex.Clear();
+}
+
+// The best candidate found by score class must be the one the full ranking of every
+// overlapping candidate chooses: random slots of every kind, many of them alike (ties), taken out
+// and cut pieces coming in between the tasks.
+TEST_F(AlgorithmTest, TheBestCandidateIsTheOneTheFullRankingChooses) {
+    CandidateScene();
+    TBasicObject* post = m_Posts->GetObjectA(1, false);
+    std::mt19937 random(2024);
+    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    // Quarter hours of one day and a half: few distinct starts and lengths.
+    auto quarter = [&](int from, int to) { return At(0, 0) + 900 * int64_t{pick(from, to)}; };
+    std::vector<std::unique_ptr<TItemPlann>> slots;
+    auto slot = [&](int64_t start, int64_t length) {
+        // Dedicated (in group 50 or not), in group 50 or 51, or by profession 7 or 8.
+        static const int32_t kinds[][3] = {{1, 0, 1}, {1, 50, 1}, {0, 50, 1}, {0, 51, 1}, {0, 0, 1}, {0, 0, 2}, {2, 0, 1}};
+        const auto& kind = kinds[pick(0, 6)];
+        slots.push_back(std::make_unique<TItemPlann>());
+        TItemPlann* item = slots.back().get();
+        item->SetState(tpHorario);
+        item->SetInicio(TFecha(start));
+        item->SetDuration(TDuration(length));
+        item->SetActivity(kind[0]);
+        item->SetActivityGroup(kind[1]);
+        item->SetWorker(kind[2]);
+        m_Algorithm.m_SlotIndex.Add(item);
+    };
+    for (int i = 0; i < 300; ++i)
+        slot(quarter(0, 140), 900 * int64_t{pick(1, 40)});
+    TAlgorithm::TCandidates candidates;
+    m_Algorithm.iGetFreeItemsWorkers(post, candidates);
+    int chosen = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::unique_ptr<TItemActivity> task(plantest::Task(1, quarter(0, 140), 900 * int64_t{pick(1, 40)}));
+        const int64_t start = task->StartValue(), end = task->GetEndDate().Value();
+        TAlgorithm::TPointList overlapping = candidates.Overlapping(start, end);
+        TAlgorithm::TRanking ranking;
+        if (!overlapping.empty()) m_Algorithm.iMakeOrder(post, task.get(), overlapping, ranking);
+        const TAlgorithm::TCandidates::TChoice best = candidates.Best(start, end, task->GetDurationValue());
+        if (ranking.empty()) {
+            EXPECT_EQ(best.Slot, nullptr) << Text({start, end});
+            continue;
+        }
+        ++chosen;
+        EXPECT_EQ(best.Slot, std::prev(ranking.end())->second) << Text({start, end});
+        EXPECT_EQ(best.Key, std::prev(ranking.end())->first) << Text({start, end});
+        // The chosen slot leaves; now and then a piece of another arrives.
+        m_Algorithm.m_SlotIndex.Remove(std::prev(ranking.end())->second);
+        if (round % 3 == 0) slot(quarter(0, 140), 900 * int64_t{pick(1, 20)});
+        if (round % 50 == 0) m_Algorithm.iGetFreeItemsWorkers(post, candidates);
+    }
+    EXPECT_GT(chosen, 100);
     m_Algorithm.m_SlotIndex.Clear();
 }
 

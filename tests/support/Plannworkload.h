@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,67 @@ inline TCoverage Coverage(TPlann& plan, const TFecha& from, const TFecha& to) {
             uncovered += Within(tasks->GetPoint(i), from, to);
     c.Needed = c.Covered + uncovered;
     return c;
+}
+
+// FNV-1a over 64-bit values and texts.
+class TDigest {
+public:
+    void Add(int64_t value) {
+        for (int i = 0; i < 8; ++i)
+            Byte(static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i)));
+    }
+    void Add(const std::string& text) {
+        Add(static_cast<int64_t>(text.size()));
+        for (unsigned char c : text)
+            Byte(c);
+    }
+    std::string Hex() const {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(m_Hash));
+        return text;
+    }
+
+private:
+    void Byte(uint8_t b) {
+        m_Hash ^= b;
+        m_Hash *= 0x100000001B3ull;
+    }
+    uint64_t m_Hash = 0xCBF29CE484222325ull;
+};
+
+// The digest of a plan's outcome: every employee's items (interval, type and, for planned items,
+// employee, post, group, schedules, owner and flags) and every post's free tasks, in the plan's
+// order. Two runs that make one choice differently give different digests.
+inline std::string Digest(TPlann& plan) {
+    TDigest digest;
+    for (const auto& [id, worker] : plan.GetPlanifiedWorkers()) {
+        digest.Add(id);
+        digest.Add(worker->Count());
+        for (int i = 0; i < worker->Count(); ++i) {
+            const TBasicPoint* p = worker->GetPoint(i);
+            digest.Add(p->StartValue());
+            digest.Add(p->GetDurationValue());
+            digest.Add(p->GetType());
+            if (const TItemPlann* item = TItemPlann::Cast(p))
+                for (int64_t v : {int64_t{item->GetWorker()}, int64_t{item->GetActivity()}, int64_t{item->GetActivityGroup()},
+                                  int64_t{item->GetSeqSchedule()}, int64_t{item->GetSchedule()},
+                                  int64_t{item->GetOrigWorker()}, int64_t{item->GetFixed()}, int64_t{item->GetDone()}})
+                    digest.Add(v);
+        }
+    }
+    plan.UnzipFreeTasks();
+    for (const auto& [post, tasks] : plan.GetFreeTasksMgr()) {
+        digest.Add(post);
+        digest.Add(tasks->Count());
+        for (int i = 0; i < tasks->Count(); ++i) {
+            const TBasicPoint* p = tasks->GetPoint(i);
+            digest.Add(p->StartValue());
+            digest.Add(p->GetDurationValue());
+            digest.Add(p->GetEndDate().Value());
+            digest.Add(p->GetType());
+        }
+    }
+    return digest.Hex();
 }
 
 } // namespace plannworkload
