@@ -1051,6 +1051,16 @@ bool TPlannMgr::Planify(TPlann* plan, TParamsAlgorithm* params, TUnderOperation*
     return result;
 }
 
+namespace {
+// The operation of a planning run. Its work takes the parameters over when it runs; an
+// operation that ends without running (stopped, or the list emptied first) frees them itself.
+class TPlanifyOperation : public TUnderOperation {
+public:
+    TPlanifyOperation() : TUnderOperation(true) {}
+    ~TPlanifyOperation() override { delete static_cast<TAutomaticObject*>(GetParam2()); }
+};
+} // namespace
+
 int32_t TPlannMgr::StartPlanify(const std::string& sessionId, const std::string& parameters) {
     auto params = std::make_unique<TParamsAlgorithm>();
     if (!iReadParameters(parameters, *params, ReadParamsFailure)) return 0;
@@ -1058,14 +1068,13 @@ int32_t TPlannMgr::StartPlanify(const std::string& sessionId, const std::string&
     try {
         TPlann* copy = iWorkingCopy(params->GetPlann());
         if (!UnderOperationMgr) throw Exception(Transport::Translate("No hay gestor de operaciones"));
-        auto operation = std::make_unique<TUnderOperation>(true);
+        auto operation = std::make_unique<TPlanifyOperation>();
         operation->SetParam1(static_cast<TBasicObject*>(copy));
         operation->SetParam2(static_cast<TAutomaticObject*>(params.get()));
         operation->AddEvent(PlanifyOperationEvent);
-        // The manager owns the operation from here on; the operation's work owns the
-        // parameters once it runs.
+        // The manager owns the operation from here on, and the operation the parameters.
+        params.release();
         id = UnderOperationMgr->AddOperation(operation.release(), sessionId);
-        if (id != 0) params.release();
     } catch (const std::exception& e) {
         PushCaught("Ocurrió una excepción al planificar", e);
         id = 0;

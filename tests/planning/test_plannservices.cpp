@@ -257,6 +257,18 @@ TEST_F(PlannServicesTest, StartPlanifyLoadsThePlanRunsItsWorkingCopyAndRefusesWh
     EXPECT_EQ(clasifytest::Messages(), std::vector<std::string>{"No fue posible leer los parámetros de planificación"});
 }
 
+TEST_F(PlannServicesTest, AnOperationThatNeverRunsFreesItsParameters) {
+    // The leak check of the sanitizer build sees parameters left behind.
+    plannworkload::RunParams(W, RunParams);
+    std::string run;
+    ASSERT_TRUE(TXMLStream::WriteObject(run, TParamsAlgorithm::Class, &RunParams));
+    const int32_t id = PlannMgr->StartPlanify("sesión", run);
+    ASSERT_GT(id, 0);
+    ASSERT_NE(UnderOperationMgr->GetOperation(id)->GetParam2(), nullptr);
+    UnderOperationMgr->ResetList();
+    EXPECT_EQ(UnderOperationMgr->GetOperation(id), nullptr);
+}
+
 // A calendar manager whose load fails, in a model of the plan manager alone.
 class TBrokenCalendars : public TTestObjectMgr {
 public:
