@@ -28,7 +28,6 @@ namespace {
 using plannworkload::TWorkload;
 
 constexpr int64_t Hour = 3600;
-constexpr int64_t Day = 86400;
 
 int64_t Secs(int y, int m, int d, int h = 0, int n = 0) {
     return TFecha(EncodeDateTime(y, m, d, h, n, 0, 0)).Value();
