@@ -48,13 +48,13 @@ bool MayServe(const TSlot& slot, int32_t post, int32_t postProfessions) {
 }
 
 int Run() {
-    plannworkload::TSpec spec;
-    spec.Employees = 20;
-    spec.Posts = 5;
-    spec.Months = 1;
-    spec.Professions = 2;
-    spec.Groups = 1;
-    benchsupport::TPlannModel model(spec);
+    plannworkload::TShape shape;
+    shape.Employees = 20;
+    shape.Posts = 5;
+    shape.Months = 1;
+    shape.Professions = 2;
+    shape.Groups = 1;
+    benchsupport::TPlannModel model(shape);
     const TFecha from = model.Workload.From;
     const TFecha to = from.IncDay(14);
 

@@ -39,12 +39,12 @@ using benchsupport::Seconds;
 using benchsupport::TClock;
 using benchsupport::TPlannModel;
 
-plannworkload::TSpec Spec(int employees, int months) {
-    plannworkload::TSpec spec;
-    spec.Employees = employees;
-    spec.Posts = employees / 10;
-    spec.Months = months;
-    return spec;
+plannworkload::TShape Shape(int employees, int months) {
+    plannworkload::TShape shape;
+    shape.Employees = employees;
+    shape.Posts = employees / 10;
+    shape.Months = months;
+    return shape;
 }
 
 // One full run of a fresh copy of the stored plan; its seconds (the copy is left in `plan`).
@@ -91,7 +91,7 @@ void Report(benchmark::State& state, const TPlannModel& model, double run, TPlan
 }
 
 void BM_PlanifyYear(benchmark::State& state) {
-    TPlannModel model(Spec(1000, 12));
+    TPlannModel model(Shape(1000, 12));
     std::unique_ptr<TPlann> plan;
     double best = 1e300, bestBaseline = 1e300;
     for (auto _ : state) {
@@ -116,7 +116,7 @@ void ShowProgress() {
 }
 
 void BM_PlanifyWithOperation(benchmark::State& state) {
-    TPlannModel model(Spec(1000, 12));
+    TPlannModel model(Shape(1000, 12));
     std::unique_ptr<TPlann> plan;
     double run = 0;
     for (auto _ : state) {
@@ -138,7 +138,7 @@ std::map<std::pair<int, int>, double> g_PerEmployeeDay;
 void BM_PlanifyScaling(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));
     const int months = static_cast<int>(state.range(1));
-    TPlannModel model(Spec(employees, months));
+    TPlannModel model(Shape(employees, months));
     std::unique_ptr<TPlann> plan;
     double best = 1e300;
     for (auto _ : state)
@@ -195,7 +195,7 @@ bool FindAssignable(TPlann& plan, std::string& task, int32_t& worker) {
 }
 
 void BM_PlanifyEdits(benchmark::State& state) {
-    TPlannModel model(Spec(1000, 12));
+    TPlannModel model(Shape(1000, 12));
     const int32_t id = model.Workload.Plann;
     model.Plan();
     double full = 0, object = 0, assign = 0;

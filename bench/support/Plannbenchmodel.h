@@ -24,13 +24,13 @@ namespace benchsupport {
 
 class TPlannModel {
 public:
-    explicit TPlannModel(const plannworkload::TSpec& spec) : m_OldEnv(TGlobalMgr::Instance().GetFileEnv()) {
+    explicit TPlannModel(const plannworkload::TShape& shape) : m_OldEnv(TGlobalMgr::Instance().GetFileEnv()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-plann-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) throw std::runtime_error("sin carpeta temporal");
         m_Dir = tmpl;
         ::setenv("VARDEX_WORKDIR", m_Dir.c_str(), 1);
         // Mid-year of the workload's year: its calendars and defaults belong to that year.
-        SetClock([year = spec.Year] { return EncodeDateTime(year, 6, 1, 9, 0, 0, 0); });
+        SetClock([year = shape.Year] { return EncodeDateTime(year, 6, 1, 9, 0, 0, 0); });
         const std::string db = m_Dir + "/plann.db";
         if (std::FILE* f = std::fopen(db.c_str(), "ab")) std::fclose(f);
         TGlobalMgr& global = TGlobalMgr::Instance();
@@ -41,7 +41,7 @@ public:
                                .string());
         ModelFactories::Install();
         if (!ControlMgrs::Init()) throw std::runtime_error("el modelo no arranca: " + MessagesMgr->PopMessages());
-        Workload = plannworkload::Generate(spec);
+        Workload = plannworkload::Generate(shape);
         ControlMgrs::Reset(false);
         if (!ControlMgrs::Init()) throw std::runtime_error("el modelo no arranca: " + MessagesMgr->PopMessages());
         MessagesMgr->PopMessages();

@@ -28,14 +28,14 @@ protected:
         ClasifyDbTest::SetUp();
         ASSERT_TRUE(StartUp());
         // Few professions and groups for many employees: the ranking's ties decide most tasks.
-        plannworkload::TSpec spec;
-        spec.Employees = 60;
-        spec.Posts = 6;
-        spec.Months = 2;
-        spec.Professions = 2;
-        spec.Groups = 2;
-        spec.Seed = 77;
-        W = plannworkload::Generate(spec);
+        plannworkload::TShape shape;
+        shape.Employees = 60;
+        shape.Posts = 6;
+        shape.Months = 2;
+        shape.Professions = 2;
+        shape.Groups = 2;
+        shape.Seed = 77;
+        W = plannworkload::Generate(shape);
         ShutDown();
         ASSERT_TRUE(StartUp());
         MessagesMgr->PopMessages();

@@ -66,13 +66,13 @@ protected:
     void SetUp() override {
         ClasifyDbTest::SetUp();
         ASSERT_TRUE(StartUp());
-        plannworkload::TSpec spec;
-        spec.Employees = 24;
-        spec.Posts = 6;
-        spec.Months = 1;
-        spec.Professions = 2;
-        spec.Groups = 2;
-        W = plannworkload::Generate(spec);
+        plannworkload::TShape shape;
+        shape.Employees = 24;
+        shape.Posts = 6;
+        shape.Months = 1;
+        shape.Professions = 2;
+        shape.Groups = 2;
+        W = plannworkload::Generate(shape);
         // Started again, as a session on that database would be.
         ShutDown();
         ASSERT_TRUE(StartUp());

@@ -52,7 +52,7 @@
 
 namespace plannworkload {
 
-struct TSpec {
+struct TShape {
     int Employees = 1000;
     int Posts = 100;
     int Year = 2024;
@@ -126,20 +126,20 @@ inline int32_t Sequence(const std::string& code, const std::vector<int64_t>& sta
 
 } // namespace detail
 
-inline TWorkload Generate(const TSpec& spec) {
+inline TWorkload Generate(const TShape& shape) {
     using namespace detail;
-    TRandom random(spec.Seed);
+    TRandom random(shape.Seed);
     TWorkload w;
-    w.From = TFecha(EncodeDate(spec.Year, 1, 1));
-    w.To = TFecha(IncMonth(EncodeDate(spec.Year, 1, 1), spec.Months));
+    w.From = TFecha(EncodeDate(shape.Year, 1, 1));
+    w.To = TFecha(IncMonth(EncodeDate(shape.Year, 1, 1), shape.Months));
 
-    for (int p = 0; p < spec.Professions; ++p) {
+    for (int p = 0; p < shape.Professions; ++p) {
         auto profession = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
         profession->SetCode("PROF" + std::to_string(p + 1));
         Check(SimpleObjectsMgr->SaveObject(profession.get()), "la profesión");
         w.Professions.push_back(profession->GetRef());
     }
-    for (int g = 0; g < spec.Groups; ++g) {
+    for (int g = 0; g < shape.Groups; ++g) {
         auto node = NewObject<TClasifyNode>(ClasifyMgr);
         node->SetCode("GRUPO" + std::to_string(g + 1));
         node->SetOwner(bcEstructura);
@@ -160,7 +160,7 @@ inline TWorkload Generate(const TSpec& spec) {
     auto calendar = NewObject<TCalendar>(CalendarMgr);
     calendar->SetCode("CAL_REGIONAL");
     for (auto [month, day] : {std::pair{3, 19}, std::pair{9, 11}}) {
-        TCyclePoint holiday(TFecha(EncodeDate(spec.Year, month, day)), tpFestivo, TDuration(24 * H));
+        TCyclePoint holiday(TFecha(EncodeDate(shape.Year, month, day)), tpFestivo, TDuration(24 * H));
         holiday.SetPeriodicity(tgAnual);
         holiday.SetWithWeekend(true);
         calendar->AddCycle(&holiday, nullptr, false);
@@ -169,12 +169,12 @@ inline TWorkload Generate(const TSpec& spec) {
     const int32_t regional = calendar->GetRef();
 
     const TDateTime taskEnd = IncYear(w.To.AsDateTime(), 1);
-    for (int i = 0; i < spec.Posts; ++i) {
+    for (int i = 0; i < shape.Posts; ++i) {
         auto post = NewObject<TActivity>(ActivityMgr);
         post->SetCode("PUESTO" + std::to_string(i + 1));
         post->SetInitTasks(w.From.AsDateTime());
         post->SetEndTasks(taskEnd);
-        post->SetProfessions(TSmartRef(w.Professions[static_cast<size_t>(random.Below(spec.Professions))]));
+        post->SetProfessions(TSmartRef(w.Professions[static_cast<size_t>(random.Below(shape.Professions))]));
         const bool night = i % 3 == 0;
         const bool weekdays = !night && random.Below(5) == 0;
         std::vector<int64_t> starts{7 * H, 15 * H};
@@ -185,12 +185,12 @@ inline TWorkload Generate(const TSpec& spec) {
             need.SetWithWeekend(!weekdays);
             post->AddCycle(&need, nullptr, false);
         }
-        if (spec.Groups > 0 && i % 3 == 1) post->SetImportNode(w.Groups[static_cast<size_t>(random.Below(spec.Groups))]);
+        if (shape.Groups > 0 && i % 3 == 1) post->SetImportNode(w.Groups[static_cast<size_t>(random.Below(shape.Groups))]);
         Check(ActivityMgr->SaveObject(post.get()), "el puesto");
         w.Posts.push_back(post->GetRef());
     }
 
-    for (int i = 0; i < spec.Employees; ++i) {
+    for (int i = 0; i < shape.Employees; ++i) {
         auto worker = NewObject<TWorker>(WorkerMgr);
         worker->SetCode("EMP" + std::to_string(i + 1));
         worker->SetFullName("Empleado " + std::to_string(i + 1));
@@ -205,14 +205,14 @@ inline TWorkload Generate(const TSpec& spec) {
         contract.SetEndWork(TFecha(taskEnd));
         // One in eight on the office week, the others on a rotating one.
         contract.SetSchedule(w.Sequences[static_cast<size_t>(random.Below(8))]);
-        int32_t professions = w.Professions[static_cast<size_t>(random.Below(spec.Professions))];
+        int32_t professions = w.Professions[static_cast<size_t>(random.Below(shape.Professions))];
         if (kind == 0 && !w.Posts.empty()) {
             const int32_t post = w.Posts[static_cast<size_t>(random.Below(static_cast<int>(w.Posts.size())))];
             contract.SetActivity(post);
             if (auto* object = dynamic_cast<TActivity*>(ActivityMgr->GetObjectA(post, false)))
                 professions = object->GetProfessions().Value();
-        } else if (kind == 1 && spec.Groups > 0) {
-            contract.SetActivityGroup(w.Groups[static_cast<size_t>(random.Below(spec.Groups))]);
+        } else if (kind == 1 && shape.Groups > 0) {
+            contract.SetActivityGroup(w.Groups[static_cast<size_t>(random.Below(shape.Groups))]);
         }
         worker->SetProfessions(TSmartRef(professions));
         worker->AddCycle(&contract, nullptr, false);
