@@ -20,60 +20,17 @@
 #include "Sysutils.h"
 #include "Worker.h"
 #include "Workermgr.h"
+#include "../tests/support/Testcachemgrs.h"
 
 namespace {
 
-// A post with the one property employees read.
-class TFuzzPost : public TBasicObject {
-public:
-    TFuzzPost() {
-        StartAutomatization();
-        Reset();
-    }
-    TBasicClass GetClass() const override { return bcPlaza; }
-    TAutomaticObject* InstanceOf() override { return new TFuzzPost; }
-    TSmartRef GetProfessions() const { return m_Professions; }
-    void SetProfessions(const TSmartRef& value) { m_Professions = value; }
-
-protected:
-    void iStartAutomatization() override {
-        if (IsAutomatizationInited(bcPlaza)) return;
-        TBasicObject::iStartAutomatization();
-        AddAutomaticProperty(bcPlaza, new AutomaticProperty<TSmartRef>(utReferenciaMultiple, "PROFESSIONS",
-                                                                       &TFuzzPost::GetProfessions,
-                                                                       &TFuzzPost::SetProfessions));
-    }
-
-private:
-    TSmartRef m_Professions;
-};
-
-// A manager whose objects live in its cache only.
-class TCacheMgr : public TBasicObjectMgr {
-public:
-    explicit TCacheMgr(TBasicClass cls) : m_Class(cls) {}
-    TBasicObject* iGetNewObject() override { return nullptr; }
-    TBasicClass GetClass() const override { return m_Class; }
-    int SaveObjects(TBasicObjectList&) override { return 0; }
-    short DelObject(TBasicObject*, bool) override { return 0; }
-    bool DelObjects(TObjectRefList&) override { return false; }
-    int LoadObjects() override { return 0; }
-
-private:
-    TBasicClass m_Class;
-};
-
 struct TWorld {
-    TCacheMgr Posts{bcPlaza};
-    TCacheMgr Sequences{bcHorarios};
+    TTestPostMgr Posts{false};
+    TTestObjectMgr Sequences{bcHorarios, false};
     std::unique_ptr<TWorkerMgr> Workers;
 
     TWorld() {
-        auto* post = new TFuzzPost;
-        post->SetRef(1);
-        post->SetCode("P1");
-        post->SetProfessions(3);
-        Posts.RegisterObject(post);
+        Posts.Add(1, "P1", 3);
         // Seven days of 09:00-13:00 and 15:00-18:00, the night of Sunday 22:00-06:00.
         auto* sequence = new TSeqSchedule;
         sequence->SetRef(1);

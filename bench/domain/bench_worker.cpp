@@ -19,6 +19,7 @@
 #include "Schedule.h"
 #include "Seqschedule.h"
 #include "Worker.h"
+#include "../../tests/support/Testunitymgr.h"
 
 namespace {
 
@@ -31,30 +32,16 @@ double Seconds(TClock::time_point from) {
     return std::chrono::duration<double>(TClock::now() - from).count();
 }
 
-// A manager whose objects live in its cache only (it never touches the environment file).
-class TCacheMgr : public TBasicObjectMgr {
-public:
-    explicit TCacheMgr(TBasicClass cls) : m_Class(cls) {}
-    TBasicObject* iGetNewObject() override { return nullptr; }
-    TBasicClass GetClass() const override { return m_Class; }
-    int SaveObjects(TBasicObjectList&) override { return 0; }
-    short DelObject(TBasicObject*, bool) override { return 0; }
-    bool DelObjects(TObjectRefList&) override { return false; }
-    int LoadObjects() override { return 0; }
-
-private:
-    TBasicClass m_Class;
-};
-
 TFecha YearStart() {
     return TFecha(EncodeDate(2006, 1, 1));
 }
 
 // The sequence, the calendar and the incidence type that every employee refers to.
 struct TWorld {
-    TCacheMgr Sequences{bcHorarios};
-    TCacheMgr Calendars{bcCalendario};
-    TCacheMgr Incidences{bcIncidencia};
+    // Cache-only managers that leave the environment file alone.
+    TTestObjectMgr Sequences{bcHorarios, false};
+    TTestObjectMgr Calendars{bcCalendario, false};
+    TTestObjectMgr Incidences{bcIncidencia, false};
 
     TWorld() {
         auto* sequence = new TSeqSchedule;

@@ -24,6 +24,7 @@
 #include "Plann.h"
 #include "Worker.h"
 #include "../support/Benchdb.h"
+#include "../../tests/support/Testcachemgrs.h"
 
 namespace {
 
@@ -34,26 +35,6 @@ constexpr int64_t Hour = 3600;
 constexpr int64_t Day = 86400;
 constexpr int Days = 365;
 constexpr int Professions = 10;
-
-// Posts or employees kept in the cache only.
-template <class T, TBasicClass C> class TCacheMgr : public TBasicObjectMgr {
-public:
-    TCacheMgr() { T().StartAutomatization(); }
-    TBasicObject* iGetNewObject() override { return new T; }
-    TBasicClass GetClass() const override { return C; }
-    int SaveObjects(TBasicObjectList&) override { return 0; }
-    short DelObject(TBasicObject*, bool) override { return 0; }
-    bool DelObjects(TObjectRefList&) override { return false; }
-    int LoadObjects() override { return 0; }
-    T* Add(int32_t id, int32_t professions) {
-        auto* object = new T;
-        object->SetRef(id);
-        object->SetCode("C" + std::to_string(id));
-        object->SetProfessions(professions);
-        RegisterObject(object);
-        return object;
-    }
-};
 
 struct TPlainSlot {
     int32_t post;
@@ -67,13 +48,13 @@ public:
         std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-bench-XXXXXX").string();
         m_Dir = ::mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
         TGlobalMgr::Instance().SetFileEnv(m_Dir + "/Enviroment.xml");
-        m_Posts = std::make_unique<TCacheMgr<TActivity, bcPlaza>>();
-        m_Workers = std::make_unique<TCacheMgr<TWorker, bcEmpleado>>();
+        m_Posts = std::make_unique<TTestCacheMgr<TActivity, bcPlaza>>(false);
+        m_Workers = std::make_unique<TTestCacheMgr<TWorker, bcEmpleado>>(false);
         m_From = TFecha(EncodeDate(2023, 1, 2));
         for (int32_t id = 1; id <= posts; ++id)
-            m_PostList.push_back(m_Posts->Add(id, id % Professions));
+            m_PostList.push_back(m_Posts->Add(id, "C" + std::to_string(id), id % Professions));
         for (int32_t id = 1; id <= employees; ++id)
-            m_WorkerList.push_back(m_Workers->Add(id, id % Professions));
+            m_WorkerList.push_back(m_Workers->Add(id, "C" + std::to_string(id), id % Professions));
     }
     ~TBenchRun() {
         m_Workers.reset();
@@ -148,8 +129,8 @@ public:
 private:
     std::string m_OldEnv;
     std::string m_Dir;
-    std::unique_ptr<TCacheMgr<TActivity, bcPlaza>> m_Posts;
-    std::unique_ptr<TCacheMgr<TWorker, bcEmpleado>> m_Workers;
+    std::unique_ptr<TTestCacheMgr<TActivity, bcPlaza>> m_Posts;
+    std::unique_ptr<TTestCacheMgr<TWorker, bcEmpleado>> m_Workers;
     std::vector<TActivity*> m_PostList;
     std::vector<TWorker*> m_WorkerList;
     TFecha m_From;

@@ -16,6 +16,7 @@
 #include "Messagesmgr.h"
 #include "Planifyrest.h"
 #include "Rutinasfecha.h"
+#include "Testcachemgrs.h"
 #include "Testschedules.h"
 #include "Testunitymgr.h"
 #include "Worker.h"
@@ -30,47 +31,6 @@ inline TFecha Day(int y, int m, int d) {
 inline TFecha At(int y, int m, int d, int h, int n = 0) {
     return TFecha(EncodeDateTime(y, m, d, h, n, 0, 0));
 }
-
-// A post: only the base properties and PROFESSIONS, which is all employees read of posts.
-class TTestPost : public TBasicObject {
-public:
-    TTestPost() {
-        StartAutomatization();
-        Reset();
-    }
-    TBasicClass GetClass() const override { return bcPlaza; }
-    TAutomaticObject* InstanceOf() override { return new TTestPost; }
-    TSmartRef GetProfessions() const { return m_Professions; }
-    void SetProfessions(const TSmartRef& value) { m_Professions = value; }
-
-protected:
-    void iStartAutomatization() override {
-        if (IsAutomatizationInited(bcPlaza)) return;
-        TBasicObject::iStartAutomatization();
-        auto* professions = new AutomaticProperty<TSmartRef>(utReferenciaMultiple, "PROFESSIONS",
-                                                             &TTestPost::GetProfessions, &TTestPost::SetProfessions);
-        professions->m_Class = bcObjetoAuxiliar;
-        AddAutomaticProperty(bcPlaza, professions);
-    }
-
-private:
-    TSmartRef m_Professions;
-};
-
-// The posts of the tests, kept in the cache.
-class TTestPostMgr : public TTestObjectMgr {
-public:
-    TTestPostMgr() : TTestObjectMgr(bcPlaza) {}
-    TBasicObject* iGetNewObject() override { return new TTestPost; }
-    TTestPost* Add(int32_t id, const std::string& code, int32_t professions) {
-        auto post = std::make_unique<TTestPost>();
-        post->SetRef(id);
-        post->SetCode(code);
-        post->SetProfessions(professions);
-        if (!RegisterObject(post.get())) return nullptr;
-        return post.release();
-    }
-};
 
 // An entry of the given kind over [start, end] on a schedule sequence.
 inline TPlanifyRest Entry(TRestrictionType kind, TFecha start, TFecha end, int32_t schedule = 0) {

@@ -22,6 +22,7 @@
 #include "Planifyrest.h"
 #include "Plann.h"
 #include "Seqschedulemgrcom.h"
+#include "Testcachemgrs.h"
 #include "Testschedules.h"
 #include "Testunitymgr.h"
 #include "Worker.h"
@@ -65,23 +66,9 @@ inline int64_t Length(const TSpanList& spans) {
     return total;
 }
 
-// Posts (TActivity) and employees (TWorker) kept in the cache; the manager registers the
-// class's properties, as the real ones do.
-template <class T, TBasicClass Cls> class TCacheMgr : public TTestObjectMgr {
-public:
-    TCacheMgr() : TTestObjectMgr(Cls) { T().StartAutomatization(); }
-    TBasicObject* iGetNewObject() override { return new T; }
-    T* Add(int32_t id, const std::string& code, int32_t professions) {
-        auto object = std::make_unique<T>();
-        object->SetRef(id);
-        object->SetCode(code);
-        object->SetProfessions(professions);
-        if (!RegisterObject(object.get())) return nullptr;
-        return object.release();
-    }
-};
-using TPostsMgr = TCacheMgr<TActivity, bcPlaza>;
-using TWorkersMgr = TCacheMgr<TWorker, bcEmpleado>;
+// Posts (TActivity) and employees (TWorker) kept in the cache.
+using TPostsMgr = TTestCacheMgr<TActivity, bcPlaza>;
+using TWorkersMgr = TTestCacheMgr<TWorker, bcEmpleado>;
 
 // Schedule sequences in the cache, with the schedule pool.
 class TPoolSeqMgr : public TTestSeqScheduleMgr, public TSeqScheduleMgrCom {};
