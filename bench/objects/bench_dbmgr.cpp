@@ -29,6 +29,7 @@
 #include "Messagesmgr.h"
 
 using namespace benchworker;
+using benchsupport::TDirect;
 
 namespace {
 
@@ -98,28 +99,6 @@ struct TRow {
     double Created, LastChange, Hours;
 };
 
-// A direct connection to the bench database.
-class TDirect {
-public:
-    explicit TDirect(const std::string& path) {
-        sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_busy_timeout(m_Db, 5000);
-        // The engine settings of the layer's sessions, so that only the layer's own work differs.
-        Exec("PRAGMA cache_size=-32768");
-    }
-    ~TDirect() { sqlite3_close(m_Db); }
-    void Exec(const std::string& sql) { sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr); }
-    sqlite3_stmt* Prepare(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(m_Db, sql.c_str(), -1, &st, nullptr);
-        return st;
-    }
-    sqlite3* Handle() const { return m_Db; }
-
-private:
-    sqlite3* m_Db = nullptr;
-};
-
 void BindWorker(sqlite3_stmt* st, int32_t id, const std::string& code, int32_t calendar, int32_t incidence) {
     sqlite3_bind_int(st, 1, id);
     sqlite3_bind_int(st, 2, 1);
@@ -144,6 +123,8 @@ public:
         Path = m_Dir + "/bench.db";
         TGlobalMgr::Instance().SetFileEnv(m_Dir + "/Enviroment.xml");
         Direct = std::make_unique<TDirect>(Path);
+        // The engine settings of the layer's sessions, so that only the layer's own work differs.
+        Direct->Exec("PRAGMA cache_size=-32768");
         Direct->Exec("PRAGMA journal_mode=WAL");
         for (const char* table : {"LOADWORKERS_TB", "SAVEWORKERS_TB", "IMPORTWORKERS_TB"})
             Direct->Exec(std::string("CREATE TABLE ") + table + " (" + Columns + WorkerColumns + ")");

@@ -20,6 +20,7 @@
 #include "Dbconnectionmgr.h"
 #include "Genericquery.h"
 #include "Globalmgr.h"
+#include "../objects/Benchworker.h"
 
 namespace benchsupport {
 
@@ -54,29 +55,9 @@ struct TBestTimes {
     }
 };
 
-// An entity of class C with only the base properties.
-template <TBasicClass C> class TBenchPlain : public TBasicObject {
-public:
-    TBenchPlain() {
-        StartAutomatization();
-        Reset();
-    }
-    TBasicClass GetClass() const override { return C; }
-    TAutomaticObject* InstanceOf() override { return new TBenchPlain<C>; }
-};
-
-// The manager of the objects T of class C over `table`.
-template <class T, TBasicClass C> class TBenchMgr : public TBasicObjectMgrS {
-public:
-    explicit TBenchMgr(const std::string& table) {
-        m_MainTableName = table;
-        T prototype;
-        iReinit(false);
-        iVerifyTables();
-    }
-    TBasicObject* iGetNewObject() override { return new T; }
-    TBasicClass GetClass() const override { return C; }
-};
+// A plain entity of any class and its database-backed manager.
+using benchworker::TBenchMgr;
+using benchworker::TBenchPlain;
 
 // A direct connection to the bench database.
 class TDirect {
