@@ -21,16 +21,11 @@ TSeqScheduleMgr* SeqScheduleMgr = nullptr;
 
 namespace {
 
-const char* const CRLF = "\r\n";
 constexpr int64_t SecondsPerDay = 86400;
 // Import attributes D1 .. D35, one per day.
 constexpr int ImportDays = 35;
 
 using TQueryPtr = std::unique_ptr<TGenericQuery>;
-
-void PushCaught(const std::string& phrase, const std::exception& e) {
-    if (MessagesMgr) MessagesMgr->PushException("EXP - " + Transport::Translate(phrase) + CRLF + e.what());
-}
 
 void RaiseLastScheduleId(int32_t id) {
     if (id > TSeqSchedule::m_LastScheduleId) TSeqSchedule::m_LastScheduleId = id;
@@ -163,12 +158,12 @@ int TSeqScheduleMgr::LoadSecondaryObjects(TBasicClass) {
                 ++rows;
             } catch (const std::exception& e) {
                 // A row that does not read is left out; the others still load.
-                PushCaught("Excepción al cargar los horarios diarios",
+                iPushCaught("Excepción al cargar los horarios diarios",
                            Exception(std::string(e.what()) + " (ID " + id.AsString() + ")"));
             }
         }
     } catch (const std::exception& e) {
-        PushCaught("Excepción al cargar los horarios diarios", e);
+        iPushCaught("Excepción al cargar los horarios diarios", e);
     }
     TScheduleList list(read.begin(), read.end());
     iAddSchedules(list);
@@ -207,7 +202,7 @@ bool TSeqScheduleMgr::iCompleteSave(TGenericQuery* target, TBasicObject* object)
         }
         return true;
     } catch (const std::exception& e) {
-        PushCaught("Excepción al grabar los horarios diarios", e);
+        iPushCaught("Excepción al grabar los horarios diarios", e);
         return false;
     }
 }
@@ -260,7 +255,7 @@ short TSeqScheduleMgr::GetSchedulesAsXML(std::string& out) {
         out = XMLToString(*document);
         return 1;
     } catch (const std::exception& e) {
-        PushCaught("Excepción al serializar los horarios", e);
+        iPushCaught("Excepción al serializar los horarios", e);
         return -1;
     }
 }
@@ -339,7 +334,7 @@ int32_t TSeqScheduleMgr::SaveObjectFromString(const std::string& xml) {
         return id;
     } catch (const std::exception& e) {
         restore();
-        PushCaught("Excepción al grabar los horarios", e);
+        iPushCaught("Excepción al grabar los horarios", e);
         return -1;
     }
 }

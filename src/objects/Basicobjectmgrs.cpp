@@ -522,6 +522,10 @@ void NullWhenZero(std::string& statement, const std::string& column) {
 
 } // namespace
 
+void TBasicObjectMgrS::iPushCaught(const std::string& phrase, const std::exception& e) {
+    PushCaught(Transport::Translate(phrase), e);
+}
+
 void TBasicObjectMgrS::iStoreNoReferenceAsNull(const std::string& column) {
     NullWhenZero(m_InsertSQL, column);
     NullWhenZero(m_UpdateSQL, column);

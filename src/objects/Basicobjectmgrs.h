@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,9 @@ protected:
     // smallest identifier of the rows just stored. A failure on the way raises `where`, CR LF
     // and the cause.
     void iVerifyTablesWithDefaults(const std::function<void()>& addDefaults, const std::string& where);
+    // Pushes "EXP - " + the translated phrase + CR LF + the exception's message, the failure of
+    // a manager's own step.
+    static void iPushCaught(const std::string& phrase, const std::exception& e);
     // Makes the INSERT and UPDATE texts store a reference column's 0 (no object) as NULL, so
     // that a foreign key on the column holds; NULL reads back as 0. Call after the table check
     // built the texts.

@@ -76,11 +76,6 @@ void PushException(const std::string& text) {
     if (MessagesMgr) MessagesMgr->PushException(text);
 }
 
-// "EXP - " + the translated heading + CR LF + the cause.
-void PushCaught(const char* heading, const std::exception& e) {
-    PushException("EXP - " + Transport::Translate(heading) + CRLF + e.what());
-}
-
 // Sets the statement of a query that may hold another one; the text is kept when it is the same,
 // so that the prepared statement is reused.
 void SetText(TGenericQuery* query, const char* text) {
@@ -237,7 +232,7 @@ TPlann* TPlannMgr::CreatePlann(const TFecha& date) {
         object.release();
         return plan;
     } catch (const std::exception& e) {
-        PushCaught("Excepción al crear un nuevo plan", e);
+        iPushCaught("Excepción al crear un nuevo plan", e);
         return nullptr;
     }
 }
@@ -259,7 +254,7 @@ int32_t TPlannMgr::iGetPlanReal(const TFecha& date) {
     try {
         return iFindPlanReal(date);
     } catch (const std::exception& e) {
-        PushCaught("Excepción al cargar el plan real", e);
+        iPushCaught("Excepción al cargar el plan real", e);
         return 0;
     }
 }
@@ -278,7 +273,7 @@ TPlann* TPlannMgr::LoadPlanReal(const TFecha& date) {
         if (RegisterObject(plan.get())) return plan.release();
         return dynamic_cast<TPlann*>(TBasicObjectMgr::GetObjectA(plan->GetRef(), false));
     } catch (const std::exception& e) {
-        PushCaught("Excepción al cargar el plan real", e);
+        iPushCaught("Excepción al cargar el plan real", e);
         return nullptr;
     }
 }
@@ -345,7 +340,7 @@ bool TPlannMgr::CompleteLoadPlann(TBasicObject* object) {
         return true;
     } catch (const std::exception& e) {
         plan->Reset();
-        PushCaught("Excepción al cargar los datos del plan", e);
+        iPushCaught("Excepción al cargar los datos del plan", e);
         return false;
     }
 }
@@ -439,7 +434,7 @@ bool TPlannMgr::iCompleteSave(TGenericQuery* query, TBasicObject* object) {
         TObjectRefList all;
         return iUpdateList(writer.get(), plan, all);
     } catch (const std::exception& e) {
-        PushCaught("Excepción al grabar los datos del plan", e);
+        iPushCaught("Excepción al grabar los datos del plan", e);
         return false;
     }
 }
@@ -500,7 +495,7 @@ bool TPlannMgr::iUpdateAndSave(TAlgorithm* algorithm, TPlann* plan) {
                           Transport::Translate("No se pudo confirmar la transacción"));
         }
     } catch (const std::exception& e) {
-        PushCaught("Excepción al grabar el plan", e);
+        iPushCaught("Excepción al grabar el plan", e);
         result = false;
     }
     if (!result) {
@@ -538,7 +533,7 @@ int32_t TPlannMgr::SaveObjectFromString(const std::string& text) {
         UnloadObject(-saved, true);
         return saved;
     } catch (const std::exception& e) {
-        PushCaught("Excepción al grabar el plan", e);
+        iPushCaught("Excepción al grabar el plan", e);
         return 0;
     }
 }
@@ -1038,7 +1033,7 @@ bool TPlannMgr::Planify(TPlann* plan, TParamsAlgorithm* params, TUnderOperation*
         ReportProgress(operation, 95);
         algorithm.reset();
     } catch (const std::exception& e) {
-        PushCaught("Excepción al ejecutar la planificación", e);
+        iPushCaught("Excepción al ejecutar la planificación", e);
         result = false;
     }
 
@@ -1076,7 +1071,7 @@ int32_t TPlannMgr::StartPlanify(const std::string& sessionId, const std::string&
         params.release();
         id = UnderOperationMgr->AddOperation(operation.release(), sessionId);
     } catch (const std::exception& e) {
-        PushCaught("Ocurrió una excepción al planificar", e);
+        iPushCaught("Ocurrió una excepción al planificar", e);
         id = 0;
     }
     return id;
@@ -1161,7 +1156,7 @@ void TPlannMgr::iWriteReply(TSmartParams& bag, std::string& reply) {
 
 void TPlannMgr::iPushServiceException(const char* text, const std::exception* cause) {
     if (cause)
-        PushCaught(text, *cause);
+        iPushCaught(text, *cause);
     else
         PushException("EXP - " + Transport::Translate(text));
 }
