@@ -1,6 +1,8 @@
 #include "Dialogrunner.h"
 
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QStringList>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QPushButton>
@@ -110,14 +112,48 @@ int TInteractiveRunner::RunForm(TForm& form) {
     return form.ModalResult() == mrNone ? mrCancel : form.ModalResult();
 }
 
+bool TInteractiveRunner::RunFile(const TFileRequest& request, std::string& chosen) {
+    // "text|pattern|text|pattern" becomes Qt's "text (pattern);;text (pattern)".
+    QStringList parts = ToQ(request.Filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
+    QFileDialog dialog(nullptr, ToQ(request.Title), ToQ(request.InitialDir));
+    dialog.setNameFilters(filters);
+    dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    std::string ext = request.DefaultExt;
+    while (!ext.empty() && (ext.front() == '*' || ext.front() == '.')) ext.erase(ext.begin());
+    if (!ext.empty()) dialog.setDefaultSuffix(ToQ(ext));
+    if (!request.FileName.empty()) dialog.selectFile(ToQ(request.FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    chosen = FromQ(dialog.selectedFiles().front());
+    return true;
+}
+
 // --- Scripted ------------------------------------------------------------------------------
 
 void TScriptedRunner::Box(int answer) {
-    m_Queue.push_back(TEntry{true, answer, {}});
+    m_Queue.push_back(TEntry{TKind::Box, answer, {}, {}});
 }
 
 void TScriptedRunner::Form(TFormStep step) {
-    m_Queue.push_back(TEntry{false, 0, std::move(step)});
+    m_Queue.push_back(TEntry{TKind::Form, 0, std::move(step), {}});
+}
+
+void TScriptedRunner::File(std::string path) {
+    m_Queue.push_back(TEntry{TKind::File, 0, {}, std::move(path)});
+}
+
+bool TScriptedRunner::RunFile(const TFileRequest& request, std::string& chosen) {
+    m_Files.push_back(request);
+    if (m_Queue.empty() || m_Queue.front().Kind != TKind::File) {
+        Fail("Selección de archivo inesperada: \"" + request.Title + "\" en \"" + request.InitialDir + "\"");
+        return false;
+    }
+    std::string path = std::move(m_Queue.front().Path);
+    m_Queue.pop_front();
+    if (path.empty()) return false;
+    chosen = path;
+    return true;
 }
 
 void TScriptedRunner::Fail(const std::string& message) {
@@ -127,7 +163,7 @@ void TScriptedRunner::Fail(const std::string& message) {
 
 int TScriptedRunner::RunBox(const TBoxRequest& box) {
     m_Boxes.push_back(box);
-    if (m_Queue.empty() || !m_Queue.front().IsBox) {
+    if (m_Queue.empty() || m_Queue.front().Kind != TKind::Box) {
         Fail("Cuadro de mensaje inesperado: \"" + box.Title + "\" \"" + box.Text + "\"");
         return BoxEscapeAnswer(box.Flags) ? BoxEscapeAnswer(box.Flags) : IDCANCEL;
     }
@@ -138,7 +174,7 @@ int TScriptedRunner::RunBox(const TBoxRequest& box) {
 
 int TScriptedRunner::RunForm(TForm& form) {
     m_Forms.push_back(form.ClassName());
-    if (m_Queue.empty() || m_Queue.front().IsBox) {
+    if (m_Queue.empty() || m_Queue.front().Kind != TKind::Form) {
         Fail("Formulario inesperado: " + form.ClassName() + " \"" + form.Caption() + "\"");
         return mrCancel;
     }
@@ -160,5 +196,6 @@ void TScriptedRunner::Reset() {
     m_Queue.clear();
     m_Boxes.clear();
     m_Forms.clear();
+    m_Files.clear();
     m_Failures.clear();
 }

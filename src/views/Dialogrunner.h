@@ -47,9 +47,26 @@ int BoxEscapeAnswer(unsigned flags);
 // The box the interactive runner shows (texts as plain text); the caller deletes it.
 QMessageBox* CreateMessageBox(const TBoxRequest& box, QWidget* owner = nullptr);
 
+// A file choice: the folder it opens in, the name preselected, the filter as pairs
+// "text|pattern|text|pattern", the extension added to a name typed without one.
+struct TFileRequest {
+    std::string Title;
+    std::string InitialDir;
+    std::string FileName;
+    std::string DefaultExt;
+    std::string Filter;
+    bool MustExist = true;
+};
+
 class TDialogRunner {
 public:
     virtual ~TDialogRunner() = default;
+    // Shows the file dialog; true with the chosen path in `chosen` when the user accepted.
+    virtual bool RunFile(const TFileRequest& request, std::string& chosen) {
+        (void)request;
+        (void)chosen;
+        return false;
+    }
     // Shows the box and answers the code of the button pressed.
     virtual int RunBox(const TBoxRequest& box) = 0;
     // Runs the form modally and answers its modal result (a form closed otherwise: cancel).
@@ -64,6 +81,7 @@ class TInteractiveRunner : public TDialogRunner {
 public:
     int RunBox(const TBoxRequest& box) override;
     int RunForm(TForm& form) override;
+    bool RunFile(const TFileRequest& request, std::string& chosen) override;
 };
 
 // Answers from a queue. A box takes the next entry, which must be an answer; a modal form takes
@@ -76,14 +94,19 @@ public:
 
     void Box(int answer);
     void Form(TFormStep step);
+    // A file choice answered with `path`; an empty path cancels it.
+    void File(std::string path);
 
     int RunBox(const TBoxRequest& box) override;
     int RunForm(TForm& form) override;
+    bool RunFile(const TFileRequest& request, std::string& chosen) override;
 
     // Every box shown, in order.
     const std::vector<TBoxRequest>& Boxes() const { return m_Boxes; }
     // The class names of the forms run, in order.
     const std::vector<std::string>& Forms() const { return m_Forms; }
+    // Every file choice asked for, in order.
+    const std::vector<TFileRequest>& Files() const { return m_Files; }
     const std::vector<std::string>& Failures() const { return m_Failures; }
     // Entries not used yet.
     size_t Pending() const { return m_Queue.size(); }
@@ -92,15 +115,18 @@ public:
     std::function<void(const std::string& message)> OnFailure;
 
 private:
+    enum class TKind { Box, Form, File };
     struct TEntry {
-        bool IsBox = true;
+        TKind Kind = TKind::Box;
         int Answer = 0;
         TFormStep Step;
+        std::string Path;
     };
     void Fail(const std::string& message);
 
     std::deque<TEntry> m_Queue;
     std::vector<TBoxRequest> m_Boxes;
     std::vector<std::string> m_Forms;
+    std::vector<TFileRequest> m_Files;
     std::vector<std::string> m_Failures;
 };

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include "Datasetmgr.h"
 #include "Encoding.h"
@@ -96,24 +101,32 @@ std::string TDBConnectionMgr::iGetParamasConnection(TSeance*) const {
 // ---------------------------------------------------------------------------------------------
 // Table scripts
 
+std::vector<std::string> TDBConnectionMgr::SplitScripts(const std::string& text) {
+    std::vector<std::string> statements;
+    const std::vector<std::string> lines = SplitLines(text);
+    std::string statement;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty()) continue;
+        if (line.back() == ';') {
+            statement += line.substr(0, line.size() - 1);
+            statements.push_back(std::move(statement));
+            statement.clear();
+        } else {
+            statement += line;
+        }
+    }
+    // A statement left without its final ";" is not kept.
+    return statements;
+}
+
 void TDBConnectionMgr::LoadTableScripts(const std::string& path) {
     std::multimap<std::string, std::string> map;
-    if (!path.empty() && FileExists(path)) {
-        const std::vector<std::string> lines = SplitLines(ReadTextFile(path));
-        std::string statement;
-        for (size_t i = 2; i < lines.size(); ++i) {
-            const std::string& line = lines[i];
-            if (line.empty()) continue;
-            if (line.back() == ';') {
-                statement += line.substr(0, line.size() - 1);
-                map.emplace(ScriptKey(statement), statement);
-                statement.clear();
-            } else {
-                statement += line;
-            }
+    if (!path.empty() && FileExists(path))
+        for (std::string& statement : SplitScripts(ReadTextFile(path))) {
+            std::string key = ScriptKey(statement);
+            map.emplace(std::move(key), std::move(statement));
         }
-        // A statement left without its final ";" is not stored.
-    }
     std::lock_guard<std::mutex> lock(Scripts().Mutex);
     Scripts().Map = std::move(map);
 }
@@ -368,8 +381,33 @@ bool TDBConnectionMgr::GetBDNamesFromServer(const std::string&, std::vector<std:
     return false;
 }
 
-bool TDBConnectionMgr::CreateDatabase(std::string, std::string, std::string, std::string, std::string) {
-    return false;
+bool TDBConnectionMgr::CreateDatabase(std::string, std::string, std::string, std::string database,
+                                      std::string scripts) {
+    // Only the embedded engine can be made here; a server database is never created.
+    if (m_ConnectionType != 4 || database.empty()) return false;
+    const std::vector<std::string> statements = SplitScripts(scripts);
+    if (statements.empty()) return false;
+    // The file is new and readable by its owner only; an existing file is never touched.
+    const int fd = ::open(database.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    bool created = false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        created = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const std::string& statement : statements) {
+            if (!created) break;
+            created = sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        created = created && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close_v2(db);
+    if (!created) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            std::remove((database + suffix).c_str());
+    }
+    return created;
 }
 
 void TDBConnectionMgr::ControlTable(const std::string& table, const std::string& column) {

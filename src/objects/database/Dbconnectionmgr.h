@@ -73,6 +73,9 @@ public:
     TSeance* CreateConnection(std::string server, std::string database, std::string name, std::string user,
                               std::string password);
     bool GetBDNamesFromServer(const std::string& server, std::vector<std::string>* list);
+    // Makes the SQLite file `database` (which must not exist yet), readable by its owner only,
+    // and runs every statement of the scripts text in one transaction; a failure leaves no file.
+    // No server database is made: false for the other engines.
     bool CreateDatabase(std::string server, std::string user, std::string password, std::string database,
                         std::string scripts);
 
@@ -86,6 +89,9 @@ public:
     // Reads a scripts file into the statements of the process (the constructor does it with
     // DataBase/ScriptsLocation): a missing file leaves them empty.
     static void LoadTableScripts(const std::string& path);
+    // The statements of a scripts text: its first two lines are not read; a statement runs to
+    // the line that ends with ";" (dropped), lines joined as they are.
+    static std::vector<std::string> SplitScripts(const std::string& text);
 
     // "Database=\t<data source>\r\nProvider=\t\t<provider>\r\nProvider dataset=\t<data provider>"
     std::string iGetParamasConnection(TSeance* session) const;

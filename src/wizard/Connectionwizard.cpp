@@ -1,0 +1,213 @@
+#include "Connectionwizard.h"
+
+#include <pugixml.hpp>
+
+#include "Dbconnectionmgr.h"
+#include "Dialogrunner.h"
+#include "Encoding.h"
+#include "Globalmgr.h"
+#include "Rutinasmsg.h"
+#include "Tinflaterdeflater.h"
+#include "Xmldoc.h"
+
+namespace {
+
+const char* const kNode = "DataBase";
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A stored password that does not unpack reads as none.
+std::string Unpack(const std::string& packed) {
+    try {
+        return RutinasText::Decode64AndUnzip(packed);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::string WizardDatabasePath(const std::string& name) {
+    if (name.empty() || name.front() == '/') return name;
+    return TGlobalMgr::GetWorkingDir() + name;
+}
+
+TConnectionWizard::TConnectionWizard() {
+    Values.ConfigFile = GlobalMgr->GetFileEnv();
+}
+
+TConnectionWizard::~TConnectionWizard() = default;
+
+std::string TConnectionWizard::PageTitle(int page) {
+    switch (page) {
+    case 0: return " Archivo de configuración";
+    case 1: return " Servidor de bases de datos";
+    case 2: return " Usuario de acceso al servidor de BD's";
+    default: return " Selección de base de datos";
+    }
+}
+
+bool TConnectionWizard::ChooseFile() {
+    if (!CanChooseFile()) return false;
+    TFileRequest request;
+    request.InitialDir = DirectoryOf(Values.ConfigFile);
+    request.FileName = NameOf(Values.ConfigFile);
+    request.DefaultExt = "*.xml";
+    request.Filter = "Scripts|*.xml|Todos los archivos|*.*";
+    request.MustExist = true;
+    std::string chosen;
+    if (!GetDialogRunner().RunFile(request, chosen)) return false;
+    Values.ConfigFile = chosen;
+    return true;
+}
+
+bool TConnectionWizard::iLoad() {
+    GlobalMgr->SetFileEnv(Values.ConfigFile);
+    if (!GlobalMgr->LoadEnviroment()) {
+        ErrorMsg("No fue posible leer el archivo de configuración \"" + Values.ConfigFile + "\"");
+        return false;
+    }
+    try {
+        m_ConnectionMgr = std::make_unique<TDBConnectionMgr>();
+    } catch (const std::exception& e) {
+        ErrorMsg(e.what());
+        return false;
+    }
+    Values.ServerType = kAccess;
+    Values.Server = GlobalMgr->GetValueEnv(kNode, "ServerName");
+    Values.User = GlobalMgr->GetValueEnv(kNode, "User");
+    Values.Database = GlobalMgr->GetValueEnv(kNode, "dbName");
+    Values.Password = Unpack(GlobalMgr->GetValueEnv(kNode, "Password"));
+    m_Loaded = true;
+    return true;
+}
+
+bool TConnectionWizard::Next() {
+    switch (m_Page) {
+    case 0:
+        if (Values.ConfigFile.empty() || !FileExists(Values.ConfigFile)) return false;
+        if (!m_Loaded && !iLoad()) return false;
+        break;
+    case 1:
+        // The embedded engine has no server: its box is disabled and never asked for.
+        if (ServerEnabled() && Values.Server.empty()) return false;
+        break;
+    case 2:
+        if (ServerEnabled()) {
+            if (!m_ConnectionMgr) return false;
+            m_ConnectionMgr->SetUserConnection(Values.User, Values.Password);
+            std::vector<std::string> names;
+            if (!m_ConnectionMgr->GetBDNamesFromServer(Values.Server, &names)) return false;
+            Values.DatabaseNames = names;
+            if (!names.empty()) Values.Database = names.front();
+        }
+        break;
+    default: return false;
+    }
+    ++m_Page;
+    return true;
+}
+
+bool TConnectionWizard::Previous() {
+    if (!CanGoBack()) return false;
+    --m_Page;
+    return true;
+}
+
+bool TConnectionWizard::iCreateMissing(const std::string& database) {
+    const char* const failure = "No fue posible crear la base de datos (compruebe que el archivo de scripts es correcto)";
+    if (Values.Scripts.empty()) {
+        ErrorMsg(failure);
+        return false;
+    }
+    std::string scripts;
+    try {
+        scripts = RutinasText::Decode64AndUnzip(Values.Scripts);
+    } catch (const std::exception&) {
+        scripts.clear();
+    }
+    if (scripts.empty() ||
+        !m_ConnectionMgr->CreateDatabase(Values.Server, Values.User, Values.Password, database, scripts)) {
+        ErrorMsg(failure);
+        return false;
+    }
+    return true;
+}
+
+bool TConnectionWizard::iWrite(const std::string& database) {
+    // The five keys go to the file in one save: a failure leaves it as it was.
+    pugi::xml_document node;
+    const std::string current = GlobalMgr->GetNodeEnv(kNode);
+    if (current.empty() || !node.load_string(current.c_str())) node.reset();
+    pugi::xml_node element = node.document_element();
+    if (!element) element = node.append_child(kNode);
+    auto set = [&element](const char* key, const std::string& value) {
+        pugi::xml_node child;
+        for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && SameText(c.name(), key)) {
+                child = c;
+                break;
+            }
+        if (!child) child = element.append_child(key);
+        child.text().set(value.c_str());
+    };
+    set("ServerName", Values.Server);
+    set("User", Values.User);
+    set("Password", RutinasText::ZipAndCode64(Values.Password));
+    set("dbName", database);
+    set("ConnectionType", std::to_string(Values.ServerType + 2));
+    bool written = false;
+    try {
+        written = GlobalMgr->SetNodeEnv(kNode, XMLToString(element));
+    } catch (const std::exception&) {
+        written = false;
+    }
+    if (!written) {
+        // The document in memory goes back to what the file holds.
+        GlobalMgr->SetFileEnv(Values.ConfigFile);
+        ErrorMsg("No fue posible grabar los datos");
+    }
+    return written;
+}
+
+bool TConnectionWizard::Accept() {
+    if (!m_ConnectionMgr) return false;
+    std::string database = Values.Database;
+    if (Values.ServerType == kAccess) {
+        database = WizardDatabasePath(database);
+        if (database.empty()) {
+            ErrorMsg("Indique el archivo de la base de datos");
+            return false;
+        }
+        if (!FileExists(database)) {
+            if (!AceptaMsg("La base de datos no existe. ¿Desea crearla?")) return false;
+            if (!iCreateMissing(database)) return false;
+        }
+    } else if (!Values.DatabaseNames.empty()) {
+        bool listed = false;
+        for (const std::string& name : Values.DatabaseNames) listed = listed || name == database;
+        if (!listed && !iCreateMissing(database)) return false;
+    }
+    bool connected = false;
+    try {
+        m_ConnectionMgr->SetConnectionType(static_cast<unsigned char>(Values.ServerType + 2));
+        m_ConnectionMgr->SetParamsConnection(Values.Server, database, "TestConnection");
+        m_ConnectionMgr->SetUserConnection(Values.User, Values.Password);
+        connected = m_ConnectionMgr->CreateConnections();
+        m_ConnectionMgr->FreeConnections();
+    } catch (const std::exception& e) {
+        ErrorMsg(e.what());
+        return false;
+    }
+    if (!connected) return false;
+    if (m_Loaded && !iWrite(database)) return false;
+    return true;
+}
