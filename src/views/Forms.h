@@ -90,7 +90,8 @@ protected:
 class TForm : public QWidget, public TTranslatableComponent {
     Q_OBJECT
 public:
-    // `owner` is kept (dialogs place themselves by it); the form is a window of its own.
+    // `owner` is kept (dialogs place themselves by it); the form is a window of its own,
+    // transient for the owner's window while shown.
     explicit TForm(QWidget* owner = nullptr);
     ~TForm() override;
 
@@ -140,7 +141,8 @@ public:
     void SetModalResult(TModalResult result);
     bool InModal() const { return m_InModal; }
 
-    // Escape clicks the cancel button, Enter the default one.
+    // Escape clicks the cancel button; Enter clicks the push button with the focus, else the
+    // default one.
     void SetCancelButton(QAbstractButton* button) { m_CancelButton = button; }
     void SetDefaultButton(QAbstractButton* button) { m_DefaultButton = button; }
 
@@ -153,6 +155,8 @@ public:
 
     // Runs the form through the dialog runner; answers the modal result.
     virtual TModalResult ShowModal();
+    // A form shown as a window of its own is transient for its owner's window.
+    void setVisible(bool visible) override;
     // Show and hide, also inside a dock site.
     virtual void Show();
     virtual void Hide();
@@ -195,7 +199,8 @@ protected:
     virtual void DestroyForm() {}
 
     // The dialogs' "Aceptar" and "Cancelar" buttons (named so), right-aligned in a row;
-    // Escape clicks Cancelar, which ends the form with mrCancel.
+    // Enter clicks Aceptar (the default button), Escape clicks Cancelar, which ends the form
+    // with mrCancel.
     QLayout* iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar);
 
     // Runs a handler so that its exception is handled and the window stays usable.
@@ -210,7 +215,12 @@ protected:
 private:
     void iInitialise() { InitForm(); }
     void iRunDestroyHooks();
+    // A deletion asked for inside a TNoDeleteScope waits in s_Postponed until the last scope
+    // ends, then is scheduled again.
+    void iPostponeDeletion();
+    void iScheduleDeletion();
     void iFollowParent();
+    void iTieToOwner();
 
     QPointer<QWidget> m_Owner;
     TPosition m_Position = poDesigned;
@@ -222,6 +232,7 @@ private:
     bool m_InModal = false;
     bool m_HooksRun = false;
     bool m_Shown = false;
+    bool m_DeletionPending = false;
     QPointer<QAbstractButton> m_CancelButton;
     QPointer<QAbstractButton> m_DefaultButton;
     QPointer<QWidget> m_AlignedTo;
