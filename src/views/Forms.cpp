@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "Inifile.h"
+
 #include <cxxabi.h>
 
 #include <QAbstractButton>
@@ -128,10 +130,14 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TForm::SetBounds(int left, int top, int w, int h) {
-    if (m_AlignedTo && parentWidget() == m_AlignedTo)
+    if (m_AlignedTo && parentWidget() == m_AlignedTo) {
         setGeometry(m_AlignedTo->contentsRect());
-    else
-        setGeometry(left, top, w, h);
+        return;
+    }
+    // Left and Top are the window's frame corner (as Left() and Top() answer), so that a place
+    // saved and restored does not creep by the frame's width.
+    move(left, top);
+    resize(w, h);
 }
 
 void TForm::ControlaPosicion(int bottomGap) {
@@ -238,8 +244,10 @@ void TForm::Close() {
 }
 
 void TForm::Free() {
+    TIniFile::TBatch settings; // what the window saves reaches each file in one write
     iRunDestroyHooks();
     delete this;
+    Guard([&settings] { settings.End(); });
 }
 
 void TForm::Release() {
@@ -268,8 +276,7 @@ void TForm::iScheduleDeletion() {
             target->iPostponeDeletion();
             return;
         }
-        target->iRunDestroyHooks();
-        delete target.data();
+        target->Free();
     });
     carrier->deleteLater();
 }
@@ -369,7 +376,11 @@ bool TForm::event(QEvent* event) {
             iPostponeDeletion();
             return true;
         }
+        TIniFile::TBatch settings; // as in Free()
         iRunDestroyHooks();
+        const bool done = QWidget::event(event); // deletes the form
+        Guard([&settings] { settings.End(); });
+        return done;
     }
     if (event->type() == QEvent::ParentChange) iFollowParent();
     return QWidget::event(event);

@@ -6,7 +6,9 @@
 // texts are translated there) and the hooks it calls run the most derived override.
 // A form is destroyed through `Free()` (now) or `Release()` (later, from the event loop): both
 // first run the `DestroyForm` chain while the whole window still lives (each override does its
-// own work, then calls its base's), so settings are saved by the most derived class.
+// own work, then calls its base's), so settings are saved by the most derived class. The
+// settings written by the chain and by the form's deletion are one batch: each file changed is
+// written once.
 #pragma once
 
 #include <functional>
