@@ -96,6 +96,7 @@ void TGlobalMgr::Reset() {
 void TGlobalMgr::Restart() {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_Enviroment.reset();
+    m_EnvDirty = false;
 }
 
 std::string TGlobalMgr::GetWorkingDir() {
@@ -199,6 +200,7 @@ std::string TGlobalMgr::GetWorkingValue(const std::string& section, const std::s
 void TGlobalMgr::SetFileEnv(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_Enviroment.reset();
+    m_EnvDirty = false;
     m_EnvFile = path;
 }
 
@@ -246,6 +248,7 @@ bool TGlobalMgr::iLoadEnviroment() {
         }
     }
     m_Enviroment = doc;
+    m_EnvDirty = false;
     m_EnvFailure.clear();
     return true;
 }
@@ -256,6 +259,7 @@ bool TGlobalMgr::SaveEnviroment() {
     try {
         // The file may hold the database password: it is kept readable by its owner only.
         SaveXMLFile(*m_Enviroment, m_EnvFile, true);
+        m_EnvDirty = false;
         return true;
     } catch (const std::exception&) {
         return false;
@@ -294,16 +298,35 @@ bool TGlobalMgr::SetValueEnv(const std::string& node, const std::string& key, co
     if (!IsValidXMLName(node) || !IsValidXMLName(key)) return false;
     if (!iLoadEnviroment()) return false;
     pugi::xml_node root = m_Enviroment->document_element();
-    if (!root) root = m_Enviroment->append_child(kRoot);
-    pugi::xml_node found = iFindChild(root, node);
+    pugi::xml_node found = root ? iFindChild(root, node) : pugi::xml_node();
     pugi::xml_node element = found ? iFindChild(found, key) : pugi::xml_node();
+    const std::string text = AsUtf8(value);
+    // The value already there: the file is written only when an earlier save failed.
+    if (element && text == element.text().get()) return m_EnvDirty ? SaveEnviroment() : true;
+    if (!root) root = m_Enviroment->append_child(kRoot);
     if (!element) {
         if (!found) found = root.append_child(node.c_str());
         element = found.append_child(key.c_str());
     }
-    element.text().set(AsUtf8(value).c_str());
+    element.text().set(text.c_str());
+    m_EnvDirty = true;
     return SaveEnviroment();
 }
+
+namespace {
+// True when the node holds exactly these elements, in this order, each with only its text.
+bool HoldsExactly(const pugi::xml_node& node, const std::vector<std::pair<std::string, std::string>>& children) {
+    size_t i = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling(), ++i) {
+        if (i >= children.size() || child.type() != pugi::node_element || child.first_attribute() ||
+            children[i].first != child.name() || children[i].second != child.text().get())
+            return false;
+        pugi::xml_node inner = child.first_child();
+        if (inner && (inner.type() != pugi::node_pcdata || inner.next_sibling())) return false;
+    }
+    return i == children.size();
+}
+} // namespace
 
 bool TGlobalMgr::SetNodeEnv(const std::string& node, const std::string& xml) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
@@ -313,16 +336,19 @@ bool TGlobalMgr::SetNodeEnv(const std::string& node, const std::string& xml) {
     pugi::xml_node root = m_Enviroment->document_element();
     pugi::xml_node found = root ? iFindChild(root, node) : pugi::xml_node();
     if (!found && !IsValidXMLName(node)) return false;
+    std::vector<std::pair<std::string, std::string>> children;
+    for (pugi::xml_node child = parsed->document_element().first_child(); child;
+         child = child.next_sibling())
+        if (child.type() == pugi::node_element) children.emplace_back(AsUtf8(child.name()), AsUtf8(child.text().get()));
+    // The node as it already is: the file is written only when an earlier save failed.
+    if (found && HoldsExactly(found, children)) return m_EnvDirty ? SaveEnviroment() : true;
     if (!root) root = m_Enviroment->append_child(kRoot);
     if (found)
         found.remove_children();
     else
         found = root.append_child(node.c_str());
-    for (pugi::xml_node child = parsed->document_element().first_child(); child;
-         child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        found.append_child(AsUtf8(child.name()).c_str()).text().set(AsUtf8(child.text().get()).c_str());
-    }
+    for (const auto& [name, text] : children) found.append_child(name.c_str()).text().set(text.c_str());
+    m_EnvDirty = true;
     return SaveEnviroment();
 }
 

@@ -64,6 +64,8 @@ public:
     std::string GetFileEnv() const;
     bool LoadEnviroment();
     bool SaveEnviroment();
+    // Setting a value or node already stored leaves the file untouched (unless an earlier save
+    // failed); a change is on disk when the call returns (false when it could not be written).
     std::string GetNodeEnv(const std::string& node);
     std::string GetValueEnv(const std::string& node, const std::string& key);
     // Throws EXMLDocError when `xml` does not parse.
@@ -152,6 +154,7 @@ private:
     int32_t m_UserGroup = 0;
     TColorList m_Colors;
     TXMLDocumentPtr m_Enviroment; // null when not loaded
+    bool m_EnvDirty = false;      // the document holds a change its file does not
     std::string m_EnvFailure;     // the last failure to load the file told to the user
     // The managers this object created (the process's manager creates MessagesMgr and
     // CallBacksMgr; another instance, as in tests, creates its own and publishes none).

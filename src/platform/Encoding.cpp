@@ -193,6 +193,14 @@ std::string ReadTextFile(const std::string& path) {
     return out;
 }
 
+namespace {
+std::atomic<uint64_t> g_AtomicWrites{0};
+} // namespace
+
+uint64_t AtomicWriteCount() {
+    return g_AtomicWrites.load();
+}
+
 void WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -230,6 +238,7 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes, bool own
         ::unlink(tmp.c_str());
         throw EInOutError("No se puede escribir el fichero \"" + path + "\": " + std::strerror(err));
     }
+    ++g_AtomicWrites;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

@@ -29,5 +29,7 @@ std::string ReadTextFile(const std::string& path);
 // `ownerOnly` makes the file readable and writable by its owner alone; otherwise a file that is
 // there keeps its permissions and a new one gets 0644 (less the process's mask).
 void WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
+// The files this process has written (and synced) through WriteFileAtomic so far.
+uint64_t AtomicWriteCount();
 // Splits at CR LF, lone CR and lone LF; a final line break gives no empty last line.
 std::vector<std::string> SplitLines(const std::string& text);

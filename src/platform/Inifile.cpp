@@ -3,6 +3,7 @@
 #include "Encoding.h"
 #include "Sysutils.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -28,6 +29,8 @@ public:
         m_Sections.clear();
         m_Preamble.clear();
         m_Unreadable = false;
+        m_Dirty = false;
+        m_FileText.clear();
         std::string text;
         if (!TryReadTextFile(m_Path, text)) {
             // A missing file is an empty one; a file that is there but cannot be read must not
@@ -35,6 +38,7 @@ public:
             m_Unreadable = FileExists(m_Path);
             return;
         }
+        m_FileText = text;
         Section* current = nullptr;
         for (const std::string& raw : SplitLines(text)) {
             std::string line = Trim(raw);
@@ -78,7 +82,7 @@ public:
     }
 
     // Throws EInOutError. The file keeps its permissions.
-    void Save() const {
+    void Save() {
         RequireWritable();
         std::string out;
         for (const std::string& line : m_Preamble)
@@ -89,7 +93,10 @@ public:
                 out += (k.name.empty() ? k.raw : k.name + "=" + k.value) + "\r\n";
             out += "\r\n";
         }
-        WriteFileAtomic(m_Path, out);
+        // Changes that undid each other (a key deleted and written again) leave the file alone.
+        if (out != m_FileText) WriteFileAtomic(m_Path, out);
+        m_FileText = std::move(out);
+        m_Dirty = false;
     }
 
     Section* FindSection(const std::string& name) {
@@ -108,6 +115,9 @@ public:
     std::vector<std::string> m_Preamble;
     std::vector<Section> m_Sections;
     bool m_Unreadable = false;
+    bool m_Dirty = false;   // changed since the file was read or written
+    std::string m_FileText; // the file's text as last read or written
+    int m_BatchDepth = 0;   // batches open on this file
 };
 
 namespace {
@@ -126,6 +136,20 @@ std::string CanonicalKey(const std::string& path) {
     char buf[4096];
     if (::realpath(path.c_str(), buf)) return buf;
     return path;
+}
+
+// This thread's batch of every file: its depth and the files changed inside it.
+thread_local int t_BatchDepth = 0;
+thread_local std::vector<std::shared_ptr<TIniDocument>> t_Batched;
+
+// Writes the document if it changed and no batch holds it; under its mutex.
+void SaveIfDue(const std::shared_ptr<TIniDocument>& doc) {
+    if (!doc->m_Dirty || doc->m_BatchDepth > 0) return;
+    if (t_BatchDepth > 0) {
+        if (std::find(t_Batched.begin(), t_Batched.end(), doc) == t_Batched.end()) t_Batched.push_back(doc);
+        return;
+    }
+    doc->Save();
 }
 
 } // namespace
@@ -174,11 +198,21 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
         s = &m_Doc->m_Sections.back();
     }
     auto* k = TIniDocument::FindKey(*s, key);
+    if (k && k->value == value) {
+        // Nothing changes: the file is written only when an earlier write failed.
+        SaveIfDue(m_Doc);
+        return;
+    }
     if (k)
         k->value = value;
     else
         s->keys.push_back({key, value, ""});
-    m_Doc->Save();
+    iChanged();
+}
+
+void TIniFile::iChanged() {
+    m_Doc->m_Dirty = true;
+    SaveIfDue(m_Doc);
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
@@ -236,7 +270,7 @@ void TIniFile::EraseSection(const std::string& section) {
     for (auto it = secs.begin(); it != secs.end(); ++it) {
         if (SameText(it->name, section)) {
             secs.erase(it);
-            m_Doc->Save();
+            iChanged();
             return;
         }
     }
@@ -250,7 +284,7 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     for (auto it = s->keys.begin(); it != s->keys.end(); ++it) {
         if (!it->name.empty() && SameText(it->name, key)) {
             s->keys.erase(it);
-            m_Doc->Save();
+            iChanged();
             return;
         }
     }
@@ -259,4 +293,48 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
 void TIniFile::Reload() {
     std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
     m_Doc->Load();
+}
+
+// --- Batches -----------------------------------------------------------------------------------
+
+TIniFile::TBatch::TBatch() {
+    ++t_BatchDepth;
+}
+
+TIniFile::TBatch::TBatch(TIniFile& ini) : m_Doc(ini.m_Doc) {
+    std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+    ++m_Doc->m_BatchDepth;
+}
+
+TIniFile::TBatch::~TBatch() {
+    try {
+        End();
+    } catch (const std::exception&) {
+        // The document stays changed: the next write of the file writes it.
+    }
+}
+
+void TIniFile::TBatch::End() {
+    if (m_Ended) return;
+    m_Ended = true;
+    if (m_Doc) {
+        std::lock_guard<std::mutex> lock(m_Doc->m_Mutex);
+        --m_Doc->m_BatchDepth;
+        SaveIfDue(m_Doc);
+        return;
+    }
+    if (--t_BatchDepth > 0) return;
+    std::vector<std::shared_ptr<TIniDocument>> batched;
+    batched.swap(t_Batched);
+    // Every file is tried; the first failure is told.
+    std::exception_ptr failure;
+    for (const std::shared_ptr<TIniDocument>& doc : batched) {
+        std::lock_guard<std::mutex> lock(doc->m_Mutex);
+        try {
+            SaveIfDue(doc);
+        } catch (const std::exception&) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }

@@ -1,5 +1,7 @@
-// INI files: sections and keys compared without regard to case, every write saved at once
-// (atomically). Two objects opened on the same path share one document.
+// INI files: sections and keys compared without regard to case, every write of a change saved
+// at once (atomically); a write that changes nothing leaves the file alone. Two objects opened on
+// the same path share one document. Inside a batch (TIniFile::TBatch) writes change the document
+// only, and each file changed is written once when the batch ends.
 //
 // A write gives back the file as it was but for what was written: comments, blank lines and the
 // lines before the first section stay, and the file keeps its permissions. A file that exists
@@ -39,10 +41,32 @@ public:
     std::vector<std::string> ReadSectionValues(const std::string& section) const;  // "key=value" lines
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
-    // Re-reads the file from disk (drops what was loaded).
+    // Re-reads the file from disk (drops what was loaded, and what a batch has not written yet).
     void Reload();
 
+    // A scoped batch of writes. On one file (TBatch(ini)): the writes to that file from any
+    // object and thread; without a file (TBatch()): the writes of this thread to every file.
+    // The files changed meanwhile are written, once each, when the outermost batch ends: at
+    // End(), which throws EInOutError, or else at the destructor, also when an exception leaves
+    // the scope; a failure there is not thrown, and the file is written again at its next write.
+    class TBatch {
+    public:
+        TBatch();
+        explicit TBatch(TIniFile& ini);
+        ~TBatch();
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+        void End();
+
+    private:
+        std::shared_ptr<TIniDocument> m_Doc; // null for this thread's batch of every file
+        bool m_Ended = false;
+    };
+
 private:
+    // The document was changed: written now, or noted for the batch that holds it.
+    void iChanged();
+
     std::string m_Path;
     std::shared_ptr<TIniDocument> m_Doc;
 };

@@ -87,6 +87,7 @@ void TConfigMgr::SaveHistoriaOrdenes(int actual, const THistoriaOrdenes& ordenes
 void TConfigMgr::SaveMemoProperties(TRichEdit* memo) {
     const std::string n = memo->Name();
     const std::vector<std::string> lineas = memo->Lines();
+    TIniFile::TBatch batch(*m_Ini);
     m_Ini->WriteString(m_Seccion, n + "_Texto", UnirLineas(lineas));
     const TFont defecto = FromQFont(memo->font());
     int i = 0;
@@ -95,6 +96,7 @@ void TConfigMgr::SaveMemoProperties(TRichEdit* memo) {
                            RegistroLineaMemo(AlineacionDe(b.blockFormat().alignment()), FuenteDeLinea(b, defecto)));
     m_Ini->WriteInteger(m_Seccion, n + "_Height", memo->height());
     m_Ini->WriteInteger(m_Seccion, n + "_bkColor", int32_t(FromQColor(memo->palette().color(QPalette::Base))));
+    batch.End();
     memo->moveCursor(QTextCursor::Start);
 }
 
@@ -156,10 +158,12 @@ void TConfigMgr::LoadGridPrintProperties(TGridTable* table, TStringGrid* grid, T
 }
 
 void TConfigMgr::SaveGridPrintProperties(TGridTable* table, TStringGrid* grid, const TListaProperties& registros) {
+    TIniFile::TBatch batch(*m_Ini);
     for (size_t i = 0; i < registros.size() && i < table->GetNumCols(); ++i)
         m_Ini->WriteString(m_Seccion, table->GetNombreCol(unsigned(i)) + "_Prn", RegistroImpresion(*registros[i]));
     m_Ini->WriteBool(m_Seccion, "lVerticales", grid->Options() & goVertLine);
     m_Ini->WriteBool(m_Seccion, "lHorizontales", grid->Options() & goHorzLine);
+    batch.End();
 }
 
 std::string TConfigMgr::GetTextForItems(const std::string& clave, const std::string& defecto) {

@@ -1100,7 +1100,9 @@ void TGridTable::ReadConfiguration(bool columnas, bool filtros, bool ordenes) {
 }
 
 void TGridTable::WriteConfiguration() {
+    TIniFile::TBatch batch(m_Config->GetIni()); // one write of the file
     m_Config->SaveColsConfiguracion(m_Columnas);
     m_Config->SaveHistoriaFiltros(m_FiltroActual, m_Filtros);
     m_Config->SaveHistoriaOrdenes(m_OrdenActual, m_Ordenes);
+    batch.End();
 }

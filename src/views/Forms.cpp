@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "Inifile.h"
+
 #include <cxxabi.h>
 
 #include <QAbstractButton>
@@ -10,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QWindow>
 
 int TForm::s_NoDeleteDepth = 0;
 std::vector<QPointer<TForm>> TForm::s_Postponed;
@@ -19,7 +22,7 @@ TForm::TNoDeleteScope::~TNoDeleteScope() {
     std::vector<QPointer<TForm>> postponed;
     postponed.swap(s_Postponed);
     for (const QPointer<TForm>& form : postponed)
-        if (form) form->deleteLater();
+        if (form) form->iScheduleDeletion();
 }
 
 namespace {
@@ -127,10 +130,14 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TForm::SetBounds(int left, int top, int w, int h) {
-    if (m_AlignedTo && parentWidget() == m_AlignedTo)
+    if (m_AlignedTo && parentWidget() == m_AlignedTo) {
         setGeometry(m_AlignedTo->contentsRect());
-    else
-        setGeometry(left, top, w, h);
+        return;
+    }
+    // Left and Top are the window's frame corner (as Left() and Top() answer), so that a place
+    // saved and restored does not creep by the frame's width.
+    move(left, top);
+    resize(w, h);
 }
 
 void TForm::ControlaPosicion(int bottomGap) {
@@ -161,6 +168,7 @@ QLayout* TForm::iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar
     cancelar->setObjectName("Cancelar");
     row->addWidget(aceptar);
     row->addWidget(cancelar);
+    SetDefaultButton(aceptar);
     SetCancelButton(cancelar);
     connect(cancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     return row;
@@ -236,12 +244,41 @@ void TForm::Close() {
 }
 
 void TForm::Free() {
+    TIniFile::TBatch settings; // what the window saves reaches each file in one write
     iRunDestroyHooks();
     delete this;
+    Guard([&settings] { settings.End(); });
 }
 
 void TForm::Release() {
-    deleteLater();
+    if (s_NoDeleteDepth > 0)
+        iPostponeDeletion();
+    else
+        deleteLater();
+}
+
+void TForm::iPostponeDeletion() {
+    if (m_DeletionPending) return;
+    m_DeletionPending = true;
+    s_Postponed.emplace_back(this);
+}
+
+void TForm::iScheduleDeletion() {
+    // The form's own deferred deletion was taken by the guard, and the event loop may drop a
+    // second one for the same object: a fresh helper object carries it, under the same rules
+    // (deleted when control is back in the loop that scheduled it).
+    m_DeletionPending = false;
+    auto* carrier = new QObject;
+    QPointer<TForm> target(this);
+    QObject::connect(carrier, &QObject::destroyed, [target] {
+        if (!target) return;
+        if (s_NoDeleteDepth > 0) {
+            target->iPostponeDeletion();
+            return;
+        }
+        target->Free();
+    });
+    carrier->deleteLater();
 }
 
 void TForm::iRunDestroyHooks() {
@@ -301,12 +338,29 @@ void TForm::keyPressEvent(QKeyEvent* event) {
         m_CancelButton->click();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_DefaultButton &&
-        m_DefaultButton->isEnabled()) {
-        m_DefaultButton->click();
-        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A push button with the focus is the one Enter clicks; else the default button.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QAbstractButton* target = focused && focused->window() == this ? focused : m_DefaultButton.data();
+        if (target && target->isEnabled()) {
+            target->click();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
+}
+
+void TForm::setVisible(bool visible) {
+    if (visible && isWindow() && m_Owner && m_Owner->window() != this) iTieToOwner();
+    QWidget::setVisible(visible);
+}
+
+void TForm::iTieToOwner() {
+    // The window manager keeps the form above its owner's window and gives it no task-bar entry.
+    QWidget* ownerWindow = m_Owner->window();
+    if (!ownerWindow->windowHandle()) return; // never shown: nothing to tie to
+    winId();
+    if (QWindow* handle = windowHandle()) handle->setTransientParent(ownerWindow->windowHandle());
 }
 
 void TForm::showEvent(QShowEvent* event) {
@@ -319,12 +373,14 @@ void TForm::showEvent(QShowEvent* event) {
 bool TForm::event(QEvent* event) {
     if (event->type() == QEvent::DeferredDelete) {
         if (s_NoDeleteDepth > 0) {
-            // Qt drops a second deleteLater while it thinks one is pending.
-            d_ptr->deleteLaterCalled = false;
-            s_Postponed.emplace_back(this);
+            iPostponeDeletion();
             return true;
         }
+        TIniFile::TBatch settings; // as in Free()
         iRunDestroyHooks();
+        const bool done = QWidget::event(event); // deletes the form
+        Guard([&settings] { settings.End(); });
+        return done;
     }
     if (event->type() == QEvent::ParentChange) iFollowParent();
     return QWidget::event(event);

@@ -6,7 +6,9 @@
 // texts are translated there) and the hooks it calls run the most derived override.
 // A form is destroyed through `Free()` (now) or `Release()` (later, from the event loop): both
 // first run the `DestroyForm` chain while the whole window still lives (each override does its
-// own work, then calls its base's), so settings are saved by the most derived class.
+// own work, then calls its base's), so settings are saved by the most derived class. The
+// settings written by the chain and by the form's deletion are one batch: each file changed is
+// written once.
 #pragma once
 
 #include <functional>
@@ -90,7 +92,8 @@ protected:
 class TForm : public QWidget, public TTranslatableComponent {
     Q_OBJECT
 public:
-    // `owner` is kept (dialogs place themselves by it); the form is a window of its own.
+    // `owner` is kept (dialogs place themselves by it); the form is a window of its own,
+    // transient for the owner's window while shown.
     explicit TForm(QWidget* owner = nullptr);
     ~TForm() override;
 
@@ -140,7 +143,8 @@ public:
     void SetModalResult(TModalResult result);
     bool InModal() const { return m_InModal; }
 
-    // Escape clicks the cancel button, Enter the default one.
+    // Escape clicks the cancel button; Enter clicks the push button with the focus, else the
+    // default one.
     void SetCancelButton(QAbstractButton* button) { m_CancelButton = button; }
     void SetDefaultButton(QAbstractButton* button) { m_DefaultButton = button; }
 
@@ -153,6 +157,8 @@ public:
 
     // Runs the form through the dialog runner; answers the modal result.
     virtual TModalResult ShowModal();
+    // A form shown as a window of its own is transient for its owner's window.
+    void setVisible(bool visible) override;
     // Show and hide, also inside a dock site.
     virtual void Show();
     virtual void Hide();
@@ -195,7 +201,8 @@ protected:
     virtual void DestroyForm() {}
 
     // The dialogs' "Aceptar" and "Cancelar" buttons (named so), right-aligned in a row;
-    // Escape clicks Cancelar, which ends the form with mrCancel.
+    // Enter clicks Aceptar (the default button), Escape clicks Cancelar, which ends the form
+    // with mrCancel.
     QLayout* iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar);
 
     // Runs a handler so that its exception is handled and the window stays usable.
@@ -210,7 +217,12 @@ protected:
 private:
     void iInitialise() { InitForm(); }
     void iRunDestroyHooks();
+    // A deletion asked for inside a TNoDeleteScope waits in s_Postponed until the last scope
+    // ends, then is scheduled again.
+    void iPostponeDeletion();
+    void iScheduleDeletion();
     void iFollowParent();
+    void iTieToOwner();
 
     QPointer<QWidget> m_Owner;
     TPosition m_Position = poDesigned;
@@ -222,6 +234,7 @@ private:
     bool m_InModal = false;
     bool m_HooksRun = false;
     bool m_Shown = false;
+    bool m_DeletionPending = false;
     QPointer<QAbstractButton> m_CancelButton;
     QPointer<QAbstractButton> m_DefaultButton;
     QPointer<QWidget> m_AlignedTo;

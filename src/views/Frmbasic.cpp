@@ -46,10 +46,12 @@ void TBasicForm::iSaveFormConfig(QObject*) {
     std::unique_ptr<TIniFile> ini = iGetINiFile();
     std::string section = iGetConfigSection();
     if (!ini->ReadBool(section, kRemember, false)) return;
+    TIniFile::TBatch batch(*ini);
     ini->WriteInteger(section, kLeft, Left());
     ini->WriteInteger(section, kTop, Top());
     ini->WriteInteger(section, kWidth, Width());
     ini->WriteInteger(section, kHeight, Height());
+    batch.End();
 }
 
 void TBasicForm::iShowPanel(int panel, const std::string& text, bool repaint) {

@@ -28,6 +28,10 @@ TEditTime::TEditTime(QWidget* owner) : TForm(owner) {
     else big.setPixelSize(big.pixelSize() * 8 / 5);
     big.setBold(true);
     Label->setFont(big);
+    // Sized for any time: the text comes after the window has taken its fixed size.
+    Label->setText("00:00");
+    Label->setMinimumSize(Label->sizeHint());
+    Label->clear();
     edTime = new QLineEdit(this);
     edTime->setObjectName("edTime");
     edTime->setInputMask("99:99;_");
@@ -37,7 +41,7 @@ TEditTime::TEditTime(QWidget* owner) : TForm(owner) {
     layout->addWidget(edTime);
     layout->addLayout(iMakeDialogButtons(Aceptar, Cancelar));
     connect(Aceptar, &QPushButton::clicked, this, [this] { Guard([this] { AceptarClick(); }); });
-    connect(edTime, &QLineEdit::returnPressed, this, [this] { Guard([this] { AceptarClick(); }); });
+    // Enter in the field reaches the form, which clicks Aceptar (its default button).
     adjustSize();
     setFixedSize(size());
 }

@@ -65,6 +65,7 @@ TSelectList::TSelectList(QWidget* owner) : TForm(owner) {
     CLB_Objetos = new QListWidget(this);
     CLB_Objetos->setObjectName("CLB_Objetos");
     CLB_Objetos->setSortingEnabled(true);
+    CLB_Objetos->setSpacing(2); // the check boxes of two rows do not touch
     CLB_Objetos->installEventFilter(this);
     But_Aceptar = new QToolButton(this);
     But_Aceptar->setObjectName("But_Aceptar");
@@ -72,8 +73,10 @@ TSelectList::TSelectList(QWidget* owner) : TForm(owner) {
     But_Cancelar = new QToolButton(this);
     But_Cancelar->setObjectName("But_Cancelar");
     But_Cancelar->setText("Cancelar");
+    SetDefaultButton(But_Aceptar);
     SetCancelButton(But_Cancelar);
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 2, 4, 0);
     buttons->addStretch(1);
     buttons->addWidget(But_Aceptar);
     buttons->addWidget(But_Cancelar);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -363,4 +364,44 @@ TEST_F(GlobalMgrTest, ColoursSessionAndHost) {
     EXPECT_EQ(mgr->GetRegistryValue(0, "Software", "x"), "");
     EXPECT_GT(mgr->GetFreeMemory(), 0u);
     EXPECT_GT(mgr->GetUsedMemory(), 0u);
+}
+
+// A value or node already stored leaves the environment file as it was (each manager writes its
+// template on teardown); a change is on disk when the call returns.
+TEST_F(GlobalMgrTest, SettingWhatIsStoredLeavesTheEnvironmentFileAlone) {
+    WriteEnv(kDataBase);
+    const std::string path = work.File("Enviroment.xml");
+    ASSERT_EQ(mgr->GetValueEnv("DataBase", "ServerName"), "srv");
+    ASSERT_TRUE(mgr->SetNodeEnv("Plantillas", "<X><DefaultTemplate>Base</DefaultTemplate><Vacia/></X>"));
+    TFileStamp::Age(path);
+    const TFileStamp before = TFileStamp::Of(path);
+    const uint64_t writes = AtomicWriteCount();
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_TRUE(mgr->SetValueEnv("database", "SERVERNAME", "srv"));
+        EXPECT_TRUE(mgr->SetNodeEnv("Plantillas", "<Y><DefaultTemplate>Base</DefaultTemplate><Vacia></Vacia></Y>"));
+    }
+    mgr->Restart(); // as read back from the file
+    EXPECT_TRUE(mgr->SetNodeEnv("Plantillas", "<Y><DefaultTemplate>Base</DefaultTemplate><Vacia/></Y>"));
+    EXPECT_TRUE(mgr->SetValueEnv("Plantillas", "DefaultTemplate", "Base"));
+    EXPECT_EQ(TFileStamp::Of(path), before);
+    EXPECT_EQ(AtomicWriteCount(), writes);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> set;
+        const char* written;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a value", [&] { return mgr->SetValueEnv("DataBase", "ServerName", "otro"); }, "<ServerName>otro<"},
+             {"a new key", [&] { return mgr->SetValueEnv("DataBase", "Port", "5432"); }, "<Port>5432<"},
+             {"one child fewer", [&] { return mgr->SetNodeEnv("Plantillas", "<X><DefaultTemplate>Base</DefaultTemplate></X>"); },
+              "<DefaultTemplate>Base</DefaultTemplate>\n  </Plantillas>"},
+             {"a child's text", [&] { return mgr->SetNodeEnv("Plantillas", "<X><DefaultTemplate>Otra</DefaultTemplate></X>"); },
+              "<DefaultTemplate>Otra<"},
+         }) {
+        const uint64_t n = AtomicWriteCount();
+        EXPECT_TRUE(c.set()) << c.what;
+        EXPECT_EQ(AtomicWriteCount(), n + 1) << c.what;
+        EXPECT_NE(EnvText().find(c.written), std::string::npos) << c.what << "\n" << EnvText();
+    }
 }

@@ -8,7 +8,11 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
+
+#include "Dialogrunner.h"
+#include "Layoutcheck.h"
 
 struct TFormShot {
     std::string Name; // the PNG's file name, without extension
@@ -23,9 +27,37 @@ struct TFormShotRegistrar {
     }
 };
 
-// Shows the window (offscreen), lets it lay itself out and grabs it.
+// The layout faults of the windows grabbed for the picture being taken (see LayoutFaults).
+std::vector<std::string>& ShotFaults();
+
+// The window's caption drawn as a title bar above its picture, so that captions are reviewed too.
+inline QImage WithCaption(const QImage& client, const QString& caption) {
+    const int band = 22;
+    QImage image(client.width(), client.height() + band, QImage::Format_ARGB32);
+    image.fill(QColor("#2f4f7a"));
+    QPainter painter(&image);
+    painter.drawImage(0, band, client);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(6, 0, client.width() - 6, band), Qt::AlignVCenter | Qt::AlignLeft, caption);
+    return image;
+}
+
+// Shows the window (offscreen), lets it lay itself out, notes its layout faults and grabs it
+// under its caption.
 inline QImage GrabWindow(QWidget* window) {
     window->show();
     QCoreApplication::processEvents();
-    return window->grab().toImage();
+    for (std::string& fault : LayoutFaults(window)) ShotFaults().push_back(std::move(fault));
+    return WithCaption(window->grab().toImage(), window->windowTitle());
+}
+
+// Runs `ask` with `scripted` answering its boxes and modal forms, then puts the runner back.
+inline void WithRunner(TScriptedRunner& scripted, const std::function<void()>& ask) {
+    TDialogRunner& previous = GetDialogRunner();
+    SetDialogRunner(&scripted);
+    ask();
+    SetDialogRunner(&previous);
 }

@@ -4,7 +4,8 @@
 //   formshot [--out DIR] [--check] [--only NAME]
 //
 // --out    the folder for the pictures (default: "formshot" in the current folder)
-// --check  then checks that every picture exists and is not of one colour (exit 1 otherwise)
+// --check  then checks that every picture exists, is not of one colour and shows no layout fault:
+//          a control outside its window, a label or button smaller than its text (exit 1 otherwise)
 // --only   takes only the pictures whose name contains NAME
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,11 @@
 std::vector<TFormShot>& FormShots() {
     static std::vector<TFormShot> shots;
     return shots;
+}
+
+std::vector<std::string>& ShotFaults() {
+    static std::vector<std::string> faults;
+    return faults;
 }
 
 namespace {
@@ -59,6 +65,7 @@ int main(int argc, char** argv) {
         std::string path = out + "/" + shot.Name + ".png";
         std::filesystem::remove(path);
         QImage image;
+        ShotFaults().clear();
         try {
             image = shot.Take();
         } catch (const std::exception& e) {
@@ -74,6 +81,10 @@ int main(int argc, char** argv) {
             ++failures;
         } else if (IsOneColour(back)) {
             std::fprintf(stderr, "DE UN COLOR: %s\n", path.c_str());
+            ++failures;
+        } else if (!ShotFaults().empty()) {
+            for (const std::string& fault : ShotFaults())
+                std::fprintf(stderr, "DISPOSICIÓN: %s: %s\n", shot.Name.c_str(), fault.c_str());
             ++failures;
         }
     }

@@ -38,6 +38,16 @@ TFormShotRegistrar shotDate("frmseldatetime", [] {
     return Shot(d);
 });
 
+// The day alone, as GetDate shows it (the time field off).
+TFormShotRegistrar shotDay("frmseldatetime_dia", [] {
+    QImage image;
+    TScriptedRunner scripted;
+    scripted.Form([&image](TForm& form) { image = GrabWindow(&form); });
+    TDateTime value = EncodeDate(2006, 3, 15);
+    WithRunner(scripted, [&value] { TSelDateTime::GetDate(nullptr, value); });
+    return image;
+});
+
 TFormShotRegistrar shotTime("frmedittime", [] {
     auto* d = TForm::Create<TEditTime>(nullptr);
     d->Label->setText("10:30");

@@ -1,4 +1,5 @@
 // Pictures of the base window, the docked windows in the main window's pages and the boxes.
+#include <functional>
 #include <memory>
 
 #include <QLabel>
@@ -128,6 +129,27 @@ TFormShotRegistrar shotError("rutinasmsg_error", [] {
 TFormShotRegistrar shotQuestion("rutinasmsg_confirmacion", [] {
     return Box({"Confirmación", "¿Desea guardar los cambios del plan antes de cerrar?",
                 MB_ICONQUESTION | MB_YESNOCANCEL | MB_TOPMOST});
+});
+
+// The other kinds of box, each as its routine asks the runner for it.
+QImage BoxOf(const std::function<void()>& ask) {
+    TScriptedRunner scripted;
+    scripted.Box(IDOK);
+    WithRunner(scripted, ask);
+    return scripted.Boxes().empty() ? QImage() : Box(scripted.Boxes().front());
+}
+
+TFormShotRegistrar shotMensaje("rutinasmsg_mensaje", [] {
+    return BoxOf([] { Mensaje("Se han planificado 148 turnos de marzo de 2006.", "Planificación terminada"); });
+});
+TFormShotRegistrar shotStop("rutinasmsg_stop", [] {
+    return BoxOf([] { StopMsg("El empleado García López, Ana ya tiene un turno asignado ese día."); });
+});
+TFormShotRegistrar shotAtencion("rutinasmsg_atencion", [] {
+    return BoxOf([] { AtencionMsg("Hay 3 puestos sin cubrir en el plan de la semana 12."); });
+});
+TFormShotRegistrar shotAcepta("rutinasmsg_acepta", [] {
+    return BoxOf([] { AceptaMsg("¿Desea borrar el turno seleccionado?"); });
 });
 
 } // namespace

@@ -1,7 +1,10 @@
 // Pictures of a grid table: a list with a sort, a frozen column, subtotals, a marked row, a
-// hyperlink column and a colour column; the same list with a column's value check list open.
+// hyperlink column and a colour column; the same list with a column's value check list open,
+// with the current cell on a data row, and with the pages of its memo columns.
 #include <QApplication>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 
 #include "Fgraphicscontainer.h"
 #include "Formshots.h"
@@ -11,9 +14,9 @@ namespace {
 
 class TListaEmpleados : public TForm {
 public:
-    TListaEmpleados() {
+    explicit TListaEmpleados(bool memos = false) {
         SetCaption("Empleados - horas de marzo 2006");
-        resize(720, 330);
+        resize(720, memos ? 430 : 330);
         grid = new TStringGrid(this);
         grid->SetName("GridDatos");
         tabla = std::make_unique<TGridTable>(grid, "", "");
@@ -54,16 +57,31 @@ public:
     std::unique_ptr<TGridTable> tabla;
 };
 
-QImage Tomar(bool lista) {
-    auto* v = TForm::Create<TListaEmpleados>();
+enum class TVista { Lista, ListaValores, CeldaActual, Memos };
+
+QImage Tomar(TVista vista) {
+    auto* v = TForm::Create<TListaEmpleados>(vista == TVista::Memos);
     v->show();
     QApplication::processEvents();
-    // A marked row (Ctrl+click) and the current cell.
+    // A marked row (Ctrl+click) and the current cell: on a subtotal row, or on a data row.
     const TRect fila = v->grid->CellRect(1, 5);
     v->tabla->evMouseUp(v->grid, mbLeft, ssCtrl, fila.Left + 4, fila.Top + 4);
-    v->grid->SetCol(2);
-    v->grid->SetRow(3);
-    if (lista) {
+    const bool enDatos = vista == TVista::CeldaActual || vista == TVista::Memos;
+    v->grid->SetCol(enDatos ? 1 : 2);
+    v->grid->SetRow(enDatos ? 7 : 3);
+    if (vista == TVista::Memos) {
+        // Added once the grid has its height: the pages take a third of it.
+        v->tabla->AddColumnaMemo("Notas", "Notas del turno", "");
+        v->tabla->AddColumnaMemo("Obs", "Observaciones", "");
+        v->tabla->GridRefresh(false);
+        v->tabla->AutoAjustaColumnas(true);
+        const char* textos[] = {"Cubre la guardia de tarde del día 14.\nPendiente de confirmar el cambio con Urgencias.",
+                                "Sin observaciones."};
+        if (auto* paginas = v->findChild<QTabWidget*>("PagesMemo"))
+            for (int i = 0; i < 2 && i < paginas->count(); ++i)
+                if (auto* memo = qobject_cast<QPlainTextEdit*>(paginas->widget(i))) memo->setPlainText(textos[i]);
+    }
+    if (vista == TVista::ListaValores) {
         v->tabla->ActivaListaValores(2, false);
         v->tabla->AddToFiltro("Puesto", "Urgencias", rIgual, true);
         v->tabla->EvHeaderClickRight(v->grid, 0, 2, 0);
@@ -73,7 +91,9 @@ QImage Tomar(bool lista) {
     return image;
 }
 
-TFormShotRegistrar shotGrid("gridtable", [] { return Tomar(false); });
-TFormShotRegistrar shotLista("gridtable_listavalores", [] { return Tomar(true); });
+TFormShotRegistrar shotGrid("gridtable", [] { return Tomar(TVista::Lista); });
+TFormShotRegistrar shotLista("gridtable_listavalores", [] { return Tomar(TVista::ListaValores); });
+TFormShotRegistrar shotCelda("gridtable_celdaactual", [] { return Tomar(TVista::CeldaActual); });
+TFormShotRegistrar shotMemos("gridtable_memos", [] { return Tomar(TVista::Memos); });
 
 } // namespace

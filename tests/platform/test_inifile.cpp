@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 TEST(IniFile, KeepsUsualSemantics) {
     TempDir dir;
@@ -134,4 +136,86 @@ TEST(IniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
         ::testing::ExitedWithCode(0), "");
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(ReadTextFile(path), original);
+}
+
+// A write that changes nothing leaves the file as it was; a change is on disk at once.
+TEST(IniFile, AWriteThatChangesNothingLeavesTheFileAlone) {
+    TempDir dir;
+    std::string path = dir.File("same.ini");
+    WriteFileAtomic(path, "[Ventana]\r\nLeft=10\r\nVisible=1\r\nTitulo=Plan\r\nPeso=1.5\r\n\r\n");
+    TFileStamp::Age(path);
+    const TFileStamp before = TFileStamp::Of(path);
+    const uint64_t writes = AtomicWriteCount();
+    TIniFile ini(path);
+    ini.WriteInteger("ventana", "LEFT", 10);
+    ini.WriteBool("Ventana", "Visible", true);
+    ini.WriteString("Ventana", "Titulo", "Plan");
+    ini.WriteFloat("Ventana", "Peso", 1.5);
+    ini.DeleteKey("Ventana", "NoEsta");
+    ini.EraseSection("NoEsta");
+    EXPECT_EQ(TFileStamp::Of(path), before);
+    EXPECT_EQ(AtomicWriteCount(), writes);
+
+    ini.WriteString("Ventana", "Titulo", "plan"); // case counts in values
+    EXPECT_NE(ReadTextFile(path).find("Titulo=plan"), std::string::npos);
+    EXPECT_EQ(AtomicWriteCount(), writes + 1);
+}
+
+// A batch writes each file it changed once, when it ends: also when an exception leaves its
+// scope; objects on one path share the batch of their document.
+TEST(IniFile, ABatchWritesEachChangedFileOnce) {
+    struct Case {
+        const char* what;
+        bool everyFile; // this thread's batch of every file, or the batch of one file
+        bool thrown;
+    };
+    for (const Case c : {Case{"one file", false, false}, Case{"one file, exception", false, true},
+                         Case{"every file", true, false}, Case{"every file, exception", true, true}}) {
+        TempDir dir;
+        const std::string a = dir.File("a.ini"), b = dir.File("b.ini");
+        TIniFile ini(a), same(a), other(b);
+        ini.WriteString("S", "Uno", "0");
+        other.WriteString("S", "Uno", "0");
+        const uint64_t writes = AtomicWriteCount();
+        try {
+            std::unique_ptr<TIniFile::TBatch> batch =
+                c.everyFile ? std::make_unique<TIniFile::TBatch>() : std::make_unique<TIniFile::TBatch>(ini);
+            for (int i = 0; i < 20; ++i) ini.WriteInteger("S", "N" + std::to_string(i), i);
+            same.WriteString("S", "Uno", "1");
+            same.DeleteKey("S", "N0");
+            other.WriteString("S", "Uno", "1"); // another file: in the batch of every file only
+            EXPECT_EQ(ReadTextFile(a).find("N1="), std::string::npos) << c.what;
+            EXPECT_EQ(ReadTextFile(b).find("Uno=1") == std::string::npos, c.everyFile) << c.what;
+            if (c.thrown) throw EInOutError("interrumpido");
+            batch->End();
+            EXPECT_EQ(AtomicWriteCount(), writes + 2) << c.what;
+            batch.reset();
+        } catch (const EInOutError&) {
+        }
+        EXPECT_EQ(AtomicWriteCount(), writes + 2) << c.what; // each file once
+        ini.Reload();
+        EXPECT_EQ(ini.ReadString("S", "N19", ""), "19") << c.what;
+        EXPECT_EQ(ini.ReadString("S", "Uno", ""), "1") << c.what;
+        EXPECT_FALSE(ini.ValueExists("S", "N0")) << c.what;
+        EXPECT_EQ(TIniFile(b).ReadString("S", "Uno", ""), "1") << c.what;
+    }
+}
+
+// A change that could not be written is written by the next write of the file, even when that
+// one changes nothing.
+TEST(IniFile, AChangeThatFailedToBeWrittenIsWrittenNextTime) {
+    TempDir dir;
+    const std::string folder = dir.File("sub/");
+    std::filesystem::create_directories(folder);
+    TIniFile ini(folder + "c.ini");
+    ini.WriteString("S", "K", "0");
+    {
+        TIniFile::TBatch batch(ini);
+        ini.WriteString("S", "K", "1");
+        std::filesystem::remove_all(folder);
+        EXPECT_THROW(batch.End(), EInOutError);
+    }
+    std::filesystem::create_directories(folder);
+    ini.WriteString("S", "K", "1");
+    EXPECT_NE(ReadTextFile(folder + "c.ini").find("K=1"), std::string::npos);
 }

@@ -4,8 +4,13 @@
 #include "Datetime.h"
 
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // A temporary folder removed when the object goes out of scope.
@@ -46,4 +51,35 @@ public:
         SetClock([at] { return at; });
     }
     ~FixedClock() { SetClock(nullptr); }
+};
+
+// What shows whether a file was written again: its inode (a write through a temporary file
+// renamed over it changes it), its modification time and its bytes. Age() sets the time back a
+// day first, so that a write within the same clock tick still shows.
+struct TFileStamp {
+    ino_t Inode = 0;
+    int64_t MTimeNs = 0;
+    std::string Bytes;
+
+    static void Age(const std::string& path) {
+        timespec times[2];
+        ::clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 86400;
+        times[1] = times[0];
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    }
+    static TFileStamp Of(const std::string& path) {
+        TFileStamp stamp;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) {
+            stamp.Inode = st.st_ino;
+            stamp.MTimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        stamp.Bytes = bytes.str();
+        return stamp;
+    }
+    bool operator==(const TFileStamp&) const = default;
 };

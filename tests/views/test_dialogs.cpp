@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QWindow>
 
 #include "Frmedittime.h"
 #include "Frmgetinterval.h"
@@ -322,4 +324,65 @@ TEST_F(DialogTest, TheXmlFormRestoresTheCursorOnEveryPath) {
                                     std::string("<D><R><ROW COLNAME0='A' COLNAME1='B'/><ROW A='9' B='Nueve'/></R></D>"),
                                     {}, result));
     EXPECT_EQ(result, (std::map<int32_t, std::string>{{9, "Nueve"}}));
+}
+
+// --- Keys and owner -----------------------------------------------------------------------
+
+TEST_F(DialogTest, EnterAcceptsAndEscapeCancelsFromTheFocusedControl) {
+    struct Case {
+        const char* dialog;
+        const char* control; // the object name of the control with the focus
+        std::function<bool()> run;
+    };
+    TFecha start = At(2006, 3, 1), end = At(2006, 3, 2);
+    TDateTime value = EncodeDateTime(2006, 3, 15, 7, 30, 0, 0);
+    std::vector<std::string> ticked;
+    const std::vector<Case> cases{
+        {"TGetInterval", "edFechaInicial", [&] { return TGetInterval::GetDateInterval(nullptr, start, end); }},
+        {"TGetInterval", "edFechaFinal", [&] { return TGetInterval::GetDateInterval(nullptr, start, end); }},
+        {"TSelDateTime", "DateTimePicker", [&] { return TSelDateTime::GetDateTime(nullptr, value); }},
+        {"TSelDateTime", "Calendario", [&] { return TSelDateTime::GetDate(nullptr, value); }},
+        {"TEditTime", "edTime", [&] { return TEditTime::EditTime(nullptr, value); }},
+        {"TSelectList", "CLB_Objetos", [&] { return TSelectList::Select(nullptr, "T", {"x"}, {"x"}, ticked); }},
+    };
+    for (const Case& c : cases) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            const std::string control = c.control;
+            runner.Form([control, key](TForm& form) {
+                auto* focused = form.findChild<QWidget*>(ToQ(control));
+                ASSERT_NE(focused, nullptr) << control;
+                // The calendar takes its keys in the view of its days.
+                if (auto* calendar = qobject_cast<QCalendarWidget*>(focused))
+                    focused = calendar->findChild<QAbstractItemView*>();
+                focused->setFocus();
+                QTest::keyClick(focused, key);
+            });
+            EXPECT_EQ(c.run(), key != Qt::Key_Escape) << c.dialog << " " << c.control << " " << key;
+        }
+    }
+    EXPECT_TRUE(runner.Boxes().empty());
+}
+
+TEST_F(DialogTest, EnterOnAFocusedButtonClicksThatButton) {
+    TFecha start = At(2006, 3, 1), end = At(2006, 3, 2);
+    OnForm<TGetInterval>([](TGetInterval& d) {
+        d.Cancelar->setFocus();
+        QTest::keyClick(d.Cancelar, Qt::Key_Return);
+    });
+    EXPECT_FALSE(TGetInterval::GetDateInterval(nullptr, start, end));
+}
+
+TEST_F(DialogTest, ADialogIsTransientForItsOwnersWindow) {
+    QWidget window;
+    auto* button = new QPushButton("...", &window);
+    window.show();
+    TFecha start, end;
+    OnForm<TGetInterval>([&window](TGetInterval& d) {
+        ASSERT_NE(d.windowHandle(), nullptr);
+        EXPECT_EQ(d.windowHandle()->transientParent(), window.windowHandle());
+        EXPECT_TRUE(d.isWindow());
+    });
+    TGetInterval::GetDateInterval(button, start, end);
+    OnForm<TGetInterval>([](TGetInterval& d) { EXPECT_EQ(d.windowHandle()->transientParent(), nullptr); });
+    TGetInterval::GetDateInterval(nullptr, start, end); // no owner: a window of its own
 }

@@ -275,6 +275,27 @@ TEST_F(StatusBarTest, AWindowReleasedDuringAProgressReportDiesAfterIt) {
     EXPECT_EQ(saved, 1); // the destroy chain ran before
 }
 
+TEST_F(StatusBarTest, AWindowReleasedBeforeAReportAndReachedInItDiesAfterIt) {
+    // Released before the report, its deletion reaches the event loop during the report (and
+    // again during a second one): it waits each time, and dies once control is back.
+    int saved = 0;
+    auto* other = TForm::Create<TSampleForm>();
+    other->savedCount = &saved;
+    QPointer<TForm> alive(other);
+    other->Release();
+    other->Release(); // twice: still one deletion
+    SetProcessMessagesHook([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    for (int report = 0; report < 2; ++report) {
+        form->iNotificaProgreso(10);
+        EXPECT_TRUE(alive) << report;
+        EXPECT_EQ(saved, 0) << report;
+    }
+    SetProcessMessagesHook(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(saved, 1);
+}
+
 // --- Translation and failures ----------------------------------------------------------------
 
 TEST_F(FrmBasicTest, TheDictionaryTranslatesEveryTextBeforeTheSubclassRuns) {

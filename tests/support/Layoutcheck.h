@@ -1,0 +1,94 @@
+// What a person would see wrong in a window's layout, found without looking: a visible control
+// that lies (partly) outside the window, and a label, button, check box or radio button smaller
+// than its size hint (its text is cut). The pictures tool fails a picture with any of them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QWidget>
+
+#include "Controls.h"
+
+namespace layoutcheck {
+
+// A control of a scrolled area may lie outside its viewport: the area clips and scrolls it.
+inline bool InsideScrolledArea(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+            return true;
+    return false;
+}
+
+inline std::string Describe(const QWidget* w) {
+    std::string text = w->metaObject()->className();
+    if (!w->objectName().isEmpty()) text += " " + FromQ(w->objectName());
+    QString caption;
+    if (auto* label = qobject_cast<const QLabel*>(w)) caption = label->text();
+    else if (auto* button = qobject_cast<const QAbstractButton*>(w)) caption = button->text();
+    if (!caption.isEmpty()) text += " \"" + FromQ(caption) + "\"";
+    return text;
+}
+
+inline std::string Size(const QSize& s) {
+    return std::to_string(s.width()) + "x" + std::to_string(s.height());
+}
+
+// A label or a push button, check box or radio button with a text: it needs its size hint.
+inline bool HoldsText(const QWidget* w) {
+    if (auto* label = qobject_cast<const QLabel*>(w)) return !label->text().isEmpty();
+    if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        return !static_cast<const QAbstractButton*>(w)->text().isEmpty();
+    return false;
+}
+
+// Tool buttons are packed into bars and grid cells on purpose, below the style's padding: what
+// must fit there is the text itself.
+inline QSize TextExtent(const QToolButton* b) {
+    const QFontMetrics fm = b->fontMetrics();
+    return QSize(fm.horizontalAdvance(b->text()), fm.height());
+}
+
+} // namespace layoutcheck
+
+// The faults of a shown window, one line each; none when it is laid out well.
+inline std::vector<std::string> LayoutFaults(const QWidget* window) {
+    using namespace layoutcheck;
+    std::vector<std::string> faults;
+    const QRect area = window->rect();
+    for (const QWidget* w : window->findChildren<const QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(window) || w->size().isEmpty()) continue;
+        if (InsideScrolledArea(w, window)) continue;
+        const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!area.contains(at))
+            faults.push_back(Describe(w) + ": fuera de la ventana (" + std::to_string(at.x()) + "," +
+                             std::to_string(at.y()) + " " + Size(at.size()) + " en " + Size(area.size()) + ")");
+        auto* tool = qobject_cast<const QToolButton*>(w);
+        const bool showsText = tool && !tool->text().isEmpty() &&
+                               (tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull());
+        if (showsText) {
+            const QSize text = TextExtent(tool);
+            if (w->width() < text.width() || w->height() < text.height())
+                faults.push_back(Describe(w) + ": texto cortado (" + Size(w->size()) + ", el texto ocupa " + Size(text) +
+                                 ")");
+            continue;
+        }
+        if (tool || !HoldsText(w)) continue;
+        const QSize hint = w->sizeHint();
+        auto* label = qobject_cast<const QLabel*>(w);
+        bool cut;
+        if (label && label->wordWrap())
+            cut = w->height() < w->heightForWidth(w->width());
+        else
+            cut = w->width() < hint.width() || w->height() < hint.height();
+        if (cut) faults.push_back(Describe(w) + ": texto cortado (" + Size(w->size()) + ", necesita " + Size(hint) + ")");
+    }
+    return faults;
+}

@@ -1,0 +1,106 @@
+// The picture tool's layout check: what it must fail and what it must let pass.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Forms.h"
+#include "Guitest.h"
+#include "Layoutcheck.h"
+
+namespace {
+
+class LayoutCheckTest : public GuiTest {};
+
+// The first fault, or "" when there is none.
+std::string FirstFault(const std::function<void(TForm&)>& build) {
+    auto* form = TForm::Create<TForm>(nullptr);
+    form->resize(300, 200);
+    build(*form);
+    form->show();
+    QCoreApplication::processEvents();
+    std::vector<std::string> faults = LayoutFaults(form);
+    form->Free();
+    return faults.empty() ? std::string() : faults.front();
+}
+
+template <class W>
+W* Place(TForm& form, const QString& text, QRect at) {
+    auto* w = new W(&form);
+    w->setText(text);
+    w->setGeometry(at);
+    return w;
+}
+
+} // namespace
+
+TEST_F(LayoutCheckTest, ClippedTextsAndControlsOutsideTheWindowFail) {
+    struct Case {
+        const char* what;
+        std::function<void(TForm&)> build;
+        const char* fault; // a part of the first fault; "" for none
+    };
+    const std::vector<Case> cases{
+        {"laid out by a layout",
+         [](TForm& f) {
+             auto* box = new QVBoxLayout(&f);
+             box->addWidget(new QLabel("Nombre del empleado", &f));
+             box->addWidget(new QCheckBox("Recordar la posición", &f));
+             box->addWidget(new QRadioButton("Turno de noche", &f));
+             box->addWidget(new QPushButton("Aceptar", &f));
+         },
+         ""},
+        {"clipped label", [](TForm& f) { Place<QLabel>(f, "Nombre del empleado", {10, 10, 40, 20}); },
+         "QLabel \"Nombre del empleado\": texto cortado"},
+        {"low push button", [](TForm& f) { Place<QPushButton>(f, "Aceptar", {10, 10, 120, 8}); }, "texto cortado"},
+        {"narrow check box", [](TForm& f) { Place<QCheckBox>(f, "Recordar la posición", {10, 10, 50, 24}); },
+         "texto cortado"},
+        {"narrow radio button", [](TForm& f) { Place<QRadioButton>(f, "Turno de noche", {10, 10, 40, 24}); },
+         "texto cortado"},
+        {"partly outside", [](TForm& f) { Place<QPushButton>(f, "Aceptar", {250, 170, 100, 30}); },
+         "fuera de la ventana"},
+        {"hidden and clipped", [](TForm& f) { Place<QLabel>(f, "Nombre del empleado", {10, 10, 40, 20})->hide(); },
+         ""},
+        {"wrapped label tall enough",
+         [](TForm& f) {
+             auto* l = Place<QLabel>(f, "Un texto largo que ocupa varias líneas en la ventana", {10, 10, 120, 10});
+             l->setWordWrap(true);
+             l->setFixedHeight(l->heightForWidth(120));
+         },
+         ""},
+        {"wrapped label too low",
+         [](TForm& f) {
+             auto* l = Place<QLabel>(f, "Un texto largo que ocupa varias líneas en la ventana", {10, 10, 120, 16});
+             l->setWordWrap(true);
+         },
+         "texto cortado"},
+        {"a glyph on a small tool button", [](TForm& f) { Place<QToolButton>(f, "✔", {10, 10, 21, 19}); },
+         ""},
+        {"a word on a small tool button",
+         [](TForm& f) { Place<QToolButton>(f, "Aceptar", {10, 10, 20, 19}); }, "texto cortado"},
+        {"scrolled content beyond the window",
+         [](TForm& f) {
+             auto* area = new QScrollArea(&f);
+             area->setGeometry(0, 0, 300, 200);
+             auto* content = new QWidget;
+             content->resize(900, 900);
+             (new QPushButton("Aceptar", content))->setGeometry(800, 800, 90, 30);
+             area->setWidget(content);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = FirstFault(c.build);
+        if (*c.fault == 0)
+            EXPECT_EQ(fault, "") << c.what;
+        else
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
+    }
+}
