@@ -15,6 +15,7 @@
 #include "Basicobjectmgrc.h"
 #include "Callbacksmgr.h"
 #include "Messagesmgr.h"
+#include "Simpleobject.h"
 #include "Testunitymgr.h"
 #include "Windowservices.h"
 
@@ -138,6 +139,11 @@ public:
     }
     int GetObjectList(TBasicObjectList& objects, TBasicSubclass subclass, short filter, bool use) override {
         TTestObjectMgr::GetObjectList(objects, subclass, filter, use);
+        if (subclass != bsGenerico)
+            std::erase_if(objects, [&](TBasicObject* o) {
+                auto* entry = dynamic_cast<TSimpleObject*>(o);
+                return entry && entry->GetSubclass() != subclass;
+            });
         if (filter > 0)
             std::erase_if(objects, [&](TBasicObject* o) { return (Models.count(o->GetRef()) > 0) != (filter == 1); });
         return static_cast<int>(objects.size());
@@ -145,6 +151,16 @@ public:
     int ImportFromXML(void*, unsigned int count, const std::string& xml, TBasicSubclass subclass) override {
         Imports.push_back(xml + "/" + std::to_string(count) + "/" + std::to_string(subclass));
         return ImportResult;
+    }
+
+    // Caches a catalogue entry of the list (for a manager of class 11).
+    TSimpleObject* AddEntry(int32_t id, const std::string& code, TBasicSubclass subclass) {
+        auto entry = std::make_unique<TSimpleObject>();
+        entry->SetRef(id);
+        entry->SetCode(code);
+        entry->SetSubclass(subclass);
+        if (!RegisterObject(entry.get())) return nullptr;
+        return entry.release();
     }
 
     std::vector<TBasicObject*> Saved;
