@@ -71,10 +71,11 @@ int32_t TUserMgrC::GetUserGroup() const {
 
 bool TUserMgrC::UserHavePermiss(TBasicClass cls) const {
     if (!m_User) return true;
-    const short type = m_User->GetUserType();
+    // The rights as stored, not as an open editor may have changed the user in memory.
+    const short type = m_AtLogin.Type;
     if (type == utAdministrador || type == utDesarrollador) return true;
     TClassSet allowed;
-    LongToClassSet(allowed, m_User->GetAllowedClass());
+    LongToClassSet(allowed, m_AtLogin.Allowed);
     return allowed.Contains(cls);
 }
 

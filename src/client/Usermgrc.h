@@ -6,8 +6,10 @@
 //
 // Rights: with nobody logged in everything is allowed (only the connect command runs then); an
 // administrator or developer may do everything; a planner or consultant only what ALLOWEDCLASS
-// holds (classes 1 to 30). A user without the right on users may still save his own record (his
-// settings), but his profile, classes and group are put back as they were at log-in.
+// holds (classes 1 to 30). The rights are those the user had at log-in (or at his last permitted
+// save of his own record): changing the user object in an editor grants nothing. A user without
+// the right on users may still save his own record (his settings), but his profile, classes and
+// group are put back as they were at log-in.
 //
 // Property hooks: "ALLOWEDCLASS" of class 13 shows the allowed-class check list, "ID_GROUP" picks a
 // structure node (usrChangeGroup).
