@@ -1,5 +1,6 @@
 #include "Sessionuiqt.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QPointer>
@@ -50,7 +51,8 @@ private:
 class TGuardedProgressBar : public IClientProgressBar {
 public:
     explicit TGuardedProgressBar(QProgressBar* bar) : m_Bar(bar) {}
-    int Position() const override { return m_Bar ? m_Bar->value() : 0; }
+    // A bar never set reads as its minimum (Qt answers one below it).
+    int Position() const override { return m_Bar ? std::max(m_Bar->value(), m_Bar->minimum()) : 0; }
     void SetPosition(int position) override {
         if (m_Bar) m_Bar->setValue(position);
     }
