@@ -72,7 +72,7 @@ TLogForm::TLogForm(QWidget* owner) : TBasicForm(owner) {
     SaveLogasASCII1 = NewItem(options, "SaveLogasASCII1", "&Guardar en formato texto", [this] { GuardarTextoExecute(); });
     NewItem(options, "N1", "-", nullptr);
     Imprimir1 = NewItem(options, "Imprimir1", "&Imprimir", [this] { tbPrintClick(); });
-    Imprimir1->ShortCut = Qt::CTRL | Qt::Key_I;
+    Imprimir1->ShortCut = (Qt::CTRL | Qt::Key_I).toCombined();
     auto* bar = new QMenuBar(this);
     MainMenu1->SetMenuBar(bar);
 
