@@ -17,6 +17,7 @@
 #include "Messagepump.h"
 #include "Modelfactories.h"
 #include "Rutinasmsg.h"
+#include "Sessionuiqt.h"
 #include "Translate.h"
 #include "Windowservices.h"
 #include "Xmldoc.h"
@@ -91,6 +92,7 @@ int VardexMain(int argc, char** argv) {
         ModelFactories::Install();
         ClientFactories::Install();
         InstallWindowServices();
+        InstallSessionUi();
         Main_Form = TForm::Create<TMain_Form>();
         Main_Form->setAttribute(Qt::WA_DeleteOnClose, false);
         Main_Form->OnClose = [](QObject*, TCloseAction& action) { action = caFree; };
@@ -108,6 +110,7 @@ int VardexMain(int argc, char** argv) {
         form->Free();
     }
     LoginSetting::SetSecretStore(nullptr);
+    RemoveSessionUi();
     ClientFactories::Uninstall();
     ModelFactories::Uninstall();
     try {
