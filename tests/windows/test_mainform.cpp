@@ -22,6 +22,7 @@
 #include "Inifile.h"
 #include "Mainform.h"
 #include "Modelfactories.h"
+#include "Sessionuiqt.h"
 #include "Simpleobjectsmgrc.h"
 #include "User.h"
 #include "Usermgrc.h"
@@ -242,9 +243,10 @@ TEST_F(MainFormTest, TheEntryStartsOnTheFolderAndEndsWithZero) {
     EXPECT_EQ(VardexMain(1, argv), 0);
     EXPECT_EQ(Main_Form, nullptr);
     EXPECT_TRUE(TIniFile(TGlobalMgr::GetWorkingDir() + "Vardex.ini").ValueExists("TMain_Form", "RememberConfig"));
-    // The entry uninstalled the factories it installed; the fixture's tear-down expects them.
+    // The entry took back what it installed; the fixture and the program's main expect them.
     ModelFactories::Install();
     ClientFactories::Install();
+    InstallSessionUi();
 }
 
 } // namespace
