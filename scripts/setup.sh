@@ -11,7 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libcrypto++-dev libsqlite3-dev
-  qt6-base-dev qt6-charts-dev libqt6printsupport6 qt6-qpa-plugins
+  qt6-base-dev qt6-charts-dev libqt6printsupport6 qt6-qpa-plugins qtkeychain-qt6-dev
   libqt6opengl6-dev libglpk-dev fonts-dejavu-core
 )
 

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include <cryptopp/misc.h>
 #include <cryptopp/osrng.h>
@@ -339,10 +341,36 @@ void TUser::iStartAutomatization() {
 namespace LoginSetting {
 
 namespace {
+std::string SettingsPath() {
+    return TGlobalMgr::GetWorkingDir() + FileName;
+}
+
 std::string Read(const char* key, const std::string& def) {
-    const std::string path = TGlobalMgr::GetWorkingDir() + FileName;
+    const std::string path = SettingsPath();
     if (!FileExists(path)) return def;
     return TIniFile(path).ReadString(Section, key, def);
+}
+
+// The secret store in use, and the passwords kept in memory where none answers.
+struct TSecrets {
+    std::mutex Mutex;
+    ISecretStore* Store = nullptr;
+    std::map<std::string, std::string> Memory;
+};
+
+TSecrets& Secrets() {
+    static TSecrets secrets;
+    return secrets;
+}
+
+void Remember(const std::string& key, const std::string& packed) {
+    TSecrets& secrets = Secrets();
+    std::lock_guard<std::mutex> lock(secrets.Mutex);
+    if (secrets.Store && secrets.Store->Write(key, packed)) {
+        secrets.Memory.erase(key);
+        return;
+    }
+    secrets.Memory[key] = packed;
 }
 } // namespace
 
@@ -350,8 +378,51 @@ std::string GetUserName() {
     return Read(UserKey, InitialUser);
 }
 
+std::string SecretKey(const std::string& user) {
+    const std::string database = GlobalMgr ? GlobalMgr->GetValueEnv("DataBase", "dbName") : std::string();
+    return "Vardex/" + database + "/" + user;
+}
+
 std::string GetPassWord() {
-    return Read(PassKey, TUser::EncryptPassWord(InitialPassWord));
+    const std::string key = SecretKey(GetUserName());
+    {
+        TSecrets& secrets = Secrets();
+        std::lock_guard<std::mutex> lock(secrets.Mutex);
+        auto kept = secrets.Memory.find(key);
+        if (kept != secrets.Memory.end()) return kept->second;
+        std::string stored;
+        if (secrets.Store && secrets.Store->Read(key, stored) && !stored.empty()) return stored;
+    }
+    // An older settings file kept the packed password itself: it leaves the file.
+    const std::string path = SettingsPath();
+    if (FileExists(path)) {
+        TIniFile ini(path);
+        if (ini.ValueExists(Section, PassKey)) {
+            const std::string packed = ini.ReadString(Section, PassKey, "");
+            ini.DeleteKey(Section, PassKey);
+            if (!packed.empty()) {
+                Remember(key, packed);
+                return packed;
+            }
+        }
+    }
+    return TUser::EncryptPassWord(InitialPassWord);
+}
+
+void SetPassWord(const std::string& packed) {
+    Remember(SecretKey(GetUserName()), packed);
+}
+
+void SetSecretStore(ISecretStore* store) {
+    TSecrets& secrets = Secrets();
+    std::lock_guard<std::mutex> lock(secrets.Mutex);
+    secrets.Store = store;
+}
+
+ISecretStore* GetSecretStore() {
+    TSecrets& secrets = Secrets();
+    std::lock_guard<std::mutex> lock(secrets.Mutex);
+    return secrets.Store;
 }
 
 } // namespace LoginSetting

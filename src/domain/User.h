@@ -161,11 +161,24 @@ private:
     int32_t m_Group = 0;
 };
 
-// The client's log-in setting: the settings file "Vardex.ini", section "Conexion", keys
-// "UserName" and "PassWord" (the packed password the log-in hands to TUserMgr::Login). Until they
-// are written, their defaults are the initial account of a new database: the user
-// "Administrador" with the password InitialPassWord, whose hash alone the table scripts hold.
-// Change that password after the first log-in.
+// Where a remembered log-in password is kept: the desktop's secret store, which the program
+// installs. Keys name the database file and the user.
+class ISecretStore {
+public:
+    virtual ~ISecretStore() = default;
+    // False when the store does not answer or holds nothing under the key.
+    virtual bool Read(const std::string& key, std::string& secret) = 0;
+    // False when the store does not answer: the secret is not kept.
+    virtual bool Write(const std::string& key, const std::string& secret) = 0;
+    virtual bool Remove(const std::string& key) = 0;
+};
+
+// The client's log-in setting: the settings file "Vardex.ini", section "Conexion", key
+// "UserName", and the packed password the log-in hands to TUserMgr::Login, remembered in the
+// secret store (never in the settings file; where no store answers it lasts as long as the
+// program). Until they are written, their defaults are the initial account of a new database:
+// the user "Administrador" with the password InitialPassWord, whose hash alone the table scripts
+// hold. Change that password after the first log-in.
 namespace LoginSetting {
 inline constexpr const char* FileName = "Vardex.ini";
 inline constexpr const char* Section = "Conexion";
@@ -177,6 +190,15 @@ inline constexpr const char* InitialPassWord = "Cambiar.Vardex";
 // The user name of the settings file (section Conexion of the current settings file of
 // GlobalMgr), or InitialUser.
 std::string GetUserName();
-// The packed password of the settings file, or the packed InitialPassWord.
+// The remembered packed password of that user on the current database, or the packed
+// InitialPassWord. A "PassWord" key of an older settings file is used, moved to the secret store
+// when one answers, and taken out of the file.
 std::string GetPassWord();
+// Remembers the packed password of the settings file's user on the current database.
+void SetPassWord(const std::string& packed);
+// The store the program uses (null: none; the passwords then last while the program runs).
+void SetSecretStore(ISecretStore* store);
+ISecretStore* GetSecretStore();
+// The store's key of a user's password on the current database (DataBase/dbName).
+std::string SecretKey(const std::string& user);
 } // namespace LoginSetting

@@ -170,14 +170,18 @@ struct TPropertyValueTraits<
     static T* FromValue(TAutomaticObject* v) { return static_cast<T*>(v); }
 };
 
-// Client-layer hooks (the editors fill them in; the control arguments are widgets).
+// Client-layer hooks (the client managers attach them; the control arguments are widgets).
+//   reference picker: the referenced class, the ID of the object being edited, the value in and
+//                     out; 1 when it changed the value;
+//   object picker:    reads and writes the value itself through the descriptor; 1 when changed;
+//   embedded view:    builds or rebinds its control in the container (a null object releases it).
 using TPropertyNotify = std::function<void(void* sender)>;
 class AutomaticPropertyBase;
-using TChangeRefHook = short (*)(void* control, TBasicClass cls, int32_t currentId, int32_t& chosenId);
+using TChangeRefHook = short (*)(void* control, TBasicClass cls, int32_t editedId, int32_t& value);
 using TChangePropHook = short (*)(void* control, TAutomaticObject* object, AutomaticPropertyBase* property,
                                   TPropertyNotify onChange);
-using TShowControlHook = void (*)(void* container, TAutomaticObject* object, bool flag,
-                                  TPropertyNotify onChange);
+using TShowControlHook = void (*)(void* container, TAutomaticObject* object, AutomaticPropertyBase* property,
+                                  bool editable, TPropertyNotify onChange);
 using TEnumToStrFunction = std::string (*)(short value);
 
 // What every descriptor holds, whatever its value type.

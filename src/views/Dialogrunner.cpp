@@ -119,7 +119,10 @@ bool TInteractiveRunner::RunFile(const TFileRequest& request, std::string& chose
     for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
     QFileDialog dialog(nullptr, ToQ(request.Title), ToQ(request.InitialDir));
     dialog.setNameFilters(filters);
-    dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.Save || !request.MustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     std::string ext = request.DefaultExt;
     while (!ext.empty() && (ext.front() == '*' || ext.front() == '.')) ext.erase(ext.begin());
     if (!ext.empty()) dialog.setDefaultSuffix(ToQ(ext));

@@ -55,7 +55,9 @@ struct TFileRequest {
     std::string FileName;
     std::string DefaultExt;
     std::string Filter;
+    int FilterIndex = 1; // the filter shown first, from 1
     bool MustExist = true;
+    bool Save = false; // a file to write: asks before replacing one
 };
 
 class TDialogRunner {

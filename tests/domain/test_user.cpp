@@ -3,11 +3,14 @@
 // users at start-up.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Controlmgrs.h"
+#include "Encoding.h"
 #include "Globalmgr.h"
 #include "Inifile.h"
 #include "Modelfactories.h"
@@ -209,6 +212,58 @@ TEST_F(UserTest, TheLogInSettingDefaultsToTheInitialAccount) {
     ini.WriteString("Conexion", "PassWord", TUser::EncryptPassWord("otra"));
     EXPECT_EQ(LoginSetting::GetUserName(), "ana");
     EXPECT_EQ(TUser::DesencryptPassWord(LoginSetting::GetPassWord()), "otra");
+    // The older key is used once and leaves the file; the password lasts while the program runs.
+    EXPECT_FALSE(ini.ValueExists("Conexion", "PassWord"));
+    EXPECT_EQ(TUser::DesencryptPassWord(LoginSetting::GetPassWord()), "otra");
+}
+
+namespace {
+// A secret store in memory, standing in for the desktop's; `answers` false plays one that is
+// not there.
+struct TMemoryStore : ISecretStore {
+    std::map<std::string, std::string> Kept;
+    bool Answers = true;
+    bool Read(const std::string& key, std::string& secret) override {
+        auto it = Kept.find(key);
+        if (!Answers || it == Kept.end()) return false;
+        secret = it->second;
+        return true;
+    }
+    bool Write(const std::string& key, const std::string& secret) override {
+        if (Answers) Kept[key] = secret;
+        return Answers;
+    }
+    bool Remove(const std::string& key) override { return Answers && Kept.erase(key) > 0; }
+};
+} // namespace
+
+TEST_F(UserTest, ARememberedPasswordLivesInTheSecretStoreNeverInTheSettingsFile) {
+    ScopedWorkDir dir;
+    TMemoryStore store;
+    LoginSetting::SetSecretStore(&store);
+    TIniFile ini(dir.File("Vardex.ini"));
+    ini.WriteString("Conexion", "UserName", "luis");
+    const std::string packed = TUser::EncryptPassWord("guardada");
+    LoginSetting::SetPassWord(packed);
+    EXPECT_EQ(store.Kept.at(LoginSetting::SecretKey("luis")), packed);
+    EXPECT_EQ(LoginSetting::GetPassWord(), packed);
+    EXPECT_FALSE(ini.ValueExists("Conexion", "PassWord"));
+    EXPECT_EQ(ReadTextFile(dir.File("Vardex.ini")).find("guardada"), std::string::npos);
+
+    // An older file's key moves into the store.
+    ini.WriteString("Conexion", "UserName", "marta");
+    ini.WriteString("Conexion", "PassWord", TUser::EncryptPassWord("antigua"));
+    EXPECT_EQ(TUser::DesencryptPassWord(LoginSetting::GetPassWord()), "antigua");
+    EXPECT_FALSE(ini.ValueExists("Conexion", "PassWord"));
+    EXPECT_EQ(TUser::DesencryptPassWord(store.Kept.at(LoginSetting::SecretKey("marta"))), "antigua");
+
+    // A store that does not answer: the password is kept in memory only.
+    store.Answers = false;
+    ini.WriteString("Conexion", "UserName", "pablo");
+    LoginSetting::SetPassWord(TUser::EncryptPassWord("efimera"));
+    EXPECT_EQ(store.Kept.count(LoginSetting::SecretKey("pablo")), 0u);
+    EXPECT_EQ(TUser::DesencryptPassWord(LoginSetting::GetPassWord()), "efimera");
+    LoginSetting::SetSecretStore(nullptr);
 }
 
 // The users' table and session ----------------------------------------------------------------

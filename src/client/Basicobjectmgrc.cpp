@@ -1,0 +1,385 @@
+#include "Basicobjectmgrc.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+#include "Callbacksmgr.h"
+#include "Clasifymgrc.h"
+#include "Globalmgr.h"
+#include "Messagesmgr.h"
+#include "Translate.h"
+#include "Usermgrc.h"
+#include "Xmlstream.h"
+
+namespace {
+
+std::mutex RegistryMutex; // guards m_MgrsC
+TObjectsMgrList ClientMgrs;
+
+void PushMessage(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->PushMessage(text);
+}
+
+bool IsClientMgr(const TBasicObjectMgr* mgr) {
+    std::lock_guard<std::mutex> lock(RegistryMutex);
+    return std::find(ClientMgrs.begin(), ClientMgrs.end(), mgr) != ClientMgrs.end();
+}
+
+} // namespace
+
+TBasicObjectMgrC::TBasicObjectMgrC() {
+    std::lock_guard<std::mutex> lock(RegistryMutex);
+    ClientMgrs.push_back(this);
+}
+
+TBasicObjectMgrC::~TBasicObjectMgrC() {
+    {
+        std::lock_guard<std::mutex> lock(RegistryMutex);
+        ClientMgrs.erase(std::remove(ClientMgrs.begin(), ClientMgrs.end(), this), ClientMgrs.end());
+    }
+    // The base destructor deletes what is cached: nothing is left for it.
+    iForgetCache();
+}
+
+void TBasicObjectMgrC::iReinit(bool keepDefaults) {
+    iForgetCache();
+    TBasicObjectMgr::iReinit(keepDefaults);
+}
+
+void TBasicObjectMgrC::iForgetCache() {
+    TGlobalWriteLock lock;
+    m_Cache.clear();
+    iDropCodeIndex();
+}
+
+TBasicObject* TBasicObjectMgrC::iCached(int32_t id) {
+    TGlobalReadLock lock;
+    auto it = m_Cache.find(id);
+    return it != m_Cache.end() ? it->second : nullptr;
+}
+
+// Registry ----------------------------------------------------------------------------------------
+
+TBasicObjectMgrC* TBasicObjectMgrC::GetMgrC(TBasicClass cls) {
+    for (TBasicObjectMgr* mgr : GetMgrsC())
+        if (mgr->GetClass() == cls) return static_cast<TBasicObjectMgrC*>(mgr);
+    return nullptr;
+}
+
+TObjectsMgrList TBasicObjectMgrC::GetMgrsC() {
+    std::lock_guard<std::mutex> lock(RegistryMutex);
+    return ClientMgrs;
+}
+
+TBasicObjectMgr* TBasicObjectMgrC::GetModelMgr(TBasicClass cls, bool report) {
+    for (TBasicObjectMgr* mgr : TBasicObjectMgr::GetMgrs())
+        if (mgr->GetClass() == cls && !IsClientMgr(mgr)) return mgr;
+    if (report)
+        PushMessage("ERR - " + Transport::Translate("No existe el gestor de datos de la clase ") +
+                    GetClassAsStringToShow(cls));
+    return nullptr;
+}
+
+TBasicObjectMgr* TBasicObjectMgrC::iModelMgr() const {
+    return GetModelMgr(GetClass(), true);
+}
+
+// Rights ------------------------------------------------------------------------------------------
+
+std::string TBasicObjectMgrC::NoPermissionText(TBasicClass cls) {
+    return "ERR - " + Transport::Translate("El usuario no tiene permiso para modificar ") +
+           GetClassAsStringToShowP(cls);
+}
+
+bool TBasicObjectMgrC::MayChangeClass(TBasicClass cls) {
+    if (!UserMgrC || UserMgrC->UserHavePermiss(cls)) return true;
+    PushMessage(NoPermissionText(cls));
+    return false;
+}
+
+bool TBasicObjectMgrC::iMayChange(TBasicObject*, int32_t) {
+    return MayChangeClass(GetClass());
+}
+
+void TBasicObjectMgrC::iAnnounce(void* sender, int type, TBasicClass cls, int32_t id) {
+    if (CallBacksMgr) CallBacksMgr->Call(sender, static_cast<TCallbackType>(type), cls, id);
+}
+
+// Cache -------------------------------------------------------------------------------------------
+
+void TBasicObjectMgrC::Reset() {
+    iForgetCache();
+}
+
+bool TBasicObjectMgrC::RegisterObject(TBasicObject* object) {
+    // The object's code changes are watched by its model manager, which owns it: the client looks
+    // codes up by a scan and leaves that watch alone.
+    if (!object) return false;
+    TGlobalWriteLock lock;
+    bool inserted = m_Cache.emplace(object->GetRef(), object).second;
+    if (inserted) iAddUse(object);
+    return inserted;
+}
+
+void TBasicObjectMgrC::iTake(TBasicObject* object) {
+    if (!object || iCached(object->GetRef()) == object) return;
+    iCompleteLoad(nullptr, object);
+    RegisterObject(object);
+}
+
+TBasicObject* TBasicObjectMgrC::GetObjectA(int32_t id, bool load) {
+    if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, true)) return cached;
+    if (!load) return nullptr;
+    TBasicObjectMgr* model = iModelMgr();
+    TBasicObject* object = model ? model->GetObjectA(id, true) : nullptr;
+    if (!object) return nullptr;
+    iCompleteLoad(nullptr, object);
+    RegisterObject(object);
+    return object;
+}
+
+TBasicObject* TBasicObjectMgrC::GetObjectS(const std::string& code, bool load) {
+    {
+        TGlobalReadLock lock;
+        TBasicObject* found = nullptr;
+        for (const auto& [key, object] : m_Cache)
+            if (key == object->GetRef() && object->GetCode() == code && (!found || key < found->GetRef()))
+                found = object;
+        if (found) {
+            if (load) iAddUse(found);
+            return found;
+        }
+    }
+    TBasicObjectMgr* model = iModelMgr();
+    TBasicObject* object = model ? model->GetObjectS(code, load) : nullptr;
+    if (!object) return nullptr;
+    iCompleteLoad(nullptr, object);
+    RegisterObject(object);
+    return object;
+}
+
+TBasicObject* TBasicObjectMgrC::GetObjectAudit(int32_t id, TDateTime when, short mode) {
+    TBasicObjectMgr* model = iModelMgr();
+    return model ? model->GetObjectAudit(id, when, mode) : nullptr;
+}
+
+TBasicObject* TBasicObjectMgrC::GetNewObject(TBasicSubclass subclass, bool realId) {
+    TBasicObject* object = nullptr;
+    if (!realId) {
+        object = iGetNewObject();
+        if (object) object->Reset();
+    } else if (TBasicObjectMgr* model = iModelMgr()) {
+        object = model->GetNewObject(subclass, true);
+    }
+    if (object) iCompleteLoad(nullptr, object);
+    return object;
+}
+
+TBasicObject* TBasicObjectMgrC::ReloadObject(int32_t id) {
+    TBasicObjectMgr* model = iModelMgr();
+    TBasicObject* object = model ? model->ReloadObject(id) : nullptr;
+    if (object) iCompleteLoad(nullptr, object);
+    return object;
+}
+
+bool TBasicObjectMgrC::UnloadObject(int32_t id, bool) {
+    return TBasicObjectMgr::UnloadObject(id, false);
+}
+
+bool TBasicObjectMgrC::LockObject(int32_t id) {
+    if (IsLocked(id)) return false;
+    TBasicObjectMgr* model = iModelMgr();
+    return model && model->LockObject(id);
+}
+
+bool TBasicObjectMgrC::UnlockObject(int32_t id) {
+    if (!IsLocked(id)) return false;
+    TBasicObjectMgr* model = iModelMgr();
+    return model && model->UnlockObject(id);
+}
+
+int TBasicObjectMgrC::GetObjectList(TObjectRefList& ids, TBasicSubclass subclass, short modelFilter) {
+    ids.clear();
+    TBasicObjectMgr* model = iModelMgr();
+    return model ? model->GetObjectList(ids, subclass, modelFilter) : 0;
+}
+
+int TBasicObjectMgrC::GetObjectList(TBasicObjectList& objects, TBasicSubclass subclass, short modelFilter,
+                                    bool use) {
+    objects.clear();
+    TBasicObjectMgr* model = iModelMgr();
+    if (!model) return 0;
+    model->GetObjectList(objects, subclass, modelFilter, use);
+    for (TBasicObject* object : objects)
+        iTake(object);
+    return static_cast<int>(objects.size());
+}
+
+int TBasicObjectMgrC::GetObjectListID(const TObjectRefList& ids, TBasicObjectList& objects, bool use) {
+    objects.clear();
+    TBasicObjectMgr* model = iModelMgr();
+    if (!model) return 0;
+    model->GetObjectListID(ids, objects, use);
+    for (TBasicObject* object : objects)
+        iTake(object);
+    return TBasicObjectMgr::GetObjectListID(ids, objects, false);
+}
+
+int TBasicObjectMgrC::GetVisibles(TBasicObjectList& out, TBasicSubclass subclass, short modelFilter, bool use) {
+    out.clear();
+    TBasicObjectList all;
+    GetObjectList(all, subclass, modelFilter, use);
+    const TBasicClass cls = GetClass();
+    const bool filtered = ClasifyMgrC && (cls == bcEmpleado || cls == bcPlaza);
+    out.reserve(all.size());
+    for (TBasicObject* object : all)
+        if ((!filtered || ClasifyMgrC->IsVisible(cls, object->GetRef())) && VisibleObject(object))
+            out.push_back(object);
+    return static_cast<int>(out.size());
+}
+
+int TBasicObjectMgrC::LoadObjects() {
+    TBasicObjectList objects;
+    return GetObjectList(objects, bsGenerico, 0, true);
+}
+
+// Writing -----------------------------------------------------------------------------------------
+
+bool TBasicObjectMgrC::SaveObject(TBasicObject* object) {
+    if (!object || !iMayChange(object, object->GetRef())) return false;
+    return iSaveObject(object);
+}
+
+bool TBasicObjectMgrC::iSaveObject(TBasicObject* object) {
+    TBasicObjectMgr* model = iModelMgr();
+    if (!object || !model) return false;
+    const int32_t id = object->GetRef();
+    const TBasicClass cls = object->GetClass();
+    if (!object->AutoControl()) return false;
+    object->SetActivity(1);
+    if (!model->SaveObject(object)) return false;
+    if (TBasicObject* cached = iCached(id)) {
+        if (cached != object) cached->CopyFrom(*object, true);
+        iAnnounce(cached, ctObjectSaved, cls, id);
+    }
+    return true;
+}
+
+int TBasicObjectMgrC::SaveObjects(TBasicObjectList&) {
+    return 0;
+}
+
+short TBasicObjectMgrC::DelObject(TBasicObject* object, bool remove) {
+    if (!object || !iMayChange(object, object->GetRef())) return 0;
+    TBasicObjectMgr* model = iModelMgr();
+    if (!model) return 0;
+    const int32_t id = object->GetRef();
+    const TBasicClass cls = object->GetClass();
+    const short count = model->DelObject(object, remove);
+    if (count > 0) {
+        if (ClasifyMgrC) ClasifyMgrC->UnclasifyObject(cls, id);
+        iAnnounce(nullptr, ctObjectDeleted, cls, id);
+    }
+    return count;
+}
+
+bool TBasicObjectMgrC::DelObjects(TObjectRefList& ids) {
+    for (int32_t id : ids)
+        if (!iMayChange(nullptr, id)) return false;
+    TBasicObjectMgr* model = iModelMgr();
+    if (!model) return false;
+    const TObjectRefList deleted = ids;
+    const bool result = model->DelObjects(ids);
+    if (result) {
+        const TBasicClass cls = GetClass();
+        for (int32_t id : deleted) {
+            if (ClasifyMgrC) ClasifyMgrC->UnclasifyObject(cls, id);
+            iAnnounce(nullptr, ctObjectDeleted, cls, id);
+        }
+    }
+    return result;
+}
+
+bool TBasicObjectMgrC::ReplicateObject(TBasicObject* source, const std::vector<std::string>& codes,
+                                       TBasicObjectList& objects, bool) {
+    objects.clear();
+    if (!source) return false;
+    // The parameters a remote service would take: the source as XML and the codes.
+    std::string xml;
+    try {
+        if (!TXMLStream::WriteObject(xml, GetClass(), source)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!iMayChange(source, source->GetRef())) return false;
+    TBasicObjectMgr* model = iModelMgr();
+    if (!model) return false;
+    TBasicObjectList made;
+    if (!model->ReplicateObject(source, codes, made, true)) return false;
+    const TBasicClass cls = GetClass();
+    for (TBasicObject* object : made) {
+        iCompleteLoad(nullptr, object);
+        RegisterObject(object);
+        objects.push_back(object);
+        iAnnounce(object, ctObjectSaved, cls, object->GetRef());
+    }
+    return true;
+}
+
+// Windows -----------------------------------------------------------------------------------------
+
+TWindowRef TBasicObjectMgrC::GetEditor(TWindowRef owner, TBasicObject* object) {
+    TEditorSpec spec;
+    spec.Owner = owner;
+    spec.Object = object;
+    return WindowServices.MakeEditor(spec);
+}
+
+TWindowRef TBasicObjectMgrC::GetBrowser(TWindowRef owner) {
+    return WindowServices.MakeObjectsBrowser(owner, GetClass());
+}
+
+void TBasicObjectMgrC::EditObject(TWindowRef owner, int32_t id, short mode) {
+    TBasicObject* object = GetObjectA(id, true);
+    if (!object) return;
+    TWindowRef editor = nullptr;
+    try {
+        editor = GetEditor(owner, object);
+        WindowServices.RunEditor(editor, mode);
+    } catch (const std::exception& e) {
+        if (MessagesMgr)
+            MessagesMgr->PushException("EXP - " + Transport::Translate("Excepción al editar el objeto") + "\r\n" +
+                                       e.what());
+    } catch (...) {
+        if (MessagesMgr)
+            MessagesMgr->PushException("EXP - " + Transport::Translate("Excepción al editar el objeto") + "\r\n");
+    }
+    try {
+        WindowServices.DestroyEditor(editor);
+    } catch (...) {
+    }
+    // A new object that no cache holds is discarded; one a cache still holds belongs to it.
+    if (!UnloadObject(id, false) && mode == 3 && iCached(id) != object) {
+        TBasicObjectMgr* model = GetModelMgr(GetClass(), false);
+        if (!model || !model->ObjectExists(id, true)) delete object;
+    }
+}
+
+int TBasicObjectMgrC::ImportXML(void* operation, unsigned int count, const std::string& text, TBasicClass cls,
+                                TBasicSubclass subclass) {
+    if (subclass == bsPresencia) {
+        // Presence marks are stored by the plan manager, whatever class was chosen.
+        if (!MayChangeClass(bcPresencia)) return 0;
+        TBasicObjectMgr* plans = GetModelMgr(bcPlan, true);
+        return plans ? plans->ImportFromXML(operation, count, text, subclass) : 0;
+    }
+    if (!MayChangeClass(cls)) return 0;
+    TBasicObjectMgr* model = GetModelMgr(cls, true);
+    if (!model) return 0;
+    const int imported = model->ImportFromXML(operation, count, text, subclass);
+    if (imported > 0)
+        if (TBasicObjectMgrC* client = GetMgrC(cls)) client->Reset();
+    return imported;
+}

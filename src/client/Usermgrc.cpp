@@ -1,0 +1,116 @@
+#include "Usermgrc.h"
+
+#include "Clasifynode.h"
+#include "Propertyhooks.h"
+#include "User.h"
+#include "Usermgr.h"
+
+TUserMgrC* UserMgrC = nullptr;
+
+TUserMgrC::TUserMgrC() {
+    TUser().StartAutomatization();
+    if (AutomaticPropertyBase* allowed = TAutomaticObject::GetProperty(bcUsuario, "ALLOWEDCLASS"))
+        allowed->m_ShowControl = &TUserMgrC::usrShowAllowedClasses;
+    if (AutomaticPropertyBase* group = TAutomaticObject::GetProperty(bcUsuario, "ID_GROUP"))
+        group->m_ChangeRef = &usrChangeGroup;
+    iReinit(false);
+}
+
+TUserMgrC::~TUserMgrC() {
+    if (UserMgrC == this) UserMgrC = nullptr;
+}
+
+TBasicObject* TUserMgrC::iGetNewObject() {
+    return new TUser();
+}
+
+TUserMgrC::TLoginRights TUserMgrC::iRightsOf(const TUser* user) {
+    TLoginRights rights;
+    if (user) rights = {user->GetUserType(), user->GetAllowedClass(), user->GetGroup()};
+    return rights;
+}
+
+void TUserMgrC::iApply(TUser* user, const TLoginRights& rights) {
+    user->SetUserType(rights.Type);
+    user->SetAllowedClass(rights.Allowed);
+    user->SetGroup(rights.Group);
+}
+
+short TUserMgrC::Login(const std::string& name, const std::string& password) {
+    auto* model = dynamic_cast<TUserMgr*>(iModelMgr());
+    if (!model) return 0;
+    const short answer = model->Login(name, password);
+    if (answer <= 0) return answer;
+    auto* user = dynamic_cast<TUser*>(model->GetObjectS(name, true));
+    if (!user) return 0;
+    m_User = user;
+    m_AtLogin = iRightsOf(user);
+    return answer;
+}
+
+void TUserMgrC::Logout() {
+    m_User = nullptr;
+    m_AtLogin = TLoginRights();
+}
+
+std::string TUserMgrC::GetUserNameA() const {
+    return m_User ? m_User->GetCode() : "<N/A>";
+}
+
+std::string TUserMgrC::GetUserPermit() const {
+    return m_User ? m_User->GetUserTypeStr() : "<N/A>";
+}
+
+short TUserMgrC::GetUserType() const {
+    return m_User ? m_User->GetUserType() : -1;
+}
+
+int32_t TUserMgrC::GetUserGroup() const {
+    return m_User ? m_User->GetGroup() : 0;
+}
+
+bool TUserMgrC::UserHavePermiss(TBasicClass cls) const {
+    if (!m_User) return true;
+    // The rights as stored, not as an open editor may have changed the user in memory.
+    const short type = m_AtLogin.Type;
+    if (type == utAdministrador || type == utDesarrollador) return true;
+    TClassSet allowed;
+    LongToClassSet(allowed, m_AtLogin.Allowed);
+    return allowed.Contains(cls);
+}
+
+bool TUserMgrC::SaveObject(TBasicObject* object) {
+    auto* user = dynamic_cast<TUser*>(object);
+    const bool own = user && m_User && user->GetRef() == m_User->GetRef();
+    if (!own) return TBasicObjectMgrC::SaveObject(object);
+    if (!UserHavePermiss(bcUsuario)) {
+        iApply(user, m_AtLogin);
+        if (m_User != user) iApply(m_User, m_AtLogin);
+        return iSaveObject(user);
+    }
+    if (!iSaveObject(user)) return false;
+    m_AtLogin = iRightsOf(user);
+    return true;
+}
+
+TAllowedClassList* TUserMgrC::GetAllowedClassList(TWindowRef parent) const {
+    auto it = m_Lists.find(parent);
+    return it != m_Lists.end() ? it->second.get() : nullptr;
+}
+
+void TUserMgrC::usrShowAllowedClasses(void* parent, TAutomaticObject* object, AutomaticPropertyBase* property,
+                                      bool editable, TPropertyNotify onChange) {
+    if (!parent || !UserMgrC) return;
+    auto& lists = UserMgrC->m_Lists;
+    if (!object) {
+        // The editor lets go of the page.
+        if (lists.erase(parent) > 0) WindowServices.ShowAllowedClasses(parent, nullptr);
+        return;
+    }
+    auto* user = dynamic_cast<TUser*>(object);
+    if (!user) return;
+    std::unique_ptr<TAllowedClassList>& list = lists[parent];
+    if (!list) list = std::make_unique<TAllowedClassList>();
+    list->Bind(user, property, editable, std::move(onChange));
+    WindowServices.ShowAllowedClasses(parent, list.get());
+}

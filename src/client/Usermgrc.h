@@ -1,0 +1,77 @@
+// The client manager of users (class 13, global UserMgrC): the session's logged-in user and the
+// rights questions the windows ask.
+//
+// The logged-in user is the model user manager's own object (borrowed, never deleted here); it
+// stays until Logout, the next accepted Login or the manager's end (Reset keeps it).
+//
+// Rights: with nobody logged in everything is allowed (only the connect command runs then); an
+// administrator or developer may do everything; a planner or consultant only what ALLOWEDCLASS
+// holds (classes 1 to 30). The rights are those the user had at log-in (or at his last permitted
+// save of his own record): changing the user object in an editor grants nothing. A user without
+// the right on users may still save his own record (his settings), but his profile, classes and
+// group are put back as they were at log-in.
+//
+// Property hooks: "ALLOWEDCLASS" of class 13 shows the allowed-class check list, "ID_GROUP" picks a
+// structure node (usrChangeGroup).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Allowedclasslist.h"
+#include "Basicobjectmgrc.h"
+
+class TUser;
+
+class TUserMgrC : public TBasicObjectMgrC {
+public:
+    TUserMgrC();
+    // Clears UserMgrC when it names this manager.
+    ~TUserMgrC() override;
+
+    TBasicObject* iGetNewObject() override;
+    TBasicClass GetClass() const override { return bcUsuario; }
+    // The own record of a user without the right on users is saved with his profile, classes and
+    // group as at log-in.
+    bool SaveObject(TBasicObject* object) override;
+
+    // The model user manager's answer: -1 unknown user, 0 wrong password (or the accepted user
+    // cannot be read), 1 accepted. Only an accepted log-in changes the user. `password` is in the
+    // packed form.
+    short Login(const std::string& name, const std::string& password);
+    void Logout();
+    // The user's code, "<N/A>" with nobody logged in.
+    std::string GetUserNameA() const;
+    // The text of the user's profile, "<N/A>" with nobody logged in.
+    std::string GetUserPermit() const;
+    bool UserHavePermiss(TBasicClass cls) const;
+    // Null, -1 and 0 with nobody logged in.
+    TUser* GetUser() const { return m_User; }
+    short GetUserType() const;
+    int32_t GetUserGroup() const;
+
+    // The allowed-class view hook of "ALLOWEDCLASS".
+    static void usrShowAllowedClasses(void* parent, TAutomaticObject* object, AutomaticPropertyBase* property,
+                                      bool editable, TPropertyNotify onChange);
+    // The list shown in the parent, or null.
+    TAllowedClassList* GetAllowedClassList(TWindowRef parent) const;
+
+private:
+    // What log-in gave the user, put back into his own record when he may not change users.
+    struct TLoginRights {
+        short Type = -1;
+        int32_t Allowed = 0;
+        int32_t Group = 0;
+    };
+    static TLoginRights iRightsOf(const TUser* user);
+    static void iApply(TUser* user, const TLoginRights& rights);
+
+    TUser* m_User = nullptr;
+    TLoginRights m_AtLogin;
+    std::map<TWindowRef, std::unique_ptr<TAllowedClassList>> m_Lists;
+};
+
+// The process's client user manager, while the client layer stands.
+extern TUserMgrC* UserMgrC;

@@ -1,0 +1,91 @@
+// What the client managers ask of the program's windows: editors, browsers, pickers, message
+// boxes, embedded views and help. The client layer never shows a window itself; the window layer
+// fills these slots when the program starts (and tests script them). A slot not filled answers as
+// a cancel: no window, nothing chosen, nothing shown.
+//
+// Windows travel as opaque references (TWindowRef): the window layer knows what they are.
+//
+// Threads: main thread only, as every window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Basicobjectmgr.h"
+
+class TAllowedClassList;
+
+using TWindowRef = void*;
+
+// What the window layer needs to build an object editor.
+struct TEditorSpec {
+    TWindowRef Owner = nullptr;
+    TBasicObject* Object = nullptr;
+    TBasicSubclass Subclass = bsGenerico;
+    // The editor's size and smallest size; 0 keeps the editor's own.
+    int Height = 0;
+    int Width = 0;
+    int MinHeight = 0;
+    int MinWidth = 0;
+};
+
+// The classification tree window embedded in another window.
+struct TNodesViewSpec {
+    TWindowRef Owner = nullptr;
+    int32_t Node = 0;
+    bool HideButtons = true;         // the window's own button panel is hidden
+    uint32_t LabelColor = 8388608;   // navy, for the title label
+};
+
+class TWindowServices {
+public:
+    // Editors: built for an object, run modally in a mode (controls, start in the mode, show),
+    // destroyed. The run may raise; the caller reports it.
+    std::function<TWindowRef(const TEditorSpec&)> OnMakeEditor;
+    std::function<void(TWindowRef editor, short mode)> OnRunEditor;
+    std::function<void(TWindowRef editor)> OnDestroyEditor;
+    // Browsers of a class: the generic object list, the simple catalogue list.
+    std::function<TWindowRef(TWindowRef owner, TBasicClass cls)> OnMakeObjectsBrowser;
+    std::function<TWindowRef(TWindowRef owner, TBasicClass cls)> OnMakeSimpleObjectsBrowser;
+    // Pickers: one object of a list (with allowNode, a classification node may be chosen
+    // instead and comes back negative; a negative preselection opens with the node box ticked),
+    // or one classification node of a class (its absolute ID and name). True when confirmed.
+    std::function<bool(const std::string& caption, const TBasicObjectList& objects, int32_t& id, bool allowNode)>
+        OnSelObject;
+    std::function<bool(const std::string& title, TBasicClass cls, int32_t& id, std::string& name)> OnSelNode;
+    // A stop message box.
+    std::function<void(const std::string& text)> OnStopMsg;
+    // The allowed-class check list of a user editor shown in (or, with a null list, taken out
+    // of) the parent control.
+    std::function<void(TWindowRef parent, TAllowedClassList* list)> OnShowAllowedClasses;
+    // The classification tree window embedded in its owner; the window, or null.
+    std::function<TWindowRef(const TNodesViewSpec&)> OnShowNodes;
+    // The application's help: a command with its data, or a context.
+    std::function<bool(int command, int data)> OnHelpCommand;
+    std::function<bool(int context)> OnHelpContext;
+
+    // The callers: each answers as a cancel when its slot is empty.
+    TWindowRef MakeEditor(const TEditorSpec& spec) const;
+    void RunEditor(TWindowRef editor, short mode) const;
+    void DestroyEditor(TWindowRef editor) const;
+    TWindowRef MakeObjectsBrowser(TWindowRef owner, TBasicClass cls) const;
+    TWindowRef MakeSimpleObjectsBrowser(TWindowRef owner, TBasicClass cls) const;
+    // Remembers the class of the list's first object in PickerClass, then opens the picker.
+    bool SelObject(const std::string& caption, const TBasicObjectList& objects, int32_t& id, bool allowNode);
+    bool SelNode(const std::string& title, TBasicClass cls, int32_t& id, std::string& name) const;
+    void StopMsg(const std::string& text) const;
+    void ShowAllowedClasses(TWindowRef parent, TAllowedClassList* list) const;
+    TWindowRef ShowNodes(const TNodesViewSpec& spec) const;
+    bool HelpCommand(int command, int data) const;
+    bool HelpContext(int context) const;
+
+    // Empties every slot.
+    void Clear();
+
+    // The class the object picker last worked on (the node picker reads it).
+    short PickerClass = 0;
+};
+
+// The program's window services.
+extern TWindowServices WindowServices;

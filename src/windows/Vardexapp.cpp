@@ -1,0 +1,122 @@
+#include "Vardexapp.h"
+
+#include <climits>
+#include <exception>
+#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+
+#include "Clientfactories.h"
+#include "Controls.h"
+#include "Encoding.h"
+#include "Globalmgr.h"
+#include "Keychainstore.h"
+#include "Mainform.h"
+#include "Messagepump.h"
+#include "Modelfactories.h"
+#include "Rutinasmsg.h"
+#include "Sessionuiqt.h"
+#include "Translate.h"
+#include "Windowservices.h"
+#include "Xmldoc.h"
+
+namespace {
+
+void QtProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+// The window layer's answers to the client managers; the other entries answer as a cancel until
+// their windows exist.
+void InstallWindowServices() {
+    WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
+}
+
+} // namespace
+
+std::string ProgramDir() {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "./";
+    std::string exe(buf, static_cast<size_t>(n));
+    const size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+}
+
+void WriteFirstStartDefaults(const std::string& envFile, const std::string& programDir) {
+    if (FileExists(envFile)) return;
+    const std::string workDir = TGlobalMgr::GetWorkingDir();
+    const std::string database = workDir + "Vardex.db";
+    TXMLDocumentPtr doc = CreateXMLDocument();
+    pugi::xml_node root = doc->append_child("DATAPACKET");
+    auto node = [&root](const char* name, std::initializer_list<std::pair<const char*, std::string>> keys) {
+        pugi::xml_node n = root.append_child(name);
+        for (const auto& [key, value] : keys) n.append_child(key).text().set(value.c_str());
+    };
+    node("DataBase", {{"ServerName", ""},
+                      {"User", ""},
+                      {"Password", ""},
+                      {"dbName", database},
+                      {"ConnectionType", "4"},
+                      {"ScriptsLocation", programDir + "Vardex.sql"}});
+    node("CONTROL_PRESENCIA", {{"ACTIVE", "0"}, {"FREQUENCE", "5min"}, {"FILENAME", ""}, {"TOLERANCIA", "5min"}});
+    SaveXMLFile(*doc, envFile, true);
+    if (!FileExists(database)) {
+        const int fd = ::open(database.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+bool TranslationSwitch(const std::string& localization) {
+    return StrToIntDef(Trim(localization), 0) > 0;
+}
+
+int VardexMain(int argc, char** argv) {
+    // The tests run the entry inside their own application.
+    std::unique_ptr<TQtApplication> own;
+    if (!QCoreApplication::instance()) own = std::make_unique<TQtApplication>(argc, argv);
+    QApplication::setApplicationName("Vardex");
+    QApplication::setApplicationDisplayName("Vardex");
+    SetProcessMessagesHook(&QtProcessMessages);
+    TKeychainStore keychain;
+    try {
+        GlobalMgr->SetConfigFile("Vardex.ini");
+        const std::string envFile = TGlobalMgr::GetWorkingDir() + "Enviroment.xml";
+        WriteFirstStartDefaults(envFile, ProgramDir());
+        GlobalMgr->SetFileEnv(envFile);
+        bTransActivated = TranslationSwitch(GlobalMgr->GetValueEnv("General", "LOCALIZATION"));
+        InitTRANS(TGlobalMgr::GetWorkingDir() + GlobalMgr->GetValueEnv("General", "LOCALIZATION_FILE"));
+        if (TKeychainStore::Available()) LoginSetting::SetSecretStore(&keychain);
+        ModelFactories::Install();
+        ClientFactories::Install();
+        InstallWindowServices();
+        InstallSessionUi();
+        Main_Form = TForm::Create<TMain_Form>();
+        Main_Form->setAttribute(Qt::WA_DeleteOnClose, false);
+        Main_Form->OnClose = [](QObject*, TCloseAction& action) { action = caFree; };
+        QObject::connect(Main_Form, &QObject::destroyed, qApp, &QApplication::quit);
+        Main_Form->Show();
+        QApplication::exec();
+    } catch (const std::exception& e) {
+        ErrorMsg(e.what());
+    } catch (...) {
+        ErrorMsg("");
+    }
+    if (Main_Form) {
+        TMain_Form* form = Main_Form;
+        Main_Form = nullptr;
+        form->Free();
+    }
+    LoginSetting::SetSecretStore(nullptr);
+    RemoveSessionUi();
+    ClientFactories::Uninstall();
+    ModelFactories::Uninstall();
+    try {
+        EndTRANS();
+    } catch (...) {
+    }
+    SetProcessMessagesHook(nullptr);
+    return 0;
+}

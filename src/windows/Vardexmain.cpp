@@ -1,0 +1,6 @@
+// VardexApp.
+#include "Vardexapp.h"
+
+int main(int argc, char** argv) {
+    return VardexMain(argc, argv);
+}

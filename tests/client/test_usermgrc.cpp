@@ -1,0 +1,216 @@
+// The logged-in user, his rights over what the client managers change, the allowed-class list of
+// the user editor, and the catalogue manager's windows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Clientdbsupport.h"
+#include "Propertyhooks.h"
+
+using namespace clienttest;
+
+namespace {
+
+class UserClientTest : public ClientDbTest {};
+
+TEST_F(UserClientTest, NobodyLoggedInMayDoEverything) {
+    for (int cls = 0; cls <= 31; ++cls)
+        EXPECT_TRUE(UsersC->UserHavePermiss(static_cast<TBasicClass>(cls))) << cls;
+    EXPECT_EQ(UsersC->GetUserNameA(), "<N/A>");
+    EXPECT_EQ(UsersC->GetUserPermit(), "<N/A>");
+    EXPECT_EQ(UsersC->GetUser(), nullptr);
+    EXPECT_EQ(UsersC->GetUserType(), -1);
+    EXPECT_EQ(UsersC->GetUserGroup(), 0);
+}
+
+TEST_F(UserClientTest, RightsFollowTheProfileAndTheAllowedClasses) {
+    NewUser("consultor", utConsultor, Mask({14}));
+    NewUser("desarrollo", utDesarrollador, 0);
+    NewUser("planificador", utPlanificador, Mask({1, 30}));
+    struct TCase {
+        const char* user;
+        int cls;
+        bool granted;
+    };
+    const std::vector<TCase> cases = {
+        {"consultor", 14, true},    {"consultor", 12, false},    {"consultor", 0, false},
+        {"consultor", 31, false},   {"desarrollo", 12, true},    {"desarrollo", 31, true},
+        {"planificador", 1, true},  {"planificador", 30, true},  {"planificador", 29, false},
+    };
+    for (const TCase& c : cases) {
+        ASSERT_EQ(LogIn(c.user), 1) << c.user;
+        EXPECT_EQ(UsersC->UserHavePermiss(static_cast<TBasicClass>(c.cls)), c.granted) << c.user << " " << c.cls;
+    }
+    ASSERT_EQ(LogIn("consultor"), 1);
+    EXPECT_EQ(UsersC->GetUserNameA(), "consultor");
+    EXPECT_EQ(UsersC->GetUserPermit(), "Consultor");
+    // The user is the model manager's own object.
+    EXPECT_EQ(UsersC->GetUser(), Users->GetObjectS("consultor", false));
+}
+
+TEST_F(UserClientTest, AFailedLogInKeepsTheEarlierUser) {
+    NewUser("ana", utPlanificador, 0);
+    ASSERT_EQ(LogIn("ana"), 1);
+    EXPECT_EQ(UsersC->Login("nadie", TUser::EncryptPassWord("Clave.1")), -1);
+    EXPECT_EQ(UsersC->Login("ana", TUser::EncryptPassWord("otra")), 0);
+    EXPECT_EQ(UsersC->GetUserNameA(), "ana");
+    UsersC->Reset();
+    EXPECT_EQ(UsersC->GetUserNameA(), "ana");
+    UsersC->Logout();
+    EXPECT_EQ(UsersC->GetUser(), nullptr);
+}
+
+TEST_F(UserClientTest, ChangesOfAForbiddenClassAreRefusedWholly) {
+    auto* entry = static_cast<TSimpleObject*>(Simple->GetNewObject(bsProfesiones, true));
+    entry->SetCode("Soldador");
+    ASSERT_TRUE(Simple->SaveObject(entry));
+    ASSERT_TRUE(Simple->RegisterObject(entry));
+    ASSERT_EQ(SimpleC->GetObjectA(entry->GetRef(), true), entry);
+    NewUser("consultor", utConsultor, Mask({14}));
+    ASSERT_EQ(LogIn("consultor"), 1);
+    MessagesMgr->PopMessages();
+
+    TCallRecorder recorder{bcObjetoAuxiliar};
+    const std::string refusal = "ERR - El usuario no tiene permiso para modificar " +
+                                GetClassAsStringToShowP(bcObjetoAuxiliar);
+    entry->SetDescription("cambiada");
+    EXPECT_FALSE(SimpleC->SaveObject(entry));
+    EXPECT_EQ(SimpleC->DelObject(entry, false), 0);
+    TObjectRefList ids{entry->GetRef()};
+    EXPECT_FALSE(SimpleC->DelObjects(ids));
+    TBasicObjectList copies;
+    EXPECT_FALSE(SimpleC->ReplicateObject(entry, {"Copia"}, copies, true));
+    EXPECT_EQ(TBasicObjectMgrC::ImportXML(nullptr, 1, "<x/>", bcObjetoAuxiliar, bsProfesiones), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>(5, refusal));
+    EXPECT_TRUE(recorder.Calls.empty());
+    const std::string id = std::to_string(entry->GetRef());
+    EXPECT_EQ(Db->Text("SELECT ACTIVITY || DESCRIPTION FROM SIMPLEOBJECTS_TB WHERE ID = " + id), "1 ");
+    EXPECT_EQ(Db->Text("SELECT COUNT(*) FROM SIMPLEOBJECTS_TB WHERE CODEX = 'Copia'"), "0");
+}
+
+TEST_F(UserClientTest, NodesPassWithTheRightOnTheirTree) {
+    TClasifyNode* family = NewNode(2, "Tiempo");
+    TClasifyNode* team = NewNode(bcEstructura, "Equipo");
+    TClasifyNode* shift = NewNode(team->GetRef(), "Turno");
+    ClasifyC->LoadObjects();
+    NewUser("unidades", utConsultor, Mask({2}));
+    NewUser("nodos", utConsultor, Mask({5}));
+    for (TClasifyNode* node : {family, team, shift})
+        node->m_NodeState.Include(nsChanged);
+
+    ASSERT_EQ(LogIn("unidades"), 1);
+    TBasicObjectList families{family};
+    EXPECT_EQ(ClasifyC->SaveObjects(families), 1);
+    TBasicObjectList structure{team, shift};
+    EXPECT_EQ(ClasifyC->SaveObjects(structure), 0);
+    EXPECT_EQ(Messages().back(), "ERR - El usuario no tiene permiso para modificar " +
+                                     GetClassAsStringToShowP(bcClasificacion));
+    EXPECT_FALSE(ClasifyC->SaveObject(shift));
+
+    ASSERT_EQ(LogIn("nodos"), 1);
+    EXPECT_EQ(ClasifyC->SaveObjects(structure), 2);
+}
+
+TEST_F(UserClientTest, AUserMaySaveHisOwnSettingsButNotHisRights) {
+    TUser* user = NewUser("ana", utConsultor, Mask({14}));
+    ASSERT_EQ(LogIn("ana"), 1);
+    ASSERT_EQ(UsersC->GetObjectA(user->GetRef(), true), user);
+    user->SetDescription("mis ajustes");
+    user->SetUserType(utAdministrador);
+    user->SetAllowedClass(Mask({13, 14}));
+    user->SetGroup(40);
+    EXPECT_TRUE(UsersC->SaveObject(user));
+    EXPECT_EQ(user->GetUserType(), utConsultor);
+    EXPECT_EQ(user->GetAllowedClass(), Mask({14}));
+    EXPECT_EQ(user->GetGroup(), 0);
+    const std::string id = std::to_string(user->GetRef());
+    EXPECT_EQ(Db->Text("SELECT DESCRIPTION || '/' || USERTYPE || '/' || ALLOWEDCLASS FROM USERS_TB WHERE ID = " + id),
+              "mis ajustes/2/" + std::to_string(Mask({14})));
+    EXPECT_FALSE(UsersC->UserHavePermiss(bcUsuario));
+
+    // Another user's record stays out of reach.
+    TUser* other = NewUser("luis", utConsultor, 0);
+    MessagesMgr->PopMessages();
+    other->SetDescription("x");
+    EXPECT_FALSE(UsersC->SaveObject(other));
+}
+
+TEST_F(UserClientTest, TheAllowedClassListShowsAndWritesTheClasses) {
+    AutomaticPropertyBase* allowed = TAutomaticObject::GetProperty(bcUsuario, "ALLOWEDCLASS");
+    AutomaticPropertyBase* group = TAutomaticObject::GetProperty(bcUsuario, "ID_GROUP");
+    ASSERT_NE(allowed, nullptr);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->m_ChangeRef, &usrChangeGroup);
+    ASSERT_NE(allowed->m_ShowControl, nullptr);
+
+    std::vector<TAllowedClassList*> shown;
+    TScriptedWindows windows;
+    WindowServices.OnShowAllowedClasses = [&](TWindowRef, TAllowedClassList* list) { shown.push_back(list); };
+    TUser user;
+    user.SetAllowedClass(Mask({12, 14}));
+    int page = 0;
+    int changes = 0;
+    allowed->m_ShowControl(&page, &user, allowed, true, [&](void*) { ++changes; });
+    TAllowedClassList* list = UsersC->GetAllowedClassList(&page);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shown, std::vector<TAllowedClassList*>{list});
+    ASSERT_EQ(list->Items().size(), 28u);
+    EXPECT_EQ(list->Items().front().Text, "Unidades Físicas");
+    EXPECT_EQ(list->Items().back().Text, "Retrasos");
+    EXPECT_EQ(list->Name(), "ALLOWEDCLASS");
+    std::vector<int> ticked;
+    for (const TAllowedClassItem& item : list->Items())
+        if (item.Checked) ticked.push_back(item.Class);
+    EXPECT_EQ(ticked, (std::vector<int>{12, 14}));
+
+    // Ticking writes the set through the property before telling the editor.
+    const size_t users = bcUsuario - 2;
+    EXPECT_TRUE(list->SetChecked(users, true));
+    EXPECT_EQ(user.GetAllowedClass(), Mask({12, 13, 14}));
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(list->SetChecked(99, true));
+
+    // The same page again reuses the list, read-only now; the release call takes it away.
+    allowed->m_ShowControl(&page, &user, allowed, false, [&](void*) { ++changes; });
+    EXPECT_EQ(UsersC->GetAllowedClassList(&page), list);
+    EXPECT_FALSE(list->SetChecked(0, true));
+    EXPECT_EQ(user.GetAllowedClass(), Mask({12, 13, 14}));
+    EXPECT_EQ(changes, 1);
+    allowed->m_ShowControl(&page, nullptr, allowed, false, nullptr);
+    EXPECT_EQ(UsersC->GetAllowedClassList(&page), nullptr);
+    EXPECT_EQ(shown.back(), nullptr);
+    // Not a user, or no page: nothing.
+    TClasifyNode node;
+    allowed->m_ShowControl(&page, &node, allowed, true, nullptr);
+    allowed->m_ShowControl(nullptr, &user, allowed, true, nullptr);
+    EXPECT_EQ(UsersC->GetAllowedClassList(&page), nullptr);
+}
+
+TEST_F(UserClientTest, CatalogueEntriesOpenASmallEditorOnTheirOwnList) {
+    TScriptedWindows windows;
+    auto* turn = static_cast<TSimpleObject*>(Simple->GetNewObject(bsTurnos, true));
+    turn->SetSubclass(bsTurnos);
+    turn->SetCode("Noche");
+    ASSERT_TRUE(Simple->SaveObject(turn));
+    ASSERT_TRUE(Simple->RegisterObject(turn));
+    SimpleC->EditObject(nullptr, turn->GetRef(), 0);
+    ASSERT_EQ(windows.Editors.size(), 1u);
+    const TEditorSpec& spec = windows.Editors[0]->Spec;
+    EXPECT_EQ(spec.Object, turn);
+    EXPECT_EQ(spec.Subclass, bsTurnos);
+    EXPECT_EQ(spec.Height, 300);
+    EXPECT_EQ(spec.Width, 300);
+    EXPECT_EQ(spec.MinHeight, 250);
+    EXPECT_EQ(spec.MinWidth, 250);
+
+    std::vector<int> browsers;
+    WindowServices.OnMakeSimpleObjectsBrowser = [&](TWindowRef, TBasicClass cls) {
+        browsers.push_back(cls);
+        return nullptr;
+    };
+    SimpleC->GetBrowser(nullptr);
+    EXPECT_EQ(browsers, std::vector<int>{bcObjetoAuxiliar});
+}
+
+} // namespace
