@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -153,6 +154,30 @@ TEST_F(MainFormTest, WithConnectOnStartTheFirstActivationConnectsOnce) {
     Form->FormActivate();
     EXPECT_TRUE(ConnectionMgrC->IsConnected());
     EXPECT_EQ(Form->Tag, 0);
+}
+
+TEST_F(MainFormTest, ClicksWhileConnectingNeitherConnectAgainNorCloseTheWindowUnderIt) {
+    Open();
+    Form->show();
+    int steps = 0;
+    ControlMgrsC::TClientFactory simple;
+    simple.Create = [] { return static_cast<TBasicObjectMgrC*>(new TSimpleObjectsMgrC()); };
+    simple.Publish = [](TBasicObjectMgrC* mgr) { SimpleObjectsMgrC = static_cast<TSimpleObjectsMgrC*>(mgr); };
+    simple.Steps = [this, &steps](TBasicObjectMgrC*) {
+        ++steps;
+        EXPECT_TRUE(Form->Connecting());
+        EXPECT_FALSE(Form->MainMenu->MenuBar()->isEnabled());
+        Form->Action("Act_Connect")->Execute();
+        Form->close();
+        EXPECT_TRUE(Form->isVisible());
+    };
+    ControlMgrsC::RegisterClientFactory(ControlMgrsC::csSimpleObjects, simple);
+    Connect();
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(ControlMgrsC::IsInitialised());
+    // The close asked for meanwhile comes once the connection is done.
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_FALSE(Form->Connecting());
 }
 
 TEST_F(MainFormTest, AMissingDatabaseFileStopsTheCommandAndChangesNothing) {
