@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,9 +63,11 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner), m_Wizard(std::make_unique<T
     edConfigFile = new QLineEdit;
     edConfigFile->setObjectName("edConfigFile");
     edConfigFile->setReadOnly(true);
-    butSelFile = new QPushButton("···");
+    butSelFile = new QToolButton;
+    butSelFile->setText("···");
     butSelFile->setObjectName("butSelFile");
     butSelFile->setFixedWidth(32);
+    butSelFile->setToolTip("Seleccionar el archivo de configuración");
     AddLabelled(grid, 0, "Archivo de configuración", edConfigFile, butSelFile);
     grid->setRowStretch(2, 1);
     PageControl->addTab(tsConfigFile, "Configuración");
@@ -122,7 +125,8 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner), m_Wizard(std::make_unique<T
     edFileScripts->setEchoMode(QLineEdit::Password);
     edFileScripts->setToolTip("Contiene los scripts de creación de la base de datos para SQL Server");
     edFileScripts->hide();
-    butSelFileScripts = new QPushButton("···");
+    butSelFileScripts = new QToolButton;
+    butSelFileScripts->setText("···");
     butSelFileScripts->setObjectName("butSelFileScripts");
     butSelFileScripts->hide();
     grid->addWidget(edFileScripts, 3, 0);
@@ -161,7 +165,7 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner), m_Wizard(std::make_unique<T
         action = caFree;
     };
 
-    connect(butSelFile, &QPushButton::clicked, this, [this] { Guard([this] { butSelFileClick(); }); });
+    connect(butSelFile, &QToolButton::clicked, this, [this] { Guard([this] { butSelFileClick(); }); });
     connect(butAnterior, &QPushButton::clicked, this, [this] { Guard([this] { butAnteriorClick(); }); });
     connect(butSiguiente, &QPushButton::clicked, this, [this] { Guard([this] { butSiguienteClick(); }); });
     connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });

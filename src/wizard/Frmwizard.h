@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 class TMainForm : public TForm {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     QWidget* tsUser = nullptr;
     QWidget* TabSheet1 = nullptr;
     QLineEdit* edConfigFile = nullptr;
-    QPushButton* butSelFile = nullptr;
+    QToolButton* butSelFile = nullptr;
     QLabel* lbServer = nullptr;
     QLineEdit* edServer = nullptr;
     QGroupBox* rgServerType = nullptr;
@@ -43,7 +44,7 @@ public:
     QLineEdit* edDatabaseName = nullptr;
     QComboBox* comboBD = nullptr;
     QLineEdit* edFileScripts = nullptr;
-    QPushButton* butSelFileScripts = nullptr;
+    QToolButton* butSelFileScripts = nullptr;
     TRichEdit* RichEdit = nullptr;
     QWidget* BottomPanel = nullptr;
     QPushButton* butAnterior = nullptr;
