@@ -1,0 +1,37 @@
+// The frame: a piece of window that another window embeds. It fills the control it is
+// embedded into and follows its size; its Hint is a text the embedding window sets (the views
+// print it as their title).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QWidget>
+
+#include "Controls.h"
+
+class TFrame : public QWidget {
+    Q_OBJECT
+public:
+    // `owner` becomes the frame's parent control when it is a widget.
+    explicit TFrame(QWidget* owner = nullptr);
+
+    // Makes `parent` the frame's parent control; the frame fills its client area.
+    void EmbedInto(QWidget* parent);
+
+    std::string Name() const { return FromQ(objectName()); }
+    void SetName(const std::string& name) { setObjectName(ToQ(name)); }
+    std::string Hint() const { return m_Hint; }
+    void SetHint(const std::string& hint) { m_Hint = hint; }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+
+    // Raised after every change of the frame's size.
+    std::function<void(QObject* sender)> OnResize;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::string m_Hint;
+};
