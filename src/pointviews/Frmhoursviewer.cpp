@@ -71,6 +71,7 @@ THoursViewer::THoursViewer(QWidget* owner) : TFrame(owner), m_StartDate(NowFecha
     connect(cbMonthList, &QComboBox::currentIndexChanged, this,
             [this] { TApplication::Guard([this] { cbMonthListChange(); }); });
     OnResize = [this](QObject* s) { FrameResize(s); };
+    FollowSizeOf(Grid);
     iCreateTable();
 }
 

@@ -34,6 +34,7 @@ TPointsCounter::TPointsCounter(QWidget* owner) : TFrame(owner) {
     connect(butContract, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { butContractClick(); }); });
     connect(tbPrint, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbPrintClick(); }); });
     OnResize = [this](QObject* s) { FrameResize(s); };
+    FollowSizeOf(Grid);
     iCreateTable();
 }
 

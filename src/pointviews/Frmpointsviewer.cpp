@@ -90,6 +90,7 @@ TPointsViewer::TPointsViewer(QWidget* owner) : TFrame(owner) {
     connect(cbMonthList, &QComboBox::currentIndexChanged, this,
             [this] { TApplication::Guard([this] { cbMonthListChange(); }); });
     OnResize = [this](QObject* s) { FrameResize(s); };
+    FollowSizeOf(Grid);
 
     iCreateTable();
     iShowList(0);

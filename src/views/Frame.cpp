@@ -19,7 +19,23 @@ void TFrame::EmbedInto(QWidget* parent) {
     show();
 }
 
+void TFrame::FollowSizeOf(QWidget* control) {
+    if (m_Followed) m_Followed->removeEventFilter(this);
+    m_Followed = control;
+    if (control) control->installEventFilter(this);
+}
+
 void TFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (OnResize) TApplication::Guard([this] { OnResize(this); });
+    if (OnResize && !m_Followed) TApplication::Guard([this] { OnResize(this); });
+}
+
+bool TFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_Followed && event->type() == QEvent::Resize) {
+        // The control lays itself out first (a grid its scroll bars and client area).
+        watched->event(event);
+        if (OnResize) TApplication::Guard([this] { OnResize(this); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

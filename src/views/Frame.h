@@ -26,12 +26,17 @@ public:
     int Width() const { return width(); }
     int Height() const { return height(); }
 
-    // Raised after every change of the frame's size.
+    // Raised after every change of the frame's size, once the control that fills it (see
+    // FollowSizeOf) has taken its new size.
     std::function<void(QObject* sender)> OnResize;
+    // OnResize waits for this control's resizes instead of the frame's own.
+    void FollowSizeOf(QWidget* control);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::string m_Hint;
+    QWidget* m_Followed = nullptr;
 };
