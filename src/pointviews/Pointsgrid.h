@@ -2,6 +2,7 @@
 // the copy of a computed cell table into a string grid.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,3 +35,25 @@ QLabel* AddHoursLabel(QToolBar* bar, const std::string& hint, bool bold);
 void FillEntries(QComboBox* list, const std::vector<TListEntry>& entries);
 // Selects the entry of that number (none when no entry has it) without raising its change.
 void SelectEntry(QComboBox* list, int64_t value);
+
+class TGraphics;
+class TPopupMenu;
+class TMenuItem;
+
+// The four check items that choose the text lines of the points shown: the point's type, its
+// start and duration, its hours, its post (not checked). Each calls `click` with itself.
+std::vector<TMenuItem*> AddLinesItems(TPopupMenu* menu, const std::function<void(TMenuItem*)>& click);
+// Which of the menu's items are checked, in order.
+std::vector<bool> CheckedItems(const std::vector<TMenuItem*>& items);
+// The height of a text line on the grid: "O" high, and 30 % more.
+int GridLineHeight(TStringGrid* grid);
+// Row heights for the checked lines.
+void SetLinesHeight(TStringGrid* grid, int lineHeight, const std::vector<TMenuItem*>& items);
+// Writes the lines down a cell, one line high each, 4 pixels from its left; answers how many.
+int DrawCellLines(TCanvas* canvas, const TRect& cell, const std::vector<std::string>& lines, int lineHeight);
+// Prints a report's lines under its header row: landscape, the title, the header, then each
+// line, breaking the page (the header again, in heavy type) when one more does not fit.
+void PrintReportLines(TGraphics& graphics, const std::string& title, TStringGrid* grid,
+                      const std::vector<std::vector<std::string>>& lines);
+// The five navigation buttons of the reports (first, previous, current, next, last).
+std::vector<QToolButton*> AddStepButtons(QToolBar* bar, const std::vector<std::string>& hints);

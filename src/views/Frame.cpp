@@ -19,23 +19,36 @@ void TFrame::EmbedInto(QWidget* parent) {
     show();
 }
 
+namespace {
+class TSizeWatcher : public QObject {
+public:
+    TSizeWatcher(QWidget* control, std::function<void()> resized) : QObject(control), m_Resized(std::move(resized)) {
+        control->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Resize || watched != parent()) return false;
+        watched->event(event);
+        TApplication::Guard(m_Resized);
+        return true;
+    }
+
+private:
+    std::function<void()> m_Resized;
+};
+} // namespace
+
+void FollowSize(QWidget* control, std::function<void()> resized) {
+    if (control) new TSizeWatcher(control, std::move(resized));
+}
+
 void TFrame::FollowSizeOf(QWidget* control) {
-    if (m_Followed) m_Followed->removeEventFilter(this);
-    m_Followed = control;
-    if (control) control->installEventFilter(this);
+    m_Following = control != nullptr;
+    FollowSize(control, [this] {
+        if (OnResize) OnResize(this);
+    });
 }
 
 void TFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (OnResize && !m_Followed) TApplication::Guard([this] { OnResize(this); });
-}
-
-bool TFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_Followed && event->type() == QEvent::Resize) {
-        // The control lays itself out first (a grid its scroll bars and client area).
-        watched->event(event);
-        if (OnResize) TApplication::Guard([this] { OnResize(this); });
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    if (OnResize && !m_Following) TApplication::Guard([this] { OnResize(this); });
 }

@@ -10,6 +10,10 @@
 
 #include "Controls.h"
 
+// Runs `resized` after each change of the control's size, once the control has laid itself out
+// (a grid its scroll bars and client area). The watcher lives as long as the control.
+void FollowSize(QWidget* control, std::function<void()> resized);
+
 class TFrame : public QWidget {
     Q_OBJECT
 public:
@@ -34,9 +38,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::string m_Hint;
-    QWidget* m_Followed = nullptr;
+    bool m_Following = false;
 };

@@ -5,18 +5,6 @@
 
 namespace {
 
-// A point with text lines of its own, as the planned items have.
-class TLinedPoint : public TBasicPoint {
-public:
-    TLinedPoint(TFecha start, int64_t minutes, std::vector<std::string> lines) : TBasicPoint(start, TDuration(minutes * 60)) {
-        m_Lines = std::move(lines);
-    }
-    const std::vector<std::string>& GetStrings() const override { return m_Lines; }
-
-private:
-    std::vector<std::string> m_Lines;
-};
-
 const TBasicPoint* PointAt(const TCellTable& cells, int col, int row) {
     return reinterpret_cast<const TBasicPoint*>(cells.Object(col, row));
 }

@@ -19,6 +19,19 @@ inline TBasicPoint* AddPoint(TBasicPointMgr& mgr, TFecha start, int64_t minutes,
     return p;
 }
 
+// A point with text lines of its own, as the planned items have.
+class TLinedPoint : public TBasicPoint {
+public:
+    TLinedPoint(TFecha start, int64_t minutes, std::vector<std::string> lines, TTimePointType type = tpTarea)
+        : TBasicPoint(start, TDuration(minutes * 60)), m_Lines(std::move(lines)) {
+        SetType(type);
+    }
+    const std::vector<std::string>& GetStrings() const override { return m_Lines; }
+
+private:
+    std::vector<std::string> m_Lines;
+};
+
 // Sets the window of visible dates for its lifetime.
 class ScopedViewWindow {
 public:
