@@ -54,7 +54,8 @@ void TReportCounter::ShowList(TFecha date) {
     m_Date = PeriodStart(m_Group, date);
     iCreateTable(table.Cells.ColCount());
     iShowTable(table);
-    if (!m_ListPoints.empty()) Grid->SetColWidths(0, Grid->TextWidth(table.Longest));
+    // The cell's text starts 2 pixels in: as much again on its right keeps the longest whole.
+    if (!m_ListPoints.empty()) Grid->SetColWidths(0, Grid->TextWidth(table.Longest) + 4);
 }
 
 void TReportCounter::FrameResize(QObject*) {
