@@ -58,7 +58,20 @@ const TStaff& Staff() {
     return staff;
 }
 
-void Report(benchmark::State& state, const char* name, double timed, double base, int rounds) {
+// Times `report` and `baseline` in turn on each round; reports the first with the ratio.
+template <class R, class B>
+void Compare(benchmark::State& state, const char* name, R report, B baseline) {
+    double timed = 0, base = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        auto t0 = TClock::now();
+        benchmark::DoNotOptimize(report());
+        timed += Seconds(t0);
+        t0 = TClock::now();
+        benchmark::DoNotOptimize(baseline());
+        base += Seconds(t0);
+        ++rounds;
+    }
     state.counters["base_ms"] = base * 1000.0 / rounds;
     state.counters["ratio"] = timed / base;
     std::printf("%s: report / baseline = %.2f\n", name, timed / base);
@@ -67,43 +80,27 @@ void Report(benchmark::State& state, const char* name, double timed, double base
 void BM_WeeklyReport(benchmark::State& state) {
     const TStaff& staff = Staff();
     const TFecha week = Day(2026, 6, 8), end = week.EndOfWeek(), now = Day(2026, 6, 10);
-    double timed = 0, base = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        auto t0 = TClock::now();
-        TReportTable table = LayReport(staff.Map, week, tpTarea, now);
-        benchmark::DoNotOptimize(table.Cells.RowCount());
-        timed += Seconds(t0);
-        t0 = TClock::now();
-        size_t rows = 0;
-        const TTimePointTypes types = ReportTypes(tpTarea);
-        for (const auto& [id, mgr] : staff.Map) rows += mgr->GetPointsGrid(tgSemanal, week, end, types).size();
-        benchmark::DoNotOptimize(rows);
-        base += Seconds(t0);
-        ++rounds;
-    }
-    Report(state, "Weekly report", timed, base, rounds);
+    const TTimePointTypes types = ReportTypes(tpTarea);
+    Compare(
+        state, "Weekly report", [&] { return LayReport(staff.Map, week, tpTarea, now).Cells.RowCount(); },
+        [&] {
+            size_t rows = 0;
+            for (const auto& [id, mgr] : staff.Map) rows += mgr->GetPointsGrid(tgSemanal, week, end, types).size();
+            return rows;
+        });
 }
 BENCHMARK(BM_WeeklyReport)->Unit(benchmark::kMillisecond);
 
 void BM_MonthlyCounter(benchmark::State& state) {
     const TStaff& staff = Staff();
     const TFecha month = Day(2026, 3, 1), end = month.EndOfMonth();
-    double timed = 0, base = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        auto t0 = TClock::now();
-        TReportTable table = LayCounter(staff.Map, month, tgMensual, tpAny);
-        benchmark::DoNotOptimize(table.Cells.RowCount());
-        timed += Seconds(t0);
-        t0 = TClock::now();
-        size_t rows = 0;
-        for (const auto& [id, mgr] : staff.Map) rows += mgr->GetPointsGrid(tgMensual, month, end, tpAny).size();
-        benchmark::DoNotOptimize(rows);
-        base += Seconds(t0);
-        ++rounds;
-    }
-    Report(state, "Monthly counter", timed, base, rounds);
+    Compare(
+        state, "Monthly counter", [&] { return LayCounter(staff.Map, month, tgMensual, tpAny).Cells.RowCount(); },
+        [&] {
+            size_t rows = 0;
+            for (const auto& [id, mgr] : staff.Map) rows += mgr->GetPointsGrid(tgMensual, month, end, tpAny).size();
+            return rows;
+        });
 }
 BENCHMARK(BM_MonthlyCounter)->Unit(benchmark::kMillisecond);
 

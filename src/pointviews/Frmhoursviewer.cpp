@@ -1,11 +1,9 @@
 #include "Frmhoursviewer.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "Globalmgr.h"
 #include "Graphicsmgr.h"
@@ -26,29 +24,18 @@ THoursViewer::THoursViewer(QWidget* owner) : TFrame(owner), m_StartDate(NowFecha
     ToolBar = MakeViewToolBar(this);
     tbWeek = AddToolButton(ToolBar, "tbWeek", "Mostrar distribución semanal", QStyle::SP_FileDialogListView, true);
     tb2Weeks = AddToolButton(ToolBar, "tb2Weeks", "Mostrar distribución quincenal", QStyle::SP_FileDialogDetailedView, true);
-    auto* group = new QButtonGroup(this);
-    group->addButton(tbWeek);
-    group->addButton(tb2Weeks);
-    tbWeek->setChecked(true);
-    ToolBar->addSeparator();
-    tbFirst = AddToolButton(ToolBar, "tbFirst", "Salto al anterior intervalo horario", QStyle::SP_MediaSeekBackward);
-    tbCenter = AddToolButton(ToolBar, "tbCenter", "Muestra el intervalo horario de la fecha actual", QStyle::SP_MediaStop);
-    tbLast = AddToolButton(ToolBar, "tbLast", "Salto al siguiente intervalo horario", QStyle::SP_MediaSeekForward);
-    ToolBar->addSeparator();
-    butPrint = AddToolButton(ToolBar, "butPrint", "Imprime los datos mostrados en el reporte", QStyle::SP_DialogSaveButton);
-    cbMonthList = AddMonthList(ToolBar, 120);
-    lbCountHours = AddHoursLabel(ToolBar, "Indica la duración total de los datos mostrados en la lista", false);
+    GroupButtons(this, {tbWeek, tb2Weeks});
+    AddViewTools(ToolBar,
+                 {"Salto al anterior intervalo horario", "Muestra el intervalo horario de la fecha actual",
+                  "Salto al siguiente intervalo horario"},
+                 tbFirst, tbCenter, tbLast, butPrint, cbMonthList, lbCountHours);
 
     Grid = new TStringGrid(this);
     StyleViewGrid(Grid, "Grid", clMoneyGreen, 25,
                   goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goRowSelect, "");
     Grid->OnDrawCell = [this](QObject* s, int c, int r, TRect rect, unsigned state) { GridDrawCell(s, c, r, rect, state); };
     Grid->OnMouseMove = [this](QObject* s, TShiftState shift, int x, int y) { GridMouseMove(s, shift, x, y); };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar);
-    layout->addWidget(Grid, 1);
+    StackView(this, ToolBar, Grid);
 
     PopupMenu = new TPopupMenu(this);
     const char* captions[] = {"Mostrar duración", "Mostrar intervalo", "Mostrar inicio - duración"};
@@ -62,12 +49,12 @@ THoursViewer::THoursViewer(QWidget* owner) : TFrame(owner), m_StartDate(NowFecha
         PopupMenu->Items()->Add(item);
     }
 
-    connect(tbWeek, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbWeekClick(); }); });
-    connect(tb2Weeks, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tb2WeeksClick(); }); });
-    connect(tbFirst, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbFirstClick(); }); });
-    connect(tbCenter, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbCenterClick(); }); });
-    connect(tbLast, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbLastClick(); }); });
-    connect(butPrint, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { butPrintClick(); }); });
+    OnClick(tbWeek, [this] { tbWeekClick(); });
+    OnClick(tb2Weeks, [this] { tb2WeeksClick(); });
+    OnClick(tbFirst, [this] { tbFirstClick(); });
+    OnClick(tbCenter, [this] { tbCenterClick(); });
+    OnClick(tbLast, [this] { tbLastClick(); });
+    OnClick(butPrint, [this] { butPrintClick(); });
     connect(cbMonthList, &QComboBox::currentIndexChanged, this,
             [this] { TApplication::Guard([this] { cbMonthListChange(); }); });
     OnResize = [this](QObject* s) { FrameResize(s); };
@@ -218,10 +205,7 @@ void THoursViewer::mi_ShowHoursClick(TMenuItem* item) {
 }
 
 void THoursViewer::butPrintClick() {
-    TCursorsMgr busy(crHourGlass);
-    TGraphics graphics(this, nullptr);
-    const std::string title = m_PointMgr && !m_PointMgr->GetStrings().empty() ? m_PointMgr->GetStrings()[0] : "";
-    graphics.PrintGrid(title, Grid);
+    PrintViewGrid(this, Grid, ManagerTitle(m_PointMgr));
 }
 
 void THoursViewer::LoadConfig() {

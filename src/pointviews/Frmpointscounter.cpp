@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "Graphicsmgr.h"
 #include "Pointsgrid.h"
@@ -25,14 +24,10 @@ TPointsCounter::TPointsCounter(QWidget* owner) : TFrame(owner) {
     StyleViewGrid(Grid, "Grid", clCream, 50, goFixedVertLine | goFixedHorzLine | goVertLine | goColSizing,
                   "Lista de puntos existentes en el calendario");
     Grid->SetGridLineWidth(0);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar);
-    layout->addWidget(Grid, 1);
-    connect(butExpand, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { butExpandClick(); }); });
-    connect(butContract, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { butContractClick(); }); });
-    connect(tbPrint, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbPrintClick(); }); });
+    StackView(this, ToolBar, Grid);
+    OnClick(butExpand, [this] { butExpandClick(); });
+    OnClick(butContract, [this] { butContractClick(); });
+    OnClick(tbPrint, [this] { tbPrintClick(); });
     OnResize = [this](QObject* s) { FrameResize(s); };
     FollowSizeOf(Grid);
     iCreateTable();
@@ -85,8 +80,5 @@ void TPointsCounter::butContractClick() {
 }
 
 void TPointsCounter::tbPrintClick() {
-    TCursorsMgr busy(crHourGlass);
-    TGraphics graphics(this, nullptr);
-    if (Grid->ColCount() > 10) graphics.SetOrientation(poLandscape);
-    graphics.PrintGrid(Hint(), Grid);
+    PrintViewGrid(this, Grid, Hint(), Grid->ColCount() > 10);
 }

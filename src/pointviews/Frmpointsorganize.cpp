@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "Globalmgr.h"
 #include "Graphicsmgr.h"
@@ -23,15 +22,10 @@ TPointsOrganize::TPointsOrganize(QWidget* owner, TBasicPointMgr* points) : TFram
     resize(639, 366);
     setMinimumWidth(350);
     ToolBar = MakeViewToolBar(this);
-    const std::vector<QToolButton*> steps =
-        AddStepButtons(ToolBar, {"Salto al primer mes de trabajo", "Salto al anterior mes de trabajo",
-                                 "Salta al actual mes natural", "Salto al siguiente mes de trabajo",
-                                 "Salto al último mes de trabajo"});
-    tbFirst = steps[0];
-    butPrevious = steps[1];
-    tbCenter = steps[2];
-    butNext = steps[3];
-    tbLast = steps[4];
+    AddStepButtons(ToolBar,
+                   {"Salto al primer mes de trabajo", "Salto al anterior mes de trabajo", "Salta al actual mes natural",
+                    "Salto al siguiente mes de trabajo", "Salto al último mes de trabajo"},
+                   tbFirst, butPrevious, tbCenter, butNext, tbLast, [this](int step) { iStep(step); });
     ToolBar->addSeparator();
     tbPrint = AddToolButton(ToolBar, "tbPrint", "Imprime los datos mostrados en el reporte", QStyle::SP_DialogSaveButton);
     ToolButton1 = AddToolButton(ToolBar, "ToolButton1", "Filtra datos mostrados en el reporte", QStyle::SP_FileDialogContentsView);
@@ -48,27 +42,15 @@ TPointsOrganize::TPointsOrganize(QWidget* owner, TBasicPointMgr* points) : TFram
     StatusBar = new TStatusBar(this);
     StatusBar->setObjectName("StatusBar");
     StatusBar->setVisible(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar);
-    layout->addWidget(Grid, 1);
-    layout->addWidget(StatusBar);
+    StackView(this, ToolBar, Grid, StatusBar);
 
     PopupMenu = new TPopupMenu(this);
-    m_Items = AddLinesItems(PopupMenu, [this](TMenuItem* item) { mi_ShowHoursClick(item); });
-    miShowPointType = m_Items[0];
-    miShowDurInterval = m_Items[1];
-    miShowInterval = m_Items[2];
-    miShowActivity = m_Items[3];
+    m_Items = AddLinesItems(
+        PopupMenu, [this](TMenuItem* item) { mi_ShowHoursClick(item); }, miShowPointType, miShowDurInterval,
+        miShowInterval, miShowActivity);
 
-    for (int i = 0; i < 5; ++i)
-        connect(steps[size_t(i)], &QToolButton::clicked, this, [this, i] { TApplication::Guard([this, i] { iStep(i); }); });
-    connect(tbPrint, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbPrintClick(); }); });
-    connect(ToolButton1, &QToolButton::clicked, this, [this] {
-        const QPoint at = ToolButton1->mapToGlobal(QPoint(0, ToolButton1->height()));
-        PopupMenu->Popup(at.x(), at.y());
-    });
+    OnClick(tbPrint, [this] { tbPrintClick(); });
+    DropDown(ToolButton1, PopupMenu);
     connect(cbMonthList, &QComboBox::currentIndexChanged, this,
             [this] { TApplication::Guard([this] { cbMonthListChange(); }); });
     OnResize = [this](QObject* s) { FrameResize(s); };

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "Frame.h"
 #include "Globalmgr.h"
@@ -20,15 +19,11 @@ TPointsReport::TPointsReport(QWidget* owner) : TBasicForm(owner), m_Date(NowFech
     resize(639, 366);
     SetConstraints(350, 0);
     ToolBar = MakeViewToolBar(this);
-    const std::vector<QToolButton*> steps =
-        AddStepButtons(ToolBar, {"Salto a la primera semana de trabajo", "Salto a la anterior semana de trabajo",
-                                 "Salta a la semana actual", "Salto a la siguiente semana de trabajo",
-                                 "Salto a la última semana de trabajo"});
-    tbFirst = steps[0];
-    butPrevious = steps[1];
-    tbCenter = steps[2];
-    butNext = steps[3];
-    tbLast = steps[4];
+    AddStepButtons(ToolBar,
+                   {"Salto a la primera semana de trabajo", "Salto a la anterior semana de trabajo",
+                    "Salta a la semana actual", "Salto a la siguiente semana de trabajo",
+                    "Salto a la última semana de trabajo"},
+                   tbFirst, butPrevious, tbCenter, butNext, tbLast, [this](int step) { iStep(TReportStep(step)); });
     ToolBar->addSeparator();
     tbPrint = AddToolButton(ToolBar, "tbPrint", "Imprime los datos mostrados en el reporte", QStyle::SP_DialogSaveButton);
     Grid = new TStringGrid(this);
@@ -38,18 +33,8 @@ TPointsReport::TPointsReport(QWidget* owner) : TBasicForm(owner), m_Date(NowFech
     StatusBar = new TStatusBar(this);
     StatusBar->setObjectName("StatusBar");
     StatusBar->setVisible(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar);
-    layout->addWidget(Grid, 1);
-    layout->addWidget(StatusBar);
-    const TReportStep order[] = {TReportStep::First, TReportStep::Previous, TReportStep::Current, TReportStep::Next,
-                                 TReportStep::Last};
-    for (size_t i = 0; i < 5; ++i)
-        connect(steps[i], &QToolButton::clicked, this,
-                [this, step = order[i]] { TApplication::Guard([this, step] { iStep(step); }); });
-    connect(tbPrint, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbPrintClick(); }); });
+    StackView(this, ToolBar, Grid, StatusBar);
+    OnClick(tbPrint, [this] { tbPrintClick(); });
     FollowSize(Grid, [this] { FrameResize(this); });
 }
 
@@ -79,6 +64,20 @@ void TPointsReport::DestroyForm() {
 TFecha TPointsReport::iRememberedDate() {
     return ReadRememberedDate(GlobalMgr->GetConfigValue(iGetConfigSection(), LastShowKey(m_Type), DateToStr(::Date())),
                               NowFecha());
+}
+
+void TPointsReport::iOpenDocked(QWidget* site) {
+    bManualDock(site);
+    ShowList(iRememberedDate());
+}
+
+void TPointsReport::iRunModal(const std::string& caption) {
+    Guard([&] {
+        SetCaption(caption);
+        ShowList(iRememberedDate());
+        ShowModal();
+    });
+    Free();
 }
 
 void TPointsReport::iShowTable(const TReportTable& table) {

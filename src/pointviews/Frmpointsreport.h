@@ -60,6 +60,10 @@ protected:
     void iAddLabels();
     // The remembered date of the report's type.
     TFecha iRememberedDate();
+    // Embeds the report in the site and shows the remembered period.
+    void iOpenDocked(QWidget* site);
+    // Shows the remembered period, runs the report modally with the caption, then frees it.
+    void iRunModal(const std::string& caption);
     // Shows the labels and the status of a fill.
     void iShowTable(const TReportTable& table);
     // The grouping the report steps by.

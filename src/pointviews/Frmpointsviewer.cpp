@@ -1,11 +1,9 @@
 #include "Frmpointsviewer.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "Globalmgr.h"
 #include "Graphicsmgr.h"
@@ -32,19 +30,9 @@ TPointsViewer::TPointsViewer(QWidget* owner) : TFrame(owner) {
                             QStyle::SP_FileDialogInfoView, true);
     ToolBar->actions().back()->setVisible(false);
     tbGantt->setEnabled(false);
-    auto* group = new QButtonGroup(this);
-    group->addButton(tbList);
-    group->addButton(tbWeeks);
-    group->addButton(tbGantt);
-    tbList->setChecked(true);
-    ToolBar->addSeparator();
-    tbFirst = AddToolButton(ToolBar, "tbFirst", "Salto al primer horario", QStyle::SP_MediaSkipBackward);
-    tbCenter = AddToolButton(ToolBar, "tbCenter", "", QStyle::SP_MediaStop);
-    tbLast = AddToolButton(ToolBar, "tbLast", "Salto al último horario", QStyle::SP_MediaSkipForward);
-    ToolBar->addSeparator();
-    butPrint = AddToolButton(ToolBar, "butPrint", "Imprime los datos mostrados en el reporte", QStyle::SP_DialogSaveButton);
-    cbMonthList = AddMonthList(ToolBar, 120);
-    lbCountHours = AddHoursLabel(ToolBar, "Indica la duración total de los datos mostrados en la lista", false);
+    GroupButtons(this, {tbList, tbWeeks, tbGantt});
+    AddViewTools(ToolBar, {"Salto al primer horario", "", "Salto al último horario"}, tbFirst, tbCenter, tbLast,
+                 butPrint, cbMonthList, lbCountHours);
 
     Grid = new TStringGrid(this);
     StyleViewGrid(Grid, "Grid", clCream, 50,
@@ -52,11 +40,7 @@ TPointsViewer::TPointsViewer(QWidget* owner) : TFrame(owner) {
                   "Lista de puntos existentes en el calendario");
     Grid->SetGridLineWidth(0);
     Grid->OnDrawCell = [this](QObject* s, int c, int r, TRect rect, unsigned state) { GridDrawCell(s, c, r, rect, state); };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar);
-    layout->addWidget(Grid, 1);
+    StackView(this, ToolBar, Grid);
 
     PopupMenu = new TPopupMenu(this);
     PopupMenu->Items()->Enabled = false;
@@ -80,13 +64,13 @@ TPointsViewer::TPointsViewer(QWidget* owner) : TFrame(owner) {
     }
     miShowDurInterval->Checked = true;
 
-    connect(tbList, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbListClick(); }); });
-    connect(tbWeeks, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbWeeksClick(); }); });
-    connect(tbGantt, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbGanttClick(); }); });
-    connect(tbFirst, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbFirstClick(); }); });
-    connect(tbCenter, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbCenterClick(); }); });
-    connect(tbLast, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { tbLastClick(); }); });
-    connect(butPrint, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { butPrintClick(); }); });
+    OnClick(tbList, [this] { tbListClick(); });
+    OnClick(tbWeeks, [this] { tbWeeksClick(); });
+    OnClick(tbGantt, [this] { tbGanttClick(); });
+    OnClick(tbFirst, [this] { tbFirstClick(); });
+    OnClick(tbCenter, [this] { tbCenterClick(); });
+    OnClick(tbLast, [this] { tbLastClick(); });
+    OnClick(butPrint, [this] { butPrintClick(); });
     connect(cbMonthList, &QComboBox::currentIndexChanged, this,
             [this] { TApplication::Guard([this] { cbMonthListChange(); }); });
     OnResize = [this](QObject* s) { FrameResize(s); };
@@ -251,10 +235,7 @@ void TPointsViewer::tbLastClick() {
 }
 
 void TPointsViewer::butPrintClick() {
-    TCursorsMgr busy(crHourGlass);
-    TGraphics graphics(this, nullptr);
-    const std::string title = m_PointMgr && !m_PointMgr->GetStrings().empty() ? m_PointMgr->GetStrings()[0] : "";
-    graphics.PrintGrid(title, Grid);
+    PrintViewGrid(this, Grid, ManagerTitle(m_PointMgr));
 }
 
 void TPointsViewer::cbMonthListChange() {

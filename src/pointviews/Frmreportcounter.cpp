@@ -16,26 +16,20 @@ TReportCounter::TReportCounter(QWidget* owner) : TPointsReport(owner) {
 TReportCounter* TReportCounter::Execute(QWidget* site, TTimesGroup group, TTimePointType type,
                                         const TListPointsMgr& map) {
     auto* counter = TForm::Create<TReportCounter>(site);
-    counter->bManualDock(site);
     counter->m_Group = group;
     counter->m_Type = type;
     counter->m_ListPoints = map;
-    counter->ShowList(counter->iRememberedDate());
+    counter->iOpenDocked(site);
     return counter;
 }
 
 void TReportCounter::ExecuteModal(QWidget* owner, const std::string& caption, TTimesGroup group, TTimePointType type,
                                   const TListPointsMgr& map) {
     auto* counter = TForm::Create<TReportCounter>(owner);
-    Guard([&] {
-        counter->SetCaption(caption);
-        counter->m_Group = group;
-        counter->m_Type = type;
-        counter->m_ListPoints = map;
-        counter->ShowList(counter->iRememberedDate());
-        counter->ShowModal();
-    });
-    counter->Free();
+    counter->m_Group = group;
+    counter->m_Type = type;
+    counter->m_ListPoints = map;
+    counter->iRunModal(caption);
 }
 
 void TReportCounter::iCreateTable(int cols) {
@@ -69,8 +63,5 @@ void TReportCounter::FrameResize(QObject*) {
 }
 
 void TReportCounter::tbPrintClick() {
-    TCursorsMgr busy(crHourGlass);
-    TGraphics graphics(this, nullptr);
-    if (m_nCols > 10) graphics.SetOrientation(poLandscape);
-    graphics.PrintGrid(Caption() + " - " + FromQ(lbDate->text()), Grid);
+    PrintViewGrid(this, Grid, Caption() + " - " + FromQ(lbDate->text()), m_nCols > 10);
 }

@@ -14,15 +14,10 @@ TReportOrganize::TReportOrganize(QWidget* owner) : TPointsReport(owner) {
     butFiltro = AddToolButton(ToolBar, "butFiltro", "Filtra datos mostrados en el reporte", QStyle::SP_FileDialogContentsView);
     iAddLabels();
     PopupMenu = new TPopupMenu(this);
-    m_Items = AddLinesItems(PopupMenu, [this](TMenuItem* item) { mi_ShowHoursClick(item); });
-    miShowPointType = m_Items[0];
-    miShowDurInterval = m_Items[1];
-    miShowInterval = m_Items[2];
-    miShowActivity = m_Items[3];
-    connect(butFiltro, &QToolButton::clicked, this, [this] {
-        const QPoint at = butFiltro->mapToGlobal(QPoint(0, butFiltro->height()));
-        PopupMenu->Popup(at.x(), at.y());
-    });
+    m_Items = AddLinesItems(
+        PopupMenu, [this](TMenuItem* item) { mi_ShowHoursClick(item); }, miShowPointType, miShowDurInterval,
+        miShowInterval, miShowActivity);
+    DropDown(butFiltro, PopupMenu);
     Grid->OnDrawCell = [this](QObject* s, int c, int r, TRect rect, unsigned state) { GridDrawCell(s, c, r, rect, state); };
     m_LineHeight = GridLineHeight(Grid);
     m_Cells = LayReport({}, m_Date, m_Type, m_Date).Cells;
@@ -33,26 +28,20 @@ TReportOrganize::TReportOrganize(QWidget* owner) : TPointsReport(owner) {
 
 TReportOrganize* TReportOrganize::Execute(QWidget* site, TTimePointType type, const TListPointsMgr& map) {
     auto* report = TForm::Create<TReportOrganize>(site);
-    report->bManualDock(site);
     report->m_Type = type;
     report->m_ListPoints = map;
-    report->ShowList(report->iRememberedDate());
+    report->iOpenDocked(site);
     return report;
 }
 
 void TReportOrganize::ExecuteModal(QWidget* owner, const std::string& caption, TTimePointType type,
                                    const TListPointsMgr& map) {
     auto* report = TForm::Create<TReportOrganize>(owner);
-    Guard([&] {
-        report->SetCaption(caption);
-        report->m_Type = type;
-        report->m_ListPoints = map;
-        report->butFiltro->setEnabled(type != tpHorario && type != tpTarea);
-        report->StatusBar->setVisible(true);
-        report->ShowList(report->iRememberedDate());
-        report->ShowModal();
-    });
-    report->Free();
+    report->m_Type = type;
+    report->m_ListPoints = map;
+    report->butFiltro->setEnabled(type != tpHorario && type != tpTarea);
+    report->StatusBar->setVisible(true);
+    report->iRunModal(caption);
 }
 
 void TReportOrganize::iSetLinesHeight() {

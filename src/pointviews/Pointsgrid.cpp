@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "Graphicsmgr.h"
 #include "Menus.h"
 #include "Reportslayout.h"
+#include "Tcursorsmgr.h"
 
 void StyleViewGrid(TStringGrid* grid, const std::string& name, TColor color, int colWidth, unsigned options,
                    const std::string& hint) {
@@ -93,7 +96,9 @@ void SelectEntry(QComboBox* list, int64_t value) {
     list->setCurrentIndex(list->findData(QVariant::fromValue<qlonglong>(value)));
 }
 
-std::vector<TMenuItem*> AddLinesItems(TPopupMenu* menu, const std::function<void(TMenuItem*)>& click) {
+std::vector<TMenuItem*> AddLinesItems(TPopupMenu* menu, const std::function<void(TMenuItem*)>& click,
+                                     TMenuItem*& pointType, TMenuItem*& durInterval, TMenuItem*& interval,
+                                     TMenuItem*& activity) {
     const struct {
         const char* name;
         const char* caption;
@@ -116,6 +121,10 @@ std::vector<TMenuItem*> AddLinesItems(TPopupMenu* menu, const std::function<void
         menu->Items()->Add(item);
         made.push_back(item);
     }
+    pointType = made[0];
+    durInterval = made[1];
+    interval = made[2];
+    activity = made[3];
     return made;
 }
 
@@ -162,17 +171,66 @@ void PrintReportLines(TGraphics& graphics, const std::string& title, TStringGrid
     graphics.EndPrint();
 }
 
-std::vector<QToolButton*> AddStepButtons(QToolBar* bar, const std::vector<std::string>& hints) {
+void AddStepButtons(QToolBar* bar, const std::vector<std::string>& hints, QToolButton*& first, QToolButton*& previous,
+                    QToolButton*& current, QToolButton*& next, QToolButton*& last, const std::function<void(int)>& step) {
     const struct {
         const char* name;
         QStyle::StandardPixmap icon;
-    } buttons[] = {{"tbFirst", QStyle::SP_MediaSkipBackward},
-                   {"butPrevious", QStyle::SP_MediaSeekBackward},
-                   {"tbCenter", QStyle::SP_MediaStop},
-                   {"butNext", QStyle::SP_MediaSeekForward},
-                   {"tbLast", QStyle::SP_MediaSkipForward}};
-    std::vector<QToolButton*> made;
-    for (size_t i = 0; i < 5; ++i)
-        made.push_back(AddToolButton(bar, buttons[i].name, i < hints.size() ? hints[i] : "", buttons[i].icon));
-    return made;
+        QToolButton** button;
+    } buttons[] = {{"tbFirst", QStyle::SP_MediaSkipBackward, &first},
+                   {"butPrevious", QStyle::SP_MediaSeekBackward, &previous},
+                   {"tbCenter", QStyle::SP_MediaStop, &current},
+                   {"butNext", QStyle::SP_MediaSeekForward, &next},
+                   {"tbLast", QStyle::SP_MediaSkipForward, &last}};
+    for (int i = 0; i < 5; ++i) {
+        const auto& b = buttons[i];
+        *b.button = AddToolButton(bar, b.name, size_t(i) < hints.size() ? hints[size_t(i)] : "", b.icon);
+        OnClick(*b.button, [step, i] { step(i); });
+    }
+}
+
+void GroupButtons(QObject* owner, const std::vector<QToolButton*>& buttons) {
+    auto* group = new QButtonGroup(owner);
+    for (QToolButton* button : buttons)
+        group->addButton(button);
+    if (!buttons.empty()) buttons.front()->setChecked(true);
+}
+
+void AddViewTools(QToolBar* bar, const std::string (&hints)[3], QToolButton*& first, QToolButton*& center,
+                  QToolButton*& last, QToolButton*& print, QComboBox*& months, QLabel*& hours) {
+    bar->addSeparator();
+    first = AddToolButton(bar, "tbFirst", hints[0], QStyle::SP_MediaSkipBackward);
+    center = AddToolButton(bar, "tbCenter", hints[1], QStyle::SP_MediaStop);
+    last = AddToolButton(bar, "tbLast", hints[2], QStyle::SP_MediaSkipForward);
+    bar->addSeparator();
+    print = AddToolButton(bar, "butPrint", "Imprime los datos mostrados en el reporte", QStyle::SP_DialogSaveButton);
+    months = AddMonthList(bar, 120);
+    hours = AddHoursLabel(bar, "Indica la duración total de los datos mostrados en la lista", false);
+}
+
+void DropDown(QToolButton* button, TPopupMenu* menu) {
+    QObject::connect(button, &QToolButton::clicked, menu, [button, menu] {
+        const QPoint at = button->mapToGlobal(QPoint(0, button->height()));
+        menu->Popup(at.x(), at.y());
+    });
+}
+
+void OnClick(QToolButton* button, const std::function<void()>& handler) {
+    QObject::connect(button, &QToolButton::clicked, button, [handler] { TApplication::Guard(handler); });
+}
+
+void StackView(QWidget* frame, QToolBar* bar, QWidget* grid, QWidget* status) {
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(grid, 1);
+    if (status) layout->addWidget(status);
+}
+
+void PrintViewGrid(QObject* owner, TStringGrid* grid, const std::string& title, bool landscape) {
+    TCursorsMgr busy(crHourGlass);
+    TGraphics graphics(owner, nullptr);
+    if (landscape) graphics.SetOrientation(poLandscape);
+    graphics.PrintGrid(title, grid);
 }

@@ -42,7 +42,9 @@ class TMenuItem;
 
 // The four check items that choose the text lines of the points shown: the point's type, its
 // start and duration, its hours, its post (not checked). Each calls `click` with itself.
-std::vector<TMenuItem*> AddLinesItems(TPopupMenu* menu, const std::function<void(TMenuItem*)>& click);
+std::vector<TMenuItem*> AddLinesItems(TPopupMenu* menu, const std::function<void(TMenuItem*)>& click,
+                                     TMenuItem*& pointType, TMenuItem*& durInterval, TMenuItem*& interval,
+                                     TMenuItem*& activity);
 // Which of the menu's items are checked, in order.
 std::vector<bool> CheckedItems(const std::vector<TMenuItem*>& items);
 // The height of a text line on the grid: "O" high, and 30 % more.
@@ -55,5 +57,21 @@ int DrawCellLines(TCanvas* canvas, const TRect& cell, const std::vector<std::str
 // line, breaking the page (the header again, in heavy type) when one more does not fit.
 void PrintReportLines(TGraphics& graphics, const std::string& title, TStringGrid* grid,
                       const std::vector<std::vector<std::string>>& lines);
-// The five navigation buttons of the reports (first, previous, current, next, last).
-std::vector<QToolButton*> AddStepButtons(QToolBar* bar, const std::vector<std::string>& hints);
+// The five navigation buttons of the reports (first, previous, current, next, last); a click
+// calls `step` with the button's place (0 first ... 4 last).
+void AddStepButtons(QToolBar* bar, const std::vector<std::string>& hints, QToolButton*& first, QToolButton*& previous,
+                    QToolButton*& current, QToolButton*& next, QToolButton*& last, const std::function<void(int)>& step);
+// Check buttons of which one is down, the first at start.
+void GroupButtons(QObject* owner, const std::vector<QToolButton*>& buttons);
+// The rest of a point view's toolbar: the first, centre and last buttons (with their hints),
+// printing, the list of months or periods and the hours label.
+void AddViewTools(QToolBar* bar, const std::string (&hints)[3], QToolButton*& first, QToolButton*& center,
+                  QToolButton*& last, QToolButton*& print, QComboBox*& months, QLabel*& hours);
+// The button drops the menu down under itself.
+void DropDown(QToolButton* button, TPopupMenu* menu);
+// Runs `handler` on each click, so that its failure is handled and the window stays usable.
+void OnClick(QToolButton* button, const std::function<void()>& handler);
+// The toolbar over the grid, and under them a status bar when given.
+void StackView(QWidget* frame, QToolBar* bar, QWidget* grid, QWidget* status = nullptr);
+// Prints the grid's texts with the title, landscape when asked, under the hourglass.
+void PrintViewGrid(QObject* owner, TStringGrid* grid, const std::string& title, bool landscape = false);

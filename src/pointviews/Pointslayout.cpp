@@ -56,6 +56,12 @@ void TCellTable::SetObject(int col, int row, intptr_t object) {
     if (iInside(col, row)) m_Objects[size_t(row) * size_t(m_Cols) + size_t(col)] = object;
 }
 
+std::string ManagerTitle(const TBasicPointMgr* mgr) {
+    if (!mgr) return std::string();
+    const std::vector<std::string>& texts = mgr->GetStrings();
+    return texts.empty() ? std::string() : texts[0];
+}
+
 short ReadChoice(const std::string& text, short last) {
     int32_t value = 0;
     if (!TryStrToInt(text, value) || value < 0 || value > last) return 0;

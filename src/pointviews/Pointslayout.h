@@ -61,6 +61,8 @@ inline const std::string CounterTotal = "000.0 hhh";
 inline const std::string PickerMargin = "OOOO";
 } // namespace PointsWidths
 
+// The first of a manager's texts (a view's print title); empty without a manager.
+std::string ManagerTitle(const TBasicPointMgr* mgr);
 // A stored choice 0 to `last`; anything else (missing, not a number, out of range) reads as 0.
 short ReadChoice(const std::string& text, short last);
 
