@@ -206,6 +206,13 @@ TEST_F(PointReportsTest, ReportModalThenEmbeddedOnTheSameWeek) {
     TReportOrganize* r = TReportOrganize::Execute(&host, tpTarea, map);
     EXPECT_EQ(r->Date(), At(2026, 11, 30));
     r->butNextClick();
+    // The fixed column grows with the rows, three lines high each, down to the last one.
+    QCoreApplication::processEvents();
+    const QImage shown = r->Grid->grab().toImage();
+    const TRect lastManager = r->Grid->CellRect(0, 3);
+    EXPECT_EQ(r->Grid->RowHeights(3), 3 * r->LineHeight());
+    EXPECT_EQ(shown.pixelColor(r->Grid->ClientOrigin() + QPoint(lastManager.Right - 3, lastManager.Bottom - 3)),
+              ToQColor(r->Grid->FixedColor));
     r->SetPendingRefresh(true);
     r->Refresh({{2, &luis}});
     EXPECT_FALSE(r->IsPendingRefresh());
