@@ -202,8 +202,9 @@ TEST_F(PointReportsTest, ReportModalThenEmbeddedOnTheSameWeek) {
     EXPECT_EQ(Setting("TReportOrganize", "RememberConfig"), "1");
 
     // The embedded report of the same type opens on that week and refreshes on new data.
-    GlobalMgr->SetConfigValue("TReportOrganize", "LastShowMonth3", "30/11/2026 00:00");
     TReportOrganize* r = TReportOrganize::Execute(&host, tpTarea, map);
+    EXPECT_EQ(r->Date(), At(2026, 12, 7));
+    r->butPreviousClick();
     EXPECT_EQ(r->Date(), At(2026, 11, 30));
     r->butNextClick();
     // The fixed column grows with the rows, three lines high each, down to the last one.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -147,10 +150,18 @@ TEST_F(PointViewsTest, ViewerSettingsRoundTripAndAnEmptySectionWritesNothing) {
     EXPECT_TRUE(v->tbList->isChecked());
     delete v;
 
+    // Without a section nothing is read or written.
+    const auto settingsText = [this] {
+        std::ifstream in(workDir.File("Vardex.ini"));
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = settingsText();
+    ASSERT_NE(before.find("PointsTypeView"), std::string::npos);
     v = TPointsViewer::Execute(&host, &mgr, tpAny);
     v->LoadConfig();
+    v->tbWeeksClick();
     delete v;
-    EXPECT_EQ(Setting("", "PointsTypeView"), "<sin valor>");
+    EXPECT_EQ(settingsText(), before);
 }
 
 TEST_F(PointViewsTest, StoredChartViewShowsTheCentreWeekAndPaintsItsHours) {
