@@ -514,7 +514,8 @@ void TStringGrid::iBindModel() {
                 bool canSelect = true;
                 TApplication::Guard([&] { OnSelectCell(this, current.column(), current.row() + 1, canSelect); });
             });
-    for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+    for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved,
+                        &QAbstractItemModel::rowsInserted})
         connect(m_Model, signal, this, [this] { iUpdateFrozen(); });
     connect(m_Model, &QAbstractItemModel::modelReset, this, [this] { iUpdateFrozen(); });
     iUpdateFrozen();
@@ -602,6 +603,9 @@ void TStringGrid::iUpdateFrozen() {
     m_Syncing = false;
     m_Frozen->horizontalHeader()->setFixedHeight(iTitleHeight());
     m_Frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    // Rows the model added take the main view's heights, which may differ from the default.
+    for (int r = 0; r < m_Frozen->verticalHeader()->count(); ++r)
+        m_Frozen->setRowHeight(r, verticalHeader()->sectionSize(r));
     iUpdateFrozenGeometry();
 }
 
