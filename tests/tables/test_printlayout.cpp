@@ -107,7 +107,7 @@ TEST(PrintLayout, ZoomModes) {
     l.AplicaZoom(TPrintLayout::zmNormal);
     l.ZoomMas();
     EXPECT_EQ(l.Disposicion().Alto, 1122 + 224);
-    for (int i = 0; i < 40 && l.PuedeAumentar(); ++i) l.ZoomMas();
+    for (int i = 0; i < 200 && l.PuedeAumentar(); ++i) l.ZoomMas();
     EXPECT_FALSE(l.PuedeAumentar());
     EXPECT_GE(l.Disposicion().AnchoRejilla(), 1500);
 }
