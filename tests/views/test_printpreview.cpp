@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include <QKeyEvent>
+#include <QPrinterInfo>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -289,4 +291,20 @@ TEST_F(PrintPreview, FailureMidPrintDropsTheJob) {
     // A later job starts.
     TRecordingPrinter& bien = Imprimir();
     EXPECT_EQ(bien.Documents, 1);
+}
+
+TEST_F(PrintPreview, WithoutAPrinterThePagesGoToAPdfNamedAfterTheSection) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "there is a printer";
+    Tabla(60, {200, 120, 150});
+    Clave("MostrarTitulo", 1);
+    Memo("RE_Titulo", "Informe");
+    Abrir();
+    SetPrinter(nullptr);
+    vista->Imprime();
+    const std::string pdf = PdfPathForTitle(tabla->GetSectionINI());
+    std::ifstream f(pdf, std::ios::binary);
+    ASSERT_TRUE(f.good()) << pdf;
+    std::string inicio(5, '\0');
+    f.read(inicio.data(), 5);
+    EXPECT_EQ(inicio, "%PDF-");
 }
