@@ -397,38 +397,16 @@ void TPrintConfig::iRepinta() {
 
 void TPrintConfig::CambiaFuente() {
     TFont fuente;
-    if (!GetFuenteActiva(fuente)) return;
-    auto* dialogo = TForm::Create<TFontDialog>(this);
-    dialogo->Font = fuente;
-    bool ok = false;
-    try {
-        ok = dialogo->Execute();
-    } catch (...) {
-        dialogo->Free();
-        throw;
-    }
-    const TFont elegida = dialogo->Font;
-    dialogo->Free();
-    if (ok) iCambiaFuente([&elegida](TFont& f) { f = elegida; });
+    if (GetFuenteActiva(fuente) && TFontDialog::Elegir(this, fuente))
+        iCambiaFuente([&fuente](TFont& f) { f = fuente; });
 }
 
 void TPrintConfig::MI_LetraTituloClick() {
     if (!iColumnaActual()) return;
     m_ActiveControl = MainGrid;
     TFont fuente;
-    GetFuenteActiva(fuente, true);
-    auto* dialogo = TForm::Create<TFontDialog>(this);
-    dialogo->Font = fuente;
-    bool ok = false;
-    try {
-        ok = dialogo->Execute();
-    } catch (...) {
-        dialogo->Free();
-        throw;
-    }
-    const TFont elegida = dialogo->Font;
-    dialogo->Free();
-    if (ok) iCambiaFuente([&elegida](TFont& f) { f = elegida; }, true);
+    if (GetFuenteActiva(fuente, true) && TFontDialog::Elegir(this, fuente))
+        iCambiaFuente([&fuente](TFont& f) { f = fuente; }, true);
 }
 
 void TPrintConfig::CB_FontsChange(int indice) {
@@ -480,18 +458,8 @@ void TPrintConfig::But_ColorClick() {
     auto* memo = m_ActiveControl == RE_Titulo || m_ActiveControl == RE_PiePagina ? static_cast<TRichEdit*>(m_ActiveControl)
                                                                                  : nullptr;
     if (!memo && !columna) return;
-    auto* dialogo = TForm::Create<TColorDialog>(this);
-    dialogo->Color = memo ? FromQColor(memo->palette().color(QPalette::Base)) : columna->Fondo;
-    bool ok = false;
-    try {
-        ok = dialogo->Execute();
-    } catch (...) {
-        dialogo->Free();
-        throw;
-    }
-    const TColor color = dialogo->Color;
-    dialogo->Free();
-    if (ok) {
+    TColor color = memo ? FromQColor(memo->palette().color(QPalette::Base)) : columna->Fondo;
+    if (TColorDialog::Elegir(this, color)) {
         if (memo) {
             QPalette pal = memo->palette();
             pal.setColor(QPalette::Base, ToQColor(color));
@@ -564,15 +532,7 @@ void TPrintConfig::But_PreviewClick() {
 
 void TPrintConfig::But_ImprimirClick() {
     if (!m_Table) return;
-    auto* vista = TForm::Create<TPrintPreview>(m_Table->GetGrid());
-    try {
-        vista->Inicializa(m_Table);
-        vista->Imprime();
-    } catch (...) {
-        vista->Free();
-        throw;
-    }
-    vista->Free();
+    TPrintPreview::ImprimeTabla(m_Table->GetGrid(), m_Table);
 }
 
 TModalResult TPrintConfig::ShowModal() {

@@ -66,16 +66,7 @@ void AplicaPropiedadesMemo(TRichEdit* memo, const TListaProperties& props, float
         const TProperties& p = *props[size_t(i)];
         TFont fuente = FuenteDe(p.FontDatos, FromQFont(memo->font()));
         fuente.Size = std::max(1, int(fuente.Size * escala));
-        QTextCursor cursor(b);
-        cursor.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-        QTextCharFormat formato;
-        formato.setFont(ToQFont(fuente));
-        formato.setForeground(ToQColor(fuente.Color));
-        cursor.mergeCharFormat(formato);
-        cursor.mergeBlockCharFormat(formato);
-        QTextBlockFormat parrafo = b.blockFormat();
-        parrafo.setAlignment(p.Alineacion == 1 ? Qt::AlignRight : p.Alineacion == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
-        QTextCursor(b).setBlockFormat(parrafo);
+        TConfigMgr::FormatoLineaMemo(b, fuente, p.Alineacion);
     }
     memo->moveCursor(QTextCursor::Start);
 }
@@ -318,22 +309,15 @@ void TPrintPreview::CambiaZoom(int modo) {
     if (m_Layout->CambiaZoom(modo)) iColoca();
 }
 
-void TPrintPreview::TB_ZoomInClick() {
+void TPrintPreview::iZoomPaso(bool mas) {
     if (!m_Layout) return;
     iVentana();
-    m_Layout->ZoomMas();
+    if (mas) m_Layout->ZoomMas();
+    else m_Layout->ZoomMenos();
     iColoca();
-    TB_ZoomIn->setEnabled(m_Layout->PuedeAumentar());
-    TB_ZoomOut->setEnabled(true);
-}
-
-void TPrintPreview::TB_ZoomOutClick() {
-    if (!m_Layout) return;
-    iVentana();
-    m_Layout->ZoomMenos();
-    iColoca();
-    TB_ZoomOut->setEnabled(m_Layout->PuedeDisminuir());
-    TB_ZoomIn->setEnabled(true);
+    // The button pressed stays offered while it can act; the other one always is.
+    (mas ? TB_ZoomIn : TB_ZoomOut)->setEnabled(mas ? m_Layout->PuedeAumentar() : m_Layout->PuedeDisminuir());
+    (mas ? TB_ZoomOut : TB_ZoomIn)->setEnabled(true);
 }
 
 void TPrintPreview::FormKeyDown(int tecla) {
@@ -393,12 +377,14 @@ void TPrintPreview::MainGridDrawCell(int col, int row, const TRect& rect) {
 // Printing
 
 void TPrintPreview::But_PrintClick() {
-    auto* copia = TForm::Create<TPrintPreview>(this);
+    if (m_Table) ImprimeTabla(this, m_Table);
+}
+
+void TPrintPreview::ImprimeTabla(QWidget* owner, TGridTable* table) {
+    auto* copia = TForm::Create<TPrintPreview>(owner);
     try {
-        if (m_Table) {
-            copia->Inicializa(m_Table);
-            copia->Imprime();
-        }
+        copia->Inicializa(table);
+        copia->Imprime();
     } catch (...) {
         copia->Free();
         throw;

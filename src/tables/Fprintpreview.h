@@ -48,14 +48,16 @@ public:
     void Inicializa(TGridTable* table);
     // Prints every page on Printer(); a failure drops the print job and reaches the caller.
     void Imprime();
+    // Prints the table through a preview made on the owner for the purpose and never shown.
+    static void ImprimeTabla(QWidget* owner, TGridTable* table);
     TGridTable* GetTabla() const { return m_Table; }
     // The page layout (null before Inicializa).
     const TPrintLayout* Layout() const { return m_Layout.get(); }
 
     // Handlers.
     void CambiaZoom(int modo);
-    void TB_ZoomInClick();
-    void TB_ZoomOutClick();
+    void TB_ZoomInClick() { iZoomPaso(true); }
+    void TB_ZoomOutClick() { iZoomPaso(false); }
     // A navigation key (only with a table bound).
     void FormKeyDown(int tecla);
     void But_PrintClick();
@@ -93,6 +95,7 @@ protected:
 private:
     QToolButton* iBoton(const char* nombre, const char* hint, int icono, const char* texto = nullptr);
     void iVentana();
+    void iZoomPaso(bool mas);
     // Places every control from the layout and updates the buttons and the status.
     void iColoca();
     void MainGridDrawCell(int col, int row, const TRect& rect);

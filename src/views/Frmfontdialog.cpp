@@ -5,19 +5,55 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The chooser as a plain child of the form, without buttons of its own, above ours.
+template <class D>
+void Incrustar(TForm* form, D* selector, QLayout* botones, QPushButton* aceptar) {
+    selector->setWindowFlags(Qt::Widget);
+    selector->setOption(D::NoButtons, true);
+    selector->setOption(D::DontUseNativeDialog, true);
+    auto* layout = new QVBoxLayout(form);
+    layout->addWidget(selector, 1);
+    layout->addLayout(botones);
+    QObject::connect(aceptar, &QPushButton::clicked, form, [form] { form->SetModalResult(mrOk); });
+}
+
+// Runs a dialog made on the owner and frees it, whatever happens.
+template <class D, class V>
+bool Ejecutar(QWidget* owner, V D::*miembro, V& valor) {
+    auto* dialogo = TForm::Create<D>(owner);
+    dialogo->*miembro = valor;
+    bool ok = false;
+    try {
+        ok = dialogo->Execute();
+    } catch (...) {
+        dialogo->Free();
+        throw;
+    }
+    if (ok) valor = dialogo->*miembro;
+    dialogo->Free();
+    return ok;
+}
+
+} // namespace
+
 TFontDialog::TFontDialog(QWidget* owner) : TForm(owner), Selector(new QFontDialog(this)) {
     SetCaption("Fuente");
     SetBorderStyle(bsDialog);
     SetPosition(poOwnerFormCenter);
-    Selector->setWindowFlags(Qt::Widget);
-    Selector->setOption(QFontDialog::NoButtons, true);
-    Selector->setOption(QFontDialog::DontUseNativeDialog, true);
     QPushButton *aceptar, *cancelar;
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Selector, 1);
-    layout->addLayout(iMakeDialogButtons(aceptar, cancelar));
+    QLayout* botones = iMakeDialogButtons(aceptar, cancelar);
+    Incrustar(this, Selector, botones, aceptar);
     SetDefaultButton(aceptar);
-    connect(aceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+}
+
+bool TFontDialog::Elegir(QWidget* owner, TFont& font) {
+    return Ejecutar(owner, &TFontDialog::Font, font);
+}
+
+bool TColorDialog::Elegir(QWidget* owner, TColor& color) {
+    return Ejecutar(owner, &TColorDialog::Color, color);
 }
 
 bool TFontDialog::Execute() {
@@ -31,15 +67,10 @@ TColorDialog::TColorDialog(QWidget* owner) : TForm(owner), Selector(new QColorDi
     SetCaption("Color");
     SetBorderStyle(bsDialog);
     SetPosition(poOwnerFormCenter);
-    Selector->setWindowFlags(Qt::Widget);
-    Selector->setOption(QColorDialog::NoButtons, true);
-    Selector->setOption(QColorDialog::DontUseNativeDialog, true);
     QPushButton *aceptar, *cancelar;
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Selector, 1);
-    layout->addLayout(iMakeDialogButtons(aceptar, cancelar));
+    QLayout* botones = iMakeDialogButtons(aceptar, cancelar);
+    Incrustar(this, Selector, botones, aceptar);
     SetDefaultButton(aceptar);
-    connect(aceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
 }
 
 bool TColorDialog::Execute() {

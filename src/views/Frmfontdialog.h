@@ -14,6 +14,8 @@ public:
     explicit TFontDialog(QWidget* owner = nullptr);
     // Starts from Font; on OK Font takes the chosen face, size and style (its colour stays).
     bool Execute();
+    // Runs one on the owner starting from `font`; true (and `font` the choice) on OK.
+    static bool Elegir(QWidget* owner, TFont& font);
     TFont Font;
     QFontDialog* Selector;
 };
@@ -24,6 +26,7 @@ public:
     explicit TColorDialog(QWidget* owner = nullptr);
     // Starts from Color; on OK Color takes the chosen colour.
     bool Execute();
+    static bool Elegir(QWidget* owner, TColor& color);
     TColor Color = 0;
     QColorDialog* Selector;
 };

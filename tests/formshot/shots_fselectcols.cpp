@@ -1,33 +1,27 @@
 // Picture of the column choice of a line chart: four numeric columns, two selected in the grid.
-#include <QApplication>
 #include <QListWidget>
 
 #include "Formshots.h"
 #include "Fselectcols.h"
-#include "Gridtable.h"
+#include "Printshots.h"
 
 namespace {
 
 QImage Tomar() {
-    auto* ventana = new QWidget;
-    ventana->resize(500, 300);
-    auto* grid = new TStringGrid(ventana);
-    grid->SetName("GridHoras");
-    auto tabla = std::make_unique<TGridTable>(grid, "", "");
-    tabla->AddColumna("Mes", utFechaHora);
-    tabla->AddColumna("Zona", utString);
-    tabla->AddColumna("Horas", utInteger, "Horas trabajadas");
-    tabla->AddColumna("Extra", utDouble, "Horas extra");
-    tabla->AddColumna("Coste", utMoneda);
-    for (int i = 0; i < 3; ++i) tabla->AddFila();
-    tabla->GridRefresh(false);
-    grid->SetSelection(TGridRect{2, 1, 3, 2});
-    auto* dialogo = TForm::Create<TSelectCols>(grid, tabla.get());
+    TMuestra m("GridHoras", 500, 300);
+    TGridTable& t = *m.Tabla;
+    t.AddColumna("Mes", utFechaHora);
+    t.AddColumna("Zona", utString);
+    t.AddColumna("Horas", utInteger, "Horas trabajadas");
+    t.AddColumna("Extra", utDouble, "Horas extra");
+    t.AddColumna("Coste", utMoneda);
+    for (int i = 0; i < 3; ++i) t.AddFila();
+    t.GridRefresh(false);
+    m.Grid->SetSelection(TGridRect{2, 1, 3, 2});
+    auto* dialogo = TForm::Create<TSelectCols>(m.Grid, &t);
     dialogo->CLB_ColumnasY->item(3)->setCheckState(Qt::Checked);
     QImage image = GrabWindow(dialogo);
     dialogo->Free();
-    tabla.reset();
-    delete ventana;
     return image;
 }
 
