@@ -9,7 +9,10 @@ namespace {
 
 // The chooser as a plain child of the form, without buttons of its own, above ours.
 template <class D>
-void Incrustar(TForm* form, D* selector, QLayout* botones, QPushButton* aceptar) {
+void Incrustar(TForm* form, const char* caption, D* selector, QLayout* botones, QPushButton* aceptar) {
+    form->SetCaption(caption);
+    form->SetBorderStyle(bsDialog);
+    form->SetPosition(poOwnerFormCenter);
     selector->setWindowFlags(Qt::Widget);
     selector->setOption(D::NoButtons, true);
     selector->setOption(D::DontUseNativeDialog, true);
@@ -17,6 +20,7 @@ void Incrustar(TForm* form, D* selector, QLayout* botones, QPushButton* aceptar)
     layout->addWidget(selector, 1);
     layout->addLayout(botones);
     QObject::connect(aceptar, &QPushButton::clicked, form, [form] { form->SetModalResult(mrOk); });
+    form->SetDefaultButton(aceptar);
 }
 
 // Runs a dialog made on the owner and frees it, whatever happens.
@@ -39,13 +43,9 @@ bool Ejecutar(QWidget* owner, V D::*miembro, V& valor) {
 } // namespace
 
 TFontDialog::TFontDialog(QWidget* owner) : TForm(owner), Selector(new QFontDialog(this)) {
-    SetCaption("Fuente");
-    SetBorderStyle(bsDialog);
-    SetPosition(poOwnerFormCenter);
     QPushButton *aceptar, *cancelar;
     QLayout* botones = iMakeDialogButtons(aceptar, cancelar);
-    Incrustar(this, Selector, botones, aceptar);
-    SetDefaultButton(aceptar);
+    Incrustar(this, "Fuente", Selector, botones, aceptar);
 }
 
 bool TFontDialog::Elegir(QWidget* owner, TFont& font) {
@@ -64,13 +64,9 @@ bool TFontDialog::Execute() {
 }
 
 TColorDialog::TColorDialog(QWidget* owner) : TForm(owner), Selector(new QColorDialog(this)) {
-    SetCaption("Color");
-    SetBorderStyle(bsDialog);
-    SetPosition(poOwnerFormCenter);
     QPushButton *aceptar, *cancelar;
     QLayout* botones = iMakeDialogButtons(aceptar, cancelar);
-    Incrustar(this, Selector, botones, aceptar);
-    SetDefaultButton(aceptar);
+    Incrustar(this, "Color", Selector, botones, aceptar);
 }
 
 bool TColorDialog::Execute() {
