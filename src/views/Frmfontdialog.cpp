@@ -1,11 +1,33 @@
 #include "Frmfontdialog.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// Qt's choosers speak English unless a translation is installed: their captions in Spanish.
+void Traducir(QWidget* selector) {
+    static const std::pair<const char*, const char*> textos[] = {
+        {"&Font", "&Fuente"}, {"Font st&yle", "E&stilo"}, {"&Size", "&Tamaño"}, {"Effects", "Efectos"},
+        {"Stri&keout", "&Tachado"}, {"&Underline", "&Subrayado"}, {"Wr&iting System", "S&istema de escritura"},
+        {"Sample", "Muestra"}, {"&Basic colors", "Colores &básicos"}, {"&Pick Screen Color", "&Tomar color de la pantalla"},
+        {"&Custom colors", "Colores &personalizados"}, {"&Add to Custom Colors", "&Añadir a los colores personalizados"},
+        {"Hu&e:", "T&ono:"}, {"&Sat:", "&Sat.:"}, {"&Val:", "&Brillo:"}, {"&Red:", "&Rojo:"}, {"&Green:", "&Verde:"},
+        {"Bl&ue:", "A&zul:"}};
+    auto traducido = [](const QString& t) -> QString {
+        for (const auto& [en, es] : textos)
+            if (t == QLatin1String(en)) return QString::fromUtf8(es);
+        return t;
+    };
+    for (QLabel* l : selector->findChildren<QLabel*>()) l->setText(traducido(l->text()));
+    for (QGroupBox* g : selector->findChildren<QGroupBox*>()) g->setTitle(traducido(g->title()));
+    for (QAbstractButton* b : selector->findChildren<QAbstractButton*>()) b->setText(traducido(b->text()));
+}
 
 // The chooser as a plain child of the form, without buttons of its own, above ours.
 template <class D>
@@ -16,6 +38,7 @@ void Incrustar(TForm* form, const char* caption, D* selector, QLayout* botones, 
     selector->setWindowFlags(Qt::Widget);
     selector->setOption(D::NoButtons, true);
     selector->setOption(D::DontUseNativeDialog, true);
+    Traducir(selector);
     auto* layout = new QVBoxLayout(form);
     layout->addWidget(selector, 1);
     layout->addLayout(botones);
