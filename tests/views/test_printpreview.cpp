@@ -11,6 +11,7 @@
 #include "Comctrls.h"
 #include "Configmgr.h"
 #include "Fprintpreview.h"
+#include "Menus.h"
 #include "Gridfixture.h"
 #include "Printers.h"
 
@@ -276,6 +277,42 @@ TEST_F(PrintPreview, PrintedCells) {
         EXPECT_EQ(l.Line.Top, ultima.Bottom);
     }
     EXPECT_EQ(horizontales, 2);
+}
+
+TEST_F(PrintPreview, APrintedImageTakesItsAllowanceBeforeTheText) {
+    TGridTable& t = Tabla(2, {200});
+    TImageList imagenes;
+    QPixmap verde(16, 16);
+    verde.fill(Qt::green);
+    imagenes.Add(verde);
+    t.SetListaImagenes(&imagenes);
+    t.SetImageIndex(0, 0, 0);
+    TListaProperties props;
+    t.GetGestorConfiguracion()->LoadGridPrintProperties(&t, grid, props);
+    props[0]->Alineacion = 0;
+    t.GetGestorConfiguracion()->SaveGridPrintProperties(&t, grid, props);
+    Abrir();
+    auto p = std::make_unique<TRecordingPrinter>(2480, 3508, true);
+    TRecordingPrinter* impresora = p.get();
+    SetPrinter(std::move(p));
+    vista->Imprime();
+    TPrintLayout papel(*vista->Layout());
+    papel.SetPapel(2480, 3508);
+    papel.AplicaZoom(TPrintLayout::zmImpresora);
+    const int ux = papel.UnitX();
+    const int imagen = int(18 * papel.ScaleX());
+    const TRect celda = papel.Disposicion().Celda(0, 1);
+    const TRecordedText* con = Texto(*impresora, "f0c0");
+    const TRecordedText* sin = Texto(*impresora, "f1c0");
+    ASSERT_NE(con, nullptr);
+    ASSERT_NE(sin, nullptr);
+    EXPECT_EQ(con->X, celda.Left + ux + imagen + 2 + 2);
+    EXPECT_EQ(sin->X, celda.Left + ux + 2 + 2);
+    // The image stands at the cell's left edge, as high as the text rectangle.
+    const QImage& hoja = impresora->Pictures.front();
+    EXPECT_EQ(hoja.pixelColor(celda.Left + imagen / 2, (celda.Top + celda.Bottom) / 2), QColor(Qt::green));
+    EXPECT_NE(hoja.pixelColor(celda.Left + imagen + 3, celda.Top + ux + 1), QColor(Qt::green));
+    t.SetListaImagenes(nullptr);
 }
 
 TEST_F(PrintPreview, FailureMidPrintDropsTheJob) {
