@@ -100,6 +100,19 @@ void TConfigMgr::SaveMemoProperties(TRichEdit* memo) {
     memo->moveCursor(QTextCursor::Start);
 }
 
+void TConfigMgr::FormatoLineaMemo(const QTextBlock& b, const TFont& fuente, int alineacion) {
+    QTextCursor cursor(b);
+    cursor.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+    QTextCharFormat formato;
+    formato.setFont(ToQFont(fuente));
+    formato.setForeground(ToQColor(fuente.Color));
+    cursor.mergeCharFormat(formato);
+    cursor.mergeBlockCharFormat(formato);
+    QTextBlockFormat parrafo = b.blockFormat();
+    parrafo.setAlignment(AlineacionQt(alineacion));
+    QTextCursor(b).setBlockFormat(parrafo);
+}
+
 void TConfigMgr::LoadMemoProperties(TRichEdit* memo, TListaProperties& registros) {
     DeleteProperties(registros);
     const std::string n = memo->Name();
@@ -116,16 +129,7 @@ void TConfigMgr::LoadMemoProperties(TRichEdit* memo, TListaProperties& registros
             *registro->FontDatos = fuente;
             *registro->FontTitulo = fuente;
             registro->Alineacion = alineacion;
-            QTextCursor cursor(b);
-            cursor.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-            QTextCharFormat formato;
-            formato.setFont(ToQFont(fuente));
-            formato.setForeground(ToQColor(fuente.Color));
-            cursor.mergeCharFormat(formato);
-            cursor.mergeBlockCharFormat(formato);
-            QTextBlockFormat parrafo = b.blockFormat();
-            parrafo.setAlignment(AlineacionQt(alineacion));
-            QTextCursor(b).setBlockFormat(parrafo);
+            FormatoLineaMemo(b, fuente, alineacion);
         }
         registros.push_back(std::move(registro));
     }

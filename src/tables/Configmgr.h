@@ -10,6 +10,7 @@
 #include "Inifile.h"
 #include "Tablestypes.h"
 
+class QTextBlock;
 class TGridTable;
 class TRichEdit;
 class TStringGrid;
@@ -36,6 +37,8 @@ public:
     // per line (its fonts and alignment; the memo's height in Extra).
     void LoadMemoProperties(TRichEdit* memo, TListaProperties& registros);
     void SaveMemoProperties(TRichEdit* memo);
+    // Gives a memo's line its font and its paragraph the alignment (0 left, 1 right, 2 centre).
+    static void FormatoLineaMemo(const QTextBlock& linea, const TFont& fuente, int alineacion);
     // The print record of each shown column (column name + "_Prn"), and the grid lines.
     void LoadGridPrintProperties(TGridTable* table, TStringGrid* grid, TListaProperties& registros);
     void SaveGridPrintProperties(TGridTable* table, TStringGrid* grid, const TListaProperties& registros);

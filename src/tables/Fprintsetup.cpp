@@ -1,16 +1,145 @@
 #include "Fprintsetup.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QRadioButton>
+#include <QSpinBox>
 
-TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(table) {
+#include "Configmgr.h"
+#include "Gridtable.h"
+
+TRadioGroup::TRadioGroup(QWidget* parent, const std::string& caption, const std::vector<std::string>& items,
+                         int columns)
+    : QWidget(parent), m_Box(new QGroupBox(ToQ(caption), this)), m_Group(new QButtonGroup(this)) {
+    auto* marco = new QGridLayout(this);
+    marco->setContentsMargins(0, 0, 0, 0);
+    marco->addWidget(m_Box);
+    auto* rejilla = new QGridLayout(m_Box);
+    rejilla->setContentsMargins(8, 2, 8, 4);
+    rejilla->setVerticalSpacing(2);
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(ToQ(items[i]), m_Box);
+        m_Group->addButton(b, int(i));
+        rejilla->addWidget(b, int(i) / columns, int(i) % columns);
+    }
+}
+
+int TRadioGroup::ItemIndex() const {
+    return m_Group->checkedId();
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    if (QAbstractButton* b = m_Group->button(index)) {
+        b->setChecked(true);
+        return;
+    }
+    m_Group->setExclusive(false);
+    for (QAbstractButton* b : m_Group->buttons()) b->setChecked(false);
+    m_Group->setExclusive(true);
+}
+
+std::string TRadioGroup::Caption() const {
+    return FromQ(m_Box->title());
+}
+
+std::vector<std::string> TRadioGroup::Items() const {
+    std::vector<std::string> out;
+    for (QAbstractButton* b : m_Group->buttons()) out.push_back(FromQ(b->text()));
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table)
+    : TForm(owner), m_Table(table), m_ConfigMgr(table ? table->GetGestorConfiguracion() : nullptr) {
     SetCaption("Configuración de la impresión");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    resize(358, 277);
-    QPushButton *aceptar, *cancelar;
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch(1);
-    layout->addLayout(iMakeDialogButtons(aceptar, cancelar));
-    connect(aceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    SetPosition(poOwnerFormCenter);
+    setFixedSize(358, 277);
+    QFont arial("Arial");
+    arial.setPointSize(8);
+    setFont(arial);
+
+    auto caja = [this](const char* nombre, const char* texto, int y) {
+        auto* c = new QCheckBox(QString::fromUtf8(texto), this);
+        c->setObjectName(nombre);
+        c->setGeometry(10, y, 190, 20);
+        return c;
+    };
+    CB_Titulo = caja("CB_Titulo", "Imprimir título", 8);
+    CB_PiePagina = caja("CB_PiePagina", "Imprimir pie de página", 28);
+    CB_Numeracion = caja("CB_Numeracion", "Imprimir número de página", 48);
+    CB_Verticales = caja("CB_Verticales", "Imprimir líneas verticales", 68);
+    CB_Horizontales = caja("CB_Horizontales", "Imprimir líneas horizontales", 88);
+
+    RG_Orientacion = new TRadioGroup(this, "Orientación de la impresión", {"Vertical", "Horizontal"}, 2);
+    RG_Orientacion->setObjectName("RG_Orientacion");
+    RG_Orientacion->setGeometry(10, 114, 338, 44);
+    RG_Alignment = new TRadioGroup(this, "Ubicación del texto", {"Izquierda", "Derecha", "Centro"}, 3);
+    RG_Alignment->setObjectName("RG_Alignment");
+    RG_Alignment->setGeometry(10, 160, 338, 44);
+    RG_Columnas = new TRadioGroup(this, "Ubicación de columnas sobrantes",
+                                  {"entre cada página", "al final de las filas", "no ubicar"}, 2);
+    RG_Columnas->setObjectName("RG_Columnas");
+    RG_Columnas->setGeometry(10, 206, 338, 62);
+    RG_Columnas->setEnabled(false);
+
+    auto margen = [this](const char* nombreLabel, const char* texto, const char* nombre, int y, QLabel*& label) {
+        label = new QLabel(QString::fromUtf8(texto), this);
+        label->setObjectName(nombreLabel);
+        label->setGeometry(200, y, 98, 20);
+        auto* ud = new QSpinBox(this);
+        ud->setObjectName(nombre);
+        ud->setRange(1, 100);
+        ud->setGeometry(298, y, 50, 22);
+        return ud;
+    };
+    UD_Vertical = margen("LBL_MargenV", "Márgen vertical", "UD_Vertical", 8, LBL_MargenV);
+    UD_Horizontal = margen("LBL_MargenH", "Márgen horiz.", "UD_Horizontal", 34, LBL_MargenH);
+
+    But_Grabar = new QPushButton("&Grabar", this);
+    But_Grabar->setObjectName("But_Grabar");
+    But_Grabar->setGeometry(200, 64, 148, 24);
+    But_Grabar->setDefault(true);
+    But_Cancelar = new QPushButton("&Cerrar", this);
+    But_Cancelar->setObjectName("But_Cancelar");
+    But_Cancelar->setGeometry(200, 90, 148, 24);
+    SetDefaultButton(But_Grabar);
+    SetCancelButton(But_Cancelar);
+    connect(But_Grabar, &QPushButton::clicked, this, [this] {
+        Guard([this] { But_GrabarClick(); });
+        SetModalResult(mrOk);
+    });
+    connect(But_Cancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+
+    if (!m_ConfigMgr) return;
+    auto leer = [this](const char* clave, int defecto) { return m_ConfigMgr->IntegerFromINI(clave, defecto); };
+    CB_Titulo->setChecked(leer("MostrarTitulo", 1) != 0);
+    CB_PiePagina->setChecked(leer("MostrarPiePagina", 1) != 0);
+    CB_Numeracion->setChecked(leer("ImprimirNumeroPagina", 1) != 0);
+    CB_Verticales->setChecked(leer("LineasVerticales", 1) != 0);
+    CB_Horizontales->setChecked(leer("LineasHorizontales", 1) != 0);
+    RG_Orientacion->SetItemIndex(leer("OrientacionPage", 0));
+    RG_Alignment->SetItemIndex(leer("AlineacionPage", 0));
+    RG_Columnas->SetItemIndex(leer("ColumnasSobrantes", 2));
+    UD_Vertical->setValue(leer("MargenVertical", 15));
+    UD_Horizontal->setValue(leer("MargenHorizontal", 15));
+}
+
+void TPrintSetup::But_GrabarClick() {
+    if (!m_ConfigMgr) return;
+    m_ConfigMgr->IntegerToINI("MostrarTitulo", CB_Titulo->isChecked() ? 1 : 0);
+    m_ConfigMgr->IntegerToINI("MostrarPiePagina", CB_PiePagina->isChecked() ? 1 : 0);
+    m_ConfigMgr->IntegerToINI("ImprimirNumeroPagina", CB_Numeracion->isChecked() ? 1 : 0);
+    m_ConfigMgr->IntegerToINI("LineasVerticales", CB_Verticales->isChecked() ? 1 : 0);
+    m_ConfigMgr->IntegerToINI("LineasHorizontales", CB_Horizontales->isChecked() ? 1 : 0);
+    m_ConfigMgr->IntegerToINI("OrientacionPage", RG_Orientacion->ItemIndex());
+    m_ConfigMgr->IntegerToINI("AlineacionPage", RG_Alignment->ItemIndex());
+    m_ConfigMgr->IntegerToINI("ColumnasSobrantes", RG_Columnas->ItemIndex());
+    m_ConfigMgr->IntegerToINI("MargenVertical", UD_Vertical->value());
+    m_ConfigMgr->IntegerToINI("MargenHorizontal", UD_Horizontal->value());
 }

@@ -1,45 +1,108 @@
 #include "Fselectcols.h"
 
+#include <algorithm>
+
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "Gridtable.h"
 
+namespace {
+
+constexpr int kIndice = Qt::UserRole;
+
+unsigned Contar(const QListWidget* lista) {
+    unsigned n = 0;
+    for (int i = 0; i < lista->count(); ++i) n += lista->item(i)->checkState() == Qt::Checked ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
 TSelectCols::TSelectCols(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(table) {
-    SetCaption("Columnas de la gráfica");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    resize(320, 260);
-    QPushButton *aceptar, *cancelar;
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch(1);
-    layout->addLayout(iMakeDialogButtons(aceptar, cancelar));
-    connect(aceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    SetCaption("Columnas a graficar");
+    SetBorderStyle(bsToolWindow);
+    SetPosition(poOwnerFormCenter);
+    setFixedSize(260, 208);
+    QFont letra = font();
+    letra.setPointSize(8);
+    setFont(letra);
+
+    LBL_EjeX = new QLabel("Columnas para el eje X", this);
+    LBL_EjeX->setObjectName("LBL_EjeX");
+    LBL_EjeX->setGeometry(6, 6, 132, 16);
+    CLB_ColumnasX = new QListWidget(this);
+    CLB_ColumnasX->setObjectName("CLB_ColumnasX");
+    CLB_ColumnasX->setGeometry(6, 22, 115, 151);
+    LBL_EjeY = new QLabel("Series a graficar", this);
+    LBL_EjeY->setObjectName("LBL_EjeY");
+    LBL_EjeY->setGeometry(139, 6, 115, 16);
+    CLB_ColumnasY = new QListWidget(this);
+    CLB_ColumnasY->setObjectName("CLB_ColumnasY");
+    CLB_ColumnasY->setGeometry(139, 22, 115, 151);
+    But_Aceptar = new QPushButton("&Aceptar", this);
+    But_Aceptar->setObjectName("But_Aceptar");
+    But_Aceptar->setGeometry(94, 179, 78, 24);
+    But_Cancelar = new QPushButton("&Cancelar", this);
+    But_Cancelar->setObjectName("But_Cancelar");
+    But_Cancelar->setGeometry(176, 179, 78, 24);
+    SetCancelButton(But_Cancelar);
+    connect(But_Aceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(But_Cancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+
+    if (m_Table) {
+        std::vector<unsigned> seleccionadas;
+        m_Table->GetColumnasSeleccionadas(seleccionadas);
+        for (int i = 0; i < m_Table->GetNumColsVisibles(); ++i) {
+            const TColumna* columna = m_Table->GetColumna(unsigned(i));
+            if (!columna || !columna->IsNumeric()) continue;
+            const QString texto = ToQ(columna->GetDisplayLabel());
+            const bool marcada =
+                std::find(seleccionadas.begin(), seleccionadas.end(), unsigned(i)) != seleccionadas.end();
+            for (QListWidget* lista : {CLB_ColumnasX, CLB_ColumnasY}) {
+                auto* item = new QListWidgetItem(texto, lista);
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+                item->setData(kIndice, i);
+                item->setCheckState(lista == CLB_ColumnasX && marcada ? Qt::Checked : Qt::Unchecked);
+            }
+            if (marcada) ++m_CountX;
+        }
+    }
+    const bool columnas = m_Table && m_Table->GetNumColsVisibles() > 0;
+    CLB_ColumnasX->setEnabled(columnas);
+    CLB_ColumnasY->setEnabled(columnas);
+    But_Aceptar->setEnabled(m_CountX > 0);
+    connect(CLB_ColumnasX, &QListWidget::itemChanged, this, [this] { CLB_ColumnasXClickCheck(); });
+    connect(CLB_ColumnasY, &QListWidget::itemChanged, this, [this] { CLB_ColumnasYClickCheck(); });
 }
 
-void TSelectCols::SetSeleccion(const std::vector<unsigned>& claves, const std::vector<unsigned>& valores) {
-    m_Claves = claves;
-    m_Valores = valores;
+void TSelectCols::CLB_ColumnasXClickCheck() {
+    m_CountX = Contar(CLB_ColumnasX);
+    But_Aceptar->setEnabled(m_CountX > 0 && m_CountY > 0);
 }
 
-void TSelectCols::GetSeleccion(std::vector<unsigned>& claves, std::vector<unsigned>& valores) const {
-    claves = m_Claves;
-    valores = m_Valores;
+void TSelectCols::CLB_ColumnasYClickCheck() {
+    m_CountY = Contar(CLB_ColumnasY);
+    But_Aceptar->setEnabled(m_CountX > 0 && m_CountY > 0);
 }
 
-bool SeleccionarColumnasGrafica(TGridTable* table, std::vector<unsigned>& claves, std::vector<unsigned>& valores) {
+std::vector<unsigned> TSelectCols::Marcadas(const QListWidget* lista) {
+    std::vector<unsigned> out;
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->item(i)->checkState() == Qt::Checked) out.push_back(lista->item(i)->data(kIndice).toUInt());
+    return out;
+}
+
+bool SeleccionarColumnasGrafica(TGridTable* table, std::vector<unsigned>& xCols, std::vector<unsigned>& yCols) {
+    if (!table) return false;
     TSelectCols* dialogo = TForm::Create<TSelectCols>(table->GetGrid(), table);
     bool ok = false;
     try {
-        if (dialogo->ShowModal() == mrOk) {
-            std::vector<unsigned> c, v;
-            dialogo->GetSeleccion(c, v);
-            ok = !c.empty() && !v.empty();
-            if (ok) {
-                claves = std::move(c);
-                valores = std::move(v);
-            }
-        }
+        const bool aceptado = dialogo->ShowModal() == mrOk;
+        xCols = TSelectCols::Marcadas(dialogo->CLB_ColumnasX);
+        yCols = TSelectCols::Marcadas(dialogo->CLB_ColumnasY);
+        ok = aceptado && !xCols.empty() && !yCols.empty();
     } catch (...) {
         dialogo->Free();
         throw;

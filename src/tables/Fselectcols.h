@@ -1,13 +1,14 @@
-// The column choice of a line chart: the columns whose texts key the points and the columns
-// whose values make the series.
-//
-// This frame holds the two lists (empty until SetSeleccion fills them) and gives them back.
+// The column choice of a line chart: the numeric columns whose values give the X axis and those
+// charted as series, each list item showing a column's display label and carrying its index.
 #pragma once
 
 #include <vector>
 
 #include "Forms.h"
 
+class QLabel;
+class QListWidget;
+class QPushButton;
 class TGridTable;
 
 class TSelectCols : public TForm {
@@ -15,15 +16,25 @@ class TSelectCols : public TForm {
 public:
     TSelectCols(QWidget* owner, TGridTable* table);
 
-    void SetSeleccion(const std::vector<unsigned>& claves, const std::vector<unsigned>& valores);
-    void GetSeleccion(std::vector<unsigned>& claves, std::vector<unsigned>& valores) const;
+    // Recounts the ticked items of a list and enables "&Aceptar" when both lists hold one.
+    void CLB_ColumnasXClickCheck();
+    void CLB_ColumnasYClickCheck();
+    // The column indices of the ticked items of a list, in list order.
+    static std::vector<unsigned> Marcadas(const QListWidget* lista);
+
+    QLabel* LBL_EjeX;
+    QListWidget* CLB_ColumnasX;
+    QLabel* LBL_EjeY;
+    QListWidget* CLB_ColumnasY;
+    QPushButton* But_Aceptar;
+    QPushButton* But_Cancelar;
 
 private:
     TGridTable* m_Table;
-    std::vector<unsigned> m_Claves;
-    std::vector<unsigned> m_Valores;
+    unsigned m_CountX = 0;
+    unsigned m_CountY = 0;
 };
 
 // Runs the choice on the table's grid; true only when it closed with OK and both lists hold
-// columns, which are then given back.
-bool SeleccionarColumnasGrafica(TGridTable* table, std::vector<unsigned>& claves, std::vector<unsigned>& valores);
+// ticked columns, whose indices are then given back.
+bool SeleccionarColumnasGrafica(TGridTable* table, std::vector<unsigned>& xCols, std::vector<unsigned>& yCols);

@@ -966,7 +966,7 @@ int TGridTable::FindValue(unsigned columna, const std::string& texto, bool desde
 void TGridTable::PrintPreview() {
     auto* vista = TForm::Create<TPrintPreview>(m_Grid.data());
     TLiberar liberar{vista};
-    vista->Inicializa(this, 0, 0);
+    vista->Inicializa(this);
     vista->ShowModal();
 }
 

@@ -131,7 +131,12 @@ public:
     }
     void Rectangle(const TRect& rect) override {
         if (!Brush.Clear) iRecordRect(rect);
+        m_Printer.Outlines.push_back(TRecordedLine{m_Printer.m_Page, rect, Pen.Width});
         TCanvas::Rectangle(rect);
+    }
+    void LineTo(int x, int y) override {
+        m_Printer.Lines.push_back(TRecordedLine{m_Printer.m_Page, TRect{PenX(), PenY(), x, y}, Pen.Width});
+        TCanvas::LineTo(x, y);
     }
     void Ellipse(const TRect& rect) override {
         if (!Brush.Clear) iRecordRect(rect);
@@ -141,7 +146,7 @@ public:
 private:
     void iRecord(const TRect& box, const std::string& text, const TRect& clip) {
         m_Printer.Texts.push_back(TRecordedText{m_Printer.m_Page, box.Left, box.Top, text, Font.Bold(), Font.Color,
-                                                Brush.Clear ? 0xFFFFFFu : Brush.Color, clip});
+                                                Brush.Clear ? 0xFFFFFFu : Brush.Color, clip, Font});
     }
     void iRecordRect(const TRect& rect) { m_Printer.Rects.push_back(TRecordedRect{m_Printer.m_Page, rect, Brush.Color}); }
 

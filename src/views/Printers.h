@@ -1,6 +1,7 @@
 // The printer the system prints on: the default printer, else a PDF named after the job's
 // title in the working folder (A4, 300 dpi, the full page). Tests put a recording printer in
-// its place, which keeps each page's texts and filled rectangles (and, when asked, its picture).
+// its place, which keeps each page's texts with their fonts, filled rectangles, outlines and
+// lines (and, when asked, its picture).
 #pragma once
 
 #include <memory>
@@ -65,11 +66,18 @@ struct TRecordedText {
     TColor FontColor = 0;
     TColor BrushColor = 0;
     TRect Clip; // the rectangle of TextRect (empty for TextOut)
+    TFont Font;
 };
 struct TRecordedRect {
     int Page = 0;
     TRect Rect;
     TColor Color = 0;
+};
+// A line (LineTo) or a rectangle's outline (Rectangle), with the pen's width.
+struct TRecordedLine {
+    int Page = 0;
+    TRect Line; // from (Left, Top) to (Right, Bottom); the rectangle for an outline
+    int Width = 1;
 };
 
 // A printer of a chosen page size (portrait; landscape swaps the sides) measuring text as a
@@ -89,6 +97,8 @@ public:
 
     std::vector<TRecordedText> Texts;
     std::vector<TRecordedRect> Rects;
+    std::vector<TRecordedLine> Lines;
+    std::vector<TRecordedLine> Outlines;
     std::vector<QImage> Pictures;
     int Documents = 0; // ended documents
     int Aborted = 0;

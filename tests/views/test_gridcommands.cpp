@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "Fdigitaldlg.h"
@@ -28,6 +29,13 @@ TRelacionAtomica Relacion(TRelacion r) {
     TRelacionAtomica a;
     a.Relacion = r;
     return a;
+}
+
+// Ticks the items of a column list that carry these column indices.
+void Marcar(QListWidget* lista, const std::vector<unsigned>& columnas) {
+    for (int i = 0; i < lista->count(); ++i)
+        for (unsigned c : columnas)
+            if (lista->item(i)->data(Qt::UserRole).toUInt() == c) lista->item(i)->setCheckState(Qt::Checked);
 }
 
 } // namespace
@@ -348,15 +356,16 @@ TEST_F(GridCommands, ToolbarCodes) {
 }
 
 TEST_F(GridCommands, ChartsGetTheSeriesOfTheSelection) {
-    TGridTable& t = Crear({{"Mes", utFecha}, {"Zona", utString}, {"Horas", utInteger}, {"Coste", utDouble}},
+    TGridTable& t = Crear({{"Mes", utFechaHora}, {"Zona", utString}, {"Horas", utInteger}, {"Coste", utDouble}},
                           {{"01/01/2006", "Norte", "10", "1.5"},
                            {"01/02/2006", "Sur", "20", "2.5"},
                            {"01/01/2006", "Norte", "15", "~"},
                            {"01/03/2006", "Este", "250", "4"}});
     // Lines: the dialog's key and value columns.
     EnFormulario<TSelectCols>([](TSelectCols& d) {
-        d.SetSeleccion({0}, {2, 3});
-        d.SetModalResult(mrOk);
+        Marcar(d.CLB_ColumnasX, {0});
+        Marcar(d.CLB_ColumnasY, {2, 3});
+        d.But_Aceptar->click();
     });
     t.GraficaLineasSeleccion();
     TGraficas* lineas = Ventana<TGraficas>();
@@ -370,7 +379,7 @@ TEST_F(GridCommands, ChartsGetTheSeriesOfTheSelection) {
     EXPECT_TRUE(horas.Parametros.ClaveFechaHora);
     EXPECT_FALSE(horas.Parametros.ValorFechaHora);
     EXPECT_EQ(horas.Puntos, (std::vector<std::pair<std::string, double>>{
-                                {"01/01/2006", 10}, {"01/01/2006", 15}, {"01/02/2006", 20}, {"01/03/2006", 250}}));
+                                {"01/01/2006 00:00", 10}, {"01/01/2006 00:00", 15}, {"01/02/2006 00:00", 20}, {"01/03/2006 00:00", 250}}));
     EXPECT_EQ(lineas->GetSeries()[1].Puntos.size(), 3u); // the null cost is no point
     lineas->Free();
 
@@ -385,7 +394,7 @@ TEST_F(GridCommands, ChartsGetTheSeriesOfTheSelection) {
     EnFormulario<TSelectCols>([](TSelectCols&) {});
     t.GraficaLineasSeleccion();
     EnFormulario<TSelectCols>([](TSelectCols& d) {
-        d.SetSeleccion({0}, {});
+        Marcar(d.CLB_ColumnasX, {0});
         d.SetModalResult(mrOk);
     });
     t.GraficaLineasSeleccion();
