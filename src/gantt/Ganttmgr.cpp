@@ -908,7 +908,44 @@ void TGanttMgr::SaveConfig() const {
 // ---------------------------------------------------------------------------------------------
 // Documents
 
+namespace {
+
+// The text of the child element `name`; a missing element is a fault of the document.
+std::string ChildText(const pugi::xml_node& node, const char* name) {
+    const pugi::xml_node child = node.child(name);
+    if (!child) throw EConvertError(std::string("Falta el elemento ") + name);
+    return child.text().as_string();
+}
+
+} // namespace
+
 void TGanttMgr::LoadFromXML(const std::string& text) {
-    (void)kMaxBoxesText;
-    (void)text;
+    try {
+        pugi::xml_document doc;
+        LoadXMLText(doc, text);
+        const pugi::xml_node header = FirstElement(doc.document_element());
+        if (!header) return;
+        m_FirstRealDay = TFecha(StrToDateTime(ChildText(header, "FROMDATE")));
+        m_LastRealDay = TFecha(StrToDateTime(ChildText(header, "TODATE")));
+        m_RealSet = true; // the rows widen the document's interval
+        for (pugi::xml_node row = NextElement(header); row; row = NextElement(row)) {
+            const int32_t id = StrToInt(ChildText(row, "ID"));
+            TBasicPointMgr* resource = AddResource(id, ChildText(row, "CODE"));
+            resource->m_Code2 = ChildText(row, "CODEXT");
+            resource->m_Group1 = ChildText(row, "GROUP1");
+            const std::string boxes = RutinasText::Decode64AndUnzip(ChildText(row, "BOXES"), kMaxBoxesText);
+            TBasicPointMgr read;
+            TBasicBox prototype;
+            if (read.LoadFromXML(boxes, &prototype)) {
+                TPointList points = read.GetPoints();
+                read.ClearPoints();
+                auto& mine = m_ReadPoints[resource];
+                mine.insert(mine.end(), points.begin(), points.end());
+                UpdateResourceA(id, points);
+            }
+        }
+    } catch (const std::exception&) {
+        if (MessagesMgr)
+            MessagesMgr->PushException("EXP - " + Transport::Translate("Ocurrió una excepción al leer los datos del Gantt"));
+    }
 }

@@ -334,6 +334,10 @@ private:
     double m_PixelsPerMinute = 0;
     int m_OriginX = 0;
     bool m_Printing = false;
+    // The screen's metrics while printing.
+    double m_ScreenPixelsPerMinute = 0;
+    int m_ScreenOriginX = 0;
+    short m_ScreenRowHeight = 0;
 
     // Every row, shown or hidden, by identifier.
     std::unordered_map<int32_t, TBasicPointMgr*> m_ById;

@@ -137,11 +137,15 @@ public:
         if (!Brush.Clear) iRecordRect(rect);
         TCanvas::Ellipse(rect);
     }
+    void LineTo(int x, int y) override {
+        m_Printer.Lines.push_back(TRecordedLine{m_Printer.m_Page, PenX(), PenY(), x, y, Pen.Color});
+        TCanvas::LineTo(x, y);
+    }
 
 private:
     void iRecord(const TRect& box, const std::string& text, const TRect& clip) {
         m_Printer.Texts.push_back(TRecordedText{m_Printer.m_Page, box.Left, box.Top, text, Font.Bold(), Font.Color,
-                                                Brush.Clear ? 0xFFFFFFu : Brush.Color, clip});
+                                                Brush.Clear ? 0xFFFFFFu : Brush.Color, clip, Font.Size, Font.Style});
     }
     void iRecordRect(const TRect& rect) { m_Printer.Rects.push_back(TRecordedRect{m_Printer.m_Page, rect, Brush.Color}); }
 

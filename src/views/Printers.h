@@ -65,6 +65,13 @@ struct TRecordedText {
     TColor FontColor = 0;
     TColor BrushColor = 0;
     TRect Clip; // the rectangle of TextRect (empty for TextOut)
+    int FontSize = 0;
+    uint8_t FontStyle = 0;
+};
+struct TRecordedLine {
+    int Page = 0;
+    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    TColor Color = 0;
 };
 struct TRecordedRect {
     int Page = 0;
@@ -89,6 +96,7 @@ public:
 
     std::vector<TRecordedText> Texts;
     std::vector<TRecordedRect> Rects;
+    std::vector<TRecordedLine> Lines;
     std::vector<QImage> Pictures;
     int Documents = 0; // ended documents
     int Aborted = 0;
