@@ -115,7 +115,9 @@ void TGanttMgr::evDrawLeftFixedCol(TCanvas* canvas, int row, TGanttRect& r) {
     if (s_Scratch.empty()) return;
     int top = r.TextY - static_cast<int>(s_Scratch.size() - 1) * m_RowHeight / 2;
     if (top <= r.Rect.Top) top = r.Rect.Top + 1;
-    for (size_t i = 0; i < s_Scratch.size() && top < r.Rect.Bottom; ++i, top += m_RowHeight) {
+    // Lines after the first are drawn only where they fit whole: a half line reads as a fault.
+    for (size_t i = 0; i < s_Scratch.size() && (i == 0 || top + m_RowHeight <= r.Rect.Bottom + 1);
+         ++i, top += m_RowHeight) {
         if (i == 0) {
             canvas->Font.Color = kBlue;
             canvas->Font.Style |= fsUnderline;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -281,4 +282,9 @@ void TGanttGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void TGanttGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
+}
+
+void TGanttGrid::contextMenuEvent(QContextMenuEvent* event) {
+    if (!PopupMenu) return;
+    PopupMenu->Popup(event->globalPos().x(), event->globalPos().y());
 }

@@ -55,6 +55,8 @@ public:
     TMouseEvent OnMouseUp;
     // Raised by a press on a cell; a handler that clears the flag keeps the current cell.
     TSelectCellEvent OnSelectCell;
+    // Shown at the mouse on a right click when set.
+    QPointer<TPopupMenu> PopupMenu;
     // Paints over the cells (outlines of a drag), in client coordinates.
     std::function<void(QPainter*)> OnPaintOver;
 
@@ -68,6 +70,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int iPitchX() const { return m_DataWidth + GridLineWidth(); }

@@ -22,6 +22,9 @@
 #include "Rutinasfecha.h"
 
 class TCanvas;
+class TGanttViewer;
+class TMainMenu;
+class QWidget;
 
 
 // A point of the grid: a pixel or a cell (x column, y row).
@@ -266,6 +269,10 @@ public:
     void PrintTitleCol(TCanvas* canvas, int column, TGanttRect& rect);
     void PrintLeftFixedCol(TCanvas* canvas, int row, TGanttRect& rect);
     void PrintBoxes(TCanvas* canvas, int column, int row, TGanttRect& rect);
+
+    // A Gantt window owned by `owner`, docked into `site` (shown when a menu is given).
+    // Defined with the window.
+    static TGanttViewer* ShowGantt(QWidget* owner, QWidget* site, TMainMenu* menu);
 
     // The corner title.
     static const std::string& CornerTitle() { return s_CornerTitle; }
