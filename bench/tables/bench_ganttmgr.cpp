@@ -3,9 +3,11 @@
 //     quarterly page) and GetBoxInPoint over every cell of the weekly page, on a row holding a
 //     year of points (two a day and a few long leaves) against a row holding a month
 //     (goal: ratio <= 2);
-//   - filling a Gantt through AddResource with 20,000 rows against 2,000 (goal: ratio <= 12).
+//   - filling a Gantt through AddResource with 20,000 rows against 2,000 (goal: ratio <= 12),
+//     medians of the interleaved runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -28,29 +30,6 @@ TFecha Day(int y, int m, int d, int h = 0) {
     return TFecha(EncodeDateTime(y, m, d, h, 0, 0, 0));
 }
 
-// Two schedules a day from `from` for `days` days, and a leave of five days every 60 days.
-std::vector<TBasicPoint*> Points(TFecha from, int days) {
-    std::vector<TBasicPoint*> points;
-    for (int d = 0; d < days; ++d) {
-        const TFecha day = from.IncDay(static_cast<short>(d));
-        for (int h : {8, 15}) {
-            auto* box = new TBasicBox;
-            box->SetInicio(day.IncHour(static_cast<short>(h)));
-            box->SetDuration(TDuration(int64_t(4 * 3600)));
-            box->SetType(2);
-            points.push_back(box);
-        }
-        if (d % 60 == 30) {
-            auto* leave = new TBasicBox;
-            leave->SetInicio(day);
-            leave->SetDuration(TDuration(int64_t(5 * 86400)));
-            leave->SetType(7);
-            points.push_back(leave);
-        }
-    }
-    return points;
-}
-
 // A Gantt of one row on a page holding 12 May 2025.
 struct TOneRow {
     TFakeGanttGrid Grid;
@@ -58,7 +37,7 @@ struct TOneRow {
     std::unique_ptr<TGanttMgr> Gantt;
 
     TOneRow(TFecha from, int days) {
-        auto points = Points(from, days);
+        auto points = GanttSchedules(from, days);
         Row.Add(points);
         Row.m_Id = 1;
         Gantt = std::make_unique<TGanttMgr>(&Grid);
@@ -120,36 +99,44 @@ BENCHMARK(BM_GanttDayCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GanttWeekCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GanttHitTesting)->Unit(benchmark::kMillisecond);
 
-// Filling `rows` rows of four points each; the points are made before the clock starts.
+// Filling `rows` rows through AddResource, every row holding the same four points (so the
+// points' memory does not grow with the rows: what grows is the Gantt's own work).
 double Fill(int rows) {
-    std::vector<std::vector<TBasicPoint*>> points(static_cast<size_t>(rows));
-    for (auto& list : points)
-        for (int h = 0; h < 4; ++h) {
-            const TBasicPoint point(Day(2025, 5, 1, 2 * h), TDuration(int64_t(3600)));
-            list.push_back(new TBasicBox(&point));
-        }
+    std::vector<TBasicPoint*> shared;
+    for (int h = 0; h < 4; ++h)
+        shared.push_back(NewGanttBox(Day(2025, 5, 1, 2 * h), 3600));
+    std::vector<std::string> codes;
+    for (int r = 0; r < rows; ++r)
+        codes.push_back("R" + std::to_string(r));
     TFakeGanttGrid grid;
     double seconds = 0;
     {
         TGanttMgr gantt(&grid);
         const auto t = TClock::now();
-        for (int r = 0; r < rows; ++r)
-            gantt.AddResource(r * 7 % rows, "R" + std::to_string(r), points[static_cast<size_t>(r)]);
+        for (int r = 0; r < rows; ++r) {
+            std::vector<TBasicPoint*> points = shared;
+            gantt.AddResource(r * 7 % rows, codes[static_cast<size_t>(r)], points);
+        }
         seconds = Seconds(t);
     }
-    for (auto& list : points)
-        for (TBasicPoint* p : list)
-            delete p;
+    for (TBasicPoint* p : shared)
+        delete p;
     return seconds;
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Medians of the two sizes, interleaved: single runs vary much on a shared machine.
 void BM_GanttFillRows(benchmark::State& state) {
-    double large = 0, small = 0;
+    std::vector<double> large, small;
     for (auto _ : state) {
-        large += Fill(20000);
-        small += Fill(2000);
+        large.push_back(Fill(20000));
+        small.push_back(Fill(2000));
     }
-    state.counters["rows_20000_to_2000"] = benchmark::Counter(small > 0 ? large / small : 0.0);
+    state.counters["rows_20000_to_2000"] = benchmark::Counter(Median(large) / std::max(Median(small), 1e-9));
 }
 BENCHMARK(BM_GanttFillRows)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/gantt/Fakeganttgrid.h"
 #include "Basicbox.h"
 #include "Datetime.h"
 #include "Ganttgrid.h"
@@ -27,30 +28,12 @@ TFecha Day(int y, int m, int d, int h = 0) {
     return TFecha(EncodeDateTime(y, m, d, h, 0, 0, 0));
 }
 
-// Two schedules a day from `from` for `days` days, and a five-day leave every 60 days.
+// The points of the rows, owned here.
 std::vector<std::unique_ptr<TBasicPoint>> Points(TFecha from, int days) {
-    std::vector<std::unique_ptr<TBasicPoint>> points;
-    for (int d = 0; d < days; ++d) {
-        const TFecha day = from.IncDay(static_cast<short>(d));
-        for (int h : {8, 15}) {
-            auto box = std::make_unique<TBasicBox>();
-            box->SetInicio(day.IncHour(static_cast<short>(h)));
-            box->SetDuration(TDuration(int64_t(4 * 3600)));
-            box->SetType(2);
-            box->SetCode(h == 8 ? "M" : "T");
-            box->RestartEnd();
-            points.push_back(std::move(box));
-        }
-        if (d % 60 == 30) {
-            auto leave = std::make_unique<TBasicBox>();
-            leave->SetInicio(day);
-            leave->SetDuration(TDuration(int64_t(5 * 86400)));
-            leave->SetType(7);
-            leave->RestartEnd();
-            points.push_back(std::move(leave));
-        }
-    }
-    return points;
+    std::vector<std::unique_ptr<TBasicPoint>> owned;
+    for (TBasicPoint* p : GanttSchedules(from, days))
+        owned.emplace_back(p);
+    return owned;
 }
 
 // A Gantt window's grid with `rows` rows sharing the points, on the week of 12 May 2025.

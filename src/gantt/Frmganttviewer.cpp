@@ -722,27 +722,25 @@ void TGanttViewer::Act_NoFiltrExecute(QObject*) {
     iExecuteFiltr({}, -1);
 }
 
-void TGanttViewer::Act_FiltrCodeExecute(QObject*) {
-    const auto values = m_GanttMgr->GetResourcesCodes(0);
+void TGanttViewer::iChooseFiltr(short kind) {
+    const auto values = m_GanttMgr->GetResourcesCodes(kind);
     if (values.size() <= 1) {
         StopMsg(Transport::Translate("No hay datos para aplicar el filtro"));
         return;
     }
     std::vector<std::string> chosen;
-    if (TSelectList::Select(nullptr, Transport::Translate("Filtro por Código"), values, m_GanttMgr->GetFiltr1(), chosen))
-        iExecuteFiltr(chosen, 0);
+    const std::string title = kind == 0 ? "Filtro por Código" : "Filtro por Estructura";
+    if (TSelectList::Select(nullptr, Transport::Translate(title), values,
+                            kind == 0 ? m_GanttMgr->GetFiltr1() : m_GanttMgr->GetFiltr2(), chosen))
+        iExecuteFiltr(chosen, kind);
+}
+
+void TGanttViewer::Act_FiltrCodeExecute(QObject*) {
+    iChooseFiltr(0);
 }
 
 void TGanttViewer::Act_FiltrStructExecute(QObject*) {
-    const auto values = m_GanttMgr->GetResourcesCodes(1);
-    if (values.size() <= 1) {
-        StopMsg(Transport::Translate("No hay datos para aplicar el filtro"));
-        return;
-    }
-    std::vector<std::string> chosen;
-    if (TSelectList::Select(nullptr, Transport::Translate("Filtro por Estructura"), values, m_GanttMgr->GetFiltr2(),
-                            chosen))
-        iExecuteFiltr(chosen, 1);
+    iChooseFiltr(1);
 }
 
 // --- Mouse -----------------------------------------------------------------------------------

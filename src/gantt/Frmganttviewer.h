@@ -177,6 +177,8 @@ private:
     void iEraseOutline();
     void iShowOutline(const TRect& rect);
     void iFillShowBoxes(int col, int row);
+    // Offers the values of the code filter (0) or the structure filter (1) and applies the choice.
+    void iChooseFiltr(short kind);
     void iForgetRows();
 
     TGanttMgr* m_GanttMgr = nullptr;

@@ -105,7 +105,7 @@ void TGanttMgr::iResetIntervals() {
     m_LastDay = m_Today.EndOfYear();
 }
 
-void TGanttMgr::iReset() {
+void TGanttMgr::iResetView() {
     m_Enabled = false;
     m_ReadOnly = true;
     m_ModeView = static_cast<TTimesGroup>(0);
@@ -113,17 +113,15 @@ void TGanttMgr::iReset() {
     m_IndexFechas = -1;
     m_FechasList.clear();
     m_CellsList.clear();
+}
+
+void TGanttMgr::iReset() {
+    iResetView();
     iResetList();
 }
 
 void TGanttMgr::ClearList() {
-    m_Enabled = false;
-    m_ReadOnly = true;
-    m_ModeView = static_cast<TTimesGroup>(0);
-    iResetIntervals();
-    m_IndexFechas = -1;
-    m_FechasList.clear();
-    m_CellsList.clear();
+    iResetView();
     for (TBasicPointMgr* r : m_Origin.empty() ? m_Resources : m_Origin) {
         iForgetReadPoints(r);
         if (r->m_Owned) {
@@ -201,8 +199,14 @@ void TGanttMgr::iAppendRow(TBasicPointMgr* resource) {
 }
 
 void TGanttMgr::iRowChanged(TBasicPointMgr* resource) {
-    resource->Sort();
-    m_RowIndex.erase(resource);
+    // Rows filled in order (the usual case) are only read once.
+    const int n = resource->Count();
+    for (int i = 1; i < n; ++i)
+        if (MinorPoint(resource->GetPoint(i), resource->GetPoint(i - 1))) {
+            resource->Sort();
+            break;
+        }
+    if (!m_RowIndex.empty()) m_RowIndex.erase(resource);
 }
 
 void TGanttMgr::PointsChanged(const TBasicPointMgr* resource) {

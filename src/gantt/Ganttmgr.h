@@ -295,6 +295,8 @@ private:
     void iRelease(TBasicPointMgr* resource);
     void iWiden(const TBasicPointMgr* resource);
     void iResetIntervals();
+    // Flags, intervals, pages and columns as after construction.
+    void iResetView();
     void iSetCurrentPage(short page);
     void iAfterPageChange();
     void iUpdateScale();

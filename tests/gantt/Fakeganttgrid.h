@@ -4,8 +4,34 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "Basicbox.h"
 #include "Ganttmgr.h"
+
+// A box of a type with a code, its end set; the caller owns it.
+inline TBasicBox* NewGanttBox(TFecha start, int64_t seconds, short type = 2, const std::string& code = "B") {
+    auto* box = new TBasicBox;
+    box->SetInicio(start);
+    box->SetDuration(TDuration(seconds));
+    box->SetType(type);
+    box->SetCode(code);
+    box->RestartEnd();
+    return box;
+}
+
+// Two four-hour schedules a day (08:00 and 15:00) from `from` for `days` days, and a five-day
+// leave every 60 days; the caller owns them.
+inline std::vector<TBasicPoint*> GanttSchedules(TFecha from, int days) {
+    std::vector<TBasicPoint*> points;
+    for (int d = 0; d < days; ++d) {
+        const TFecha day = from.IncDay(static_cast<short>(d));
+        for (int h : {8, 15})
+            points.push_back(NewGanttBox(day.IncHour(static_cast<short>(h)), 4 * 3600, 2, h == 8 ? "M" : "T"));
+        if (d % 60 == 30) points.push_back(NewGanttBox(day, 5 * 86400, 7, "Baja"));
+    }
+    return points;
+}
 
 class TFakeGanttGrid : public IGanttGrid {
 public:

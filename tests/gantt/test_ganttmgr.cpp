@@ -29,12 +29,7 @@ protected:
     std::unique_ptr<TGanttMgr> m_Gantt = std::make_unique<TGanttMgr>(&m_Grid);
 
     TBasicBox* Box(TFecha start, int64_t seconds, short type = 2, const std::string& code = "B") {
-        auto* box = new TBasicBox;
-        box->SetInicio(start);
-        box->SetDuration(TDuration(seconds));
-        box->SetType(type);
-        box->SetCode(code);
-        box->RestartEnd();
+        TBasicBox* box = NewGanttBox(start, seconds, type, code);
         m_Points.emplace_back(box);
         return box;
     }

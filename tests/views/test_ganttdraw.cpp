@@ -101,13 +101,8 @@ protected:
         GuiTest::TearDown();
     }
     TBasicBox* Box(TFecha start, int64_t seconds, short type = 2, const std::string& code = "B") {
-        auto* box = new TBasicBox;
-        box->SetInicio(start);
-        box->SetDuration(TDuration(seconds));
-        box->SetType(type);
-        box->SetCode(code);
+        TBasicBox* box = NewGanttBox(start, seconds, type, code);
         box->SetColor(0x0000A0);
-        box->RestartEnd();
         m_Points.emplace_back(box);
         return box;
     }
