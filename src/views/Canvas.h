@@ -65,8 +65,9 @@ public:
     // Filled with the brush, bordered with the pen.
     virtual void Rectangle(const TRect& rect);
     virtual void Ellipse(const TRect& rect);
-    void MoveTo(int x, int y);
+    virtual void MoveTo(int x, int y);
     virtual void LineTo(int x, int y);
+    // Where the pen stands.
     int PenX() const { return m_PenX; }
     int PenY() const { return m_PenY; }
 

@@ -121,6 +121,12 @@ public:
     // runs through it, so no exception crosses the event loop.
     static void Guard(const std::function<void()>& fn);
 
+    // The help of a context number, as the program provides it; nothing without a hook.
+    std::function<void(int context)> OnHelpContext;
+    void HelpContext(int context) {
+        if (OnHelpContext) OnHelpContext(context);
+    }
+
 private:
     std::string m_Hint;
     int m_Beeps = 0;

@@ -126,6 +126,21 @@ TEST(Packing, AnyTextRoundTrips) {
     }
 }
 
+// The bounded unpacking stops a small text that would unpack to far more than allowed.
+TEST(Packing, BoundedUnpackingStopsAtItsLimit) {
+    const std::string big(8u << 20, 'a'); // packs to a few kilobytes
+    const std::string packed = RutinasText::ZipAndCode64(big);
+    ASSERT_LT(packed.size(), 64u << 10);
+    EXPECT_EQ(RutinasText::Decode64AndUnzip(packed, big.size()), big);
+    EXPECT_THROW(RutinasText::Decode64AndUnzip(packed, 1u << 20), EZipError);
+    // At the limit exactly the text comes whole; a byte less is refused.
+    const std::string twice = RutinasText::ZipAndCode64("abc");
+    EXPECT_EQ(RutinasText::Decode64AndUnzip(twice, 3), "abc");
+    EXPECT_THROW(RutinasText::Decode64AndUnzip(twice, 2), EZipError);
+    EXPECT_THROW(RutinasText::Decode64AndUnzip("bm90IGd6aXA=", 100), EZipError);
+    EXPECT_EQ(RutinasText::Decode64AndUnzip("", 0), "");
+}
+
 // What the gzip tool writes is read, and what we write the tool reads.
 TEST(Packing, InterchangeableWithTheGzipTool) {
     if (!HaveGzip()) GTEST_SKIP() << "gzip is not installed";

@@ -9,6 +9,7 @@
 
 #include <istream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -22,12 +23,16 @@ constexpr unsigned int kBase64LineLength = 72;
 // of its member and then passes whatever follows it on unchanged; that rest is kept apart.
 class TMemberSink : public CryptoPP::Bufferless<CryptoPP::Sink> {
 public:
-    explicit TMemberSink(std::ostream& out) : m_Out(out) {}
+    // `left` counts down what the members may still give; beyond it the unpacking stops.
+    TMemberSink(std::ostream& out, size_t& left) : m_Out(out), m_Left(left) {}
     size_t Put2(const CryptoPP::byte* data, size_t length, int messageEnd, bool) override {
-        if (m_Ended)
+        if (m_Ended) {
             m_Rest.append(reinterpret_cast<const char*>(data), length);
-        else
+        } else {
+            if (length > m_Left) throw EZipError("Los datos descomprimidos superan el tamaño permitido");
+            m_Left -= length;
             m_Out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+        }
         if (messageEnd) m_Ended = true;
         return 0;
     }
@@ -35,16 +40,18 @@ public:
 
 private:
     std::ostream& m_Out;
+    size_t& m_Left;
     bool m_Ended = false;
     std::string m_Rest;
 };
 
 // A gzip file is a series of members: each one is unpacked in turn, and bytes after a member
 // that do not start another valid member raise instead of reaching the output.
-void GunzipMembers(const unsigned char* data, size_t length, std::ostream& out) {
+void GunzipMembers(const unsigned char* data, size_t length, std::ostream& out,
+                   size_t limit = std::numeric_limits<size_t>::max()) {
     std::string rest;
     while (length > 0) {
-        TMemberSink sink(out);
+        TMemberSink sink(out, limit);
         CryptoPP::Gunzip gunzip(new CryptoPP::Redirector(sink));
         gunzip.Put(data, length);
         gunzip.MessageEnd();
@@ -160,6 +167,18 @@ std::string Decode64AndUnzip(const std::string& text) {
     if (text.empty()) return {};
     std::ostringstream unzipped;
     TInflaterDeflater::Inflate(TBase64().Decode(text), unzipped, 2);
+    return unzipped.str();
+}
+
+std::string Decode64AndUnzip(const std::string& text, size_t maxSize) {
+    if (text.empty()) return {};
+    const std::string zipped = TBase64().Decode(text);
+    std::ostringstream unzipped;
+    try {
+        GunzipMembers(reinterpret_cast<const unsigned char*>(zipped.data()), zipped.size(), unzipped, maxSize);
+    } catch (const CryptoPP::Exception& e) {
+        throw EZipError(std::string("Los datos comprimidos no son válidos: ") + e.what());
+    }
     return unzipped.str();
 }
 

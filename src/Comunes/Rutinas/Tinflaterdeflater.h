@@ -10,6 +10,7 @@
 // EZipError. A stream of several members (as `cat a.gz b.gz` makes) gives their texts in order.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -42,5 +43,7 @@ std::string ZipAndCode64(const std::string& text);
 // Base64 (skipping characters outside the alphabet), then gzip; the empty text for an empty
 // text. Throws EZipError when the data is not a valid gzip stream.
 std::string Decode64AndUnzip(const std::string& text);
+// The same, unpacking at most `maxSize` bytes: beyond them it stops and throws EZipError.
+std::string Decode64AndUnzip(const std::string& text, size_t maxSize);
 
 } // namespace RutinasText
