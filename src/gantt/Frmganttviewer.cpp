@@ -788,7 +788,7 @@ void TGanttViewer::iSelect(int x, int y) {
 }
 
 void TGanttViewer::GridMouseDown(QObject*, TMouseButton button, TShiftState, int x, int y) {
-    if (!m_GanttMgr->IsEnabled() || !m_GanttMgr->AreCells()) return;
+    if (!m_GanttMgr || !m_GanttMgr->IsEnabled() || !m_GanttMgr->AreCells()) return;
     iSelect(x, y);
     if (button != mbLeft) return;
     const int col = m_SelectedCell.x, row = m_SelectedCell.y;
@@ -816,7 +816,7 @@ void TGanttViewer::GridMouseDown(QObject*, TMouseButton button, TShiftState, int
 }
 
 void TGanttViewer::GridMouseMove(QObject*, TShiftState, int x, int y) {
-    if (!m_GanttMgr->IsEnabled() || !m_GanttMgr->AreCells()) return;
+    if (!m_GanttMgr || !m_GanttMgr->IsEnabled() || !m_GanttMgr->AreCells()) return;
     TMoveBoxes& m = m_MoveBoxes;
     if (m_DragState == 1 && !m_GanttMgr->IsReadOnly()) {
         if (m.Counter == 1) {
@@ -848,7 +848,7 @@ void TGanttViewer::GridMouseMove(QObject*, TShiftState, int x, int y) {
 }
 
 void TGanttViewer::GridMouseUp(QObject*, TMouseButton button, TShiftState shift, int x, int y) {
-    if (!m_GanttMgr->IsEnabled() || !m_GanttMgr->AreCells()) return;
+    if (!m_GanttMgr || !m_GanttMgr->IsEnabled() || !m_GanttMgr->AreCells()) return;
     iSelect(x, y);
     if (button != mbLeft) return;
     if (shift & ssCtrl) {

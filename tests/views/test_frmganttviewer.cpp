@@ -216,6 +216,20 @@ TEST_F(GanttViewerTest, DockedItsMenuJoinsTheMainMenu) {
     TDockable::m_MainMenu = nullptr;
 }
 
+// The planning side runs the window on its own, modally, through the dialog runner.
+TEST_F(GanttViewerTest, RunsModallyThroughTheRunner) {
+    Fill();
+    m_Viewer->ToolBarGantt2->hide();
+    bool ran = false;
+    runner.Form([&](TForm& form) {
+        ran = &form == m_Viewer;
+        EXPECT_TRUE(m_Viewer->ToolBarGantt2->isHidden());
+        m_Viewer->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(m_Viewer->ShowModal(), mrOk);
+    EXPECT_TRUE(ran);
+}
+
 // Settings --------------------------------------------------------------------------------
 
 TEST_F(GanttViewerTest, LoadConfigAppliesTheStoredSection) {
