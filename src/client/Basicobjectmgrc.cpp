@@ -123,10 +123,21 @@ bool TBasicObjectMgrC::RegisterObject(TBasicObject* object) {
     return inserted;
 }
 
-void TBasicObjectMgrC::iTake(TBasicObject* object) {
-    if (!object || iCached(object->GetRef()) == object) return;
-    iCompleteLoad(nullptr, object);
-    RegisterObject(object);
+void TBasicObjectMgrC::iTake(const TBasicObjectList& objects) {
+    // One look at the cache for the whole list: as a rule most objects are cached already.
+    TBasicObjectList fresh;
+    {
+        TGlobalReadLock lock;
+        for (TBasicObject* object : objects) {
+            if (!object) continue;
+            auto it = m_Cache.find(object->GetRef());
+            if (it == m_Cache.end() || it->second != object) fresh.push_back(object);
+        }
+    }
+    for (TBasicObject* object : fresh) {
+        iCompleteLoad(nullptr, object);
+        RegisterObject(object);
+    }
 }
 
 TBasicObject* TBasicObjectMgrC::GetObjectA(int32_t id, bool load) {
@@ -212,8 +223,7 @@ int TBasicObjectMgrC::GetObjectList(TBasicObjectList& objects, TBasicSubclass su
     TBasicObjectMgr* model = iModelMgr();
     if (!model) return 0;
     model->GetObjectList(objects, subclass, modelFilter, use);
-    for (TBasicObject* object : objects)
-        iTake(object);
+    iTake(objects);
     return static_cast<int>(objects.size());
 }
 
@@ -222,8 +232,7 @@ int TBasicObjectMgrC::GetObjectListID(const TObjectRefList& ids, TBasicObjectLis
     TBasicObjectMgr* model = iModelMgr();
     if (!model) return 0;
     model->GetObjectListID(ids, objects, use);
-    for (TBasicObject* object : objects)
-        iTake(object);
+    iTake(objects);
     return TBasicObjectMgr::GetObjectListID(ids, objects, false);
 }
 
