@@ -134,17 +134,18 @@ void TBasicObjectMgrC::iTake(const TBasicObjectList& objects) {
             if (it == m_Cache.end() || it->second != object) fresh.push_back(object);
         }
     }
-    for (TBasicObject* object : fresh) {
-        iCompleteLoad(nullptr, object);
-        RegisterObject(object);
-    }
+    for (TBasicObject* object : fresh)
+        iTakeOne(object);
 }
 
 TBasicObject* TBasicObjectMgrC::GetObjectA(int32_t id, bool load) {
     if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, true)) return cached;
     if (!load) return nullptr;
     TBasicObjectMgr* model = iModelMgr();
-    TBasicObject* object = model ? model->GetObjectA(id, true) : nullptr;
+    return iTakeOne(model ? model->GetObjectA(id, true) : nullptr);
+}
+
+TBasicObject* TBasicObjectMgrC::iTakeOne(TBasicObject* object) {
     if (!object) return nullptr;
     iCompleteLoad(nullptr, object);
     RegisterObject(object);
@@ -164,11 +165,7 @@ TBasicObject* TBasicObjectMgrC::GetObjectS(const std::string& code, bool load) {
         }
     }
     TBasicObjectMgr* model = iModelMgr();
-    TBasicObject* object = model ? model->GetObjectS(code, load) : nullptr;
-    if (!object) return nullptr;
-    iCompleteLoad(nullptr, object);
-    RegisterObject(object);
-    return object;
+    return iTakeOne(model ? model->GetObjectS(code, load) : nullptr);
 }
 
 TBasicObject* TBasicObjectMgrC::GetObjectAudit(int32_t id, TDateTime when, short mode) {
@@ -329,9 +326,7 @@ bool TBasicObjectMgrC::ReplicateObject(TBasicObject* source, const std::vector<s
     if (!model->ReplicateObject(source, codes, made, true)) return false;
     const TBasicClass cls = GetClass();
     for (TBasicObject* object : made) {
-        iCompleteLoad(nullptr, object);
-        RegisterObject(object);
-        objects.push_back(object);
+        objects.push_back(iTakeOne(object));
         iAnnounce(object, ctObjectSaved, cls, object->GetRef());
     }
     return true;
