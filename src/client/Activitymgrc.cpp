@@ -69,6 +69,8 @@ void TActivityMgrC::iExpandBoxes(const TBasicObjectList& posts, const TFecha& fi
         TBasicPointMgr::TPointList copies = holidays->GetPointsCopy(first, last, tpAny);
         post->Unmerge(copies);
         post->Add(copies);
+        // Appended after the boxes: the list is kept in start order for the views' searches.
+        post->Sort();
     }
 }
 

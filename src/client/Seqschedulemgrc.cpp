@@ -52,9 +52,9 @@ bool TSeqScheduleMgrC::SaveObject(TBasicObject* object) {
     const TBasicClass cls = object->GetClass();
     object->SetActivity(1);
     if (!model->SaveObject(object)) return false;
-    // The model pool holds the saved sequence's new schedules now: later sequences with the same
-    // days are compacted onto them.
-    LoadSecondaryObjects(bcHorarios);
+    // What the model pool gained meanwhile joins the client's (which kept the saved sequence's
+    // new schedules): later sequences with the same days are compacted onto them.
+    if (auto* pool = dynamic_cast<TSeqScheduleMgrCom*>(model)) iAddSchedules(pool->GetScheduleList());
     RegisterObject(object);
     TBasicObject* cached = TBasicObjectMgrC::iCached(id);
     if (cached && cached != object) cached->CopyFrom(*object, true);

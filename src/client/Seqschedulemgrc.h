@@ -1,8 +1,8 @@
 // The client manager of schedule sequences (class 18, global SeqScheduleMgrC). Its pool of daily
 // schedules holds the model pool's schedules (shared), so that the days of every sequence reaching
 // the client are resolved and identical days share one schedule. A sequence is compacted against
-// the pool before it is saved; after a save the pool takes again the model's, which now holds the
-// saved sequence's new schedules.
+// the pool before it is saved (its new schedules join the pool); after a save the pool also takes
+// the schedules the model pool gained since it was copied.
 //
 // Property hooks: "SCHEDULES" shows the schedule grid (made once per page, rebound afterwards);
 // "ID_TURN" picks a turn.
