@@ -337,6 +337,24 @@ TEST_F(PlanningClientsTest, ASequenceAsXmlListsItsRealDays) {
     EXPECT_FALSE(SequencesC->iWriteObject(nullptr, text));
 }
 
+// A sequence with one more property, whose reading fails.
+class TBrokenSequence : public TSeqSchedule {
+public:
+    std::string GetBroken() const { throw Exception("sin datos"); }
+};
+
+TEST_F(PlanningClientsTest, AFailureWritingASequenceIsReported) {
+    TAutomaticObject::AddAutomaticProperty(
+        bcHorarios, new AutomaticProperty<std::string>(utString, "BROKEN", &TBrokenSequence::GetBroken));
+    TBrokenSequence sequence;
+    std::string text = "antes";
+    EXPECT_FALSE(SequencesC->iWriteObject(&sequence, text));
+    EXPECT_EQ(text, "antes");
+    const std::string message = MessagesMgr->PopLastMessage();
+    EXPECT_EQ(message.rfind("EXP - Excepción al grabar los horarios\r\n", 0), 0u) << message;
+    EXPECT_NE(message.find("sin datos"), std::string::npos) << message;
+}
+
 TEST_F(PlanningClientsTest, TheScheduleGridIsMadeOncePerPageAndToldOfChanges) {
     TScriptedWindows windows;
     std::vector<std::string> calls;
