@@ -4,12 +4,9 @@
 #include "Calendar.h"
 #include "Calendarmgrc.h"
 #include "Clasifymgrc.h"
-#include "Messagesmgr.h"
 #include "Pointobjects.h"
 #include "Propertyhooks.h"
-#include "Rutinasfecha.h"
 #include "Smartobject.h"
-#include "Translate.h"
 
 TActivityMgrC* ActivityMgrC = nullptr;
 
@@ -94,14 +91,13 @@ TBasicObjectList TActivityMgrC::ExpandBoxes(const TObjectRefList& ids, const TFe
 }
 
 void TActivityMgrC::ExecuteReport(TWindowRef owner) {
-    if (MessagesMgr) MessagesMgr->ShowMessage(Transport::Translate("Cargando lista de actividades"));
-    const TBasicObjectList posts =
-        ExpandBoxes(RutinasFecha::StartViewDate, RutinasFecha::EndViewDate.IncDay(1), false);
-    if (MessagesMgr) MessagesMgr->ShowMessage(Transport::Translate("Cargando datos del reporte"));
-    TListPointsMgr points = ReportPoints(posts, [](TBasicObject* object) {
-        auto* post = static_cast<TActivity*>(object);
-        return std::array<std::string, 3>{post->GetCode(), post->GetProfessionsName(), post->GetActivityTypeStr()};
-    });
-    WindowServices.ReportOrganize(owner, Transport::Translate("Distribución semanal de plazas"), tpTarea,
-                                  std::move(points));
+    ShowWeeklyReport(
+        owner, "Cargando lista de actividades",
+        [this](const TFecha& first, const TFecha& last) { return ExpandBoxes(first, last, false); },
+        [](TBasicObject* object) {
+            auto* post = static_cast<TActivity*>(object);
+            return std::array<std::string, 3>{post->GetCode(), post->GetProfessionsName(),
+                                              post->GetActivityTypeStr()};
+        },
+        "Distribución semanal de plazas", tpTarea);
 }

@@ -1,7 +1,9 @@
 #include "Pointobjects.h"
 
 #include "Clasifymgrc.h"
+#include "Messagesmgr.h"
 #include "Rutinasfecha.h"
+#include "Translate.h"
 
 TListPointsMgr ReportPoints(const TBasicObjectList& objects, const TReportTexts& texts) {
     TListPointsMgr points;
@@ -24,4 +26,13 @@ void ClasifyInStructure(TBasicObject* object) {
 
 bool InViewWindow(const TFecha& from, const TFecha& to) {
     return to.Date() >= RutinasFecha::StartViewDate.Date() && from.Date() <= RutinasFecha::EndViewDate.Date();
+}
+
+void ShowWeeklyReport(TWindowRef owner, const std::string& loading,
+                      const std::function<TBasicObjectList(const TFecha& first, const TFecha& last)>& expand,
+                      const TReportTexts& texts, const std::string& title, TTimePointType type) {
+    if (MessagesMgr) MessagesMgr->ShowMessage(Transport::Translate(loading));
+    const TBasicObjectList objects = expand(RutinasFecha::StartViewDate, RutinasFecha::EndViewDate.IncDay(1));
+    if (MessagesMgr) MessagesMgr->ShowMessage(Transport::Translate("Cargando datos del reporte"));
+    WindowServices.ReportOrganize(owner, Transport::Translate(title), type, ReportPoints(objects, texts));
 }

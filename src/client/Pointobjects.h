@@ -16,6 +16,13 @@ using TReportTexts = std::function<std::array<std::string, 3>(TBasicObject* obje
 // The objects' point managers by identifier, labelled; objects that hold no points are left out.
 TListPointsMgr ReportPoints(const TBasicObjectList& objects, const TReportTexts& texts);
 
+// A weekly report over the view window: the status text `loading`, the objects expanded from the
+// window's start to the day after its end, the status text "Cargando datos del reporte", then the
+// report of their points of the type.
+void ShowWeeklyReport(TWindowRef owner, const std::string& loading,
+                      const std::function<TBasicObjectList(const TFecha& first, const TFecha& last)>& expand,
+                      const TReportTexts& texts, const std::string& title, TTimePointType type);
+
 // Classifies the object under the structure (node 27) in the client classification.
 void ClasifyInStructure(TBasicObject* object);
 

@@ -8,7 +8,6 @@
 #include "Messagesmgr.h"
 #include "Pointobjects.h"
 #include "Propertyhooks.h"
-#include "Rutinasfecha.h"
 #include "Smartobject.h"
 #include "Translate.h"
 #include "Worker.h"
@@ -65,15 +64,15 @@ TBasicObjectList TWorkerMgrC::Expand(const TFecha& first, const TFecha& last, bo
 }
 
 void TWorkerMgrC::ExecuteReport(TWindowRef owner) {
-    if (MessagesMgr) MessagesMgr->ShowMessage(Transport::Translate("Cargando lista de empleados"));
-    const TBasicObjectList workers = Expand(RutinasFecha::StartViewDate, RutinasFecha::EndViewDate.IncDay(1), false);
-    if (MessagesMgr) MessagesMgr->ShowMessage(Transport::Translate("Cargando datos del reporte"));
-    TListPointsMgr points = ReportPoints(workers, [](TBasicObject* object) {
-        auto* worker = static_cast<TWorker*>(object);
-        return std::array<std::string, 3>{worker->GetFullName(), worker->GetProfessionsName(), worker->GetCode()};
-    });
-    WindowServices.ReportOrganize(owner, Transport::Translate("Horas semanales asignadas"), tpHorario,
-                                  std::move(points));
+    ShowWeeklyReport(
+        owner, "Cargando lista de empleados",
+        [this](const TFecha& first, const TFecha& last) { return Expand(first, last, false); },
+        [](TBasicObject* object) {
+            auto* worker = static_cast<TWorker*>(object);
+            return std::array<std::string, 3>{worker->GetFullName(), worker->GetProfessionsName(),
+                                              worker->GetCode()};
+        },
+        "Horas semanales asignadas", tpHorario);
 }
 
 void TWorkerMgrC::usrShowRestrictions(void* parent, TAutomaticObject* object, AutomaticPropertyBase* property,
