@@ -11,6 +11,7 @@
 
 #include "Clientstartupsupport.h"
 #include "Hoursduration.h"
+#include "Propertyhooks.h"
 #include "Seqschedule.h"
 #include "Testschedules.h"
 #include "Unity.h"
@@ -62,6 +63,55 @@ TEST_F(PlanningClientsTest, BrowsersShowWhatMeetsTheViewWindow) {
     }
     std::unique_ptr<TBasicObject> fresh(ActivityC->iGetNewObject());
     EXPECT_EQ(static_cast<TActivity*>(fresh.get())->GetCalendar(), 1);
+}
+
+TEST_F(PlanningClientsTest, PostsAndEmployeesCarryTheirHooksAndJoinTheStructure) {
+    struct TCase {
+        TBasicClass cls;
+        const char* key;
+        TChangeRefHook ref;
+        TChangePropHook prop;
+        TShowControlHook view;
+    };
+    const std::vector<TCase> cases = {
+        {bcPlaza, "CALENDAR", &usrChangeRef, nullptr, &TCalendarMgrC::usrShowCalendar},
+        {bcPlaza, "PROFESSIONS", nullptr, &usrChangeSmartRefAux, nullptr},
+        {bcEmpleado, "CALENDAR", &usrChangeRef, nullptr, &TCalendarMgrC::usrShowCalendar},
+        {bcEmpleado, "PROFESSIONS", nullptr, &usrChangeSmartRefAux, nullptr},
+        {bcEmpleado, "RESTRICTIONS", nullptr, nullptr, &TWorkerMgrC::usrShowRestrictions},
+        {bcCalendario, "ID", nullptr, nullptr, &TCalendarMgrC::usrShowCalendar},
+        {bcCalendario, "TEMPLATE", &usrChangeTemplate, nullptr, nullptr},
+        {bcHorarios, "ID_TURN", nullptr, &usrChangeSimpleRef, nullptr},
+        {bcHorarios, "SCHEDULES", nullptr, nullptr, &TSeqScheduleMgrC::usrShowScheduleGrid},
+    };
+    for (const TCase& c : cases) {
+        AutomaticPropertyBase* property = TAutomaticObject::GetProperty(c.cls, c.key);
+        ASSERT_NE(property, nullptr) << c.key;
+        EXPECT_EQ(property->m_ChangeRef, c.ref) << c.cls << " " << c.key;
+        EXPECT_EQ(property->m_ChangeProp, c.prop) << c.cls << " " << c.key;
+        EXPECT_EQ(property->m_ShowControl, c.view) << c.cls << " " << c.key;
+    }
+    EXPECT_FALSE(TAutomaticObject::GetProperty(bcEmpleado, "DESCRIPTION")->m_Flags.Contains(opBrowser));
+
+    TActivity* post = NewPost("P1");
+    TWorker* worker = NewWorker("E1");
+    ActivityC->iCompleteClasify(nullptr, post);
+    WorkerC->iCompleteClasify(nullptr, worker);
+    EXPECT_TRUE(ClasifyC->IsClasified(bcPlaza, post->GetRef(), bcEstructura));
+    EXPECT_TRUE(ClasifyC->IsClasified(bcEmpleado, worker->GetRef(), bcEstructura));
+
+    // The restriction editor gets the employee's working period.
+    TScriptedWindows windows;
+    std::vector<std::pair<TFecha, TFecha>> shown;
+    WindowServices.OnShowRestrictions = [&](const TRestrictionViewSpec& spec) {
+        EXPECT_EQ(spec.Worker, worker);
+        shown.emplace_back(spec.From, spec.To);
+    };
+    int page = 0;
+    TWorkerMgrC::usrShowRestrictions(&page, worker, nullptr, true, nullptr);
+    TWorkerMgrC::usrShowRestrictions(&page, nullptr, nullptr, true, nullptr);
+    TWorkerMgrC::usrShowRestrictions(nullptr, worker, nullptr, true, nullptr);
+    EXPECT_EQ(shown, (std::vector<std::pair<TFecha, TFecha>>{{Day(2006, 1, 1), Day(2006, 12, 31)}}));
 }
 
 TEST_F(PlanningClientsTest, PostsExpandOverThePeriodAskedWithTheirCalendarWhenAsked) {
