@@ -1,5 +1,7 @@
 #include "Activitymgrc.h"
 
+#include <set>
+
 #include "Activity.h"
 #include "Calendar.h"
 #include "Calendarmgrc.h"
@@ -54,6 +56,7 @@ TWindowRef TActivityMgrC::GetBrowser(TWindowRef owner) {
 
 void TActivityMgrC::iExpandBoxes(const TBasicObjectList& posts, const TFecha& first, const TFecha& last,
                                  bool withCalendar) {
+    std::set<TCalendar*> expanded; // each calendar once per call
     for (TBasicObject* object : posts) {
         auto* post = dynamic_cast<TActivity*>(object);
         if (!post) continue;
@@ -62,7 +65,7 @@ void TActivityMgrC::iExpandBoxes(const TBasicObjectList& posts, const TFecha& fi
         SmartObject calendar(bcCalendario, post->GetCalendar());
         auto* holidays = calendar.Load() ? dynamic_cast<TCalendar*>(calendar.GetPointer()) : nullptr;
         if (!holidays) continue;
-        holidays->ExpandBoxes(first, last, true);
+        if (expanded.insert(holidays).second) holidays->ExpandBoxes(first, last, true);
         TBasicPointMgr::TPointList copies = holidays->GetPointsCopy(first, last, tpAny);
         post->Unmerge(copies);
         post->Add(copies);
