@@ -123,17 +123,29 @@ bool TBasicObjectMgrC::RegisterObject(TBasicObject* object) {
     return inserted;
 }
 
-void TBasicObjectMgrC::iTake(TBasicObject* object) {
-    if (!object || iCached(object->GetRef()) == object) return;
-    iCompleteLoad(nullptr, object);
-    RegisterObject(object);
+void TBasicObjectMgrC::iTake(const TBasicObjectList& objects) {
+    // One look at the cache for the whole list: as a rule most objects are cached already.
+    TBasicObjectList fresh;
+    {
+        TGlobalReadLock lock;
+        for (TBasicObject* object : objects) {
+            if (!object) continue;
+            auto it = m_Cache.find(object->GetRef());
+            if (it == m_Cache.end() || it->second != object) fresh.push_back(object);
+        }
+    }
+    for (TBasicObject* object : fresh)
+        iTakeOne(object);
 }
 
 TBasicObject* TBasicObjectMgrC::GetObjectA(int32_t id, bool load) {
     if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, true)) return cached;
     if (!load) return nullptr;
     TBasicObjectMgr* model = iModelMgr();
-    TBasicObject* object = model ? model->GetObjectA(id, true) : nullptr;
+    return iTakeOne(model ? model->GetObjectA(id, true) : nullptr);
+}
+
+TBasicObject* TBasicObjectMgrC::iTakeOne(TBasicObject* object) {
     if (!object) return nullptr;
     iCompleteLoad(nullptr, object);
     RegisterObject(object);
@@ -153,11 +165,7 @@ TBasicObject* TBasicObjectMgrC::GetObjectS(const std::string& code, bool load) {
         }
     }
     TBasicObjectMgr* model = iModelMgr();
-    TBasicObject* object = model ? model->GetObjectS(code, load) : nullptr;
-    if (!object) return nullptr;
-    iCompleteLoad(nullptr, object);
-    RegisterObject(object);
-    return object;
+    return iTakeOne(model ? model->GetObjectS(code, load) : nullptr);
 }
 
 TBasicObject* TBasicObjectMgrC::GetObjectAudit(int32_t id, TDateTime when, short mode) {
@@ -212,8 +220,7 @@ int TBasicObjectMgrC::GetObjectList(TBasicObjectList& objects, TBasicSubclass su
     TBasicObjectMgr* model = iModelMgr();
     if (!model) return 0;
     model->GetObjectList(objects, subclass, modelFilter, use);
-    for (TBasicObject* object : objects)
-        iTake(object);
+    iTake(objects);
     return static_cast<int>(objects.size());
 }
 
@@ -222,8 +229,7 @@ int TBasicObjectMgrC::GetObjectListID(const TObjectRefList& ids, TBasicObjectLis
     TBasicObjectMgr* model = iModelMgr();
     if (!model) return 0;
     model->GetObjectListID(ids, objects, use);
-    for (TBasicObject* object : objects)
-        iTake(object);
+    iTake(objects);
     return TBasicObjectMgr::GetObjectListID(ids, objects, false);
 }
 
@@ -320,9 +326,7 @@ bool TBasicObjectMgrC::ReplicateObject(TBasicObject* source, const std::vector<s
     if (!model->ReplicateObject(source, codes, made, true)) return false;
     const TBasicClass cls = GetClass();
     for (TBasicObject* object : made) {
-        iCompleteLoad(nullptr, object);
-        RegisterObject(object);
-        objects.push_back(object);
+        objects.push_back(iTakeOne(object));
         iAnnounce(object, ctObjectSaved, cls, object->GetRef());
     }
     return true;

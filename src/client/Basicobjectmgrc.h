@@ -122,6 +122,8 @@ protected:
     void iForgetCache();
     // The cached object without taking a use.
     TBasicObject* iCached(int32_t id);
-    // Completes and caches an object coming from the model manager (when not cached yet).
-    void iTake(TBasicObject* object);
+    // Completes and caches an object from the model manager (null stays null); the object.
+    TBasicObject* iTakeOne(TBasicObject* object);
+    // Completes and caches the objects of a list from the model manager that are not cached yet.
+    void iTake(const TBasicObjectList& objects);
 };

@@ -1,5 +1,7 @@
 #include "Windowservices.h"
 
+#include <utility>
+
 TWindowServices WindowServices;
 
 TWindowRef TWindowServices::MakeEditor(const TEditorSpec& spec) const {
@@ -42,6 +44,55 @@ void TWindowServices::ShowAllowedClasses(TWindowRef parent, TAllowedClassList* l
 
 TWindowRef TWindowServices::ShowNodes(const TNodesViewSpec& spec) const {
     return OnShowNodes ? OnShowNodes(spec) : nullptr;
+}
+
+TWindowRef TWindowServices::MakeActivityBrowser(TWindowRef owner, TBasicClass cls) const {
+    return OnMakeActivityBrowser ? OnMakeActivityBrowser(owner, cls) : nullptr;
+}
+
+TWindowRef TWindowServices::MakeWorkersBrowser(TWindowRef owner, TBasicClass cls) const {
+    return OnMakeWorkersBrowser ? OnMakeWorkersBrowser(owner, cls) : nullptr;
+}
+
+TWindowRef TWindowServices::MakeCalendarView(TWindowRef owner, TCyclePointMgr* points, TFecha first,
+                                             TBasicClass cls, bool editable) const {
+    return OnMakeCalendarView ? OnMakeCalendarView(owner, points, first, cls, editable) : nullptr;
+}
+
+void TWindowServices::RebindCalendarView(TWindowRef view, TCyclePointMgr* points, TBasicClass cls,
+                                         bool editable) const {
+    if (OnRebindCalendarView && view) OnRebindCalendarView(view, points, cls, editable);
+}
+
+void TWindowServices::NotifyCalendarView(TWindowRef view, TPropertyNotify onChange) const {
+    if (OnNotifyCalendarView && view) OnNotifyCalendarView(view, std::move(onChange));
+}
+
+void TWindowServices::DestroyCalendarView(TWindowRef view) const {
+    if (OnDestroyCalendarView && view) OnDestroyCalendarView(view);
+}
+
+TWindowRef TWindowServices::MakeScheduleGrid(TWindowRef parent, TSeqSchedule* sequence, bool editable,
+                                             TPropertyNotify onChange) const {
+    return OnMakeScheduleGrid ? OnMakeScheduleGrid(parent, sequence, editable, std::move(onChange)) : nullptr;
+}
+
+void TWindowServices::RebindScheduleGrid(TWindowRef grid, TSeqSchedule* sequence, bool editable,
+                                         TPropertyNotify onChange) const {
+    if (OnRebindScheduleGrid && grid) OnRebindScheduleGrid(grid, sequence, editable, std::move(onChange));
+}
+
+void TWindowServices::ShowRestrictions(const TRestrictionViewSpec& spec) const {
+    if (OnShowRestrictions) OnShowRestrictions(spec);
+}
+
+bool TWindowServices::SelIncidence(TDateTime day, TCyclePoint& point) const {
+    return OnSelIncidence ? OnSelIncidence(day, point) : false;
+}
+
+void TWindowServices::ReportOrganize(TWindowRef owner, const std::string& title, TTimePointType type,
+                                     TListPointsMgr points) const {
+    if (OnReportOrganize) OnReportOrganize(owner, title, type, std::move(points));
 }
 
 bool TWindowServices::HelpCommand(int command, int data) const {

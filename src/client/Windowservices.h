@@ -13,8 +13,13 @@
 #include <string>
 
 #include "Basicobjectmgr.h"
+#include "Basicpointmgr.h"
+#include "Fecha.h"
 
 class TAllowedClassList;
+class TCyclePoint;
+class TCyclePointMgr;
+class TSeqSchedule;
 
 using TWindowRef = void*;
 
@@ -36,6 +41,19 @@ struct TNodesViewSpec {
     int32_t Node = 0;
     bool HideButtons = true;         // the window's own button panel is hidden
     uint32_t LabelColor = 8388608;   // navy, for the title label
+};
+
+// The restriction editor of an employee editor (the window layer finds the editor that holds the
+// parent and puts the view in its bottom panel, and gives the page's calendar view the incidence
+// handlers of the employee browser that opened the editor).
+struct TRestrictionViewSpec {
+    TWindowRef Parent = nullptr;
+    TBasicObject* Worker = nullptr;
+    AutomaticPropertyBase* Property = nullptr;
+    bool Editable = false;
+    TPropertyNotify OnChange;
+    TFecha From; // the employee's start and end of work
+    TFecha To;
 };
 
 class TWindowServices {
@@ -61,6 +79,32 @@ public:
     std::function<void(TWindowRef parent, TAllowedClassList* list)> OnShowAllowedClasses;
     // The classification tree window embedded in its owner; the window, or null.
     std::function<TWindowRef(const TNodesViewSpec&)> OnShowNodes;
+    // Browsers of posts and employees.
+    std::function<TWindowRef(TWindowRef owner, TBasicClass cls)> OnMakeActivityBrowser;
+    std::function<TWindowRef(TWindowRef owner, TBasicClass cls)> OnMakeWorkersBrowser;
+    // The calendar view (a month grid of a calendar's, post's or employee's points) made in an
+    // owner from a first date, rebound to another object, given its change notification, and
+    // destroyed. The window layer tells CalendarMgrC when a view or its owner dies.
+    std::function<TWindowRef(TWindowRef owner, TCyclePointMgr* points, TFecha first, TBasicClass cls,
+                             bool editable)>
+        OnMakeCalendarView;
+    std::function<void(TWindowRef view, TCyclePointMgr* points, TBasicClass cls, bool editable)>
+        OnRebindCalendarView;
+    std::function<void(TWindowRef view, TPropertyNotify onChange)> OnNotifyCalendarView;
+    std::function<void(TWindowRef view)> OnDestroyCalendarView;
+    // The schedule grid of a sequence editor: made in the parent, or rebound to a sequence.
+    std::function<TWindowRef(TWindowRef parent, TSeqSchedule* sequence, bool editable, TPropertyNotify onChange)>
+        OnMakeScheduleGrid;
+    std::function<void(TWindowRef grid, TSeqSchedule* sequence, bool editable, TPropertyNotify onChange)>
+        OnRebindScheduleGrid;
+    // The restriction editor of an employee editor.
+    std::function<void(const TRestrictionViewSpec&)> OnShowRestrictions;
+    // The incidence dialog on a day: writes the chosen type and repetition into the point; true
+    // when confirmed.
+    std::function<bool(TDateTime day, TCyclePoint& point)> OnSelIncidence;
+    // The weekly report of the points of each object, modal.
+    std::function<void(TWindowRef owner, const std::string& title, TTimePointType type, TListPointsMgr points)>
+        OnReportOrganize;
     // The application's help: a command with its data, or a context.
     std::function<bool(int command, int data)> OnHelpCommand;
     std::function<bool(int context)> OnHelpContext;
@@ -77,6 +121,20 @@ public:
     void StopMsg(const std::string& text) const;
     void ShowAllowedClasses(TWindowRef parent, TAllowedClassList* list) const;
     TWindowRef ShowNodes(const TNodesViewSpec& spec) const;
+    TWindowRef MakeActivityBrowser(TWindowRef owner, TBasicClass cls) const;
+    TWindowRef MakeWorkersBrowser(TWindowRef owner, TBasicClass cls) const;
+    TWindowRef MakeCalendarView(TWindowRef owner, TCyclePointMgr* points, TFecha first, TBasicClass cls,
+                                bool editable) const;
+    void RebindCalendarView(TWindowRef view, TCyclePointMgr* points, TBasicClass cls, bool editable) const;
+    void NotifyCalendarView(TWindowRef view, TPropertyNotify onChange) const;
+    void DestroyCalendarView(TWindowRef view) const;
+    TWindowRef MakeScheduleGrid(TWindowRef parent, TSeqSchedule* sequence, bool editable,
+                                TPropertyNotify onChange) const;
+    void RebindScheduleGrid(TWindowRef grid, TSeqSchedule* sequence, bool editable, TPropertyNotify onChange) const;
+    void ShowRestrictions(const TRestrictionViewSpec& spec) const;
+    bool SelIncidence(TDateTime day, TCyclePoint& point) const;
+    void ReportOrganize(TWindowRef owner, const std::string& title, TTimePointType type,
+                        TListPointsMgr points) const;
     bool HelpCommand(int command, int data) const;
     bool HelpContext(int context) const;
 

@@ -61,6 +61,24 @@ TEST_F(UserClientTest, AFailedLogInKeepsTheEarlierUser) {
     EXPECT_EQ(UsersC->GetUser(), nullptr);
 }
 
+// A model user manager that accepts the log-in but then cannot give the user's object (the log-in
+// itself looks the user up without taking a use).
+class TLostUserMgr : public TUserMgr {
+public:
+    TBasicObject* GetObjectS(const std::string& code, bool use) override {
+        return use ? nullptr : TUserMgr::GetObjectS(code, use);
+    }
+};
+
+TEST_F(UserClientTest, AnAcceptedLogInWithoutItsUserIsRefused) {
+    NewUser("ana", utPlanificador, 0);
+    Users.reset();
+    TLostUserMgr lost;
+    ASSERT_TRUE(lost.Connect("", ""));
+    EXPECT_EQ(LogIn("ana"), 0);
+    EXPECT_EQ(UsersC->GetUser(), nullptr);
+}
+
 TEST_F(UserClientTest, ChangesOfAForbiddenClassAreRefusedWholly) {
     auto* entry = static_cast<TSimpleObject*>(Simple->GetNewObject(bsProfesiones, true));
     entry->SetCode("Soldador");

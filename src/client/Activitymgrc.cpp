@@ -1,0 +1,106 @@
+#include "Activitymgrc.h"
+
+#include <set>
+
+#include "Activity.h"
+#include "Calendar.h"
+#include "Calendarmgrc.h"
+#include "Clasifymgrc.h"
+#include "Pointobjects.h"
+#include "Propertyhooks.h"
+#include "Smartobject.h"
+
+TActivityMgrC* ActivityMgrC = nullptr;
+
+namespace {
+
+bool Shown(TBasicClass cls, int32_t id) {
+    return !ClasifyMgrC || ClasifyMgrC->IsVisible(cls, id);
+}
+
+} // namespace
+
+TActivityMgrC::TActivityMgrC() {
+    TActivity().StartAutomatization();
+    if (AutomaticPropertyBase* calendar = TAutomaticObject::GetProperty(bcPlaza, "CALENDAR")) {
+        calendar->m_ChangeRef = &usrChangeRef;
+        calendar->m_ShowControl = &TCalendarMgrC::usrShowCalendar;
+    }
+    if (AutomaticPropertyBase* professions = TAutomaticObject::GetProperty(bcPlaza, "PROFESSIONS"))
+        professions->m_ChangeProp = &usrChangeSmartRefAux;
+    iReinit(false);
+}
+
+TActivityMgrC::~TActivityMgrC() {
+    if (ActivityMgrC == this) ActivityMgrC = nullptr;
+}
+
+TBasicObject* TActivityMgrC::iGetNewObject() {
+    auto* post = new TActivity();
+    post->SetCalendar(1);
+    return post;
+}
+
+void TActivityMgrC::iCompleteClasify(TSeance*, TBasicObject* object) {
+    ClasifyInStructure(object);
+}
+
+bool TActivityMgrC::VisibleObject(TBasicObject* object) {
+    auto* post = dynamic_cast<TActivity*>(object);
+    return post && InViewWindow(post->GetAlterInit(), post->GetAlterEnd());
+}
+
+TWindowRef TActivityMgrC::GetBrowser(TWindowRef owner) {
+    return WindowServices.MakeActivityBrowser(owner, bcPlaza);
+}
+
+void TActivityMgrC::iExpandBoxes(const TBasicObjectList& posts, const TFecha& first, const TFecha& last,
+                                 bool withCalendar) {
+    std::set<TCalendar*> expanded; // each calendar once per call
+    for (TBasicObject* object : posts) {
+        auto* post = dynamic_cast<TActivity*>(object);
+        if (!post) continue;
+        post->ExpandBoxes(first, last, true);
+        if (!withCalendar) continue;
+        SmartObject calendar(bcCalendario, post->GetCalendar());
+        auto* holidays = calendar.Load() ? dynamic_cast<TCalendar*>(calendar.GetPointer()) : nullptr;
+        if (!holidays) continue;
+        if (expanded.insert(holidays).second) holidays->ExpandBoxes(first, last, true);
+        TBasicPointMgr::TPointList copies = holidays->GetPointsCopy(first, last, tpAny);
+        post->Unmerge(copies);
+        post->Add(copies);
+        // Appended after the boxes: the list is kept in start order for the views' searches.
+        post->Sort();
+    }
+}
+
+TBasicObjectList TActivityMgrC::ExpandBoxes(const TFecha& first, const TFecha& last, bool withCalendar) {
+    TBasicObjectList posts;
+    GetObjectList(posts, bsGenerico, 0, false);
+    std::erase_if(posts, [](TBasicObject* post) { return !Shown(bcPlaza, post->GetRef()); });
+    iExpandBoxes(posts, first, last, withCalendar);
+    return posts;
+}
+
+TBasicObjectList TActivityMgrC::ExpandBoxes(const TObjectRefList& ids, const TFecha& first, const TFecha& last,
+                                            bool withCalendar) {
+    TObjectRefList shown;
+    for (int32_t id : ids)
+        if (Shown(bcPlaza, id)) shown.push_back(id);
+    TBasicObjectList posts;
+    GetObjectListID(shown, posts, true);
+    iExpandBoxes(posts, first, last, withCalendar);
+    return posts;
+}
+
+void TActivityMgrC::ExecuteReport(TWindowRef owner) {
+    ShowWeeklyReport(
+        owner, "Cargando lista de actividades",
+        [this](const TFecha& first, const TFecha& last) { return ExpandBoxes(first, last, false); },
+        [](TBasicObject* object) {
+            auto* post = static_cast<TActivity*>(object);
+            return std::array<std::string, 3>{post->GetCode(), post->GetProfessionsName(),
+                                              post->GetActivityTypeStr()};
+        },
+        "Distribución semanal de plazas", tpTarea);
+}

@@ -1,0 +1,38 @@
+#include "Pointobjects.h"
+
+#include "Clasifymgrc.h"
+#include "Messagesmgr.h"
+#include "Rutinasfecha.h"
+#include "Translate.h"
+
+TListPointsMgr ReportPoints(const TBasicObjectList& objects, const TReportTexts& texts) {
+    TListPointsMgr points;
+    for (TBasicObject* object : objects) {
+        auto* manager = dynamic_cast<TBasicPointMgr*>(object);
+        if (!manager) continue;
+        const std::array<std::string, 3> lines = texts(object);
+        manager->m_Id = static_cast<uint32_t>(object->GetRef());
+        manager->m_Code = lines[0];
+        manager->m_Code2 = lines[1];
+        manager->m_Group1 = lines[2];
+        points[object->GetRef()] = manager;
+    }
+    return points;
+}
+
+void ClasifyInStructure(TBasicObject* object) {
+    if (ClasifyMgrC && object) ClasifyMgrC->ClasifyObject(bcEstructura, object);
+}
+
+bool InViewWindow(const TFecha& from, const TFecha& to) {
+    return to.Date() >= RutinasFecha::StartViewDate.Date() && from.Date() <= RutinasFecha::EndViewDate.Date();
+}
+
+void ShowWeeklyReport(TWindowRef owner, const std::string& loading,
+                      const std::function<TBasicObjectList(const TFecha& first, const TFecha& last)>& expand,
+                      const TReportTexts& texts, const std::string& title, TTimePointType type) {
+    if (MessagesMgr) MessagesMgr->ShowMessage(Transport::Translate(loading));
+    const TBasicObjectList objects = expand(RutinasFecha::StartViewDate, RutinasFecha::EndViewDate.IncDay(1));
+    if (MessagesMgr) MessagesMgr->ShowMessage(Transport::Translate("Cargando datos del reporte"));
+    WindowServices.ReportOrganize(owner, Transport::Translate(title), type, ReportPoints(objects, texts));
+}

@@ -1,0 +1,30 @@
+// What the client managers of posts and employees share: the points of their weekly reports (each
+// object's point manager labelled with its identifier and three text lines), their place in the
+// structure and the view window that limits what browsers show.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "Basicobjectmgr.h"
+#include "Windowservices.h"
+
+// The three text lines of an object's row.
+using TReportTexts = std::function<std::array<std::string, 3>(TBasicObject* object)>;
+
+// The objects' point managers by identifier, labelled; objects that hold no points are left out.
+TListPointsMgr ReportPoints(const TBasicObjectList& objects, const TReportTexts& texts);
+
+// A weekly report over the view window: the status text `loading`, the objects expanded from the
+// window's start to the day after its end, the status text "Cargando datos del reporte", then the
+// report of their points of the type.
+void ShowWeeklyReport(TWindowRef owner, const std::string& loading,
+                      const std::function<TBasicObjectList(const TFecha& first, const TFecha& last)>& expand,
+                      const TReportTexts& texts, const std::string& title, TTimePointType type);
+
+// Classifies the object under the structure (node 27) in the client classification.
+void ClasifyInStructure(TBasicObject* object);
+
+// Whether the object's period [from, to] meets the view window, compared by days.
+bool InViewWindow(const TFecha& from, const TFecha& to);

@@ -1,0 +1,436 @@
+// The client managers of posts, employees, units, incidence types and schedule sequences over the
+// whole model start-up: the view window, expansions for charts and reports, the reports' rows, the
+// incidence dialog, the base-unit picker and the saving of sequences against the pool.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Clientstartupsupport.h"
+#include "Hoursduration.h"
+#include "Propertyhooks.h"
+#include "Seqschedule.h"
+#include "Testschedules.h"
+#include "Unity.h"
+#include "Xmldoc.h"
+#include "Xmlstream.h"
+
+using namespace clienttest;
+using workertest::At;
+using workertest::Day;
+
+namespace {
+
+class PlanningClientsTest : public ClientStartUpTest {};
+
+// The points of a post or employee by day (dd) and type.
+std::vector<std::string> DaysAndTypes(const TBasicPointMgr& points) {
+    std::vector<std::string> result;
+    for (const TBasicPoint* point : points.GetPoints())
+        result.push_back(std::to_string(point->GetInicio().Day()) + ":" + std::to_string(point->GetType()));
+    return result;
+}
+
+TBasicObject* Find(const TBasicObjectList& objects, int32_t id) {
+    for (TBasicObject* object : objects)
+        if (object->GetRef() == id) return object;
+    return nullptr;
+}
+
+TEST_F(PlanningClientsTest, BrowsersShowWhatMeetsTheViewWindow) {
+    ViewWindow(Day(2006, 3, 1), Day(2006, 3, 31));
+    struct TCase {
+        TFecha from, to;
+        bool visible;
+    };
+    const std::vector<TCase> cases = {
+        {Day(2006, 1, 1), Day(2006, 2, 28), false}, {Day(2006, 1, 1), Day(2006, 3, 1), true},
+        {Day(2006, 3, 31), Day(2006, 12, 31), true}, {Day(2006, 4, 1), Day(2006, 12, 31), false},
+        {At(2006, 3, 1, 9), At(2006, 3, 1, 9), true},
+    };
+    for (const TCase& c : cases) {
+        TActivity post;
+        post.SetInitTasks(c.from.AsDateTime());
+        post.SetEndTasks(c.to.AsDateTime());
+        EXPECT_EQ(ActivityC->VisibleObject(&post), c.visible) << c.from.SmartString() << " " << c.to.SmartString();
+        TWorker worker;
+        worker.SetInitWork(c.from.AsDateTime());
+        worker.SetEndWork(c.to.AsDateTime());
+        EXPECT_EQ(WorkerC->VisibleObject(&worker), c.visible) << c.from.SmartString() << " " << c.to.SmartString();
+    }
+    std::unique_ptr<TBasicObject> fresh(ActivityC->iGetNewObject());
+    EXPECT_EQ(static_cast<TActivity*>(fresh.get())->GetCalendar(), 1);
+}
+
+TEST_F(PlanningClientsTest, PostsAndEmployeesCarryTheirHooksAndJoinTheStructure) {
+    struct TCase {
+        TBasicClass cls;
+        const char* key;
+        TChangeRefHook ref;
+        TChangePropHook prop;
+        TShowControlHook view;
+    };
+    const std::vector<TCase> cases = {
+        {bcPlaza, "CALENDAR", &usrChangeRef, nullptr, &TCalendarMgrC::usrShowCalendar},
+        {bcPlaza, "PROFESSIONS", nullptr, &usrChangeSmartRefAux, nullptr},
+        {bcEmpleado, "CALENDAR", &usrChangeRef, nullptr, &TCalendarMgrC::usrShowCalendar},
+        {bcEmpleado, "PROFESSIONS", nullptr, &usrChangeSmartRefAux, nullptr},
+        {bcEmpleado, "RESTRICTIONS", nullptr, nullptr, &TWorkerMgrC::usrShowRestrictions},
+        {bcCalendario, "ID", nullptr, nullptr, &TCalendarMgrC::usrShowCalendar},
+        {bcCalendario, "TEMPLATE", &usrChangeTemplate, nullptr, nullptr},
+        {bcHorarios, "ID_TURN", nullptr, &usrChangeSimpleRef, nullptr},
+        {bcHorarios, "SCHEDULES", nullptr, nullptr, &TSeqScheduleMgrC::usrShowScheduleGrid},
+    };
+    for (const TCase& c : cases) {
+        AutomaticPropertyBase* property = TAutomaticObject::GetProperty(c.cls, c.key);
+        ASSERT_NE(property, nullptr) << c.key;
+        EXPECT_EQ(property->m_ChangeRef, c.ref) << c.cls << " " << c.key;
+        EXPECT_EQ(property->m_ChangeProp, c.prop) << c.cls << " " << c.key;
+        EXPECT_EQ(property->m_ShowControl, c.view) << c.cls << " " << c.key;
+    }
+    EXPECT_FALSE(TAutomaticObject::GetProperty(bcEmpleado, "DESCRIPTION")->m_Flags.Contains(opBrowser));
+
+    TActivity* post = NewPost("P1");
+    TWorker* worker = NewWorker("E1");
+    ActivityC->iCompleteClasify(nullptr, post);
+    WorkerC->iCompleteClasify(nullptr, worker);
+    EXPECT_TRUE(ClasifyC->IsClasified(bcPlaza, post->GetRef(), bcEstructura));
+    EXPECT_TRUE(ClasifyC->IsClasified(bcEmpleado, worker->GetRef(), bcEstructura));
+
+    // The restriction editor gets the employee's working period.
+    TScriptedWindows windows;
+    std::vector<std::pair<TFecha, TFecha>> shown;
+    WindowServices.OnShowRestrictions = [&](const TRestrictionViewSpec& spec) {
+        EXPECT_EQ(spec.Worker, worker);
+        shown.emplace_back(spec.From, spec.To);
+    };
+    int page = 0;
+    TWorkerMgrC::usrShowRestrictions(&page, worker, nullptr, true, nullptr);
+    TWorkerMgrC::usrShowRestrictions(&page, nullptr, nullptr, true, nullptr);
+    TWorkerMgrC::usrShowRestrictions(nullptr, worker, nullptr, true, nullptr);
+    EXPECT_EQ(shown, (std::vector<std::pair<TFecha, TFecha>>{{Day(2006, 1, 1), Day(2006, 12, 31)}}));
+}
+
+TEST_F(PlanningClientsTest, PostsExpandOverThePeriodAskedWithTheirCalendarWhenAsked) {
+    TCalendar* holidays = NewCalendar("FESTIVOS", {Day(2006, 3, 8)});
+    TActivity* post = NewPost("P1", holidays->GetRef());
+    const TFecha from = Day(2006, 3, 6), to = Day(2006, 3, 10);
+
+    TBasicObjectList posts = ActivityC->ExpandBoxes(from, to, true);
+    ASSERT_EQ(Find(posts, post->GetRef()), post);
+    EXPECT_EQ(DaysAndTypes(*post), (std::vector<std::string>{"6:3", "7:3", "8:4", "9:3", "10:3"}));
+    // Without the calendar, the post's own boxes only, holidays gone.
+    ActivityC->ExpandBoxes(from, to, false);
+    EXPECT_EQ(DaysAndTypes(*post), (std::vector<std::string>{"6:3", "7:3", "8:3", "9:3", "10:3"}));
+    // Another period replaces the first.
+    ActivityC->ExpandBoxes({post->GetRef()}, Day(2006, 3, 20), Day(2006, 3, 21), false);
+    EXPECT_EQ(DaysAndTypes(*post), (std::vector<std::string>{"20:3", "21:3"}));
+}
+
+TEST_F(PlanningClientsTest, ChartsTakeWhatTheClassificationShows) {
+    TClasifyNode* team = NewNode(bcEstructura, "Equipo");
+    TActivity* inside = NewPost("DENTRO");
+    TActivity* outside = NewPost("FUERA");
+    TWorker* member = NewWorker("E1");
+    TWorker* stranger = NewWorker("E2");
+    ASSERT_TRUE(ClasifyMgr->ClasifyObject(nullptr, team->GetRef(), inside));
+    ASSERT_TRUE(ClasifyMgr->ClasifyObject(nullptr, team->GetRef(), member));
+    ClasifyC->LoadObjects();
+    ClasifyC->ActualizeClasifiedList(team->GetRef());
+
+    const TBasicObjectList posts = ActivityC->ExpandBoxes({outside->GetRef(), inside->GetRef(), 999}, Day(2006, 3, 6),
+                                                          Day(2006, 3, 6), false);
+    EXPECT_EQ(posts, TBasicObjectList{inside});
+    EXPECT_EQ(ActivityC->ExpandBoxes(Day(2006, 3, 6), Day(2006, 3, 6), false), TBasicObjectList{inside});
+    // The working period does not filter the chart.
+    ViewWindow(Day(2007, 1, 1), Day(2007, 1, 31));
+    const TBasicObjectList workers = WorkerC->Expand(Day(2006, 3, 6), Day(2006, 3, 7), false);
+    EXPECT_EQ(workers, TBasicObjectList{member});
+    EXPECT_FALSE(WorkerC->VisibleObject(member));
+    EXPECT_FALSE(member->Empty());
+    EXPECT_TRUE(Find(workers, stranger->GetRef()) == nullptr);
+}
+
+TEST_F(PlanningClientsTest, WeeklyReportsListTheirRows) {
+    TScriptedWindows windows;
+    struct TReport {
+        std::string Title;
+        TTimePointType Type;
+        std::map<int32_t, std::vector<std::string>> Rows;
+    };
+    std::vector<TReport> reports;
+    WindowServices.OnReportOrganize = [&](TWindowRef, const std::string& title, TTimePointType type,
+                                          TListPointsMgr points) {
+        TReport report{title, type, {}};
+        for (const auto& [id, manager] : points) {
+            EXPECT_EQ(manager->m_Id, static_cast<uint32_t>(id));
+            report.Rows[id] = {manager->m_Code, manager->m_Code2, manager->m_Group1};
+        }
+        reports.push_back(report);
+    };
+    TRecordingBar bar;
+    MessagesMgr->SetStatusBar(&bar);
+    ViewWindow(Day(2006, 3, 1), Day(2006, 3, 31));
+    TActivity* post = NewPost("P1");
+    TActivity* old = NewPost("P2");
+    old->SetInitTasks(Day(2005, 1, 1).AsDateTime());
+    old->SetEndTasks(Day(2005, 12, 31).AsDateTime());
+    ASSERT_TRUE(ActivityMgr->SaveObject(old));
+    TWorker* worker = NewWorker("E1");
+    worker->SetFullName("Ana Pérez");
+    ASSERT_TRUE(WorkerMgr->SaveObject(worker));
+
+    ActivityC->ExecuteReport(nullptr);
+    WorkerC->ExecuteReport(nullptr);
+    MessagesMgr->SetStatusBar(nullptr);
+
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].Title, "Distribución semanal de plazas");
+    EXPECT_EQ(reports[0].Type, tpTarea);
+    const std::string profession = post->GetProfessionsName();
+    EXPECT_EQ(reports[0].Rows[post->GetRef()], (std::vector<std::string>{"P1", profession, "Operario"}));
+    EXPECT_EQ(reports[0].Rows.count(old->GetRef()), 1u);
+    EXPECT_EQ(reports[1].Title, "Horas semanales asignadas");
+    EXPECT_EQ(reports[1].Type, tpHorario);
+    EXPECT_EQ(reports[1].Rows[worker->GetRef()],
+              (std::vector<std::string>{"Ana Pérez", worker->GetProfessionsName(), "E1"}));
+    std::vector<std::string> status;
+    for (const std::string& text : bar.Texts)
+        status.push_back(Trim(text));
+    EXPECT_EQ(status, (std::vector<std::string>{"Cargando lista de actividades", "Cargando datos del reporte",
+                                                "Cargando lista de empleados", "Cargando datos del reporte"}));
+}
+
+TEST_F(PlanningClientsTest, HoursBecomeSecondsToTheNearestMillisecond) {
+    const std::vector<std::pair<float, int64_t>> cases = {
+        {7.5f, 27000}, {0.0001f, 0}, {2.3f, 8280}, {1.15f, 4140}, {8.0f, 28800}, {0.0f, 0}};
+    for (const auto& [hours, seconds] : cases)
+        EXPECT_EQ(HoursToDuration(hours).Value(), seconds) << hours;
+}
+
+TEST_F(PlanningClientsTest, TheIncidenceDialogStartsFromTheDayAndHours) {
+    TScriptedWindows windows;
+    std::vector<std::pair<TDateTime, TCyclePoint>> asked;
+    bool confirm = false;
+    WindowServices.OnSelIncidence = [&](TDateTime day, TCyclePoint& point) {
+        asked.emplace_back(day, point);
+        point.SetIncidence(3);
+        return confirm;
+    };
+    TCyclePoint result;
+    EXPECT_FALSE(IncidenceC->SelIncidence(Day(2006, 3, 8), 7.5f, result));
+    confirm = true;
+    EXPECT_TRUE(IncidenceC->SelIncidence(Day(2006, 3, 9), 0.0001f, result));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(TFecha(asked[0].first), Day(2006, 3, 8));
+    EXPECT_EQ(asked[0].second.GetInicio(), Day(2006, 3, 8));
+    EXPECT_EQ(asked[0].second.GetType(), tpIncidencia);
+    EXPECT_EQ(asked[0].second.GetDuration().Value(), 27000);
+    EXPECT_EQ(result.GetDuration().Value(), 0);
+    EXPECT_EQ(result.GetIncidence(), 3);
+}
+
+TEST_F(PlanningClientsTest, AddingAnIncidenceNeedsTheClientService) {
+    TWorker* worker = NewWorker("E1");
+    ASSERT_EQ(WorkerC->GetObjectA(worker->GetRef(), true), worker);
+    TCyclePoint point(At(2006, 3, 8, 9), tpIncidencia, TDuration(3600));
+    point.SetIncidence(1);
+    EXPECT_FALSE(WorkerC->AddIncidence(worker->GetRef(), &point));
+    EXPECT_FALSE(WorkerC->AddIncidence(worker->GetRef(), 1, Day(2006, 3, 8), 2.0f));
+    EXPECT_EQ(workertest::Messages(),
+              std::vector<std::string>(2, "Esta funcionalidad sólo está activa en la versión Multi-Cliente"));
+
+    // With a service: the point travels as text and the employee comes back.
+    std::vector<std::string> sent;
+    TWorkerMgrC::AddIncidenceService = [&](const std::string&, int32_t employee, const std::string& text,
+                                           std::string& reply) {
+        sent.push_back(std::to_string(employee) + "|" + text);
+        TWorker copy;
+        copy.CopyFrom(*worker, true);
+        copy.SetDescription("con incidencia");
+        TXMLStream::WriteObject(reply, bcEmpleado, &copy);
+        return true;
+    };
+    TScriptedWindows windows;
+    WindowServices.OnSelIncidence = [](TDateTime, TCyclePoint&) { return false; };
+    EXPECT_FALSE(WorkerC->AddIncidence(worker->GetRef(), 0, Day(2006, 3, 8), 2.0f)); // cancelled: no type
+    EXPECT_FALSE(WorkerC->AddIncidence(worker->GetRef(), 999, Day(2006, 3, 8), 2.0f)); // no such type
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(WorkerC->AddIncidence(worker->GetRef(), 1, Day(2006, 3, 8), 2.3f));
+    TWorkerMgrC::AddIncidenceService = nullptr;
+    ASSERT_EQ(sent.size(), 1u);
+    TCyclePoint expected(Day(2006, 3, 8), tpIncidencia, TDuration(8280));
+    expected.SetIncidence(1);
+    EXPECT_EQ(sent[0], std::to_string(worker->GetRef()) + "|" + expected.WriteToStr());
+    EXPECT_EQ(worker->GetDescription(), "con incidencia");
+}
+
+TEST_F(PlanningClientsTest, UnitsShowTheirFamilyAndPickABaseOfIt) {
+    AutomaticPropertyBase* family = TAutomaticObject::GetProperty(bcUnidadFisica, "FAMILY");
+    AutomaticPropertyBase* base = TAutomaticObject::GetProperty(bcUnidadFisica, "BASE");
+    ASSERT_TRUE(family && base);
+    EXPECT_EQ(family->m_ChangeRef, nullptr);
+    EXPECT_TRUE(family->m_Flags.Contains(opReadOnly));
+    EXPECT_EQ(base->m_ChangeProp, &TUnityMgrC::usrChangeBase);
+
+    // The client emptied the default units; the model's refresh fills them again.
+    EXPECT_EQ(TBasicObjectMgr::m_UnityTime.GetRef(), 0);
+    UnityC->ActualizeDefault();
+    EXPECT_GT(TBasicObjectMgr::m_UnityTime.GetRef(), 0);
+
+    UnityC->LoadObjects();
+    auto* seconds = dynamic_cast<TUnity*>(UnityC->GetObjectA(TBasicObjectMgr::m_UnityTime.GetRef(), true));
+    auto* hours = dynamic_cast<TUnity*>(UnityC->GetObjectA(TBasicObjectMgr::m_UnityHour.GetRef(), true));
+    ASSERT_TRUE(seconds && hours);
+    ASSERT_EQ(seconds->GetFamily(), hours->GetFamily());
+    EXPECT_FALSE(UnityC->ForceLoadF(seconds->GetFamily())); // not a composite family
+    EXPECT_FALSE(UnityC->ForceLoadF(999));
+
+    TScriptedWindows windows;
+    int changes = 0;
+    auto notify = [&](void*) { ++changes; };
+    hours->SetBase(0);
+    struct TCase {
+        std::optional<int32_t> choice;
+        short result;
+        int32_t base;
+        const char* stop;
+    };
+    const std::vector<TCase> cases = {
+        {std::nullopt, 0, 0, nullptr},
+        {hours->GetRef(), 0, 0, "El objeto no puede referenciarse a sí mismo"},
+        {seconds->GetRef(), 1, seconds->GetRef(), nullptr},
+        {seconds->GetRef(), 0, seconds->GetRef(), nullptr},
+    };
+    for (const TCase& c : cases) {
+        windows.Stops.clear();
+        windows.Choose(c.choice);
+        EXPECT_EQ(TUnityMgrC::usrChangeBase(nullptr, hours, base, notify), c.result);
+        EXPECT_EQ(hours->GetBase(), c.base);
+        EXPECT_EQ(windows.Stops, c.stop ? std::vector<std::string>{c.stop} : std::vector<std::string>{});
+        EXPECT_EQ(windows.Picks.back().Caption, "Seleccionar Unidad Física");
+    }
+    EXPECT_EQ(changes, 1);
+
+    TUnity lonely;
+    lonely.SetFamily(999);
+    windows.Stops.clear();
+    EXPECT_EQ(TUnityMgrC::usrChangeBase(nullptr, &lonely, base, notify), 0);
+    EXPECT_EQ(windows.Stops, std::vector<std::string>{"No hay Unidades Físicas para seleccionar"});
+}
+
+// A sequence of two days of the spans, each day a new schedule of its own.
+std::unique_ptr<TSeqSchedule> Sequence(const std::string& code, const TSpans& spans) {
+    auto sequence = std::make_unique<TSeqSchedule>();
+    sequence->SetRef(SeqScheduleMgr->iGetLastValidID());
+    sequence->SetCode(code);
+    sequence->SetCountDays(2);
+    TScheduleList days;
+    for (int day = 0; day < 2; ++day)
+        days.push_back(MakeSchedule(++TSeqSchedule::m_LastScheduleId, TSchedule::MarkNew, spans));
+    sequence->SetScheduleList(days);
+    return sequence;
+}
+
+TEST_F(PlanningClientsTest, SavedSequencesShareThePoolsSchedules) {
+    TCallRecorder recorder{bcHorarios};
+    // A stored schedule the model pool gains after the client copied it.
+    TSchedule* afternoon = MakeSchedule(++TSeqSchedule::m_LastScheduleId, TSchedule::MarkStored, {{Hm(14), Hm(18)}});
+    ASSERT_TRUE(SeqScheduleMgr->iAddSchedule(afternoon));
+    auto first = Sequence("MAÑANA", {{Hm(8), Hm(12)}});
+    auto second = Sequence("MAÑANA2", {{Hm(8), Hm(12)}});
+    auto third = Sequence("TARDE", {{Hm(14), Hm(18)}});
+    ASSERT_TRUE(SequencesC->SaveObject(first.get()));
+    ASSERT_TRUE(SequencesC->SaveObject(second.get()));
+    ASSERT_TRUE(SequencesC->SaveObject(third.get()));
+    EXPECT_EQ(second->GetSchedule(0), first->GetSchedule(0));
+    EXPECT_EQ(second->GetSchedule(1), first->GetSchedule(0));
+    EXPECT_EQ(third->GetSchedule(0), afternoon);
+    EXPECT_EQ(third->GetSchedule(1), afternoon);
+    recorder.Calls.pop_back();
+
+    // Each was cached, announced as changed and classified under its class.
+    for (TSeqSchedule* sequence : {first.get(), second.get()}) {
+        EXPECT_EQ(SequencesC->GetObjectA(sequence->GetRef(), false), sequence);
+        EXPECT_TRUE(ClasifyC->IsClasified(bcHorarios, sequence->GetRef(), bcHorarios));
+    }
+    EXPECT_EQ(recorder.Calls,
+              (std::vector<TCallRecorder::TCall>{{first.get(), 2, bcHorarios, first->GetRef()},
+                                                 {second.get(), 2, bcHorarios, second->GetRef()}}));
+    // The client cache never owns them: the model manager does not either, so they stay ours.
+    SequencesC->Reset();
+}
+
+TEST_F(PlanningClientsTest, ASequenceAsXmlListsItsRealDays) {
+    auto longDays = Sequence("LARGO", {{Hm(8), Hm(12)}});
+    auto shortDays = Sequence("CORTO", {{Hm(8), Hm(8) + 100}});
+    std::string text;
+    ASSERT_TRUE(SequencesC->iWriteObject(longDays.get(), text));
+    TXMLDocument doc;
+    LoadXMLText(doc, text);
+    EXPECT_EQ(doc.child("DATAPACKET").child("SEQSCHEDULES").child("CODEX").text().as_string(), std::string("LARGO"));
+    int count = 0;
+    for (pugi::xml_node day : doc.child("DATAPACKET").child("SCHEDULE_LIST").children("SCHEDULE")) {
+        std::string expected;
+        longDays->GetSchedule(count)->SaveToString(expected);
+        EXPECT_EQ(day.attribute("value").as_string(), expected);
+        ++count;
+    }
+    EXPECT_EQ(count, 2);
+    ASSERT_TRUE(SequencesC->iWriteObject(shortDays.get(), text));
+    LoadXMLText(doc, text);
+    EXPECT_TRUE(doc.child("DATAPACKET").child("SCHEDULE_LIST"));
+    EXPECT_FALSE(doc.child("DATAPACKET").child("SCHEDULE_LIST").first_child());
+    EXPECT_FALSE(SequencesC->iWriteObject(nullptr, text));
+}
+
+// A sequence with one more property, whose reading fails.
+class TBrokenSequence : public TSeqSchedule {
+public:
+    std::string GetBroken() const { throw Exception("sin datos"); }
+};
+
+TEST_F(PlanningClientsTest, AFailureWritingASequenceIsReported) {
+    TAutomaticObject::AddAutomaticProperty(
+        bcHorarios, new AutomaticProperty<std::string>(utString, "BROKEN", &TBrokenSequence::GetBroken));
+    TBrokenSequence sequence;
+    std::string text = "antes";
+    EXPECT_FALSE(SequencesC->iWriteObject(&sequence, text));
+    EXPECT_EQ(text, "antes");
+    const std::string message = MessagesMgr->PopLastMessage();
+    EXPECT_EQ(message.rfind("EXP - Excepción al grabar los horarios\r\n", 0), 0u) << message;
+    EXPECT_NE(message.find("sin datos"), std::string::npos) << message;
+}
+
+TEST_F(PlanningClientsTest, TheScheduleGridIsMadeOncePerPageAndToldOfChanges) {
+    TScriptedWindows windows;
+    std::vector<std::string> calls;
+    int grid = 0;
+    WindowServices.OnMakeScheduleGrid = [&](TWindowRef, TSeqSchedule* sequence, bool editable, TPropertyNotify notify) {
+        calls.push_back("make " + sequence->GetCode() + (editable ? " editable" : "") + (notify ? " notify" : ""));
+        return static_cast<TWindowRef>(&grid);
+    };
+    WindowServices.OnRebindScheduleGrid = [&](TWindowRef shown, TSeqSchedule* sequence, bool editable,
+                                              TPropertyNotify notify) {
+        EXPECT_EQ(shown, &grid);
+        calls.push_back("rebind " + sequence->GetCode() + (editable ? " editable" : "") + (notify ? " notify" : ""));
+    };
+    AutomaticPropertyBase* days = TAutomaticObject::GetProperty(bcHorarios, "SCHEDULES");
+    ASSERT_TRUE(days && days->m_ShowControl);
+    auto a = Sequence("A", {{Hm(8), Hm(12)}});
+    auto b = Sequence("B", {{Hm(8), Hm(12)}});
+    int page = 0;
+    auto notify = [](void*) {};
+    days->m_ShowControl(&page, a.get(), days, true, notify);
+    days->m_ShowControl(&page, b.get(), days, false, notify);
+    days->m_ShowControl(&page, nullptr, days, false, nullptr);
+    EXPECT_EQ(SequencesC->GetScheduleGrid(&page), &grid);
+    SequencesC->ParentDestroyed(&page);
+    days->m_ShowControl(&page, a.get(), days, true, notify);
+    EXPECT_EQ(calls, (std::vector<std::string>{"make A editable notify", "rebind B notify", "make A editable notify"}));
+}
+
+} // namespace
