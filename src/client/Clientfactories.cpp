@@ -1,9 +1,15 @@
 #include "Clientfactories.h"
 
+#include "Activitymgrc.h"
+#include "Calendarmgrc.h"
 #include "Clasifymgrc.h"
 #include "Controlmgrsc.h"
+#include "Incidencemgrc.h"
+#include "Seqschedulemgrc.h"
 #include "Simpleobjectsmgrc.h"
+#include "Unitymgrc.h"
 #include "Usermgrc.h"
+#include "Workermgrc.h"
 
 namespace ClientFactories {
 
@@ -24,8 +30,21 @@ void Install() {
     TClientFactory clasify = Factory(ClasifyMgrC);
     clasify.Steps = [](TBasicObjectMgrC* mgr) { mgr->LoadObjects(); };
     RegisterClientFactory(csClasify, clasify);
+    TClientFactory unity = Factory(UnityMgrC);
+    unity.Steps = [](TBasicObjectMgrC*) {
+        UnityMgrC->LoadObjects();
+        UnityMgrC->ActualizeDefault();
+    };
+    RegisterClientFactory(csUnity, unity);
     RegisterClientFactory(csUser, Factory(UserMgrC));
     RegisterClientFactory(csSimpleObjects, Factory(SimpleObjectsMgrC));
+    RegisterClientFactory(csIncidence, Factory(IncidenceMgrC));
+    RegisterClientFactory(csCalendar, Factory(CalendarMgrC));
+    TClientFactory sequences = Factory(SeqScheduleMgrC);
+    sequences.Steps = [](TBasicObjectMgrC* mgr) { mgr->LoadSecondaryObjects(static_cast<TBasicClass>(18)); };
+    RegisterClientFactory(csSeqSchedule, sequences);
+    RegisterClientFactory(csActivity, Factory(ActivityMgrC));
+    RegisterClientFactory(csWorker, Factory(WorkerMgrC));
 }
 
 void Uninstall() {
