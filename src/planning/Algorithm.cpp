@@ -1325,6 +1325,7 @@ void TAlgorithm::iCoverAndZip(TPointList& slots) {
 
 bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* params, TCyclePoint* incidence) {
     if (!plan || !params || !incidence) return false;
+    if (incidence->GetEndDate() <= incidence->GetInicio()) return false;
     iBind(plan, params);
     TPlanifiedObject* object = plan->GetWorker(worker);
     if (!object) return false;
@@ -1340,8 +1341,10 @@ bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* pa
         tasks = object->GetTasksC(from, to);
         if (!tasks.empty()) iAddFreeTasksToPlan(type, reference, tasks);
         // Each cut reaches only the items next to the incidence's place.
+        // Each cut takes one item away or shortens it: never more cuts than items, and one for
+        // the split of an item that holds the incidence.
         bool unmerged = false;
-        while (object->Unmerge(incidence))
+        for (int cuts = object->Count() + 1; cuts > 0 && object->Unmerge(incidence); --cuts)
             unmerged = true;
         if (unmerged) iDropView();
         changed = unmerged && iAddIncidenceItem(object, incidence);
