@@ -887,6 +887,22 @@ bool TBasicObjectMgrS::ReplicateObject(TBasicObject* source, const std::vector<s
 
 void TBasicObjectMgrS::iCompleteImportObj(TBasicObject*, pugi::xml_node) {}
 
+namespace {
+
+// The header record of an import in either form it comes in: the column header the table
+// export writes (COLNAME0, COLTYPE0, ...), or a record of the properties' labels, whose code
+// column, when it has one, holds the label of the code.
+bool IsImportHeader(pugi::xml_node record, TBasicClass cls) {
+    if (record.attribute("COLNAME0")) return true;
+    const pugi::xml_attribute code = record.attribute("CODEX");
+    if (!code) return true;
+    const std::string text = Trim(code.value());
+    const AutomaticPropertyBase* property = TAutomaticObject::GetProperty(cls, "CODEX");
+    return text == "CODEX" || text == Transport::Translate("Código") || (property && text == property->m_Label);
+}
+
+} // namespace
+
 int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                                     TBasicSubclass subclass) {
     if (count == 0 || xml.empty()) {
@@ -935,6 +951,11 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
         if (pugi::xml_node list = document->document_element().first_child())
             for (pugi::xml_node record = list.first_child(); record; record = record.next_sibling())
                 if (record.type() == pugi::node_element) records.push_back(record);
+        // The first record describes the columns; a document without it would lose its first
+        // object unnoticed.
+        if (!records.empty() && !IsImportHeader(records[0], cls))
+            throw Exception(Transport::Translate("Falta la cabecera: el primer registro de la importación es un dato") +
+                            " (CODEX=\"" + GetAttributeText(records[0], "CODEX") + "\")");
         TOperationProgress::ReportActivity(progress, 20, 0);
 
         phase(Transport::Translate("Preparando datos automáticos"));
