@@ -17,7 +17,11 @@
 //                              again) and one AssignTask, each as a ratio to the full run.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -107,6 +111,98 @@ void BM_PlanifyYear(benchmark::State& state) {
                 plannworkload::Digest(*plan).c_str());
 }
 BENCHMARK(BM_PlanifyYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Thread CPU seconds so far.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Resident memory of the process, MB.
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// One run of a fresh copy of the stored plan, in thread CPU seconds.
+double CpuRun(const TPlannModel& model, std::unique_ptr<TPlann>& plan) {
+    plan = model.FreshPlan();
+    TParamsAlgorithm params;
+    plannworkload::RunParams(model.Workload, params);
+    const double start = ThreadSeconds();
+    const bool ok = PlannMgr->Planify(plan.get(), &params, nullptr);
+    const double seconds = ThreadSeconds() - start;
+    MessagesMgr->PopLogs();
+    MessagesMgr->PopMessages();
+    if (!ok) throw std::runtime_error("la planificación falló");
+    return seconds;
+}
+
+// The year's run (1,000 x 100 x 2024) the first time in a process, against a repeated run, in
+// thread CPU time: the first run is made in a child process forked once the model is loaded,
+// so nothing of an earlier run is in its caches; then five repeated runs in this process, their
+// median, and the resident memory after each (a run must leave nothing behind). Baseline in the
+// same run: the plain records of Baseline, median of five.
+void BM_PlanifyFirstAndRepeated(benchmark::State& state) {
+    TPlannModel model(Shape(1000, 12));
+    std::unique_ptr<TPlann> plan;
+    for (auto _ : state) {
+        int pipe[2];
+        if (::pipe(pipe) != 0) throw std::runtime_error("pipe");
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe[0]);
+            std::unique_ptr<TPlann> own;
+            const double first = CpuRun(model, own);
+            const ssize_t written = ::write(pipe[1], &first, sizeof first);
+            ::_exit(written == sizeof first ? 0 : 1);
+        }
+        ::close(pipe[1]);
+        double first = 0;
+        const bool read = ::read(pipe[0], &first, sizeof first) == sizeof first;
+        ::close(pipe[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!read) {
+            state.SkipWithError("the first run in a child process failed");
+            return;
+        }
+        std::vector<double> repeated, baseline, resident;
+        CpuRun(model, plan); // the repeated runs come after one in this process
+        for (int i = 0; i < 5; ++i) {
+            repeated.push_back(CpuRun(model, plan));
+            plan.reset();
+            resident.push_back(ResidentMb());
+            const double start = ThreadSeconds();
+            Baseline(model);
+            baseline.push_back(ThreadSeconds() - start);
+        }
+        const double again = Median(repeated), bare = Median(baseline);
+        state.counters["first_s"] = first;
+        state.counters["repeated_s"] = again;
+        state.counters["first_vs_repeated"] = first / again;
+        state.counters["ratio"] = bare > 0 ? again / bare : 0.0;
+        state.counters["rss_growth_mb_per_run"] = (resident.back() - resident.front()) / 4.0;
+        std::printf("Planify 1000 x 100 x 2024, thread CPU: first run %.3f s, repeated %.3f s (median of 5), "
+                    "first / repeated %.2f (goal 1.30 or less), %.1f x the baseline; resident MB after each run:",
+                    first, again, first / again, again / bare);
+        for (double mb : resident)
+            std::printf(" %.1f", mb);
+        std::printf(" (growth %.2f MB per run, goal below 1)\n", (resident.back() - resident.front()) / 4.0);
+    }
+}
+BENCHMARK(BM_PlanifyFirstAndRepeated)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 TUnderOperation* g_Shown = nullptr;
 void ShowProgress() {
