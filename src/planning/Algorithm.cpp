@@ -215,68 +215,70 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::Best(int64_t start, in
 size_t TAlgorithm::TSlotIndex::TSlotMap::iHome(const TBasicPoint* slot) const {
     // Fibonacci hashing of the address; its low bits are the same for every object.
     const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(slot) >> 4);
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_Cells.size() - 1);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_Keys.size() - 1);
 }
 
 void TAlgorithm::TSlotIndex::TSlotMap::iGrow(size_t capacity) {
-    std::vector<TCell> old;
-    old.swap(m_Cells);
-    m_Cells.assign(capacity, TCell{});
+    std::vector<const TBasicPoint*> keys(capacity, nullptr);
+    std::vector<TInfo> infos(capacity);
+    keys.swap(m_Keys);
+    infos.swap(m_Infos);
     m_Count = 0;
-    for (const TCell& cell : old)
-        if (cell.Slot) Insert(cell.Slot, cell.Info);
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i]) Insert(keys[i], infos[i]);
 }
 
 void TAlgorithm::TSlotIndex::TSlotMap::Reserve(size_t count) {
     size_t capacity = 16;
     while (capacity < count * 2) capacity *= 2;
-    if (capacity > m_Cells.size()) iGrow(capacity);
+    if (capacity > m_Keys.size()) iGrow(capacity);
 }
 
 TAlgorithm::TSlotIndex::TInfo* TAlgorithm::TSlotIndex::TSlotMap::Find(const TBasicPoint* slot) {
-    if (m_Cells.empty()) return nullptr;
-    const size_t mask = m_Cells.size() - 1;
+    if (m_Keys.empty()) return nullptr;
+    const size_t mask = m_Keys.size() - 1;
     for (size_t i = iHome(slot);; i = (i + 1) & mask) {
-        TCell& cell = m_Cells[i];
-        if (cell.Slot == slot) return &cell.Info;
-        if (!cell.Slot) return nullptr;
+        if (m_Keys[i] == slot) return &m_Infos[i];
+        if (!m_Keys[i]) return nullptr;
     }
 }
 
 void TAlgorithm::TSlotIndex::TSlotMap::Insert(const TBasicPoint* slot, const TInfo& info) {
     // At most half full.
-    if ((m_Count + 1) * 2 > m_Cells.size()) iGrow(m_Cells.empty() ? 16 : m_Cells.size() * 2);
-    const size_t mask = m_Cells.size() - 1;
+    if ((m_Count + 1) * 2 > m_Keys.size()) iGrow(m_Keys.empty() ? 16 : m_Keys.size() * 2);
+    const size_t mask = m_Keys.size() - 1;
     size_t i = iHome(slot);
-    while (m_Cells[i].Slot && m_Cells[i].Slot != slot) i = (i + 1) & mask;
-    if (!m_Cells[i].Slot) ++m_Count;
-    m_Cells[i] = TCell{slot, info};
+    while (m_Keys[i] && m_Keys[i] != slot) i = (i + 1) & mask;
+    if (!m_Keys[i]) ++m_Count;
+    m_Keys[i] = slot;
+    m_Infos[i] = info;
 }
 
 void TAlgorithm::TSlotIndex::TSlotMap::Erase(const TBasicPoint* slot) {
-    if (m_Cells.empty()) return;
-    const size_t mask = m_Cells.size() - 1;
+    if (m_Keys.empty()) return;
+    const size_t mask = m_Keys.size() - 1;
     size_t i = iHome(slot);
-    while (m_Cells[i].Slot != slot) {
-        if (!m_Cells[i].Slot) return;
+    while (m_Keys[i] != slot) {
+        if (!m_Keys[i]) return;
         i = (i + 1) & mask;
     }
     // The entries after the hole that would no longer be found move back into it.
-    for (size_t j = (i + 1) & mask; m_Cells[j].Slot; j = (j + 1) & mask) {
-        const size_t home = iHome(m_Cells[j].Slot);
+    for (size_t j = (i + 1) & mask; m_Keys[j]; j = (j + 1) & mask) {
+        const size_t home = iHome(m_Keys[j]);
         // j's home lies cyclically in (i, j]: it stays; otherwise it moves into the hole.
         const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
         if (stays) continue;
-        m_Cells[i] = m_Cells[j];
+        m_Keys[i] = m_Keys[j];
+        m_Infos[i] = m_Infos[j];
         i = j;
     }
-    m_Cells[i] = TCell{};
+    m_Keys[i] = nullptr;
     --m_Count;
 }
 
 void TAlgorithm::TSlotIndex::TSlotMap::Clear() {
     if (m_Count == 0) return;
-    std::fill(m_Cells.begin(), m_Cells.end(), TCell{});
+    std::fill(m_Keys.begin(), m_Keys.end(), nullptr);
     m_Count = 0;
 }
 

@@ -444,13 +444,12 @@ protected:
             void Reserve(size_t count);
 
         private:
-            struct TCell {
-                const TBasicPoint* Slot = nullptr;
-                TInfo Info;
-            };
             size_t iHome(const TBasicPoint* slot) const;
             void iGrow(size_t capacity);
-            std::vector<TCell> m_Cells; // a power of two long, or empty
+            // The probes read the addresses alone; the information sits at the same place of
+            // its own array. Both are a power of two long, or empty.
+            std::vector<const TBasicPoint*> m_Keys;
+            std::vector<TInfo> m_Infos;
             size_t m_Count = 0;
         };
         using TBuckets = std::map<int32_t, TSlotBucket>;
