@@ -10,9 +10,12 @@
 //                              same plan.
 //   BM_PlanifyWithOperation    the same run once with a background operation's record, its
 //                              phases and percentages printed as they come.
-//   BM_PlanifyScaling          250, 500, 1,000 employees (posts in proportion) over 12 months,
-//                              and 1,000 over 3 and 6 months: nanoseconds per employee-day; the
-//                              last one prints the cost of 1,000 x 12 over that of 250 x 12.
+//   BM_PlanifyScaling          250, 500, 1,000, 2,000 and 10,000 employees (posts in proportion)
+//                              over 12 months, and 1,000 over 3 and 6 months: nanoseconds per
+//                              employee-day; each of 12 months prints its cost over that of
+//                              250 x 12.
+//   BM_PlanifyFirstAndRepeated the first run in a fresh process against repeated ones, in thread
+//                              CPU time, and the resident memory after each repeated run.
 //   BM_PlanifyEdits            on the planned year, one PlanifyObject (an employee taken in
 //                              again) and one AssignTask, each as a ratio to the full run.
 #include <benchmark/benchmark.h>
@@ -242,11 +245,11 @@ void BM_PlanifyScaling(benchmark::State& state) {
     Report(state, model, best, *plan);
     g_PerEmployeeDay[{employees, months}] = best * 1e9 / static_cast<double>(model.EmployeeDays());
     const auto small = g_PerEmployeeDay.find({250, 12});
-    const auto large = g_PerEmployeeDay.find({1000, 12});
-    if (small != g_PerEmployeeDay.end() && large != g_PerEmployeeDay.end() && employees == 1000 && months == 12) {
-        const double ratio = large->second / small->second;
+    if (small != g_PerEmployeeDay.end() && months == 12 && employees > 250) {
+        const double ratio = g_PerEmployeeDay[{employees, months}] / small->second;
         state.counters["vs_250x12"] = ratio;
-        std::printf("Cost per employee-day, 1000 x 12 over 250 x 12: %.2f (goal 1.30 or less)\n", ratio);
+        std::printf("Cost per employee-day, %d x 12 over 250 x 12: %.2f (goal %s or less)\n", employees, ratio,
+                    employees >= 10000 ? "1.30" : "1.20");
     }
 }
 BENCHMARK(BM_PlanifyScaling)
@@ -255,6 +258,8 @@ BENCHMARK(BM_PlanifyScaling)
     ->Args({1000, 3})
     ->Args({1000, 6})
     ->Args({1000, 12})
+    ->Args({2000, 12})
+    ->Args({10000, 12})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
