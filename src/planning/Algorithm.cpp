@@ -225,7 +225,7 @@ void TAlgorithm::TSlotIndex::TSlotMap::iGrow(size_t capacity) {
     infos.swap(m_Infos);
     m_Count = 0;
     for (size_t i = 0; i < keys.size(); ++i)
-        if (keys[i]) Insert(keys[i], infos[i]);
+        if (keys[i]) *Insert(keys[i]) = infos[i];
 }
 
 void TAlgorithm::TSlotIndex::TSlotMap::Reserve(size_t count) {
@@ -234,34 +234,27 @@ void TAlgorithm::TSlotIndex::TSlotMap::Reserve(size_t count) {
     if (capacity > m_Keys.size()) iGrow(capacity);
 }
 
-TAlgorithm::TSlotIndex::TInfo* TAlgorithm::TSlotIndex::TSlotMap::Find(const TBasicPoint* slot) {
-    if (m_Keys.empty()) return nullptr;
-    const size_t mask = m_Keys.size() - 1;
-    for (size_t i = iHome(slot);; i = (i + 1) & mask) {
-        if (m_Keys[i] == slot) return &m_Infos[i];
-        if (!m_Keys[i]) return nullptr;
-    }
-}
-
-void TAlgorithm::TSlotIndex::TSlotMap::Insert(const TBasicPoint* slot, const TInfo& info) {
+TAlgorithm::TSlotIndex::TInfo* TAlgorithm::TSlotIndex::TSlotMap::Insert(const TBasicPoint* slot) {
     // At most half full.
     if ((m_Count + 1) * 2 > m_Keys.size()) iGrow(m_Keys.empty() ? 16 : m_Keys.size() * 2);
     const size_t mask = m_Keys.size() - 1;
     size_t i = iHome(slot);
-    while (m_Keys[i] && m_Keys[i] != slot) i = (i + 1) & mask;
-    if (!m_Keys[i]) ++m_Count;
+    for (; m_Keys[i]; i = (i + 1) & mask)
+        if (m_Keys[i] == slot) return nullptr;
+    ++m_Count;
     m_Keys[i] = slot;
-    m_Infos[i] = info;
+    return &m_Infos[i];
 }
 
-void TAlgorithm::TSlotIndex::TSlotMap::Erase(const TBasicPoint* slot) {
-    if (m_Keys.empty()) return;
+bool TAlgorithm::TSlotIndex::TSlotMap::Take(const TBasicPoint* slot, TInfo& info) {
+    if (m_Keys.empty()) return false;
     const size_t mask = m_Keys.size() - 1;
     size_t i = iHome(slot);
     while (m_Keys[i] != slot) {
-        if (!m_Keys[i]) return;
+        if (!m_Keys[i]) return false;
         i = (i + 1) & mask;
     }
+    info = m_Infos[i];
     // The entries after the hole that would no longer be found move back into it.
     for (size_t j = (i + 1) & mask; m_Keys[j]; j = (j + 1) & mask) {
         const size_t home = iHome(m_Keys[j]);
@@ -274,6 +267,7 @@ void TAlgorithm::TSlotIndex::TSlotMap::Erase(const TBasicPoint* slot) {
     }
     m_Keys[i] = nullptr;
     --m_Count;
+    return true;
 }
 
 void TAlgorithm::TSlotIndex::TSlotMap::Clear() {
@@ -293,7 +287,8 @@ TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind k
 }
 
 void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
-    if (!slot || m_Slots.Find(slot)) return;
+    TInfo* place = slot ? m_Slots.Insert(slot) : nullptr;
+    if (!place) return;
     const TItemPlann* item = TItemPlann::Cast(slot);
     const int32_t activity = item ? item->GetActivity() : 0;
     TInfo info{{slot->StartValue(), slot->GetDurationValue(), activity, m_Seq++, slot}, bkNone, 0};
@@ -312,7 +307,7 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
         info.Kind = bkProfession;
         info.Bucket = professions;
     }
-    m_Slots.Insert(slot, info);
+    *place = info;
     if (TBuckets* buckets = iBuckets(info.Kind)) {
         TSlotBucket& bucket = (*buckets)[info.Bucket];
         bucket.MaxDuration = std::max(bucket.MaxDuration, info.Key.Duration);
@@ -324,10 +319,8 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
 }
 
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
-    const TInfo* found = m_Slots.Find(slot);
-    if (!found) return;
-    const TInfo info = *found;
-    m_Slots.Erase(slot);
+    TInfo info;
+    if (!m_Slots.Take(slot, info)) return;
     TBuckets* buckets = iBuckets(info.Kind);
     if (!buckets) return;
     TSlotBucket& bucket = (*buckets)[info.Bucket];

@@ -436,9 +436,11 @@ protected:
         // by shifting the following entries back), so an entry costs no allocation of its own.
         class TSlotMap {
         public:
-            TInfo* Find(const TBasicPoint* slot);
-            void Insert(const TBasicPoint* slot, const TInfo& info);
-            void Erase(const TBasicPoint* slot);
+            // Adds the slot unless it is there: the place of its information, to be filled
+            // before anything else is added; null when the slot is there already.
+            TInfo* Insert(const TBasicPoint* slot);
+            // Takes the slot out, its information into `info`; false when it is not there.
+            bool Take(const TBasicPoint* slot, TInfo& info);
             void Clear();
             bool Empty() const { return m_Count == 0; }
             void Reserve(size_t count);
