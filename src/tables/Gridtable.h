@@ -202,7 +202,8 @@ public:
     // Files
 
     // Replaces the table by a ".txt" or ".xml" file (any letter case) and refreshes the grid;
-    // false, the table untouched, for a missing file or another extension.
+    // false, the table untouched, for a missing file, another extension or a file refused
+    // (its reason pushed on MessagesMgr).
     bool LoadFromFile(const std::string& fichero);
     bool LoadFromTXT(const std::string& fichero);
     bool LoadFromXML(const std::string& fichero);
@@ -254,6 +255,8 @@ protected:
     TGridTableEvent m_OnChangeRowCount;
 
 private:
+    // A file loaded into the table (as XML or as text), replacing its contents or added to them.
+    bool iLoad(const std::string& fichero, bool xml, bool reemplazar);
     class TModelo;
     TModelo* m_Modelo = nullptr;
 };

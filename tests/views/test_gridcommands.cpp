@@ -507,11 +507,11 @@ TEST_F(GridCommands, LoadingFilesByExtension) {
     EXPECT_FALSE(t.GetAsXML(map, txAtributos, out));
     EXPECT_THROW(t.iGetAsXML(map, txAtributos), Exception);
 
-    // A file that is not XML leaves the table empty and the grid without columns.
+    // A file that is not XML leaves the table as it was.
     const std::string roto = workDir.File("roto.xml");
     std::ofstream(roto) << "<DATAPACKET><ROWDATA>";
     EXPECT_FALSE(t.LoadFromFile(roto));
-    EXPECT_EQ(t.GetNumCols(), 0u);
-    EXPECT_EQ(grid->ColCount(), 0);
+    EXPECT_EQ(t.GetNumCols(), 2u);
+    EXPECT_EQ(grid->CellText(1, 1), "4");
     EXPECT_FALSE(t.GetPintadoSuspendido());
 }
