@@ -94,6 +94,13 @@ TEST_F(MainFormTest, ANewFolderGivesTheDefaultsAndTheDisconnectedState) {
         EXPECT_FALSE(Form->Action(action)->Enabled) << action;
     EXPECT_TRUE(Form->Action("Act_Connect")->Enabled);
     EXPECT_TRUE(Form->Action("Act_Config")->Enabled);
+    // The tool buttons follow their actions.
+    for (const char* action : {"Act_Schedules", "Act_PlannHours", "Act_PlanifiedSchedules", "Act_MasterPlann"}) {
+        auto* button = Form->findChild<QToolButton*>(QString("tb") + action);
+        ASSERT_NE(button, nullptr) << action;
+        EXPECT_FALSE(button->isEnabled()) << action;
+    }
+    EXPECT_TRUE(Form->findChild<QToolButton*>("tbAct_Config")->isEnabled());
     EXPECT_EQ(FromQ(Form->lbUser->text()), "<N/A>");
     EXPECT_EQ(FromQ(Form->lbViewInterval->text()), "<N/A>");
     EXPECT_EQ(Form->cbStruct->count(), 0);
