@@ -252,17 +252,30 @@ void TObjectsBrowser::iEditObject(int32_t id, TBasicClass cls, short mode) {
             throw;
         }
         WindowServices.DestroyEditor(editor);
-        TBasicObjectMgr* model = TBasicObjectMgrC::GetModelMgr(cls, false);
-        if (isNew && model && model->ObjectExists(id, true) && !mgr->ObjectExists(id, true)) {
-            // A new object the editor stored: the client caches it from now on and the windows
-            // of the class hear of it.
-            mgr->RegisterObject(object);
-            if (CallBacksMgr) CallBacksMgr->Call(object, ctObjectSaved, cls, id);
-        }
-        if (!mgr->UnloadObject(id, false)) {
-            // Not cached: a history version, or a new object that was never stored.
-            const bool stored = model && model->ObjectExists(id, true);
-            if (mode == 1 || (isNew && !stored)) delete object;
+        if (mode == 1) {
+            // A history version is never cached: it is this command's own.
+            delete object;
+        } else if (isNew) {
+            // What became of the new object: stored, and held by the managers' caches or not.
+            TBasicObjectMgr* model = TBasicObjectMgrC::GetModelMgr(cls, false);
+            TBasicObject* cached = mgr->GetObjectA(id, false);
+            if (cached) mgr->UnloadObject(id, false);
+            const bool modelHolds = model && model->GetObjectA(id, false) == object;
+            const bool stored = modelHolds || object->m_State == TBasicObject::StateStored;
+            if (stored && cached != object) {
+                // The model manager owns it from now on, the client caches it, and the windows
+                // of the class hear of it.
+                if (!modelHolds && (!model || !model->RegisterObject(object))) {
+                    delete object;
+                } else {
+                    mgr->RegisterObject(object);
+                    if (CallBacksMgr) CallBacksMgr->Call(object, ctObjectSaved, cls, id);
+                }
+            } else if (!stored && cached != object && !modelHolds) {
+                delete object;
+            }
+        } else {
+            mgr->UnloadObject(id, false);
         }
     } catch (const std::exception& e) {
         if (MessagesMgr)

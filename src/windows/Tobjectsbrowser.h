@@ -80,7 +80,7 @@ protected:
     // The identifier in the key column of a visible row; 0 when none.
     int32_t iRowId(int row);
     // Whether the logged user may change objects of the class.
-    bool iMayChange() const;
+    virtual bool iMayChange() const;
 
     TBasicClass m_Class;
     TBasicObjectMgrC* m_Mgr = nullptr;
