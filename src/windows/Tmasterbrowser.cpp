@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -403,32 +404,42 @@ void TMasterBrowser::iBuildMenus() {
 }
 
 void TMasterBrowser::iBuildToolBars() {
-    auto button = [this](QToolBar* bar, const char* name, TAction* action) {
+    // Picture buttons, their command in the hint; a style without the picture shows the text.
+    auto button = [this](QToolBar* bar, const char* name, TAction* action, QStyle::StandardPixmap picture) {
         auto* b = new QToolButton(bar);
         b->setObjectName(name);
         b->setText(ToQ(NoAmpersand(action->Caption)));
+        const QIcon icon = style()->standardIcon(picture);
+        if (!icon.isNull()) {
+            b->setIcon(icon);
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
         b->setAutoRaise(true);
         bar->addWidget(b);
         connect(b, &QToolButton::clicked, this, [action] { action->Execute(); });
         m_Buttons.emplace_back(b, action);
         return b;
     };
-    button(EditToolBar, "tbNew", Act_New);
-    button(EditToolBar, "tbEdit", Act_Editar);
-    button(EditToolBar, "tbHistoric", Act_ShowVersiones);
-    button(EditToolBar, "tbReplicar", Act_Replicar);
-    button(EditToolBar, "tbDelete", Act_Borrar);
-    button(bUtilityBar, "tbRefresh", Act_Refresh);
-    button(bUtilityBar, "tbSearch", Act_Buscar);
+    button(EditToolBar, "tbNew", Act_New, QStyle::SP_FileIcon);
+    button(EditToolBar, "tbEdit", Act_Editar, QStyle::SP_FileDialogDetailedView);
+    button(EditToolBar, "tbHistoric", Act_ShowVersiones, QStyle::SP_FileDialogInfoView);
+    button(EditToolBar, "tbReplicar", Act_Replicar, QStyle::SP_FileDialogNewFolder);
+    button(EditToolBar, "tbDelete", Act_Borrar, QStyle::SP_TrashIcon);
+    button(bUtilityBar, "tbRefresh", Act_Refresh, QStyle::SP_BrowserReload);
+    button(bUtilityBar, "tbSearch", Act_Buscar, QStyle::SP_FileDialogContentsView);
     CB_Filtros->hide();
     CB_Filtros->setEnabled(false);
     bToolsBar->addWidget(CB_Filtros)->setVisible(false);
-    button(bToolsBar, "TB_EditarFiltro", Act_EditarFiltro)->hide();
+    button(bToolsBar, "TB_EditarFiltro", Act_EditarFiltro, QStyle::SP_FileDialogListView)->hide();
     bToolsBar->actions().back()->setVisible(false);
     TB_Graficas->setPopupMode(QToolButton::InstantPopup);
+    const QIcon charts = style()->standardIcon(QStyle::SP_ComputerIcon);
+    if (!charts.isNull()) TB_Graficas->setIcon(charts);
     bToolsBar->addWidget(TB_Graficas);
-    button(bToolsBar, "TB_Print", Act_Imprimir);
-    button(bToolsBar, "tbHelpForm", Act_HelpFormulario);
+    button(bToolsBar, "TB_Print", Act_Imprimir, QStyle::SP_DialogSaveButton);
+    button(bToolsBar, "tbHelpForm", Act_HelpFormulario, QStyle::SP_MessageBoxQuestion);
+    // Each bar keeps the room of its buttons.
+    for (QToolBar* bar : {EditToolBar, bUtilityBar, bToolsBar}) bar->setMinimumWidth(bar->sizeHint().width());
 }
 
 void TMasterBrowser::iSyncActions() {
