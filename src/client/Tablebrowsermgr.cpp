@@ -167,10 +167,22 @@ void TTableBrowserMgr::ObjectsToTable(TBasicClass cls, TMemoryTable* table, cons
 int TTableBrowserMgr::FindKeyRow(const TMemoryTable* table, int keyColumn, int64_t id) {
     if (!table || keyColumn < 0 || keyColumn >= static_cast<int>(table->GetNumCols())) return -1;
     // The whole key: a search by prefix would take the row of 120 for 12.
-    const std::string key = std::to_string(id);
+    const unsigned col = static_cast<unsigned>(keyColumn);
     const unsigned rows = table->GetNumFilas();
+    const TEnumUserTypes type = table->GetTipo(col);
+    const bool integral = type == utShort || type == utInteger || type == utLong || type == utReferencia ||
+                          type == utNodoClasificacion;
+    if (integral) {
+        const double key = static_cast<double>(id);
+        for (unsigned r = 0; r < rows; ++r) {
+            const TCelda* cell = table->GetFila(r)->GetCelda(col);
+            if (cell->TieneValor() && cell->AsDouble() == key) return static_cast<int>(r);
+        }
+        return -1;
+    }
+    const std::string key = std::to_string(id);
     for (unsigned r = 0; r < rows; ++r)
-        if (table->GetDato(r, static_cast<unsigned>(keyColumn)) == key) return static_cast<int>(r);
+        if (table->GetDato(r, col) == key) return static_cast<int>(r);
     return -1;
 }
 

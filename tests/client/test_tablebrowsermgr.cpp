@@ -260,6 +260,14 @@ TEST_F(TableBrowserMgrTest, NotificationsAppendUpdateAndDelete) {
     TMemoryTable empty;
     TTableBrowserMgr::ApplyChanges(3, SampleClass, 12, nullptr, &empty, "ID");
     EXPECT_EQ(empty.GetNumFilas(), 0u);
+
+    // A key held as text is matched whole too.
+    TMemoryTable texts;
+    texts.AddColumna("ID", utString);
+    texts.SetDato(texts.AddFila(), 0, std::string("120"));
+    texts.SetDato(texts.AddFila(), 0, std::string("12"));
+    EXPECT_EQ(TTableBrowserMgr::FindKeyRow(&texts, 0, 12), 1);
+    EXPECT_EQ(TTableBrowserMgr::FindKeyRow(&texts, 0, 7), -1);
 }
 
 TEST_F(TableBrowserMgrTest, LinksNameTheReferencedObject) {
