@@ -10,6 +10,7 @@
 
 #include "../client/Clienttestsupport.h"
 #include "Comctrls.h"
+#include "Globalmgr.h"
 #include "Guitest.h"
 #include "Tobjectsbrowser.h"
 
@@ -39,6 +40,9 @@ class BrowserTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
+        // The managers keep their defaults in an environment file of the test's own.
+        m_OldEnv = GlobalMgr->GetFileEnv();
+        GlobalMgr->SetFileEnv(workDir.File("Enviroment.xml"));
         // The classes shown take the plain objects' properties for the test's time.
         for (TBasicClass cls : kClasses) TAutomaticObject::ResetList(cls);
         windows = std::make_unique<clienttest::TScriptedWindows>();
@@ -56,6 +60,7 @@ protected:
         windows.reset();
         TBasicForm::m_StatusBar = nullptr;
         for (TBasicClass cls : kClasses) TAutomaticObject::ResetList(cls);
+        GlobalMgr->SetFileEnv(m_OldEnv);
         MessagesMgr->PopMessages();
         GuiTest::TearDown();
     }
@@ -101,6 +106,7 @@ protected:
     std::map<TBasicClass, std::unique_ptr<clienttest::TMemModelMgr>> models;
     std::map<TBasicClass, std::unique_ptr<TUsesClientMgr>> clients;
     std::vector<QPointer<TObjectsBrowser>> browsers;
+    std::string m_OldEnv;
 };
 
 } // namespace browsertest
