@@ -865,28 +865,24 @@ void TMasterBrowser::Act_AutoajusteColExecute(QObject*) {
         table->AutoAjustaColumnas(static_cast<int>(cols.front()), static_cast<int>(cols.back()));
 }
 
-void TMasterBrowser::Act_MostrarValoresExecute(QObject*) {
+void TMasterBrowser::iFilterByCurrentValue(int relation, bool newFilter) {
     TGridTable* table = iGetActiveTable();
     if (!table || table->GetNumFilasVisibles() == 0) return;
     const int col = bMainGrid->Col();
     const int row = bMainGrid->Row() - 1;
     if (col < 0 || row < 0 || col >= static_cast<int>(table->GetNumCols())) return;
     table->AddToFiltro(table->GetNombreCol(static_cast<unsigned>(col)),
-                       table->GetDato(static_cast<unsigned>(row), static_cast<unsigned>(col)), static_cast<TRelacion>(0),
-                       true);
+                       table->GetDato(static_cast<unsigned>(row), static_cast<unsigned>(col)),
+                       static_cast<TRelacion>(relation), newFilter);
     table->AplicarFiltro();
 }
 
+void TMasterBrowser::Act_MostrarValoresExecute(QObject*) {
+    iFilterByCurrentValue(0, true); // "igual a", a new filter
+}
+
 void TMasterBrowser::Act_NoMostrarValoresExecute(QObject*) {
-    TGridTable* table = iGetActiveTable();
-    if (!table || table->GetNumFilasVisibles() == 0) return;
-    const int col = bMainGrid->Col();
-    const int row = bMainGrid->Row() - 1;
-    if (col < 0 || row < 0 || col >= static_cast<int>(table->GetNumCols())) return;
-    table->AddToFiltro(table->GetNombreCol(static_cast<unsigned>(col)),
-                       table->GetDato(static_cast<unsigned>(row), static_cast<unsigned>(col)), static_cast<TRelacion>(2),
-                       false);
-    table->AplicarFiltro();
+    iFilterByCurrentValue(2, false); // "diferente", in the current filter
 }
 
 void TMasterBrowser::Act_SumasExecute(QObject*) {

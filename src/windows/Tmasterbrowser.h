@@ -176,6 +176,8 @@ private:
     TMenuItem* iItem(TMenuItem* parent, TAction* action, const std::string& caption = "");
     void iBuildMenus();
     void iBuildToolBars();
+    // Filters the active table by the current cell's value with the relation.
+    void iFilterByCurrentValue(int relation, bool newFilter);
     // Whether sums are shown on the active table.
     bool iSumasActivas();
     // The grid's lines follow the two check marks.

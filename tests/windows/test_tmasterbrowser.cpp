@@ -135,6 +135,21 @@ TEST_F(MasterBrowserTest, SumAndCountsOfTheSelection) {
     EXPECT_EQ(runner.Boxes()[1].Title, "Suma");
 }
 
+TEST_F(MasterBrowserTest, ValueFiltersKeepOrDropTheCurrentValue) {
+    TSampleBrowser* browser = Make(false, {{"A", 0}, {"B", 0}, {"A", 0}});
+    TGridTable* table = browser->iGetActiveTable();
+    browser->bMainGrid->SetCol(0);
+    browser->bMainGrid->SetRow(1);
+    browser->Act_MostrarValores->Execute();
+    EXPECT_EQ(table->GetNumFilasVisibles(), 2u);
+    browser->Act_FiltrosActivos->Execute();
+    EXPECT_EQ(table->GetNumFilasVisibles(), 3u);
+    browser->bMainGrid->SetRow(1);
+    browser->Act_NoMostrarValores->Execute();
+    EXPECT_EQ(table->GetNumFilasVisibles(), 1u);
+    EXPECT_EQ(table->GetDato(0, 0), "B");
+}
+
 TEST_F(MasterBrowserTest, AFailingLoadIsReportedAndTheWindowStaysUsable) {
     TSampleBrowser* browser = Make(false, {}, false);
     browser->Fails = true;
