@@ -52,6 +52,11 @@ TObjectsBrowser::TObjectsBrowser(QWidget* owner, TBasicClass cls) : TMasterBrows
     m_Restricted = false;
 }
 
+TObjectsBrowser::~TObjectsBrowser() {
+    if (CallBacksMgr) CallBacksMgr->Free(MakeCallBack(this, &TObjectsBrowser::evCaptureChanges));
+    delete m_VisorObject;
+}
+
 void TObjectsBrowser::InitForm() {
     TMasterBrowser::InitForm();
     Act_ViewClasify->Visible = m_Class == bcHorarios;

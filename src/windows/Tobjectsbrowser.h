@@ -23,6 +23,8 @@ class TObjectsBrowser : public TMasterBrowser {
     Q_OBJECT
 public:
     TObjectsBrowser(QWidget* owner, TBasicClass cls);
+    // A window deleted without its destroy chain (by its parent) still leaves the notifications.
+    ~TObjectsBrowser() override;
 
     // Shows the class, restricted to the objects of the identifiers; a window shown already
     // reloads its rows at once.
