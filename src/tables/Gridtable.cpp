@@ -125,7 +125,7 @@ TGridTable::TGridTable(TStringGrid* grid, const std::string& fileName, const std
 
 TGridTable::~TGridTable() {
     try {
-        WriteConfiguration();
+        if (m_GuardarAlDestruir) WriteConfiguration();
     } catch (const std::exception& e) {
         if (MessagesMgr) MessagesMgr->PushException("EXP - " + std::string(e.what()));
     }

@@ -59,6 +59,8 @@ public:
     void CaptureOnChangeRowCount(TGridTableEvent event) { m_OnChangeRowCount = std::move(event); }
     // While set, cells are not painted and mouse moves are ignored (the file loaders set it).
     void SetPintadoSuspendido(bool suspendido) { m_PintadoSuspendido = suspendido; }
+    // Whether the destructor writes the settings (a window that remembers nothing clears it).
+    void SetGuardarAlDestruir(bool guardar) { m_GuardarAlDestruir = guardar; }
     bool GetPintadoSuspendido() const { return m_PintadoSuspendido; }
 
     // -----------------------------------------------------------------------------------------
@@ -247,6 +249,7 @@ protected:
     int m_UltimaCol = -1;
     int m_UltimaFila = -1;
     bool m_PintadoSuspendido = false;
+    bool m_GuardarAlDestruir = true;
     std::vector<unsigned> m_Marcadas;
     std::vector<const TFila*> m_FilasMarcadas;   // the row each mark was made on
     unsigned m_VisiblesAlMarcar = 0;

@@ -18,6 +18,7 @@
 #include "Modelfactories.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
+#include "Tobjectsbrowser.h"
 #include "Translate.h"
 #include "Windowservices.h"
 #include "Xmldoc.h"
@@ -32,6 +33,7 @@ void QtProcessMessages() {
 // their windows exist.
 void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
+    InstallBrowsers();
 }
 
 } // namespace
