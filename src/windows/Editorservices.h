@@ -1,5 +1,5 @@
 // The object editors' answers to the client managers: the allowed-class check list of the user
-// editor and the freeing of an editor after its modal run.
+// editor, the freeing of an editor after its modal run, and the object and node pickers.
 #pragma once
 
 void InstallEditorServices();
