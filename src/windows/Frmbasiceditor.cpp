@@ -344,6 +344,7 @@ int TBasicEditor::iQuiereGrabarCambios() {
 }
 
 bool TBasicEditor::iGrabar() {
+    iFlushPending();
     if (!iControlData(false)) return false;
     TCursorsMgr hourglass(crHourGlass);
     bool saved = false;
@@ -429,6 +430,7 @@ void TBasicEditor::Act_RefreshExecute(QObject* sender) {
 }
 
 void TBasicEditor::Act_ControlExecute(QObject*) {
+    iFlushPending();
     iControlData(true);
     if (MessagesMgr) MessagesMgr->ShowMessages(true);
 }
@@ -451,6 +453,7 @@ void TBasicEditor::FormClose(QObject* sender, TCloseAction& action) {
         return;
     }
     bool close = true;
+    if (m_bEditing) iFlushPending();
     if (m_bModified) {
         switch (iQuiereGrabarCambios()) {
         case IDYES:

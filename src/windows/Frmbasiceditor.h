@@ -75,6 +75,9 @@ public:
     virtual bool iGrabar();
     // Enters a mode (see TEditType).
     virtual void Edit(TEditType type);
+    // Writes a value still held by a control that has not been left (saving, checking and
+    // closing run it first, since the tool bar and the shortcuts take no focus).
+    virtual void iFlushPending() {}
 
     // Status texts in the editor's own bar.
     void eSetHintMessage(const std::string& text);
