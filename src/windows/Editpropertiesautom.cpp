@@ -1,5 +1,6 @@
 #include "Editpropertiesautom.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 
@@ -11,10 +12,16 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "Basicobjectmgr.h"
 #include "Complexproperty.h"
 #include "Datetime.h"
 #include "Fecha.h"
+#include "Frmeditpropiedad.h"
+#include "Frmselcolor.h"
 #include "Frmseldatetime.h"
+#include "Physicalproperty.h"
+#include "Smartobject.h"
+#include "Unity.h"
 #include "Messagesmgr.h"
 #include "Propertyhooks.h"
 #include "Translate.h"
@@ -230,6 +237,22 @@ bool TEditPropertiesAutom::iStoreRef(TAutomaticObject* object, AutomaticProperty
     return object->SetProperty(property, &v);
 }
 
+bool TEditPropertiesAutom::iEditDuration(AutomaticPropertyBase* property) {
+    const TDuration current = property->GetValue<TDuration>(m_Object);
+    double hours = current.AsHoras();
+    int32_t unit = TBasicObjectMgr::m_UnityHour.GetRef();
+    if (!TEditPropiedad::Execute(property->m_Label, hours, unit)) return false;
+    // A unit that does not load, or a length beyond what seconds can hold, writes nothing.
+    SmartObject loaded(bcUnidadFisica, unit);
+    auto* unity = loaded.Load() ? dynamic_cast<TUnity*>(loaded.GetPointer()) : nullptr;
+    if (!unity) return false;
+    const double seconds = std::trunc(hours * unity->GetFactor());
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= 9.2e18) return false;
+    const TDuration chosen(static_cast<int64_t>(seconds));
+    if (chosen.Value() == current.Value()) return false;
+    return m_Object->SetProperty(property, &chosen);
+}
+
 int32_t TEditPropertiesAutom::iHookArgument(AutomaticPropertyBase*, int32_t current) {
     return current;
 }
@@ -282,6 +305,31 @@ void TEditPropertiesAutom::evOnButtonClick(QObject* sender) {
                 DateOf(value).Val() != day.AsDate().Val()) {
                 const TFecha chosen(DateOf(value));
                 changed = m_Object->SetProperty(property, &chosen);
+            }
+            break;
+        }
+        case utDuracion:
+            changed = iEditDuration(property);
+            break;
+        case utPropiedadFisica: {
+            TPhysicalProperty* physical = property->GetValue<TPhysicalProperty*>(m_Object);
+            if (!physical) break;
+            double number = physical->GetValue();
+            int32_t unit = physical->GetUnity();
+            if (TEditPropiedad::Execute(property->m_Label, number, unit)) {
+                // Set on the value itself, without the validator.
+                physical->SetValue(number);
+                physical->SetUnity(unit);
+                changed = true;
+            }
+            break;
+        }
+        case utColor: {
+            const auto current = static_cast<TColor>(property->GetValue<int64_t>(m_Object));
+            TColor colour = current;
+            if (TSelColor::Execute(m_Grid, colour) && colour != current) {
+                const int64_t value = colour;
+                changed = m_Object->SetProperty(property, &value);
             }
             break;
         }

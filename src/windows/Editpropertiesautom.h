@@ -73,6 +73,8 @@ protected:
     // without its sign).
     static int32_t iRefValue(TAutomaticObject* object, AutomaticPropertyBase* property);
     static bool iStoreRef(TAutomaticObject* object, AutomaticPropertyBase* property, int32_t value);
+    // A duration typed in hours of a unit; true when stored.
+    bool iEditDuration(AutomaticPropertyBase* property);
     // The identifier the selection hooks get (the base passes the current value).
     virtual int32_t iHookArgument(AutomaticPropertyBase* property, int32_t current);
 
