@@ -18,8 +18,12 @@ TCellEditor CellEditorFor(const AutomaticPropertyBase& property) {
 }
 
 TGridColumns PropertyGridColumns(int charWidth, const std::vector<std::string>& labelTexts, int clientWidth) {
+    // Characters, not bytes: accented letters take two bytes in UTF-8.
+    auto length = [](const std::string& text) {
+        return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    };
     size_t longest = 4;
-    for (const std::string& text : labelTexts) longest = std::max(longest, text.size());
+    for (const std::string& text : labelTexts) longest = std::max(longest, length(text));
     TGridColumns columns;
     columns.Labels = charWidth * int(longest);
     columns.Values = clientWidth - columns.Labels - 1;

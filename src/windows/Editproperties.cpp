@@ -132,6 +132,7 @@ void TEditProperties::iCreatePageControl(QWidget* grid) {
     m_Pages = new TPageControl(parent);
     m_Pages->setObjectName("PageControl");
     m_Pages->setDocumentMode(true);
+    m_Pages->setTabsClosable(false);
     if (parent && parent->layout()) parent->layout()->replaceWidget(grid, m_Pages);
     else if (parent) FillParent(parent, m_Pages);
     m_Pages->addTab(grid, ToQ(Transport::Translate("Prop. básicas")));
@@ -314,7 +315,7 @@ void TEditProperties::iEditLinkedObject(TBasicClass cls, int32_t id) {
     if (editor) {
         editor->CreateControls();
         editor->Act_Editar->Visible = false;
-        editor->But_Editar->setVisible(false);
+        editor->SetButtonVisible(editor->But_Editar, false);
         editor->iSyncButtons();
         editor->ShowModal();
         if (TBasicEditor::IsLiving(editor)) editor->Free();

@@ -3,6 +3,7 @@
 #include <exception>
 #include <set>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,7 +186,7 @@ TBasicEditor::TBasicEditor(QWidget* owner) : TDockable(owner) {
     But_Cerrar = iButton("But_Cerrar", nullptr, QStyle::SP_DialogCloseButton, "Cerrar|Cancela la edición y cierra la ventana");
     connect(But_Cerrar, &QToolButton::clicked, this, [this] { Guard([this] { But_CerrarClick(this); }); });
     But_Cerrar->setEnabled(false);
-    But_Cerrar->setVisible(false);
+    SetButtonVisible(But_Cerrar, false);
     auto* buttonsLayout = new QHBoxLayout(PanelButtons);
     buttonsLayout->setContentsMargins(0, 0, 0, 0);
     buttonsLayout->setSpacing(2);
@@ -270,7 +271,7 @@ QToolButton* TBasicEditor::iButton(const char* name, TAction* action, int icon, 
         });
         m_Buttons.emplace_back(button, action);
     }
-    eToolBar->addWidget(button);
+    m_ButtonItems[button] = eToolBar->addWidget(button);
     return button;
 }
 
@@ -288,9 +289,19 @@ void TBasicEditor::DestroyForm() {
 void TBasicEditor::iSyncButtons() {
     for (auto& [button, action] : m_Buttons) {
         button->setEnabled(action->Enabled);
-        button->setVisible(action->Visible);
+        SetButtonVisible(button, action->Visible);
     }
     MenuEdicion->Rebuild();
+}
+
+void TBasicEditor::SetButtonVisible(QToolButton* button, bool visible) {
+    auto it = m_ButtonItems.find(button);
+    if (it != m_ButtonItems.end()) it->second->setVisible(visible);
+}
+
+bool TBasicEditor::ButtonVisible(QToolButton* button) const {
+    auto it = m_ButtonItems.find(button);
+    return it != m_ButtonItems.end() && it->second->isVisible();
 }
 
 void TBasicEditor::iUpDateCaption() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 #include "Frmdockable.h"
 
+class QAction;
 class QLabel;
 class QMenuBar;
 class QSplitter;
@@ -112,6 +114,9 @@ public:
     void SetTopPanelHeight(int height);
     // The tool bar's buttons follow their actions' state (the hooks change the actions).
     void iSyncButtons();
+    // Shows or hides a tool bar button.
+    void SetButtonVisible(QToolButton* button, bool visible);
+    bool ButtonVisible(QToolButton* button) const;
 
     QLabel* eLabelTitulo = nullptr;
     TPanel* eMainPanel = nullptr;
@@ -166,4 +171,5 @@ private:
     int m_TopPanelHeight = 180;
     bool m_bFreedByClose = false;
     std::vector<std::pair<QToolButton*, TAction*>> m_Buttons;
+    std::map<QToolButton*, QAction*> m_ButtonItems;
 };

@@ -105,7 +105,7 @@ TEST_F(PropertyGridTest, EditorPerDataType) {
 
 TEST_F(PropertyGridTest, LabelColumnFitsTheLongestLabelAndTheValueColumnTheRest) {
     TGridColumns c = PropertyGridColumns(7, {" Código", " Descripción larga"}, 300);
-    EXPECT_EQ(c.Labels, 7 * int(std::string(" Descripción larga").size()));
+    EXPECT_EQ(c.Labels, 7 * 18); // characters, the accented one counted once
     EXPECT_EQ(c.Values, 300 - c.Labels - 1);
     c = PropertyGridColumns(7, {" A"}, 100);
     EXPECT_EQ(c.Labels, 28); // at least four characters

@@ -217,7 +217,7 @@ TEST_F(PropertyGridWindowTest, ColourIsChosenInTheColourDialog) {
 TEST_F(PropertyGridWindowTest, LabelColumnFitsTheLabelsAndTheValueColumnTheRest) {
     size_t longest = 4;
     for (AutomaticPropertyBase* p : TAutomaticObject::GetEditProperties(bcIncidencia))
-        longest = std::max(longest, (" " + p->m_Label).size());
+        longest = std::max(longest, size_t(QString::fromStdString(" " + p->m_Label).size()));
     const int widest = grid->TextWidth("o") * int(longest);
     EXPECT_EQ(grid->ColWidths(0), widest);
     EXPECT_EQ(grid->ColWidths(1), grid->ClientWidth() - widest - 1);
