@@ -195,6 +195,9 @@ public:
     void SetNotes(const std::string& v) { m_Notes = v; }
     int32_t GetMask() const { return m_Mask; }
     void SetMask(const int32_t& v) { m_Mask = v; }
+    TAutomaticObject* GetInner() { return &m_Inner; }
+    void SetInner(TAutomaticObject*&) {}
+    TTestObject m_Inner{bcCalendario};
 
     static inline int HookCalls = 0;
     static inline int Releases = 0;
@@ -217,6 +220,11 @@ protected:
         mask->m_Label = "Clases";
         mask->m_ShowControl = &TPaged::Hook;
         AddAutomaticProperty(bcIncidencia, mask);
+        auto* inner = new AutomaticProperty<TAutomaticObject*>(utReferenciaObjeto, "INNER", &TPaged::GetInner,
+                                                               &TPaged::SetInner);
+        inner->m_Label = "Calendario";
+        inner->m_Class = bcCalendario;
+        AddAutomaticProperty(bcIncidencia, inner);
     }
 
 private:
@@ -226,7 +234,9 @@ private:
 
 class PagesTest : public GuiTest {
 protected:
-    ScopedClassLists lists{bcIncidencia};
+    // The editor takes the object again now that its class has a client manager.
+    static void SetObjectAgain(TBasicObjectEdit* e, TBasicObject* object) { e->SetObject(object, true); }
+    ScopedClassLists lists{bcIncidencia, bcCalendario};
 };
 
 TEST_F(PagesTest, PagesComeWithTheFirstMemoOrHostedViewAndAreReused) {
@@ -238,10 +248,11 @@ TEST_F(PagesTest, PagesComeWithTheFirstMemoOrHostedViewAndAreReused) {
     e->CreateControls();
     TPageControl* pages = e->Properties()->Pages();
     ASSERT_NE(pages, nullptr);
-    ASSERT_EQ(pages->count(), 3);
+    ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(pages->tabText(0), "Prop. básicas");
     EXPECT_EQ(pages->tabText(1), "Notas");
     EXPECT_EQ(pages->tabText(2), "Clases");
+    EXPECT_EQ(pages->tabText(3), "Calendario");
     EXPECT_EQ(pages->currentIndex(), 0);
     auto* memo = qobject_cast<QPlainTextEdit*>(e->Properties()->ControlOf(TAutomaticObject::GetProperty(bcIncidencia, "NOTES")));
     ASSERT_NE(memo, nullptr);
@@ -252,10 +263,114 @@ TEST_F(PagesTest, PagesComeWithTheFirstMemoOrHostedViewAndAreReused) {
     EXPECT_EQ(e->Properties()->RowOf(TAutomaticObject::GetProperty(bcIncidencia, "NOTES")), -1);
 
     e->iRefreshControls();
-    EXPECT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->count(), 4);
     EXPECT_EQ(TPaged::HookCalls, 2);
     e->Free();
     EXPECT_EQ(TPaged::Releases, 1);
+}
+
+TEST_F(PagesTest, NestedObjectIsShownInPlaceAndAMemoNeverLeftIsWrittenOnCheck) {
+    TPaged object;
+    object.m_Inner.SetCode("LABORAL");
+    auto* e = TForm::Create<TBasicObjectEdit>(nullptr, &object, bsGenerico);
+    e->CreateControls();
+    auto* nested = dynamic_cast<TEditPropertiesAutom*>(
+        e->Properties()->ControlOf(TAutomaticObject::GetProperty(bcIncidencia, "INNER")));
+    ASSERT_NE(nested, nullptr);
+    AutomaticPropertyBase* code = TAutomaticObject::GetProperty(bcCalendario, "CODEX");
+    const int row = nested->RowOf(code);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(nested->GetGrid()->Cells(1, row), "LABORAL");
+    // A memo's text typed while editing reaches the object when the editor checks or saves,
+    // though the memo was never left.
+    TTestClientMgr client{bcIncidencia}; // the object is new to it: edited in place
+    auto* memo = qobject_cast<QPlainTextEdit*>(
+        e->Properties()->ControlOf(TAutomaticObject::GetProperty(bcIncidencia, "NOTES")));
+    ASSERT_NE(memo, nullptr);
+    e->show();
+    SetObjectAgain(e, &object);
+    e->Edit(3);
+    ASSERT_TRUE(e->IsEditing());
+    EXPECT_FALSE(memo->isReadOnly());
+    memo->setPlainText("nuevo");
+    runner.Reset();
+    e->Act_ControlExecute();
+    EXPECT_TRUE(e->IsModified());
+    EXPECT_EQ(object.GetNotes(), "nuevo");
+    e->Free();
+}
+
+} // namespace
+
+namespace {
+
+// A post-like object (class 12) with a calendar reference.
+class TLinked : public TBasicObject {
+public:
+    TLinked() {
+        StartAutomatization();
+        Reset();
+    }
+    TBasicClass GetClass() const override { return bcPlaza; }
+    TAutomaticObject* InstanceOf() override { return new TLinked; }
+    int32_t GetCal() const { return m_Cal; }
+    void SetCal(const int32_t& v) { m_Cal = v; }
+
+protected:
+    void iStartAutomatization() override {
+        if (IsAutomatizationInited(bcPlaza)) return;
+        TBasicObject::iStartAutomatization();
+        auto* cal = new AutomaticProperty<int32_t>(utReferencia, "CAL", &TLinked::GetCal, &TLinked::SetCal);
+        cal->m_Label = "Calendario";
+        cal->m_Class = bcCalendario;
+        cal->SetGetDatoStr(&TLinked::CalText);
+        AddAutomaticProperty(bcPlaza, cal);
+    }
+
+private:
+    std::string CalText() const { return "LABORAL"; }
+    int32_t m_Cal = 0;
+};
+
+class LinkTest : public GuiTest {
+protected:
+    ScopedEnvironment env;
+    ScopedClassLists lists{bcPlaza, bcCalendario};
+    TMemModelMgr calendars{bcCalendario};
+    TTestClientMgr calendarsC{bcCalendario};
+};
+
+TEST_F(LinkTest, APressOnALinksTextOpensTheLinkedObjectReadOnly) {
+    calendars.Add(9, "LABORAL");
+    TLinked post;
+    post.SetCal(9);
+    auto* e = TForm::Create<TBasicObjectEdit>(nullptr, &post, bsGenerico);
+    e->CreateControls();
+    e->show();
+    TEditProperties* pages = e->Properties();
+    const int row = pages->RowOf(TAutomaticObject::GetProperty(bcPlaza, "CAL"));
+    ASSERT_GT(row, 0);
+    const TRect cell = e->eMainGrid->CellRect(1, row);
+    // Selecting the row (keys, a click beside the text) opens nothing.
+    e->eMainGrid->SetRow(row);
+    pages->evOnMouseDown(cell.Right - 2, cell.Top + 3);
+    EXPECT_TRUE(runner.Forms().empty());
+
+    bool editHidden = false;
+    runner.Form([&](TForm& form) {
+        auto& linked = static_cast<TBasicObjectEdit&>(form);
+        editHidden = !linked.Act_Editar->Visible && !linked.ButtonVisible(linked.But_Editar);
+        EXPECT_EQ(linked.Object()->GetRef(), 9);
+    });
+    pages->evOnMouseDown(cell.Left + 4, cell.Top + 3);
+    EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TBasicObjectEdit"});
+    EXPECT_TRUE(editHidden);
+    // The use the linked editor took is given back: a second opening leaves the same count.
+    const int16_t uses = calendars.Uses(9);
+    runner.Form([](TForm&) {});
+    pages->evOnMouseDown(cell.Left + 4, cell.Top + 3);
+    EXPECT_EQ(calendars.Uses(9), uses);
+    e->Free();
 }
 
 } // namespace
