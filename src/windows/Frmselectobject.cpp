@@ -217,22 +217,16 @@ void TSelObject::But_ElegirClick() {
     SetModalResult(mrOk);
 }
 
-bool TSelObject::SelObject(const std::string& caption, const std::vector<TPickerItem>& items, int32_t& id,
-                           std::string& text, bool allowNodes) {
+bool TSelObject::iRun(const std::string& caption, const std::function<void(TSelObject&)>& prepare,
+                      const std::function<void(TSelObject&)>& take) {
+    // Any failure while the picker is built, filled or shown answers as a cancel.
     TSelObject* picker = nullptr;
     bool accepted = false;
     try {
         picker = TForm::Create<TSelObject>(nullptr, caption);
-        picker->SetListObjects(items, std::abs(id));
-        picker->cbNodeClasify->setEnabled(allowNodes && WindowServices.PickerClass != bcPlaza);
-        if (allowNodes && id < 0) {
-            picker->cbNodeClasify->setChecked(true);
-            picker->cbNodeClasifyClick(false);
-            picker->SetIDSelected(id);
-        }
+        prepare(*picker);
         if (picker->ShowModal() == mrOk) {
-            id = picker->GetIDSelected();
-            text = picker->GetNomSelected();
+            take(*picker);
             accepted = true;
         }
     } catch (...) {
@@ -240,6 +234,25 @@ bool TSelObject::SelObject(const std::string& caption, const std::vector<TPicker
     }
     if (picker) picker->Free();
     return accepted;
+}
+
+bool TSelObject::SelObject(const std::string& caption, const std::vector<TPickerItem>& items, int32_t& id,
+                           std::string& text, bool allowNodes) {
+    return iRun(
+        caption,
+        [&](TSelObject& picker) {
+            picker.SetListObjects(items, std::abs(id));
+            picker.cbNodeClasify->setEnabled(allowNodes && WindowServices.PickerClass != bcPlaza);
+            if (allowNodes && id < 0) {
+                picker.cbNodeClasify->setChecked(true);
+                picker.cbNodeClasifyClick(false);
+                picker.SetIDSelected(id);
+            }
+        },
+        [&](TSelObject& picker) {
+            id = picker.GetIDSelected();
+            text = picker.GetNomSelected();
+        });
 }
 
 bool TSelObject::SelObject(const std::string& caption, const TBasicObjectList& objects, int32_t& id,
@@ -263,22 +276,16 @@ bool TSelObject::SelObject(const std::string& caption, const TBasicObjectList& o
 
 bool TSelObject::SelNode(const std::string& caption, TBasicClass cls, int32_t& id, std::string& text) {
     WindowServices.PickerClass = cls;
-    TSelObject* picker = nullptr;
-    bool accepted = false;
-    try {
-        picker = TForm::Create<TSelObject>(nullptr, caption);
-        picker->cbNodeClasify->setEnabled(false);
-        picker->cbNodeClasify->setChecked(true);
-        picker->cbNodeClasifyClick(false);
-        picker->SetIDSelected(id);
-        if (picker->ShowModal() == mrOk) {
-            id = std::abs(picker->GetIDSelected());
-            text = picker->GetNomSelected();
-            accepted = true;
-        }
-    } catch (...) {
-        accepted = false;
-    }
-    if (picker) picker->Free();
-    return accepted;
+    return iRun(
+        caption,
+        [&](TSelObject& picker) {
+            picker.cbNodeClasify->setEnabled(false);
+            picker.cbNodeClasify->setChecked(true);
+            picker.cbNodeClasifyClick(false);
+            picker.SetIDSelected(id);
+        },
+        [&](TSelObject& picker) {
+            id = std::abs(picker.GetIDSelected());
+            text = picker.GetNomSelected();
+        });
 }

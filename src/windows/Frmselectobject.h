@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Builds a picker, prepares it, runs it and, on OK, lets `take` read it.
+    static bool iRun(const std::string& caption, const std::function<void(TSelObject&)>& prepare,
+                     const std::function<void(TSelObject&)>& take);
     void iShowSelection();
 
     TPickerList m_List;
