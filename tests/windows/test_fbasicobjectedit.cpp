@@ -374,3 +374,42 @@ TEST_F(LinkTest, APressOnALinksTextOpensTheLinkedObjectReadOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LinkTest, AReferenceWithAViewHookIsARowAndAViewInTheTopPanel) {
+    static QObject* host = nullptr;
+    TLinked post; // registers the class's properties
+    AutomaticPropertyBase* cal = TAutomaticObject::GetProperty(bcPlaza, "CAL");
+    ASSERT_NE(cal, nullptr);
+    cal->m_ShowControl = [](void* h, TAutomaticObject* object, AutomaticPropertyBase*, bool, TPropertyNotify) {
+        if (object) host = static_cast<QObject*>(h);
+    };
+    auto* e = TForm::Create<TBasicObjectEdit>(nullptr, &post, bsGenerico);
+    e->CreateControls();
+    EXPECT_GT(e->Properties()->RowOf(cal), 0);
+    EXPECT_EQ(host, e->TopPanel);
+    EXPECT_TRUE(e->RightPanel->isVisibleTo(e));
+    EXPECT_GE(e->Width(), 550); // a post's editor
+    e->Free();
+    cal->m_ShowControl = nullptr;
+}
+
+TEST_F(ObjectEditTest, EditObjectRunsTheEditorModallyAndFreesIt) {
+    TBasicObject* object = model.Add(8, "ASUNTOS");
+    QPointer<TBasicEditor> shown;
+    runner.Form([&](TForm& form) {
+        auto& editor = static_cast<TBasicObjectEdit&>(form);
+        shown = &editor;
+        EXPECT_TRUE(editor.IsEditing());
+        EXPECT_NE(editor.WorkObject(), object);
+    });
+    client.EditObject(nullptr, 8, 4);
+    EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TBasicObjectEdit"});
+    DeletePending();
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(model.LockObject(8)); // the lock went back with the editor
+    model.UnlockObject(8);
+}
+
+} // namespace
