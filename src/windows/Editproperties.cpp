@@ -301,17 +301,14 @@ void TEditProperties::evOnMouseMove(int x, int y) {
     m_Grid->SetCursor(overLink ? crHandPoint : crDefault);
 }
 
-void TEditProperties::evOnSelectCell(QObject* sender, int col, int row, bool& canSelect) {
-    // Links open on a mouse press only (evOnMouseDown); selecting just places the editor.
-    TEditPropertiesAutom::evOnSelectCell(sender, col, row, canSelect);
-}
-
 void TEditProperties::iEditLinkedObject(TBasicClass cls, int32_t id) {
     TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(cls);
     if (!mgr) return;
     TBasicObject* object = mgr->GetObjectA(id, true);
     if (!object) return;
-    auto* editor = static_cast<TBasicObjectEdit*>(mgr->GetEditor(m_Editor ? m_Editor->eMainGrid : nullptr, object));
+    // Editors travel as their base editor.
+    auto* editor = dynamic_cast<TBasicObjectEdit*>(
+        static_cast<TBasicEditor*>(mgr->GetEditor(m_Editor ? m_Editor->eMainGrid : nullptr, object)));
     if (editor) {
         editor->CreateControls();
         editor->Act_Editar->Visible = false;

@@ -26,7 +26,6 @@ public:
     void Show(TStringGrid* grid, TAutomaticObject* object) override;
     void evOnControlExit(QObject* sender) override;
     void evOnButtonClick(QObject* sender) override;
-    void evOnSelectCell(QObject* sender, int col, int row, bool& canSelect) override;
 
     void iCreatePageControl(QWidget* grid);
     QWidget* iCreateTabSheet(const std::string& caption);
@@ -38,7 +37,8 @@ public:
     AutomaticPropertyBase* iGetPropertyForMemo(QObject* memo) const;
     // A change reported by a hosted view or a nested grid.
     void evCaptureChangeExtern(void* sender);
-    // A mouse press on a link's text opens it.
+    // A mouse press on a link's text opens it (selecting a row, by keys or beside the text,
+    // only places the cell editor).
     void evOnMouseDown(int x, int y);
     void evOnMouseMove(int x, int y);
     void FlushMemos();

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include <QCalendarWidget>
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "Editpropertiesautom.h"
 #include "Fecha.h"
 #include "Frmselcolor.h"
+#include "Frmseldatetime.h"
 #include "Guitest.h"
 
 using namespace clienttest;
@@ -212,6 +214,33 @@ TEST_F(PropertyGridWindowTest, ColourIsChosenInTheColourDialog) {
     EXPECT_EQ(sample.GetShade(), 0xFF0000); // 0x00BBGGRR
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TSelColor"});
+}
+
+TEST_F(PropertyGridWindowTest, AcceptingTheDayOrMomentAlreadyHeldIsNoChange) {
+    const TDateTime morning = EncodeDateTime(2026, 3, 2, 9, 30, 0, 0);
+    sample.SetStart(TFecha(morning));
+    sample.SetWhen(morning);
+    props->Show(grid, &sample);
+    auto accept = [](TForm& form) { static_cast<TSelDateTime&>(form).Aceptar->click(); };
+    for (const char* key : {"START", "WHEN"}) {
+        SCOPED_TRACE(key);
+        Select(key);
+        runner.Form(accept);
+        props->evOnButtonClick(props->Button());
+    }
+    EXPECT_EQ(sample.GetStart().AsDateTime().Val(), morning.Val()); // its time is kept
+    EXPECT_EQ(sample.GetWhen().Val(), morning.Val());
+    EXPECT_EQ(changes, 0);
+    // Another day is stored as a day.
+    Select("START");
+    runner.Form([](TForm& form) {
+        auto& dialog = static_cast<TSelDateTime&>(form);
+        dialog.Calendario->setSelectedDate(QDate(2026, 3, 5));
+        dialog.Aceptar->click();
+    });
+    props->evOnButtonClick(props->Button());
+    EXPECT_EQ(sample.GetStart().AsDateTime().Val(), EncodeDate(2026, 3, 5).Val());
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(PropertyGridWindowTest, LabelColumnFitsTheLabelsAndTheValueColumnTheRest) {

@@ -33,7 +33,7 @@ protected:
     TBasicObjectEdit* Open(TBasicObject* object) {
         TEditorSpec spec;
         spec.Object = object;
-        auto* editor = static_cast<TBasicObjectEdit*>(static_cast<TBasicEditor*>(WindowServices.MakeEditor(spec)));
+        auto* editor = dynamic_cast<TBasicObjectEdit*>(static_cast<TBasicEditor*>(WindowServices.MakeEditor(spec)));
         editor->CreateControls();
         return editor;
     }
