@@ -35,3 +35,12 @@ void InstallEditorServices() {
         if (TBasicEditor::IsLiving(editor)) static_cast<TBasicEditor*>(editor)->Free();
     };
 }
+
+void RemoveEditorServices() {
+    WindowServices.OnShowAllowedClasses = nullptr;
+    WindowServices.OnSelObject = nullptr;
+    WindowServices.OnSelNode = nullptr;
+    WindowServices.OnMakeEditor = nullptr;
+    WindowServices.OnRunEditor = nullptr;
+    WindowServices.OnDestroyEditor = nullptr;
+}

@@ -3,3 +3,5 @@
 #pragma once
 
 void InstallEditorServices();
+// Empties the slots InstallEditorServices filled.
+void RemoveEditorServices();

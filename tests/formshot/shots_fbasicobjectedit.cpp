@@ -1,5 +1,7 @@
 // Pictures of the generic object editor, viewing and editing, over an object with ordinary
 // properties, a memo, a nested object and a hosted check list.
+#include <filesystem>
+
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 
@@ -9,6 +11,7 @@
 #include "Comctrls.h"
 #include "Fbasicobjectedit.h"
 #include "Formshots.h"
+#include "Globalmgr.h"
 #include "User.h"
 
 namespace {
@@ -82,8 +85,26 @@ public:
     TBasicClass GetClass() const override { return bcIncidencia; }
 };
 
+// The managers keep their defaults in an environment file of the picture's own.
+class TShotEnvironment {
+public:
+    TShotEnvironment() : m_Old(GlobalMgr->GetFileEnv()) {
+        m_File = (std::filesystem::temp_directory_path() / "formshot-editor-env.xml").string();
+        std::filesystem::remove(m_File);
+        GlobalMgr->SetFileEnv(m_File);
+    }
+    ~TShotEnvironment() {
+        GlobalMgr->SetFileEnv(m_Old);
+        std::filesystem::remove(m_File);
+    }
+
+private:
+    std::string m_Old, m_File;
+};
+
 QImage Editor(bool editing, int page) {
     TUser().StartAutomatization();
+    TShotEnvironment environment;
     TShotMgrC manager;
     TShotSample sample;
     sample.SetRef(12);

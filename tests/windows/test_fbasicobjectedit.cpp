@@ -9,6 +9,7 @@
 #include "Comctrls.h"
 #include "Fbasicobjectedit.h"
 #include "Globalmgr.h"
+#include "Editorservicesscope.h"
 #include "Guitest.h"
 
 using namespace clienttest;
@@ -21,6 +22,7 @@ void DeletePending() {
 
 class ObjectEditTest : public GuiTest {
 protected:
+    ScopedEditorServices services;
     void SetUp() override {
         GuiTest::SetUp();
         MessagesMgr->PopMessages();
@@ -234,6 +236,7 @@ private:
 
 class PagesTest : public GuiTest {
 protected:
+    ScopedEditorServices services;
     // The editor takes the object again now that its class has a client manager.
     static void SetObjectAgain(TBasicObjectEdit* e, TBasicObject* object) { e->SetObject(object, true); }
     ScopedClassLists lists{bcIncidencia, bcCalendario};
@@ -334,6 +337,7 @@ private:
 
 class LinkTest : public GuiTest {
 protected:
+    ScopedEditorServices services;
     ScopedEnvironment env;
     ScopedClassLists lists{bcPlaza, bcCalendario};
     TMemModelMgr calendars{bcCalendario};

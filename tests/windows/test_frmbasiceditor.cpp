@@ -16,6 +16,7 @@
 #include "Comctrls.h"
 #include "Frmbasiceditor.h"
 #include "Globalmgr.h"
+#include "Editorservicesscope.h"
 #include "Guitest.h"
 #include "Messagesmgr.h"
 #include "User.h"
@@ -56,6 +57,7 @@ void DeletePending() {
 
 class BasicEditorTest : public GuiTest {
 protected:
+    ScopedEditorServices services;
     void TearDown() override {
         for (QPointer<TBasicEditor>& e : made)
             if (e && TBasicEditor::IsLiving(e.data())) e->Free();
@@ -408,6 +410,7 @@ TEST_F(BasicEditorTest, ModalEditorStaysOpenOnCancelInTheQuestion) {
 
 class AllowedClassListTest : public GuiTest {
 protected:
+    ScopedEditorServices services;
     void SetUp() override {
         GuiTest::SetUp();
         TUser().StartAutomatization();
