@@ -74,6 +74,7 @@ TEditPropertiesAutom::~TEditPropertiesAutom() {
         m_Grid->OnMouseMove = nullptr;
         m_Grid->OnDrawCell = nullptr;
         m_Grid->removeEventFilter(this);
+        m_Grid->viewport()->removeEventFilter(this);
     }
     delete m_Button.data();
     delete m_Edit.data();
@@ -139,6 +140,9 @@ void TEditPropertiesAutom::iEndShow() {
     };
     grid->removeEventFilter(this);
     grid->installEventFilter(this);
+    // A scroll bar coming or going changes the client width without resizing the grid.
+    grid->viewport()->removeEventFilter(this);
+    grid->viewport()->installEventFilter(this);
     evResizeGrid();
 }
 
@@ -489,6 +493,8 @@ bool TEditPropertiesAutom::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyRelease)
             TApplication::Guard([&] { evGridKeyUp(static_cast<QKeyEvent*>(event)->key()); });
         if (event->type() == QEvent::Resize) evResizeGrid();
+    } else if (m_Grid && watched == m_Grid->viewport() && event->type() == QEvent::Resize) {
+        evResizeGrid();
     }
     return QObject::eventFilter(watched, event);
 }

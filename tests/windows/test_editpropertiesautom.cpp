@@ -7,11 +7,13 @@
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "../client/Clienttestsupport.h"
 #include "Editpropertiesautom.h"
 #include "Fecha.h"
+#include "Frmeditpropiedad.h"
 #include "Frmselcolor.h"
 #include "Frmseldatetime.h"
 #include "Guitest.h"
@@ -47,6 +49,8 @@ public:
     void SetDay(const TDateTime& v) { m_Day = v; }
     TDateTime GetWhen() const { return m_When; }
     void SetWhen(const TDateTime& v) { m_When = v; }
+    TDuration GetLength() const { return m_Length; }
+    void SetLength(const TDuration& v) { m_Length = v; }
     TFecha GetStart() const { return m_Start; }
     void SetStart(const TFecha& v) { m_Start = v; }
 
@@ -72,6 +76,8 @@ protected:
         add(new AutomaticProperty<TDateTime>(utFecha, "DAY", &TRowSample::GetDay, &TRowSample::SetDay), "Día");
         add(new AutomaticProperty<TDateTime>(utFechaHora, "WHEN", &TRowSample::GetWhen, &TRowSample::SetWhen),
             "Momento");
+        add(new AutomaticProperty<TDuration>(utDuracion, "LENGTH", &TRowSample::GetLength, &TRowSample::SetLength),
+            "Duración");
         add(new AutomaticProperty<TFecha>(utTFecha, "START", &TRowSample::GetStart, &TRowSample::SetStart), "Inicio");
     }
 
@@ -81,6 +87,7 @@ private:
     bool m_Flag = false;
     TDateTime m_Day, m_When;
     TFecha m_Start;
+    TDuration m_Length;
 };
 
 class PropertyGridWindowTest : public GuiTest {
@@ -241,6 +248,22 @@ TEST_F(PropertyGridWindowTest, AcceptingTheDayOrMomentAlreadyHeldIsNoChange) {
     props->evOnButtonClick(props->Button());
     EXPECT_EQ(sample.GetStart().AsDateTime().Val(), EncodeDate(2026, 3, 5).Val());
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(PropertyGridWindowTest, ADurationInAUnitThatDoesNotLoadWritesNothing) {
+    sample.SetLength(TDuration(7200));
+    props->Show(grid, &sample);
+    Select("LENGTH");
+    runner.Form([](TForm& form) {
+        auto& dialog = static_cast<TEditPropiedad&>(form);
+        EXPECT_EQ(dialog.Caption(), "Duración");
+        EXPECT_EQ(dialog.edValue->text().toStdString(), "2"); // hours
+        dialog.edValue->setText("3");
+        dialog.butAceptar->click();
+    });
+    props->evOnButtonClick(props->Button());
+    EXPECT_EQ(sample.GetLength().Value(), 7200);
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(PropertyGridWindowTest, LabelColumnFitsTheLabelsAndTheValueColumnTheRest) {

@@ -199,6 +199,9 @@ public:
     void SetMask(const int32_t& v) { m_Mask = v; }
     TAutomaticObject* GetInner() { return &m_Inner; }
     void SetInner(TAutomaticObject*&) {}
+    TObjectRefList GetIds() const { return m_Ids; }
+    void SetIds(const TObjectRefList& v) { m_Ids = v; }
+    TObjectRefList m_Ids{3, 4};
     TTestObject m_Inner{bcCalendario};
 
     static inline int HookCalls = 0;
@@ -227,6 +230,9 @@ protected:
         inner->m_Label = "Calendario";
         inner->m_Class = bcCalendario;
         AddAutomaticProperty(bcIncidencia, inner);
+        auto* ids = new AutomaticProperty<TObjectRefList>(utListaIDs, "IDS", &TPaged::GetIds, &TPaged::SetIds);
+        ids->m_Label = "Lista";
+        AddAutomaticProperty(bcIncidencia, ids);
     }
 
 private:
@@ -262,8 +268,10 @@ TEST_F(PagesTest, PagesComeWithTheFirstMemoOrHostedViewAndAreReused) {
     EXPECT_EQ(memo->toPlainText(), "línea uno");
     EXPECT_TRUE(memo->isReadOnly()); // viewing
     EXPECT_EQ(TPaged::HookCalls, 1);
-    // Neither the memo nor the hosted property takes a row.
-    EXPECT_EQ(e->Properties()->RowOf(TAutomaticObject::GetProperty(bcIncidencia, "NOTES")), -1);
+    // Neither the memo nor the hosted property takes a row; a list of identifiers without a view
+    // is shown nowhere.
+    for (const char* key : {"NOTES", "MASK", "IDS"})
+        EXPECT_EQ(e->Properties()->RowOf(TAutomaticObject::GetProperty(bcIncidencia, key)), -1) << key;
 
     e->iRefreshControls();
     EXPECT_EQ(pages->count(), 4);
@@ -355,10 +363,14 @@ TEST_F(LinkTest, APressOnALinksTextOpensTheLinkedObjectReadOnly) {
     const int row = pages->RowOf(TAutomaticObject::GetProperty(bcPlaza, "CAL"));
     ASSERT_GT(row, 0);
     const TRect cell = e->eMainGrid->CellRect(1, row);
-    // Selecting the row (keys, a click beside the text) opens nothing.
+    // Selecting the row (keys, a click beside the text) opens nothing; only the text shows the hand.
     e->eMainGrid->SetRow(row);
     pages->evOnMouseDown(cell.Right - 2, cell.Top + 3);
     EXPECT_TRUE(runner.Forms().empty());
+    pages->evOnMouseMove(cell.Right - 2, cell.Top + 3);
+    EXPECT_EQ(e->eMainGrid->Cursor(), crDefault);
+    pages->evOnMouseMove(cell.Left + 4, cell.Top + 3);
+    EXPECT_EQ(e->eMainGrid->Cursor(), crHandPoint);
 
     bool editHidden = false;
     runner.Form([&](TForm& form) {
