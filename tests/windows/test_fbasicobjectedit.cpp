@@ -243,6 +243,7 @@ private:
 class PagesTest : public GuiTest {
 protected:
     ScopedEditorServices services;
+    ScopedEnvironment env; // the managers made here keep their defaults in it
     // The editor takes the object again now that its class has a client manager.
     static void SetObjectAgain(TBasicObjectEdit* e, TBasicObject* object) { e->SetObject(object, true); }
     ScopedClassLists lists{bcIncidencia, bcCalendario};
