@@ -79,7 +79,6 @@ void TBasicObjectEdit::CreateControls() {
     m_Work = m_Object;
     iUpDateCaption();
     SetActiveControl(eMainGrid, "");
-    iUpDateCaption();
     if (m_Work) m_Work->Prepare();
     m_Pages->Show(eMainGrid, m_Work);
     m_Pages->CaptureOnChange([this](void*) { evChanged(this); });
@@ -166,8 +165,11 @@ void TBasicObjectEdit::iRefreshControls() {
 }
 
 void TBasicObjectEdit::iRefreshObject() {
-    // The working copy takes the stored values again.
-    if (m_Work && m_Object && m_Work != m_Object) m_Work->CopyFrom(*m_Object, true);
+    // The working copy drops its changes and takes the object's values again.
+    if (!m_Work || !m_Object || m_Work == m_Object) return;
+    m_Work->Cancel();
+    m_Work->CopyFrom(*m_Object, true);
+    m_Work->Prepare();
     iRefreshControls();
 }
 

@@ -89,6 +89,21 @@ TEST_F(ObjectEditTest, ExistingObjectIsEditedOnALockedCopyThatCancelGivesBack) {
     client.UnloadObject(2, false);
 }
 
+TEST_F(ObjectEditTest, RefreshGivesTheCopyTheObjectsValuesAgain) {
+    model.Add(10, "PAGADA");
+    TBasicObjectEdit* e = Open(client.GetObjectA(10, true));
+    e->Edit(4);
+    e->WorkObject()->SetCode("CAMBIADA");
+    e->evChanged(nullptr);
+    runner.Box(IDYES);
+    e->Act_RefreshExecute();
+    EXPECT_EQ(e->WorkObject()->GetCode(), "PAGADA");
+    EXPECT_EQ(e->eMainGrid->Cells(1, RowOf(e, "CODEX")), "PAGADA");
+    e->But_CancelClick();
+    DeletePending();
+    client.UnloadObject(10, false);
+}
+
 TEST_F(ObjectEditTest, ALockedObjectIsOnlyShown) {
     model.Add(3, "PERM");
     ASSERT_TRUE(model.LockObject(3));
