@@ -166,3 +166,40 @@ TEST_F(SelObjectTest, OpensAtTheMouseLessTenInsideTheWorkArea) {
 }
 
 } // namespace
+
+// The node picker over a classification stored in a test database.
+#include "../client/Clientdbsupport.h"
+
+namespace {
+
+class PickerNodesTest : public clienttest::ClientDbTest {
+protected:
+    void TearDown() override {
+        EXPECT_EQ(Runner().Pending(), 0u);
+        Runner().Reset();
+        WindowServices.PickerClass = 0;
+        clienttest::ClientDbTest::TearDown();
+    }
+};
+
+TEST_F(PickerNodesTest, SelNodeKeepsThePreselectedNodeWhenTheWindowShows) {
+    TClasifyNode* team = NewNode(bcEstructura, "Equipo");
+    TClasifyNode* shift = NewNode(team->GetRef(), "Turno A");
+    ClasifyC->LoadObjects();
+    Runner().Form([](TForm& form) {
+        auto& picker = static_cast<TSelObject&>(form);
+        EXPECT_TRUE(picker.NodeMode());
+        EXPECT_EQ(picker.tvCategory->Count(), 3u);
+        ASSERT_NE(picker.tvCategory->Selected(), nullptr);
+        EXPECT_EQ(TTreeView::Text(picker.tvCategory->Selected()), "Turno A");
+        picker.Edit->setText("Turno A"); // the search box enables accepting in node mode
+        picker.But_Elegir->click();
+    });
+    int32_t id = -shift->GetRef();
+    std::string text;
+    EXPECT_TRUE(TSelObject::SelNode("Estructura", bcEstructura, id, text));
+    EXPECT_EQ(id, shift->GetRef());
+    EXPECT_EQ(text, "Turno A");
+}
+
+} // namespace
