@@ -17,6 +17,7 @@
 #include "Frmselcolor.h"
 #include "Frmseldatetime.h"
 #include "Guitest.h"
+#include "Physicalproperty.h"
 
 using namespace clienttest;
 
@@ -49,6 +50,12 @@ public:
     void SetDay(const TDateTime& v) { m_Day = v; }
     TDateTime GetWhen() const { return m_When; }
     void SetWhen(const TDateTime& v) { m_When = v; }
+    TPhysicalProperty* GetWeight() { return &m_Weight; }
+    void SetWeight(TPhysicalProperty*& v) {
+        if (v) m_Weight.CopyFrom(v);
+    }
+    bool WeightOk(TPhysicalProperty* const&) { return false; } // refuses every value
+    TPhysicalProperty m_Weight;
     TDuration GetLength() const { return m_Length; }
     void SetLength(const TDuration& v) { m_Length = v; }
     TFecha GetStart() const { return m_Start; }
@@ -76,6 +83,9 @@ protected:
         add(new AutomaticProperty<TDateTime>(utFecha, "DAY", &TRowSample::GetDay, &TRowSample::SetDay), "Día");
         add(new AutomaticProperty<TDateTime>(utFechaHora, "WHEN", &TRowSample::GetWhen, &TRowSample::SetWhen),
             "Momento");
+        add(new AutomaticProperty<TPhysicalProperty*>(utPropiedadFisica, "WEIGHT", &TRowSample::GetWeight,
+                                                      &TRowSample::SetWeight, &TRowSample::WeightOk),
+            "Peso");
         add(new AutomaticProperty<TDuration>(utDuracion, "LENGTH", &TRowSample::GetLength, &TRowSample::SetLength),
             "Duración");
         add(new AutomaticProperty<TFecha>(utTFecha, "START", &TRowSample::GetStart, &TRowSample::SetStart), "Inicio");
@@ -247,6 +257,18 @@ TEST_F(PropertyGridWindowTest, AcceptingTheDayOrMomentAlreadyHeldIsNoChange) {
     });
     props->evOnButtonClick(props->Button());
     EXPECT_EQ(sample.GetStart().AsDateTime().Val(), EncodeDate(2026, 3, 5).Val());
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(PropertyGridWindowTest, APhysicalValueIsSetOnTheValueItselfWithoutItsCheck) {
+    Select("WEIGHT");
+    runner.Form([](TForm& form) {
+        auto& dialog = static_cast<TEditPropiedad&>(form);
+        dialog.edValue->setText("4.5");
+        dialog.butAceptar->click();
+    });
+    props->evOnButtonClick(props->Button());
+    EXPECT_EQ(sample.m_Weight.GetValue(), 4.5);
     EXPECT_EQ(changes, 1);
 }
 
