@@ -10,6 +10,7 @@
 
 #include "Clientfactories.h"
 #include "Controls.h"
+#include "Editorservices.h"
 #include "Encoding.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
@@ -34,6 +35,7 @@ void QtProcessMessages() {
 void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
+    InstallEditorServices();
 }
 
 } // namespace
