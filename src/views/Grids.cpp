@@ -296,6 +296,8 @@ void TStringGridModel::SetCounts(int cols, int rows) {
 
 void TStringGridModel::MoveColumn(int, int) {}
 
+void TStringGridModel::MoveRow(int, int) {}
+
 void TStringGridModel::Changed() {
     if (m_Cols > 0 && m_Rows > 0) emit dataChanged(index(0, 0), index(m_Rows - 1, m_Cols - 1));
     if (m_Cols > 0) emit headerDataChanged(Qt::Horizontal, 0, m_Cols - 1);
@@ -328,6 +330,23 @@ void TStringGridCells::MoveColumn(int from, int to) {
             else if (from < to && c > from && c <= to) --c;
             else if (from > to && c >= to && c < from) ++c;
             moved[{at.first, c}] = value;
+        }
+        cells.swap(moved);
+    };
+    mover(m_Texts);
+    mover(m_Objects);
+}
+
+void TStringGridCells::MoveRow(int from, int to) {
+    if (from == to || from < 1 || to < 1 || from > m_Rows || to > m_Rows) return;
+    auto mover = [&](auto& cells) {
+        std::remove_reference_t<decltype(cells)> moved;
+        for (auto& [at, value] : cells) {
+            int r = at.first;
+            if (r == from) r = to;
+            else if (from < to && r > from && r <= to) --r;
+            else if (from > to && r >= to && r < from) ++r;
+            moved[{r, at.second}] = value;
         }
         cells.swap(moved);
     };
@@ -793,6 +812,12 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
 } // namespace
 
 void TStringGrid::iMouseDown(QMouseEvent* event, QPoint client) {
+    m_RowDrag = -1;
+    if ((Options() & goRowMoving) && event->button() == Qt::LeftButton) {
+        int col, row;
+        MouseToCell(client.x(), client.y(), col, row);
+        if (col >= 0 && col < FixedCols() && row >= 1) m_RowDrag = row;
+    }
     if (!OnMouseDown) return;
     TApplication::Guard([&] {
         OnMouseDown(this, ButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), client.x(),
@@ -807,6 +832,16 @@ void TStringGrid::iMouseMove(QMouseEvent* event, QPoint client) {
 }
 
 void TStringGrid::iMouseUp(QMouseEvent* event, QPoint client) {
+    if (m_RowDrag >= 1 && event->button() == Qt::LeftButton) {
+        const int from = m_RowDrag;
+        m_RowDrag = -1;
+        int col, row;
+        MouseToCell(client.x(), client.y(), col, row);
+        if (row >= 1 && row != from) {
+            iRowDragged(from, row);
+            return;
+        }
+    }
     if (!OnMouseUp) return;
     TApplication::Guard([&] {
         OnMouseUp(this, ButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), client.x(),
@@ -828,6 +863,14 @@ void TStringGrid::iColumnDragged(int from, int to) {
     m_Model->MoveColumn(from, to);
     if (OnColumnMoved) TApplication::Guard([&] { OnColumnMoved(this, from, to); });
     m_Model->Changed();
+}
+
+void TStringGrid::iRowDragged(int from, int to) {
+    if (from < 1 || to < 1 || from == to || from >= RowCount() || to >= RowCount()) return;
+    m_Model->MoveRow(from, to);
+    if (OnRowMoved) TApplication::Guard([&] { OnRowMoved(this, from, to); });
+    m_Model->Changed();
+    viewport()->update();
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
