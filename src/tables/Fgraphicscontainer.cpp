@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -357,6 +358,7 @@ void TGraphicContainer::MostrarListaValores(TColumna* columna, const TRelaciones
     const bool incluir = IncluirSeleccion(relaciones);
     Ppm_IncluirSel->Checked = incluir;
     Ppm_ExcluirSel->Checked = !incluir;
+    int anchoTextos = 0;
     for (const auto& [texto, numero] : columna->GetListaValores()) {
         // The empty value (cells without one) is shown by name; its key stays the empty text.
         auto* item = new QListWidgetItem(texto.empty() ? QString("(vacío)") : ToQ(texto), CLBTmp);
@@ -365,12 +367,16 @@ void TGraphicContainer::MostrarListaValores(TColumna* columna, const TRelaciones
         item->setData(kNumeroRole, numero);
         item->setData(kValorRole, ToQ(texto));
         item->setSizeHint(QSize(0, kAltoFilaLista));
+        anchoTextos = std::max(anchoTextos, CLBTmp->fontMetrics().horizontalAdvance(item->text()));
     }
+    // The check box, the margins and a scroll bar beside the longest value.
+    anchoTextos += 28 + CLBTmp->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 
     // Under the title cell, no taller than the room the grid leaves under the title; the
     // buttons share the title cell.
     const QPoint origen = grid->ClientOrigin();
-    m_Geometria = GeometriaListaValores(celda, origen.x(), origen.y(), CLBTmp->count(), grid->height());
+    m_Geometria = GeometriaListaValores(celda, origen.x(), origen.y(), CLBTmp->count(), grid->height(), anchoTextos,
+                                        grid->width() - origen.x() - celda.Left - kSombraLista - 1);
     const TRect& l = m_Geometria.Lista;
     CLBTmp->setGeometry(l.Left, l.Top, l.Right - l.Left, std::max(0, m_Geometria.AltoMostrado()));
     m_MarcoLista->setGeometry(CLBTmp->geometry().adjusted(-1, -1, 1 + kSombraLista, 1 + kSombraLista));

@@ -53,7 +53,7 @@ TPropertiesDlg::TPropertiesDlg(QWidget* owner, TMemoryTable* table) : TForm(owne
     Grid->SetFixedCols(1);
     Grid->SetDefaultColWidth(50);
     Grid->SetDefaultRowHeight(18);
-    const int anchos[] = {12, 96, 40, 42, 56};
+    const int anchos[] = {12, 96, 40, 42, 64}; // "Congelada" whole
     for (int c = 0; c < 5; ++c) Grid->SetColWidths(c, anchos[c]);
     Grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goRowMoving);
     Grid->OnDrawCell = [this](QObject*, int col, int row, TRect rect, unsigned) { iDrawCell(col, row, rect); };

@@ -101,7 +101,8 @@ TDlgFiltros::TDlgFiltros(QWidget* owner, TMemoryTable* table) : TForm(owner), m_
     Grid->SetRowCount(2);
     Grid->SetDefaultColWidth(70);
     Grid->SetDefaultRowHeight(18);
-    const int anchos[] = {97, 68, 56, 54, 65};
+    // Wide enough for "Flag interno" and the usual values.
+    const int anchos[] = {97, 68, 70, 54, 82};
     for (int c = 0; c < 5; ++c) Grid->SetColWidths(c, anchos[c]);
     Grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goColSizing);
 

@@ -24,7 +24,8 @@ int TGeometriaListaValores::AltoMostrado() const {
     return std::max(kAltoFilaLista, alto - alto % kAltoFilaLista);
 }
 
-TGeometriaListaValores GeometriaListaValores(const TRect& celda, int origenX, int origenY, int items, int altoGrid) {
+TGeometriaListaValores GeometriaListaValores(const TRect& celda, int origenX, int origenY, int items, int altoGrid,
+                                             int anchoTextos, int anchoMaximo) {
     TGeometriaListaValores g;
     const int anchoCelda = celda.Right - celda.Left;
     const int altoCelda = celda.Bottom - celda.Top;
@@ -33,7 +34,9 @@ TGeometriaListaValores GeometriaListaValores(const TRect& celda, int origenX, in
     if (alto + altoCelda > altoGrid) alto = altoGrid - altoCelda - 12;
     const int left = origenX + celda.Left;
     const int top = origenY + celda.Bottom;
-    g.Lista = TRect{left, top, left + anchoCelda + 4, top + alto};
+    int anchoLista = std::max(anchoCelda + 4, anchoTextos);
+    if (anchoMaximo > 0 && anchoLista > anchoMaximo) anchoLista = std::max(anchoCelda + 4, anchoMaximo);
+    g.Lista = TRect{left, top, left + anchoLista, top + alto};
 
     const int ancho = (anchoCelda + 4) / 3 - 1;
     const int arriba = origenY + celda.Top + 1;

@@ -31,8 +31,11 @@ struct TGeometriaListaValores {
 };
 
 // `celda`: the title cell in the grid's client coordinates; `origenX`, `origenY`: where the
-// client area starts inside the grid; `altoGrid`: the grid's height.
-TGeometriaListaValores GeometriaListaValores(const TRect& celda, int origenX, int origenY, int items, int altoGrid);
+// client area starts inside the grid; `altoGrid`: the grid's height. The list is as wide as the
+// cell and 4 pixels more, or `anchoTextos` when its values need more room (never wider than
+// `anchoMaximo` when that is above 0).
+TGeometriaListaValores GeometriaListaValores(const TRect& celda, int origenX, int origenY, int items, int altoGrid,
+                                             int anchoTextos = 0, int anchoMaximo = 0);
 
 // The list opens on "Incluir selección" unless the column's first condition is not "igual a".
 bool IncluirSeleccion(const TRelacionesAtomicas& relaciones);

@@ -38,6 +38,10 @@ TEST(ListaValores, GeometryUnderTheTitleCell) {
             EXPECT_EQ(g.AltoMostrado(), c.mostrado) << c.items;
         }
     }
+    // Values wider than the cell widen the list, as far as the grid lets them.
+    EXPECT_EQ(GeometriaListaValores(celda, 1, 1, 2, 400, 150, 0).Lista.Right, 41 + 150);
+    EXPECT_EQ(GeometriaListaValores(celda, 1, 1, 2, 400, 150, 120).Lista.Right, 41 + 120);
+    EXPECT_EQ(GeometriaListaValores(celda, 1, 1, 2, 400, 150, 50).Lista.Right, 41 + 100);
     const TGeometriaListaValores g = GeometriaListaValores(celda, 1, 1, 5, 400);
     EXPECT_EQ(Lados(g.Aceptar), (std::vector<int>{42, 2, 74, 21}));
     EXPECT_EQ(Lados(g.Invertir), (std::vector<int>{74, 2, 106, 21}));

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -336,8 +337,20 @@ TEST_F(GridCommands, ToolbarCodes) {
     for (const char* z : {"Norte", "Sur"}) t.SetDato(t.AddFila(), 0, z);
     t.GridRefresh(false);
     EnFormulario<TDlgFiltros>([](TDlgFiltros& d) {
-        d.SetFiltrosEditados({TFiltroAplicado("Sur", TFiltros{{"Zona", {{"Sur", TRelacionAtomica()}}}})}, 0);
-        d.Aceptar();
+        d.CB_Historia->setEditText("Sur");
+        d.GridSelectCell(0, 1);
+        d.GridSelectCell(0, 1);
+        d.CBEditor->setCurrentIndex(d.CBEditor->findText("Zona"));
+        d.CBEditorExit();
+        d.GridSelectCell(1, 1);
+        d.GridSelectCell(1, 1);
+        d.CBEditor->setCurrentIndex(0); // igual a
+        d.CBEditorExit();
+        d.GridSelectCell(2, 1);
+        d.GridSelectCell(2, 1);
+        d.bEdit->setText("Sur");
+        d.bEditExit();
+        d.But_Aceptar->click();
     });
     host->But_EditFiltro->click();
     EXPECT_EQ(Filtros(), (Textos{"Sur"}));
