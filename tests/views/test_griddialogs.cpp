@@ -331,7 +331,8 @@ TEST_F(FilterEditor, InsertCloneDeleteAndTheirQuestions) {
     dlg->But_EliminarClick();
     EXPECT_EQ(dlg->GetHistoria().size(), 1u);
 
-    // Cancelar: the table keeps its history.
+    // Cancelar after an edit: the table keeps its history.
+    Elegir(2, 1, "Norte");
     dlg->But_Can->click();
     EXPECT_EQ(dlg->ModalResult(), mrCancel);
     EXPECT_TRUE(dlg->GetModificado()); // the grid table re-applies its own filter
