@@ -358,17 +358,30 @@ void TGraphicContainer::MostrarListaValores(TColumna* columna, const TRelaciones
     const bool incluir = IncluirSeleccion(relaciones);
     Ppm_IncluirSel->Checked = incluir;
     Ppm_ExcluirSel->Checked = !incluir;
-    int anchoTextos = 0;
+    // Items are made first and added one by one (an item made with its list as parent costs a
+    // look through the whole list). Only the longest texts are measured.
+    size_t largo = 0;
+    std::vector<QListWidgetItem*> largos;
     for (const auto& [texto, numero] : columna->GetListaValores()) {
         // The empty value (cells without one) is shown by name; its key stays the empty text.
-        auto* item = new QListWidgetItem(texto.empty() ? QString("(vacío)") : ToQ(texto), CLBTmp);
+        const QString q = ToQ(texto);
+        auto* item = new QListWidgetItem(texto.empty() ? QString("(vacío)") : q);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(relaciones.count(texto) ? Qt::Checked : Qt::Unchecked);
         item->setData(kNumeroRole, numero);
-        item->setData(kValorRole, ToQ(texto));
+        item->setData(kValorRole, q);
         item->setSizeHint(QSize(0, kAltoFilaLista));
-        anchoTextos = std::max(anchoTextos, CLBTmp->fontMetrics().horizontalAdvance(item->text()));
+        CLBTmp->addItem(item);
+        const size_t n = size_t(item->text().size());
+        if (n > largo) {
+            largo = n;
+            largos.clear();
+        }
+        if (n == largo && largos.size() < 64) largos.push_back(item);
     }
+    int anchoTextos = 0;
+    for (QListWidgetItem* item : largos)
+        anchoTextos = std::max(anchoTextos, CLBTmp->fontMetrics().horizontalAdvance(item->text()));
     // The check box, the margins and a scroll bar beside the longest value.
     anchoTextos += 28 + CLBTmp->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 
