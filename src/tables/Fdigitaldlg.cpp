@@ -60,6 +60,7 @@ TSelectDiscretizacion::TSelectDiscretizacion(QWidget* owner, TGridTable* table) 
     Ed_Precision->setRange(0, 6);
     Ed_Precision->setValue(2);
     auto* numeros = new QHBoxLayout(TS_Numeros);
+    numeros->setContentsMargins(6, 3, 6, 3);
     numeros->addWidget(new QLabel("Intervalos:", TS_Numeros));
     numeros->addWidget(Ed_Intervalos);
     numeros->addSpacing(12);
@@ -72,6 +73,7 @@ TSelectDiscretizacion::TSelectDiscretizacion(QWidget* owner, TGridTable* table) 
     RG_Agrupacion->setObjectName("RG_Agrupacion");
     Agrupacion = new QButtonGroup(this);
     auto* grupos = new QHBoxLayout(RG_Agrupacion);
+    grupos->setContentsMargins(6, 2, 6, 2);
     const char* agrupar[] = {"días", "semanas", "meses"};
     for (int i = 0; i < 3; ++i) {
         auto* rb = new QRadioButton(agrupar[i], RG_Agrupacion);
@@ -84,6 +86,7 @@ TSelectDiscretizacion::TSelectDiscretizacion(QWidget* owner, TGridTable* table) 
     fechas->addWidget(RG_Agrupacion);
     PageControl->addTab(TS_Numeros, "Intervalos numéricos");
     PageControl->addTab(TS_Fechas, "Intervalos de fechas");
+    PageControl->setMaximumHeight(84);
 
     RB_SumarItems = new QRadioButton("Frecuencia", this);
     RB_SumarItems->setObjectName("RB_SumarItems");

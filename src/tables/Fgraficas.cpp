@@ -122,8 +122,11 @@ public:
     }
 
 protected:
-    void drawForeground(QPainter* painter, const QRectF& rect) override {
-        QChartView::drawForeground(painter, rect);
+    // Under the chart's items: its background, then the bars, so that lines and points of
+    // other series stay in sight over the bars.
+    void drawBackground(QPainter* painter, const QRectF& rect) override {
+        QChartView::drawBackground(painter, rect);
+        painter->fillRect(chart()->geometry(), m_Ventana->m_Fondo);
         m_Ventana->iPintarBarras(painter);
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -242,7 +245,8 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
     fondo.setCoordinateMode(QGradient::ObjectBoundingMode);
     fondo.setColorAt(0, Qt::white);
     fondo.setColorAt(1, ToQColor(16744576));
-    m_Chart->setBackgroundBrush(fondo);
+    m_Fondo = QBrush(fondo);
+    m_Chart->setBackgroundVisible(false);
     m_Chart->setPlotAreaBackgroundVisible(false);
     m_Chart->legend()->setAlignment(Qt::AlignRight);
     m_EjeX = new QCategoryAxis;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <QBrush>
 #include <QPointer>
 
 #include "Forms.h"
@@ -131,4 +132,5 @@ private:
     QValueAxis* m_EjeX;
     QValueAxis* m_EjeY;
     TTablaValoresModel* m_Tabla;
+    QBrush m_Fondo;
 };

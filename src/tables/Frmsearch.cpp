@@ -97,6 +97,7 @@ bool TSearchDlg::iTieneFilas() const {
 
 void TSearchDlg::Buscar(int columna, bool elegirColumna) {
     m_Memos = false;
+    const QSignalBlocker bloqueo(CB_Columnas);
     CB_Columnas->clear();
     if (TGridTable* t = GetTabla()) {
         for (const TColumnaBusqueda& c : ColumnasBusqueda(*t)) CB_Columnas->addItem(ToQ(c.Etiqueta), c.Indice);
@@ -110,10 +111,11 @@ void TSearchDlg::Buscar(int columna, bool elegirColumna) {
         CB_Columnas->setCurrentIndex(ItemInicialBusqueda(lista, columna, etiqueta));
     }
     CB_Columnas->setEnabled(elegirColumna && iTieneFilas());
-    connect(CB_Columnas, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { edTextoChange(); }); },
-            Qt::UniqueConnection);
-    connect(edTexto, &QLineEdit::textChanged, this, [this] { Guard([this] { edTextoChange(); }); },
-            Qt::UniqueConnection);
+    if (!m_Conectado) {
+        m_Conectado = true;
+        connect(CB_Columnas, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { edTextoChange(); }); });
+        connect(edTexto, &QLineEdit::textChanged, this, [this] { Guard([this] { edTextoChange(); }); });
+    }
     Show();
 }
 

@@ -57,4 +57,5 @@ private:
     TGridTable* m_Table;
     QPointer<TGraphicContainer> m_Vive;   // gone with the grid table
     bool m_Memos = false;
+    bool m_Conectado = false;
 };
