@@ -1,6 +1,7 @@
 #include "Rutinasgraficas.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "Memorytable.h"
@@ -135,9 +136,31 @@ std::string RechazoMaximo(double nuevoMin, double nuevoMax, double columnaMin) {
 // ---------------------------------------------------------------------------------------------
 // Chart data
 
+namespace {
+
+// The text as a number, as the platform's conversion reads it. Plain decimals ("-12.5") are
+// read at once; texts that cannot start a number are refused without building anything.
+bool LeerX(const std::string& texto, double& x) {
+    const char* p = texto.data();
+    const char* fin = p + texto.size();
+    bool llano = p != fin;
+    for (const char* c = p; c != fin && llano; ++c) llano = (*c >= '0' && *c <= '9') || *c == '.' || (*c == '-' && c == p);
+    if (llano) {
+        const auto [resto, error] = std::from_chars(p, fin, x, std::chars_format::fixed);
+        if (error == std::errc() && resto == fin) return std::isfinite(x);
+    }
+    const char primero = texto.empty() ? '\0' : texto[0];
+    if (!((primero >= '0' && primero <= '9') || primero == '-' || primero == '+' || primero == '.' || primero == ' ' ||
+          primero == '\t'))
+        return false;
+    return TryStrToFloat(texto, x) && std::isfinite(x);
+}
+
+} // namespace
+
 void TSerieGrafica::AddPoint(const std::string& texto, double y) {
     double x;
-    if (TryStrToFloat(texto, x) && std::isfinite(x)) Puntos.push_back({x, y, {}, Color});
+    if (LeerX(texto, x)) Puntos.push_back({x, y, {}, Color});
     else Puntos.push_back({double(Puntos.size()), y, texto, Color});
 }
 
