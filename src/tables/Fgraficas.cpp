@@ -217,6 +217,7 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
     PpM_ALineas->OnClick = [this](QObject*) { CambiaEstiloSerie(m_Activa, tsLinea); };
     PpM_APuntos->OnClick = [this](QObject*) { CambiaEstiloSerie(m_Activa, tsPunto); };
     MI_MostrarEscalera->OnClick = [this](QObject*) { MI_MostrarEscaleraClick(); };
+    // The value table's own menu: no control shows it.
     Popup_Datos = new TPopupMenu(this);
     item(Popup_Datos->Items(), "Ocultar tabla")->OnClick = [this](QObject*) { MI_OcultartablaClick(); };
 
@@ -271,7 +272,6 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
     DatosGrid->SetColWidths(0, 72);
     DatosGrid->SetColWidths(1, 60);
     DatosGrid->setMinimumWidth(144);
-    DatosGrid->PopupMenu = Popup_Datos;
     Splitter = new QSplitter(Qt::Horizontal, this);
     Splitter->setObjectName("Splitter");
     Splitter->addWidget(ChartView);
