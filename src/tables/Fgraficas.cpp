@@ -382,36 +382,31 @@ void TGraficas::iRefrescarMenus() {
 
 // --- Series ----------------------------------------------------------------------------------
 
-void TGraficas::AddLineSerie(TParametrosGrafica& parametros, TMultimapStringDouble& valores) {
+std::unique_ptr<TSerieGrafica> TGraficas::iNuevaSerie(const TParametrosGrafica& parametros, TTipoSerie tipo) const {
     auto serie = std::make_unique<TSerieGrafica>();
-    serie->Tipo = tsLinea;
+    serie->Tipo = tipo;
     serie->Titulo = parametros.TituloValor;
     serie->Color = m_Modelo.ColorLibre();
     serie->FechaX = parametros.ClaveFechaHora;
     serie->FechaY = parametros.ValorFechaHora;
+    return serie;
+}
+
+void TGraficas::AddLineSerie(TParametrosGrafica& parametros, TMultimapStringDouble& valores) {
+    auto serie = iNuevaSerie(parametros, tsLinea);
     serie->Puntos.reserve(valores.size());
     for (const auto& [clave, valor] : valores) serie->AddPoint(clave.empty() ? kClaveVacia : clave, valor);
     iAddSerie(std::move(serie), parametros.TituloClave);
 }
 
 void TGraficas::AddBarSerie(TParametrosGrafica& parametros, TMapStringDouble& valores) {
-    auto serie = std::make_unique<TSerieGrafica>();
-    serie->Tipo = tsBarra;
-    serie->Titulo = parametros.TituloValor;
-    serie->Color = m_Modelo.ColorLibre();
-    serie->FechaX = parametros.ClaveFechaHora;
-    serie->FechaY = parametros.ValorFechaHora;
+    auto serie = iNuevaSerie(parametros, tsBarra);
     for (const auto& [clave, valor] : valores) serie->AddPoint(clave.empty() ? kClaveVacia : clave, valor);
     iAddSerie(std::move(serie), parametros.TituloClave);
 }
 
 void TGraficas::AddBarSerie(TParametrosGrafica& parametros, TIntervalosCalculados& intervalos) {
-    auto serie = std::make_unique<TSerieGrafica>();
-    serie->Tipo = tsBarra;
-    serie->Titulo = parametros.TituloValor;
-    serie->Color = m_Modelo.ColorLibre();
-    serie->FechaX = parametros.ClaveFechaHora;
-    serie->FechaY = parametros.ValorFechaHora;
+    auto serie = iNuevaSerie(parametros, tsBarra);
     for (size_t i = 0; i < intervalos.size(); ++i)
         serie->AddPoint(EtiquetaClase(intervalos[i], i, intervalos.size(), parametros.ClaveFechaHora),
                         intervalos[i].Valor);

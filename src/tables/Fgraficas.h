@@ -109,6 +109,7 @@ private:
     friend class TVistaGrafica;
     void InitConfig();
     void AplicarConfiguracion();
+    std::unique_ptr<TSerieGrafica> iNuevaSerie(const TParametrosGrafica& parametros, TTipoSerie tipo) const;
     void iAddSerie(std::unique_ptr<TSerieGrafica> serie, const std::string& tituloEjeX);
     void ActivaHerramientas(int i, const std::string& tituloEjeX);
     void iHerramientas(bool activas);

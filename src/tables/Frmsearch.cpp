@@ -170,23 +170,22 @@ bool TSearchDlg::BuscaAnteriorMemos(const std::string& texto, bool) {
     return false;
 }
 
-void TSearchDlg::edTextoChange() {
+void TSearchDlg::iPasoAdelante(bool desdeActual) {
     TGridTable* t = GetTabla();
     if (!t || !t->GetGrid()) return;
-    const bool hallado = BuscaSiguiente(FromQ(edTexto->text()), false);
+    const std::string texto = FromQ(edTexto->text());
+    const bool hallado = m_Memos && desdeActual ? BuscaSiguienteMemos(texto, true) : BuscaSiguiente(texto, desdeActual);
     TStringGrid* g = t->GetGrid();
     But_Siguiente->setEnabled(hallado && g->Row() < g->RowCount() - 1);
     But_Anterior->setEnabled(g->Row() > 1);
 }
 
+void TSearchDlg::edTextoChange() {
+    iPasoAdelante(false);
+}
+
 void TSearchDlg::But_SiguienteClick() {
-    TGridTable* t = GetTabla();
-    if (!t || !t->GetGrid()) return;
-    const std::string texto = FromQ(edTexto->text());
-    const bool hallado = m_Memos ? BuscaSiguienteMemos(texto, true) : BuscaSiguiente(texto, true);
-    TStringGrid* g = t->GetGrid();
-    But_Siguiente->setEnabled(hallado && g->Row() < g->RowCount() - 1);
-    But_Anterior->setEnabled(g->Row() > 1);
+    iPasoAdelante(true);
 }
 
 void TSearchDlg::But_AnteriorClick() {

@@ -52,6 +52,9 @@ private:
     bool iTieneFilas() const;
     int iColumna() const;
     void iIrAFila(int fila);
+    // Typing (from the start) and "&Siguiente" (from the current row, or the memo step): the
+    // step and the buttons' states after it.
+    void iPasoAdelante(bool desdeActual);
     void iGuardarPosicion();
 
     TGridTable* m_Table;

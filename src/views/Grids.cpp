@@ -320,38 +320,34 @@ void TStringGridCells::SetCounts(int cols, int rows) {
     std::erase_if(m_Objects, fuera);
 }
 
+namespace {
+// Moves the cells of one row or column (`Eje` 0 the row, 1 the column of a (row, col) key) from
+// `from` to `to`, shifting those between.
+template <int Eje, class TCeldas>
+void MoverCeldas(TCeldas& cells, int from, int to) {
+    TCeldas moved;
+    for (auto& [at, value] : cells) {
+        auto clave = at;
+        int& i = std::get<Eje>(clave);
+        if (i == from) i = to;
+        else if (from < to && i > from && i <= to) --i;
+        else if (from > to && i >= to && i < from) ++i;
+        moved[clave] = value;
+    }
+    cells.swap(moved);
+}
+} // namespace
+
 void TStringGridCells::MoveColumn(int from, int to) {
     if (from == to || from < 0 || to < 0 || from >= m_Cols || to >= m_Cols) return;
-    auto mover = [&](auto& cells) {
-        std::remove_reference_t<decltype(cells)> moved;
-        for (auto& [at, value] : cells) {
-            int c = at.second;
-            if (c == from) c = to;
-            else if (from < to && c > from && c <= to) --c;
-            else if (from > to && c >= to && c < from) ++c;
-            moved[{at.first, c}] = value;
-        }
-        cells.swap(moved);
-    };
-    mover(m_Texts);
-    mover(m_Objects);
+    MoverCeldas<1>(m_Texts, from, to);
+    MoverCeldas<1>(m_Objects, from, to);
 }
 
 void TStringGridCells::MoveRow(int from, int to) {
     if (from == to || from < 1 || to < 1 || from > m_Rows || to > m_Rows) return;
-    auto mover = [&](auto& cells) {
-        std::remove_reference_t<decltype(cells)> moved;
-        for (auto& [at, value] : cells) {
-            int r = at.first;
-            if (r == from) r = to;
-            else if (from < to && r > from && r <= to) --r;
-            else if (from > to && r >= to && r < from) ++r;
-            moved[{r, at.second}] = value;
-        }
-        cells.swap(moved);
-    };
-    mover(m_Texts);
-    mover(m_Objects);
+    MoverCeldas<0>(m_Texts, from, to);
+    MoverCeldas<0>(m_Objects, from, to);
 }
 
 std::string TStringGridCells::Cell(int col, int row) const {
