@@ -152,6 +152,19 @@ TEST_F(HostForm, MemoPagesAreOneThirdOfTheGridWithoutThem) {
     EXPECT_FALSE(host->PagesMemo->widget(2)->isEnabled());
 }
 
+TEST_F(HostForm, ToolbarButtonsRaiseTheirKindAndParameter) {
+    Zonas();
+    std::vector<std::pair<int, int>> eventos;
+    host->OnEventos = [&](int tipo, int parametro) { eventos.emplace_back(tipo, parametro); };
+    host->ActivaNavegacionSumas(true);
+    for (QToolButton* b : {host->TB_Insertar, host->TB_Editar, host->TB_Grabar, host->TB_Cancelar, host->TB_Borrar,
+                           host->TB_Refrescar, host->tbFirstMedium, host->tbPriorMedium, host->tbNextMedium,
+                           host->tbLastMedium, host->But_EditFiltro})
+        b->click();
+    EXPECT_EQ(eventos, (std::vector<std::pair<int, int>>{
+                           {0, 0}, {1, 0}, {4, 0}, {2, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 0}, {5, 0}}));
+}
+
 // --- Filter editor --------------------------------------------------------------------------
 
 class FilterEditor : public GridTableTest {
