@@ -400,7 +400,7 @@ TEST_F(GridCommands, ChartsGetTheSeriesOfTheSelection) {
     EXPECT_EQ(horas.TituloEjeX, "Mes");
     EXPECT_TRUE(horas.FechaX);
     EXPECT_FALSE(horas.FechaY);
-    EXPECT_EQ(Puntos(horas), (TPuntos{{"01/01/2006", 10}, {"01/01/2006", 15}, {"01/02/2006", 20}, {"01/03/2006", 250}}));
+    EXPECT_EQ(Puntos(horas), (TPuntos{{"01/01/2006 00:00", 10}, {"01/01/2006 00:00", 15}, {"01/02/2006 00:00", 20}, {"01/03/2006 00:00", 250}}));
     EXPECT_EQ(lineas->GetModelo().Serie(1)->Puntos.size(), 3u); // the null cost is no point
     lineas->Free();
 
