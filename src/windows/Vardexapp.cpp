@@ -10,6 +10,7 @@
 
 #include "Clientfactories.h"
 #include "Controls.h"
+#include "Editorsservices.h"
 #include "Encoding.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
@@ -32,6 +33,7 @@ void QtProcessMessages() {
 // their windows exist.
 void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
+    InstallEditorsServices();
 }
 
 } // namespace
