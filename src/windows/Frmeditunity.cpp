@@ -71,8 +71,9 @@ TEditUnity::TEditUnity(QWidget* owner, int32_t rootId)
     iItem(GridPopupMenu->Items(), "miEliminar", "Eliminar", [this] { m_Units->DelUnity(iRow()); });
     iItem(GridPopupMenu->Items(), "miBuscarUnidad", "Buscar unidad", nullptr);
     cGrid->PopupMenu = GridPopupMenu;
-    MainSplitter->setSizes({220, 440});
-    resize(660, 400);
+    MainPanel->setMinimumWidth(ToolBar->sizeHint().width());
+    MainSplitter->setSizes({300, 440});
+    resize(740, 400);
 }
 
 void TEditUnity::iRefreshOwn() {

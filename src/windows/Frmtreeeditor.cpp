@@ -162,6 +162,7 @@ TTreeEditorForm::TTreeEditorForm(QWidget* owner, std::unique_ptr<TClasifyEditor>
     leftSplit->setStretchFactor(0, 1);
     left->addWidget(leftSplit, 1);
     m_RightPanel = new QWidget(MainSplitter);
+    MainSplitter->setChildrenCollapsible(false);
     MainSplitter->setStretchFactor(1, 1);
 
     ButEditar = iButton("ButEditar", "Editar", "Permite bloquear el nodo de clasificación para su modificación",
@@ -211,7 +212,7 @@ QToolButton* TTreeEditorForm::iButton(const char* name, const char* caption, con
     button->setText(QString::fromUtf8(caption));
     button->setToolTip(QString::fromUtf8(hint));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar->addWidget(button);
+    m_ToolActions[button] = ToolBar->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this, run] { iRun(run); });
     return button;
 }
@@ -302,8 +303,9 @@ void TTreeEditorForm::Refresh() {
     cTreeView->setDragDropMode(e.DragAutomatic() ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
     if (!e.Title().empty()) bLabelClasify->setText(ToQ(e.Title()));
     const TClasifyCommands& c = e.Commands();
-    ButEditar->setVisible(c.Editar);
-    ButCancelEdit->setVisible(c.CancelEdit);
+    // A tool bar shows or hides its buttons through their actions.
+    m_ToolActions[ButEditar]->setVisible(c.Editar);
+    m_ToolActions[ButCancelEdit]->setVisible(c.CancelEdit);
     iCommand(ButAnadir, nullptr, c.Anadir);
     iCommand(ButBorrar, nullptr, c.Borrar);
     iCommand(tbSave, nullptr, c.Save);

@@ -108,6 +108,7 @@ private:
 
     std::unique_ptr<TClasifyEditor> m_Editor;
     std::map<const TNodeItem*, QTreeWidgetItem*> m_Widgets;
+    std::map<QToolButton*, QAction*> m_ToolActions;
     unsigned m_Version = ~0u;
     bool m_Updating = false;
 

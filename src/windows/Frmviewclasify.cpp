@@ -80,8 +80,9 @@ TViewClasify::TViewClasify(QWidget* owner, int32_t rootId, bool)
         if (row >= 0) cGrid->SetRow(row + 1);
     });
     cGrid->PopupMenu = tPopupMenu;
-    MainSplitter->setSizes({240, 420});
-    resize(680, 420);
+    MainPanel->setMinimumWidth(ToolBar->sizeHint().width());
+    MainSplitter->setSizes({340, 400});
+    resize(740, 420);
 }
 
 std::vector<int> TViewClasify::SelectedRows() const {
