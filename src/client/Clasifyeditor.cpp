@@ -576,11 +576,13 @@ void TUnityEditor::InsertUnity() {
         if (MessagesMgr) MessagesMgr->PushException(std::string("EXP - ") + e.what());
     }
     WindowServices.DestroyEditor(editor);
-    // A unit the user did not save is nobody's but this window's.
-    if (!UnityMgrC->UnloadObject(id, false)) {
-        TBasicObjectMgr* model = TBasicObjectMgrC::GetModelMgr(bcUnidadFisica, false);
-        if (!model || !model->ObjectExists(id, true)) delete unit;
-    }
+    // A stored unit that no cache holds goes to the model manager's; one the user did not save
+    // is nobody's but this window's.
+    const bool inClient = UnityMgrC->UnloadObject(id, false);
+    TBasicObjectMgr* model = TBasicObjectMgrC::GetModelMgr(bcUnidadFisica, false);
+    const bool inModel = model && model->ObjectExists(id, true);
+    const bool stored = model && !inModel && model->ObjectExists(id, false) && model->RegisterObject(unit);
+    if (!inClient && !inModel && !stored) delete unit;
     // A unit stored without an announcement shows as well.
     iForceTableUpdate(family->GetRef());
 }

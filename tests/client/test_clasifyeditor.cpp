@@ -418,6 +418,8 @@ protected:
         unit->SetIsBase(true);
         unit->SetFactor(1.0);
         EXPECT_TRUE(UnityC->SaveObject(unit)) << MessagesMgr->GetMessages();
+        // The model manager keeps it; the client lists it.
+        TBasicObjectMgrC::GetModelMgr(bcUnidadFisica, false)->RegisterObject(unit);
         UnityC->RegisterObject(unit);
         return unit;
     }
@@ -452,6 +454,7 @@ TEST_F(UnityEditorTest, FamiliesListTheirUnitsWithTitleAndCommands) {
         unit->SetCode("METRO");
         unit->SetIsBase(true);
         unit->SetFactor(1.0);
+        TBasicObjectMgrC::GetModelMgr(bcUnidadFisica, false)->RegisterObject(unit);
         UnityMgrC->RegisterObject(unit);
         EXPECT_TRUE(UnityMgrC->SaveObject(unit));
     };
