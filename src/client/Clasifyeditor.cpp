@@ -553,6 +553,17 @@ void TUnityEditor::Save() {
     iShowMessages();
 }
 
+void TUnityEditor::iRunEditor(TBasicObjectMgrC* manager, TBasicObject* object, short mode) {
+    TWindowRef editor = nullptr;
+    try {
+        editor = manager->GetEditor(m_Owner, object);
+        WindowServices.RunEditor(editor, mode);
+    } catch (const std::exception& e) {
+        if (MessagesMgr) MessagesMgr->PushException(std::string("EXP - ") + e.what());
+    }
+    WindowServices.DestroyEditor(editor);
+}
+
 TBasicObject* TUnityEditor::iRowUnit(int row) const {
     return row >= 0 && size_t(row) < m_Rows.size() ? m_Rows[size_t(row)].Unit : nullptr;
 }
@@ -568,14 +579,7 @@ void TUnityEditor::InsertUnity() {
     unit->SetFamily(family->GetRef());
     unit->SetBase(UnityMgrC->GetBasicUnity(family->GetRef()));
     const int32_t id = unit->GetRef();
-    TWindowRef editor = nullptr;
-    try {
-        editor = UnityMgrC->GetEditor(m_Owner, unit);
-        WindowServices.RunEditor(editor, 3);
-    } catch (const std::exception& e) {
-        if (MessagesMgr) MessagesMgr->PushException(std::string("EXP - ") + e.what());
-    }
-    WindowServices.DestroyEditor(editor);
+    iRunEditor(UnityMgrC, unit, 3);
     // A stored unit that no cache holds goes to the model manager's; one the user did not save
     // is nobody's but this window's.
     const bool inClient = UnityMgrC->UnloadObject(id, false);
@@ -590,14 +594,7 @@ void TUnityEditor::InsertUnity() {
 void TUnityEditor::EditUnity(int row, bool fromCommand) {
     TBasicObject* unit = iRowUnit(row);
     if (!unit || !UnityMgrC) return;
-    TWindowRef editor = nullptr;
-    try {
-        editor = UnityMgrC->GetEditor(m_Owner, unit);
-        WindowServices.RunEditor(editor, fromCommand ? 4 : 2);
-    } catch (const std::exception& e) {
-        if (MessagesMgr) MessagesMgr->PushException(std::string("EXP - ") + e.what());
-    }
-    WindowServices.DestroyEditor(editor);
+    iRunEditor(UnityMgrC, unit, fromCommand ? 4 : 2);
     iShowMessages();
 }
 
@@ -621,14 +618,7 @@ void TUnityEditor::EditFamily() {
             else
                 property->m_Flags.Include(opReadOnly);
         }
-    TWindowRef editor = nullptr;
-    try {
-        editor = ClasifyMgrC->GetEditor(m_Owner, family);
-        WindowServices.RunEditor(editor, m_Locked ? 4 : 2);
-    } catch (const std::exception& e) {
-        if (MessagesMgr) MessagesMgr->PushException(std::string("EXP - ") + e.what());
-    }
-    WindowServices.DestroyEditor(editor);
+    iRunEditor(ClasifyMgrC, family, m_Locked ? 4 : 2);
 }
 
 void TUnityEditor::evCaptureChanges(void*, TCallbackType type, int16_t group, int64_t value) {

@@ -236,6 +236,8 @@ protected:
     bool iMayAdd() const override;
 
 private:
+    // Builds the object's editor, runs it in the mode and frees it; an error is pushed.
+    void iRunEditor(TBasicObjectMgrC* manager, TBasicObject* object, short mode);
     TBasicObject* iRowUnit(int row) const;
     TClasifyNode* iSelectedNode() const;
 

@@ -53,14 +53,7 @@ TEditUnity::TEditUnity(QWidget* owner, int32_t rootId)
     connect(cGrid, &QAbstractItemView::doubleClicked, this, [this] { iRun([this] { m_Units->EditUnity(iRow(), false); }); });
 
     TClasifyEditor& e = Editor();
-    iItem(MenuEditar, "miEditar", "Editar nodo", [&e] { e.Editar(); }, (Qt::CTRL | Qt::Key_E).toCombined());
-    iItem(MenuEditar, "miCancelEdit", "Cancelar modo de edición", [&e] { e.CancelEdit(); });
-    iItem(MenuEditar, "miAnadir", "Añadir nodo", [&e] { e.Add(); });
-    iItem(MenuEditar, "N1", "-", nullptr);
-    iItem(MenuEditar, "miBorrar", "Borrar nodo seleccionado", [&e] { e.Delete(); });
-    iItem(MenuEditar, "N2", "-", nullptr);
-    iItem(MenuEditar, "miSave", "&Grabar cambios", [&e] { e.Save(); }, (Qt::CTRL | Qt::Key_S).toCombined());
-    iItem(MenuEditar, "miRefresh", "Refrescar familias", [&e] { e.Refresh(); }, Qt::Key_F5)->Default = true;
+    iFillEditMenu("Refrescar familias");
     TreePopupMenu = new TPopupMenu(this);
     iItem(TreePopupMenu->Items(), "miAnadirP", "Añadir nodo", [&e] { e.Add(); });
     iItem(TreePopupMenu->Items(), "miBorrarP", "Borrar nodo seleccionado", [&e] { e.Delete(); });

@@ -228,6 +228,18 @@ TMenuItem* TTreeEditorForm::iItem(TMenuItem* parent, const char* name, const cha
     return item;
 }
 
+void TTreeEditorForm::iFillEditMenu(const char* refreshCaption) {
+    TClasifyEditor& e = *m_Editor;
+    iItem(MenuEditar, "miEditar", "Editar nodo", [&e] { e.Editar(); }, (Qt::CTRL | Qt::Key_E).toCombined());
+    iItem(MenuEditar, "miCancelEdit", "Cancelar modo de edición", [&e] { e.CancelEdit(); });
+    iItem(MenuEditar, "miAnadir", "Añadir nodo", [&e] { e.Add(); });
+    iItem(MenuEditar, "N1", "-", nullptr);
+    iItem(MenuEditar, "miBorrar", "Borrar nodo seleccionado", [&e] { e.Delete(); });
+    iItem(MenuEditar, "N2", "-", nullptr);
+    iItem(MenuEditar, "miSave", "&Grabar cambios", [&e] { e.Save(); }, (Qt::CTRL | Qt::Key_S).toCombined());
+    iItem(MenuEditar, "miRefresh", refreshCaption, [&e] { e.Refresh(); }, Qt::Key_F5)->Default = true;
+}
+
 void TTreeEditorForm::iRun(const std::function<void()>& run) {
     Guard(run);
     Refresh();

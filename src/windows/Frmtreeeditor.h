@@ -98,6 +98,8 @@ protected:
     TMenuItem* iItem(TMenuItem* parent, const char* name, const char* caption, std::function<void()> run,
                      int shortcut = 0);
     void iRun(const std::function<void()>& run);
+    // The node commands of the "&Editar" menu, refresh (F5) last and default.
+    void iFillEditMenu(const char* refreshCaption);
     void iCommand(QToolButton* button, TMenuItem* item, bool enabled);
 
     QWidget* m_RightPanel = nullptr; // the window's table side

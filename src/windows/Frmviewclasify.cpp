@@ -37,15 +37,7 @@ TViewClasify::TViewClasify(QWidget* owner, int32_t rootId, bool)
     ButBuscar = iButton("ButBuscar", "Buscar", "Buscar elemento", [this] { Editor().SearchNode(); });
 
     TClasifyEditor& e = Editor();
-    iItem(MenuEditar, "miEditar", "Editar nodo", [&e] { e.Editar(); }, (Qt::CTRL | Qt::Key_E).toCombined());
-    iItem(MenuEditar, "miCancelEdit", "Cancelar modo de edición", [&e] { e.CancelEdit(); });
-    iItem(MenuEditar, "miAnadir", "Añadir nodo", [&e] { e.Add(); });
-    iItem(MenuEditar, "N1", "-", nullptr);
-    iItem(MenuEditar, "miBorrar", "Borrar nodo seleccionado", [&e] { e.Delete(); });
-    iItem(MenuEditar, "N2", "-", nullptr);
-    iItem(MenuEditar, "miSave", "&Grabar cambios", [&e] { e.Save(); }, (Qt::CTRL | Qt::Key_S).toCombined());
-    TMenuItem* refresh = iItem(MenuEditar, "miRefresh", "Refrescar clasificación", [&e] { e.Refresh(); }, Qt::Key_F5);
-    refresh->Default = true;
+    iFillEditMenu("Refrescar clasificación");
     MenuVer = new TMenuItem(cMainMenu);
     MenuVer->setObjectName("MenuVer");
     MenuVer->Caption = "&Ver";
