@@ -424,6 +424,7 @@ protected:
         return unit;
     }
     TClasifyNode* Family = nullptr;
+    int32_t LastBase = -1;
 };
 
 TEST_F(UnityEditorTest, FamiliesListTheirUnitsWithTitleAndCommands) {
@@ -517,6 +518,11 @@ TEST_F(UnityEditorTest, ASaveLeavesEditModeOnlyWhenItStored) {
 
 TEST_F(UnityEditorTest, TheFamilyEditorOpensTheCompositionWhenItMayChange) {
     TScriptedWindows windows;
+    WindowServices.OnRunEditor = [this](TWindowRef ref, short mode) {
+        auto* e = static_cast<TScriptedWindows::TEditor*>(ref);
+        e->Runs.push_back(mode);
+        if (auto* unit = dynamic_cast<TUnity*>(e->Spec.Object)) LastBase = unit->GetBase();
+    };
     TUnityEditor editor;
     editor.Show();
     editor.Select(Item(editor.Tree, "LONGITUD"));
@@ -531,14 +537,19 @@ TEST_F(UnityEditorTest, TheFamilyEditorOpensTheCompositionWhenItMayChange) {
     ASSERT_EQ(windows.Editors.size(), 1u);
     EXPECT_EQ(windows.Editors[0]->Spec.Object, Family);
     EXPECT_EQ(windows.Editors[0]->Runs, std::vector<short>{2});
-    NewUnit("METRO", Family->GetRef());
+    TUnity* metre = NewUnit("METRO", Family->GetRef());
     editor.EditFamily();
     EXPECT_EQ(readOnly(), "RRR");
+    // A unit inserted now takes the family and its base unit.
+    editor.InsertUnity();
+    ASSERT_EQ(windows.Editors.size(), 3u);
+    EXPECT_EQ(windows.Editors[2]->Runs, std::vector<short>{3}); // not saved: the window frees it
+    EXPECT_EQ(LastBase, metre->GetRef());
     Family->SetIsComplex(true);
     editor.Editar();
     editor.EditFamily();
     EXPECT_EQ(readOnly(), "---");
-    EXPECT_EQ(windows.Editors[2]->Runs, std::vector<short>{4});
+    EXPECT_EQ(windows.Editors[3]->Runs, std::vector<short>{4});
     editor.Close();
 }
 
