@@ -631,11 +631,15 @@ void TUnityEditor::evCaptureChanges(void*, TCallbackType type, int16_t group, in
         iForceTableUpdate(family ? family->GetRef() : 0);
     } else if (group == bcClasificacion && type == ctObjectChanged) {
         if (!family || !UnityMgrC) return;
-        if (UnityMgrC->ForceLoadF(family->GetRef()))
-            iForceTableUpdate(family->GetRef());
-        else
+        if (!UnityMgrC->ForceLoadF(family->GetRef())) {
             iShowMessages();
+            return;
+        }
+        iForceTableUpdate(family->GetRef());
+    } else {
+        return;
     }
+    if (OnChanged) OnChanged();
 }
 
 // Node property dialog ---------------------------------------------------------------------------

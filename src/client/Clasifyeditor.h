@@ -229,6 +229,8 @@ public:
     void EditFamily();
 
     void evCaptureChanges(void* sender, TCallbackType type, int16_t group, int64_t value);
+    // Called after an announcement changed what the window shows.
+    std::function<void()> OnChanged;
 
 protected:
     void iForceNodeUpdate(TNodeItem* item) override;

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -64,6 +65,11 @@ TEditUnity::TEditUnity(QWidget* owner, int32_t rootId)
     iItem(GridPopupMenu->Items(), "miEliminar", "Eliminar", [this] { m_Units->DelUnity(iRow()); });
     iItem(GridPopupMenu->Items(), "miBuscarUnidad", "Buscar unidad", nullptr);
     cGrid->PopupMenu = GridPopupMenu;
+    // Units saved or deleted elsewhere show at once.
+    QPointer<TEditUnity> self(this);
+    m_Units->OnChanged = [self] {
+        if (self && !self->IsFreeing()) self->Refresh();
+    };
     MainPanel->setMinimumWidth(ToolBar->sizeHint().width());
     MainSplitter->setSizes({300, 440});
     resize(740, 400);

@@ -311,6 +311,17 @@ TEST_F(EditorsWindowsTest, TheUnitWindowAndTheEmbeddedClassificationShowTheirBra
     EXPECT_EQ(units->cTreeView->topLevelItemCount(), 1);
     EXPECT_EQ(units->bLabelClasify->text().left(18), " Familias [Nodos: ");
     EXPECT_TRUE(units->tbInsertUnity->isEnabled());
+    // The time family lists its units; one deleted elsewhere leaves the table at once.
+    const int32_t hour = TBasicObjectMgr::m_UnityHour.GetRef();
+    TNodeItem* time = units->Editor().Tree.FindNode(UnityMgrC->GetFamily(hour));
+    ASSERT_NE(time, nullptr);
+    units->cTreeView->setCurrentItem(units->WidgetOf(time));
+    const int rows = units->cGrid->RowCount();
+    ASSERT_GE(rows, 3);
+    TBasicObject* last = units->Units().Rows().back().Unit;
+    ASSERT_NE(last->GetRef(), hour);
+    UnityMgrC->DelObject(last, false);
+    EXPECT_EQ(units->cGrid->RowCount(), rows - 1);
     units->Free();
 
     auto* site = new TPanel;
