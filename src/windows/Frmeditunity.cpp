@@ -99,11 +99,20 @@ void TEditUnity::TreeKey(QKeyEvent* event) {
 }
 
 bool TEditUnity::eventFilter(QObject* watched, QEvent* event) {
-    // Del on the unit table deletes the current unit.
+    // The unit table's keys: Del deletes, Ctrl+I inserts, F3 edits the current unit.
     if (watched == cGrid && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && m_Units->Commands().DelUnity) {
+        const TClasifyCommands& c = m_Units->Commands();
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && c.DelUnity) {
             iRun([this] { m_Units->DelUnity(iRow()); });
+            return true;
+        }
+        if (key->key() == Qt::Key_I && key->modifiers() == Qt::ControlModifier && c.InsertUnity) {
+            iRun([this] { m_Units->InsertUnity(); });
+            return true;
+        }
+        if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier && c.EditUnity) {
+            iRun([this] { m_Units->EditUnity(iRow(), true); });
             return true;
         }
     }

@@ -72,6 +72,7 @@ TViewClasify::TViewClasify(QWidget* owner, int32_t rootId, bool)
         if (row >= 0) cGrid->SetRow(row + 1);
     });
     cGrid->PopupMenu = tPopupMenu;
+    cGrid->installEventFilter(this);
     MainPanel->setMinimumWidth(ToolBar->sizeHint().width());
     MainSplitter->setSizes({340, 400});
     resize(740, 420);
@@ -109,6 +110,29 @@ void TViewClasify::iDoubleClick() {
 
 void TViewClasify::TreeKey(QKeyEvent* event) {
     TTreeEditorForm::TreeKey(event);
+}
+
+bool TViewClasify::eventFilter(QObject* watched, QEvent* event) {
+    // The table's own keys: Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste its objects.
+    if (watched == cGrid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const TClasifyCommands& c = m_Table->Commands();
+        if (key->modifiers() == Qt::ControlModifier) {
+            if (key->key() == Qt::Key_C && c.Copiar) {
+                iRun([this] { m_Table->Copy(SelectedRows()); });
+                return true;
+            }
+            if (key->key() == Qt::Key_X && c.Cortar) {
+                iRun([this] { m_Table->Cut(SelectedRows()); });
+                return true;
+            }
+            if (key->key() == Qt::Key_V && c.Pegar) {
+                iRun([this] { m_Table->Paste(); });
+                return true;
+            }
+        }
+    }
+    return TTreeEditorForm::eventFilter(watched, event);
 }
 
 void TViewClasify::iRefreshOwn() {

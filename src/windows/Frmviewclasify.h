@@ -40,6 +40,7 @@ public:
 protected:
     void iRefreshOwn() override;
     void iDoubleClick() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TClasifyTableEditor* m_Table;
