@@ -685,18 +685,20 @@ bool TPlannMgrC::GetIntervalGantt(TWindowRef owner, const std::string& section, 
     return WindowServices.GetDateInterval(owner, section, 0, start, end, Translate("Intervalo horarios"));
 }
 
+bool TPlannMgrC::ShowFestives(const std::string& section) {
+    if (!GlobalMgr) return true;
+    try {
+        return std::stoi(GlobalMgr->GetConfigValue(section, "ShowFestives", "1")) != 0;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 void TPlannMgrC::FillGantt(TBasicClass cls, TFecha start, TFecha end, TGanttMgr* gantt) {
     if (!gantt) return;
     const bool workers = cls == bcEmpleado;
     const std::string section = workers ? "GANTT_WORKERS" : "GANTT_ACTIVITIES";
-    bool showFestives = true;
-    if (GlobalMgr) {
-        try {
-            showFestives = std::stoi(GlobalMgr->GetConfigValue(section, "ShowFestives", "1")) != 0;
-        } catch (const std::exception&) {
-            showFestives = true;
-        }
-    }
+    const bool showFestives = ShowFestives(section);
     start = TFecha(start.Date());
     end = TFecha(end.Date());
     gantt->ClearList();

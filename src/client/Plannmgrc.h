@@ -128,6 +128,8 @@ public:
     // The interval of a Gantt window: the view window, or the one the user chooses.
     bool GetIntervalGantt(TWindowRef owner, const std::string& section, bool useViewWindow, TFecha& start,
                           TFecha& end);
+    // The "ShowFestives" setting of a Gantt section: absent counts as 1; any value but 0 is true.
+    static bool ShowFestives(const std::string& section);
     // The visible posts (12) or employees (14) over [start, end].
     void FillGantt(TBasicClass cls, TFecha start, TFecha end, TGanttMgr* gantt);
     void FillGanttActivities(TGanttMgr* gantt, TPlann* plan);
