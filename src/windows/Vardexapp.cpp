@@ -16,6 +16,7 @@
 #include "Mainform.h"
 #include "Messagepump.h"
 #include "Modelfactories.h"
+#include "Plannwindows.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
 #include "Translate.h"
@@ -32,6 +33,7 @@ void QtProcessMessages() {
 // their windows exist.
 void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
+    InstallPlannWindows();
 }
 
 } // namespace
