@@ -31,6 +31,15 @@ TWorker* FindWorker(int32_t id) {
     return mgr ? dynamic_cast<TWorker*>(mgr->GetObjectA(id, true)) : nullptr;
 }
 
+// CODEX and DESCRIPTION of the object into the texts when it loads; whether it did.
+bool LoadTexts(TBasicClass cls, int32_t id, std::string& code, std::string& description) {
+    SmartObject object(cls, id);
+    if (!object.Load()) return false;
+    code = object.GetCode();
+    description = object.GetPointer()->GetDescription();
+    return true;
+}
+
 std::string ShortDate(TDateTime value) {
     return FormatDateTime(FormatSettings().ShortDateFormat, value);
 }
@@ -98,7 +107,6 @@ void TMovementForm::ShowData(bool enableSecond) {
         }
     }
     m_SecondFound = false;
-    bool postLoaded = false;
     switch (m_Kind) {
     case mkLeave:
     case mkChangePost:
@@ -111,39 +119,20 @@ void TMovementForm::ShowData(bool enableSecond) {
                     SecondName = cover->GetFullName();
                 }
             } else {
-                SmartObject post(bcPlaza, Second);
-                if (post.Load()) {
-                    m_SecondFound = true;
-                    SecondCode = post.GetCode();
-                    SecondName = post.GetPointer()->GetDescription();
-                }
+                m_SecondFound = LoadTexts(bcPlaza, Second, SecondCode, SecondName);
             }
         }
         break;
     case mkAddSchedule:
+        // The post is optional: whether it loads does not matter to OK.
         SecondEnabled = true;
-        if (IsSet(Second)) {
-            SmartObject schedule(bcHorarios, Second);
-            if (schedule.Load()) {
-                m_SecondFound = true;
-                SecondCode = schedule.GetCode();
-                SecondName = schedule.GetPointer()->GetDescription();
-            }
-        }
-        if (IsSet(Post)) {
-            SmartObject post(bcPlaza, Post);
-            if (post.Load()) {
-                postLoaded = true;
-                PostCode = post.GetCode();
-                PostDesc = post.GetPointer()->GetDescription();
-            }
-        }
+        if (IsSet(Second)) m_SecondFound = LoadTexts(bcHorarios, Second, SecondCode, SecondName);
+        if (IsSet(Post)) LoadTexts(bcPlaza, Post, PostCode, PostDesc);
         break;
     case mkReduction:
         Percent = static_cast<short>(IntegerOf(PercentText));
         break;
     }
-    (void)postLoaded; // the longer day's post is optional
     const bool base = m_EmployeeFound && m_ReasonLoaded;
     switch (m_Kind) {
     case mkLeave:
@@ -186,7 +175,8 @@ std::string TMovementForm::Check() {
     switch (m_Kind) {
     case mkLeave:
         if (SecondEnabled) {
-            if (Second == Employee) return Translate("El empleado que realizará la cobertura debe ser diferente");
+            if (Second == Employee)
+                return Translate("El empleado que realizará la cobertura debe ser diferente");
             TWorker* cover = FindWorker(Second);
             if (!worker || !cover || professions(worker) != professions(cover))
                 return Translate("La profesión de ambos empleados ha de ser la misma");

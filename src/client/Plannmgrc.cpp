@@ -1,5 +1,6 @@
 #include "Plannmgrc.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -253,7 +254,8 @@ bool TPlannMgrC::iCallService(TService service, std::string& text) {
     return false;
 }
 
-template <class Apply> bool TPlannMgrC::iEdit(TService service, std::string& text, std::string& error, Apply apply) {
+template <class Apply>
+bool TPlannMgrC::iEdit(TService service, std::string& text, std::string& error, Apply apply) {
     const bool done = iCallService(service, text);
     error = PopMessages();
     if (done) {
@@ -282,38 +284,36 @@ void TPlannMgrC::iApplyFreeTasks(TPlann* plan, const TSmartParams& reply) {
     plan->SetFreeTasksStr(ReplyText(reply, "FREETASKS"));
 }
 
-bool TPlannMgrC::PlanifyObject(TPlann* plan, const TParamsAlgorithm* params, TBasicClass cls, int32_t id, bool add,
-                               TObjectRefList& modified, std::string& error) {
+bool TPlannMgrC::iObjectEdit(TService service, TPlann* plan, const TParamsAlgorithm* params, TBasicClass cls,
+                             int32_t id, const std::function<void(TParamsAlgorithm&)>& adjust,
+                             TObjectRefList& modified, std::string& error) {
     if (!plan || !params) return false;
     TParamsAlgorithm copy(*params);
     copy.SetPlann(plan->GetRef());
-    copy.SetOperation(add);
     copy.SetObjClass(cls);
     copy.SetObject1(id);
+    adjust(copy);
     std::string text;
     if (!WriteParams(copy, text)) return false;
     iHandOver(plan);
-    return iEdit(svPlanifyObject, text, error, [&](const TSmartParams& reply) {
+    return iEdit(service, text, error, [&](const TSmartParams& reply) {
         iApplyFreeTasks(plan, reply);
         iActualizeWorkers(0, plan, modified, "", ReplyText(reply, "OBJECTPLANN"));
     });
 }
 
+bool TPlannMgrC::PlanifyObject(TPlann* plan, const TParamsAlgorithm* params, TBasicClass cls, int32_t id,
+                               bool add, TObjectRefList& modified, std::string& error) {
+    return iObjectEdit(
+        svPlanifyObject, plan, params, cls, id, [add](TParamsAlgorithm& p) { p.SetOperation(add); }, modified,
+        error);
+}
+
 bool TPlannMgrC::ReplanifyObject(TPlann* plan, const TParamsAlgorithm* params, TBasicClass cls, int32_t id,
                                  TObjectRefList& modified, std::string& error) {
-    if (!plan || !params) return false;
-    TParamsAlgorithm copy(*params);
-    copy.SetPlann(plan->GetRef());
-    copy.SetObjClass(cls);
-    copy.SetObject1(id);
-    copy.SetReassignPosts(true);
-    std::string text;
-    if (!WriteParams(copy, text)) return false;
-    iHandOver(plan);
-    return iEdit(svReplanifyObject, text, error, [&](const TSmartParams& reply) {
-        iApplyFreeTasks(plan, reply);
-        iActualizeWorkers(0, plan, modified, "", ReplyText(reply, "OBJECTPLANN"));
-    });
+    return iObjectEdit(
+        svReplanifyObject, plan, params, cls, id, [](TParamsAlgorithm& p) { p.SetReassignPosts(true); },
+        modified, error);
 }
 
 bool TPlannMgrC::ActualizeReferences(TPlann* plan, const TParamsAlgorithm* params, std::string& error) {
@@ -344,7 +344,8 @@ void TPlannMgrC::iApplyNamedPlann(int32_t employee, const TSmartParams& reply) {
     iActualizeWorkers(employee, plan, discarded, ReplyText(reply, "WORKER"), objects);
 }
 
-bool TPlannMgrC::AddIncidence(int32_t employee, int32_t plan, const TCyclePoint& incidence, std::string& error) {
+bool TPlannMgrC::AddIncidence(int32_t employee, int32_t plan, const TCyclePoint& incidence,
+                              std::string& error) {
     TParamsAlgorithm params;
     params.SetPlann(plan);
     params.SetObject1(employee);
@@ -352,10 +353,12 @@ bool TPlannMgrC::AddIncidence(int32_t employee, int32_t plan, const TCyclePoint&
     params.SetInmediateSave(true);
     std::string text;
     if (!WriteParams(params, text)) return false;
-    return iEdit(svAddIncidence, text, error, [&](const TSmartParams& reply) { iApplyNamedPlann(employee, reply); });
+    return iEdit(svAddIncidence, text, error,
+                 [&](const TSmartParams& reply) { iApplyNamedPlann(employee, reply); });
 }
 
-bool TPlannMgrC::AddMovement(int32_t employee, int32_t plan, const TPlanifyRest& movement, std::string& error) {
+bool TPlannMgrC::AddMovement(int32_t employee, int32_t plan, const TPlanifyRest& movement,
+                             std::string& error) {
     TParamsAlgorithm params;
     params.SetPlann(plan);
     params.SetObject1(employee);
@@ -374,7 +377,8 @@ bool TPlannMgrC::AddMovement(int32_t employee, int32_t plan, const TPlanifyRest&
     });
 }
 
-bool TPlannMgrC::DelBoxPlann(TPlann* plan, const TItemPlann& item, TObjectRefList& modified, std::string& error) {
+bool TPlannMgrC::DelBoxPlann(TPlann* plan, const TItemPlann& item, TObjectRefList& modified,
+                             std::string& error) {
     if (!plan) return false;
     std::string itemText;
     if (!WriteItem(item, itemText)) return false;
@@ -387,12 +391,13 @@ bool TPlannMgrC::DelBoxPlann(TPlann* plan, const TItemPlann& item, TObjectRefLis
     const int32_t employee = item.GetWorker();
     return iEdit(svDelBoxPlann, text, error, [&](const TSmartParams& reply) {
         iApplyFreeTasks(plan, reply);
-        iActualizeWorkers(employee, plan, modified, ReplyText(reply, "WORKER"), ReplyText(reply, "OBJECTPLANN"));
+        iActualizeWorkers(employee, plan, modified, ReplyText(reply, "WORKER"),
+                          ReplyText(reply, "OBJECTPLANN"));
     });
 }
 
-bool TPlannMgrC::DelIncidence(TPlann* plan, int32_t employee, const TBasicPoint& point, TObjectRefList& modified,
-                              std::string& error) {
+bool TPlannMgrC::DelIncidence(TPlann* plan, int32_t employee, const TBasicPoint& point,
+                              TObjectRefList& modified, std::string& error) {
     if (!plan) return false;
     TSmartParams bag;
     bag.AddProperty("ID_PLANN", utLong, plan->GetRef());
@@ -429,7 +434,8 @@ bool TPlannMgrC::AddTask(TPlann* plan, int32_t employee, const TItemActivity& ta
     });
 }
 
-bool TPlannMgrC::MoveGanttBoxes(TPlann* plan, const TMoveBoxes& move, TObjectRefList& modified, std::string& error) {
+bool TPlannMgrC::MoveGanttBoxes(TPlann* plan, const TMoveBoxes& move, TObjectRefList& modified,
+                                std::string& error) {
     if (!plan || !move.SourceResource) return false;
     auto* moved = dynamic_cast<TItemPlann*>(move.SourceBox);
     if (!moved) return false;
@@ -564,7 +570,8 @@ TPlannViewMap TPlannMgrC::GetPlanifiedActivities(TPlann* plan) {
     std::vector<int32_t> posts;
     plan->GetObjectsClass(bcPlaza, posts);
     for (int32_t id : posts)
-        if (TPlanifiedObject* object = plan->GetActivity(id); object && Visible(bcPlaza, id)) result.emplace(id, object);
+        if (TPlanifiedObject* object = plan->GetActivity(id); object && Visible(bcPlaza, id))
+            result.emplace(id, object);
     return Reported(std::move(result));
 }
 
@@ -633,7 +640,8 @@ void TPlannMgrC::ActivityAnalyze(int32_t postId, TPlann* plan, bool withSchedule
             AddRow(analysis, "* " + worker->GetFullName(), worker->GetPoints(), GetClassFormat(bcHorarios));
         }
         TBasicPointMgr::TPointList tasks = plan->GetActivityEmp(employee, postId, false);
-        if (!tasks.empty()) AddRow(analysis, worker->GetFullName(), tasks, Translate("(horarios planificados)"));
+        if (!tasks.empty())
+            AddRow(analysis, worker->GetFullName(), tasks, Translate("(horarios planificados)"));
     }
     TBasicPointMgr::TPointList free = plan->GetFreeTasks(postId, false);
     if (!free.empty()) AddRow(analysis, "* " + post->GetCode(), free, Translate("(déficit en plaza)"));
@@ -666,14 +674,15 @@ void TPlannMgrC::EmployeeAnalyze(int32_t employee, TPlann* plan, bool withPosts)
         if (!tasks.empty()) AddRow(analysis, post->GetCode(), tasks, Translate("(tareas asignadas)"));
     }
     TBasicPointMgr::TPointList idle = plan->GetItemsEmp(employee, false, tpLibre);
-    if (!idle.empty()) AddRow(analysis, "* " + worker->GetFullName(), idle, Translate("(horarios sin tareas)"));
+    if (!idle.empty())
+        AddRow(analysis, "* " + worker->GetFullName(), idle, Translate("(horarios sin tareas)"));
     analysis.HiddenTypes = {tpFestivo, tpFestivoLaboral, tpVacaciones};
     analysis.Caption = Translate("Ocupación de") + " " + worker->GetFullName();
     WindowServices.ShowGanttAnalysis(analysis);
 }
 
-bool TPlannMgrC::GetIntervalGantt(TWindowRef owner, const std::string& section, bool useViewWindow, TFecha& start,
-                                  TFecha& end) {
+bool TPlannMgrC::GetIntervalGantt(TWindowRef owner, const std::string& section, bool useViewWindow,
+                                  TFecha& start, TFecha& end) {
     if (useViewWindow) {
         start = RutinasFecha::StartViewDate;
         end = RutinasFecha::EndViewDate;

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -113,8 +114,8 @@ public:
     bool ExecuteSetPresence(TPlann* plan, const TParamsAlgorithm* params, std::string& error);
 
     // Applies a reply's employee text and planned-objects text (see the top of this file).
-    void iActualizeWorkers(int32_t employee, TPlann* plan, TObjectRefList& modified, const std::string& employeeText,
-                           const std::string& objectsText);
+    void iActualizeWorkers(int32_t employee, TPlann* plan, TObjectRefList& modified,
+                           const std::string& employeeText, const std::string& objectsText);
 
     // Views -----------------------------------------------------------------------------------
     // Null: the real plan. Empty maps are reported with a stop box.
@@ -145,6 +146,11 @@ protected:
 private:
     // Steps 2 to 6 of a text edit; `apply` runs on a reply that reads.
     template <class Apply> bool iEdit(TService service, std::string& text, std::string& error, Apply apply);
+    // Planning or replanning one object: the caller's parameters with the plan, class and object
+    // (and what `adjust` sets), the reply's free tasks and planned objects applied.
+    bool iObjectEdit(TService service, TPlann* plan, const TParamsAlgorithm* params, TBasicClass cls,
+                     int32_t id, const std::function<void(TParamsAlgorithm&)>& adjust,
+                     TObjectRefList& modified, std::string& error);
     // The model's working copy of the plan takes over the caller's plan.
     static void iHandOver(TPlann* plan);
     // FREETASKS of the reply into the plan.

@@ -11,22 +11,16 @@
 
 TEmployeeAddSchedule::TEmployeeAddSchedule(QWidget* owner)
     : TMovementDialog(owner, mkAddSchedule, " Tramitar ampliación de jornada") {
-    TCodeRow schedule =
-        AddCodeRow(SecondGrid(), 0, this, "Nuevo horario", "edNewSchedule", "butSelSchedule", "edScheduleSec");
+    TCodeRow schedule = iAddCodeRow(SecondGrid(), 0, "Nuevo horario", "edNewSchedule", "butSelSchedule",
+                                    "edScheduleSec", "Indica el código del horario a añadir", mbSecond);
     edNewSchedule = schedule.Code;
-    edNewSchedule->setToolTip(QString::fromStdString(Transport::Translate("Indica el código del horario a añadir")));
     butSelSchedule = schedule.Select;
     edScheduleSec = schedule.Name;
-    TCodeRow post = AddCodeRow(SecondGrid(), 2, this, "Nueva plaza", "edPostCode", "butSelPost", "edPostDesc");
+    TCodeRow post = iAddCodeRow(SecondGrid(), 2, "Nueva plaza", "edPostCode", "butSelPost", "edPostDesc",
+                                "Indica el código de la plaza a cubrir con el nuevo horario", mbPost);
     edPostCode = post.Code;
-    edPostCode->setToolTip(
-        QString::fromStdString(Transport::Translate("Indica el código de la plaza a cubrir con el nuevo horario")));
     butSelPost = post.Select;
     edPostDesc = post.Name;
-    connect(butSelSchedule, &QToolButton::clicked, this, [this] { Guard([this] { butSelScheduleClick(); }); });
-    connect(edNewSchedule, &QLineEdit::editingFinished, this, [this] { Guard([this] { edNewScheduleExit(); }); });
-    connect(butSelPost, &QToolButton::clicked, this, [this] { Guard([this] { butSelPostClick(); }); });
-    connect(edPostCode, &QLineEdit::editingFinished, this, [this] { Guard([this] { edPostCodeExit(); }); });
 }
 
 void TEmployeeAddSchedule::iShowSecond() {

@@ -11,16 +11,13 @@
 
 TEmployeeBaja::TEmployeeBaja(QWidget* owner)
     : TMovementDialog(owner, mkLeave, " Tramitar movimiento de contrato") {
-    TCodeRow row = AddCodeRow(SecondGrid(), 0, this, "Empleado cobertura", "edEmployeeCode2", "butSelEmployee2",
-                              "edEmployeeName2");
+    TCodeRow row =
+        iAddCodeRow(SecondGrid(), 0, "Empleado cobertura", "edEmployeeCode2", "butSelEmployee2",
+                    "edEmployeeName2", "Indica el código del empleado que realizará la cobertura", mbSecond);
     edEmployeeCode2 = row.Code;
-    edEmployeeCode2->setToolTip(
-        QString::fromStdString(Transport::Translate("Indica el código del empleado que realizará la cobertura")));
     butSelEmployee2 = row.Select;
     edEmployeeName2 = row.Name;
     row.SetEnabled(false);
-    connect(butSelEmployee2, &QToolButton::clicked, this, [this] { Guard([this] { butSelEmployee2Click(); }); });
-    connect(edEmployeeCode2, &QLineEdit::editingFinished, this, [this] { Guard([this] { edEmployeeCode2Exit(); }); });
 }
 
 void TEmployeeBaja::iShowSecond() {
@@ -44,7 +41,8 @@ bool TEmployeeBaja::Execute(QWidget* owner, TPlanifyRest& record, int32_t& emplo
     return iRun(dialog, false, employee, record);
 }
 
-bool TEmployeeBaja::ExecuteCovered(QWidget* owner, TPlanifyRest& record, int32_t& employee, int32_t& covering) {
+bool TEmployeeBaja::ExecuteCovered(QWidget* owner, TPlanifyRest& record, int32_t& employee,
+                                   int32_t& covering) {
     // The employee passed in is not used: both employees are chosen in the dialog.
     auto* dialog = TForm::Create<TEmployeeBaja>(owner);
     return iRun(dialog, true, employee, record,

@@ -11,14 +11,12 @@
 
 TEmployeeChangePost::TEmployeeChangePost(QWidget* owner)
     : TMovementDialog(owner, mkChangePost, " Tramitar cambio de plaza") {
-    TCodeRow row = AddCodeRow(SecondGrid(), 0, this, "Nueva plaza", "edPostCode", "butSelPost", "edPostDesc");
+    TCodeRow row = iAddCodeRow(SecondGrid(), 0, "Nueva plaza", "edPostCode", "butSelPost", "edPostDesc",
+                               "Indica el código la nueva plaza a cubrir", mbSecond);
     edPostCode = row.Code;
-    edPostCode->setToolTip(QString::fromStdString(Transport::Translate("Indica el código la nueva plaza a cubrir")));
     butSelPost = row.Select;
     edPostDesc = row.Name;
     row.SetEnabled(false);
-    connect(butSelPost, &QToolButton::clicked, this, [this] { Guard([this] { butSelPostClick(); }); });
-    connect(edPostCode, &QLineEdit::editingFinished, this, [this] { Guard([this] { edPostCodeExit(); }); });
 }
 
 void TEmployeeChangePost::iShowSecond() {

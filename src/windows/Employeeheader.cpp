@@ -75,7 +75,8 @@ TEmployeeHeader::TEmployeeHeader(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(lbTitle, 0, 0, 1, 4);
-    TCodeRow employee = AddCodeRow(grid, 1, this, "Empleado", "edEmployeeCode", "butSelEmployee", "edEmployeeName");
+    TCodeRow employee =
+        AddCodeRow(grid, 1, this, "Empleado", "edEmployeeCode", "butSelEmployee", "edEmployeeName");
     lbEmployee = employee.Caption;
     edEmployeeCode = employee.Code;
     edEmployeeCode->setToolTip(Q(Transport::Translate("Indica el código dempleado que estará de baja")));
@@ -85,7 +86,8 @@ TEmployeeHeader::TEmployeeHeader(QWidget* parent) : QWidget(parent) {
     edProfesion = MakeReadOnlyEdit(this, "edProfesion");
     lbRangoFechas = new QLabel(Q(Transport::Translate("Validez contrato:")), this);
     edRangoFechas = MakeReadOnlyEdit(this, "edRangoFechas");
-    edRangoFechas->setMinimumWidth(edRangoFechas->fontMetrics().horizontalAdvance("00/00/0000 - 00/00/0000") + 12);
+    edRangoFechas->setMinimumWidth(edRangoFechas->fontMetrics().horizontalAdvance("00/00/0000 - 00/00/0000") +
+                                   12);
     grid->addWidget(lbProfesion, 3, 0, 1, 3);
     grid->addWidget(lbRangoFechas, 3, 3);
     grid->addWidget(edProfesion, 4, 0, 1, 3);
@@ -97,8 +99,8 @@ void TEmployeeHeader::SetTitle(const std::string& title) {
     lbTitle->setText(Q(Transport::Translate(title)));
 }
 
-void TEmployeeHeader::ShowEmployee(const std::string& code, const std::string& name, const std::string& profession,
-                                   const std::string& contract) {
+void TEmployeeHeader::ShowEmployee(const std::string& code, const std::string& name,
+                                   const std::string& profession, const std::string& contract) {
     edEmployeeCode->setText(Q(code));
     edEmployeeName->setText(Q(name));
     edProfesion->setText(Q(profession));

@@ -57,7 +57,8 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
     layout->addLayout(grid);
 
     auto* reason = new QGridLayout;
-    TCodeRow row = AddCodeRow(reason, 0, this, "Motivo", "edIncidence", "butSelIncidence", "edInicidenceDesc");
+    TCodeRow row =
+        iAddCodeRow(reason, 0, "Motivo", "edIncidence", "butSelIncidence", "edInicidenceDesc", "", mbReason);
     edIncidence = row.Code;
     butSelIncidence = row.Select;
     edInicidenceDesc = row.Name;
@@ -79,10 +80,10 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
     edToDate->setDate(ToQDate(m_Form.To.AsDate()));
 
     OnClose = [this](QObject* sender, TCloseAction& action) { FormClose(sender, action); };
-    connect(butSelEmployee, &QToolButton::clicked, this, [this] { Guard([this] { butSelEmployeeClick(); }); });
-    connect(butSelIncidence, &QToolButton::clicked, this, [this] { Guard([this] { butSelIncidenceClick(); }); });
-    connect(edEmployeeCode, &QLineEdit::editingFinished, this, [this] { Guard([this] { edEmployeeCodeExit(); }); });
-    connect(edIncidence, &QLineEdit::editingFinished, this, [this] { Guard([this] { edIncidenceExit(); }); });
+    connect(butSelEmployee, &QToolButton::clicked, this,
+            [this] { Guard([this] { butSelEmployeeClick(); }); });
+    connect(edEmployeeCode, &QLineEdit::editingFinished, this,
+            [this] { Guard([this] { edEmployeeCodeExit(); }); });
     connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
 }
 
@@ -117,6 +118,18 @@ void TMovementDialog::ShowData(bool enableSecond) {
     iReadInputs();
     m_Form.ShowData(enableSecond);
     iRefresh();
+}
+
+TCodeRow TMovementDialog::iAddCodeRow(QGridLayout* grid, int row, const std::string& caption,
+                                      const char* code, const char* select, const char* name,
+                                      const std::string& hint, TMovementBox box) {
+    TCodeRow result = AddCodeRow(grid, row, this, caption, code, select, name);
+    if (!hint.empty()) result.Code->setToolTip(Q(Transport::Translate(hint)));
+    QLineEdit* edit = result.Code;
+    connect(result.Select, &QToolButton::clicked, this, [this, box] { Guard([this, box] { iPick(box); }); });
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, box, edit] { Guard([this, box, edit] { iResolve(box, edit); }); });
+    return result;
 }
 
 void TMovementDialog::iPick(TMovementBox box) {
@@ -160,8 +173,8 @@ TPlanifyRest TMovementDialog::GetRestriction() {
     return TPlanifyRest(*record);
 }
 
-bool TMovementDialog::iRun(TMovementDialog* dialog, bool enableSecond, int32_t& employee, TPlanifyRest& record,
-                           const std::function<void(TMovementDialog&)>& onOk) {
+bool TMovementDialog::iRun(TMovementDialog* dialog, bool enableSecond, int32_t& employee,
+                           TPlanifyRest& record, const std::function<void(TMovementDialog&)>& onOk) {
     QPointer<TMovementDialog> guard(dialog);
     bool ok = false;
     try {

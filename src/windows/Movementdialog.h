@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "Employeeheader.h"
 #include "Frmbasic.h"
 #include "Movementform.h"
 
@@ -70,6 +71,10 @@ protected:
     virtual void iReadInputs();
     // Shows the second object's texts and state.
     virtual void iShowSecond() {}
+    // A code row of the grid from `row` whose button picks, and whose code box resolves when left,
+    // the object of `box`.
+    TCodeRow iAddCodeRow(QGridLayout* grid, int row, const std::string& caption, const char* code,
+                         const char* select, const char* name, const std::string& hint, TMovementBox box);
     // A picker or a typed code of one box; refreshes the boxes when the held object changed.
     void iPick(TMovementBox box);
     void iResolve(TMovementBox box, QLineEdit* edit);

@@ -65,8 +65,8 @@ bool MovementDialog(TWindowRef owner, TTimePointType type, int32_t& employee, TP
 } // namespace
 
 void InstallPlannWindows() {
-    WindowServices.OnGetDateInterval = [](TWindowRef owner, const std::string& key, short index, TFecha& start,
-                                          TFecha& end, const std::string& caption) {
+    WindowServices.OnGetDateInterval = [](TWindowRef owner, const std::string& key, short index,
+                                          TFecha& start, TFecha& end, const std::string& caption) {
         return TGetInterval::GetDateInterval(static_cast<QWidget*>(owner), key, index, start, end, caption);
     };
     WindowServices.OnGetDate = [](TDateTime& day, const std::string& caption) {

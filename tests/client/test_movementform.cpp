@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Clientstartupsupport.h"
-#include "Incidencemgr.h"
 #include "Movementform.h"
 #include "Planifyrest.h"
 
@@ -22,30 +21,15 @@ class MovementFormTest : public ClientStartUpTest {
 protected:
     void SetUp() override {
         ClientStartUpTest::SetUp();
-        Reason = NewReason("BAJA");
+        Reason = NewIncidenceType("BAJA");
         IncidenceC->SetDefaultObject(Reason);
         SmartObject reason(bcIncidencia, Reason);
         ASSERT_TRUE(reason.Load());
         ReasonText = reason.GetCode() + " - " + reason.GetShowCode(1);
-        Ana = Employee("E1", "Ana");
-        Luis = Employee("E2", "Luis");
+        Ana = NamedWorker("E1", "Ana");
+        Luis = NamedWorker("E2", "Luis");
         Plaza = NewPost("P1");
         Plaza->SetDescription("Recepción");
-    }
-    TWorker* Employee(const std::string& code, const std::string& name) {
-        TWorker* worker = NewWorker(code);
-        worker->SetFullName(name);
-        worker->SetProfessions(TSmartRef(Profession()));
-        EXPECT_TRUE(WorkerMgr->SaveObject(worker));
-        return worker;
-    }
-    int32_t NewReason(const std::string& code) {
-        TBasicObject* type = IncidenceMgr->GetNewObject(bsGenerico, true);
-        type->SetCode(code);
-        type->SetDescription("Motivo " + code);
-        EXPECT_TRUE(IncidenceMgr->SaveObject(type));
-        EXPECT_TRUE(IncidenceMgr->RegisterObject(type));
-        return type->GetRef();
     }
     // A form of the kind for Ana, from 6 to 10 March 2006.
     TMovementForm Form(TMovementKind kind) {
@@ -127,7 +111,7 @@ TEST_F(MovementFormTest, StartsEmptyAndEnablesOkOnlyWhenEverythingIsResolved) {
 }
 
 TEST_F(MovementFormTest, TypedCodesAndPickersChangeOnlyOnAMatch) {
-    const int32_t other = NewReason("VAC");
+    const int32_t other = NewIncidenceType("VAC");
     TMovementForm form = Form(mkLeave);
     form.ShowData(false);
     EXPECT_FALSE(form.Resolve(mbReason, "NO EXISTE"));
@@ -219,13 +203,23 @@ TEST_F(MovementFormTest, ChecksOfOkReportTheFirstFault) {
         c.set(form);
         EXPECT_EQ(form.Check(), c.message);
     }
-    for (const auto& [text, accepted] : std::vector<std::pair<std::string, bool>>{
-             {"0", false}, {"-5", false}, {"101", false}, {"abc", false}, {"", false}, {"7.5", false},
-             {"100", true}, {"1", true}, {"99", true}}) {
+    for (const auto& [text, accepted] : std::vector<std::pair<std::string, bool>>{{"0", false},
+                                                                                  {"-5", false},
+                                                                                  {"101", false},
+                                                                                  {"abc", false},
+                                                                                  {"", false},
+                                                                                  {"7.5", false},
+                                                                                  {"100", true},
+                                                                                  {"1", true},
+                                                                                  {"99", true}}) {
         TMovementForm form = Form(mkReduction);
         form.PercentText = text;
         EXPECT_EQ(form.Check(), accepted ? "" : percent) << text;
-        EXPECT_EQ(form.Percent, accepted ? std::stoi(text) : (text == "-5" ? -5 : text == "101" ? 101 : 0)) << text;
+        EXPECT_EQ(form.Percent, accepted ? std::stoi(text)
+                                         : (text == "-5"    ? -5
+                                            : text == "101" ? 101
+                                                            : 0))
+            << text;
     }
 }
 
@@ -244,18 +238,28 @@ TEST_F(MovementFormTest, EachMovementBecomesItsRecord) {
         TExpected expected;
     };
     const std::vector<TCase> cases = {
-        {"leave", mkLeave, nullptr,
-         {tpBajaLaboral, rtBaja, TPlanifyRest::NoCover, Reason, defaults.GetActivity(), defaults.GetSchedule(),
+        {"leave",
+         mkLeave,
+         nullptr,
+         {tpBajaLaboral, rtBaja, TPlanifyRest::NoCover, Reason, defaults.GetActivity(),
+          defaults.GetSchedule(), defaults.GetDaysWork()}},
+        {"covered leave",
+         mkLeave,
+         [&](TMovementForm& f) { f.Second = cover; },
+         {tpCobertura, rtBaja, cover, Reason, defaults.GetActivity(), defaults.GetSchedule(),
           defaults.GetDaysWork()}},
-        {"covered leave", mkLeave, [&](TMovementForm& f) { f.Second = cover; },
-         {tpCobertura, rtBaja, cover, Reason, defaults.GetActivity(), defaults.GetSchedule(), defaults.GetDaysWork()}},
-        {"reduction", mkReduction, [](TMovementForm& f) { f.Percent = 75; },
-         {tpReduccionJornada, rtReduccion, defaults.GetId(), Reason, defaults.GetActivity(), defaults.GetSchedule(),
-          75}},
-        {"longer day without post", mkAddSchedule, [](TMovementForm& f) { f.Second = 1; },
+        {"reduction",
+         mkReduction,
+         [](TMovementForm& f) { f.Percent = 75; },
+         {tpReduccionJornada, rtReduccion, defaults.GetId(), Reason, defaults.GetActivity(),
+          defaults.GetSchedule(), 75}},
+        {"longer day without post",
+         mkAddSchedule,
+         [](TMovementForm& f) { f.Second = 1; },
          {tpAumentoJornada, rtAumentoJornada, defaults.GetId(), defaults.GetDailySchedule(), 0, 1,
           defaults.GetDaysWork()}},
-        {"longer day on a post", mkAddSchedule,
+        {"longer day on a post",
+         mkAddSchedule,
          [&](TMovementForm& f) {
              f.Second = 1;
              f.Post = post;
@@ -263,14 +267,15 @@ TEST_F(MovementFormTest, EachMovementBecomesItsRecord) {
          {tpAumentoJornada, rtAumentoJornada, defaults.GetId(), defaults.GetDailySchedule(), post, 1,
           defaults.GetDaysWork()}},
         // Without a restriction set in force on the first day: the defaults.
-        {"change of post outside the contract", mkChangePost,
+        {"change of post outside the contract",
+         mkChangePost,
          [&](TMovementForm& f) {
              f.Second = post;
              f.From = Day(2007, 3, 6);
              f.To = Day(2007, 3, 10);
          },
-         {tpCambioPlaza, rtCambioPlaza, defaults.GetId(), defaults.GetDailySchedule(), post, defaults.GetSchedule(),
-          defaults.GetDaysWork()}},
+         {tpCambioPlaza, rtCambioPlaza, defaults.GetId(), defaults.GetDailySchedule(), post,
+          defaults.GetSchedule(), defaults.GetDaysWork()}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -167,7 +167,8 @@ TEST_F(PlannMgrCTest, EditRequestsCarryExactlyTheirKeys) {
     TCyclePoint incidence(At(2006, 3, 2, 8), tpIncidencia, TDuration(3600));
     TPlanifyRest movement;
     movement.SetId(77);
-    std::unique_ptr<TItemPlann> itemA(Item(H(2, 8), 3600, tpTarea, 5)), itemB(Item(H(3, 8), 3600, tpTarea, 5));
+    std::unique_ptr<TItemPlann> itemA(Item(H(2, 8), 3600, tpTarea, 5)),
+        itemB(Item(H(3, 8), 3600, tpTarea, 5));
     itemA->SetWorker(emp);
     std::unique_ptr<TItemActivity> task(Task(5, H(4, 8), 3600));
     std::string taskText;
@@ -193,8 +194,10 @@ TEST_F(PlannMgrCTest, EditRequestsCarryExactlyTheirKeys) {
         Fields bag;
     };
     const std::vector<TCase> cases = {
-        {"PlanifyObject", [&](auto& m, auto& e) { return PlannC->PlanifyObject(Real, &params, bcEmpleado, emp, true, m, e); },
-         TPlannMgrC::svPlanifyObject, true,
+        {"PlanifyObject",
+         [&](auto& m, auto& e) { return PlannC->PlanifyObject(Real, &params, bcEmpleado, emp, true, m, e); },
+         TPlannMgrC::svPlanifyObject,
+         true,
          [&](const TParamsAlgorithm& p) {
              EXPECT_EQ(p.GetPlann(), plan);
              EXPECT_TRUE(p.GetOperation());
@@ -204,8 +207,10 @@ TEST_F(PlannMgrCTest, EditRequestsCarryExactlyTheirKeys) {
              EXPECT_EQ(p.GetFromDate(), Day(2006, 3, 1));
          },
          {}},
-        {"ReplanifyObject", [&](auto& m, auto& e) { return PlannC->ReplanifyObject(Real, &params, bcPlaza, 5, m, e); },
-         TPlannMgrC::svReplanifyObject, true,
+        {"ReplanifyObject",
+         [&](auto& m, auto& e) { return PlannC->ReplanifyObject(Real, &params, bcPlaza, 5, m, e); },
+         TPlannMgrC::svReplanifyObject,
+         true,
          [&](const TParamsAlgorithm& p) {
              EXPECT_EQ(p.GetPlann(), plan);
              EXPECT_EQ(p.GetObjClass(), bcPlaza);
@@ -214,8 +219,10 @@ TEST_F(PlannMgrCTest, EditRequestsCarryExactlyTheirKeys) {
              EXPECT_EQ(p.GetToDate(), Day(2006, 4, 1));
          },
          {}},
-        {"AddIncidence", [&](auto&, auto& e) { return PlannC->AddIncidence(emp, 0, incidence, e); },
-         TPlannMgrC::svAddIncidence, false,
+        {"AddIncidence",
+         [&](auto&, auto& e) { return PlannC->AddIncidence(emp, 0, incidence, e); },
+         TPlannMgrC::svAddIncidence,
+         false,
          [&](const TParamsAlgorithm& p) {
              EXPECT_EQ(p.GetPlann(), 0);
              EXPECT_EQ(p.GetObject1(), emp);
@@ -225,8 +232,10 @@ TEST_F(PlannMgrCTest, EditRequestsCarryExactlyTheirKeys) {
              EXPECT_EQ(p.GetObject2(), 0);
          },
          {}},
-        {"AddMovement", [&](auto&, auto& e) { return PlannC->AddMovement(emp, plan, movement, e); },
-         TPlannMgrC::svAddMovement, false,
+        {"AddMovement",
+         [&](auto&, auto& e) { return PlannC->AddMovement(emp, plan, movement, e); },
+         TPlannMgrC::svAddMovement,
+         false,
          [&](const TParamsAlgorithm& p) {
              EXPECT_EQ(p.GetPlann(), plan);
              EXPECT_EQ(p.GetObject1(), emp);
@@ -236,24 +245,48 @@ TEST_F(PlannMgrCTest, EditRequestsCarryExactlyTheirKeys) {
              EXPECT_TRUE(p.GetReassignPosts());
          },
          {}},
-        {"DelBoxPlann", [&](auto& m, auto& e) { return PlannC->DelBoxPlann(Real, *itemA, m, e); },
-         TPlannMgrC::svDelBoxPlann, false, nullptr,
-         {{"ID_OBJECT", std::to_string(emp)}, {"ID_PLANN", std::to_string(plan)},
+        {"DelBoxPlann",
+         [&](auto& m, auto& e) { return PlannC->DelBoxPlann(Real, *itemA, m, e); },
+         TPlannMgrC::svDelBoxPlann,
+         false,
+         nullptr,
+         {{"ID_OBJECT", std::to_string(emp)},
+          {"ID_PLANN", std::to_string(plan)},
           {"ITEMPLANN", ObjectXml(itemA.get(), bcTareaPlan)}}},
-        {"DelIncidence", [&](auto& m, auto& e) { return PlannC->DelIncidence(Real, emp, incidence, m, e); },
-         TPlannMgrC::svDelIncidence, false, nullptr,
-         {{"ID_OBJECT", std::to_string(emp)}, {"ID_PLANN", std::to_string(plan)}, {"POINT", incidence.WriteToStr()}}},
-        {"AddTask", [&](auto& m, auto& e) { return PlannC->AddTask(Real, emp, *task, m, e); },
-         TPlannMgrC::svAssignTask, true, nullptr,
+        {"DelIncidence",
+         [&](auto& m, auto& e) { return PlannC->DelIncidence(Real, emp, incidence, m, e); },
+         TPlannMgrC::svDelIncidence,
+         false,
+         nullptr,
+         {{"ID_OBJECT", std::to_string(emp)},
+          {"ID_PLANN", std::to_string(plan)},
+          {"POINT", incidence.WriteToStr()}}},
+        {"AddTask",
+         [&](auto& m, auto& e) { return PlannC->AddTask(Real, emp, *task, m, e); },
+         TPlannMgrC::svAssignTask,
+         true,
+         nullptr,
          {{"FREETASK", taskText}, {"ID_OBJECT", std::to_string(emp)}, {"ID_PLANN", std::to_string(plan)}}},
-        {"MoveGanttBoxes onto a box", [&](auto& m, auto& e) { return PlannC->MoveGanttBoxes(Real, onBox, m, e); },
-         TPlannMgrC::svMoveItems, true, nullptr,
-         {{"ID_OBJECT_A", std::to_string(emp)}, {"ID_OBJECT_B", "9"}, {"ID_PLANN", std::to_string(plan)},
-          {"ITEMPLANN_A", ObjectXml(itemA.get(), bcTareaPlan)}, {"ITEMPLANN_B", ObjectXml(itemB.get(), bcTareaPlan)}}},
-        {"MoveGanttBoxes onto nothing", [&](auto& m, auto& e) { return PlannC->MoveGanttBoxes(Real, onEmpty, m, e); },
-         TPlannMgrC::svMoveItems, true, nullptr,
-         {{"ID_OBJECT_A", std::to_string(emp)}, {"ID_OBJECT_B", "9"}, {"ID_PLANN", std::to_string(plan)},
-          {"ITEMPLANN_A", ObjectXml(itemA.get(), bcTareaPlan)}, {"ITEMPLANN_B", ""}}},
+        {"MoveGanttBoxes onto a box",
+         [&](auto& m, auto& e) { return PlannC->MoveGanttBoxes(Real, onBox, m, e); },
+         TPlannMgrC::svMoveItems,
+         true,
+         nullptr,
+         {{"ID_OBJECT_A", std::to_string(emp)},
+          {"ID_OBJECT_B", "9"},
+          {"ID_PLANN", std::to_string(plan)},
+          {"ITEMPLANN_A", ObjectXml(itemA.get(), bcTareaPlan)},
+          {"ITEMPLANN_B", ObjectXml(itemB.get(), bcTareaPlan)}}},
+        {"MoveGanttBoxes onto nothing",
+         [&](auto& m, auto& e) { return PlannC->MoveGanttBoxes(Real, onEmpty, m, e); },
+         TPlannMgrC::svMoveItems,
+         true,
+         nullptr,
+         {{"ID_OBJECT_A", std::to_string(emp)},
+          {"ID_OBJECT_B", "9"},
+          {"ID_PLANN", std::to_string(plan)},
+          {"ITEMPLANN_A", ObjectXml(itemA.get(), bcTareaPlan)},
+          {"ITEMPLANN_B", ""}}},
     };
     // The services fail with a message of their own; the model's working copy is looked at while
     // the service runs.
@@ -327,11 +360,14 @@ TEST_F(PlannMgrCTest, RequestsThatCannotBeWrittenAndRepliesThatCannotBeRead) {
 
 // Records the plan announcements and, for each removal, whether the planned object was still there.
 struct TRemovalWatch {
-    explicit TRemovalWatch(TPlann* plan) : Plan(plan) { CallBacksMgr->Add(21, MakeCallBack(this, &TRemovalWatch::On)); }
+    explicit TRemovalWatch(TPlann* plan) : Plan(plan) {
+        CallBacksMgr->Add(21, MakeCallBack(this, &TRemovalWatch::On));
+    }
     ~TRemovalWatch() { CallBacksMgr->Free(MakeCallBack(this, &TRemovalWatch::On)); }
     void On(void* sender, TCallbackType type, int16_t, int64_t value) {
         Calls.push_back({type, value});
-        if (type == ctResourceRemoved) StillPlanned.push_back(Plan->GetWorker(static_cast<int32_t>(value)) != nullptr);
+        if (type == ctResourceRemoved)
+            StillPlanned.push_back(Plan->GetWorker(static_cast<int32_t>(value)) != nullptr);
         EXPECT_EQ(sender, Plan);
     }
     TPlann* Plan;
@@ -360,7 +396,8 @@ TEST_F(PlannMgrCTest, RepliesReplacePlannedEmployeesAndAnnounceTheDropped) {
     // includes is announced while his planned object is still there, then the plan.
     Real->DelObjectClass(bcEmpleado, dropped);
     TRemovalWatch watch(Real);
-    Answer(true, {{"FREETASKS", ""}, {"OBJECTPLANN", PlannObjects({{kept, {Item(H(3, 9), 7200), Item(H(4, 9), 60)}}})}});
+    Answer(true, {{"FREETASKS", ""},
+                  {"OBJECTPLANN", PlannObjects({{kept, {Item(H(3, 9), 7200), Item(H(4, 9), 60)}}})}});
     EXPECT_TRUE(PlannC->ReplanifyObject(Real, &params, bcEmpleado, kept, modified, error));
     EXPECT_EQ(modified, TObjectRefList{kept});
     EXPECT_EQ(plantest::Starts(Real->GetWorker(kept)->GetPoints()), (std::vector<int64_t>{H(3, 9), H(4, 9)}));
@@ -386,7 +423,9 @@ TEST_F(PlannMgrCTest, IncidenceAndMovementRepliesFollowTheirPlanAndReReadTheEmpl
     TCallRecorder calls({14, 21});
     std::string error;
     const std::string objects = PlannObjects({{emp, {Item(H(6, 8), 3600)}}});
-    Answer(true, {{"ID_PLANN", std::to_string(Real->GetRef())}, {"OBJECTPLANN", objects}, {"FREETASKS", "NUEVAS"},
+    Answer(true, {{"ID_PLANN", std::to_string(Real->GetRef())},
+                  {"OBJECTPLANN", objects},
+                  {"FREETASKS", "NUEVAS"},
                   {"WORKER", workerXml}});
     TCyclePoint incidence(At(2006, 3, 6, 8), tpIncidencia, TDuration(3600));
     EXPECT_TRUE(PlannC->AddIncidence(emp, 0, incidence, error));
@@ -395,29 +434,36 @@ TEST_F(PlannMgrCTest, IncidenceAndMovementRepliesFollowTheirPlanAndReReadTheEmpl
     EXPECT_GT(worker->Count(), 0);
     EXPECT_EQ(Real->GetFreeTasksStr(), "NUEVAS");
     EXPECT_EQ(plantest::Starts(Real->GetWorker(emp)->GetPoints()), std::vector<int64_t>{H(6, 8)});
-    EXPECT_EQ(calls.Calls, (std::vector<TCallRecorder::TCall>{{worker, 2, 14, emp}, {Real, 2, 21, Real->GetRef()}}));
+    EXPECT_EQ(calls.Calls,
+              (std::vector<TCallRecorder::TCall>{{worker, 2, 14, emp}, {Real, 2, 21, Real->GetRef()}}));
 
     // A covered leave re-reads the covering employee too, without touching the plan twice.
     calls.Calls.clear();
-    Answer(true, {{"ID_PLANN", std::to_string(Real->GetRef())}, {"OBJECTPLANN", objects}, {"FREETASKS", ""},
-                  {"WORKER", workerXml}, {"WORKER2", coverXml}});
+    Answer(true, {{"ID_PLANN", std::to_string(Real->GetRef())},
+                  {"OBJECTPLANN", objects},
+                  {"FREETASKS", ""},
+                  {"WORKER", workerXml},
+                  {"WORKER2", coverXml}});
     TPlanifyRest leave;
     leave.SetId(cover->GetRef());
     EXPECT_TRUE(PlannC->AddMovement(emp, Real->GetRef(), leave, error));
     EXPECT_EQ(cover->GetFullName(), "Nombre E2");
-    EXPECT_EQ(calls.Calls, (std::vector<TCallRecorder::TCall>{{worker, 2, 14, emp},
-                                                              {Real, 2, 21, Real->GetRef()},
-                                                              {cover, 2, 14, cover->GetRef()}}));
+    EXPECT_EQ(calls.Calls,
+              (std::vector<TCallRecorder::TCall>{
+                  {worker, 2, 14, emp}, {Real, 2, 21, Real->GetRef()}, {cover, 2, 14, cover->GetRef()}}));
 
     // A plan the client does not hold and an employee it does not hold: only what it holds.
     calls.Calls.clear();
     Real->SetFreeTasksStr("SIN CAMBIO");
-    Answer(true, {{"ID_PLANN", "999999"}, {"OBJECTPLANN", objects}, {"FREETASKS", "OTRO"}, {"WORKER", workerXml}});
+    Answer(true,
+           {{"ID_PLANN", "999999"}, {"OBJECTPLANN", objects}, {"FREETASKS", "OTRO"}, {"WORKER", workerXml}});
     EXPECT_TRUE(PlannC->AddIncidence(emp, 0, incidence, error));
     EXPECT_EQ(Real->GetFreeTasksStr(), "SIN CAMBIO");
     EXPECT_EQ(calls.Calls, (std::vector<TCallRecorder::TCall>{{worker, 2, 14, emp}}));
     calls.Calls.clear();
-    Answer(true, {{"ID_PLANN", std::to_string(Real->GetRef())}, {"OBJECTPLANN", objects}, {"FREETASKS", ""},
+    Answer(true, {{"ID_PLANN", std::to_string(Real->GetRef())},
+                  {"OBJECTPLANN", objects},
+                  {"FREETASKS", ""},
                   {"WORKER", workerXml}});
     EXPECT_TRUE(PlannC->AddIncidence(888888, 0, incidence, error));
     EXPECT_EQ(calls.Calls, (std::vector<TCallRecorder::TCall>{{Real, 2, 21, Real->GetRef()}}));
@@ -598,12 +644,13 @@ TEST_F(PlannMgrCTest, AnalysesListTheirRowsInOrderAndHideTheirTypes) {
     EXPECT_GT(postPoints, 0u);
     EXPECT_EQ(shown[0].Caption, "Análisis de cobertura");
     EXPECT_EQ(shown[0].Section, "GanttActivityCovereds");
-    EXPECT_EQ(rows(shown[0]), (std::vector<TShownRow>{{1, "P1", GetClassFormat(bcPlaza), postPoints},
-                                                      {2, "* " + name, GetClassFormat(bcHorarios), workerPoints},
-                                                      {3, name, "(horarios planificados)", 1},
-                                                      {4, "* P1", "(déficit en plaza)", 1}}));
-    EXPECT_EQ(shown[0].HiddenTypes,
-              (std::vector<TTimePointType>{tpFestivo, tpFestivoLaboral, tpIncidencia, tpBajaLaboral, tpVacaciones}));
+    EXPECT_EQ(rows(shown[0]),
+              (std::vector<TShownRow>{{1, "P1", GetClassFormat(bcPlaza), postPoints},
+                                      {2, "* " + name, GetClassFormat(bcHorarios), workerPoints},
+                                      {3, name, "(horarios planificados)", 1},
+                                      {4, "* P1", "(déficit en plaza)", 1}}));
+    EXPECT_EQ(shown[0].HiddenTypes, (std::vector<TTimePointType>{tpFestivo, tpFestivoLaboral, tpIncidencia,
+                                                                 tpBajaLaboral, tpVacaciones}));
     EXPECT_EQ(shown[1].Caption, "Ocupación de " + name);
     EXPECT_EQ(shown[1].Section, "GanttHorariosCovereds");
     EXPECT_EQ(rows(shown[1]), (std::vector<TShownRow>{{1, name, "(horario)", workerPoints},
@@ -667,7 +714,8 @@ TEST_F(PlannMgrCTest, GanttFillingsSetTheirRowsAndMasks) {
     Real->AddItemWorker(emp, Item(H(2, 8), 3600, tpTarea, pid));
     Real->AddObjectClass(bcPlaza, pid);
     PlannC->FillGanttActivities(&gantt, Real);
-    EXPECT_EQ(gantt.GetEnabledPoints(), mask({tpLibre, tpTarea, tpCobertura, tpCambioPlaza, tpReduccionJornada}));
+    EXPECT_EQ(gantt.GetEnabledPoints(),
+              mask({tpLibre, tpTarea, tpCobertura, tpCambioPlaza, tpReduccionJornada}));
     EXPECT_EQ(ids(), std::vector<int32_t>{pid});
     EXPECT_EQ(gantt.GetResource(pid), Real->GetActivity(pid));
 
@@ -700,20 +748,21 @@ TEST_F(PlannMgrCTest, GanttIntervalAndHolidaySetting) {
     EXPECT_EQ(end, Day(2006, 2, 28));
 
     std::vector<std::string> asked;
-    WindowServices.OnGetDateInterval = [&](TWindowRef, const std::string& key, short index, TFecha& s, TFecha& e,
-                                           const std::string& caption) {
+    WindowServices.OnGetDateInterval = [&](TWindowRef, const std::string& key, short index, TFecha& s,
+                                           TFecha& e, const std::string& caption) {
         asked.push_back(key + "/" + std::to_string(index) + "/" + caption + "/" + s.SmartString() + "/" +
                         e.SmartString());
         return false;
     };
     EXPECT_FALSE(PlannC->GetIntervalGantt(nullptr, "GANTT", false, start, end));
-    EXPECT_EQ(asked, std::vector<std::string>{"GANTT/0/Intervalo horarios/" + Day(2006, 3, 15).SmartString() + "/" +
-                                              Day(2006, 12, 31).SmartString()});
+    EXPECT_EQ(asked, std::vector<std::string>{"GANTT/0/Intervalo horarios/" + Day(2006, 3, 15).SmartString() +
+                                              "/" + Day(2006, 12, 31).SmartString()});
 
     ScopedWorkDir work;
     GlobalMgr->SetConfigFile("Vardex.ini");
     EXPECT_TRUE(TPlannMgrC::ShowFestives("GANTT_WORKERS"));
-    for (const auto& [value, expected] : std::vector<std::pair<std::string, bool>>{{"0", false}, {"2", true}, {"1", true}}) {
+    for (const auto& [value, expected] :
+         std::vector<std::pair<std::string, bool>>{{"0", false}, {"2", true}, {"1", true}}) {
         GlobalMgr->SetConfigValue("GANTT_WORKERS", "ShowFestives", value);
         EXPECT_EQ(TPlannMgrC::ShowFestives("GANTT_WORKERS"), expected) << value;
     }

@@ -15,7 +15,8 @@ namespace {
 TFormShotRegistrar shotCoverage("plannwindows_cobertura", [] {
     SetClock([] { return EncodeDateTime(2006, 3, 15, 10, 0, 0, 0); });
     std::vector<std::unique_ptr<TBasicBox>> boxes;
-    const auto points = [&boxes](int hour, int hours, short type, const char* code, std::initializer_list<int> days) {
+    const auto points = [&boxes](int hour, int hours, short type, const char* code,
+                                 std::initializer_list<int> days) {
         TBasicPointMgr::TPointList list;
         for (int d : days) {
             auto box = std::make_unique<TBasicBox>();

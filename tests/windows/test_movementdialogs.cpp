@@ -14,7 +14,6 @@
 #include "Employeebaja.h"
 #include "Employeechangepost.h"
 #include "Guitest.h"
-#include "Incidencemgr.h"
 #include "Planifyrest.h"
 #include "Plannwindows.h"
 #include "Schedulereduction.h"
@@ -39,14 +38,9 @@ protected:
         ClientStartUpTest::SetUp();
         runner.Reset();
         ViewWindow(Day(2006, 1, 1), Day(2006, 12, 31));
-        TBasicObject* reason = IncidenceMgr->GetNewObject(bsGenerico, true);
-        reason->SetCode("IT");
-        reason->SetDescription("Incapacidad temporal");
-        ASSERT_TRUE(IncidenceMgr->SaveObject(reason));
-        ASSERT_TRUE(IncidenceMgr->RegisterObject(reason));
-        IncidenceC->SetDefaultObject(reason->GetRef());
-        Ana = Employee("E1", "Ana");
-        Luis = Employee("E2", "Luis");
+        IncidenceC->SetDefaultObject(NewIncidenceType("IT", "Incapacidad temporal"));
+        Ana = NamedWorker("E1", "Ana");
+        Luis = NamedWorker("E2", "Luis");
     }
     void TearDown() override {
         EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
@@ -54,14 +48,6 @@ protected:
         WindowServices.Clear();
         ClientStartUpTest::TearDown();
     }
-    TWorker* Employee(const std::string& code, const std::string& name) {
-        TWorker* worker = NewWorker(code);
-        worker->SetFullName(name);
-        worker->SetProfessions(TSmartRef(Profession()));
-        EXPECT_TRUE(WorkerMgr->SaveObject(worker));
-        return worker;
-    }
-
     TScriptedRunner& runner = Runner();
     TWorker* Ana = nullptr;
     TWorker* Luis = nullptr;
@@ -189,14 +175,18 @@ TEST_F(MovementDialogsTest, CancelAndTheOtherDialogs) {
 TEST_F(MovementDialogsTest, WindowServicesOpenTheDialogOfEachMovementType) {
     InstallPlannWindows();
     const std::vector<std::pair<TTimePointType, std::string>> cases = {
-        {tpBajaLaboral, "TEmployeeBaja"},        {tpCobertura, "TEmployeeBaja"},
-        {tpVacaciones, "TEmployeeBaja"},         {tpCambioPlaza, "TEmployeeChangePost"},
-        {tpReduccionJornada, "TScheduleReduction"}, {tpAumentoJornada, "TEmployeeAddSchedule"},
+        {tpBajaLaboral, "TEmployeeBaja"},
+        {tpCobertura, "TEmployeeBaja"},
+        {tpVacaciones, "TEmployeeBaja"},
+        {tpCambioPlaza, "TEmployeeChangePost"},
+        {tpReduccionJornada, "TScheduleReduction"},
+        {tpAumentoJornada, "TEmployeeAddSchedule"},
     };
     for (const auto& [type, name] : cases) {
         bool covered = false;
         runner.Form([&covered](TForm& form) {
-            if (auto* leave = dynamic_cast<TEmployeeBaja*>(&form)) covered = leave->edEmployeeCode2->isEnabled();
+            if (auto* leave = dynamic_cast<TEmployeeBaja*>(&form))
+                covered = leave->edEmployeeCode2->isEnabled();
         });
         TPlanifyRest record;
         int32_t employee = Ana->GetRef();

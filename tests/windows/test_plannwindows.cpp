@@ -77,7 +77,8 @@ TEST_F(PlannWindowsTest, DayAndIntervalDialogsAnswerThePlanManager) {
     EXPECT_EQ(runner.Forms().back(), "TSelDateTime");
     runner.Form([](TForm& form) { form.SetModalResult(mrCancel); });
     TFecha start(EncodeDate(2006, 3, 15)), end(EncodeDate(2006, 12, 31));
-    EXPECT_FALSE(WindowServices.GetDateInterval(nullptr, "GANTT_WORKERS", 0, start, end, "Intervalo horarios"));
+    EXPECT_FALSE(
+        WindowServices.GetDateInterval(nullptr, "GANTT_WORKERS", 0, start, end, "Intervalo horarios"));
     EXPECT_EQ(runner.Forms().back(), "TGetInterval");
 }
 
