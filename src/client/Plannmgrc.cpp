@@ -694,6 +694,23 @@ bool TPlannMgrC::GetIntervalGantt(TWindowRef owner, const std::string& section, 
     return WindowServices.GetDateInterval(owner, section, 0, start, end, Translate("Intervalo horarios"));
 }
 
+namespace {
+
+// The expanded objects as rows labelled by `label`; an object the user may not see loses its row.
+template <class T, class Label>
+void AddRows(TGanttMgr* gantt, const TBasicObjectList& objects, TBasicClass cls, Label label) {
+    for (TBasicObject* object : objects) {
+        auto* typed = dynamic_cast<T*>(object);
+        if (!typed) continue;
+        if (Visible(cls, typed->GetRef()))
+            gantt->AddResource(label(typed, typed));
+        else
+            gantt->DelResource(typed->GetRef());
+    }
+}
+
+} // namespace
+
 bool TPlannMgrC::ShowFestives(const std::string& section) {
     if (!GlobalMgr) return true;
     try {
@@ -716,29 +733,13 @@ void TPlannMgrC::FillGantt(TBasicClass cls, TFecha start, TFecha end, TGanttMgr*
         Status("Cargando lista de actividades");
         TBasicObjectList posts = ActivityMgrC->ExpandBoxes(start, end, false);
         Status("Cargando datos del Gantt");
-        for (TBasicObject* object : posts) {
-            auto* post = dynamic_cast<TActivity*>(object);
-            if (!post) continue;
-            if (!Visible(bcPlaza, post->GetRef())) {
-                gantt->DelResource(post->GetRef());
-                continue;
-            }
-            gantt->AddResource(LabelPost(post, post));
-        }
+        AddRows<TActivity>(gantt, posts, bcPlaza, LabelPost);
         mask.Add(tpTarea);
     } else if (workers && WorkerMgrC) {
         Status("Cargando lista de empleados");
         TBasicObjectList staff = WorkerMgrC->Expand(start, end, showFestives);
         Status("Cargando datos del Gantt");
-        for (TBasicObject* object : staff) {
-            auto* worker = dynamic_cast<TWorker*>(object);
-            if (!worker) continue;
-            if (!Visible(bcEmpleado, worker->GetRef())) {
-                gantt->DelResource(worker->GetRef());
-                continue;
-            }
-            gantt->AddResource(LabelWorker(worker, worker));
-        }
+        AddRows<TWorker>(gantt, staff, bcEmpleado, LabelWorker);
         mask = TTimePointTypes(static_cast<uint32_t>(gantt->GetEnabledPoints()));
         mask.Remove(tpLibre);
         mask.Remove(tpTarea);
