@@ -437,6 +437,12 @@ TEST_F(PlannMgrCTest, IncidenceAndMovementRepliesFollowTheirPlanAndReReadTheEmpl
     EXPECT_EQ(calls.Calls,
               (std::vector<TCallRecorder::TCall>{{worker, 2, 14, emp}, {Real, 2, 21, Real->GetRef()}}));
 
+    // An employee text that does not read leaves his uses as they were too.
+    Answer(true, {{"WORKER", "esto no es XML"}});
+    EXPECT_TRUE(PlannC->AddIncidence(emp, 0, incidence, error));
+    EXPECT_EQ(worker->PrepareCount(), 2);
+    EXPECT_EQ(worker->GetFullName(), "Nombre E1");
+
     // A covered leave re-reads the covering employee too, without touching the plan twice.
     calls.Calls.clear();
     Answer(true, {{"ID_PLANN", std::to_string(Real->GetRef())},
