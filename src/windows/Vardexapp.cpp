@@ -32,8 +32,8 @@ void QtProcessMessages() {
 // The window layer's answers to the client managers; the other entries answer as a cancel until
 // their windows exist.
 void InstallWindowServices() {
-    WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallPlannWindows();
+    WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
 }
 
 } // namespace
