@@ -4,8 +4,12 @@
 
 #include <functional>
 
+#include <cstdint>
+#include <vector>
+
 class QWidget;
 class TAction;
+class TDockable;
 class TMainMenu;
 
 // The registry of the dockable windows docked into the main window's page control, each kept with
@@ -21,8 +25,17 @@ public:
     // The number of windows docked now.
     virtual int DockedCount() const = 0;
     // Activates the window the action opened; when none, opens the objects browser of the class
-    // and subclass and registers it with the action.
-    virtual void ActiveForm(TAction* action, short cls, short subclass) = 0;
+    // and subclass and registers it with the action. The window, or null.
+    virtual TDockable* ActiveForm(TAction* action, short cls, short subclass) = 0;
+    // The objects browser of the class (the one open, else a new one) showing those objects.
+    virtual TDockable* ActiveForm(short cls, short subclass, const std::vector<int32_t>& ids) = 0;
+    // Brings a registered window forward.
+    virtual void ActiveForm(TDockable* window) = 0;
+    // Registers a window the caller built and docked (or, when the action is registered
+    // already, brings that action's window forward).
+    virtual void AddFormA(TDockable* window, TAction* action) = 0;
+    // The position of the action's latest entry; -1 when none.
+    virtual int SearchAction(TAction* action) = 0;
     // Activates the window shown in a page of the page control (a page change).
     virtual void ActivatePage(QWidget* page) = 0;
 

@@ -11,6 +11,7 @@
 #include "Clientfactories.h"
 #include "Controls.h"
 #include "Encoding.h"
+#include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
 #include "Mainform.h"
@@ -32,6 +33,7 @@ void QtProcessMessages() {
 // their windows exist.
 void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
+    THelpWindow::Install();
 }
 
 } // namespace
@@ -110,6 +112,7 @@ int VardexMain(int argc, char** argv) {
         form->Free();
     }
     LoginSetting::SetSecretStore(nullptr);
+    THelpWindow::Uninstall();
     RemoveSessionUi();
     ClientFactories::Uninstall();
     ModelFactories::Uninstall();
