@@ -19,7 +19,7 @@ TAboutDlg::TAboutDlg(QWidget* owner) : TForm(owner) {
     ProductName = new QLabel("Vardex", this);
     ProductName->setObjectName("ProductName");
     QFont big = ProductName->font();
-    big.setPointSize(big.pointSize() + 6);
+    big.setPixelSize(24);
     big.setBold(true);
     ProductName->setFont(big);
     auto* modules = new QLabel("1 - Asignación\n2 - Planificación\n3 - Optimización", this);

@@ -103,7 +103,6 @@ TClientConfig::TClientConfig(QWidget* owner) : TForm(owner) {
     edEstructura->setToolTip("Indica el nivel que será visible para el usuario");
     butSelStruct = new QPushButton("···", tsEntorno);
     butSelStruct->setObjectName("butSelStruct");
-    butSelStruct->setFixedWidth(30);
     fields->addWidget(new QLabel("Año visualización", tsEntorno), 0, 0);
     fields->addWidget(cbYear, 1, 0);
     fields->addWidget(new QLabel("Inicio visualización", tsEntorno), 0, 1);

@@ -1,7 +1,7 @@
 #include "Frmhelp.h"
 
 #include <QLineEdit>
-#include <QSplitter>
+#include <QHBoxLayout>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -27,17 +27,16 @@ THelpWindow::THelpWindow(QWidget* owner) : TForm(owner) {
     lvTopics->SetFixedCols(0);
     lvTopics->SetFixedRows(1);
     lvTopics->SetCells(0, 0, "Tema");
-    lvTopics->SetColWidths(0, 200);
-    lvTopics->setMinimumWidth(210);
+    lvTopics->SetColWidths(0, 190);
+    lvTopics->setFixedWidth(200);
     Text = new QTextBrowser(this);
     Text->setObjectName("Text");
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(lvTopics);
-    splitter->addWidget(Text);
-    splitter->setStretchFactor(1, 1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(lvTopics);
+    body->addWidget(Text, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edSearch);
-    layout->addWidget(splitter, 1);
+    layout->addLayout(body, 1);
     connect(edSearch, &QLineEdit::textChanged, this, [this] { iFill(); });
     lvTopics->OnSelectCell = [this](QObject*, int, int row, bool&) {
         if (row >= 1 && static_cast<size_t>(row - 1) < m_Listed.size()) ShowTopic(*m_Listed[row - 1]);
@@ -81,6 +80,8 @@ bool THelpWindow::Context(int context) {
     const HelpTopics::TTopic* topic = HelpTopics::Find(context);
     if (!topic) return false;
     ShowList(false);
+    for (size_t i = 0; i < m_Listed.size(); ++i)
+        if (m_Listed[i] == topic) lvTopics->SetRow(static_cast<int>(i) + 1);
     ShowTopic(*topic);
     return true;
 }
@@ -89,7 +90,10 @@ void THelpWindow::ShowList(bool finder) {
     edSearch->setVisible(finder);
     if (!finder) edSearch->clear();
     iFill();
-    if (!m_Listed.empty()) ShowTopic(*m_Listed.front());
+    if (!m_Listed.empty()) {
+        lvTopics->SetRow(1);
+        ShowTopic(*m_Listed.front());
+    }
     Show();
     raise();
     if (finder) edSearch->setFocus();
