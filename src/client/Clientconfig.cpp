@@ -25,6 +25,11 @@ std::string DefaultServerDir() {
     return session.GetServerAddress();
 }
 
+// The settings file the connect command reads its user from.
+std::unique_ptr<TIniFile> SettingsFile() {
+    return std::make_unique<TIniFile>(TGlobalMgr::GetWorkingDir() + LoginSetting::FileName);
+}
+
 } // namespace
 
 std::vector<int> YearList(int current) {
@@ -50,7 +55,7 @@ void PickerDates(int year, TFecha& start, TFecha& end) {
 
 TConnection ReadConnection() {
     TConnection connection;
-    std::unique_ptr<TIniFile> ini = GlobalMgr->GetConfigINI();
+    std::unique_ptr<TIniFile> ini = SettingsFile();
     connection.ServerDir = ini->ReadString(Section, "ServerDir", DefaultServerDir());
     connection.SaveUser = ini->ReadBool(Section, "SaveUser", false);
     if (connection.SaveUser) {
@@ -69,7 +74,7 @@ TConnection ReadConnection() {
 
 void WriteConnection(const TConnection& connection) {
     {
-        std::unique_ptr<TIniFile> ini = GlobalMgr->GetConfigINI();
+        std::unique_ptr<TIniFile> ini = SettingsFile();
         ini->WriteString(Section, "ServerDir", connection.ServerDir);
         ini->WriteBool(Section, "SaveUser", connection.SaveUser);
         if (!connection.UserName.empty()) ini->WriteString(Section, LoginSetting::UserKey, connection.UserName);

@@ -14,7 +14,8 @@
 
 namespace ClientConfig {
 
-// The section of the settings file holding the connection settings.
+// The section of the settings file ("Vardex.ini" of the working folder, where the connect command
+// reads its user) holding the connection settings.
 inline constexpr const char* Section = "Conexion";
 
 // The years offered: from five years before `current` to three after it, ascending.
