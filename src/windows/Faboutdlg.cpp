@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "Runmodal.h"
+
 TAboutDlg::TAboutDlg(QWidget* owner) : TForm(owner) {
     SetName("AboutDlg");
     SetCaption("Acerca de Vardex");
@@ -66,12 +68,5 @@ TAboutDlg::TAboutDlg(QWidget* owner) : TForm(owner) {
 }
 
 void TAboutDlg::Execute(QWidget* owner) {
-    TAboutDlg* dialog = TForm::Create<TAboutDlg>(owner);
-    try {
-        dialog->ShowModal();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
+    RunModal(TForm::Create<TAboutDlg>(owner));
 }

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "Grids.h"
+#include "Runmodal.h"
 #include "Rutinasmsg.h"
 #include "Translate.h"
 
@@ -94,16 +95,8 @@ void TEnviroment::butAceptarClick() {
 }
 
 bool TEnviroment::Execute(QWidget* owner, const std::string& caption, const std::string& node) {
-    TEnviroment* editor = TForm::Create<TEnviroment>(owner);
-    bool ok = false;
-    try {
-        editor->SetCaption(caption);
-        editor->LoadNode(node);
-        ok = editor->ShowModal() == mrOk;
-    } catch (...) {
-        editor->Free();
-        throw;
-    }
-    editor->Free();
-    return ok;
+    return RunModal<TEnviroment>(TForm::Create<TEnviroment>(owner), [&](TEnviroment& editor) {
+        editor.SetCaption(caption);
+        editor.LoadNode(node);
+    });
 }

@@ -21,6 +21,7 @@
 #include "Frmgetinterval.h"
 #include "Globalmgr.h"
 #include "Rutinasfecha.h"
+#include "Runmodal.h"
 #include "Translate.h"
 #include "Windowservices.h"
 
@@ -240,14 +241,5 @@ void TClientConfig::butCancelarClick() {
 }
 
 bool TClientConfig::Execute(QWidget* owner) {
-    TClientConfig* dialog = TForm::Create<TClientConfig>(owner);
-    bool ok = false;
-    try {
-        ok = dialog->ShowModal() == mrOk;
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
-    return ok;
+    return RunModal(TForm::Create<TClientConfig>(owner));
 }

@@ -9,6 +9,7 @@
 #include "Controls.h"
 #include "Globalmgr.h"
 #include "Printers.h"
+#include "Runmodal.h"
 
 TPrinterChoice::TPrinterChoice(QWidget* owner) : TForm(owner) {
     SetName("PrinterChoice");
@@ -56,15 +57,6 @@ void TPrinterChoice::iShowWhere() {
 }
 
 bool TPrinterChoice::Execute(QWidget* owner) {
-    TPrinterChoice* dialog = TForm::Create<TPrinterChoice>(owner);
-    bool ok = false;
-    try {
-        ok = dialog->ShowModal() == mrOk;
-        if (ok) SetPrinterName(dialog->Chosen());
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
-    dialog->Free();
-    return ok;
+    return RunModal<TPrinterChoice>(TForm::Create<TPrinterChoice>(owner), nullptr,
+                                    [](TPrinterChoice& dialog) { SetPrinterName(dialog.Chosen()); });
 }

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A new working folder; the view interval put back afterwards.
 class ClientConfigTest : public ::testing::Test {
@@ -103,7 +97,7 @@ TEST_F(ClientConfigTest, TheUserIsShownOnlyWhenRememberedAndThePasswordNeverReac
     ClientConfig::WriteConnection(connection);
     EXPECT_EQ(LoginSetting::GetUserName(), "Luis");
     EXPECT_EQ(LoginSetting::GetPassWord(), TUser::EncryptPassWord("otra-clave-2"));
-    const std::string file = ReadAll(Settings());
+    const std::string file = TFileStamp::Of(Settings()).Bytes;
     EXPECT_EQ(file.find("otra-clave-2"), std::string::npos);
     EXPECT_EQ(file.find(TUser::EncryptPassWord("otra-clave-2")), std::string::npos);
     EXPECT_EQ(file.find("PassWord"), std::string::npos);
@@ -171,12 +165,12 @@ TEST_F(EnviromentNodeTest, TheKeysComeInOrderAndGoBackInTheRowsOrder) {
 }
 
 TEST_F(EnviromentNodeTest, AMissingNodeHasNoRowsAndWritesNothing) {
-    const std::string before = ReadAll(File);
+    const TFileStamp before = TFileStamp::Of(File);
     TEnviromentNode node("OTRO_NODO");
     EXPECT_FALSE(node.Found());
     EXPECT_TRUE(node.Rows().empty());
     EXPECT_TRUE(node.Save({{"CLAVE", "1"}}));
-    EXPECT_EQ(ReadAll(File), before);
+    EXPECT_EQ(TFileStamp::Of(File), before);
 }
 
 TEST_F(EnviromentNodeTest, AFileThatCannotBeWrittenIsReported) {

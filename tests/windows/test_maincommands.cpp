@@ -33,6 +33,7 @@
 #include "Mainformtest.h"
 #include "Messagesmgr.h"
 #include "Rutinasfecha.h"
+#include "Testsupport.h"
 #include "Usermgrc.h"
 #include "Windowservices.h"
 
@@ -73,12 +74,6 @@ public:
     int Refreshes = 0;
 };
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class MainCommandsTest : public MainFormTest {
 protected:
@@ -408,7 +403,7 @@ TEST_F(MainCommandsTest, ThePresenceSettingsAreEditedThenTheControlRestarts) {
     OpenConnected();
     int restarts = 0;
     MainCommands.RestartControlPresence = [&] { ++restarts; };
-    const std::string before = ReadAll(EnvFile);
+    const TFileStamp before = TFileStamp::Of(EnvFile);
 
     // Cancelled: the file byte for byte, no restart.
     runner.Form([](TForm& form) {
@@ -418,7 +413,7 @@ TEST_F(MainCommandsTest, ThePresenceSettingsAreEditedThenTheControlRestarts) {
         editor.butCancelar->click();
     });
     Click("miConfiguracionPresence");
-    EXPECT_EQ(ReadAll(EnvFile), before);
+    EXPECT_EQ(TFileStamp::Of(EnvFile), before);
     EXPECT_EQ(restarts, 0);
 
     runner.Form([](TForm& form) {
