@@ -62,11 +62,14 @@ THelpWindow* THelpWindow::Instance() {
 void THelpWindow::Install() {
     WindowServices.OnHelpCommand = [](int command, int data) { return Instance()->Command(command, data); };
     WindowServices.OnHelpContext = [](int context) { return Instance()->Context(context); };
+    // The windows' own help buttons ask the application.
+    Application->OnHelpContext = [](int context) { WindowServices.HelpContext(context); };
 }
 
 void THelpWindow::Uninstall() {
     WindowServices.OnHelpCommand = nullptr;
     WindowServices.OnHelpContext = nullptr;
+    Application->OnHelpContext = nullptr;
     if (g_Help) g_Help->Free();
 }
 

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QtTest/QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -24,7 +27,9 @@
 #include "Faboutdlg.h"
 #include "Fenviroment.h"
 #include "Frmclientconfig.h"
+#include "Activitymgrc.h"
 #include "Frmganttviewer.h"
+#include "Ganttgrid.h"
 #include "Frmhelp.h"
 #include "Ganttmgr.h"
 #include "Helptopics.h"
@@ -264,6 +269,51 @@ TEST_F(MainCommandsTest, GanttWindowsAskTheIntervalFillAndRegisterAndARefillFoll
     EXPECT_EQ(fills[2].Start.Value(), RutinasFecha::StartViewDate.Value());
     EXPECT_EQ(fills[2].End.Value(), RutinasFecha::EndViewDate.Value());
     EXPECT_EQ(Registry->Refreshes, 1);
+}
+
+TEST_F(MainCommandsTest, AClickOnAGanttResourceOpensTheEditorOfItsObject) {
+    OpenConnected();
+    ASSERT_NE(ActivityMgrC, nullptr);
+    TBasicObject* post = ActivityMgrC->GetNewObject(static_cast<TBasicSubclass>(0), true);
+    ASSERT_NE(post, nullptr);
+    ASSERT_TRUE(ActivityMgrC->RegisterObject(post));
+    std::vector<TBasicObject*> edited;
+    WindowServices.OnMakeEditor = [&](const TEditorSpec& spec) {
+        EXPECT_EQ(spec.Owner, Form);
+        edited.push_back(spec.Object);
+        return nullptr;
+    };
+    MainCommands.GetIntervalGantt = [](QWidget*, const std::string&, bool, TFecha&, TFecha&) { return true; };
+    MainCommands.FillGantt = [&](TBasicClass, TFecha, TFecha, TGanttMgr* gantt) {
+        gantt->BeginUpdate();
+        TBasicPointMgr* row = gantt->AddResource(post->GetRef(), "P-1");
+        auto* box = new TBasicBox;
+        box->SetInicio(TFecha(EncodeDateTime(2006, 3, 1, 8, 0, 0, 0)));
+        box->SetDuration(TDuration(int64_t(8) * 3600));
+        box->SetType(2);
+        box->SetCode("M");
+        box->RestartEnd();
+        row->Add(box);
+        gantt->EndUpdate();
+    };
+    Form->show();
+    Act("Act_PlannActivities")->Execute();
+    ASSERT_EQ(Registry->Added.size(), 1u);
+    auto* viewer = dynamic_cast<TGanttViewer*>(Registry->Added[0].first);
+    ASSERT_NE(viewer, nullptr);
+    viewer->Act_ViewWeek->Execute();
+    QCoreApplication::processEvents();
+    QWidget* surface = viewer->Grid->viewport();
+    surface->grab();
+    const TRect link = viewer->GetGanttMgr()->GetResource(post->GetRef())->m_Rect;
+    ASSERT_LT(link.Left, link.Right);
+    const QPoint inside((link.Left + link.Right) / 2, (link.Top + link.Bottom) / 2);
+    QMouseEvent move(QEvent::MouseMove, inside, surface->mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(surface, &move);
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, inside);
+    WindowServices.OnMakeEditor = nullptr;
+    EXPECT_EQ(edited, std::vector<TBasicObject*>{post});
 }
 
 TEST_F(MainCommandsTest, AGanttThatCannotBeFilledIsClosedAndNotRegistered) {
