@@ -18,10 +18,14 @@
 #include <QtTest/QTest>
 
 #include <filesystem>
+
+#include <sqlite3.h>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "Clasifymgrc.h"
+#include "Clientconfig.h"
 #include "Clientstart.h"
 #include "Connectionmgrc.h"
 #include "Faboutdlg.h"
@@ -79,6 +83,22 @@ public:
     int Refreshes = 0;
 };
 
+
+// The text of the first column of the first row a query gives.
+std::string QueryText(const std::string& database, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string text;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* value = sqlite3_column_text(st, 0);
+            if (value) text = reinterpret_cast<const char*>(value);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return text;
+}
 
 class MainCommandsTest : public MainFormTest {
 protected:
@@ -537,8 +557,29 @@ TEST_F(MainCommandsTest, TheSettingsDialogConnectedShowsTheUserAndAppliesAYearFi
     EXPECT_EQ(RutinasFecha::StartViewDate.ToString("dd/mm/yyyy hh:nn"), "01/01/" + std::to_string(year - 5) + " 00:00");
     EXPECT_EQ(RutinasFecha::EndViewDate.ToString("dd/mm/yyyy"), "31/12/" + std::to_string(year - 5));
     EXPECT_EQ(UserMgrC->GetUser()->GetConfigValue("STARTVIEWDATE"), "01/01/" + std::to_string(year - 5));
+    // Saved with the user.
+    const std::string stored = QueryText(Database, "SELECT CONFIGURATION FROM USERS_TB WHERE CODEX = 'Administrador'");
+    EXPECT_NE(stored.find("01/01/" + std::to_string(year - 5)), std::string::npos) << stored;
     // The window's labels follow.
     EXPECT_EQ(FromQ(Form->lbViewInterval->text()), "Año: " + std::to_string(year - 5));
+}
+
+TEST_F(MainCommandsTest, AFailedUserSaveLeavesTheClassificationFilterAndAppliesTheRest) {
+    OpenConnected();
+    const int32_t visible = ClasifyMgrC->GetVisibleNode();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER NO_USER_SAVE BEFORE UPDATE ON USERS_TB BEGIN SELECT RAISE(ABORT, 'no'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(db);
+    ClientConfig::TAccepted accepted;
+    accepted.Start = TFecha(EncodeDate(2004, 1, 1));
+    accepted.Group = visible + 1000;
+    EXPECT_FALSE(ClientConfig::Apply(accepted));
+    EXPECT_EQ(ClasifyMgrC->GetVisibleNode(), visible);
+    EXPECT_EQ(GlobalMgr->GetUserGroup(), visible + 1000);
+    EXPECT_EQ(RutinasFecha::EndViewDate.ToString("dd/mm/yyyy"), "31/12/2004");
 }
 
 TEST_F(MainCommandsTest, TheSettingsDialogDisconnectedAndAYearOutsideTheList) {
