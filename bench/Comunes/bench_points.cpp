@@ -2,6 +2,9 @@
 // longer; Compact of a long list and the expansion of many cycle managers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -79,6 +82,66 @@ void BM_DurationSums(benchmark::State& state) {
         benchmark::DoNotOptimize(mgr.GetTotalDuration(d, end, tpLibre));
     });
 }
+
+// GetFirstPoint(a, a + 24 h) against a bare std::upper_bound over plain arrays of the same ends
+// and starts, with the same probes and the same answers: thread CPU time of 200,000 probes per
+// side, median of five repetitions, and the ratio of the two in the same run (goal 1.5 or less).
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_FirstPointAgainstUpperBound(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    const auto mgr = MakeList(count);
+    std::vector<int64_t> starts, ends;
+    for (int i = 0; i < mgr->Count(); ++i) {
+        starts.push_back(mgr->GetPoint(i)->StartValue());
+        ends.push_back(mgr->GetPoint(i)->EndValue());
+    }
+    // Probes over the whole list, so that the search walks all of it.
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int64_t> offset(0, count * 3 * kHour);
+    std::vector<int64_t> probes(200000);
+    for (int64_t& p : probes)
+        p = kStart + offset(random);
+    const int64_t day = 24 * kHour;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    for (auto _ : state) {
+        std::vector<double> points, bare;
+        int64_t found = 0, foundBare = 0;
+        for (int repetition = 0; repetition < 5; ++repetition) {
+            double start = ThreadSeconds();
+            for (int64_t a : probes) {
+                const TBasicPoint* p = mgr->GetFirstPoint(TFecha(a), TFecha(a + day));
+                found += p ? p->StartValue() : -1;
+            }
+            points.push_back(ThreadSeconds() - start);
+            start = ThreadSeconds();
+            for (int64_t a : probes) {
+                const size_t i = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), a) - ends.begin());
+                foundBare += i < ends.size() && starts[i] < a + day ? starts[i] : -1;
+            }
+            bare.push_back(ThreadSeconds() - start);
+        }
+        if (found != foundBare) {
+            state.SkipWithError("the two searches answer differently");
+            return;
+        }
+        const double ours = median(points), theirs = median(bare);
+        state.counters["ns_per_probe"] = ours * 1e9 / static_cast<double>(probes.size());
+        state.counters["bare_ns_per_probe"] = theirs * 1e9 / static_cast<double>(probes.size());
+        state.counters["ratio"] = theirs > 0 ? ours / theirs : 0.0;
+        std::printf("GetFirstPoint over %lld points: %.1f ns a probe, bare upper_bound %.1f ns, %.2f x (goal 1.5 or less)\n",
+                    static_cast<long long>(count), ours * 1e9 / static_cast<double>(probes.size()),
+                    theirs * 1e9 / static_cast<double>(probes.size()), theirs > 0 ? ours / theirs : 0.0);
+    }
+}
+BENCHMARK(BM_FirstPointAgainstUpperBound)->Arg(20000)->Arg(200000)->Arg(2000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // For contrast: a scanned look-up grows with the list.
 void BM_ScannedInterval(benchmark::State& state) {

@@ -10,14 +10,21 @@
 //                              same plan.
 //   BM_PlanifyWithOperation    the same run once with a background operation's record, its
 //                              phases and percentages printed as they come.
-//   BM_PlanifyScaling          250, 500, 1,000 employees (posts in proportion) over 12 months,
-//                              and 1,000 over 3 and 6 months: nanoseconds per employee-day; the
-//                              last one prints the cost of 1,000 x 12 over that of 250 x 12.
+//   BM_PlanifyScaling          250, 500, 1,000, 2,000 and 10,000 employees (posts in proportion)
+//                              over 12 months, and 1,000 over 3 and 6 months: nanoseconds per
+//                              employee-day; each of 12 months prints its cost over that of
+//                              250 x 12.
+//   BM_PlanifyFirstAndRepeated the first run in a fresh process against repeated ones, in thread
+//                              CPU time, and the resident memory after each repeated run.
 //   BM_PlanifyEdits            on the planned year, one PlanifyObject (an employee taken in
 //                              again) and one AssignTask, each as a ratio to the full run.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -108,6 +115,98 @@ void BM_PlanifyYear(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanifyYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Thread CPU seconds so far.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Resident memory of the process, MB.
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// One run of a fresh copy of the stored plan, in thread CPU seconds.
+double CpuRun(const TPlannModel& model, std::unique_ptr<TPlann>& plan) {
+    plan = model.FreshPlan();
+    TParamsAlgorithm params;
+    plannworkload::RunParams(model.Workload, params);
+    const double start = ThreadSeconds();
+    const bool ok = PlannMgr->Planify(plan.get(), &params, nullptr);
+    const double seconds = ThreadSeconds() - start;
+    MessagesMgr->PopLogs();
+    MessagesMgr->PopMessages();
+    if (!ok) throw std::runtime_error("la planificación falló");
+    return seconds;
+}
+
+// The year's run (1,000 x 100 x 2024) the first time in a process, against a repeated run, in
+// thread CPU time: the first run is made in a child process forked once the model is loaded,
+// so nothing of an earlier run is in its caches; then five repeated runs in this process, their
+// median, and the resident memory after each (a run must leave nothing behind). Baseline in the
+// same run: the plain records of Baseline, median of five.
+void BM_PlanifyFirstAndRepeated(benchmark::State& state) {
+    TPlannModel model(Shape(1000, 12));
+    std::unique_ptr<TPlann> plan;
+    for (auto _ : state) {
+        int pipe[2];
+        if (::pipe(pipe) != 0) throw std::runtime_error("pipe");
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe[0]);
+            std::unique_ptr<TPlann> own;
+            const double first = CpuRun(model, own);
+            const ssize_t written = ::write(pipe[1], &first, sizeof first);
+            ::_exit(written == sizeof first ? 0 : 1);
+        }
+        ::close(pipe[1]);
+        double first = 0;
+        const bool read = ::read(pipe[0], &first, sizeof first) == sizeof first;
+        ::close(pipe[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!read) {
+            state.SkipWithError("the first run in a child process failed");
+            return;
+        }
+        std::vector<double> repeated, baseline, resident;
+        CpuRun(model, plan); // the repeated runs come after one in this process
+        for (int i = 0; i < 5; ++i) {
+            repeated.push_back(CpuRun(model, plan));
+            plan.reset();
+            resident.push_back(ResidentMb());
+            const double start = ThreadSeconds();
+            Baseline(model);
+            baseline.push_back(ThreadSeconds() - start);
+        }
+        const double again = Median(repeated), bare = Median(baseline);
+        state.counters["first_s"] = first;
+        state.counters["repeated_s"] = again;
+        state.counters["first_vs_repeated"] = first / again;
+        state.counters["ratio"] = bare > 0 ? again / bare : 0.0;
+        state.counters["rss_growth_mb_per_run"] = (resident.back() - resident.front()) / 4.0;
+        std::printf("Planify 1000 x 100 x 2024, thread CPU: first run %.3f s, repeated %.3f s (median of 5), "
+                    "first / repeated %.2f (goal 1.30 or less), %.1f x the baseline; resident MB after each run:",
+                    first, again, first / again, again / bare);
+        for (double mb : resident)
+            std::printf(" %.1f", mb);
+        std::printf(" (growth %.2f MB per run, goal below 1)\n", (resident.back() - resident.front()) / 4.0);
+    }
+}
+BENCHMARK(BM_PlanifyFirstAndRepeated)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 TUnderOperation* g_Shown = nullptr;
 void ShowProgress() {
     if (g_Shown)
@@ -146,11 +245,11 @@ void BM_PlanifyScaling(benchmark::State& state) {
     Report(state, model, best, *plan);
     g_PerEmployeeDay[{employees, months}] = best * 1e9 / static_cast<double>(model.EmployeeDays());
     const auto small = g_PerEmployeeDay.find({250, 12});
-    const auto large = g_PerEmployeeDay.find({1000, 12});
-    if (small != g_PerEmployeeDay.end() && large != g_PerEmployeeDay.end() && employees == 1000 && months == 12) {
-        const double ratio = large->second / small->second;
+    if (small != g_PerEmployeeDay.end() && months == 12 && employees > 250) {
+        const double ratio = g_PerEmployeeDay[{employees, months}] / small->second;
         state.counters["vs_250x12"] = ratio;
-        std::printf("Cost per employee-day, 1000 x 12 over 250 x 12: %.2f (goal 1.30 or less)\n", ratio);
+        std::printf("Cost per employee-day, %d x 12 over 250 x 12: %.2f (goal %s or less)\n", employees, ratio,
+                    employees >= 10000 ? "1.30" : "1.20");
     }
 }
 BENCHMARK(BM_PlanifyScaling)
@@ -159,6 +258,8 @@ BENCHMARK(BM_PlanifyScaling)
     ->Args({1000, 3})
     ->Args({1000, 6})
     ->Args({1000, 12})
+    ->Args({2000, 12})
+    ->Args({10000, 12})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

@@ -35,11 +35,33 @@ TBasicBox::TBasicBox() : m_End(EndValue()), m_Color(GetTypeColor(m_Type)) {}
 TBasicBox::TBasicBox(const TBasicPoint* p)
     : TBasicPoint(p), m_End(EndValue()), m_Color(GetTypeColor(m_Type)) {}
 
+namespace {
+
+// The box with its display fields up to date.
+const TBasicBox* Ready(const TBasicBox* b, void (TBasicBox::*texts)() const) {
+    (b->*texts)();
+    return b;
+}
+
+} // namespace
+
 TBasicBox::TBasicBox(const TBasicBox* b)
-    : TBasicPoint(static_cast<const TBasicPoint*>(b)), m_End(EndValue()), m_Color(b->m_Color),
-      m_Code(b->m_Code), m_Description(b->m_Description) {}
+    : TBasicPoint(static_cast<const TBasicPoint*>(b)), m_End(EndValue()),
+      m_Color(Ready(b, &TBasicBox::iTexts)->m_Color), m_Code(b->m_Code), m_Description(b->m_Description) {}
 
 TBasicBox::TBasicBox(const TBasicBox& b) : TBasicBox(&b) {}
+
+TBasicBox& TBasicBox::operator=(const TBasicBox& b) {
+    b.iTexts();
+    iTexts(); // nothing left to work out over the fields assigned
+    TBasicPoint::operator=(b); // the group becomes 0
+    m_End = b.m_End;
+    m_Color = b.m_Color;
+    m_Box = b.m_Box;
+    m_Code = b.m_Code;
+    m_Description = b.m_Description;
+    return *this;
+}
 
 TBasicBox::~TBasicBox() = default;
 
@@ -60,6 +82,7 @@ void TBasicBox::RestartEnd() {
 }
 
 TColor TBasicBox::GetColor() const {
+    iTexts();
     return m_Color;
 }
 
@@ -68,11 +91,13 @@ TColor TBasicBox::Get3DColor() const {
 }
 
 void TBasicBox::RestartColor() {
+    iTexts();
     m_Color = GetTypeColor(m_Type);
 }
 
 std::string TBasicBox::SmartString() const {
     using Transport::Translate;
+    iTexts();
     return Translate("Tipo:") + "\t\t" + GetTypeStr() + "\r\n" + Translate("Inicio:") + "\t\t" +
            m_Inicio.ToString(kShortDate) + "\r\n" + Translate("Fin:") + "\t\t" +
            GetEndDate().ToString(kShortDate) + "\r\n" + Translate("Duración:") + "\t\t" +
@@ -83,6 +108,7 @@ std::string TBasicBox::SmartString() const {
 const std::vector<std::string>& TBasicBox::GetStrings() const {
     // Shared by all boxes of a thread and refilled on each call.
     thread_local std::vector<std::string> strings;
+    iTexts();
     strings.assign({m_Code, ToString(2), m_Description});
     return strings;
 }
@@ -90,6 +116,7 @@ const std::vector<std::string>& TBasicBox::GetStrings() const {
 void TBasicBox::ReadFromStr(const std::string& text) {
     std::vector<std::string> fields;
     if (RutinasText::GetStrings(text, ";", fields) < 7) return;
+    iTexts();
     m_Inicio.SetValue(StrToInt64(fields[0]));
     m_Duration.SetValue(StrToInt64(fields[1]));
     SetType(static_cast<short>(StrToInt(fields[2])));
@@ -101,6 +128,7 @@ void TBasicBox::ReadFromStr(const std::string& text) {
 }
 
 std::string TBasicBox::WriteToStr() const {
+    iTexts();
     return RutinasText::ToString(";", {IntToStr(m_Inicio.Value()), IntToStr(m_Duration.Value()),
                                        IntToStr(m_Type), IntToStr(m_Level),
                                        IntToStr(static_cast<int32_t>(m_Color)), m_Code, m_Description});

@@ -20,7 +20,7 @@ public:
     // b's point fields, colour, code and description; end recomputed; rectangle not copied.
     explicit TBasicBox(const TBasicBox* b);
     TBasicBox(const TBasicBox& b);
-    TBasicBox& operator=(const TBasicBox& b) = default;
+    TBasicBox& operator=(const TBasicBox& b);
     // Assigning a plain point copies its start, duration, type and level (group 0).
     using TBasicPoint::operator=;
 
@@ -40,11 +40,26 @@ public:
 
     // Colour := the global colour of the current type.
     void RestartColor();
-    void SetColor(TColor colour) { m_Color = colour; }
-    const std::string& GetCode() const { return m_Code; }
-    void SetCode(const std::string& code) { m_Code = code; }
-    const std::string& GetDescription() const { return m_Description; }
-    void SetDescription(const std::string& description) { m_Description = description; }
+    void SetColor(TColor colour) {
+        iTexts();
+        m_Color = colour;
+    }
+    const std::string& GetCode() const {
+        iTexts();
+        return m_Code;
+    }
+    void SetCode(const std::string& code) {
+        iTexts();
+        m_Code = code;
+    }
+    const std::string& GetDescription() const {
+        iTexts();
+        return m_Description;
+    }
+    void SetDescription(const std::string& description) {
+        iTexts();
+        m_Description = description;
+    }
     // Sets the stored end directly (RestartEnd brings it back to start + duration).
     void SetEndDate(const TFecha& end) { m_End = end; }
     const TRect& GetFocusRect() const { return m_Box; }
@@ -58,9 +73,13 @@ public:
     bool IsPointXInBox(int x, int y) const;
 
 protected:
+    // A subclass that works out its colour, code and description only when they are asked for
+    // brings them up to date here; every reader and writer of the three calls it first.
+    virtual void iTexts() const {}
+
     TFecha m_End;
-    TColor m_Color = 0;
+    mutable TColor m_Color = 0;
     TRect m_Box;
-    std::string m_Code = " ";
-    std::string m_Description = " ";
+    mutable std::string m_Code = " ";
+    mutable std::string m_Description = " ";
 };

@@ -399,6 +399,8 @@ bool TBasicPointMgr::Merge(TBasicPoint* p) {
 bool TBasicPointMgr::Unmerge(TBasicPoint* p) {
     if (m_Points.empty()) return false;
     const int64_t ps = p->StartValue(), pe = p->EndValue();
+    // A point that takes no time cuts nothing.
+    if (pe <= ps) return false;
     const size_t i = iFirstNot([p](const TBasicPoint* q) { return MinorPoint(q, p); });
 
     if (i == 0) {

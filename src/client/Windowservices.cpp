@@ -16,6 +16,14 @@ void TWindowServices::DestroyEditor(TWindowRef editor) const {
     if (OnDestroyEditor && editor) OnDestroyEditor(editor);
 }
 
+TWindowRef TWindowServices::MakeViewer(TWindowRef panel, TBasicObject* object) const {
+    return OnMakeViewer ? OnMakeViewer(panel, object) : nullptr;
+}
+
+void TWindowServices::SetViewerObject(TWindowRef viewer, TBasicObject* object) const {
+    if (OnSetViewerObject && viewer) OnSetViewerObject(viewer, object);
+}
+
 TWindowRef TWindowServices::MakeObjectsBrowser(TWindowRef owner, TBasicClass cls) const {
     return OnMakeObjectsBrowser ? OnMakeObjectsBrowser(owner, cls) : nullptr;
 }

@@ -63,6 +63,10 @@ public:
     std::function<TWindowRef(const TEditorSpec&)> OnMakeEditor;
     std::function<void(TWindowRef editor, short mode)> OnRunEditor;
     std::function<void(TWindowRef editor)> OnDestroyEditor;
+    // The read-only viewer of an object embedded in a panel (a browser's side viewer), and
+    // showing another object in it; the viewer goes with DestroyEditor.
+    std::function<TWindowRef(TWindowRef panel, TBasicObject* object)> OnMakeViewer;
+    std::function<void(TWindowRef viewer, TBasicObject* object)> OnSetViewerObject;
     // Browsers of a class: the generic object list, the simple catalogue list.
     std::function<TWindowRef(TWindowRef owner, TBasicClass cls)> OnMakeObjectsBrowser;
     std::function<TWindowRef(TWindowRef owner, TBasicClass cls)> OnMakeSimpleObjectsBrowser;
@@ -113,6 +117,8 @@ public:
     TWindowRef MakeEditor(const TEditorSpec& spec) const;
     void RunEditor(TWindowRef editor, short mode) const;
     void DestroyEditor(TWindowRef editor) const;
+    TWindowRef MakeViewer(TWindowRef panel, TBasicObject* object) const;
+    void SetViewerObject(TWindowRef viewer, TBasicObject* object) const;
     TWindowRef MakeObjectsBrowser(TWindowRef owner, TBasicClass cls) const;
     TWindowRef MakeSimpleObjectsBrowser(TWindowRef owner, TBasicClass cls) const;
     // Remembers the class of the list's first object in PickerClass, then opens the picker.

@@ -1,6 +1,7 @@
 #include "Seqschedulemgr.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -273,26 +274,16 @@ void TSeqScheduleMgr::GetSequenceAsXML(TSeqSchedule* sequence, std::string& out)
 // The daily schedules of a sequence save join the pool before the sequence is saved:
 //   - a schedule whose identifier the pool lacks is added (in identifier order), new to the
 //     storage ('N'), whatever mark it came with: the storage has no row of it;
-//   - a schedule the pool holds stays as it is, unless it came marked 'N' with other contents:
-//     the client has edited its own schedule since it was last saved, and the pool's takes the
-//     new contents (identifier and mark kept). A schedule marked 'N' belongs to one sequence
-//     only, since new schedules are never shared between sequences;
+//   - a schedule the pool holds stays as the pool holds it: other sequences may share it, and
+//     the pool must say what SCHEDULE_TB says. When it came marked 'N' with other intervals
+//     (the client edited its own schedule since it was last saved), the received contents
+//     become a new schedule under the next free identifier, and the saved sequence's days that
+//     named the held one name the new one, so the edit is kept and nothing else changes;
 //   - a text that does not read as a schedule with intervals, or an identifier below 1, is
 //     passed over.
 // Every identifier received raises TSeqSchedule::m_LastScheduleId. When the sequence is not
-// saved, the pool's schedules get their contents back; the schedules added stay in the pool,
-// new and unused.
+// saved, the schedules added stay in the pool, new and unused.
 int32_t TSeqScheduleMgr::SaveObjectFromString(const std::string& xml) {
-    // Contents of pool schedules before this call changed them.
-    std::vector<std::pair<TScheduleRef, TSchedule>> previous;
-    auto restore = [&previous] {
-        for (auto& [schedule, contents] : previous) {
-            const char mark = schedule->m_Mark;
-            *schedule = contents;
-            schedule->m_Mark = mark;
-        }
-        previous.clear();
-    };
     try {
         TXMLDocumentPtr document = CreateXMLDocument();
         LoadXMLText(*document, xml);
@@ -307,33 +298,42 @@ int32_t TSeqScheduleMgr::SaveObjectFromString(const std::string& xml) {
             if (schedule->LoadFromString(GetAttributeText(item, "value")) > 0 && schedule->GetId() > 0)
                 received.push_back(std::move(schedule));
         }
+        // New identifiers are given above every identifier received.
+        for (const std::unique_ptr<TSchedule>& schedule : received)
+            RaiseLastScheduleId(schedule->GetId());
+        std::map<int32_t, int32_t> renumbered;
         std::vector<int32_t> seen;
         for (std::unique_ptr<TSchedule>& schedule : received) {
             const int32_t id = schedule->GetId();
-            RaiseLastScheduleId(id);
             // A schedule that several days share comes once per day: the first one counts.
             if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
             seen.push_back(id);
             TSchedule* held = iFindSchedule(id);
-            if (!held) {
-                schedule->m_Mark = TSchedule::MarkNew;
-                if (iAddSchedule(schedule.get())) schedule.release();
-                continue;
+            if (held && (schedule->m_Mark != TSchedule::MarkNew || EqualSchedule(held, schedule.get()))) continue;
+            if (held) {
+                schedule->SetId(++TSeqSchedule::m_LastScheduleId);
+                schedule->SetCode("Schedule_" + IntToStr(schedule->GetId()));
+                renumbered[id] = schedule->GetId();
             }
-            if (schedule->m_Mark != TSchedule::MarkNew ||
-                (EqualSchedule(held, schedule.get()) && held->GetCode() == schedule->GetCode()))
-                continue;
-            previous.emplace_back(TScheduleRef(held), *held);
-            const char mark = held->m_Mark;
-            *held = *schedule;
-            held->m_Mark = mark;
+            schedule->m_Mark = TSchedule::MarkNew;
+            if (iAddSchedule(schedule.get())) schedule.release();
         }
 
-        const int32_t id = TBasicObjectMgrS::SaveObjectFromString(XMLToString(sequenceNode));
-        if (id == 0) restore();
-        return id;
+        std::string sequenceXml = XMLToString(sequenceNode);
+        if (!renumbered.empty()) {
+            // The sequence is read through the reflective reader, whatever form it came in,
+            // and its days renumbered before it is saved.
+            std::unique_ptr<TBasicObject> sequence(iGetNewObject());
+            auto* read = dynamic_cast<TSeqSchedule*>(sequence.get());
+            if (!read || !TXMLStream::ReadObject(sequenceXml, GetClass(), read)) return 0;
+            TObjectRefList days = read->GetSchedulesIds();
+            for (int32_t& day : days)
+                if (auto it = renumbered.find(day); it != renumbered.end()) day = it->second;
+            read->SetSchedulesIds(days);
+            TXMLStream::WriteObject(sequenceXml, GetClass(), read);
+        }
+        return TBasicObjectMgrS::SaveObjectFromString(sequenceXml);
     } catch (const std::exception& e) {
-        restore();
         iPushCaught("Excepción al grabar los horarios", e);
         return -1;
     }

@@ -206,6 +206,11 @@ TBasicObjectList TWorkerMgr::Expand(const TObjectRefList& ids, const TFecha& fro
 
 bool TWorkerMgr::AddIncidence(int32_t employee, TCyclePoint* incidence, std::string& reply) {
     if (!incidence) return false;
+    // An incidence takes time: one that ends where or before it starts is nobody's absence.
+    if (incidence->GetDuration().Value() <= 0) {
+        Push(Transport::Translate("La fecha de fin de la incidencia ha de ser posterior a la de inicio"));
+        return false;
+    }
     TGlobalWriteLock write;
     TWorker* worker = iCachedWorker(employee);
     if (!worker) return false;
@@ -270,6 +275,11 @@ bool TWorkerMgr::DelIncidence(int32_t employee, TCyclePoint* incidence, std::str
 }
 
 bool TWorkerMgr::AddMovement(int32_t employee, TPlanifyRest& movement, std::string& reply) {
+    // The end date names the movement's last day: it may be its first one, never earlier.
+    if (movement.GetEndWork() < movement.GetInitWorkRest()) {
+        Push(Transport::Translate("La fecha de fin del movimiento no puede ser anterior a la de inicio"));
+        return false;
+    }
     TGlobalWriteLock write;
     TWorker* worker = iCachedWorker(employee);
     if (!worker) return false;

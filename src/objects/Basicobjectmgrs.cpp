@@ -476,6 +476,7 @@ void TBasicObjectMgrS::iVerifyTables() {
         // The counter never starts below 0: rows under IDs of 0 and below (no object is ever
         // loaded from them) leave the next ID at 1.
         iSetLastID(std::max<int32_t>(0, query->IsEmpty() ? 0 : query->Fields(0).AsInteger()));
+        iReadColumnSizes(query.get());
         if (m_DefaultObject < 1) {
             query->Close();
             query->SQL.Clear();
@@ -629,6 +630,50 @@ void TBasicObjectMgrS::iMoveCounterPastStored(TSeance* session) {
     }
 }
 
+void TBasicObjectMgrS::iReadColumnSizes(TGenericQuery* query) {
+    std::map<std::string, size_t> sizes;
+    query->Close();
+    query->SQL.Clear();
+    query->SQL.Add("PRAGMA table_info(" + m_MainTableName + ")");
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+        const std::string type = UpperCase(query->FieldByName("type").AsString());
+        const size_t open = type.find('(');
+        if (type.find("CHAR") == std::string::npos || open == std::string::npos) continue;
+        const int64_t size = StrToInt64Def(type.substr(open + 1, type.find(')', open) - open - 1), 0);
+        if (size > 0) sizes[UpperCase(query->FieldByName("name").AsString())] = static_cast<size_t>(size);
+    }
+    query->Close();
+    m_ColumnSizes = std::move(sizes);
+}
+
+bool TBasicObjectMgrS::iTextsFit(TBasicObject* object) {
+    for (const AutomaticPropertyBase* property : TAutomaticObject::GetClassProperties(GetClass()).Write) {
+        if (!property || (property->m_Type != utString && property->m_Type != utStringMemo)) continue;
+        std::string text;
+        try {
+            text = property->GetValue<std::string>(object);
+        } catch (const Exception&) {
+            continue; // a text column of another value type
+        }
+        const std::string field = property->m_Label.empty() ? property->m_Name : property->m_Label;
+        const std::string where = "[" + GetClassAsStringToShow(GetClass()) + "," + Utf8Left(object->GetCode(), 60) + "] ";
+        if (text.find('\0') != std::string::npos) {
+            PushMessage("ERR: " + where + Transport::Translate("El campo") + " " + field + " " +
+                        Transport::Translate("contiene un carácter nulo"));
+            return false;
+        }
+        const auto size = m_ColumnSizes.find(UpperCase(property->m_Name));
+        if (size != m_ColumnSizes.end() && Utf8Length(text) > size->second) {
+            PushMessage("ERR: " + where + Transport::Translate("El campo") + " " + field + " " +
+                        Transport::Translate("admite como mucho") + " " + std::to_string(size->second) + " " +
+                        Transport::Translate("caracteres") + " (" + std::to_string(Utf8Length(text)) + ")");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
     return iSaveObject(query, object, false);
 }
@@ -640,6 +685,7 @@ bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, b
                     "] no es consistente.");
         return false;
     }
+    if (!iTextsFit(object)) return false;
     const TSavedState saved = iKeepState(object);
     TSeance* session = query->GetSeance();
     // The object's rows are written together or not at all. A transaction of the save's own
@@ -738,6 +784,7 @@ int TBasicObjectMgrS::SaveObjects(TBasicObjectList& objects) {
                     PushMessage("ERR - El objeto a grabar no es consistente.");
                     break;
                 }
+                if (!iTextsFit(object)) break;
                 saved.push_back(iKeepState(object));
                 const std::string& text =
                     object->m_State == TBasicObject::StateNew ? m_InsertSQL : m_UpdateSQL;
@@ -887,6 +934,22 @@ bool TBasicObjectMgrS::ReplicateObject(TBasicObject* source, const std::vector<s
 
 void TBasicObjectMgrS::iCompleteImportObj(TBasicObject*, pugi::xml_node) {}
 
+namespace {
+
+// The header record of an import in either form it comes in: the column header the table
+// export writes (COLNAME0, COLTYPE0, ...), or a record of the properties' labels, whose code
+// column, when it has one, holds the label of the code.
+bool IsImportHeader(pugi::xml_node record, TBasicClass cls) {
+    if (record.attribute("COLNAME0")) return true;
+    const pugi::xml_attribute code = record.attribute("CODEX");
+    if (!code) return true;
+    const std::string text = Trim(code.value());
+    const AutomaticPropertyBase* property = TAutomaticObject::GetProperty(cls, "CODEX");
+    return text == "CODEX" || text == Transport::Translate("Código") || (property && text == property->m_Label);
+}
+
+} // namespace
+
 int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                                     TBasicSubclass subclass) {
     if (count == 0 || xml.empty()) {
@@ -935,6 +998,11 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
         if (pugi::xml_node list = document->document_element().first_child())
             for (pugi::xml_node record = list.first_child(); record; record = record.next_sibling())
                 if (record.type() == pugi::node_element) records.push_back(record);
+        // The first record describes the columns; a document without it would lose its first
+        // object unnoticed.
+        if (!records.empty() && !IsImportHeader(records[0], cls))
+            throw Exception(Transport::Translate("Falta la cabecera: el primer registro de la importación es un dato") +
+                            " (CODEX=\"" + GetAttributeText(records[0], "CODEX") + "\")");
         TOperationProgress::ReportActivity(progress, 20, 0);
 
         phase(Transport::Translate("Preparando datos automáticos"));

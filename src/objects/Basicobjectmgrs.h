@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,15 @@ private:
     };
     static TSavedState iKeepState(TBasicObject* object);
     static void iRestoreState(const TSavedState& saved);
+
+    // Reads the declared sizes of the main table's text columns (CHAR(n), VARCHAR(n) ...): the
+    // engine does not hold texts to them, the server's tables do.
+    void iReadColumnSizes(TGenericQuery* query);
+    // Whether the object's texts fit their columns and hold no NUL character; pushes a message
+    // naming the object, the field and the limit for the first one that does not.
+    bool iTextsFit(TBasicObject* object);
+    // Column name (upper case) -> the most characters it takes.
+    std::map<std::string, size_t> m_ColumnSizes;
 
     // iLoadObject, telling whether the object entered the cache (then it is the cache's, and
     // another thread may release it at any time) or was read beside it (then the caller owns it).

@@ -327,6 +327,11 @@ void ReadProperty(const pugi::xml_node& element, const std::string& text, TAutom
     }
 }
 
+// The value of a property as a message may quote it: a secret one (a password) never is.
+std::string Quoted(const AutomaticPropertyBase* prop, const std::string& text) {
+    return prop->m_PasswordChar ? std::string("(oculto)") : text;
+}
+
 // Element and selector forms.
 bool ReadElements(const pugi::xml_node& node, TAutomaticObject* object, const TPropertyList& props,
                   TForm form) {
@@ -350,7 +355,7 @@ bool ReadElements(const pugi::xml_node& node, TAutomaticObject* object, const TP
             ReadProperty(child, text, object, prop, form);
         } catch (const std::exception& e) {
             throw Exception("Excepción en TXMLStream::ReadObject leyendo la propiedad '" + prop->m_Label +
-                            "' Value='" + text + "'" + CRLF + e.what());
+                            "' Value='" + Quoted(prop, text) + "'" + CRLF + e.what());
         }
     }
     return read;
@@ -378,7 +383,7 @@ bool ReadAttributes(const pugi::xml_node& node, TAutomaticObject* object, const 
         } catch (const std::exception& e) {
             throw Exception(
                 "Excepción en TXMLStream::ReadObjectInLine leyendo la propiedad Obj=" + object->ClassName() +
-                ", Prop=" + prop->m_Label + ", Value=" + text + CRLF + e.what());
+                ", Prop=" + prop->m_Label + ", Value=" + Quoted(prop, text) + CRLF + e.what());
         }
     }
     return read;

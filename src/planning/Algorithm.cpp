@@ -83,8 +83,8 @@ public:
         for (const TSlotBucket* b : buckets) {
             const auto sorted = std::lower_bound(b->Sorted.begin(), b->Sorted.end(), bound);
             if (sorted != b->Sorted.begin()) m_Vectors.push_back({&b->Sorted, sorted - b->Sorted.begin() - 1});
-            const auto recent = b->Recent.lower_bound(bound);
-            if (recent != b->Recent.begin()) m_Sets.push_back({&b->Recent, std::prev(recent)});
+            const auto recent = std::lower_bound(b->Recent.begin(), b->Recent.end(), bound);
+            if (recent != b->Recent.begin()) m_Vectors.push_back({&b->Recent, recent - b->Recent.begin() - 1});
         }
     }
     // The next entry backwards (removed ones included), or null at the beginning.
@@ -95,22 +95,9 @@ public:
             const TSlotEntry* e = &(*m_Vectors[i].Entries)[static_cast<size_t>(m_Vectors[i].At)];
             if (!best || *best < *e) best = e, from = static_cast<int>(i);
         }
-        bool fromSet = false;
-        for (size_t i = 0; i < m_Sets.size(); ++i) {
-            const TSlotEntry* e = &*m_Sets[i].At;
-            if (!best || *best < *e) best = e, from = static_cast<int>(i), fromSet = true;
-        }
         if (!best) return nullptr;
-        if (fromSet) {
-            auto& cursor = m_Sets[static_cast<size_t>(from)];
-            if (cursor.At == cursor.Entries->begin())
-                m_Sets.erase(m_Sets.begin() + from);
-            else
-                --cursor.At;
-        } else {
-            auto& cursor = m_Vectors[static_cast<size_t>(from)];
-            if (--cursor.At < 0) m_Vectors.erase(m_Vectors.begin() + from);
-        }
+        auto& cursor = m_Vectors[static_cast<size_t>(from)];
+        if (--cursor.At < 0) m_Vectors.erase(m_Vectors.begin() + from);
         return best;
     }
 
@@ -119,12 +106,7 @@ private:
         const std::vector<TSlotEntry>* Entries;
         std::ptrdiff_t At;
     };
-    struct TSetCursor {
-        const std::set<TSlotEntry>* Entries;
-        std::set<TSlotEntry>::const_iterator At;
-    };
     std::vector<TVectorCursor> m_Vectors;
-    std::vector<TSetCursor> m_Sets;
 };
 
 } // namespace
@@ -230,6 +212,70 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::Best(int64_t start, in
 // =============================================================================================
 // Slot index
 
+size_t TAlgorithm::TSlotIndex::TSlotMap::iHome(const TBasicPoint* slot) const {
+    // Fibonacci hashing of the address; its low bits are the same for every object.
+    const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(slot) >> 4);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_Keys.size() - 1);
+}
+
+void TAlgorithm::TSlotIndex::TSlotMap::iGrow(size_t capacity) {
+    std::vector<const TBasicPoint*> keys(capacity, nullptr);
+    std::vector<TInfo> infos(capacity);
+    keys.swap(m_Keys);
+    infos.swap(m_Infos);
+    m_Count = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i]) *Insert(keys[i]) = infos[i];
+}
+
+void TAlgorithm::TSlotIndex::TSlotMap::Reserve(size_t count) {
+    size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    if (capacity > m_Keys.size()) iGrow(capacity);
+}
+
+TAlgorithm::TSlotIndex::TInfo* TAlgorithm::TSlotIndex::TSlotMap::Insert(const TBasicPoint* slot) {
+    // At most half full.
+    if ((m_Count + 1) * 2 > m_Keys.size()) iGrow(m_Keys.empty() ? 16 : m_Keys.size() * 2);
+    const size_t mask = m_Keys.size() - 1;
+    size_t i = iHome(slot);
+    for (; m_Keys[i]; i = (i + 1) & mask)
+        if (m_Keys[i] == slot) return nullptr;
+    ++m_Count;
+    m_Keys[i] = slot;
+    return &m_Infos[i];
+}
+
+bool TAlgorithm::TSlotIndex::TSlotMap::Take(const TBasicPoint* slot, TInfo& info) {
+    if (m_Keys.empty()) return false;
+    const size_t mask = m_Keys.size() - 1;
+    size_t i = iHome(slot);
+    while (m_Keys[i] != slot) {
+        if (!m_Keys[i]) return false;
+        i = (i + 1) & mask;
+    }
+    info = m_Infos[i];
+    // The entries after the hole that would no longer be found move back into it.
+    for (size_t j = (i + 1) & mask; m_Keys[j]; j = (j + 1) & mask) {
+        const size_t home = iHome(m_Keys[j]);
+        // j's home lies cyclically in (i, j]: it stays; otherwise it moves into the hole.
+        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (stays) continue;
+        m_Keys[i] = m_Keys[j];
+        m_Infos[i] = m_Infos[j];
+        i = j;
+    }
+    m_Keys[i] = nullptr;
+    --m_Count;
+    return true;
+}
+
+void TAlgorithm::TSlotIndex::TSlotMap::Clear() {
+    if (m_Count == 0) return;
+    std::fill(m_Keys.begin(), m_Keys.end(), nullptr);
+    m_Count = 0;
+}
+
 TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind kind) {
     switch (kind) {
     case bkPost: return &m_ByPost;
@@ -241,7 +287,8 @@ TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind k
 }
 
 void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
-    if (!slot || m_Slots.count(slot)) return;
+    TInfo* place = slot ? m_Slots.Insert(slot) : nullptr;
+    if (!place) return;
     const TItemPlann* item = TItemPlann::Cast(slot);
     const int32_t activity = item ? item->GetActivity() : 0;
     TInfo info{{slot->StartValue(), slot->GetDurationValue(), activity, m_Seq++, slot}, bkNone, 0};
@@ -260,22 +307,20 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
         info.Kind = bkProfession;
         info.Bucket = professions;
     }
-    m_Slots.emplace(slot, info);
+    *place = info;
     if (TBuckets* buckets = iBuckets(info.Kind)) {
         TSlotBucket& bucket = (*buckets)[info.Bucket];
         bucket.MaxDuration = std::max(bucket.MaxDuration, info.Key.Duration);
         if (m_Read)
-            bucket.Recent.insert(info.Key);
+            bucket.Recent.insert(std::upper_bound(bucket.Recent.begin(), bucket.Recent.end(), info.Key), info.Key);
         else
             bucket.Arrived.push_back(info.Key);
     }
 }
 
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
-    auto it = m_Slots.find(slot);
-    if (it == m_Slots.end()) return;
-    const TInfo info = it->second;
-    m_Slots.erase(it);
+    TInfo info;
+    if (!m_Slots.Take(slot, info)) return;
     TBuckets* buckets = iBuckets(info.Kind);
     if (!buckets) return;
     TSlotBucket& bucket = (*buckets)[info.Bucket];
@@ -283,7 +328,10 @@ void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
     if (entry != bucket.Sorted.end() && entry->Slot == slot) {
         entry->Slot = nullptr;
         ++bucket.Removed;
-    } else if (bucket.Recent.erase(info.Key) == 0) {
+    } else if (auto recent = std::lower_bound(bucket.Recent.begin(), bucket.Recent.end(), info.Key);
+               recent != bucket.Recent.end() && recent->Slot == slot) {
+        bucket.Recent.erase(recent);
+    } else {
         std::erase_if(bucket.Arrived, [slot](const TSlotEntry& e) { return e.Slot == slot; });
     }
 }
@@ -306,7 +354,7 @@ void TAlgorithm::TSlotIndex::iOrder(TSlotBucket& bucket) {
 }
 
 void TAlgorithm::TSlotIndex::Clear() {
-    m_Slots.clear();
+    m_Slots.Clear();
     m_ByPost.clear();
     m_ByPostInGroup.clear();
     m_ByGroup.clear();
@@ -1325,6 +1373,7 @@ void TAlgorithm::iCoverAndZip(TPointList& slots) {
 
 bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* params, TCyclePoint* incidence) {
     if (!plan || !params || !incidence) return false;
+    if (incidence->GetEndDate() <= incidence->GetInicio()) return false;
     iBind(plan, params);
     TPlanifiedObject* object = plan->GetWorker(worker);
     if (!object) return false;
@@ -1340,8 +1389,10 @@ bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* pa
         tasks = object->GetTasksC(from, to);
         if (!tasks.empty()) iAddFreeTasksToPlan(type, reference, tasks);
         // Each cut reaches only the items next to the incidence's place.
+        // Each cut takes one item away or shortens it: never more cuts than items, and one for
+        // the split of an item that holds the incidence.
         bool unmerged = false;
-        while (object->Unmerge(incidence))
+        for (int cuts = object->Count() + 1; cuts > 0 && object->Unmerge(incidence); --cuts)
             unmerged = true;
         if (unmerged) iDropView();
         changed = unmerged && iAddIncidenceItem(object, incidence);

@@ -68,7 +68,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -260,7 +259,7 @@ public:
     struct TSlotBucket {
         std::vector<TSlotEntry> Sorted;
         std::vector<TSlotEntry> Arrived; // before the bucket is first read
-        std::set<TSlotEntry> Recent;     // after
+        std::vector<TSlotEntry> Recent;  // after, kept in candidate order
         size_t Removed = 0;
         int64_t MaxDuration = 0;
     };
@@ -421,8 +420,8 @@ protected:
         void Add(TBasicPoint* slot);
         void Remove(TBasicPoint* slot);
         void Clear();
-        bool Empty() const { return m_Slots.empty(); }
-        void Reserve(size_t count) { m_Slots.reserve(count); }
+        bool Empty() const { return m_Slots.Empty(); }
+        void Reserve(size_t count) { m_Slots.Reserve(count); }
         // The candidates of the post (identifier and PROFESSIONS).
         void Candidates(int32_t post, int32_t professions, TCandidates& candidates);
 
@@ -433,6 +432,28 @@ protected:
             TBucketKind Kind;
             int32_t Bucket;
         };
+        // The slots indexed, by address: open addressing over one array (linear probing, removal
+        // by shifting the following entries back), so an entry costs no allocation of its own.
+        class TSlotMap {
+        public:
+            // Adds the slot unless it is there: the place of its information, to be filled
+            // before anything else is added; null when the slot is there already.
+            TInfo* Insert(const TBasicPoint* slot);
+            // Takes the slot out, its information into `info`; false when it is not there.
+            bool Take(const TBasicPoint* slot, TInfo& info);
+            void Clear();
+            bool Empty() const { return m_Count == 0; }
+            void Reserve(size_t count);
+
+        private:
+            size_t iHome(const TBasicPoint* slot) const;
+            void iGrow(size_t capacity);
+            // The probes read the addresses alone; the information sits at the same place of
+            // its own array. Both are a power of two long, or empty.
+            std::vector<const TBasicPoint*> m_Keys;
+            std::vector<TInfo> m_Infos;
+            size_t m_Count = 0;
+        };
         using TBuckets = std::map<int32_t, TSlotBucket>;
         TBuckets* iBuckets(TBucketKind kind);
         // Brings the arrivals into order and drops removed slots when they are many.
@@ -441,7 +462,7 @@ protected:
         TAlgorithm& m_Owner;
         uint64_t m_Seq = 0;
         bool m_Read = false; // a bucket was read: arrivals go to the ordered part at once
-        std::unordered_map<const TBasicPoint*, TInfo> m_Slots;
+        TSlotMap m_Slots;
         TBuckets m_ByPost;
         TBuckets m_ByPostInGroup;
         TBuckets m_ByGroup;

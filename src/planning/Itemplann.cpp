@@ -1,5 +1,6 @@
 #include "Itemplann.h"
 
+#include <mutex>
 #include <string_view>
 #include <typeinfo>
 
@@ -65,16 +66,40 @@ TItemPlann::TItemPlann(const TItemPlann* item)
     m_Type = item->m_Type;
     m_Inicio = item->m_Inicio;
     m_Duration = item->m_Duration;
-    m_Color = item->m_Color;
+    // The colour is copied; while the item has it pending, the copy works it out the same way.
+    if (item->m_Pending.load(std::memory_order_acquire) & PendingColour) {
+        m_TextsType = item->m_TextsType;
+        m_TextsSchedule = item->m_TextsSchedule;
+        m_TextsActivity = item->m_TextsActivity;
+        m_Pending.store(PendingColour, std::memory_order_relaxed);
+    } else {
+        m_Color = item->m_Color;
+    }
 }
 
 TItemPlann::TItemPlann(const TItemPlann& other)
     : TAutomaticObject(other), TBasicBox(other), m_Worker(other.m_Worker), m_Activity(other.m_Activity),
       m_ActivityGroup(other.m_ActivityGroup), m_SeqSchedule(other.m_SeqSchedule), m_Schedule(other.m_Schedule),
       m_OrigWorker(other.m_OrigWorker), m_Fixed(other.m_Fixed), m_Done(other.m_Done) {
-    // The box's copy recomputes the end and leaves the rectangle.
+    // The box's copy recomputes the end and leaves the rectangle; it took the display fields
+    // worked out.
     m_End = other.m_End;
     m_Box = other.m_Box;
+}
+
+TItemPlann& TItemPlann::operator=(const TItemPlann& other) {
+    if (this == &other) return *this;
+    TAutomaticObject::operator=(other);
+    TBasicBox::operator=(other); // both display fields worked out first
+    m_Worker = other.m_Worker;
+    m_Activity = other.m_Activity;
+    m_ActivityGroup = other.m_ActivityGroup;
+    m_SeqSchedule = other.m_SeqSchedule;
+    m_Schedule = other.m_Schedule;
+    m_OrigWorker = other.m_OrigWorker;
+    m_Fixed = other.m_Fixed;
+    m_Done = other.m_Done;
+    return *this;
 }
 
 TItemPlann::~TItemPlann() = default;
@@ -92,6 +117,8 @@ const TItemPlann* TItemPlann::Cast(const TBasicPoint* p) {
 }
 
 void TItemPlann::Swap(TItemPlann& a, TItemPlann& b) {
+    a.iTexts();
+    b.iTexts();
     const TItemPlann keptA(a);
     const int32_t workerA = a.m_Worker, workerB = b.m_Worker;
     const TColor colourA = a.m_Color, colourB = b.m_Color;
@@ -214,35 +241,58 @@ TBasicPoint* TItemPlann::Instance(TBasicPoint* p) const {
 }
 
 void TItemPlann::RestartEnd() {
-    using Transport::Translate;
     m_End = TFecha(EndValue());
-    if (m_Type == tpTarea) {
-        SmartObject sequence(bcHorarios, m_SeqSchedule);
-        m_Color = ManualTaskColor;
+    // The display fields are worked out when asked for: a split of an item in a planning run
+    // needs none of them.
+    m_TextsType = m_Type;
+    m_TextsSchedule = m_SeqSchedule;
+    m_TextsActivity = m_Activity;
+    m_Pending.store(PendingColour | PendingTexts, std::memory_order_release);
+}
+
+void TItemPlann::iTexts() const {
+    if (m_Pending.load(std::memory_order_acquire) == 0) return;
+    // Readers of one item on several threads work its fields out once.
+    static std::mutex working;
+    std::lock_guard<std::mutex> lock(working);
+    const uint8_t pending = m_Pending.load(std::memory_order_relaxed);
+    if (pending == 0) return;
+    using Transport::Translate;
+    TColor colour;
+    std::string code, description;
+    if (m_TextsType == tpTarea) {
+        SmartObject sequence(bcHorarios, m_TextsSchedule);
+        colour = ManualTaskColor;
         if (sequence.Load()) {
-            ReadColor(sequence.GetPointer(), m_Color);
-            m_Description = sequence.GetPointer()->GetCode();
+            ReadColor(sequence.GetPointer(), colour);
+            description = sequence.GetPointer()->GetCode();
         } else {
-            m_Description = Translate("Manual");
+            description = Translate("Manual");
         }
-        m_Code = CodeOf(bcPlaza, m_Activity);
-        return;
-    }
-    m_Color = GetTypeColor(m_Type);
-    m_Description = Translate("Intervalo sin tareas");
-    if (IsIncidenceType(m_Type) && m_Activity > 0) {
-        SmartObject incidence(bcIncidencia, m_Activity);
-        if (!incidence.Load()) {
-            m_Code = "<N/A>";
-            return;
+        code = CodeOf(bcPlaza, m_TextsActivity);
+    } else {
+        colour = GetTypeColor(m_TextsType);
+        description = Translate("Intervalo sin tareas");
+        if (IsIncidenceType(m_TextsType) && m_TextsActivity > 0) {
+            SmartObject incidence(bcIncidencia, m_TextsActivity);
+            if (!incidence.Load()) {
+                code = "<N/A>";
+            } else {
+                TBasicObject* type = incidence.GetPointer();
+                code = type->GetCode();
+                ReadColor(type, colour);
+                description = type->GetDescription();
+            }
+        } else {
+            code = GetIncidenceTypeAsStr(m_TextsType);
         }
-        TBasicObject* type = incidence.GetPointer();
-        m_Code = type->GetCode();
-        ReadColor(type, m_Color);
-        m_Description = type->GetDescription();
-        return;
     }
-    m_Code = GetIncidenceTypeAsStr(m_Type);
+    if (pending & PendingColour) m_Color = colour;
+    if (pending & PendingTexts) {
+        m_Code = std::move(code);
+        m_Description = std::move(description);
+    }
+    m_Pending.store(0, std::memory_order_release);
 }
 
 TColor TItemPlann::Get3DColor() const {

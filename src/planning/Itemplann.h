@@ -25,6 +25,7 @@
 // Threads: none of its own. GetStrings answers storage shared by the items of one thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ public:
     explicit TItemPlann(const TItemPlann* item);
     // Value copies of every field, both bases included (the assignment sets the group to 0).
     TItemPlann(const TItemPlann& other);
-    TItemPlann& operator=(const TItemPlann& other) = default;
+    TItemPlann& operator=(const TItemPlann& other);
     ~TItemPlann() override;
 
     // The item whose box p is, or null when p is not the box part of an item.
@@ -132,8 +133,13 @@ public:
 
 protected:
     void iStartAutomatization() override;
+    // Works out the display fields RestartEnd left pending, from what it was run with.
+    void iTexts() const override;
 
 private:
+    // What is pending of the display fields: colour, and code with description.
+    static constexpr uint8_t PendingColour = 1, PendingTexts = 2;
+
     int32_t m_Worker = 0;
     int32_t m_Activity = 0;
     int32_t m_ActivityGroup = 0;
@@ -142,6 +148,12 @@ private:
     int32_t m_OrigWorker = 0;
     bool m_Fixed = false;
     bool m_Done = false;
+    // The display fields are worked out when first read after RestartEnd, from its type,
+    // schedule sequence and post or incidence type as they were then.
+    mutable std::atomic<uint8_t> m_Pending{0};
+    TTimePointType m_TextsType = tpAny;
+    int32_t m_TextsSchedule = 0;
+    int32_t m_TextsActivity = 0;
 };
 
 // Order of an employee's free slots: by post (ID_ACTIVITY), then by start. The points must be

@@ -664,6 +664,11 @@ int TPlannMgr::RunPresenceCycle() {
         for (size_t i = 0; i < file.Count(); ++i) {
             try {
                 if (!file.ReadLine(i, mark)) continue;
+                if (mark.Given[PresenceFile::mcTime] && !PresenceFile::PlausibleMarkTime(mark.Time)) {
+                    // The file's own line number: the header is line 1.
+                    PushMessage(PresenceFile::ImplausibleMarkText(i + 2, mark.Time));
+                    continue;
+                }
                 for (size_t c = 0; c < params.size(); ++c) {
                     TParameter& param = *params[c];
                     if (!mark.Given[c])
@@ -838,7 +843,10 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
             TPresence mark;
             lastRead = false;
             try {
-                if (TXMLStream::ReadObjectInLine(record, TPresence::Class, &mark)) {
+                const bool read = TXMLStream::ReadObjectInLine(record, TPresence::Class, &mark);
+                if (read && !PresenceFile::PlausibleMarkTime(mark.GetTime())) {
+                    PushMessage(PresenceFile::ImplausibleMarkText(i + 1, mark.GetTime()));
+                } else if (read) {
                     mark.SetIDEmployee(IsValidSQLName(employees)
                                            ? GetValidID(lookup.get(), mark.GetEmployee(), employees)
                                            : 0);

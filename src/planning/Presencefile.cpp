@@ -7,6 +7,7 @@
 #include "Encoding.h"
 #include "Rutinastext.h"
 #include "Sysutils.h"
+#include "Translate.h"
 #include "Xmldoc.h"
 
 namespace PresenceFile {
@@ -182,6 +183,17 @@ std::vector<pugi::xml_node> GridRecords(const pugi::xml_document& document) {
     for (pugi::xml_node record = FirstElement(list); record; record = NextElement(record))
         records.push_back(record);
     return records;
+}
+
+bool PlausibleMarkTime(TDateTime time) {
+    const double first = EncodeDate(1990, 1, 1).Val();
+    const double last = Date().Val() + 2; // the end of tomorrow
+    return time.Val() >= first && time.Val() < last;
+}
+
+std::string ImplausibleMarkText(size_t line, TDateTime time) {
+    return Transport::Translate("Línea") + " " + std::to_string(line) + ": " +
+           Transport::Translate("la fecha de la marca no es válida") + " (" + DateTimeToStr(time) + ")";
 }
 
 } // namespace PresenceFile

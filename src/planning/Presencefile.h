@@ -78,6 +78,13 @@ int64_t LeadingInteger(const std::string& text);
 // A number with a unit, in seconds; saturates instead of overflowing.
 int64_t SecondsWithUnit(const std::string& text);
 
+// Whether a mark's date can be a real one: from 1 January 1990 up to the end of tomorrow (the
+// clock of a terminal may run a little ahead). A mark dated otherwise is refused: stored, it
+// would make a real plan for its year.
+bool PlausibleMarkTime(TDateTime time);
+// "Línea <line>: la fecha de la marca (<date>) no es válida" for such a mark.
+std::string ImplausibleMarkText(size_t line, TDateTime time);
+
 // The records of a grid table XML document by position: the element children of the document
 // element's first child element (record 0 describes the columns). Empty when there are none.
 std::vector<pugi::xml_node> GridRecords(const pugi::xml_document& document);

@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,12 +15,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Grids.h"
 #include "Memorytable.h"
 #include "Messagepump.h"
+#include "Rutinasfiltros.h"
 
 namespace {
 
@@ -82,6 +85,29 @@ QToolButton* Boton(QWidget* parent, const char* nombre, const char* texto, const
 }
 
 } // namespace
+
+// The border and the shadow of the open value list, drawn behind it so that the list stands out
+// from the cells of the next columns.
+class TMarcoLista : public QWidget {
+public:
+    explicit TMarcoLista(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName("MarcoLista");
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect borde(0, 0, width() - kSombraLista, height() - kSombraLista);
+        for (int i = 1; i <= kSombraLista; ++i) {
+            const QColor sombra(0, 0, 0, 70 - 18 * i);
+            p.fillRect(QRect(borde.right() + i, kSombraLista + 1, 1, borde.height() - 1), sombra);
+            p.fillRect(QRect(kSombraLista + 1, borde.bottom() + i, borde.width() - 1 + i, 1), sombra);
+        }
+        p.setPen(QColor(0x60, 0x60, 0x60));
+        p.drawRect(borde.adjusted(0, 0, -1, -1));
+    }
+};
 
 TGraphicContainer::TGraphicContainer(QWidget* owner) : TForm(owner) {
     SetCaption("GraphicContainer");
@@ -183,8 +209,25 @@ TGraphicContainer::TGraphicContainer(QWidget* owner) : TForm(owner) {
     CLBTmp = new QListWidget(MainPanel);
     CLBTmp->setObjectName("CLBTmp");
     CLBTmp->setContextMenuPolicy(Qt::CustomContextMenu);
-    CLBTmp->installEventFilter(this);
+    CLBTmp->setFrameShape(QFrame::NoFrame);
+    CLBTmp->setSpacing(0);
+    CLBTmp->setUniformItemSizes(true);
+    CLBTmp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CLBTmp->setTextElideMode(Qt::ElideRight);
+    QFont arial("Arial");
+    arial.setPixelSize(12);
+    CLBTmp->setFont(arial);
     CLBTmp->hide();
+    m_MarcoLista = new TMarcoLista(MainPanel);
+    m_MarcoLista->hide();
+    // The list closes as the cancel button does when the focus moves to another control of its
+    // window; its own menu, another window or no focus at all leave it open. The three buttons
+    // take no focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!m_ListaAbierta || !now || now == CLBTmp || CLBTmp->isAncestorOf(now)) return;
+        if (now->window() != CLBTmp->window()) return;
+        Guard([&] { ButAceptarFiltroClick(ButCancelarFiltro); });
+    });
     ButAceptarFiltro = Boton(MainPanel, "ButAceptarFiltro", "✔", "Pulse este botón para aceptar la selección");
     ButInvertirFiltro =
         Boton(MainPanel, "ButInvertirFiltro", "⇄", "Pulse este botón para invertir la selección de la lista");
@@ -213,7 +256,7 @@ TGraphicContainer::TGraphicContainer(QWidget* owner) : TForm(owner) {
     Ppm_ExcluirSel->OnClick = [this](QObject* s) { Ppm_IncluirSelClick(s); };
     Ppm_SeleccionarTodo->OnClick = [this](QObject* s) { Ppm_SeleccionarTodoClick(s); };
     Ppm_DeseleccionarTodo->OnClick = [this](QObject* s) { Ppm_SeleccionarTodoClick(s); };
-    for (QWidget* w : std::initializer_list<QWidget*>{EditTmp, ComboTmp, DTPickerTmp, CLBTmp, ButAceptarFiltro,
+    for (QWidget* w : std::initializer_list<QWidget*>{EditTmp, ComboTmp, DTPickerTmp, CLBTmp, m_MarcoLista, ButAceptarFiltro,
                                                       ButInvertirFiltro, ButCancelarFiltro})
         m_Prestados.emplace_back(w);
     connect(CLBTmp, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -278,11 +321,6 @@ void TGraphicContainer::CB_FiltrosKeyPress(QObject* sender, char& key) {
 }
 
 bool TGraphicContainer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == CLBTmp && event->type() == QEvent::FocusOut && m_ListaAbierta) {
-        // Leaving the list closes it as the cancel button does; the three buttons take no focus.
-        Guard([&] { ButAceptarFiltroClick(ButCancelarFiltro); });
-        return false;
-    }
     QComboBox* combo = qobject_cast<QComboBox*>(watched);
     if (!combo && watched->parent()) combo = qobject_cast<QComboBox*>(watched->parent());
     if (combo && combo->property(kTagProperty).isValid()) {
@@ -315,42 +353,59 @@ void TGraphicContainer::MostrarListaValores(TColumna* columna, const TRelaciones
     m_Relaciones = relaciones;
 
     CLBTmp->setParent(grid);
+    m_MarcoLista->setParent(grid);
     CLBTmp->clear();
-    const bool incluir = relaciones.empty() || relaciones.begin()->second.Relacion == rIgual;
+    const bool incluir = IncluirSeleccion(relaciones);
     Ppm_IncluirSel->Checked = incluir;
     Ppm_ExcluirSel->Checked = !incluir;
-    int ancho = 0;
+    // Items are made first and added one by one (an item made with its list as parent costs a
+    // look through the whole list). Only the longest texts are measured.
+    size_t largo = 0;
+    std::vector<QListWidgetItem*> largos;
     for (const auto& [texto, numero] : columna->GetListaValores()) {
         // The empty value (cells without one) is shown by name; its key stays the empty text.
-        auto* item = new QListWidgetItem(texto.empty() ? QString("(vacío)") : ToQ(texto), CLBTmp);
+        const QString q = ToQ(texto);
+        auto* item = new QListWidgetItem(texto.empty() ? QString("(vacío)") : q);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(relaciones.count(texto) ? Qt::Checked : Qt::Unchecked);
         item->setData(kNumeroRole, numero);
-        item->setData(kValorRole, ToQ(texto));
-        ancho = std::max(ancho, CLBTmp->fontMetrics().horizontalAdvance(ToQ(texto)));
+        item->setData(kValorRole, q);
+        item->setSizeHint(QSize(0, kAltoFilaLista));
+        CLBTmp->addItem(item);
+        const size_t n = size_t(item->text().size());
+        if (n > largo) {
+            largo = n;
+            largos.clear();
+        }
+        if (n == largo && largos.size() < 64) largos.push_back(item);
     }
+    int anchoTextos = 0;
+    for (QListWidgetItem* item : largos)
+        anchoTextos = std::max(anchoTextos, CLBTmp->fontMetrics().horizontalAdvance(item->text()));
+    // The check box, the margins and a scroll bar beside the longest value.
+    anchoTextos += 28 + CLBTmp->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 
-    // Under the title cell, as wide as the cell (wider when the values need it), no taller than
-    // the room the grid leaves under the title.
+    // Under the title cell, no taller than the room the grid leaves under the title; the
+    // buttons share the title cell.
     const QPoint origen = grid->ClientOrigin();
-    const int altoCelda = celda.Bottom - celda.Top;
-    const int altoItem = CLBTmp->fontMetrics().height() + 2;
-    int alto = CLBTmp->count() * (altoItem + 2) + 2 * CLBTmp->frameWidth();
-    if (alto + altoCelda > grid->height()) alto = grid->height() - altoCelda - 12;
-    const int anchoLista = std::min(std::max(celda.Right - celda.Left + 4, ancho + 40), std::max(40, grid->width()));
-    CLBTmp->setGeometry(origen.x() + celda.Left, origen.y() + celda.Bottom, anchoLista, std::max(alto, altoItem));
+    m_Geometria = GeometriaListaValores(celda, origen.x(), origen.y(), CLBTmp->count(), grid->height(), anchoTextos,
+                                        grid->width() - origen.x() - celda.Left - kSombraLista - 1);
+    const TRect& l = m_Geometria.Lista;
+    CLBTmp->setGeometry(l.Left, l.Top, l.Right - l.Left, std::max(0, m_Geometria.AltoMostrado()));
+    m_MarcoLista->setGeometry(CLBTmp->geometry().adjusted(-1, -1, 1 + kSombraLista, 1 + kSombraLista));
+    m_MarcoLista->show();
+    m_MarcoLista->raise();
     CLBTmp->show();
     CLBTmp->raise();
     CLBTmp->setCurrentRow(0);
 
-    const int anchoBoton = (celda.Right - celda.Left + 4) / 3 - 1;
-    int x = origen.x() + celda.Left + 1;
+    const TRect* botones[] = {&m_Geometria.Aceptar, &m_Geometria.Invertir, &m_Geometria.Cancelar};
+    int i = 0;
     for (QToolButton* b : {ButAceptarFiltro, ButInvertirFiltro, ButCancelarFiltro}) {
         b->setParent(grid);
-        b->setGeometry(x, origen.y() + celda.Top + 1, anchoBoton, altoCelda - 1);
+        b->setGeometry(ToQRect(*botones[i++]));
         b->show();
         b->raise();
-        x += anchoBoton;
     }
     m_ListaAbierta = true;
     CLBTmp->setFocus();
@@ -360,6 +415,7 @@ void TGraphicContainer::iCerrarLista() {
     m_ListaAbierta = false;
     QWidget* grid = CLBTmp->parentWidget();
     CLBTmp->hide();
+    m_MarcoLista->hide();
     for (QToolButton* b : {ButAceptarFiltro, ButInvertirFiltro, ButCancelarFiltro}) {
         b->hide();
         b->setParent(MainPanel);
@@ -371,12 +427,15 @@ void TGraphicContainer::ButAceptarFiltroClick(QObject* sender) {
     if (!m_ListaAbierta) return;
     const bool aceptada = sender != ButCancelarFiltro;
     std::map<std::string, int> valores;
-    if (aceptada)
+    if (aceptada) {
+        std::vector<TItemListaValores> items;
         for (int i = 0; i < CLBTmp->count(); ++i) {
             QListWidgetItem* item = CLBTmp->item(i);
-            if (item->checkState() == Qt::Checked)
-                valores.emplace(FromQ(item->data(kValorRole).toString()), item->data(kNumeroRole).toInt());
+            items.push_back({FromQ(item->data(kValorRole).toString()), item->data(kNumeroRole).toInt(),
+                             item->checkState() == Qt::Checked});
         }
+        valores = SeleccionListaValores(items);
+    }
     iCerrarLista();
     if (aceptada && OnChangeFiltro) {
         ProcessMessages();
@@ -413,14 +472,15 @@ int TGraphicContainer::AddMemo(TStringGrid* grid, const std::string& caption) {
         PagesMemo = new TPageControl(parent);
         PagesMemo->setObjectName("PagesMemo");
         PagesMemo->setTabsClosable(false);
-        if (auto* box = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr) {
+        if (auto* box = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr)
             box->insertWidget(box->indexOf(grid) + 1, PagesMemo);
-        } else if (parent) {
-            const int alto = grid->height() / 3;
-            PagesMemo->setGeometry(0, parent->height() - alto, parent->width(), alto);
-        }
     }
-    PagesMemo->setFixedHeight(std::max(40, grid->height() / 3));
+    // The grid is measured without the pages, so that each new page keeps them one third of it.
+    PagesMemo->hide();
+    if (parent && parent->layout()) parent->layout()->activate();
+    const int alto = grid->height() / 3;
+    PagesMemo->setFixedHeight(alto);
+    if (parent && !parent->layout()) PagesMemo->setGeometry(0, parent->height() - alto, parent->width(), alto);
     auto* memo = new QPlainTextEdit(PagesMemo);
     memo->setEnabled(false);
     m_Memos.emplace_back(memo);

@@ -15,6 +15,7 @@
 #include "Comctrls.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "Rutinasfiltros.h"
 #include "Tablestypes.h"
 
 class QComboBox;
@@ -25,6 +26,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QToolButton;
 class TStringGrid;
+class TMarcoLista;
+
+// Pixels of the shadow under and beside the open value list.
+constexpr int kSombraLista = 3;
 
 // Toolbar codes of OnEventos.
 constexpr int evInsertar = 0;
@@ -51,6 +56,8 @@ public:
     void MostrarListaValores(TColumna* columna, const TRelacionesAtomicas& relaciones, int indice, const TRect& celda);
     bool ListaValoresAbierta() const { return m_ListaAbierta; }
     int GetColumnaLista() const { return m_Columna; }
+    // Where the open list and its buttons were placed.
+    const TGeometriaListaValores& GetGeometriaLista() const { return m_Geometria; }
     // Adds a memo page below the grid, titled with the caption; answers its index.
     int AddMemo(TStringGrid* grid, const std::string& caption);
     // Enables or disables the four subtotal navigation buttons.
@@ -120,6 +127,8 @@ private:
     TColumna* m_ColumnaLista = nullptr;
     TRelacionesAtomicas m_Relaciones;
     bool m_ListaAbierta = false;
+    TGeometriaListaValores m_Geometria;
+    TMarcoLista* m_MarcoLista = nullptr;
     std::vector<QPointer<QPlainTextEdit>> m_Memos;
     std::vector<QPointer<QWidget>> m_Prestados;   // controls a grid may borrow
 };

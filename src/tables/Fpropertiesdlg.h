@@ -1,33 +1,40 @@
-// The column properties dialog of a grid table: which columns are shown, which of them stay
-// frozen at the left, and in which order.
-//
-// This frame holds the choice that GetSeleccionColumnas hands back: the table's present layout
-// until SetSeleccionColumnas changes it, so that callers and scripts can drive it.
+// The column properties dialog of a grid table: one row per column with its label, its width,
+// whether it is shown and whether it is frozen at the left. The user ticks the two check cells
+// and drags rows (by their handle at the left) to set the order; on "Aceptar" the grid table
+// reads the shown columns, frozen ones apart, in row order.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "Forms.h"
+#include "Rutinasfiltros.h"
 
+class QPushButton;
+class TImageList;
 class TMemoryTable;
-class QLabel;
+class TStringGrid;
 
 class TPropertiesDlg : public TForm {
     Q_OBJECT
 public:
     TPropertiesDlg(QWidget* owner, TMemoryTable* table);
 
-    // Column names in display order: the visible columns that are not frozen, and the frozen ones.
-    void GetSeleccionColumnas(std::vector<std::string>& visibles, std::vector<std::string>& congeladas) const;
-    void SetSeleccionColumnas(const std::vector<std::string>& visibles, const std::vector<std::string>& congeladas);
+    // Column names from top to bottom of the shown rows: not frozen, and frozen.
+    void GetSeleccionColumnas(std::vector<std::string>& noCongeladas, std::vector<std::string>& congeladas) const;
+    // The grid's rows as they stand.
+    std::vector<TFilaColumna> GetFilas() const;
 
-    QLabel* lbColumnas;
+    // The mouse released over a cell: the two check columns flip.
+    void GridClick(int col, int row);
+
+    TStringGrid* Grid;
+    TImageList* ImageList;
+    QPushButton* But_Aceptar;
+    QPushButton* But_Cancelar;
 
 private:
-    void iMostrar();
+    void iDrawCell(int col, int row, const TRect& rect);
 
     TMemoryTable* m_Table;
-    std::vector<std::string> m_Visibles;
-    std::vector<std::string> m_Congeladas;
 };

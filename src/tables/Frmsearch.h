@@ -1,11 +1,19 @@
 // The search window of a grid table: a small window that stays over the others and moves the
-// grid's current row to the rows whose text in a column begins with what the user types.
-//
-// This frame keeps the column and the choice flag it was opened with and shows itself.
+// grid's current row to the rows whose text in a column begins with what the user types. It
+// searches from the start while the user types, and "&Siguiente" and "&Anterior" step from the
+// current row. It keeps its place in the grid table's settings section; owned by the grid, it
+// may outlive its grid table and then does nothing.
 #pragma once
+
+#include <QPointer>
 
 #include "Forms.h"
 
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TGraphicContainer;
 class TGridTable;
 
 class TSearchDlg : public TForm {
@@ -13,14 +21,44 @@ class TSearchDlg : public TForm {
 public:
     TSearchDlg(QWidget* owner, TGridTable* table);
 
-    // Shows the window for the column (the flag lets the user choose another column).
+    // Fills the column list, starts on the given item (else the grid's first selected column,
+    // else the first item), lets the user choose another when `elegirColumna`, and shows the
+    // window.
     void Buscar(int columna, bool elegirColumna);
-    int GetColumna() const { return m_Columna; }
-    bool GetElegirColumna() const { return m_Elegir; }
-    TGridTable* GetTabla() const { return m_Table; }
+    // One step forward or backward; true when the grid moved to a match.
+    bool BuscaSiguiente(const std::string& texto, bool desdeActual);
+    bool BuscaAnterior(const std::string& texto, bool desdeActual);
+    // Memo mode: its steps find nothing.
+    void BuscarMemos() { m_Memos = true; }
+    bool BuscaSiguienteMemos(const std::string& texto, bool desdeActual);
+    bool BuscaAnteriorMemos(const std::string& texto, bool desdeActual);
+    // The grid table, while it lives.
+    TGridTable* GetTabla() const;
+
+    // Handlers.
+    void edTextoChange();
+    void But_SiguienteClick();
+    void But_AnteriorClick();
+
+    QLabel* lbColumna;
+    QComboBox* CB_Columnas;
+    QLabel* lbValor;
+    QLineEdit* edTexto;
+    QPushButton* But_Anterior;
+    QPushButton* But_Siguiente;
+    QPushButton* But_Cancelar;
 
 private:
+    bool iTieneFilas() const;
+    int iColumna() const;
+    void iIrAFila(int fila);
+    // Typing (from the start) and "&Siguiente" (from the current row, or the memo step): the
+    // step and the buttons' states after it.
+    void iPasoAdelante(bool desdeActual);
+    void iGuardarPosicion();
+
     TGridTable* m_Table;
-    int m_Columna = -1;
-    bool m_Elegir = false;
+    QPointer<TGraphicContainer> m_Vive;   // gone with the grid table
+    bool m_Memos = false;
+    bool m_Conectado = false;
 };

@@ -125,7 +125,7 @@ TGridTable::TGridTable(TStringGrid* grid, const std::string& fileName, const std
 
 TGridTable::~TGridTable() {
     try {
-        WriteConfiguration();
+        if (m_GuardarAlDestruir) WriteConfiguration();
     } catch (const std::exception& e) {
         if (MessagesMgr) MessagesMgr->PushException("EXP - " + std::string(e.what()));
     }
@@ -991,27 +991,32 @@ bool TGridTable::LoadFromFile(const std::string& fichero) {
         punto == std::string::npos || (barra != std::string::npos && punto < barra) ? "" : UpperCase(fichero.substr(punto));
     if (!FileExists(fichero)) return false;
     if (extension != ".TXT" && extension != ".XML") return false;
-    if (GetNumCols() > 0) TablaFicheros::Vaciar(*this);
-    const bool cargado = extension == ".TXT" ? LoadFromTXT(fichero) : LoadFromXML(fichero);
-    GridRefresh(false); // a failed load leaves an empty table, and the grid shows it
+    // The file's contents replace the table's only once the file is read whole: a refused one
+    // leaves the table as it was.
+    const bool cargado = extension == ".TXT" ? iLoad(fichero, false, true) : iLoad(fichero, true, true);
+    GridRefresh(false);
     if (cargado) AutoAjustaColumnas(true);
     return cargado;
 }
 
-bool TGridTable::LoadFromTXT(const std::string& fichero) {
+bool TGridTable::iLoad(const std::string& fichero, bool xml, bool reemplazar) {
     m_PintadoSuspendido = true;
-    const bool cargado = TablaFicheros::CargarTXT(*this, fichero);
+    const bool cargado = xml ? TablaFicheros::CargarXML(*this, fichero,
+                                                        [this](int a, int b) {
+                                                            if (m_OnChangeRowCount) m_OnChangeRowCount(this, a, b);
+                                                        },
+                                                        reemplazar)
+                             : TablaFicheros::CargarTXT(*this, fichero, reemplazar);
     m_PintadoSuspendido = false;
     return cargado;
 }
 
+bool TGridTable::LoadFromTXT(const std::string& fichero) {
+    return iLoad(fichero, false, false);
+}
+
 bool TGridTable::LoadFromXML(const std::string& fichero) {
-    m_PintadoSuspendido = true;
-    const bool cargado = TablaFicheros::CargarXML(*this, fichero, [this](int a, int b) {
-        if (m_OnChangeRowCount) m_OnChangeRowCount(this, a, b);
-    });
-    m_PintadoSuspendido = false;
-    return cargado;
+    return iLoad(fichero, true, false);
 }
 
 std::string TGridTable::iGetAsXML(const TMapColumnas& map, TTipoXMLExport tipo) {

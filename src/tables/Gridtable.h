@@ -59,6 +59,8 @@ public:
     void CaptureOnChangeRowCount(TGridTableEvent event) { m_OnChangeRowCount = std::move(event); }
     // While set, cells are not painted and mouse moves are ignored (the file loaders set it).
     void SetPintadoSuspendido(bool suspendido) { m_PintadoSuspendido = suspendido; }
+    // Whether the destructor writes the settings (a window that remembers nothing clears it).
+    void SetGuardarAlDestruir(bool guardar) { m_GuardarAlDestruir = guardar; }
     bool GetPintadoSuspendido() const { return m_PintadoSuspendido; }
 
     // -----------------------------------------------------------------------------------------
@@ -202,7 +204,8 @@ public:
     // Files
 
     // Replaces the table by a ".txt" or ".xml" file (any letter case) and refreshes the grid;
-    // false, the table untouched, for a missing file or another extension.
+    // false, the table untouched, for a missing file, another extension or a file refused
+    // (its reason pushed on MessagesMgr).
     bool LoadFromFile(const std::string& fichero);
     bool LoadFromTXT(const std::string& fichero);
     bool LoadFromXML(const std::string& fichero);
@@ -246,6 +249,7 @@ protected:
     int m_UltimaCol = -1;
     int m_UltimaFila = -1;
     bool m_PintadoSuspendido = false;
+    bool m_GuardarAlDestruir = true;
     std::vector<unsigned> m_Marcadas;
     std::vector<const TFila*> m_FilasMarcadas;   // the row each mark was made on
     unsigned m_VisiblesAlMarcar = 0;
@@ -254,6 +258,8 @@ protected:
     TGridTableEvent m_OnChangeRowCount;
 
 private:
+    // A file loaded into the table (as XML or as text), replacing its contents or added to them.
+    bool iLoad(const std::string& fichero, bool xml, bool reemplazar);
     class TModelo;
     TModelo* m_Modelo = nullptr;
 };

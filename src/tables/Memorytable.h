@@ -75,6 +75,7 @@ public:
 
     // Kept for the forms; the table engine never reads them.
     uint8_t Marca = 0;
+    int ClaseEnlazada = 0;   // class of the objects a column refers to (0 none)
     int Extra1 = -1;
     int Extra2 = -1;
     std::string Texto1;

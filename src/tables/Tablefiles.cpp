@@ -1,9 +1,13 @@
 #include "Tablefiles.h"
 
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "Encoding.h"
+#include "Messagesmgr.h"
 #include "Sysutils.h"
+#include "Translate.h"
 #include "Xmldoc.h"
 
 namespace TablaFicheros {
@@ -22,8 +26,94 @@ std::vector<std::string> Campos(const std::string& linea) {
     }
 }
 
-std::string Utf8(const std::string& bytes) {
-    return IsValidUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
+// A load refused: the reason, in the user's words.
+struct ERechazo {
+    std::string Motivo;
+};
+
+[[noreturn]] void Rechazar(const char* motivo) {
+    throw ERechazo{Transport::Translate(motivo)};
+}
+
+// UTF-16 (after its BOM) to UTF-8; false for an odd length or a broken surrogate pair.
+bool Utf16AUtf8(const std::string& bytes, size_t desde, bool little, std::string& out) {
+    if ((bytes.size() - desde) % 2 != 0) return false;
+    auto unidad = [&](size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return little ? char32_t(a | (b << 8)) : char32_t((a << 8) | b);
+    };
+    out.clear();
+    out.reserve(bytes.size());
+    for (size_t i = desde; i < bytes.size(); i += 2) {
+        char32_t c = unidad(i);
+        if (c >= 0xDC00 && c <= 0xDFFF) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 3 >= bytes.size()) return false;
+            const char32_t bajo = unidad(i + 2);
+            if (bajo < 0xDC00 || bajo > 0xDFFF) return false;
+            c = 0x10000 + ((c - 0xD800) << 10) + (bajo - 0xDC00);
+            i += 2;
+        }
+        AppendUtf8(out, c);
+    }
+    return true;
+}
+
+// The text of a file's bytes as UTF-8: a UTF-8 BOM is dropped, a UTF-16 BOM (either byte
+// order) reads the rest as UTF-16, any other text is UTF-8 or else Windows-1252. A file with a
+// NUL byte is no text.
+std::string Decodificar(const std::string& bytes) {
+    auto empieza = [&](const char* bom, size_t n) { return bytes.size() >= n && bytes.compare(0, n, bom, n) == 0; };
+    std::string texto;
+    if (empieza("\xFF\xFE", 2) || empieza("\xFE\xFF", 2)) {
+        if (!Utf16AUtf8(bytes, 2, bytes[0] == '\xFF', texto)) Rechazar("El fichero no es un texto UTF-16 válido");
+    } else if (bytes.find('\0') != std::string::npos) {
+        Rechazar("El fichero contiene bytes nulos: no es un fichero de texto");
+    } else {
+        texto = empieza("\xEF\xBB\xBF", 3) ? bytes.substr(3) : bytes;
+        if (!IsValidUtf8(texto)) texto = Cp1252ToUtf8(texto);
+    }
+    return texto;
+}
+
+// A text holds no control characters but tabs, line breaks and page breaks.
+void ComprobarTexto(const std::string& texto) {
+    for (const char c : texto) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0) Rechazar("El fichero contiene bytes nulos: no es un fichero de texto");
+        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v')
+            Rechazar("El fichero contiene caracteres de control: no es un fichero de texto");
+    }
+}
+
+std::string LeerFichero(const std::string& fichero) {
+    std::ifstream in(fichero, std::ios::binary);
+    if (!in) Rechazar("No se puede leer el fichero");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) Rechazar("No se puede leer el fichero");
+    return Decodificar(bytes);
+}
+
+void Avisar(const std::string& origen, const std::string& motivo) {
+    if (!MessagesMgr) return;
+    const std::string que = origen.empty() ? Transport::Translate("No se han cargado los datos")
+                                           : Transport::Translate("No se ha cargado el fichero") + " \"" + origen + "\"";
+    MessagesMgr->PushMessage(que + ": " + motivo);
+}
+
+// Runs a load: a refusal, or any failure, is reported with its reason and answers false. A
+// load first reads and checks everything and only then changes the table, so a refusal leaves
+// the table as it was; `deshacer` puts it back after a failure in the middle of the change.
+template <class F, class D> bool Cargando(const std::string& origen, F cargar, D deshacer) {
+    try {
+        return cargar();
+    } catch (const ERechazo& e) {
+        Avisar(origen, e.Motivo);
+    } catch (const std::exception& e) {
+        deshacer();
+        Avisar(origen, e.what());
+    }
+    return false;
 }
 
 // A value type the cells know: 0 to 24; any other value reads as a string.
@@ -69,90 +159,154 @@ void Vaciar(TMemoryTable& tabla) {
 // ---------------------------------------------------------------------------------------------
 // Text
 
-bool CargarTXT(TMemoryTable& tabla, const std::string& fichero) {
-    return Cargando(tabla, [&] { return CargarTextoTXT(tabla, ReadTextFile(fichero)); });
+namespace {
+
+// The text as read and checked: the header's names and the data lines. Nothing of the table
+// is touched here.
+struct TTextoLeido {
+    std::vector<std::string> Nombres;
+    std::vector<std::string> Lineas;
+};
+
+TTextoLeido LeerTXT(const std::string& texto) {
+    ComprobarTexto(texto);
+    TTextoLeido leido;
+    leido.Lineas = SplitLines(texto);
+    if (leido.Lineas.empty()) Rechazar("El fichero está vacío");
+    leido.Nombres = Campos(leido.Lineas[0]);
+    bool nombrada = false;
+    for (const std::string& nombre : leido.Nombres) nombrada = nombrada || !Trim(nombre).empty();
+    if (!nombrada) Rechazar("La primera línea no nombra ninguna columna");
+    return leido;
+}
+
+// Adds the text's columns and rows. Only rows and columns are added: deleting those beyond the
+// counts before the load puts the table back.
+void PonerTXT(TMemoryTable& tabla, const TTextoLeido& leido) {
+    // The column of each header field; a field without a name has none.
+    std::vector<int> columnas;
+    for (const std::string& nombre : leido.Nombres) {
+        int c = nombre.empty() ? -1 : tabla.GetIndiceCol(nombre);
+        if (c < 0 && !nombre.empty()) c = tabla.AddColumna(nombre, utString, "", "");
+        columnas.push_back(c);
+    }
+    for (size_t k = 1; k < leido.Lineas.size(); ++k) {
+        const unsigned fila = tabla.AddFila();
+        const std::vector<std::string> campos = Campos(leido.Lineas[k]);
+        for (size_t j = 0; j < campos.size() && j < columnas.size(); ++j)
+            if (columnas[j] >= 0 && !campos[j].empty()) tabla.SetDato(fila, unsigned(columnas[j]), campos[j]);
+    }
+}
+
+bool CargaTXT(TMemoryTable& tabla, const std::string& origen, const std::function<std::string()>& texto,
+              bool reemplazar) {
+    const unsigned filas = tabla.GetNumFilas(), columnas = tabla.GetNumCols();
+    return Cargando(
+        origen,
+        [&] {
+            const TTextoLeido leido = LeerTXT(texto());
+            if (reemplazar) Vaciar(tabla);
+            PonerTXT(tabla, leido);
+            return true;
+        },
+        [&] {
+            if (reemplazar) return Vaciar(tabla);
+            if (tabla.GetNumFilas() > filas) tabla.DelFilas(int(filas), int(tabla.GetNumFilas()) - 1);
+            if (tabla.GetNumCols() > columnas) tabla.DelColumnas(columnas, tabla.GetNumCols() - 1);
+        });
+}
+
+} // namespace
+
+bool CargarTXT(TMemoryTable& tabla, const std::string& fichero, bool reemplazar) {
+    return CargaTXT(tabla, fichero, [&] { return LeerFichero(fichero); }, reemplazar);
 }
 
 bool CargarTextoTXT(TMemoryTable& tabla, const std::string& texto) {
-    return Cargando(tabla, [&] {
-        const std::vector<std::string> lineas = SplitLines(Utf8(texto));
-        if (lineas.empty()) return false;
-        bool cargado = false;
-        // The column of each header field; a field without a name has none.
-        std::vector<int> columnas;
-        for (const std::string& nombre : Campos(lineas[0])) {
-            int c = nombre.empty() ? -1 : tabla.GetIndiceCol(nombre);
-            if (c < 0 && !nombre.empty()) {
-                c = tabla.AddColumna(nombre, utString, "", "");
-                cargado = true;
-            }
-            columnas.push_back(c);
-        }
-        for (size_t k = 1; k < lineas.size(); ++k) {
-            const unsigned fila = tabla.AddFila();
-            const std::vector<std::string> campos = Campos(lineas[k]);
-            for (size_t j = 0; j < campos.size() && j < columnas.size(); ++j)
-                if (columnas[j] >= 0 && !campos[j].empty() && tabla.SetDato(fila, unsigned(columnas[j]), campos[j]))
-                    cargado = true;
-        }
-        return cargado;
-    });
+    return CargaTXT(tabla, "", [&] { return texto; }, false);
 }
 
 // ---------------------------------------------------------------------------------------------
 // XML
 
-bool CargarXML(TMemoryTable& tabla, const std::string& fichero, const TProgreso& progreso) {
-    return Cargando(tabla, [&] { return CargarTextoXML(tabla, ReadTextFile(fichero), progreso); });
+namespace {
+
+// The columns of the header and the rows of the records.
+void PonerXML(TMemoryTable& tabla, const pugi::xml_document& doc, const TProgreso& progreso) {
+    std::vector<pugi::xml_node> registros;
+    for (pugi::xml_node r = FirstElement(FirstElement(doc.document_element())); r; r = NextElement(r))
+        registros.push_back(r);
+    if (!registros.empty()) {
+        const pugi::xml_node cabecera = registros[0];
+        for (int i = 0;; ++i) {
+            const std::string n = std::to_string(i);
+            const pugi::xml_attribute nombre = cabecera.attribute(("COLNAME" + n).c_str());
+            const pugi::xml_attribute tipo = cabecera.attribute(("COLTYPE" + n).c_str());
+            if (!nombre || !tipo) break;
+            if (tabla.GetIndiceCol(nombre.value()) >= 0) continue;
+            const pugi::xml_attribute display = cabecera.attribute(("COLDISPLAY" + n).c_str());
+            const pugi::xml_attribute descripcion = cabecera.attribute(("COLDESCRIPTION" + n).c_str());
+            tabla.AddColumna(nombre.value(), TipoLeido(tipo.value()), display ? display.value() : nombre.value(),
+                             descripcion ? descripcion.value() : "");
+        }
+    }
+    const unsigned n = registros.empty() ? 0 : unsigned(registros.size() - 1);
+    tabla.AutoControlLinesCount(n);
+
+    // Each record's attributes are looked up once: columns by exact name.
+    const TMapColumnas map = tabla.GetMapCols();
+    std::unordered_map<std::string, std::vector<size_t>> porNombre;
+    for (size_t e = 0; e < map.size(); ++e) porNombre[map[e].Columna].push_back(e);
+    std::vector<const char*> valores(map.size());
+    for (unsigned k = 1; k <= n; ++k) {
+        std::fill(valores.begin(), valores.end(), nullptr);
+        for (pugi::xml_attribute a = registros[k].first_attribute(); a; a = a.next_attribute()) {
+            auto it = porNombre.find(a.name());
+            if (it == porNombre.end()) continue;
+            for (size_t e : it->second)
+                if (!valores[e]) valores[e] = a.value(); // the first of a repeated attribute
+        }
+        for (size_t e = 0; e < map.size(); ++e) {
+            TCelda* celda = tabla.GetCelda(k - 1, unsigned(map[e].Indice));
+            if (!valores[e] || !*valores[e]) celda->Clear();
+            else if (map[e].EsTag) celda->SetTag(StrToIntDef(valores[e], 0));
+            else celda->Set(std::string(valores[e]));
+        }
+        if (progreso) progreso(int(n), int(k) - 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+bool CargaXML(TMemoryTable& tabla, const std::string& origen, const std::function<std::string()>& leer,
+              const TProgreso& progreso, bool reemplazar) {
+    return Cargando(
+        origen,
+        [&] {
+            // The whole document is read before the table changes.
+            const std::string texto = leer();
+            TXMLDocumentPtr doc = CreateXMLDocument();
+            std::string error;
+            if (!TryLoadXMLText(*doc, texto, &error)) throw ERechazo{error};
+            if (reemplazar) Vaciar(tabla);
+            PonerXML(tabla, *doc, progreso);
+            return true;
+        },
+        // The rows a document gives replace the table's first ones: a failure in the middle
+        // of the change cannot give them back, and leaves the table empty rather than mixed.
+        [&] { Vaciar(tabla); });
+}
+
+} // namespace
+
+bool CargarXML(TMemoryTable& tabla, const std::string& fichero, const TProgreso& progreso, bool reemplazar) {
+    return CargaXML(tabla, fichero, [&] { return LeerFichero(fichero); }, progreso, reemplazar);
 }
 
 bool CargarTextoXML(TMemoryTable& tabla, const std::string& texto, const TProgreso& progreso) {
-    return Cargando(tabla, [&] {
-        TXMLDocumentPtr doc = CreateXMLDocument();
-        LoadXMLText(*doc, IsValidUtf8(texto) ? texto : Cp1252ToUtf8(texto));
-        std::vector<pugi::xml_node> registros;
-        for (pugi::xml_node r = FirstElement(FirstElement(doc->document_element())); r; r = NextElement(r))
-            registros.push_back(r);
-        if (!registros.empty()) {
-            const pugi::xml_node cabecera = registros[0];
-            for (int i = 0;; ++i) {
-                const std::string n = std::to_string(i);
-                const pugi::xml_attribute nombre = cabecera.attribute(("COLNAME" + n).c_str());
-                const pugi::xml_attribute tipo = cabecera.attribute(("COLTYPE" + n).c_str());
-                if (!nombre || !tipo) break;
-                if (tabla.GetIndiceCol(nombre.value()) >= 0) continue;
-                const pugi::xml_attribute display = cabecera.attribute(("COLDISPLAY" + n).c_str());
-                const pugi::xml_attribute descripcion = cabecera.attribute(("COLDESCRIPTION" + n).c_str());
-                tabla.AddColumna(nombre.value(), TipoLeido(tipo.value()), display ? display.value() : nombre.value(),
-                                 descripcion ? descripcion.value() : "");
-            }
-        }
-        const unsigned n = registros.empty() ? 0 : unsigned(registros.size() - 1);
-        tabla.AutoControlLinesCount(n);
-
-        // Each record's attributes are looked up once: columns by exact name.
-        const TMapColumnas map = tabla.GetMapCols();
-        std::unordered_map<std::string, std::vector<size_t>> porNombre;
-        for (size_t e = 0; e < map.size(); ++e) porNombre[map[e].Columna].push_back(e);
-        std::vector<const char*> valores(map.size());
-        for (unsigned k = 1; k <= n; ++k) {
-            std::fill(valores.begin(), valores.end(), nullptr);
-            for (pugi::xml_attribute a = registros[k].first_attribute(); a; a = a.next_attribute()) {
-                auto it = porNombre.find(a.name());
-                if (it == porNombre.end()) continue;
-                for (size_t e : it->second)
-                    if (!valores[e]) valores[e] = a.value(); // the first of a repeated attribute
-            }
-            for (size_t e = 0; e < map.size(); ++e) {
-                TCelda* celda = tabla.GetCelda(k - 1, unsigned(map[e].Indice));
-                if (!valores[e] || !*valores[e]) celda->Clear();
-                else if (map[e].EsTag) celda->SetTag(StrToIntDef(valores[e], 0));
-                else celda->Set(std::string(valores[e]));
-            }
-            if (progreso) progreso(int(n), int(k) - 1);
-        }
-        return true;
-    });
+    return CargaXML(tabla, "", [&] { return IsValidUtf8(texto) ? texto : Cp1252ToUtf8(texto); }, progreso, false);
 }
 
 std::string TablaComoXML(const TMemoryTable& tabla, TMapColumnas map, TTipoXMLExport tipo, const TProgreso& progreso) {

@@ -18,12 +18,16 @@ namespace TablaFicheros {
 // Progress of a load or a write: two counts, as the grid's row count event takes them.
 using TProgreso = std::function<void(int a, int b)>;
 
-// The loaders add to what the table holds (columns found by name are reused). A file that
-// cannot be read or a text that is not XML leaves the table with no rows and no columns and
-// answers false. Texts are UTF-8, else Windows-1252; lines end in CR LF, CR or LF.
-bool CargarTXT(TMemoryTable& tabla, const std::string& fichero);
+// The loaders add to what the table holds (columns found by name are reused), or with
+// `reemplazar` replace it. A load is all or nothing: the text is read and checked whole before
+// the table changes, and a text refused (a file that cannot be read, not a text, with NUL bytes,
+// empty, without column names; not XML) leaves the table as it was, answers false and pushes
+// the reason on MessagesMgr. Files are UTF-8 (a BOM dropped), UTF-16 after its BOM, or else
+// Windows-1252; lines end in CR LF, CR or LF. Texts given as such are UTF-8 or Windows-1252.
+bool CargarTXT(TMemoryTable& tabla, const std::string& fichero, bool reemplazar = false);
 bool CargarTextoTXT(TMemoryTable& tabla, const std::string& texto);
-bool CargarXML(TMemoryTable& tabla, const std::string& fichero, const TProgreso& progreso = nullptr);
+bool CargarXML(TMemoryTable& tabla, const std::string& fichero, const TProgreso& progreso = nullptr,
+               bool reemplazar = false);
 bool CargarTextoXML(TMemoryTable& tabla, const std::string& texto, const TProgreso& progreso = nullptr);
 
 // The XML text of the visible rows. An empty map exports every column under its own name.

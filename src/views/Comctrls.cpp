@@ -1,4 +1,5 @@
 #include "Comctrls.h"
+#include <functional>
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -7,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QDropEvent>
 #include <QTabBar>
 #include <QThread>
 #include <qdrawutil.h>
@@ -236,4 +238,89 @@ std::vector<std::string> TRichEdit::Lines() const {
     std::vector<std::string> lines;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) lines.push_back(FromQ(b.text()));
     return lines;
+}
+
+// --- Tree view -----------------------------------------------------------------------------
+
+namespace {
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+} // namespace
+
+TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    SetReadOnly(true);
+    SetDragEnabled(false);
+}
+
+TTreeView::TTreeNode* TTreeView::AddChild(TTreeNode* parent, const std::string& text, void* data) {
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    node->setText(0, ToQ(text));
+    node->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
+    node->setData(0, kImageRole, -1);
+    Qt::ItemFlags flags = node->flags();
+    flags.setFlag(Qt::ItemIsEditable, !m_ReadOnly);
+    node->setFlags(flags);
+    return node;
+}
+
+void* TTreeView::Data(const TTreeNode* node) {
+    return node ? reinterpret_cast<void*>(node->data(0, kDataRole).value<quintptr>()) : nullptr;
+}
+
+std::string TTreeView::Text(const TTreeNode* node) {
+    return node ? FromQ(node->text(0)) : std::string();
+}
+
+void TTreeView::SetImageIndex(TTreeNode* node, int index) {
+    if (node) node->setData(0, kImageRole, index);
+}
+
+int TTreeView::ImageIndex(const TTreeNode* node) {
+    return node ? node->data(0, kImageRole).toInt() : -1;
+}
+
+std::vector<TTreeView::TTreeNode*> TTreeView::Items() const {
+    std::vector<TTreeNode*> out;
+    std::function<void(TTreeNode*)> walk = [&](TTreeNode* node) {
+        out.push_back(node);
+        for (int i = 0; i < node->childCount(); ++i) walk(node->child(i));
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i) walk(topLevelItem(i));
+    return out;
+}
+
+void TTreeView::Select(TTreeNode* node) {
+    setCurrentItem(node);
+}
+
+TTreeView::TTreeNode* TTreeView::FindData(const void* data) const {
+    for (TTreeNode* node : Items())
+        if (Data(node) == data) return node;
+    return nullptr;
+}
+
+void TTreeView::SetReadOnly(bool readOnly) {
+    m_ReadOnly = readOnly;
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    for (TTreeNode* node : Items()) {
+        Qt::ItemFlags flags = node->flags();
+        flags.setFlag(Qt::ItemIsEditable, !readOnly);
+        node->setFlags(flags);
+    }
+}
+
+void TTreeView::SetDragEnabled(bool enabled) {
+    setDragDropMode(enabled ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+}
+
+void TTreeView::dropEvent(QDropEvent* event) {
+    // Items land only onto another item, never between or beside them.
+    if (dropIndicatorPosition() != QAbstractItemView::OnItem) {
+        event->ignore();
+        return;
+    }
+    QTreeWidget::dropEvent(event);
 }

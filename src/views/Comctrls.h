@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include "Forms.h"
 #include "Messagesmgr.h"
@@ -109,4 +110,44 @@ public:
     void SetName(const std::string& name) { setObjectName(ToQ(name)); }
     // The text's lines (paragraphs).
     std::vector<std::string> Lines() const;
+};
+
+// A tree of items with a text, a data pointer and an image index. Label editing and dragging
+// items inside the tree (dropped only onto another item) are off unless asked for.
+class TTreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    using TTreeNode = QTreeWidgetItem;
+
+    explicit TTreeView(QWidget* parent = nullptr);
+    std::string Name() const { return FromQ(objectName()); }
+    void SetName(const std::string& name) { setObjectName(ToQ(name)); }
+
+    // A new item under `parent` (null: the top level), last of its level.
+    TTreeNode* AddChild(TTreeNode* parent, const std::string& text, void* data);
+    static void* Data(const TTreeNode* node);
+    static std::string Text(const TTreeNode* node);
+    static void SetImageIndex(TTreeNode* node, int index);
+    static int ImageIndex(const TTreeNode* node);
+    // Every item, each before its children.
+    std::vector<TTreeNode*> Items() const;
+    size_t Count() const { return Items().size(); }
+    TTreeNode* Selected() const { return currentItem(); }
+    void Select(TTreeNode* node);
+    // The first item whose data is `data`, or null.
+    TTreeNode* FindData(const void* data) const;
+    void FullExpand() { expandAll(); }
+    // Sorts every level by text.
+    void AlphaSort() { sortItems(0, Qt::AscendingOrder); }
+    void Clear() { clear(); }
+
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return m_ReadOnly; }
+    void SetDragEnabled(bool enabled);
+
+protected:
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool m_ReadOnly = true;
 };

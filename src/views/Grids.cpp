@@ -296,6 +296,8 @@ void TStringGridModel::SetCounts(int cols, int rows) {
 
 void TStringGridModel::MoveColumn(int, int) {}
 
+void TStringGridModel::MoveRow(int, int) {}
+
 void TStringGridModel::Changed() {
     if (m_Cols > 0 && m_Rows > 0) emit dataChanged(index(0, 0), index(m_Rows - 1, m_Cols - 1));
     if (m_Cols > 0) emit headerDataChanged(Qt::Horizontal, 0, m_Cols - 1);
@@ -318,21 +320,34 @@ void TStringGridCells::SetCounts(int cols, int rows) {
     std::erase_if(m_Objects, fuera);
 }
 
+namespace {
+// Moves the cells of one row or column (`Eje` 0 the row, 1 the column of a (row, col) key) from
+// `from` to `to`, shifting those between.
+template <int Eje, class TCeldas>
+void MoverCeldas(TCeldas& cells, int from, int to) {
+    TCeldas moved;
+    for (auto& [at, value] : cells) {
+        auto clave = at;
+        int& i = std::get<Eje>(clave);
+        if (i == from) i = to;
+        else if (from < to && i > from && i <= to) --i;
+        else if (from > to && i >= to && i < from) ++i;
+        moved[clave] = value;
+    }
+    cells.swap(moved);
+}
+} // namespace
+
 void TStringGridCells::MoveColumn(int from, int to) {
     if (from == to || from < 0 || to < 0 || from >= m_Cols || to >= m_Cols) return;
-    auto mover = [&](auto& cells) {
-        std::remove_reference_t<decltype(cells)> moved;
-        for (auto& [at, value] : cells) {
-            int c = at.second;
-            if (c == from) c = to;
-            else if (from < to && c > from && c <= to) --c;
-            else if (from > to && c >= to && c < from) ++c;
-            moved[{at.first, c}] = value;
-        }
-        cells.swap(moved);
-    };
-    mover(m_Texts);
-    mover(m_Objects);
+    MoverCeldas<1>(m_Texts, from, to);
+    MoverCeldas<1>(m_Objects, from, to);
+}
+
+void TStringGridCells::MoveRow(int from, int to) {
+    if (from == to || from < 1 || to < 1 || from > m_Rows || to > m_Rows) return;
+    MoverCeldas<0>(m_Texts, from, to);
+    MoverCeldas<0>(m_Objects, from, to);
 }
 
 std::string TStringGridCells::Cell(int col, int row) const {
@@ -797,6 +812,12 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
 } // namespace
 
 void TStringGrid::iMouseDown(QMouseEvent* event, QPoint client) {
+    m_RowDrag = -1;
+    if ((Options() & goRowMoving) && event->button() == Qt::LeftButton) {
+        int col, row;
+        MouseToCell(client.x(), client.y(), col, row);
+        if (col >= 0 && col < FixedCols() && row >= 1) m_RowDrag = row;
+    }
     if (!OnMouseDown) return;
     TApplication::Guard([&] {
         OnMouseDown(this, ButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), client.x(),
@@ -811,6 +832,16 @@ void TStringGrid::iMouseMove(QMouseEvent* event, QPoint client) {
 }
 
 void TStringGrid::iMouseUp(QMouseEvent* event, QPoint client) {
+    if (m_RowDrag >= 1 && event->button() == Qt::LeftButton) {
+        const int from = m_RowDrag;
+        m_RowDrag = -1;
+        int col, row;
+        MouseToCell(client.x(), client.y(), col, row);
+        if (row >= 1 && row != from) {
+            iRowDragged(from, row);
+            return;
+        }
+    }
     if (!OnMouseUp) return;
     TApplication::Guard([&] {
         OnMouseUp(this, ButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), client.x(),
@@ -832,6 +863,14 @@ void TStringGrid::iColumnDragged(int from, int to) {
     m_Model->MoveColumn(from, to);
     if (OnColumnMoved) TApplication::Guard([&] { OnColumnMoved(this, from, to); });
     m_Model->Changed();
+}
+
+void TStringGrid::iRowDragged(int from, int to) {
+    if (from < 1 || to < 1 || from == to || from >= RowCount() || to >= RowCount()) return;
+    m_Model->MoveRow(from, to);
+    if (OnRowMoved) TApplication::Guard([&] { OnRowMoved(this, from, to); });
+    m_Model->Changed();
+    viewport()->update();
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {

@@ -197,6 +197,8 @@ public:
     virtual std::string Text(int col, int dataRow) const = 0;
     // A column was dragged from `from` to `to`: a model that keeps texts moves them.
     virtual void MoveColumn(int from, int to);
+    // Grid row `from` was dragged to `to` (both 1 or more): a model that keeps texts moves them.
+    virtual void MoveRow(int from, int to);
     // Everything shown may have changed (texts and titles).
     void Changed();
 
@@ -213,6 +215,7 @@ public:
     std::string Title(int col) const override { return Cell(col, 0); }
     std::string Text(int col, int dataRow) const override { return Cell(col, dataRow + 1); }
     void MoveColumn(int from, int to) override;
+    void MoveRow(int from, int to) override;
 
     std::string Cell(int col, int row) const;
     void SetCell(int col, int row, const std::string& text);
@@ -233,7 +236,8 @@ class TStringGridFrozen;
 // include the title row and the fixed columns, as the platform's grids count them. Mouse events
 // over any part of the grid (titles, fixed columns, cells) reach OnMouseMove and OnMouseUp in
 // client coordinates; a title dragged to another place raises OnColumnMoved (and no OnMouseUp),
-// and the current cell's change raises OnSelectCell.
+// and the current cell's change raises OnSelectCell. With goRowMoving a data row dragged by its
+// fixed cell to another data row moves there and raises OnRowMoved (the title row stays).
 class TStringGrid : public TDrawGrid {
     Q_OBJECT
 public:
@@ -290,6 +294,7 @@ public:
     void SetCursor(TCursor cursor);
 
     TMovedEvent OnColumnMoved;
+    TMovedEvent OnRowMoved;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
@@ -318,6 +323,7 @@ private:
     void iMouseMove(QMouseEvent* event, QPoint client);
     void iMouseUp(QMouseEvent* event, QPoint client);
     void iColumnDragged(int from, int to);
+    void iRowDragged(int from, int to);
     void iPaintGridCell(QPainter* painter, const QRect& area, int col, int row, bool selected, bool focused) {
         iPaintCell(painter, area, col, row, selected, focused);
     }
@@ -333,5 +339,6 @@ private:
     TStringGridFrozen* m_Frozen;
     TCursor m_Cursor = crDefault;
     bool m_Syncing = false;
+    int m_RowDrag = -1;   // the data row pressed in a fixed cell while rows may move
 };
 

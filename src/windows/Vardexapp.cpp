@@ -10,6 +10,7 @@
 
 #include "Clientfactories.h"
 #include "Controls.h"
+#include "Editorservices.h"
 #include "Encoding.h"
 #include "Frmhelp.h"
 #include "Globalmgr.h"
@@ -19,6 +20,7 @@
 #include "Modelfactories.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
+#include "Tobjectsbrowser.h"
 #include "Translate.h"
 #include "Windowservices.h"
 #include "Xmldoc.h"
@@ -33,6 +35,8 @@ void QtProcessMessages() {
 // their windows exist.
 void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
+    InstallBrowsers();
+    InstallEditorServices();
     THelpWindow::Install();
 }
 

@@ -308,21 +308,50 @@ TEST_F(SeqScheduleMgrTest, ASequenceSaveFromAScheduleListStoresItsDailySchedules
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached->GetSchedule(6), mgr->iFindSchedule(60));
 
-    // The client edits its own schedule again (still new to it) and saves: the edit is kept.
+    // Another sequence shares the stored schedule 41.
+    const std::string sharing = "<DATAPACKET><SEQSCHEDULES><ID>30</ID><CODEX>COMPARTE</CODEX>"
+                                "<SCHEDULES>41;0;0;0;0;0;0</SCHEDULES></SEQSCHEDULES><SCHEDULE_LIST/></DATAPACKET>";
+    ASSERT_EQ(mgr->SaveObjectFromString(sharing), 30);
+
+    // The client edits its own schedule again (still new to it) and saves: the edit is kept as
+    // a new schedule the sequence's days name; the stored one, and the sequence sharing it,
+    // stay as they were.
     week->AddPoint(NewPoint(Hm(15), Hm(17)));
     TSeqScheduleMgr::GetSequenceAsXML(sequence.get(), xml);
     ASSERT_EQ(mgr->SaveObjectFromString(xml), id);
-    EXPECT_EQ(Spans(*mgr->iFindSchedule(41)), (TSpans{{Hm(9), Hm(13)}, {Hm(15), Hm(17)}}));
-    EXPECT_EQ(Text("SELECT POINTLIST FROM SCHEDULE_TB WHERE ID = 41"), "32400;14400;0;1[]54000;7200;0;1");
-    EXPECT_EQ(Count("SCHEDULE_TB"), rows + 2);
+    EXPECT_EQ(Spans(*mgr->iFindSchedule(41)), (TSpans{{Hm(9), Hm(13)}}));
+    EXPECT_EQ(Text("SELECT POINTLIST FROM SCHEDULE_TB WHERE ID = 41"), "32400;14400;0;1");
+    EXPECT_EQ(Schedules(id), "61;61;61;61;61;0;60");
+    EXPECT_EQ(Spans(*mgr->iFindSchedule(61)), (TSpans{{Hm(9), Hm(13)}, {Hm(15), Hm(17)}}));
+    EXPECT_EQ(Text("SELECT POINTLIST FROM SCHEDULE_TB WHERE ID = 61"), "32400;14400;0;1[]54000;7200;0;1");
+    EXPECT_EQ(Text("SELECT CODEX FROM SCHEDULE_TB WHERE ID = 61"), "Schedule_61");
+    EXPECT_EQ(Count("SCHEDULE_TB"), rows + 3);
+    cached = dynamic_cast<TSeqSchedule*>(mgr->GetObjectA(id, false));
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->GetSchedule(0), mgr->iFindSchedule(61));
+    auto* other = dynamic_cast<TSeqSchedule*>(mgr->GetObjectA(30, false));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Spans(*other->GetSchedule(0)), (TSpans{{Hm(9), Hm(13)}}));
+
+    // An edited schedule the saved sequence does not use changes neither the pool's nor the
+    // storage's.
+    const std::string unused = "<DATAPACKET><SEQSCHEDULES><ID>31</ID><CODEX>SIN</CODEX></SEQSCHEDULES><SCHEDULE_LIST>"
+                               "<SCHEDULE value=\"41||Schedule_41||3600||3600||N||36000;3600;0;1\"/>"
+                               "</SCHEDULE_LIST></DATAPACKET>";
+    ASSERT_EQ(mgr->SaveObjectFromString(unused), 31);
+    EXPECT_EQ(Spans(*mgr->iFindSchedule(41)), (TSpans{{Hm(9), Hm(13)}}));
+    EXPECT_EQ(Text("SELECT POINTLIST FROM SCHEDULE_TB WHERE ID = 41"), "32400;14400;0;1");
+    EXPECT_EQ(Spans(*other->GetSchedule(0)), (TSpans{{Hm(9), Hm(13)}}));
+    const long long later = Count("SCHEDULE_TB");
 
     // A stored schedule received with other contents stays as the pool holds it.
     const std::string stored = ScheduleText(*mgr->iFindSchedule(1));
-    const std::string other = "<DATAPACKET><SEQSCHEDULES><ID>9</ID><CODEX>OTRA</CODEX></SEQSCHEDULES><SCHEDULE_LIST>"
+    const std::string otherId = "<DATAPACKET><SEQSCHEDULES><ID>9</ID><CODEX>OTRA</CODEX></SEQSCHEDULES><SCHEDULE_LIST>"
                               "<SCHEDULE value=\"1||Schedule_1||3600||3600||S||36000;3600;0;1\"/>"
                               "</SCHEDULE_LIST></DATAPACKET>";
-    EXPECT_EQ(mgr->SaveObjectFromString(other), 9);
+    EXPECT_EQ(mgr->SaveObjectFromString(otherId), 9);
     EXPECT_EQ(ScheduleText(*mgr->iFindSchedule(1)), stored);
+    EXPECT_EQ(Count("SCHEDULE_TB"), later);
     EXPECT_EQ(Text("SELECT POINTLIST FROM SCHEDULE_TB WHERE ID = 1"), "32400;32400;0;1");
 }
 
@@ -341,7 +370,7 @@ TEST_F(SeqScheduleMgrTest, AScheduleListThatDoesNotReadChangesNothing) {
         EXPECT_EQ(Ids(mgr->GetScheduleList()), (std::vector<int32_t>{1, 2, 3, 4, 5}));
         EXPECT_EQ(Spans(*mgr->iFindSchedule(1)), (TSpans{{Hm(9), Hm(18)}}));
     }
-    // Nor does one whose sequence is not saved: the pool's schedule gets its contents back.
+    // Nor does one whose sequence is not saved: the pool's schedule keeps its contents.
     const std::string unsaved = "<DATAPACKET><SEQSCHEDULES><ID>1</ID><CODEX></CODEX></SEQSCHEDULES>"
                                 "<SCHEDULE_LIST>" + edited + "</SCHEDULE_LIST></DATAPACKET>";
     EXPECT_EQ(mgr->SaveObjectFromString(unsaved), 0);

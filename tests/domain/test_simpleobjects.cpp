@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Simpleobject.h"
 #include "Simpleobjectsmgr.h"
@@ -118,6 +120,47 @@ TEST_F(SimpleObjectsTest, NewEntriesTakeTheNextOrTheProvisionalIdentifier) {
     EXPECT_EQ(provisional->GetCode(), "Objeto auxiliar_-6");
     EXPECT_EQ(mgr.iGetLastID(), -6);
     EXPECT_EQ(mgr.CacheSize(), 0u);
+}
+
+TEST_F(SimpleObjectsTest, TextsBeyondTheirColumnsOrWithANulAreRefused) {
+    TSimpleObjectsMgr& mgr = Connect();
+    const long long rows = Count("SIMPLEOBJECTS_TB");
+    struct Caso {
+        std::string code, description, message;
+    };
+    const std::vector<Caso> cases = {
+        {std::string(31, 'C'), "bien", "ERR: [Objeto auxiliar," + std::string(31, 'C') + "] El campo Código admite como mucho 30 caracteres (31)"},
+        {"LARGA", std::string(1 << 20, 'd'), "ERR: [Objeto auxiliar,LARGA] El campo Descripción admite como mucho 100 caracteres (1048576)"},
+        {"NUL", std::string("a\0b", 3), "ERR: [Objeto auxiliar,NUL] El campo Descripción contiene un carácter nulo"},
+    };
+    for (const Caso& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::unique_ptr<TBasicObject> entry(mgr.GetNewObject(bsProfesiones, true));
+        entry->SetCode(c.code);
+        entry->SetDescription(c.description);
+        EXPECT_FALSE(mgr.SaveObject(entry.get()));
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        TBasicObjectList list{entry.get()};
+        EXPECT_EQ(mgr.SaveObjects(list), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    }
+    // Within the limits, in characters, not bytes.
+    std::unique_ptr<TBasicObject> entry(mgr.GetNewObject(bsProfesiones, true));
+    entry->SetCode("ÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑ");
+    entry->SetDescription(std::string(100, 'd'));
+    EXPECT_TRUE(mgr.SaveObject(entry.get())) << MessagesMgr->PopAllMessages();
+
+    // An import: the record that does not fit is not stored, the others are.
+    const std::string xml = "<DATAPACKET><ROWDATA><RECORD/><RECORD CODEX=\"BUENA\" DESCRIPTION=\"d\"/>"
+                            "<RECORD CODEX=\"MALA\" DESCRIPTION=\"" + std::string(101, 'x') + "\"/>"
+                            "</ROWDATA></DATAPACKET>";
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 2, xml, bsProfesiones), 1);
+    const std::vector<std::string> messages = Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "ERR: [Objeto auxiliar,MALA] El campo Descripción admite como mucho 100 caracteres (101)"),
+              messages.end());
+    EXPECT_EQ(Count("SIMPLEOBJECTS_TB"), rows + 2);
+    EXPECT_EQ(Count("SIMPLEOBJECTS_TB", "CODEX = 'MALA'"), 0);
 }
 
 TEST_F(SimpleObjectsTest, ListsHoldTheActiveEntriesOfAList) {

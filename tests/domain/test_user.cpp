@@ -3,8 +3,8 @@
 // users at start-up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "Modelfactories.h"
 #include "Tbase64.h"
 #include "User.h"
+#include "Xmldoc.h"
 #include "Usermgr.h"
 #include "Xmlstream.h"
 #include "test_clasifysupport.h"
@@ -480,6 +481,48 @@ TEST_F(UserDbTest, AnOlderPackedRowLogsInOnceAndThenHoldsAHash) {
     Db->Exec("UPDATE USERS_TB SET USRPASS = '" + newer + "' WHERE ID = 9");
     EXPECT_EQ(Users->Login("otro", TUser::EncryptPassWord("Antigua")), 1);
     EXPECT_EQ(StoredPassWord(9), newer);
+}
+
+TEST_F(UserDbTest, AnOverLongPasswordIsNeverQuotedInAMessage) {
+    ConnectUsers();
+    const std::string secret = "mi-clave-secreta-de-treinta-y-uno";
+    // Every form the object stream reads refuses it without quoting it.
+    const std::vector<std::pair<const char*, std::function<void()>>> forms = {
+        {"elementos",
+         [&] {
+             TUser user;
+             TXMLStream::ReadObject("<TUser><USRPASS>" + secret + "</USRPASS></TUser>", bcUsuario, &user);
+         }},
+        {"selector",
+         [&] {
+             TUser user;
+             TXMLDocumentPtr doc = CreateXMLDocument();
+             LoadXMLText(*doc, "<TUser><USRPASS>" + secret + "</USRPASS></TUser>");
+             TXMLStream().ReadObject(doc->document_element(), bcUsuario, opWrite, &user);
+         }},
+        {"en línea",
+         [&] {
+             TUser user;
+             TXMLStream::ReadObjectInLine("<TUser USRPASS=\"" + secret + "\"/>", bcUsuario, &user);
+         }},
+    };
+    for (const auto& [form, read] : forms) {
+        try {
+            read();
+            ADD_FAILURE() << form << ": no error";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(Contains(e.what(), "USRPASS") || Contains(e.what(), "Contraseña")) << e.what();
+            EXPECT_FALSE(Contains(e.what(), secret)) << form;
+        }
+    }
+    // Nor does an import that carries it reach the messages with it.
+    const std::string xml = "<DATAPACKET><ROWDATA><RECORD CODEX=\"Código\" USRPASS=\"Contraseña\"/>"
+                            "<RECORD CODEX=\"NUEVO\" USRPASS=\"" + secret + "\"/></ROWDATA></DATAPACKET>";
+    EXPECT_EQ(Users->ImportFromXML(nullptr, 1, xml, bsGenerico), 0);
+    const std::vector<std::string> messages = Messages();
+    EXPECT_FALSE(messages.empty());
+    for (const std::string& message : messages)
+        EXPECT_FALSE(Contains(message, secret) || Contains(message, "treinta")) << message;
 }
 
 TEST_F(UserDbTest, TheNewObjectOfTheManagerStartsEmpty) {

@@ -152,6 +152,32 @@ TEST_F(ImportTest, NothingSavedCommitsNothingAndStillSummarises) {
     EXPECT_EQ(m.back(), kSummaryHead + "0 / 2  " + kPlural);
 }
 
+TEST_F(ImportTest, TheFirstRecordMustBeAHeader) {
+    const std::string records = "<RECORD CODEX=\"A\"/><RECORD CODEX=\"B\"/>";
+    // Both headers the import knows: the table export's columns and the properties' labels.
+    for (const std::string& header : {std::string("<RECORD COLNAME0=\"CODEX\" COLTYPE0=\"14\" COLDISPLAY0=\"Código\"/>"),
+                                      std::string("<RECORD CODEX=\"Código\" HOURS=\"Horas\"/>"),
+                                      std::string("<RECORD/>")}) {
+        SCOPED_TRACE(header);
+        Db->Exec(std::string("DELETE FROM ") + WorkerTable);
+        TWorkerMgr& mgr = Make();
+        EXPECT_EQ(mgr.ImportFromXML(nullptr, 2, "<DATAPACKET><ROWDATA>" + header + records + "</ROWDATA></DATAPACKET>",
+                                    bsGenerico),
+                  2);
+        EXPECT_EQ(Count(WorkerTable), 2);
+    }
+    // Without it, nothing is imported and the user is told.
+    Db->Exec(std::string("DELETE FROM ") + WorkerTable);
+    TWorkerMgr& mgr = Make();
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 1, "<DATAPACKET><ROWDATA>" + records + "</ROWDATA></DATAPACKET>", bsGenerico),
+              0);
+    EXPECT_EQ(Count(WorkerTable), 0);
+    const std::vector<std::string> m = Messages();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back(), "EXP - TBasicObjectMgrS::ImportFromXML()\r\n"
+                        "Falta la cabecera: el primer registro de la importación es un dato (CODEX=\"A\")");
+}
+
 TEST_F(ImportTest, InterruptedImportStoresNothing) {
     struct TCase {
         unsigned count;

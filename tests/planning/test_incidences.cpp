@@ -142,6 +142,30 @@ TEST_F(IncidenceTest, AnIncidenceThatChangesNothingAnswersFalse) {
     EXPECT_TRUE(m_Algorithm.GetModifiedWorkersList().empty());
 }
 
+TEST_F(IncidenceTest, AnIncidenceThatTakesNoTimeChangesNothing) {
+    Post(1, 7);
+    Worker(1, 7);
+    Item(1, tpTarea, {At(0, 8), At(0, 10)}, 1);
+    Item(1, tpHorario, {At(0, 10), At(0, 18)});
+    Period();
+    const auto before = Items(1);
+    // Reversed and empty intervals, with a type (the cut) and without (the items take its type).
+    const std::vector<std::pair<TSpan, int32_t>> cases = {{{At(0, 14), At(0, 11)}, 40},
+                                                          {{At(0, 9), At(0, 8)}, 40},
+                                                          {{At(0, 12), At(0, 8)}, 40},
+                                                          {{At(0, 12), At(0, 8)}, 0},
+                                                          {{At(0, 9), At(0, 9)}, 40},
+                                                          {{At(0, 9), At(0, 9)}, 0}};
+    for (const auto& [span, type] : cases) {
+        SCOPED_TRACE(type);
+        TCyclePoint incidence = Incidence(span, type);
+        TOpenAlgorithm algorithm;
+        EXPECT_FALSE(algorithm.AddIncidence(&m_Plan, 1, &m_Params, &incidence));
+        EXPECT_EQ(Items(1), before);
+        EXPECT_TRUE(PackedFreeTasks(1).empty());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Staff movements
 

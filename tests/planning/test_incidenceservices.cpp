@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -182,6 +183,35 @@ TEST_F(IncidenceServicesTest, AnIncidenceEditsTheRealPlanOfItsDateAndStoresIt) {
     EXPECT_EQ(Cached(E1)->GetIncidencesMgr()->Count(), 0);
     EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 13, 15}}));
     EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1) + " AND STATE = 6"), 0);
+}
+
+TEST_F(IncidenceServicesTest, AnIncidenceOrMovementThatEndsBeforeItStartsIsRefusedUnstored) {
+    const auto before = Items(E1);
+    const std::string stored = Db->Text("SELECT INCIDENCES FROM " + WorkerMgr->GetMainTableName() +
+                                        " WHERE ID = " + std::to_string(E1));
+    for (const auto& [from, to] : std::vector<std::pair<int64_t, int64_t>>{{At(12), At(8)}, {At(9), At(9)}}) {
+        std::string reply = "sin tocar";
+        EXPECT_FALSE(PlannMgr->AddIncidence(Params(E1, IncidenceText(from, to, Absence)), reply));
+        EXPECT_EQ(reply, "sin tocar");
+        EXPECT_EQ(workertest::Messages(),
+                  std::vector<std::string>{"La fecha de fin de la incidencia ha de ser posterior a la de inicio"});
+    }
+    TPlanifyRest backwards = workertest::Entry(rtBaja, TFecha(At(23)), TFecha(At(0) - 86400), 1);
+    backwards.SetType(tpBajaLaboral);
+    std::string reply = "sin tocar";
+    EXPECT_FALSE(PlannMgr->AddMovement(Params(E1, backwards.WriteToStr()), reply));
+    EXPECT_EQ(reply, "sin tocar");
+    EXPECT_EQ(workertest::Messages(),
+              std::vector<std::string>{"La fecha de fin del movimiento no puede ser anterior a la de inicio"});
+
+    EXPECT_EQ(Cached(E1)->GetIncidencesMgr()->Count(), 0);
+    EXPECT_EQ(Db->Text("SELECT INCIDENCES FROM " + WorkerMgr->GetMainTableName() + " WHERE ID = " + std::to_string(E1)),
+              stored);
+    EXPECT_EQ(Items(E1), before);
+    EXPECT_FALSE(PlannMgr->IsLocked(Real));
+    // The write lock was let go: another thread takes it.
+    std::thread other([] { TGlobalWriteLock lock; });
+    other.join();
 }
 
 TEST_F(IncidenceServicesTest, ADayOffOrNoReassignmentChangesTheEmployeeOnly) {

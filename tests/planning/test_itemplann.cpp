@@ -231,6 +231,46 @@ TEST_F(ItemPlannTest, RestartEndFillsTheDisplayFieldsOfEachKind) {
     EXPECT_EQ(m_Incidences.Uses(3), 1);
 }
 
+TEST_F(ItemPlannTest, DisplayFieldsAreThoseOfTheLastRestartEndWheneverRead) {
+    // A task of the morning sequence at post 7, whose post and type change without a new
+    // RestartEnd: its fields, its copy's colour and its text form stay those of the task.
+    TItemPlann item;
+    item.SetState(tpTarea);
+    item.SetActivity(7);
+    item.SetSeqSchedule(2);
+    item.RestartEnd();
+    std::unique_ptr<TBasicPoint> copy(item.Instance());
+    item.SetState(tpIncidencia);
+    item.SetActivity(3);
+    item.SetSeqSchedule(0);
+    const auto* copied = TItemPlann::Cast(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetColor(), TColor(0x00123456));
+    EXPECT_EQ(copied->GetCode(), " "); // a copy takes the colour only
+    EXPECT_EQ(item.GetColor(), TColor(0x00123456));
+    EXPECT_EQ(item.GetCode(), "P-07");
+    EXPECT_EQ(item.GetDescription(), "MAÑANA");
+    EXPECT_NE(item.WriteToStr().find(";P-07;MAÑANA"), std::string::npos);
+
+    // A field set after RestartEnd is not worked over later; the others are still worked out.
+    TItemPlann edited;
+    edited.SetState(tpTarea);
+    edited.SetActivity(7);
+    edited.SetSeqSchedule(2);
+    edited.RestartEnd();
+    edited.SetDescription("a mano");
+    EXPECT_EQ(edited.GetDescription(), "a mano");
+    EXPECT_EQ(edited.GetCode(), "P-07");
+    // Assigned over, an item takes the fields of the other.
+    TItemPlann target;
+    target.SetState(tpIncidencia);
+    target.SetActivity(3);
+    target.RestartEnd();
+    target = edited;
+    EXPECT_EQ(target.GetDescription(), "a mano");
+    EXPECT_EQ(target.GetColor(), TColor(0x00123456));
+}
+
 TEST_F(ItemPlannTest, HintAndColumnsNameTheReferencedObjects) {
     auto item = ExampleItem();
     item->SetInicio(TFecha(int64_t(8 * 3600)));

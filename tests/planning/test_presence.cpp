@@ -381,6 +381,22 @@ TEST_F(PresenceTest, OnFirstJanuaryLastYearsNightShiftIsConfrontedWithLastYearsP
     EXPECT_EQ(Count("PLANN_TB"), 2);
 }
 
+TEST_F(PresenceTest, ACycleRefusesAMarkOfAnImplausibleDate) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    const long long plans = Count("PLANN_TB");
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"
+             "17\t15/03/2024 07:55\t0002\n"
+             "17\t15/03/2999 07:55\t0002\n"
+             "17\t16/03/2024 23:59\t0002\n" // tomorrow: a terminal's clock may run ahead
+             "17\t17/03/2024 00:00\t0002\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    const std::vector<std::string> messages = Messages();
+    EXPECT_TRUE(HasMessageStarting(messages, "Línea 3: la fecha de la marca no es válida (15/03/2999"));
+    EXPECT_TRUE(HasMessageStarting(messages, "Línea 5: la fecha de la marca no es válida (17/03/2024"));
+    EXPECT_EQ(Count("PLANN_TB"), plans);
+}
+
 TEST_F(PresenceTest, TheControlRunsUnderItsIdentifierOnlyWhenSwitchedOn) {
     TUnderOperationMgr& operations = Operations();
     struct TCase {
@@ -534,6 +550,21 @@ TEST_F(PresenceImportTest, FailedRecordsAndFailedImports) {
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, "<DATAPACKET><ROWDATA>", bsPresencia), 0);
     EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()\r\n"));
+}
+
+TEST_F(PresenceImportTest, AMarkOfAnImplausibleDateIsRefusedAndMakesNoPlan) {
+    PlanWith(2024, {17}, At(2024, 3, 15, 8));
+    const long long plans = Count("PLANN_TB");
+    for (const char* when : {"15/03/2999 07:55", "15/03/1901 07:55", "31/12/9999 07:55", "31/12/1989 23:59"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, Grid({Mark("E17", when, "0003")}), bsPresencia), 0);
+        const std::vector<std::string> messages = Messages();
+        EXPECT_TRUE(HasMessageStarting(messages, std::string("Línea 1: la fecha de la marca no es válida (") +
+                                                     std::string(when).substr(0, 10)));
+        EXPECT_EQ(messages.back(), "Importados 0 / 1  Presencias");
+        EXPECT_EQ(Count("PLANN_TB"), plans);
+    }
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
 }
 
 // The confirmation ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Tablafixture.h"
+#include "Messagesmgr.h"
 #include "Tablefiles.h"
 #include "Testsupport.h"
 #include "Xmldoc.h"
@@ -77,10 +78,95 @@ TEST(TableFiles, TextFilesAndTheirEncoding) {
     ASSERT_TRUE(CargarTXT(t, fichero));
     EXPECT_EQ(Nombres(t), (Textos{"Puesto", "Año"}));
     EXPECT_EQ(Filas(t), (Textos{"Enfermería|2006"}));
-    // A file that cannot be read leaves nothing.
+    // A file that cannot be read leaves the table as it was.
     EXPECT_FALSE(CargarTXT(t, dir.File("no-existe.txt")));
-    EXPECT_EQ(t.GetNumCols(), 0u);
-    EXPECT_EQ(t.GetNumFilasVisibles(), 0u);
+    EXPECT_EQ(Filas(t), (Textos{"Enfermería|2006"}));
+}
+
+namespace {
+
+// Puts a messages manager in place for the test's time.
+class ConMensajes {
+public:
+    ConMensajes() : m_Mgr(m_Dir.Path()), m_Antes(MessagesMgr) { MessagesMgr = &m_Mgr; }
+    ~ConMensajes() { MessagesMgr = m_Antes; }
+    std::string Sacar() { return m_Mgr.PopMessages(); }
+
+private:
+    TempDir m_Dir;
+    TMessagesMgr m_Mgr;
+    TMessagesMgr* m_Antes;
+};
+
+std::string Utf16(const std::string& ascii, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : ascii) {
+        out += little ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(TableFiles, AFileIsLoadedWholeOrRefusedWithItsReasonLeavingTheTableAsItWas) {
+    ConMensajes mensajes;
+    TempDir dir;
+    struct Caso {
+        const char* nombre;
+        std::string bytes;
+        const char* motivo;
+    };
+    const std::vector<Caso> rechazados = {
+        {"nul.txt", std::string("A\tB\n1\0\t2\n", 9), "bytes nulos"},
+        {"binario.txt", "\x7F" "ELF\x02\x01\x01\n\x03\x04", "caracteres de control"},
+        {"vacio.txt", "", "está vacío"},
+        {"tabs.txt", "\t\t\n1\t2\n", "no nombra ninguna columna"},
+        {"sinfin.txt", "\xFF\xFE" "A\0\t", "UTF-16"},
+        {"nul.xml", std::string("<DATAPACKET>\0</DATAPACKET>", 26), "bytes nulos"},
+        {"roto.xml", "<DATAPACKET><ROWDATA>", "XML"},
+        {"no-existe.txt", "", "No se puede leer"},
+    };
+    for (const Caso& c : rechazados) {
+        SCOPED_TRACE(c.nombre);
+        const std::string fichero = dir.File(c.nombre);
+        if (std::string(c.nombre) != "no-existe.txt") std::ofstream(fichero, std::ios::binary) << c.bytes;
+        TMemoryTable t;
+        LlenarTabla(t, {{"A", utString}, {"B", utString}}, {{"x", "y"}});
+        const bool xml = fichero.size() > 4 && fichero.substr(fichero.size() - 4) == ".xml";
+        for (bool reemplazar : {false, true}) {
+            EXPECT_FALSE(xml ? CargarXML(t, fichero, nullptr, reemplazar) : CargarTXT(t, fichero, reemplazar));
+            EXPECT_EQ(Nombres(t), (Textos{"A", "B"}));
+            EXPECT_EQ(Filas(t), (Textos{"x|y"}));
+            const std::string dicho = mensajes.Sacar();
+            EXPECT_NE(dicho.find(c.nombre), std::string::npos) << dicho;
+            EXPECT_NE(dicho.find(c.motivo), std::string::npos) << dicho;
+        }
+    }
+
+    // UTF-16 with its BOM, in either byte order, is read as such.
+    for (bool little : {true, false}) {
+        const std::string txt = dir.File("utf16.txt"), xml = dir.File("utf16.xml");
+        std::ofstream(txt, std::ios::binary) << Utf16("Zona\tMes\r\nNorte\t3\r\n", little);
+        std::ofstream(xml, std::ios::binary) << Utf16(
+            "<?xml version=\"1.0\" encoding=\"UTF-16\"?><DATAPACKET><ROWDATA><RECORD COLNAME0=\"Zona\" "
+            "COLTYPE0=\"14\"/><RECORD Zona=\"Sur\"/></ROWDATA></DATAPACKET>",
+            little);
+        TMemoryTable t, x;
+        ASSERT_TRUE(CargarTXT(t, txt)) << mensajes.Sacar();
+        EXPECT_EQ(Nombres(t), (Textos{"Zona", "Mes"}));
+        EXPECT_EQ(Filas(t), (Textos{"Norte|3"}));
+        ASSERT_TRUE(CargarXML(x, xml)) << mensajes.Sacar();
+        EXPECT_EQ(Filas(x), (Textos{"Sur"}));
+    }
+    // Replacing: the file's contents only.
+    TMemoryTable t;
+    LlenarTabla(t, {{"Otra", utString}}, {{"z"}});
+    const std::string txt = dir.File("bueno.txt");
+    std::ofstream(txt, std::ios::binary) << "\xEF\xBB\xBFZona\n\xC3\x91" "a\n";
+    ASSERT_TRUE(CargarTXT(t, txt, true));
+    EXPECT_EQ(Nombres(t), (Textos{"Zona"}));
+    EXPECT_EQ(Filas(t), (Textos{"Ña"}));
+    EXPECT_EQ(mensajes.Sacar(), "");
 }
 
 TEST(TableFiles, XmlHeaderAndRecords) {
@@ -117,7 +203,7 @@ TEST(TableFiles, XmlHeaderAndRecords) {
     ASSERT_TRUE(CargarTextoXML(otra, "<A><B><C COLNAME0='x' COLTYPE0='14'/><D x='1'/></B></A>"));
     EXPECT_EQ(Filas(otra), (Textos{"1"}));
     EXPECT_FALSE(CargarTextoXML(otra, "<A><B>"));
-    EXPECT_EQ(otra.GetNumCols(), 0u);
+    EXPECT_EQ(Filas(otra), (Textos{"1"}));
 }
 
 TEST(TableFiles, XmlLayoutsWithAMap) {

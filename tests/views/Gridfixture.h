@@ -70,26 +70,36 @@ protected:
         return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
     }
 
-    void Enviar(QWidget* w, QEvent::Type tipo, QPoint local, Qt::MouseButton boton, Qt::MouseButtons botones,
-                Qt::KeyboardModifiers mods) {
+    static void Enviar(QWidget* w, QEvent::Type tipo, QPoint local, Qt::MouseButton boton, Qt::MouseButtons botones,
+                       Qt::KeyboardModifiers mods) {
         QMouseEvent e(tipo, QPointF(local), QPointF(w->mapToGlobal(local)), boton, botones, mods);
         QApplication::sendEvent(w, &e);
     }
-    // A click at a client point, as the user gives it (press and release over the same widget).
-    void Click(TPoint p, Qt::MouseButton boton = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    // A click at a client point of a grid, as the user gives it (press and release over the
+    // same widget).
+    static void ClickEn(TStringGrid* g, TPoint p, Qt::MouseButton boton = Qt::LeftButton,
+                        Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QPoint local;
-        QWidget* w = grid->ReceiverAt(p, local);
+        QWidget* w = g->ReceiverAt(p, local);
         Enviar(w, QEvent::MouseButtonPress, local, boton, boton, mods);
         Enviar(w, QEvent::MouseButtonRelease, local, boton, Qt::NoButton, mods);
         QApplication::processEvents();
     }
+    static TPoint CentroEn(const TStringGrid* g, int col, int row) {
+        const TRect r = g->CellRect(col, row);
+        return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    void Click(TPoint p, Qt::MouseButton boton = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        ClickEn(grid, p, boton, mods);
+    }
     void Click(int col, int row, Qt::MouseButton boton = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         Click(Centro(col, row), boton, mods);
     }
-    // Pressing at one client point, moving with the button held and releasing at another.
-    void Arrastrar(TPoint desde, TPoint hasta) {
+    // Pressing at one client point of a grid, moving with the button held and releasing at
+    // another.
+    static void ArrastrarEn(TStringGrid* g, TPoint desde, TPoint hasta) {
         QPoint local;
-        QWidget* w = grid->ReceiverAt(desde, local);
+        QWidget* w = g->ReceiverAt(desde, local);
         const QPoint delta(hasta.x - desde.x, hasta.y - desde.y);
         Enviar(w, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         for (int paso = 1; paso <= 4; ++paso)
@@ -97,6 +107,7 @@ protected:
         Enviar(w, QEvent::MouseButtonRelease, local + delta, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::processEvents();
     }
+    void Arrastrar(TPoint desde, TPoint hasta) { ArrastrarEn(grid, desde, hasta); }
     // Moves the mouse over a client point with no button held.
     void Mover(TPoint p) {
         QPoint local;

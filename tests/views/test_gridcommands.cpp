@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QRadioButton>
+#include <QListWidget>
 #include <QToolButton>
 
 #include "Fdigitaldlg.h"
@@ -24,6 +26,14 @@
 namespace {
 
 using Textos = std::vector<std::string>;
+
+using TPuntos = std::vector<std::pair<std::string, double>>;
+// A series' points as their X text and Y value.
+TPuntos Puntos(const TSerieGrafica& s) {
+    TPuntos out;
+    for (const TPuntoSerie& p : s.Puntos) out.emplace_back(p.Etiqueta.empty() ? s.XValueToText(p.X) : p.Etiqueta, p.Y);
+    return out;
+}
 
 TRelacionAtomica Relacion(TRelacion r) {
     TRelacionAtomica a;
@@ -344,8 +354,20 @@ TEST_F(GridCommands, ToolbarCodes) {
     for (const char* z : {"Norte", "Sur"}) t.SetDato(t.AddFila(), 0, z);
     t.GridRefresh(false);
     EnFormulario<TDlgFiltros>([](TDlgFiltros& d) {
-        d.SetFiltrosEditados({TFiltroAplicado("Sur", TFiltros{{"Zona", {{"Sur", TRelacionAtomica()}}}})}, 0);
-        d.Aceptar();
+        d.CB_Historia->setEditText("Sur");
+        d.GridSelectCell(0, 1);
+        d.GridSelectCell(0, 1);
+        d.CBEditor->setCurrentIndex(d.CBEditor->findText("Zona"));
+        d.CBEditorExit();
+        d.GridSelectCell(1, 1);
+        d.GridSelectCell(1, 1);
+        d.CBEditor->setCurrentIndex(0); // igual a
+        d.CBEditorExit();
+        d.GridSelectCell(2, 1);
+        d.GridSelectCell(2, 1);
+        d.bEdit->setText("Sur");
+        d.bEditExit();
+        d.But_Aceptar->click();
     });
     host->But_EditFiltro->click();
     EXPECT_EQ(Filtros(), (Textos{"Sur"}));
@@ -371,16 +393,15 @@ TEST_F(GridCommands, ChartsGetTheSeriesOfTheSelection) {
     TGraficas* lineas = Ventana<TGraficas>();
     ASSERT_NE(lineas, nullptr);
     EXPECT_TRUE(lineas->isVisible());
-    ASSERT_EQ(lineas->GetSeries().size(), 2u);
-    const TGraficas::TSerie& horas = lineas->GetSeries()[0];
-    EXPECT_EQ(horas.Tipo, TGraficas::tsLineas);
-    EXPECT_EQ(horas.Parametros.TituloValor, "Horas");
-    EXPECT_EQ(horas.Parametros.TituloClave, "Mes");
-    EXPECT_TRUE(horas.Parametros.ClaveFechaHora);
-    EXPECT_FALSE(horas.Parametros.ValorFechaHora);
-    EXPECT_EQ(horas.Puntos, (std::vector<std::pair<std::string, double>>{
-                                {"01/01/2006 00:00", 10}, {"01/01/2006 00:00", 15}, {"01/02/2006 00:00", 20}, {"01/03/2006 00:00", 250}}));
-    EXPECT_EQ(lineas->GetSeries()[1].Puntos.size(), 3u); // the null cost is no point
+    ASSERT_EQ(lineas->GetModelo().Vivas(), 2);
+    const TSerieGrafica& horas = *lineas->GetModelo().Serie(0);
+    EXPECT_EQ(horas.Tipo, tsLinea);
+    EXPECT_EQ(horas.Titulo, "Horas");
+    EXPECT_EQ(horas.TituloEjeX, "Mes");
+    EXPECT_TRUE(horas.FechaX);
+    EXPECT_FALSE(horas.FechaY);
+    EXPECT_EQ(Puntos(horas), (TPuntos{{"01/01/2006 00:00", 10}, {"01/01/2006 00:00", 15}, {"01/02/2006 00:00", 20}, {"01/03/2006 00:00", 250}}));
+    EXPECT_EQ(lineas->GetModelo().Serie(1)->Puntos.size(), 3u); // the null cost is no point
     lineas->Free();
 
     // Two keys: their labels joined; no date key then.
@@ -402,43 +423,44 @@ TEST_F(GridCommands, ChartsGetTheSeriesOfTheSelection) {
 
     // Frequency of a text column: rows per text; with a value column, its sum per text.
     grid->SetCol(1);
-    EnFormulario<TSelectDiscretizacion>([](TSelectDiscretizacion& d) { d.SetModalResult(mrOk); });
+    EnFormulario<TSelectDiscretizacion>([](TSelectDiscretizacion& d) { d.But_Aceptar->click(); });
     t.GraficaFrecuenciaSeleccion();
     TGraficas* barras = Ventana<TGraficas>();
     ASSERT_NE(barras, nullptr);
-    ASSERT_EQ(barras->GetSeries().size(), 1u);
-    EXPECT_EQ(barras->GetSeries()[0].Tipo, TGraficas::tsBarras);
-    EXPECT_EQ(barras->GetSeries()[0].Puntos,
-              (std::vector<std::pair<std::string, double>>{{"Este", 1}, {"Norte", 2}, {"Sur", 1}}));
+    ASSERT_EQ(barras->GetModelo().Vivas(), 1);
+    EXPECT_EQ(barras->GetModelo().Serie(0)->Tipo, tsBarra);
+    EXPECT_EQ(Puntos(*barras->GetModelo().Serie(0)), (TPuntos{{"Este", 1}, {"Norte", 2}, {"Sur", 1}}));
     barras->Free();
     EnFormulario<TSelectDiscretizacion>([](TSelectDiscretizacion& d) {
-        d.SetDiscretizacion({}, 2);
-        d.SetModalResult(mrOk);
+        d.RB_SumarValores->click();
+        d.CB_ColumnaValor->setCurrentIndex(d.CB_ColumnaValor->findText("Horas"));
+        d.But_Aceptar->click();
     });
     t.GraficaFrecuenciaSeleccion();
     barras = Ventana<TGraficas>();
     ASSERT_NE(barras, nullptr);
-    EXPECT_EQ(barras->GetSeries()[0].Parametros.TituloValor, "Horas");
-    EXPECT_EQ(barras->GetSeries()[0].Puntos,
-              (std::vector<std::pair<std::string, double>>{{"Este", 250}, {"Norte", 25}, {"Sur", 20}}));
+    EXPECT_EQ(barras->GetModelo().Serie(0)->Titulo, "Horas");
+    EXPECT_EQ(Puntos(*barras->GetModelo().Serie(0)), (TPuntos{{"Este", 250}, {"Norte", 25}, {"Sur", 20}}));
     barras->Free();
 
     // A numeric column: the intervals the dialog gives, filled with their row counts.
     grid->SetCol(2);
     EnFormulario<TSelectDiscretizacion>([](TSelectDiscretizacion& d) {
-        EXPECT_FALSE(d.GetIntervalos().empty()); // starts from the column's own range
-        d.SetDiscretizacion({{-IntervaloInfinito, 0, 0}, {0, 100, 0}, {100, IntervaloInfinito, 0}}, -1);
-        d.SetModalResult(mrOk);
+        EXPECT_EQ(d.Ed_Minimo->text(), "10.00"); // starts from the column's own range
+        EXPECT_EQ(d.Ed_Maximo->text(), "250.00");
+        d.Ed_Minimo->setText("0");
+        d.Ed_MinimoExit();
+        d.Ed_Maximo->setText("100");
+        d.Ed_MaximoExit();
+        d.Ed_Intervalos->setValue(1);
+        d.But_Aceptar->click();
     });
     t.GraficaFrecuenciaSeleccion();
     barras = Ventana<TGraficas>();
     ASSERT_NE(barras, nullptr);
-    const TIntervalosCalculados& iv = barras->GetSeries()[0].Intervalos;
-    ASSERT_EQ(iv.size(), 3u);
-    EXPECT_EQ(iv[1].Valor, 3);
-    EXPECT_EQ(iv[2].Valor, 1);
+    EXPECT_EQ(Puntos(*barras->GetModelo().Serie(0)), (TPuntos{{" < 0.00", 0}, {"[0.00 : 100.00>", 3}, {" >= 100.00", 1}}));
     barras->Free();
-    EnFormulario<TSelectDiscretizacion>([](TSelectDiscretizacion&) {}); // cancelled
+    EnFormulario<TSelectDiscretizacion>([](TSelectDiscretizacion& d) { d.But_Terminar->click(); }); // no chart
     t.GraficaFrecuenciaSeleccion();
     EXPECT_EQ(Ventana<TGraficas>(), nullptr);
 }
@@ -457,8 +479,8 @@ TEST_F(GridCommands, PrintingAndSearchWindowsGetTheTable) {
     TSearchDlg* buscar = Ventana<TSearchDlg>();
     ASSERT_NE(buscar, nullptr);
     EXPECT_TRUE(buscar->isVisible());
-    EXPECT_EQ(buscar->GetColumna(), 1);
-    EXPECT_TRUE(buscar->GetElegirColumna());
+    EXPECT_EQ(buscar->CB_Columnas->currentText(), "Zona");
+    EXPECT_TRUE(buscar->CB_Columnas->isEnabled());
     EXPECT_EQ(buscar->GetTabla(), &t);
 }
 
@@ -507,11 +529,11 @@ TEST_F(GridCommands, LoadingFilesByExtension) {
     EXPECT_FALSE(t.GetAsXML(map, txAtributos, out));
     EXPECT_THROW(t.iGetAsXML(map, txAtributos), Exception);
 
-    // A file that is not XML leaves the table empty and the grid without columns.
+    // A file that is not XML leaves the table as it was.
     const std::string roto = workDir.File("roto.xml");
     std::ofstream(roto) << "<DATAPACKET><ROWDATA>";
     EXPECT_FALSE(t.LoadFromFile(roto));
-    EXPECT_EQ(t.GetNumCols(), 0u);
-    EXPECT_EQ(grid->ColCount(), 0);
+    EXPECT_EQ(t.GetNumCols(), 2u);
+    EXPECT_EQ(grid->CellText(1, 1), "4");
     EXPECT_FALSE(t.GetPintadoSuspendido());
 }

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -346,8 +347,11 @@ TEST_F(GridTableView, ColumnDialogLaysOutFrozenAndVisibleColumns) {
     t.AddColumna("Ref", utReferenciaObjeto);
     runner.Form([](TForm& f) {
         auto& d = dynamic_cast<TPropertiesDlg&>(f);
-        d.SetSeleccionColumnas({"Horas", "Nombre", "Nada"}, {"Zona"});
-        d.SetModalResult(mrOk);
+        // Rows Codigo, Nombre, Zona, Horas: Codigo hidden, Zona frozen, Horas dragged above Nombre.
+        ClickEn(d.Grid, CentroEn(d.Grid, 3, 1));
+        ClickEn(d.Grid, CentroEn(d.Grid, 4, 3));
+        ArrastrarEn(d.Grid, CentroEn(d.Grid, 0, 4), CentroEn(d.Grid, 0, 2));
+        d.But_Aceptar->click();
     });
     t.ConfigurarColumnas();
     EXPECT_EQ(t.GetNumColsVisibles(), 3);

@@ -26,6 +26,7 @@
 #include "Modelfactories.h"
 #include "Sessionuiqt.h"
 #include "Simpleobjectsmgrc.h"
+#include "Translate.h"
 #include "User.h"
 #include "Usermgrc.h"
 #include "Vardexapp.h"
@@ -62,6 +63,13 @@ TEST_F(MainFormTest, ANewFolderGivesTheDefaultsAndTheDisconnectedState) {
         EXPECT_FALSE(Form->Action(action)->Enabled) << action;
     EXPECT_TRUE(Form->Action("Act_Connect")->Enabled);
     EXPECT_TRUE(Form->Action("Act_Config")->Enabled);
+    // The tool buttons follow their actions.
+    for (const char* action : {"Act_Schedules", "Act_PlannHours", "Act_PlanifiedSchedules", "Act_MasterPlann"}) {
+        auto* button = Form->findChild<QToolButton*>(QString("tb") + action);
+        ASSERT_NE(button, nullptr) << action;
+        EXPECT_FALSE(button->isEnabled()) << action;
+    }
+    EXPECT_TRUE(Form->findChild<QToolButton*>("tbAct_Config")->isEnabled());
     EXPECT_EQ(FromQ(Form->lbUser->text()), "<N/A>");
     EXPECT_EQ(FromQ(Form->lbViewInterval->text()), "<N/A>");
     EXPECT_EQ(Form->cbStruct->count(), 0);
@@ -219,6 +227,28 @@ TEST_F(MainFormTest, TheForwarderAddsALineBreakBetweenLogsAndMessages) {
     LogForm->Hide();
     ControlMgrsC::MessagesToLogForm(nullptr);
     EXPECT_FALSE(LogForm->isVisible());
+}
+
+TEST_F(MainFormTest, TheEntryTranslatesWhenTheEnvironmentTurnsTranslationOn) {
+    const std::string dir = TGlobalMgr::GetWorkingDir();
+    std::ofstream(dir + "dict.txt") << "Vardex - Asignador de actividades\tVardex - Activity planner\n";
+    std::ofstream(dir + "loc.ini") << "[Localization]\nDictionary=dict.txt\n";
+    GlobalMgr->SetValueEnv("General", "LOCALIZATION", "1");
+    GlobalMgr->SetValueEnv("General", "LOCALIZATION_FILE", "loc.ini");
+    std::string caption;
+    QTimer::singleShot(0, [&caption] {
+        if (!Main_Form) return;
+        caption = Main_Form->Caption();
+        Main_Form->close();
+    });
+    char name[] = "VardexApp";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(VardexMain(1, argv), 0);
+    EXPECT_EQ(caption, "Vardex - Activity planner");
+    bTransActivated = false;
+    ModelFactories::Install();
+    ClientFactories::Install();
+    InstallSessionUi();
 }
 
 TEST(TranslationSwitch, OnlyANumberAboveZeroTurnsItOn) {

@@ -1,0 +1,104 @@
+#include "Propertygrid.h"
+
+#include <algorithm>
+
+#include "Callbacksmgr.h"
+#include "Complexproperty.h"
+#include "Smartobject.h"
+
+TCellEditor CellEditorFor(const AutomaticPropertyBase& property) {
+    if (property.NeedDatePicker()) return TCellEditor::DatePicker;
+    if (property.NeedButtonEdit()) {
+        if (property.m_Type == utTFecha || property.m_Type == utColor) return TCellEditor::ButtonOnly;
+        return TCellEditor::ButtonEdit;
+    }
+    if (property.NeedEditText()) return TCellEditor::Text;
+    if (property.NeedComboBox()) return TCellEditor::List;
+    return TCellEditor::None;
+}
+
+TGridColumns PropertyGridColumns(int charWidth, const std::vector<std::string>& labelTexts, int clientWidth) {
+    // Characters, not bytes: accented letters take two bytes in UTF-8.
+    auto length = [](const std::string& text) {
+        return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    size_t longest = 4;
+    for (const std::string& text : labelTexts) longest = std::max(longest, length(text));
+    TGridColumns columns;
+    columns.Labels = charWidth * int(longest);
+    columns.Values = clientWidth - columns.Labels - 1;
+    return columns;
+}
+
+TValueLook ValueLookFor(const AutomaticPropertyBase& property) {
+    TValueLook look;
+    if (property.m_Type == utColor) {
+        look.Custom = true;
+        look.Swatch = true;
+        return look;
+    }
+    if (property.m_Flags.Contains(opReadOnly)) {
+        look.Custom = true;
+        look.TextColor = 0x808080;
+    } else if (property.NeedButtonEdit()) {
+        look.Custom = true;
+        look.TextColor = 0xFF0000;
+        look.Underline = property.HayHyperLink();
+    }
+    return look;
+}
+
+bool LabelIsBold(const AutomaticPropertyBase& property) {
+    return property.m_Flags.Contains(opRequired);
+}
+
+bool DeleteClears(const AutomaticPropertyBase& property) {
+    return property.m_Type == utReferencia || property.m_Type == utReferenciaMultiple ||
+           property.m_Type == utFechaHora;
+}
+
+void TPropertyWriter::Changed(AutomaticPropertyBase* property, void* sender) {
+    if (OnChange) OnChange(sender);
+    if (CallBacksMgr && property)
+        CallBacksMgr->Call(property, ctObjectChanged, static_cast<int16_t>(30 + property->m_Order), 0);
+}
+
+bool TPropertyWriter::WriteText(TAutomaticObject* object, AutomaticPropertyBase* property, std::string text,
+                                void* sender) {
+    if (!object || !property) return false;
+    bool changed = false;
+    if (property->HayHyperLink()) {
+        SmartObject link(property->m_Class, 0);
+        if (!link.Exists(text)) {
+            object->ResetProperty(property);
+            Changed(property, sender);
+            return true;
+        }
+        text = std::to_string(link.GetRef());
+    }
+    if (text != object->GetAsString(property, true)) changed = object->SetProperty(property, text);
+    if (changed) Changed(property, sender);
+    return changed;
+}
+
+bool TPropertyWriter::ClearValue(TAutomaticObject* object, AutomaticPropertyBase* property, void* sender) {
+    if (!object || !property || !DeleteClears(*property)) return false;
+    bool changed = false;
+    if (property->m_Type == utReferencia) {
+        if (property->GetValue<int64_t>(object) != 0) {
+            const int64_t none = 0;
+            changed = object->SetProperty(property, &none);
+        }
+    } else if (property->m_Type == utReferenciaMultiple) {
+        if (property->GetValue<TSmartRef>(object).Value() != 0) {
+            const TSmartRef none;
+            changed = object->SetProperty(property, &none);
+        }
+    } else if (property->GetValue<TDateTime>(object).Val() != 0) {
+        // Day 0, the date-time epoch, stands for no date.
+        const TDateTime none;
+        changed = object->SetProperty(property, &none);
+    }
+    if (changed) Changed(property, sender);
+    return changed;
+}

@@ -1,0 +1,63 @@
+// What the automatic property grid computes for one reflective object, without a display: the
+// cell editor of each row, the widths of its two columns, how each value is drawn, and the
+// writing of a typed value (a link typed as the code of the object it points to), each stored
+// change announced to the host and to the callbacks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Automaticobject.h"
+
+// The cell editor placed over a row's value.
+enum class TCellEditor : uint8_t {
+    None,       // the value is only shown
+    DatePicker, // dates (8) and times (9)
+    ButtonEdit, // a text edit with a "···" button: links, dates and times, durations...
+    ButtonOnly, // the button alone: TFecha dates (19) and colours (24)
+    Text,       // numbers and texts
+    List        // booleans and enumerations
+};
+TCellEditor CellEditorFor(const AutomaticPropertyBase& property);
+
+struct TGridColumns {
+    int Labels = 0; // column 0
+    int Values = 0; // column 1
+};
+// Column 0 is `charWidth` (the width of "o") times the longest label text (at least 4
+// characters); the value column takes the rest of the client width less one pixel.
+TGridColumns PropertyGridColumns(int charWidth, const std::vector<std::string>& labelTexts, int clientWidth);
+
+// How a value cell is drawn.
+struct TValueLook {
+    bool Custom = false;    // false: the grid's own drawing
+    uint32_t TextColor = 0; // 0x00BBGGRR
+    bool Underline = false;
+    bool Swatch = false; // a colour drawn as a swatch of itself
+};
+TValueLook ValueLookFor(const AutomaticPropertyBase& property);
+// A label with a validator is drawn in heavy type.
+bool LabelIsBold(const AutomaticPropertyBase& property);
+
+// Whether Delete on the row clears its value: references, multiple references and dates with
+// time (not TFecha dates or colours).
+bool DeleteClears(const AutomaticPropertyBase& property);
+
+// The writer of one grid: every stored change calls the host's change closure and announces the
+// property (type 2, group 30 + its sequence number, value 0).
+class TPropertyWriter {
+public:
+    // The host's change closure (the sender is passed on).
+    std::function<void(void* sender)> OnChange;
+
+    // Writes a typed text: a link's text is the code of an object of the referenced class (its
+    // identifier is written; no such object clears the property, which counts as a change); a
+    // text equal to the current one is no change. True when something was stored.
+    bool WriteText(TAutomaticObject* object, AutomaticPropertyBase* property, std::string text, void* sender);
+    // Delete on the row: clears it when DeleteClears and it holds a value.
+    bool ClearValue(TAutomaticObject* object, AutomaticPropertyBase* property, void* sender);
+    // Announces a change stored by other means (a hook, a dialog).
+    void Changed(AutomaticPropertyBase* property, void* sender);
+};

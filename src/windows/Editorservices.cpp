@@ -1,0 +1,46 @@
+#include "Editorservices.h"
+
+#include <algorithm>
+
+#include "Allowedclassview.h"
+#include "Frmbasiceditor.h"
+#include "Fbasicobjectedit.h"
+#include "Frmselectobject.h"
+#include "Windowservices.h"
+
+void InstallEditorServices() {
+    WindowServices.OnShowAllowedClasses = [](TWindowRef parent, TAllowedClassList* list) {
+        ShowAllowedClassList(static_cast<QWidget*>(parent), list);
+    };
+    WindowServices.OnSelObject = [](const std::string& caption, const TBasicObjectList& objects, int32_t& id,
+                                    bool allowNode) { return TSelObject::SelObject(caption, objects, id, allowNode); };
+    WindowServices.OnSelNode = [](const std::string& title, TBasicClass cls, int32_t& id, std::string& name) {
+        return TSelObject::SelNode(title, cls, id, name);
+    };
+    WindowServices.OnMakeEditor = [](const TEditorSpec& spec) -> TWindowRef {
+        auto* editor = TForm::Create<TBasicObjectEdit>(static_cast<QWidget*>(spec.Owner), spec.Object, spec.Subclass);
+        if (spec.Width > 0 && spec.Height > 0) editor->resize(spec.Width, spec.Height);
+        if (spec.MinWidth > 0 || spec.MinHeight > 0)
+            editor->SetConstraints(std::max(spec.MinWidth, editor->MinWidth()), std::max(spec.MinHeight, editor->MinHeight()));
+        return static_cast<TBasicEditor*>(editor);
+    };
+    WindowServices.OnRunEditor = [](TWindowRef ref, short mode) {
+        auto* editor = static_cast<TBasicEditor*>(ref);
+        if (auto* objectEditor = dynamic_cast<TBasicObjectEdit*>(editor)) objectEditor->CreateControls();
+        editor->Edit(static_cast<TEditType>(mode));
+        editor->ShowModal();
+    };
+    WindowServices.OnDestroyEditor = [](TWindowRef editor) {
+        // An editor that freed itself when it closed is already on its way out.
+        if (TBasicEditor::IsLiving(editor)) static_cast<TBasicEditor*>(editor)->Free();
+    };
+}
+
+void RemoveEditorServices() {
+    WindowServices.OnShowAllowedClasses = nullptr;
+    WindowServices.OnSelObject = nullptr;
+    WindowServices.OnSelNode = nullptr;
+    WindowServices.OnMakeEditor = nullptr;
+    WindowServices.OnRunEditor = nullptr;
+    WindowServices.OnDestroyEditor = nullptr;
+}

@@ -1,0 +1,500 @@
+#include "Editpropertiesautom.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "Basicobjectmgr.h"
+#include "Complexproperty.h"
+#include "Datetime.h"
+#include "Fecha.h"
+#include "Frmeditpropiedad.h"
+#include "Frmselcolor.h"
+#include "Frmseldatetime.h"
+#include "Physicalproperty.h"
+#include "Smartobject.h"
+#include "Unity.h"
+#include "Messagesmgr.h"
+#include "Propertyhooks.h"
+#include "Translate.h"
+
+namespace {
+
+constexpr int kButtonWidth = 20;
+constexpr TColor kCream = 0xF0FBFF;
+constexpr TColor kSkyBlue = 0xF0CAA6;
+
+void Paint(QWidget* widget, TColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, ToQColor(color));
+    palette.setColor(QPalette::Button, ToQColor(color));
+    widget->setPalette(palette);
+}
+
+QDateTime ToQDateTime(TDateTime value) {
+    unsigned short y, m, d, h, mi, s, ms;
+    DecodeDate(value, y, m, d);
+    DecodeTime(value, h, mi, s, ms);
+    return QDateTime(QDate(y, m, d), QTime(h, mi, s));
+}
+
+} // namespace
+
+TEditPropertiesAutom::TEditPropertiesAutom(TStringGrid* grid, TAutomaticObject* object, TBasicClass cls)
+    : m_Class(cls), m_Object(object), m_Grid(grid) {
+    QWidget* owner = grid;
+    m_Button = new QToolButton(owner);
+    m_Button->setText(QString::fromUtf8("\u00B7\u00B7\u00B7"));
+    m_Button->setFocusPolicy(Qt::NoFocus);
+    m_Edit = new QLineEdit(owner);
+    m_Edit->setObjectName("edProperties");
+    m_Edit->setFrame(false);
+    m_Combo = new QComboBox(owner);
+    m_Combo->setEditable(false);
+    m_Picker = new QDateTimeEdit(owner);
+    m_Picker->setCalendarPopup(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_Button, m_Edit, m_Combo, m_Picker}) w->hide();
+    connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(m_Button); }); });
+    connect(m_Combo, &QComboBox::activated, this, [this] { TApplication::Guard([this] { evOnControlExit(m_Combo); }); });
+    m_Edit->installEventFilter(this);
+    m_Picker->installEventFilter(this);
+}
+
+TEditPropertiesAutom::~TEditPropertiesAutom() {
+    if (m_Grid) {
+        m_Grid->OnSelectCell = nullptr;
+        m_Grid->OnMouseMove = nullptr;
+        m_Grid->OnDrawCell = nullptr;
+        m_Grid->removeEventFilter(this);
+        m_Grid->viewport()->removeEventFilter(this);
+    }
+    delete m_Button.data();
+    delete m_Edit.data();
+    delete m_Combo.data();
+}
+
+AutomaticPropertyBase* TEditPropertiesAutom::RowProperty(int row) const {
+    if (row < 1 || row > int(m_Rows.size())) return nullptr;
+    return m_Rows[size_t(row - 1)];
+}
+
+int TEditPropertiesAutom::RowOf(const AutomaticPropertyBase* property) const {
+    for (size_t i = 0; i < m_Rows.size(); ++i)
+        if (m_Rows[i] && m_Rows[i] == property) return int(i) + 1;
+    return -1;
+}
+
+void TEditPropertiesAutom::iFillRow(int row, AutomaticPropertyBase* property) {
+    m_Grid->SetCells(0, row, " " + property->m_Label);
+    m_Grid->SetObjects(0, row, reinterpret_cast<intptr_t>(property));
+    m_Grid->SetCells(1, row, m_Object ? m_Object->GetSmartString(property) : std::string());
+}
+
+void TEditPropertiesAutom::Show(TStringGrid* grid, TAutomaticObject* object) {
+    iBeginShow(grid, object);
+    for (AutomaticPropertyBase* property : TAutomaticObject::GetEditProperties(m_Class)) iLayoutProperty(property);
+    iEndShow();
+}
+
+void TEditPropertiesAutom::iBeginShow(TStringGrid* grid, TAutomaticObject* object) {
+    m_Grid = grid;
+    m_Object = object;
+    grid->OnSelectCell = nullptr;
+    m_Rows.clear();
+}
+
+void TEditPropertiesAutom::iLayoutProperty(AutomaticPropertyBase* property) {
+    m_Rows.push_back(property);
+}
+
+void TEditPropertiesAutom::iEndShow() {
+    TStringGrid* grid = m_Grid;
+    grid->SetColCount(2);
+    // A class without edit properties shows one inert row.
+    grid->SetRowCount(int(std::max<size_t>(1, m_Rows.size())) + 1);
+    grid->SetRowHeights(0, 0);
+    grid->SetCells(0, 1, "");
+    grid->SetCells(1, 1, "");
+    grid->SetObjects(0, 1, 0);
+    std::vector<std::string> labels;
+    for (size_t i = 0; i < m_Rows.size(); ++i) {
+        iFillRow(int(i) + 1, m_Rows[i]);
+        labels.push_back(" " + m_Rows[i]->m_Label);
+    }
+    const TGridColumns columns = PropertyGridColumns(grid->TextWidth("o"), labels, grid->ClientWidth());
+    grid->SetColWidths(0, columns.Labels);
+    Paint(m_Edit, kCream);
+    Paint(m_Combo, kSkyBlue);
+    Paint(m_Picker, kSkyBlue);
+    grid->OnSelectCell = [this](QObject* s, int c, int r, bool& can) { evOnSelectCell(s, c, r, can); };
+    grid->OnDrawCell = [this](QObject* s, int c, int r, TRect rect, unsigned state) {
+        evGridDrawCell(s, c, r, rect, state);
+    };
+    grid->removeEventFilter(this);
+    grid->installEventFilter(this);
+    // A scroll bar coming or going changes the client width without resizing the grid.
+    grid->viewport()->removeEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+    evResizeGrid();
+}
+
+void TEditPropertiesAutom::SetEditing(bool editing) {
+    m_Editing = editing;
+    if (!editing) iSetControlVisibility(false);
+}
+
+void TEditPropertiesAutom::iSetControlVisibility(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_Button, m_Edit, m_Combo})
+        if (w) w->setVisible(visible);
+}
+
+void TEditPropertiesAutom::evResizeGrid() {
+    if (!m_Grid) return;
+    m_Grid->SetColWidths(1, m_Grid->ClientWidth() - m_Grid->ColWidths(0) - 1);
+}
+
+void TEditPropertiesAutom::iPlace(QWidget* widget, const TRect& rect) {
+    const QPoint origin = m_Grid->ClientOrigin();
+    widget->setGeometry(ToQRect(rect).translated(origin));
+    widget->raise();
+}
+
+void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
+    AutomaticPropertyBase* property = RowProperty(row);
+    if (!property || !m_Object) return;
+    iSetControlVisibility(false);
+    m_Picker->hide();
+    SetControlHint(m_Grid, property->m_Description);
+    if (!m_Editing || property->m_Flags.Contains(opReadOnly)) return;
+    const TRect cell = m_Grid->CellRect(col, row);
+    QWidget* shown = nullptr;
+    switch (CellEditorFor(*property)) {
+    case TCellEditor::DatePicker: {
+        const bool time = property->m_Type == utHora;
+        m_Picker->setDisplayFormat(time ? "HH:mm:ss" : "dd/MM/yyyy");
+        m_Picker->setDateTime(ToQDateTime(property->GetValue<TDateTime>(m_Object)));
+        iPlace(m_Picker, cell);
+        shown = m_Picker;
+        break;
+    }
+    case TCellEditor::ButtonOnly:
+        iPlace(m_Button, TRect{cell.Right - kButtonWidth, cell.Top, cell.Right, cell.Bottom});
+        shown = m_Button;
+        break;
+    case TCellEditor::ButtonEdit: {
+        TRect left = cell;
+        left.Right -= kButtonWidth;
+        m_Edit->setText(ToQ(m_Object->GetAsString(property, true)));
+        m_Edit->setEchoMode(property->m_PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+        iPlace(m_Edit, left);
+        m_Edit->show();
+        iPlace(m_Button, TRect{left.Right + 1, cell.Top, left.Right + 1 + kButtonWidth, cell.Bottom});
+        shown = m_Edit;
+        m_Button->show();
+        break;
+    }
+    case TCellEditor::Text:
+        m_Edit->setText(ToQ(m_Object->GetAsString(property, true)));
+        m_Edit->setEchoMode(property->m_PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+        iPlace(m_Edit, cell);
+        shown = m_Edit;
+        break;
+    case TCellEditor::List: {
+        m_Combo->clear();
+        const QStringList texts = property->m_Type == utBoolean
+                                      ? QStringList{"No", "Sí"}
+                                      : ToQ(property->GetTypeList()).split("\r\n", Qt::SkipEmptyParts);
+        m_Combo->addItems(texts);
+        m_Combo->setCurrentIndex(int(property->GetValue<int64_t>(m_Object)));
+        iPlace(m_Combo, TRect{cell.Left + 2, cell.Top + 2, cell.Right + 2, cell.Bottom + 2});
+        m_Combo->setEnabled(true);
+        shown = m_Combo;
+        break;
+    }
+    case TCellEditor::None:
+        return;
+    }
+    shown->show();
+    if (shown->focusPolicy() != Qt::NoFocus) shown->setFocus();
+}
+
+int32_t TEditPropertiesAutom::iRefValue(TAutomaticObject* object, AutomaticPropertyBase* property) {
+    if (property->m_Type == utReferenciaMultiple) return std::abs(property->GetValue<TSmartRef>(object).Value());
+    return static_cast<int32_t>(property->GetValue<int64_t>(object));
+}
+
+bool TEditPropertiesAutom::iStoreRef(TAutomaticObject* object, AutomaticPropertyBase* property, int32_t value) {
+    if (property->m_Type == utReferenciaMultiple) {
+        TSmartRef ref;
+        ref = value;
+        return object->SetProperty(property, &ref);
+    }
+    const int64_t v = value;
+    return object->SetProperty(property, &v);
+}
+
+bool TEditPropertiesAutom::iEditDuration(AutomaticPropertyBase* property) {
+    const TDuration current = property->GetValue<TDuration>(m_Object);
+    double hours = current.AsHoras();
+    int32_t unit = TBasicObjectMgr::m_UnityHour.GetRef();
+    if (!TEditPropiedad::Execute(property->m_Label, hours, unit)) return false;
+    // A unit that does not load, or a length beyond what seconds can hold, writes nothing.
+    SmartObject loaded(bcUnidadFisica, unit);
+    auto* unity = loaded.Load() ? dynamic_cast<TUnity*>(loaded.GetPointer()) : nullptr;
+    if (!unity) return false;
+    const double seconds = std::trunc(hours * unity->GetFactor());
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= 9.2e18) return false;
+    const TDuration chosen(static_cast<int64_t>(seconds));
+    if (chosen.Value() == current.Value()) return false;
+    return m_Object->SetProperty(property, &chosen);
+}
+
+int32_t TEditPropertiesAutom::iHookArgument(AutomaticPropertyBase*, int32_t current) {
+    return current;
+}
+
+void TEditPropertiesAutom::iAfterStore(AutomaticPropertyBase* property, void* sender) {
+    const int row = RowOf(property);
+    if (row > 0) m_Grid->SetCells(1, row, m_Object->GetSmartString(property));
+    m_Grid->Refresh();
+    m_Writer.Changed(property, sender);
+}
+
+void TEditPropertiesAutom::evOnButtonClick(QObject* sender) {
+    AutomaticPropertyBase* property = RowProperty(m_Grid ? m_Grid->Row() : -1);
+    if (!property || !m_Object || property->m_Flags.Contains(opReadOnly)) return;
+    if (MessagesMgr) MessagesMgr->PopMessages();
+    bool changed = false;
+    bool picked = false; // a link chosen: the edit is hidden without writing
+    if (property->m_ChangeRef) {
+        const int32_t current = iRefValue(m_Object, property);
+        int32_t value = current;
+        if (property->m_ChangeRef(m_Button, property->m_Class, iHookArgument(property, current), value) == 1) {
+            // Counted only when stored.
+            changed = iStoreRef(m_Object, property, value);
+            picked = true;
+        }
+    } else {
+        switch (property->m_Type) {
+        case utReferencia:
+        case utReferenciaMultiple: {
+            const int32_t current = iRefValue(m_Object, property);
+            int32_t value = current;
+            if (usrChangeRef(nullptr, property->m_Class, iHookArgument(property, current), value) != 0) {
+                changed = iStoreRef(m_Object, property, value);
+                picked = true;
+            }
+            break;
+        }
+        case utFechaHora: {
+            TDateTime value = property->GetValue<TDateTime>(m_Object);
+            const TDateTime before = value;
+            if (TSelDateTime::GetDateTime(m_Button, value, "") && value.Val() != before.Val())
+                changed = m_Object->SetProperty(property, &value);
+            break;
+        }
+        case utTFecha: {
+            TFecha day = property->GetValue<TFecha>(m_Object);
+            TDateTime value = day.AsDateTime();
+            // The day already held is no change (its time is kept).
+            if (TSelDateTime::GetDate(m_Button, value, property->m_Label) &&
+                DateOf(value).Val() != day.AsDate().Val()) {
+                const TFecha chosen(DateOf(value));
+                changed = m_Object->SetProperty(property, &chosen);
+            }
+            break;
+        }
+        case utDuracion:
+            changed = iEditDuration(property);
+            break;
+        case utPropiedadFisica: {
+            TPhysicalProperty* physical = property->GetValue<TPhysicalProperty*>(m_Object);
+            if (!physical) break;
+            double number = physical->GetValue();
+            int32_t unit = physical->GetUnity();
+            if (TEditPropiedad::Execute(property->m_Label, number, unit)) {
+                // Set on the value itself, without the validator.
+                physical->SetValue(number);
+                physical->SetUnity(unit);
+                changed = true;
+            }
+            break;
+        }
+        case utColor: {
+            const auto current = static_cast<TColor>(property->GetValue<int64_t>(m_Object));
+            TColor colour = current;
+            if (TSelColor::Execute(m_Grid, colour) && colour != current) {
+                const int64_t value = colour;
+                changed = m_Object->SetProperty(property, &value);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (!changed) {
+        if (MessagesMgr) MessagesMgr->ShowMessages(true);
+        return;
+    }
+    if (picked && m_Edit) {
+        m_Writing = true;
+        m_Edit->hide();
+        m_Writing = false;
+    }
+    iAfterStore(property, sender);
+}
+
+void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
+    if (!m_Editing || m_Writing || !m_Object || !m_Grid) return;
+    AutomaticPropertyBase* property = RowProperty(m_Grid->Row());
+    if (!property) return;
+    if (MessagesMgr) MessagesMgr->PopMessages();
+    bool changed = false;
+    m_Writing = true;
+    try {
+        if (sender == m_Edit) {
+            if (m_Edit->isVisible()) {
+                // The writer announces a stored change itself.
+                changed = m_Writer.WriteText(m_Object, property, FromQ(m_Edit->text()), sender);
+                if (changed) m_Edit->hide();
+            }
+        } else if (sender == m_Combo) {
+            const int index = m_Combo->currentIndex();
+            const int64_t current = property->GetValue<int64_t>(m_Object);
+            if (index >= 0 && uint8_t(index) != uint8_t(current)) {
+                const int64_t value = index;
+                changed = m_Object->SetProperty(property, &value);
+                if (changed) iAfterStore(property, sender);
+            }
+        } else if (sender == m_Picker) {
+            const bool time = property->m_Type == utHora;
+            const std::string text = FromQ(m_Picker->dateTime().toString(time ? "HH:mm:ss" : "dd/MM/yyyy"));
+            if (text != m_Object->GetAsString(property, true)) {
+                changed = m_Object->SetProperty(property, text);
+                if (changed) iAfterStore(property, sender);
+            }
+            m_Picker->hide();
+        }
+        if (changed && sender == m_Edit) {
+            const int row = RowOf(property);
+            if (row > 0) m_Grid->SetCells(1, row, m_Object->GetSmartString(property));
+        }
+    } catch (const std::exception& e) {
+        changed = false;
+        if (MessagesMgr)
+            MessagesMgr->PushException("EXP - Excepción en TEditPropertiesAutom::evOnControlExit()\r\n" +
+                                       std::string(e.what()));
+    }
+    m_Writing = false;
+    if (!changed && MessagesMgr) MessagesMgr->ShowMessages(true);
+}
+
+void TEditPropertiesAutom::FlushPending() {
+    if (m_Edit && m_Edit->isVisible()) evOnControlExit(m_Edit);
+}
+
+bool TEditPropertiesAutom::evOnEditKeyDown(int key) {
+    if (!m_Grid) return false;
+    const int row = m_Grid->Row();
+    const bool wasVisible = m_Edit->isVisible();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        evOnControlExit(m_Edit);
+        if (!m_Edit->isVisible() && row < m_Grid->RowCount() - 1) m_Grid->SetRow(row + 1);
+        break;
+    case Qt::Key_Escape:
+        m_Edit->hide();
+        break;
+    case Qt::Key_Up:
+        if (row > 1) {
+            m_Edit->hide();
+            m_Grid->SetRow(row - 1);
+        }
+        break;
+    case Qt::Key_Down:
+        if (row < m_Grid->RowCount() - 1) {
+            m_Edit->hide();
+            m_Grid->SetRow(row + 1);
+        }
+        break;
+    default:
+        return false;
+    }
+    if (wasVisible && !m_Edit->isVisible()) m_Grid->setFocus();
+    return true;
+}
+
+void TEditPropertiesAutom::evGridKeyUp(int key) {
+    if (key != Qt::Key_Delete || !m_Button || !m_Button->isVisible() || !m_Editing) return;
+    AutomaticPropertyBase* property = RowProperty(m_Grid->Row());
+    if (!property) return;
+    if (m_Writer.ClearValue(m_Object, property, m_Grid)) {
+        const int row = RowOf(property);
+        if (row > 0) m_Grid->SetCells(1, row, m_Object->GetSmartString(property));
+        m_Grid->Refresh();
+    }
+}
+
+void TEditPropertiesAutom::evGridDrawCell(QObject*, int col, int row, TRect rect, unsigned) {
+    AutomaticPropertyBase* property = RowProperty(row);
+    if (!property || !m_Grid) return;
+    TCanvas* canvas = m_Grid->Canvas();
+    if (col == 0) {
+        if (!LabelIsBold(*property)) {
+            canvas->TextOut(rect.Left + 2, rect.Top + 2, m_Grid->CellText(0, row));
+            return;
+        }
+        canvas->Font.Style |= fsBold;
+        canvas->TextOut(rect.Left + 2, rect.Top + 2, " " + property->m_Label);
+        canvas->Font.Style &= uint8_t(~fsBold);
+        return;
+    }
+    const TValueLook look = ValueLookFor(*property);
+    const std::string text = m_Grid->CellText(1, row);
+    if (look.Swatch && m_Object) {
+        const auto colour = static_cast<TColor>(property->GetValue<int64_t>(m_Object));
+        canvas->Brush.Color = colour;
+        canvas->FillRect(rect);
+        canvas->Brush.Color = 0xC0DCC0;
+        canvas->Font.Color = 0;
+        return;
+    }
+    const TColor kept = canvas->Font.Color;
+    if (look.Custom) {
+        canvas->Font.Color = look.TextColor;
+        if (look.Underline) canvas->Font.Style |= fsUnderline;
+    }
+    canvas->TextOut(rect.Left + 2, rect.Top + 2, text);
+    canvas->Font.Style &= uint8_t(~fsUnderline);
+    canvas->Font.Color = look.Custom ? 0 : kept;
+}
+
+bool TEditPropertiesAutom::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_Edit) {
+        if (event->type() == QEvent::FocusOut) TApplication::Guard([this] { evOnControlExit(m_Edit); });
+        if (event->type() == QEvent::KeyPress) {
+            bool handled = false;
+            TApplication::Guard([&] { handled = evOnEditKeyDown(static_cast<QKeyEvent*>(event)->key()); });
+            if (handled) return true;
+        }
+    } else if (watched == m_Picker) {
+        if (event->type() == QEvent::FocusOut) TApplication::Guard([this] { evOnControlExit(m_Picker); });
+    } else if (watched == m_Grid) {
+        if (event->type() == QEvent::KeyRelease)
+            TApplication::Guard([&] { evGridKeyUp(static_cast<QKeyEvent*>(event)->key()); });
+        if (event->type() == QEvent::Resize) evResizeGrid();
+    } else if (m_Grid && watched == m_Grid->viewport() && event->type() == QEvent::Resize) {
+        evResizeGrid();
+    }
+    return QObject::eventFilter(watched, event);
+}

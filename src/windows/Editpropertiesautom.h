@@ -1,0 +1,92 @@
+// The automatic property grid: a two-column string grid that edits one reflective object, one
+// row per edit property (label, value), with a floating cell editor over the selected value:
+// a text edit, a drop-down list, a date or time picker, or a "···" button that opens the row's
+// selection dialog. Values are written through the object's SetProperty; each stored change is
+// announced to the host and to the callbacks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+#include "Automaticobject.h"
+#include "Grids.h"
+#include "Propertygrid.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QToolButton>
+
+class TEditPropertiesAutom : public QObject {
+    Q_OBJECT
+public:
+    TEditPropertiesAutom(TStringGrid* grid, TAutomaticObject* object, TBasicClass cls);
+    ~TEditPropertiesAutom() override;
+
+    // Fills the grid from the object and binds the grid's events.
+    virtual void Show(TStringGrid* grid, TAutomaticObject* object);
+    void SetEditing(bool editing);
+    bool Editing() const { return m_Editing; }
+    void CaptureOnChange(std::function<void(void* sender)> onChange) { m_Writer.OnChange = std::move(onChange); }
+    TStringGrid* GetGrid() const { return m_Grid; }
+    TAutomaticObject* Object() const { return m_Object; }
+
+    // The descriptor of a grid row (null for none).
+    AutomaticPropertyBase* RowProperty(int row) const;
+    // The grid row of a descriptor, or -1.
+    int RowOf(const AutomaticPropertyBase* property) const;
+
+    virtual void evOnSelectCell(QObject* sender, int col, int row, bool& canSelect);
+    virtual void evOnButtonClick(QObject* sender);
+    virtual void evOnControlExit(QObject* sender);
+    // Enter writes (and moves down when stored), Escape hides, Up and Down move.
+    bool evOnEditKeyDown(int key);
+    // Delete clears a link or a date of the selected row.
+    void evGridKeyUp(int key);
+    void evGridDrawCell(QObject* sender, int col, int row, TRect rect, unsigned state);
+    void evResizeGrid();
+    void iSetControlVisibility(bool visible);
+    // Writes what the visible edit holds (before a save, a check or closing).
+    void FlushPending();
+
+    QToolButton* Button() const { return m_Button; }
+    QLineEdit* EditBox() const { return m_Edit; }
+    QComboBox* Combo() const { return m_Combo; }
+    QDateTimeEdit* Picker() const { return m_Picker; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Showing in three steps: take grid and object, lay out each edit property (the base gives
+    // each a row), then size the columns and bind the grid.
+    void iBeginShow(TStringGrid* grid, TAutomaticObject* object);
+    virtual void iLayoutProperty(AutomaticPropertyBase* property);
+    void iEndShow();
+    // Places the editor widget over a cell rectangle (client coordinates of the grid).
+    void iPlace(QWidget* widget, const TRect& rect);
+    // The row's value is shown again and the change announced.
+    void iAfterStore(AutomaticPropertyBase* property, void* sender);
+    void iFillRow(int row, AutomaticPropertyBase* property);
+    // The value of a reference for the pickers: the reference's own ID (a multiple reference
+    // without its sign).
+    static int32_t iRefValue(TAutomaticObject* object, AutomaticPropertyBase* property);
+    static bool iStoreRef(TAutomaticObject* object, AutomaticPropertyBase* property, int32_t value);
+    // A duration typed in hours of a unit; true when stored.
+    bool iEditDuration(AutomaticPropertyBase* property);
+    // The identifier the selection hooks get (the base passes the current value).
+    virtual int32_t iHookArgument(AutomaticPropertyBase* property, int32_t current);
+
+    bool m_Editing = false;
+    TBasicClass m_Class;
+    TAutomaticObject* m_Object = nullptr;
+    QPointer<TStringGrid> m_Grid;
+    std::vector<AutomaticPropertyBase*> m_Rows; // by data row
+    QPointer<QToolButton> m_Button;
+    QPointer<QLineEdit> m_Edit;
+    QPointer<QComboBox> m_Combo;
+    QPointer<QDateTimeEdit> m_Picker;
+    TPropertyWriter m_Writer;
+    bool m_Writing = false;
+};

@@ -1,0 +1,172 @@
+// The property grid's rules over a small object with one property of each kind that matters.
+#include <gtest/gtest.h>
+
+#include "Clienttestsupport.h"
+#include "Propertygrid.h"
+
+using namespace clienttest;
+
+namespace {
+
+// An incidence-like object (class 10) with a calendar reference, a name, a moment, a count and a
+// colour.
+class TGridSample : public TBasicObject {
+public:
+    TGridSample() {
+        StartAutomatization();
+        Reset();
+    }
+    TBasicClass GetClass() const override { return bcIncidencia; }
+    TAutomaticObject* InstanceOf() override { return new TGridSample; }
+
+    int32_t GetCal() const { return m_Cal; }
+    void SetCal(const int32_t& v) { m_Cal = v; }
+    std::string GetName() const { return m_Name; }
+    void SetName(const std::string& v) { m_Name = v; }
+    TDateTime GetWhen() const { return m_When; }
+    void SetWhen(const TDateTime& v) { m_When = v; }
+    int32_t GetCount() const { return m_Count; }
+    void SetCount(const int32_t& v) { m_Count = v; }
+    int32_t GetShade() const { return m_Shade; }
+    void SetShade(const int32_t& v) { m_Shade = v; }
+
+    static AutomaticPropertyBase* Property(const char* key) { return GetProperty(bcIncidencia, key); }
+
+protected:
+    void iStartAutomatization() override {
+        if (IsAutomatizationInited(bcIncidencia)) return;
+        TBasicObject::iStartAutomatization();
+        auto* cal = new AutomaticProperty<int32_t>(utReferencia, "CAL", &TGridSample::GetCal, &TGridSample::SetCal);
+        cal->m_Class = bcCalendario;
+        AddAutomaticProperty(bcIncidencia, cal);
+        AddAutomaticProperty(bcIncidencia, new AutomaticProperty<std::string>(utString, "NAME", &TGridSample::GetName,
+                                                                             &TGridSample::SetName));
+        AddAutomaticProperty(bcIncidencia, new AutomaticProperty<TDateTime>(utFechaHora, "WHEN", &TGridSample::GetWhen,
+                                                                           &TGridSample::SetWhen));
+        AddAutomaticProperty(bcIncidencia, new AutomaticProperty<int32_t>(utInteger, "COUNT", &TGridSample::GetCount,
+                                                                         &TGridSample::SetCount));
+        AddAutomaticProperty(bcIncidencia, new AutomaticProperty<int32_t>(utColor, "SHADE", &TGridSample::GetShade,
+                                                                         &TGridSample::SetShade));
+    }
+
+private:
+    int32_t m_Cal = 0;
+    std::string m_Name;
+    TDateTime m_When;
+    int32_t m_Count = 0;
+    int32_t m_Shade = 0;
+};
+
+class PropertyGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessagesMgr->PopMessages();
+        writer.OnChange = [this](void*) { ++changes; };
+    }
+    ScopedEnvironment env;
+    ScopedClassLists lists{bcCalendario, bcIncidencia};
+    TMemModelMgr calendars{bcCalendario};
+    TGridSample sample;
+    TPropertyWriter writer;
+    int changes = 0;
+};
+
+TEST_F(PropertyGridTest, EditorPerDataType) {
+    struct Case {
+        TEnumUserTypes type;
+        TCellEditor editor;
+    };
+    const Case cases[] = {
+        {utBoolean, TCellEditor::List},         {utEnumerado, TCellEditor::List},
+        {utShort, TCellEditor::Text},           {utLong, TCellEditor::Text},
+        {utDouble, TCellEditor::Text},          {utStringMemo, TCellEditor::Text},
+        {utInteger, TCellEditor::None},         {utReferenciaObjeto, TCellEditor::None},
+        {utPropiedadCompleja, TCellEditor::None}, {utFecha, TCellEditor::DatePicker},
+        {utHora, TCellEditor::DatePicker},      {utFechaHora, TCellEditor::ButtonEdit},
+        {utDuracion, TCellEditor::ButtonEdit},  {utReferencia, TCellEditor::ButtonEdit},
+        {utPropiedadFisica, TCellEditor::ButtonEdit}, {utTFecha, TCellEditor::ButtonOnly},
+        {utColor, TCellEditor::ButtonOnly},
+    };
+    AutomaticPropertyBase* name = TGridSample::Property("NAME");
+    ASSERT_NE(name, nullptr);
+    const TEnumUserTypes kept = name->m_Type;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        name->m_Type = c.type;
+        EXPECT_EQ(CellEditorFor(*name), c.editor);
+    }
+    // A selection hook makes any row a button row.
+    name->m_Type = utString;
+    name->m_ChangeRef = [](void*, TBasicClass, int32_t, int32_t&) -> short { return 0; };
+    EXPECT_EQ(CellEditorFor(*name), TCellEditor::ButtonEdit);
+    name->m_ChangeRef = nullptr;
+    name->m_Type = kept;
+}
+
+TEST_F(PropertyGridTest, LabelColumnFitsTheLongestLabelAndTheValueColumnTheRest) {
+    TGridColumns c = PropertyGridColumns(7, {" Código", " Descripción larga"}, 300);
+    EXPECT_EQ(c.Labels, 7 * 18); // characters, the accented one counted once
+    EXPECT_EQ(c.Values, 300 - c.Labels - 1);
+    c = PropertyGridColumns(7, {" A"}, 100);
+    EXPECT_EQ(c.Labels, 28); // at least four characters
+    EXPECT_EQ(c.Values, 71);
+}
+
+TEST_F(PropertyGridTest, ValuesAreDrawnByKind) {
+    AutomaticPropertyBase* cal = TGridSample::Property("CAL");
+    TValueLook look = ValueLookFor(*cal);
+    EXPECT_TRUE(look.Custom);
+    EXPECT_EQ(look.TextColor, 0xFF0000u);
+    EXPECT_TRUE(look.Underline);
+    look = ValueLookFor(*TGridSample::Property("WHEN"));
+    EXPECT_EQ(look.TextColor, 0xFF0000u);
+    EXPECT_FALSE(look.Underline);
+    EXPECT_TRUE(ValueLookFor(*TGridSample::Property("SHADE")).Swatch);
+    EXPECT_FALSE(ValueLookFor(*TGridSample::Property("NAME")).Custom);
+    AutomaticPropertyBase* count = TGridSample::Property("COUNT");
+    count->m_Flags.Include(opReadOnly);
+    EXPECT_EQ(ValueLookFor(*count).TextColor, 0x808080u);
+    count->m_Flags.Exclude(opReadOnly);
+}
+
+TEST_F(PropertyGridTest, TypedCodeStoresItsIdentifierAndAnUnknownOneClearsTheLink) {
+    calendars.Add(5, "LABORAL");
+    TCallRecorder calls({int16_t(30 + TGridSample::Property("CAL")->m_Order)});
+    AutomaticPropertyBase* cal = TGridSample::Property("CAL");
+    EXPECT_TRUE(writer.WriteText(&sample, cal, "LABORAL", nullptr));
+    EXPECT_EQ(sample.GetCal(), 5);
+    ASSERT_EQ(calls.Calls.size(), 1u);
+    EXPECT_EQ(calls.Calls[0], (TCallRecorder::TCall{cal, ctObjectChanged, 30 + int(cal->m_Order), 0}));
+    // The same code again is no change.
+    EXPECT_FALSE(writer.WriteText(&sample, cal, "LABORAL", nullptr));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(writer.WriteText(&sample, cal, "NO-EXISTE", nullptr));
+    EXPECT_EQ(sample.GetCal(), 0);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(calls.Calls.size(), 2u);
+}
+
+TEST_F(PropertyGridTest, PlainTextIsStoredOnlyWhenItDiffers) {
+    AutomaticPropertyBase* name = TGridSample::Property("NAME");
+    EXPECT_TRUE(writer.WriteText(&sample, name, "Baja", nullptr));
+    EXPECT_EQ(sample.GetName(), "Baja");
+    EXPECT_FALSE(writer.WriteText(&sample, name, "Baja", nullptr));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(PropertyGridTest, DeleteClearsLinksAndDatesButNotColours) {
+    sample.SetCal(5);
+    sample.SetWhen(TDateTime(45000.5));
+    sample.SetShade(255);
+    EXPECT_TRUE(writer.ClearValue(&sample, TGridSample::Property("CAL"), nullptr));
+    EXPECT_EQ(sample.GetCal(), 0);
+    EXPECT_TRUE(writer.ClearValue(&sample, TGridSample::Property("WHEN"), nullptr));
+    EXPECT_EQ(sample.GetWhen().Val(), 0.0);
+    EXPECT_FALSE(writer.ClearValue(&sample, TGridSample::Property("SHADE"), nullptr));
+    EXPECT_EQ(sample.GetShade(), 255);
+    // Nothing to clear is no change.
+    EXPECT_FALSE(writer.ClearValue(&sample, TGridSample::Property("CAL"), nullptr));
+    EXPECT_EQ(changes, 2);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+// Pictures of the object picker: a list of employees with a search typed, and the classification
+// tree in node mode.
+#include "Clasifynode.h"
+#include "Formshots.h"
+#include "Frmselectobject.h"
+
+#include <QLineEdit>
+
+namespace {
+
+TFormShotRegistrar shotList("frmselectobject_lista", [] {
+    auto* picker = TForm::Create<TSelObject>(nullptr, "Seleccionar Empleados");
+    picker->SetListObjects({{"E-014 - Juana Pérez", 14},
+                            {"E-002 - Julio Álvarez", 2},
+                            {"E-007 - María Núñez", 7},
+                            {"E-021 - Óscar Ruiz", 21},
+                            {"E-003 - Ana Gómez", 3}},
+                           0);
+    picker->Edit->setText("e-0");
+    picker->cbNodeClasify->setEnabled(true);
+    QImage image = GrabWindow(picker);
+    picker->Free();
+    return image;
+});
+
+TFormShotRegistrar shotTree("frmselectobject_arbol", [] {
+    TClasifyNode root, north, south, night;
+    root.SetRef(27);
+    root.SetCode("Estructuras");
+    north.SetRef(40);
+    north.SetCode("Zona norte");
+    south.SetRef(41);
+    south.SetCode("Zona sur");
+    night.SetRef(42);
+    night.SetCode("Turno de noche");
+    auto* picker = TForm::Create<TSelObject>(nullptr, "Estructura");
+    picker->cbNodeClasify->setChecked(true);
+    TClasifyTreeAdapter* tree = picker->Tree();
+    auto* top = tree->AddChildNode(nullptr, root.GetCode(), &root);
+    auto* n = tree->AddChildNode(top, north.GetCode(), &north);
+    tree->AddChildNode(n, night.GetCode(), &night);
+    tree->AddChildNode(top, south.GetCode(), &south);
+    picker->cbNodeClasifyClick(false);
+    picker->SetIDSelected(42);
+    QImage image = GrabWindow(picker);
+    picker->Free();
+    return image;
+});
+
+} // namespace

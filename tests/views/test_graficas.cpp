@@ -1,0 +1,498 @@
+// The search window, the discretisation dialog and the chart window, driven through their
+// controls.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLegend>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QChart>
+
+#include "Configmgr.h"
+#include "Fdigitaldlg.h"
+#include "Fgraficas.h"
+#include "Frmsearch.h"
+#include "Gridfixture.h"
+#include "Inifile.h"
+#include "Menus.h"
+#include "Printers.h"
+
+namespace {
+using Textos = std::vector<std::string>;
+
+template <class F>
+F* Ventana() {
+    F* encontrada = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<F*>(w); f && !f->IsFreeing()) encontrada = f;
+    return encontrada;
+}
+} // namespace
+
+// --- Search window ---------------------------------------------------------------------------
+
+class SearchWindow : public GridTableTest {
+protected:
+    void SetUp() override {
+        GridTableTest::SetUp();
+        Screen->SetFixedSize(1024, 768);
+    }
+    void TearDown() override {
+        while (TSearchDlg* d = Ventana<TSearchDlg>()) d->Free();
+        Screen->SetFixedSize(0, 0);
+        GridTableTest::TearDown();
+    }
+    // Names in rows 1 to 4: Sanz, Pérez, Sanz, Sancho; two columns labelled "Código" and a
+    // reference column.
+    TGridTable& Tabla() {
+        TGridTable& t = Crear({{"Nombre", utString}, {"Zona", utString}, {"Codigo", utString},
+                               {"Clave", utString}, {"Ref", utReferenciaObjeto}},
+                              {{"Sanz", "Norte", "A1", "Z9"},
+                               {"Pérez", "Sur", "B2", "A1"},
+                               {"Sanz", "Este", "C3", "Y8"},
+                               {"Sancho", "Norte", "D4", "X7"}});
+        t.GetColumna(2)->SetDisplayLabel("Código");
+        t.GetColumna(3)->SetDisplayLabel("Código");
+        return t;
+    }
+    TSearchDlg* Abrir(int columna, bool elegir = true) {
+        tabla->BuscarDatos(columna, elegir);
+        return Ventana<TSearchDlg>();
+    }
+};
+
+TEST_F(SearchWindow, ColumnListAndStartingColumn) {
+    TGridTable& t = Tabla();
+    TSearchDlg* d = Abrir(1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Caption(), "Búsqueda en la tabla");
+    EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_EQ(d->CB_Columnas->count(), 4); // the reference is not offered
+    EXPECT_TRUE(d->CB_Columnas->isEnabled());
+    EXPECT_EQ(d->CB_Columnas->currentText(), "Zona");
+    EXPECT_EQ(d->pos(), QPoint(544, 222));
+    d->Free();
+
+    // A position beyond the list: the grid's first selected column, by its label.
+    grid->SetCol(1);
+    d = Abrir(9, false);
+    EXPECT_EQ(d->CB_Columnas->currentText(), "Zona");
+    EXPECT_FALSE(d->CB_Columnas->isEnabled());
+    d->Free();
+
+    // Two columns of one label: the search runs in the chosen item's column.
+    d = Abrir(3);
+    EXPECT_EQ(d->CB_Columnas->currentData().toInt(), 3);
+    d->edTexto->setText("A");
+    EXPECT_EQ(t.GetFilaSeleccionada(), 1); // "A1" of the second "Código"
+    d->CB_Columnas->setCurrentIndex(2);
+    EXPECT_EQ(t.GetFilaSeleccionada(), 0);
+}
+
+TEST_F(SearchWindow, StepsWrapRefindAndSetTheButtons) {
+    TGridTable& t = Tabla();
+    TSearchDlg* d = Abrir(0);
+    d->edTexto->setText("San");
+    EXPECT_EQ(t.GetFilaSeleccionada(), 0); // typing searches from the first row
+    EXPECT_TRUE(d->But_Siguiente->isEnabled());
+    EXPECT_FALSE(d->But_Anterior->isEnabled());
+    d->But_Siguiente->click();
+    EXPECT_EQ(t.GetFilaSeleccionada(), 2);
+    EXPECT_TRUE(d->But_Anterior->isEnabled());
+    d->But_Siguiente->click();
+    EXPECT_EQ(t.GetFilaSeleccionada(), 3);
+    EXPECT_FALSE(d->But_Siguiente->isEnabled()); // on the last row
+    d->But_Anterior->click();
+    EXPECT_EQ(t.GetFilaSeleccionada(), 2);
+    d->But_Siguiente->click();
+    d->But_SiguienteClick(); // wraps to the first (the button itself is off on the last row)
+    EXPECT_EQ(t.GetFilaSeleccionada(), 0);
+    d->But_AnteriorClick(); // wraps to the last
+    EXPECT_EQ(t.GetFilaSeleccionada(), 3);
+
+    // Only the current row holds it: found there again.
+    d->edTexto->setText("Pér");
+    d->But_Siguiente->click();
+    EXPECT_EQ(t.GetFilaSeleccionada(), 1);
+
+    // Nothing found: nothing moves.
+    d->edTexto->setText("Zzz");
+    EXPECT_EQ(t.GetFilaSeleccionada(), 1);
+    EXPECT_FALSE(d->But_Siguiente->isEnabled());
+
+    // Empty text: the first row, "&Siguiente" off.
+    d->edTexto->setText("");
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_FALSE(d->But_Siguiente->isEnabled());
+
+    // Memo mode finds nothing.
+    d->BuscarMemos();
+    d->edTexto->setText("Sanz");
+    grid->SetRow(3);
+    d->But_Siguiente->click();
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_FALSE(d->BuscaAnteriorMemos("x", true));
+}
+
+TEST_F(SearchWindow, PlaceIsStoredOnClosingAndKeptOnTheScreen) {
+    Tabla();
+    TSearchDlg* d = Abrir(0);
+    d->move(300, 180);
+    d->But_Cancelar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the window frees itself
+    EXPECT_EQ(Ventana<TSearchDlg>(), nullptr);
+    EXPECT_EQ(tabla->GetGestorConfiguracion()->IntegerFromINI("SearchTop", 0), 180);
+    d = Abrir(0);
+    EXPECT_EQ(d->pos(), QPoint(300, 180));
+    d->Free();
+
+    // A place off the screen opens within reach.
+    tabla->GetGestorConfiguracion()->IntegerToINI("SearchLeft", 5000);
+    tabla->GetGestorConfiguracion()->IntegerToINI("SearchTop", -40);
+    d = Abrir(0);
+    EXPECT_LE(d->x() + d->width(), 1024);
+    EXPECT_GE(d->y(), 0);
+    d->Free();
+
+    // Without visible rows the text and the columns are off.
+    tabla->DelFilas(0, 3);
+    tabla->GridRefresh(false);
+    d = Abrir(0);
+    EXPECT_FALSE(d->edTexto->isEnabled());
+    EXPECT_FALSE(d->CB_Columnas->isEnabled());
+    EXPECT_FALSE(d->But_Siguiente->isEnabled());
+
+    // Its table gone, the window does nothing, and closing stores nothing.
+    TIniFile ini(tabla->GetFileNameINI());
+    const std::string seccion = tabla->GetSectionINI();
+    ini.WriteInteger(seccion, "SearchTop", 77);
+    tabla.reset();
+    EXPECT_EQ(d->GetTabla(), nullptr);
+    d->edTexto->setEnabled(true);
+    d->edTexto->setText("x");
+    d->But_Siguiente->click();
+    d->But_Cancelar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Ventana<TSearchDlg>(), nullptr);
+    EXPECT_EQ(TIniFile(ini.FileName()).ReadInteger(seccion, "SearchTop", 0), 77);
+}
+
+// --- Discretisation --------------------------------------------------------------------------
+
+class Discretization : public GridTableTest {
+protected:
+    void TearDown() override {
+        if (dlg) dlg->Free();
+        GridTableTest::TearDown();
+    }
+    TSelectDiscretizacion* Abrir(int columna) {
+        grid->SetCol(columna);
+        dlg = TForm::Create<TSelectDiscretizacion>(grid, tabla.get());
+        dlg->show();
+        return dlg;
+    }
+    Textos Fila(int r) const { return {dlg->Grid->Cells(0, r + 1), dlg->Grid->Cells(1, r + 1)}; }
+    TSelectDiscretizacion* dlg = nullptr;
+};
+
+TEST_F(Discretization, NumericColumnRowsLimitsAndTheirChecks) {
+    Crear({{"Nombre", utString}, {"Ventas", utDouble}, {"Horas", utInteger}},
+          {{"a", "0", "1"}, {"b", "55.5", "2"}, {"c", "100", "3"}});
+    Abrir(1);
+    EXPECT_EQ(dlg->Caption(), "Discretización de la columna Ventas");
+    EXPECT_FALSE(dlg->PageControl->isTabVisible(1));
+    EXPECT_EQ(dlg->Ed_Minimo->text(), "0.00");
+    EXPECT_EQ(dlg->Ed_Maximo->text(), "100.00");
+    EXPECT_EQ(dlg->Ed_Intervalos->minimum(), 1);
+    EXPECT_EQ(dlg->Ed_Intervalos->maximum(), 100);
+    EXPECT_EQ(dlg->Ed_Precision->maximum(), 6);
+    ASSERT_EQ(dlg->Grid->RowCount(), 13);
+    EXPECT_EQ(Fila(0), (Textos{"-infinito", "0.00"}));
+    EXPECT_EQ(Fila(11), (Textos{"100.00", "+infinito"}));
+    TIntervalosCalculados iv;
+    dlg->GetIntervalos(iv);
+    EXPECT_EQ(iv.size(), 12u);
+
+    dlg->Ed_Precision->setValue(0);
+    dlg->Ed_Intervalos->setValue(3);
+    EXPECT_EQ(Fila(2), (Textos{"33", "67"}));
+    dlg->GetIntervalos(iv);
+    EXPECT_EQ(iv[2].Superior, 67);
+
+    // A refused limit stays in its box; the intervals stay.
+    dlg->Ed_Minimo->setText("150");
+    runner.Box(IDOK);
+    dlg->Ed_MinimoExit();
+    EXPECT_EQ(runner.Boxes().back().Title, "Valor incorrecto");
+    EXPECT_EQ(runner.Boxes().back().Text, "El nuevo valor mínimo no debe ser mayor que el máximo");
+    EXPECT_EQ(runner.Boxes().back().Flags & 0xFF, MB_ICONSTOP);
+    EXPECT_EQ(dlg->Ed_Minimo->text(), "150");
+    EXPECT_EQ(Fila(2), (Textos{"33", "67"}));
+    dlg->Ed_Minimo->setText("10");
+    dlg->Ed_Maximo->setText("-5");
+    runner.Box(IDOK);
+    dlg->Ed_MaximoExit();
+    EXPECT_EQ(runner.Boxes().back().Text, "El nuevo valor máximo no debe ser mayor que el mínimo");
+    dlg->Ed_Maximo->setText("40");
+    dlg->Ed_MaximoExit();
+    EXPECT_EQ(Fila(1), (Textos{"10", "20"}));
+
+    // What to add up.
+    EXPECT_EQ(dlg->GetColumnaValor(), -1);
+    EXPECT_FALSE(dlg->CB_ColumnaValor->isEnabled());
+    dlg->RB_SumarValores->click();
+    EXPECT_TRUE(dlg->CB_ColumnaValor->isEnabled());
+    EXPECT_EQ(dlg->GetColumnaValor(), 1);
+    dlg->RB_SumarItems->click();
+    EXPECT_EQ(dlg->GetColumnaValor(), -1);
+}
+
+TEST_F(Discretization, NoVisibleRowsOrNoValuesReadAsZero) {
+    TGridTable& t = Crear({{"Ventas", utDouble}, {"Alta", utFechaHora}}, {{"~", "~"}, {"~", "~"}});
+    Abrir(0);
+    EXPECT_EQ(dlg->Ed_Minimo->text(), "0.00");
+    EXPECT_EQ(dlg->Ed_Maximo->text(), "0.00");
+    dlg->Free();
+    Abrir(1);
+    EXPECT_EQ(dlg->Ed_Minimo->text(), "01/01/1990");
+    EXPECT_EQ(dlg->Ed_Maximo->text(), "01/01/2100");
+    EXPECT_FALSE(dlg->PageControl->isTabVisible(0));
+    dlg->Free();
+    t.AddToFiltro("Ventas", "5", rIgual, true);
+    t.GridRefresh(true);
+    ASSERT_EQ(t.GetNumFilasVisibles(), 0u);
+    Abrir(0);
+    EXPECT_EQ(dlg->Ed_Minimo->text(), "0.00");
+    EXPECT_EQ(dlg->Ed_Maximo->text(), "0.00");
+}
+
+TEST_F(Discretization, DateColumnsGroupAndTextColumnsAreNotCut) {
+    Crear({{"Alta", utFechaHora}, {"Zona", utString}},
+          {{"12/03/2006", "Norte"}, {"15/03/2006", "Sur"}});
+    Abrir(0);
+    EXPECT_EQ(dlg->Ed_Minimo->text(), "12/03/2006");
+    EXPECT_EQ(dlg->Grid->RowCount(), 1 + 5); // titles; days 12 to 15, then up to 31/12/2100
+    dlg->Agrupacion->button(agSemanas)->click();
+    EXPECT_EQ(Fila(1), (Textos{"06/03/2006", "13/03/2006"}));
+    dlg->Agrupacion->button(agMeses)->click();
+    EXPECT_EQ(Fila(0), (Textos{"01/01/1990", "01/02/2006"}));
+    EXPECT_TRUE(dlg->RB_SumarValores->isEnabled()); // dates and times are numbers too
+    dlg->Free();
+
+    Abrir(1);
+    EXPECT_EQ(dlg->Ed_Minimo->text(), "0");
+    EXPECT_FALSE(dlg->Ed_Minimo->isEnabled());
+    EXPECT_FALSE(dlg->PageControl->isEnabled());
+    EXPECT_FALSE(dlg->But_Cancelar->isEnabled());
+    dlg->Free();
+    dlg = nullptr;
+
+    TIntervalosCalculados iv{{1, 2, 3}};
+    int valor = 7;
+    runner.Form([](TForm& f) { dynamic_cast<TSelectDiscretizacion&>(f).But_Aceptar->click(); });
+    EXPECT_TRUE(SeleccionarDiscretizacion(tabla.get(), iv, valor));
+    EXPECT_TRUE(iv.empty());
+    EXPECT_EQ(valor, -1);
+    grid->SetCol(0);
+    runner.Form([](TForm& f) { dynamic_cast<TSelectDiscretizacion&>(f).But_Terminar->click(); });
+    EXPECT_FALSE(SeleccionarDiscretizacion(tabla.get(), iv, valor));
+    runner.Form([](TForm& f) { dynamic_cast<TSelectDiscretizacion&>(f).But_Cancelar->click(); });
+    EXPECT_FALSE(SeleccionarDiscretizacion(tabla.get(), iv, valor));
+
+    // No numeric column: nothing to add up but rows.
+    Crear({{"Zona", utString}}, {{"Norte"}});
+    Abrir(0);
+    EXPECT_FALSE(dlg->RB_SumarValores->isEnabled());
+    EXPECT_EQ(dlg->GetColumnaValor(), -1);
+}
+
+// --- Chart window ----------------------------------------------------------------------------
+
+class ChartWindow : public GridTableTest {
+protected:
+    void SetUp() override {
+        GridTableTest::SetUp();
+        Crear({{"Zona", utString}, {"Horas", utInteger}}, {});
+    }
+    void TearDown() override {
+        if (g) g->Free();
+        SetPrinter(nullptr);
+        GridTableTest::TearDown();
+    }
+    TGraficas* Nueva() {
+        g = TForm::Create<TGraficas>(grid, tabla.get());
+        g->resize(700, 450);
+        g->show();
+        QApplication::processEvents();
+        return g;
+    }
+    void Lineas(const char* titulo, TMultimapStringDouble datos) {
+        TParametrosGrafica p{titulo, "Zona", false, false};
+        g->AddLineSerie(p, datos);
+    }
+    void Barras(const char* titulo, TMapStringDouble datos) {
+        TParametrosGrafica p{titulo, "Zona", false, false};
+        g->AddBarSerie(p, datos);
+    }
+    Textos Entradas() const {
+        Textos out;
+        for (TMenuItem* m : g->EntradasSeries())
+            out.push_back(FromQ(m->objectName()) + " " + std::to_string(m->Tag) + " " + m->Caption);
+        return out;
+    }
+    TGraficas* g = nullptr;
+};
+
+TEST_F(ChartWindow, SeriesEntriesTagsAndTheLastDeletion) {
+    Nueva();
+    EXPECT_EQ(g->Caption(), "Gráficas de líneas");
+    EXPECT_FALSE(g->TB_Print->isEnabled());
+    Lineas("Horas", {{"", 3}, {"Norte", 5}, {"7", 1}});
+    EXPECT_EQ(g->GetModelo().Serie(0)->Puntos[0].Etiqueta, "<->");
+    EXPECT_EQ(g->GetModelo().Serie(0)->Puntos[1].X, 7); // a key read as a number is its X
+    EXPECT_EQ(g->Caption(), "Gráficas, SerieActiva = Horas");
+    EXPECT_TRUE(g->TB_Print->isEnabled());
+    EXPECT_TRUE(g->Act_EliminarTodo->Enabled);
+    Barras("Ventas", {{"Norte", 2}});
+    Lineas("Coste", {{"1", 1}});
+    EXPECT_EQ(Entradas(), (Textos{"Serie_1 1 Eliminar serie Horas", "Serie_2 2 Eliminar serie Ventas",
+                                  "Serie_3 3 Eliminar serie Coste"}));
+    // The entry with tag 2: it leaves the menu at once, its slot stays empty.
+    g->EntradasSeries()[1]->Click();
+    EXPECT_EQ(g->EntradasSeries().size(), 2u);
+    EXPECT_EQ(g->GetModelo().Serie(1), nullptr);
+    EXPECT_EQ(g->GetSerieActiva(), 0);
+    Lineas("Extra", {{"1", 1}});
+    EXPECT_EQ(Entradas().back(), "Serie_4 4 Eliminar serie Extra");
+
+    g->TB_MuestraValores->click();
+    EXPECT_TRUE(g->DatosGrid->isVisible());
+    g->Act_EliminarTodo->Execute();
+    EXPECT_TRUE(g->EntradasSeries().empty());
+    EXPECT_EQ(g->Caption(), "Gráficas, SerieActiva = Ninguna");
+    EXPECT_FALSE(g->TB_MuestraValores->isEnabled());
+    EXPECT_FALSE(g->TB_MuestraValores->isChecked());
+    EXPECT_FALSE(g->DatosGrid->isVisible());
+    EXPECT_FALSE(g->TB_Opciones->isEnabled());
+    EXPECT_FALSE(g->Act_MostrarPuntos->Enabled);
+
+    // Without series the axis buttons leave the axes alone.
+    const double min = g->EjeY()->min(), max = g->EjeY()->max();
+    g->TB_MaxXValue->click();
+    g->TB_CenterGraf->click();
+    EXPECT_EQ(g->EjeY()->min(), min);
+    EXPECT_EQ(g->EjeY()->max(), max);
+}
+
+TEST_F(ChartWindow, KindChangesStairsValueTableAndAxes) {
+    Nueva();
+    Barras("Ventas", {{"Este", 4}, {"Norte", 2}, {"Sur", 9}});
+    const TSerieGrafica antes = *g->GetModelo().Serie(0);
+    g->TB_MuestraValores->click();
+    EXPECT_EQ(g->DatosGrid->RowCount(), 4); // 3 points: 4 rows
+    EXPECT_EQ(g->DatosGrid->CellText(0, 0), "Zona");
+    EXPECT_EQ(g->DatosGrid->CellText(1, 0), "Ventas");
+    EXPECT_EQ(g->DatosGrid->CellText(0, 3), "Sur");
+    EXPECT_EQ(g->DatosGrid->CellText(1, 3), "9.00");
+
+    g->ChartClickSeries(0);
+    EXPECT_FALSE(g->PpM_ABarras->Enabled);
+    EXPECT_TRUE(g->PpM_ALineas->Enabled);
+    g->PpM_ALineas->Click();
+    ASSERT_EQ(g->GetModelo().Serie(0), nullptr);
+    const TSerieGrafica* linea = g->GetModelo().Serie(1);
+    ASSERT_NE(linea, nullptr);
+    EXPECT_EQ(linea->Tipo, tsLinea);
+    EXPECT_EQ(linea->Titulo, antes.Titulo);
+    EXPECT_EQ(linea->Color, antes.Color);
+    EXPECT_EQ(linea->Puntos.size(), 3u);
+    EXPECT_EQ(linea->Puntos[2].Etiqueta, "Sur");
+    EXPECT_EQ(g->GetSerieActiva(), 1);
+    EXPECT_EQ(Entradas(), (Textos{"Serie_2 2 Eliminar serie Ventas"}));
+    EXPECT_EQ(g->DatosGrid->RowCount(), 4);
+
+    // Stairs: the entry names what it would do to the active series.
+    EXPECT_TRUE(g->MI_MostrarEscalera->Enabled);
+    g->MI_MostrarEscalera->Click();
+    EXPECT_TRUE(g->GetModelo().Serie(1)->Escalera);
+    EXPECT_EQ(g->MI_MostrarEscalera->Caption, "No mostrar en forma escalonada");
+    Lineas("Otra", {{"1", 1}, {"2", 5}});
+    EXPECT_EQ(g->MI_MostrarEscalera->Caption, "Mostrar en forma escalonada");
+    Barras("Barras", {{"1", 1}});
+    EXPECT_FALSE(g->MI_MostrarEscalera->Enabled);
+
+    // Axes: the vertical one over the Y range of all series, then both with a 10 % margin.
+    g->TB_MaxXValue->click();
+    EXPECT_EQ(g->EjeY()->min(), 1);
+    EXPECT_EQ(g->EjeY()->max(), 9);
+    g->TB_MinYValue->click();
+    EXPECT_EQ(g->EjeX()->min(), 0);
+    EXPECT_EQ(g->EjeX()->max(), 2);
+    g->TB_CenterGraf->click();
+    EXPECT_DOUBLE_EQ(g->EjeY()->min(), 1 - 0.8);
+    EXPECT_DOUBLE_EQ(g->EjeX()->max(), 2.2);
+
+    // Zooming in shows less of the horizontal axis, zooming out more.
+    const double ancho = g->EjeX()->max() - g->EjeX()->min();
+    g->TB_ZoomIn->click();
+    EXPECT_LT(g->EjeX()->max() - g->EjeX()->min(), ancho);
+    g->ChartUndoZoom();
+    g->TB_ZoomOut->click();
+    EXPECT_GT(g->EjeX()->max() - g->EjeX()->min(), ancho);
+    const int barra = g->GetModelo().Serie(3)->AnchoBarra;
+    EXPECT_GE(barra, 3);
+    EXPECT_LE(barra, 30);
+}
+
+TEST_F(ChartWindow, SettingsAreKeptAndPrintingGivesOnePage) {
+    const std::string ini = tabla->GetFileNameINI(), seccion = tabla->GetSectionINI();
+    Nueva();
+    EXPECT_TRUE(g->Act_MostrarTitulos->Checked);
+    EXPECT_TRUE(g->GetChart()->legend()->isVisible());
+    Lineas("Horas", {{"1", 2}});
+    g->Act_MostrarTitulos->Execute();
+    g->Act_MostrarPuntos->Execute();
+    g->Act_SiempreVisible->Execute();
+    g->Act_MostrarDatosX->Execute();
+    g->TB_MuestraValores->click();
+    EXPECT_FALSE(g->GetChart()->legend()->isVisible());
+    EXPECT_TRUE(g->GetModelo().Serie(0)->Marcas);
+    EXPECT_FALSE(g->EjeX()->labelsVisible());
+
+    auto impresora = std::make_unique<TRecordingPrinter>(2480, 3508);
+    TRecordingPrinter* registro = impresora.get();
+    SetPrinter(std::move(impresora));
+    g->TB_Print->click();
+    EXPECT_EQ(registro->Documents, 1);
+    EXPECT_EQ(registro->Pages(), 1);
+    runner.Form([](TForm& f) { EXPECT_EQ(f.Caption(), "Vista preliminar de impresión"); });
+    g->VistaPreliminar();
+
+    // The grid table goes first: the window still writes into its section.
+    tabla.reset();
+    g->Free();
+    g = nullptr;
+    TIniFile f(ini);
+    EXPECT_EQ(f.ReadInteger(seccion, "Act_MostrarTitulos", 9), 0);
+    EXPECT_EQ(f.ReadInteger(seccion, "Act_MostrarPuntos", 9), 1);
+    EXPECT_EQ(f.ReadInteger(seccion, "Act_SiempreVisible", 9), 1);
+    EXPECT_EQ(f.ReadInteger(seccion, "Act_MostrarDatosX", 9), 0);
+    EXPECT_EQ(f.ReadInteger(seccion, "TB_MuestraValores", 9), 1);
+
+    Crear({{"Zona", utString}}, {});
+    Nueva();
+    EXPECT_FALSE(g->Act_MostrarTitulos->Checked);
+    EXPECT_FALSE(g->GetChart()->legend()->isVisible());
+    EXPECT_TRUE(g->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(g->TB_MuestraValores->isChecked());
+    EXPECT_FALSE(g->EjeX()->labelsVisible());
+    Barras("Ventas", {{"a", 1}});
+    EXPECT_FALSE(g->GetModelo().Serie(0)->Marcas); // new series keep their own marks
+}

@@ -1,0 +1,80 @@
+// The browsers inside the program: connected to a new database, the main window's registry
+// opens the users' browser over the stored users, docked in a page of its own, and the
+// disconnection closes it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "Clientfactories.h"
+#include "Clientstart.h"
+#include "Connectionmgrc.h"
+#include "Globalmgr.h"
+#include "Guitest.h"
+#include "Mainform.h"
+#include "Modelfactories.h"
+#include "Tobjectsbrowser.h"
+#include "User.h"
+#include "Vardexapp.h"
+#include "Windowservices.h"
+
+namespace {
+
+class BrowsersInProgramTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        TUser::SetHashIterations(1000);
+        m_OldEnv = GlobalMgr->GetFileEnv();
+        const std::string env = TGlobalMgr::GetWorkingDir() + "Enviroment.xml";
+        WriteFirstStartDefaults(env, ProgramDir());
+        GlobalMgr->SetFileEnv(env);
+        ModelFactories::Install();
+        ClientFactories::Install();
+        InstallBrowsers();
+    }
+    void TearDown() override {
+        if (Form) Form->Free();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowServices.OnMakeObjectsBrowser = nullptr;
+        TDockablesRegistry::RegisterFactory(nullptr);
+        ClientFactories::Uninstall();
+        ModelFactories::Uninstall();
+        GlobalMgr->SetFileEnv(m_OldEnv);
+        TUser::SetHashIterations(TUser::DefaultHashIterations);
+        GuiTest::TearDown();
+    }
+    std::string m_OldEnv;
+    TMain_Form* Form = nullptr;
+};
+
+TEST_F(BrowsersInProgramTest, TheUsersBrowserOpensDockedAndClosesOnDisconnecting) {
+    Form = TForm::Create<TMain_Form>();
+    Form->Action("Act_Connect")->Execute();
+    ASSERT_TRUE(ConnectionMgrC->IsConnected());
+    TDockablesRegistry* registry = ControlMgrsC::Dockables();
+    ASSERT_NE(registry, nullptr);
+
+    TAction* users = Form->Action("Act_Users");
+    auto* browser = qobject_cast<TObjectsBrowser*>(registry->ActiveForm(users, bcUsuario, 0));
+    ASSERT_NE(browser, nullptr) << MessagesMgr->PopMessages();
+    EXPECT_EQ(registry->ActiveForm(users, bcUsuario, 0), browser);
+    EXPECT_EQ(registry->DockedCount(), 1);
+    EXPECT_TRUE(users->Checked);
+    EXPECT_EQ(Form->PageControl->currentWidget(), browser);
+    TGridTable* table = browser->iGetActiveTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->GetNumFilas(), 1u);
+    EXPECT_GE(table->GetIndiceCol("CODEX"), 0);
+    EXPECT_EQ(MessagesMgr->PopMessages(), "");
+    Form->resize(1000, 500);
+    Form->show();
+    QApplication::processEvents();
+    Form->grab().save("/tmp/shots-browsers/programa.png");
+
+    Form->Action("Act_Connect")->Execute();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(registry->DockedCount(), 0);
+    EXPECT_FALSE(users->Checked);
+}
+
+} // namespace
