@@ -28,6 +28,7 @@
 #include "Clientconfig.h"
 #include "Clientstart.h"
 #include "Connectionmgrc.h"
+#include "Controlmgrsc.h"
 #include "Faboutdlg.h"
 #include "Fenviroment.h"
 #include "Frmclientconfig.h"
@@ -42,6 +43,7 @@
 #include "Mainformtest.h"
 #include "Messagesmgr.h"
 #include "Rutinasfecha.h"
+#include "Tobjectsbrowser.h"
 #include "Testsupport.h"
 #include "Usermgrc.h"
 #include "Windowservices.h"
@@ -707,6 +709,50 @@ TEST_F(MainCommandsTest, ASecondStartConnectsAndOpensTheClassificationThenComman
     EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TClientConfig"});
     Act("Act_Exit")->Execute();
     EXPECT_FALSE(Form->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The program's own registry and browsers.
+class MainCommandsInProgramTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        InstallBrowsers();
+    }
+    void TearDown() override {
+        if (Form) Form->Free();
+        Form = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowServices.OnMakeObjectsBrowser = nullptr;
+        TDockablesRegistry::RegisterFactory(nullptr);
+        MainFormTest::TearDown();
+    }
+};
+
+TEST_F(MainCommandsInProgramTest, ASecondBrowserCommandActivatesTheFirstBrowserAndTheGuardHolds) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC->IsConnected());
+    TDockablesRegistry* registry = ControlMgrsC::Dockables();
+    ASSERT_NE(registry, nullptr);
+    Form->Action("Act_Calendars")->Execute();
+    ASSERT_EQ(registry->DockedCount(), 1) << MessagesMgr->PopMessages();
+    QWidget* first = Form->PageControl->currentWidget();
+    Form->Action("Act_Incidences")->Execute();
+    EXPECT_EQ(registry->DockedCount(), 2);
+    EXPECT_NE(Form->PageControl->currentWidget(), first);
+    Form->Action("Act_Calendars")->Execute();
+    EXPECT_EQ(registry->DockedCount(), 2);
+    EXPECT_EQ(Form->PageControl->currentWidget(), first);
+
+    runner.Box(IDOK);
+    Form->Act_StructsExecute(Form);
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "Para ejecutar esta funcionalidad debe cerrar todas las ventanas");
+    EXPECT_EQ(registry->DockedCount(), 2);
 }
 
 } // namespace
