@@ -12,10 +12,12 @@
 #include "Faboutdlg.h"
 #include "Fenviroment.h"
 #include "Frmclientconfig.h"
+#include "Frmeditunity.h"
 #include "Frmganttviewer.h"
 #include "Frmprinterchoice.h"
 #include "Frmreportcounter.h"
 #include "Frmreportorganize.h"
+#include "Frmviewclasify.h"
 #include "Ganttmgr.h"
 #include "Globalmgr.h"
 #include "Mainform.h"
@@ -30,6 +32,13 @@
 #include "Workermgrc.h"
 
 TMainCommands MainCommands;
+
+void InstallMainCommands() {
+    MainCommands.MakeViewClasify = [](QWidget* owner, int32_t node) -> TDockable* {
+        return TForm::Create<TViewClasify>(owner, node, false);
+    };
+    MainCommands.MakeEditUnity = [](QWidget* owner) -> TDockable* { return TForm::Create<TEditUnity>(owner, 2); };
+}
 
 namespace {
 

@@ -56,5 +56,9 @@ struct TMainCommands {
 
 extern TMainCommands MainCommands;
 
+// Fills the entries whose windows the program holds: the classification window and the physical
+// unit editor.
+void InstallMainCommands();
+
 // The message of a command whose function is not available.
 inline constexpr const char* NotAvailableText = "Esta funcionalidad no está disponible en esta versión";

@@ -11,10 +11,12 @@
 #include "Clientfactories.h"
 #include "Controls.h"
 #include "Editorservices.h"
+#include "Editorsservices.h"
 #include "Encoding.h"
 #include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
+#include "Maincommands.h"
 #include "Mainform.h"
 #include "Messagepump.h"
 #include "Modelfactories.h"
@@ -37,7 +39,9 @@ void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
     InstallEditorServices();
+    InstallEditorsServices();
     THelpWindow::Install();
+    InstallMainCommands();
 }
 
 } // namespace

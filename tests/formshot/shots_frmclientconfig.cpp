@@ -10,24 +10,17 @@
 #include "Frmhelp.h"
 #include "Frmlogs.h"
 #include "Frmprinterchoice.h"
-#include "Mainform.h"
-#include "Shotfolder.h"
-#include "User.h"
+#include "Shotconnection.h"
 
 namespace {
 
 QImage ClientConfig(bool connected, int page) {
-    TShotFolder folder;
-    TUser::SetHashIterations(1000);
-    auto* form = TForm::Create<TMain_Form>();
-    if (connected) form->Action("Act_Connect")->Execute();
+    TShotConnection program("clientconfig", connected);
     if (LogForm) LogForm->Hide();
-    auto* dialog = TForm::Create<TClientConfig>(form);
+    auto* dialog = TForm::Create<TClientConfig>(program.Main());
     dialog->Pages->setCurrentIndex(page);
     QImage image = GrabWindow(dialog);
     dialog->Free();
-    form->Free();
-    TUser::SetHashIterations(TUser::DefaultHashIterations);
     return image;
 }
 
@@ -36,7 +29,7 @@ TFormShotRegistrar shotConnected("frmclientconfig_conectado", [] { return Client
 TFormShotRegistrar shotConnection("frmclientconfig_conexion", [] { return ClientConfig(true, 0); });
 
 TFormShotRegistrar shotEnviroment("fenviroment", [] {
-    TShotFolder folder;
+    TShotConnection program("fenviroment", false);
     auto* editor = TForm::Create<TEnviroment>();
     editor->SetCaption("Configuración del control de presencia");
     editor->LoadNode("CONTROL_PRESENCIA");

@@ -32,6 +32,8 @@
 #include "Faboutdlg.h"
 #include "Fenviroment.h"
 #include "Frmclientconfig.h"
+#include "Frmeditunity.h"
+#include "Frmviewclasify.h"
 #include "Activitymgrc.h"
 #include "Frmganttviewer.h"
 #include "Ganttgrid.h"
@@ -753,6 +755,24 @@ TEST_F(MainCommandsInProgramTest, ASecondBrowserCommandActivatesTheFirstBrowserA
     ASSERT_EQ(runner.Boxes().size(), 1u);
     EXPECT_EQ(runner.Boxes()[0].Text, "Para ejecutar esta funcionalidad debe cerrar todas las ventanas");
     EXPECT_EQ(registry->DockedCount(), 2);
+}
+
+TEST_F(MainCommandsInProgramTest, TheStructureAndUnitCommandsOpenTheirWindowsDocked) {
+    InstallMainCommands();
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC->IsConnected());
+    Form->Act_StructsExecute(Form);
+    auto* structure = dynamic_cast<TViewClasify*>(Form->PageControl->ActiveForm());
+    ASSERT_NE(structure, nullptr);
+    EXPECT_EQ(structure->Caption(), "Estructuras");
+    Form->Act_CloseAllExecute(Form);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Form->Act_EditUnityExecute(Form);
+    EXPECT_NE(dynamic_cast<TEditUnity*>(Form->PageControl->ActiveForm()), nullptr);
+    EXPECT_TRUE(Form->Action("Act_EditUnity")->Checked);
+    EXPECT_TRUE(runner.Boxes().empty());
+    MainCommands.Clear();
 }
 
 } // namespace
