@@ -13,8 +13,10 @@
 #include "Editorservices.h"
 #include "Editorsservices.h"
 #include "Encoding.h"
+#include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
+#include "Maincommands.h"
 #include "Mainform.h"
 #include "Messagepump.h"
 #include "Modelfactories.h"
@@ -40,6 +42,8 @@ void InstallWindowServices() {
     InstallBrowsers();
     InstallEditorServices();
     InstallEditorsServices();
+    THelpWindow::Install();
+    InstallMainCommands();
 }
 
 } // namespace
@@ -118,6 +122,7 @@ int VardexMain(int argc, char** argv) {
         form->Free();
     }
     LoginSetting::SetSecretStore(nullptr);
+    THelpWindow::Uninstall();
     RemoveSessionUi();
     ClientFactories::Uninstall();
     ModelFactories::Uninstall();

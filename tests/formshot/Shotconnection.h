@@ -1,6 +1,6 @@
 // A picture's connected program: a new working folder with the first start's files, the main
-// window connected to its new database (model and client managers standing), all gone again at
-// the end.
+// window connected to its new database (model and client managers standing; unless asked to stay
+// disconnected), all gone again at the end.
 #pragma once
 
 #include <cstdlib>
@@ -16,7 +16,7 @@
 
 class TShotConnection {
 public:
-    explicit TShotConnection(const std::string& name) {
+    explicit TShotConnection(const std::string& name, bool connect = true) {
         m_Dir = (std::filesystem::temp_directory_path() / ("formshot-" + name)).string() + "/";
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
@@ -30,7 +30,7 @@ public:
         ClientFactories::Install();
         TUser::SetHashIterations(1000);
         m_Main = TForm::Create<TMain_Form>();
-        m_Main->Action("Act_Connect")->Execute();
+        if (connect) m_Main->Action("Act_Connect")->Execute();
         m_Main->hide();
     }
     ~TShotConnection() {
@@ -45,6 +45,7 @@ public:
             ::setenv("VARDEX_WORKDIR", m_Old.c_str(), 1);
         std::filesystem::remove_all(m_Dir);
     }
+    TMain_Form* Main() const { return m_Main; }
     TShotConnection(const TShotConnection&) = delete;
     TShotConnection& operator=(const TShotConnection&) = delete;
 
