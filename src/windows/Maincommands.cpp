@@ -16,6 +16,7 @@
 #include "Frmganttviewer.h"
 #include "Frmprinterchoice.h"
 #include "Frmreportcounter.h"
+#include "Plannmgrc.h"
 #include "Frmreportorganize.h"
 #include "Frmviewclasify.h"
 #include "Ganttmgr.h"
@@ -38,6 +39,25 @@ void InstallMainCommands() {
         return TForm::Create<TViewClasify>(owner, node, false);
     };
     MainCommands.MakeEditUnity = [](QWidget* owner) -> TDockable* { return TForm::Create<TEditUnity>(owner, 2); };
+    // The plan manager exists while the program is connected; the commands that reach it are
+    // enabled only then.
+    MainCommands.GetIntervalGantt = [](QWidget* owner, const std::string& section, bool remember, TFecha& start,
+                                       TFecha& end) {
+        return PlannMgrC && PlannMgrC->GetIntervalGantt(owner, section, remember, start, end);
+    };
+    MainCommands.FillGantt = [](TBasicClass cls, TFecha start, TFecha end, TGanttMgr* gantt) {
+        if (PlannMgrC) PlannMgrC->FillGantt(cls, start, end, gantt);
+    };
+    MainCommands.GetPlanifiedWorkers = [](TPlann* plann) {
+        return PlannMgrC ? PlannMgrC->GetPlanifiedWorkers(plann) : TListPointsMgr{};
+    };
+    MainCommands.GetFreeActivities = [](TPlann* plann) {
+        return PlannMgrC ? PlannMgrC->GetFreeActivities(plann) : TListPointsMgr{};
+    };
+    MainCommands.LoadPlannReal = []() -> TPlann* { return PlannMgrC ? PlannMgrC->LoadPlannReal() : nullptr; };
+    MainCommands.RestartControlPresence = [] {
+        if (PlannMgrC) PlannMgrC->RestartControlPresence();
+    };
 }
 
 namespace {

@@ -43,6 +43,8 @@
 #include "Inifile.h"
 #include "Maincommands.h"
 #include "Mainformtest.h"
+#include "Plannwindows.h"
+#include "Plannmgrc.h"
 #include "Messagesmgr.h"
 #include "Rutinasfecha.h"
 #include "Tobjectsbrowser.h"
@@ -773,6 +775,25 @@ TEST_F(MainCommandsInProgramTest, TheStructureAndUnitCommandsOpenTheirWindowsDoc
     EXPECT_TRUE(Form->Action("Act_EditUnity")->Checked);
     EXPECT_TRUE(runner.Boxes().empty());
     MainCommands.Clear();
+}
+
+TEST_F(MainCommandsInProgramTest, TheSchedulesGanttShowsTheRealPlanOverTheViewWindow) {
+    InstallMainCommands();
+    InstallPlannWindows();
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC->IsConnected());
+    ASSERT_NE(PlannMgrC, nullptr);
+    Form->Action("Act_PlannHours")->Execute();
+    auto* gantt = dynamic_cast<TGanttViewer*>(Form->PageControl->ActiveForm());
+    ASSERT_NE(gantt, nullptr) << MessagesMgr->PopMessages();
+    EXPECT_EQ(gantt->Caption(), "Gantt de horarios");
+    EXPECT_EQ(ControlMgrsC::Dockables()->DockedCount(), 1);
+    // A second command only brings it forward.
+    Form->Action("Act_PlannHours")->Execute();
+    EXPECT_EQ(ControlMgrsC::Dockables()->DockedCount(), 1);
+    MainCommands.Clear();
+    WindowServices.OnGetDateInterval = nullptr;
 }
 
 } // namespace
