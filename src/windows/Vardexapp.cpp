@@ -12,6 +12,7 @@
 #include "Controls.h"
 #include "Editorservices.h"
 #include "Encoding.h"
+#include "Fcalendar.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
 #include "Mainform.h"
@@ -36,6 +37,7 @@ void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
     InstallEditorServices();
+    InstallCalendarViews();
 }
 
 } // namespace
