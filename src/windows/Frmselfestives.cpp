@@ -260,7 +260,9 @@ bool TSelectFestives::ShowPoint(QWidget* owner, const TBasicPoint* point, bool e
         dialog->Controls.edQuantity->setText(ToQ(EntryNumber(point->GetLevel())));
         dialog->Controls.edDuration->setText(ToQ(EntryNumber(point->GetDuration().AsHoras())));
         dialog->Controls.SetLines({point->GetInicio().ToString("dd/mm/yyyy hh:mm")});
-        dialog->Controls.SetEndDate(point->GetEndDate());
+        // A cycle without end date shows the end of its first occurrence.
+        const TFecha end = point->GetEndDate();
+        dialog->Controls.SetEndDate(end.IsZero() ? TFecha(point->EndValue()) : end);
         dialog->Controls.cbWithWeekend->setEnabled(false);
         const auto* cycle = dynamic_cast<const TCyclePoint*>(point);
         dialog->Controls.SetRepetition(cycle ? cycle->GetPeriodicity() : 0);

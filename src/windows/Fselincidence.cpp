@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Basicobject.h"
@@ -30,9 +31,9 @@ TSelIncidence::TSelIncidence(QWidget* owner) : TBasicForm(owner) {
     edIncidence = new QLineEdit(typeRow);
     edIncidence->setObjectName("edIncidence");
     edIncidence->setMaximumWidth(90);
-    butSelIncidence = new QPushButton(ToQ(std::string("···")), typeRow);
+    butSelIncidence = new QToolButton(typeRow);
+    butSelIncidence->setText(ToQ(std::string("···")));
     butSelIncidence->setObjectName("butSelIncidence");
-    butSelIncidence->setFixedWidth(32);
     lbIncidenceDesc = new QLabel(typeRow);
     lbIncidenceDesc->setObjectName("lbIncidenceDesc");
     row->addWidget(edIncidence);
@@ -45,7 +46,7 @@ TSelIncidence::TSelIncidence(QWidget* owner) : TBasicForm(owner) {
     Controls.butAceptar->setEnabled(false);
     connect(Controls.butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
     connect(edIncidence, &QLineEdit::editingFinished, this, [this] { Guard([this] { edIncidenceExit(); }); });
-    connect(butSelIncidence, &QPushButton::clicked, this, [this] { Guard([this] { butSelIncidenceClick(); }); });
+    connect(butSelIncidence, &QToolButton::clicked, this, [this] { Guard([this] { butSelIncidenceClick(); }); });
     resize(460, 360);
     m_Type = TBasicObjectMgr::GetDefaultObject(bcIncidencia);
     ShowType();
@@ -133,7 +134,8 @@ bool TSelIncidence::ShowIncidence(QWidget* owner, const TCyclePoint& cycle, bool
         c.edQuantity->setText(ToQ(EntryNumber(cycle.GetLevel())));
         c.edDuration->setText(ToQ(EntryNumber(cycle.GetDuration().AsHoras())));
         c.SetLines({cycle.GetInicio().ToString("dd/mm/yyyy")});
-        c.SetEndDate(cycle.GetEndDate());
+        const TFecha end = cycle.GetEndDate();
+        c.SetEndDate(end.IsZero() ? TFecha(cycle.EndValue()) : end);
         c.cbWithWeekend->setEnabled(false);
         c.SetRepetition(cycle.GetPeriodicity());
         c.lbDates->setEnabled(editable);

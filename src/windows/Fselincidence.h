@@ -7,6 +7,8 @@
 #include "Frmbasic.h"
 #include "Frmselfestives.h"
 
+class QToolButton;
+
 class TSelIncidence : public TBasicForm {
     Q_OBJECT
 public:
@@ -32,7 +34,7 @@ public:
     TPointEntryControls Controls;
     QLineEdit* edIncidence = nullptr;
     QLabel* lbIncidenceDesc = nullptr;
-    QPushButton* butSelIncidence = nullptr;
+    QToolButton* butSelIncidence = nullptr;
     TFecha DefaultEnd;
 
 private:
