@@ -18,6 +18,7 @@
 #include "Mainform.h"
 #include "Messagepump.h"
 #include "Modelfactories.h"
+#include "Plannwindows.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
 #include "Tobjectsbrowser.h"
@@ -34,6 +35,7 @@ void QtProcessMessages() {
 // The window layer's answers to the client managers; the other entries answer as a cancel until
 // their windows exist.
 void InstallWindowServices() {
+    InstallPlannWindows();
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
     InstallEditorServices();
