@@ -11,10 +11,13 @@
 #include "Clientfactories.h"
 #include "Controls.h"
 #include "Editorservices.h"
+#include "Editorsservices.h"
 #include "Encoding.h"
 #include "Fcalendar.h"
+#include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
+#include "Maincommands.h"
 #include "Mainform.h"
 #include "Messagepump.h"
 #include "Modelfactories.h"
@@ -39,6 +42,9 @@ void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
     InstallEditorServices();
+    InstallEditorsServices();
+    THelpWindow::Install();
+    InstallMainCommands();
     InstallCalendarViews();
 }
 
@@ -118,6 +124,7 @@ int VardexMain(int argc, char** argv) {
         form->Free();
     }
     LoginSetting::SetSecretStore(nullptr);
+    THelpWindow::Uninstall();
     RemoveSessionUi();
     ClientFactories::Uninstall();
     ModelFactories::Uninstall();
