@@ -13,6 +13,7 @@
 #include "Editorservices.h"
 #include "Editorsservices.h"
 #include "Encoding.h"
+#include "Fcalendar.h"
 #include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
@@ -44,6 +45,7 @@ void InstallWindowServices() {
     InstallEditorsServices();
     THelpWindow::Install();
     InstallMainCommands();
+    InstallCalendarViews();
 }
 
 } // namespace
