@@ -378,9 +378,7 @@ void TMain_Form::DestroyForm() {
     };
     guarded([this] { iSaveFormConfig(); });
     m_StatusBar = nullptr;
-    guarded([] {
-        if (TDockablesRegistry* registry = ControlMgrsC::Dockables()) registry->CloseAll();
-    });
+    guarded([this] { iCloseAllWindows(); });
     guarded([] { ControlMgrsC::EndDockable(); });
     guarded([this] { iWriteMenuStates(); });
     guarded([] { ControlMgrsC::Reset(); });
@@ -396,6 +394,15 @@ void TMain_Form::DestroyForm() {
     TDockable::m_MainMenu = nullptr;
     if (Main_Form == this) Main_Form = nullptr;
     TBasicForm::DestroyForm();
+}
+
+void TMain_Form::iCloseAllWindows() {
+    TDockablesRegistry* registry = ControlMgrsC::Dockables();
+    if (!registry) return;
+    registry->CloseAll();
+    // The closed windows go now, while the objects and property descriptors they show still
+    // exist: a disconnection tears those down next.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TAction* TMain_Form::Action(const std::string& name) const {
@@ -561,7 +568,7 @@ void TMain_Form::closeEvent(QCloseEvent* event) {
 }
 
 void TMain_Form::iDisconnect() {
-    if (TDockablesRegistry* registry = ControlMgrsC::Dockables()) registry->CloseAll();
+    iCloseAllWindows();
     if (ConnectionMgrC && ConnectionMgrC->IsConnected()) {
         ControlMgrsC::Reset();
         ConnectionMgrC->CloseSession();
@@ -641,7 +648,7 @@ void TMain_Form::Act_ExitExecute(QObject*) {
 }
 
 void TMain_Form::Act_CloseAllExecute(QObject*) {
-    if (TDockablesRegistry* registry = ControlMgrsC::Dockables()) registry->CloseAll();
+    iCloseAllWindows();
 }
 
 void TMain_Form::MI_SaveConfigClick(QObject*) {

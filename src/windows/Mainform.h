@@ -144,6 +144,8 @@ private:
     void iWriteMenuStates();
     // Menus and tool buttons follow their actions' captions and states.
     void iSyncControls();
+    // Closes every registered window and lets the closed ones go at once.
+    void iCloseAllWindows();
     // Disconnects (closes the windows, tears the layers down, closes the session).
     void iDisconnect();
     // Binds the commands to their actions and menu entries.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 
 #include "Clientfactories.h"
 #include "Clientstart.h"
@@ -78,8 +79,11 @@ TEST_F(BrowsersInProgramTest, TheUsersBrowserOpensDockedAndClosesOnDisconnecting
     EXPECT_EQ(browser->VisorObject()->GetCode(), "Administrador");
     EXPECT_EQ(TBasicForm::m_StatusBar, Form->StatusBar);
 
+    // Disconnecting: the browser and its viewer are gone before the layers they show are torn
+    // down (their property descriptors go with the client layer).
+    QPointer<TObjectsBrowser> alive(browser);
     Form->Action("Act_Connect")->Execute();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(registry->DockedCount(), 0);
     EXPECT_FALSE(users->Checked);
 }
