@@ -19,6 +19,7 @@
 #include "Modelfactories.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
+#include "Timportbrowser.h"
 #include "Tobjectsbrowser.h"
 #include "Translate.h"
 #include "Windowservices.h"
@@ -36,6 +37,7 @@ void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
     InstallEditorServices();
+    InstallImportWindows();
 }
 
 } // namespace
