@@ -29,6 +29,11 @@ std::string TBrowserPropaux::iGetConfigSection() {
     return "TBrowserPropaux_" + GetClassAsString(m_Class);
 }
 
+void TBrowserPropaux::iCreateMainTabla(TStringGrid* grid) {
+    TMasterBrowser::iCreateMainTabla(grid);
+    if (TGridTable* table = iGetActiveTable()) TTableBrowserMgr::CreateTableCols(m_Class, table, nullptr, GridOps(table));
+}
+
 void TBrowserPropaux::iLoadDataTable(TGridTable* table) {
     if (!table || !m_PropauxMgr) return;
     TTableBrowserMgr::CreateTableCols(m_Class, table, nullptr, GridOps(table));
@@ -36,6 +41,7 @@ void TBrowserPropaux::iLoadDataTable(TGridTable* table) {
     const std::vector<TAutomaticObject*> records = m_PropauxMgr->GetObjectsAutom();
     bActivaProgressBar(static_cast<unsigned>(records.size()), true);
     TTableBrowserMgr::ObjectsToTable(m_Class, table, records);
+    GridOps(table).DoAutoFit();
     bDesactivaProgressBar();
 }
 

@@ -21,6 +21,7 @@ public:
 
     // The class name, "_" and the class's internal name.
     std::string iGetConfigSection() override;
+    void iCreateMainTabla(TStringGrid* grid) override;
     void iLoadDataTable(TGridTable* table) override;
     bool vPuedeInsertar() override;
     bool vPuedeRefrescar() override;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Menus.h"
@@ -13,11 +14,12 @@ using Transport::Translate;
 
 namespace {
 
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text, const char* hint) {
-    auto* button = new QPushButton(text, parent);
+QToolButton* NewButton(QWidget* parent, const char* name, const char* text, const char* hint) {
+    auto* button = new QToolButton(parent);
     button->setObjectName(name);
+    button->setText(text);
     button->setToolTip(hint);
-    button->setFixedWidth(36);
+    button->setMinimumWidth(36);
     return button;
 }
 
@@ -74,7 +76,7 @@ TConfigImport::TConfigImport(QWidget* owner, TBasicClass cls) : TBasicForm(owner
     auto* column = new QVBoxLayout(butPanel);
     column->setContentsMargins(2, 2, 2, 2);
     column->addStretch(1);
-    for (QPushButton* b : {butToLeft, butAllToLef, butToRigth, butAllToRight}) column->addWidget(b);
+    for (QToolButton* b : {butToLeft, butAllToLef, butToRigth, butAllToRight}) column->addWidget(b);
     column->addStretch(1);
 
     PopupMenu = new TPopupMenu(this);
@@ -105,10 +107,10 @@ TConfigImport::TConfigImport(QWidget* owner, TBasicClass cls) : TBasicForm(owner
     layout->addLayout(buttons);
     resize(600, 380);
 
-    connect(butToLeft, &QPushButton::clicked, this, [this] { Guard([this] { butToLeftClick(); }); });
-    connect(butAllToLef, &QPushButton::clicked, this, [this] { Guard([this] { butAllToLefClick(); }); });
-    connect(butToRigth, &QPushButton::clicked, this, [this] { Guard([this] { butToRigthClick(); }); });
-    connect(butAllToRight, &QPushButton::clicked, this, [this] { Guard([this] { butAllToRightClick(); }); });
+    connect(butToLeft, &QToolButton::clicked, this, [this] { Guard([this] { butToLeftClick(); }); });
+    connect(butAllToLef, &QToolButton::clicked, this, [this] { Guard([this] { butAllToLefClick(); }); });
+    connect(butToRigth, &QToolButton::clicked, this, [this] { Guard([this] { butToRigthClick(); }); });
+    connect(butAllToRight, &QToolButton::clicked, this, [this] { Guard([this] { butAllToRightClick(); }); });
     connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
     connect(butCancelar, &QPushButton::clicked, this, [this] { Guard([this] { butCancelarClick(); }); });
     vlParValues->installEventFilter(this);

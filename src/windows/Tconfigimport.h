@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class TPopupMenu;
 
 class TConfigImport : public TBasicForm {
@@ -42,10 +43,10 @@ public:
     TStringGrid* vlParValues = nullptr;
     TStringGrid* GridValues = nullptr;
     QWidget* butPanel = nullptr;
-    QPushButton* butToLeft = nullptr;
-    QPushButton* butAllToLef = nullptr;
-    QPushButton* butToRigth = nullptr;
-    QPushButton* butAllToRight = nullptr;
+    QToolButton* butToLeft = nullptr;
+    QToolButton* butAllToLef = nullptr;
+    QToolButton* butToRigth = nullptr;
+    QToolButton* butAllToRight = nullptr;
     QPushButton* butAceptar = nullptr;
     QPushButton* butCancelar = nullptr;
     TPopupMenu* PopupMenu = nullptr;

@@ -196,6 +196,9 @@ TEST_F(ImportWindowTest, TheDelayListOffersTheHandlersCommandAndAlwaysRemembersI
         EXPECT_EQ(list.Caption(), " Listado de Retrasos");
         EXPECT_EQ(list.bLabelTitulo->text().toStdString(), " Retrasos");
         EXPECT_TRUE(list.vPuedeInsertar());
+        // The columns of the delays' listed properties.
+        EXPECT_GE(list.iGetActiveTable()->GetIndiceCol("DESCRIPTION"), 0);
+        EXPECT_GE(list.iGetActiveTable()->GetIndiceCol("INICIO"), 0);
         const unsigned rows = list.iGetActiveTable()->GetNumFilas();
         list.vAddLine(nullptr); // the handler answers false: nothing reloaded
         EXPECT_EQ(list.iGetActiveTable()->GetNumFilas(), rows);
