@@ -10,59 +10,17 @@
 #include <memory>
 #include <string>
 
-#include <sqlite3.h>
-
-#include "../bench/objects/Benchworker.h"
+#include "Fuzzimportworld.h"
 #include "Fuzzsupport.h"
 #include "Globalmgr.h"
 #include "Importmapping.h"
 #include "Messagesmgr.h"
 #include "Tablefiles.h"
 
-using namespace benchworker;
-
 namespace {
 
-const char* const kColumns = "ID INTEGER PRIMARY KEY, ACTIVITY SMALLINT, CODEX TEXT, EXTNAME TEXT, DESCRIPTION TEXT, "
-                             "CREATED DATETIME, LASTCHANGE DATETIME";
-
-// The database, the pool, the dataset manager and the managers of employees and of the classes
-// they name, for the whole run.
-struct TWorld {
-    TWorld() {
-        const std::string db = dir.path + "fuzz.db";
-        sqlite3* handle = nullptr;
-        sqlite3_open(db.c_str(), &handle);
-        const std::string tables = std::string("PRAGMA journal_mode=WAL; CREATE TABLE WORKERS_TB (") + kColumns +
-                                   ", CALENDAR INTEGER, INCIDENCE INTEGER, HOURS FLOAT, ISMODEL SMALLINT);"
-                                   "CREATE TABLE CALS_TB (" + kColumns + "); CREATE TABLE INCS_TB (" + kColumns +
-                                   "); INSERT INTO CALS_TB VALUES (1, 1, 'C-1', ' ', ' ', 45000, 45000);";
-        sqlite3_exec(handle, tables.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_close(handle);
-        TGlobalMgr::Instance().SetFileEnv(dir.path + "Enviroment.xml");
-        TGlobalMgr::Instance().SetValueEnv("DataBase", "dbName", db);
-        ConnectionMgr = new TDBConnectionMgr();
-        ConnectionMgr->CreateConnections();
-        DatasetMgr = new TDatasetMgr();
-        calendars = std::make_unique<TBenchMgr<TBenchPlain<bcCalendario>, bcCalendario>>("CALS_TB");
-        incidences = std::make_unique<TBenchMgr<TBenchPlain<bcIncidencia>, bcIncidencia>>("INCS_TB");
-        workers = std::make_unique<TBenchMgr<TBenchWorker, bcEmpleado>>("WORKERS_TB");
-    }
-    ~TWorld() {
-        workers.reset();
-        incidences.reset();
-        calendars.reset();
-        delete DatasetMgr;
-        DatasetMgr = nullptr;
-        delete ConnectionMgr;
-        ConnectionMgr = nullptr;
-    }
-    TFuzzDir dir{std::filesystem::exists("/dev/shm") ? "/dev/shm/vardex-fuzz-XXXXXX" : "/tmp/vardex-fuzz-XXXXXX"};
-    std::unique_ptr<TBasicObjectMgrS> calendars, incidences, workers;
-};
-
-TWorld& World() {
-    static TWorld world;
+fuzzsupport::TImportWorld& World() {
+    static fuzzsupport::TImportWorld world;
     return world;
 }
 
@@ -86,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    TWorld& world = World();
+    fuzzsupport::TImportWorld& world = World();
     const std::vector<std::string> pieces = fuzzsupport::SplitAtNul(data + 1, size - 1);
     const std::string section = pieces[0];
     std::string file;
@@ -106,15 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ImportMapping::RunImport(ini, bcEmpleado, bsGenerico, table);
     }
     MessagesMgr->PopMessages();
-    static int runs = 0;
-    if (++runs % 500 == 0) {
-        // The table is emptied now and then, so that the run does not slow down as it grows.
-        std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
-        if (query) {
-            query->SQL.Add("DELETE FROM WORKERS_TB");
-            query->ExecSQL();
-        }
-        world.workers->Reset();
-    }
+    fuzzsupport::EmptyWorkersNowAndThen(world);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "Dialogrunner.h"
 #include "Encoding.h"
 #include "Fbrowserpropaux.h"
+#include "Formparts.h"
 #include "Globalmgr.h"
 #include "Importmapping.h"
 #include "Menus.h"
@@ -30,24 +31,6 @@ namespace {
 
 const char* const NoFile = "<N/A>";
 
-QToolButton* NewButton(QToolBar* bar, const char* name, const char* text, const char* hint) {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
-
-TMenuItem* NewItem(TMenuItem* parent, const char* name, const char* caption, std::function<void()> run) {
-    auto* item = new TMenuItem(parent);
-    item->setObjectName(name);
-    item->Caption = caption;
-    if (run) item->OnClick = [run](QObject*) { TApplication::Guard(run); };
-    parent->Add(item);
-    return item;
-}
 
 std::string Folder(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -73,22 +56,22 @@ TImportBrowser::TImportBrowser(QWidget* owner, TBasicClass cls) : TBasicForm(own
     file->setObjectName("mi_Archivo");
     file->Caption = "&Archivo";
     MainMenu->Items()->Add(file);
-    mi_Config = NewItem(file, "mi_Config", "&Configurar", [this] { tbConfigClick(); });
-    mi_SelFile = NewItem(file, "mi_SelFile", "&Seleccionar archivo", [this] { tbSelFileClick(); });
-    miRefresh = NewItem(file, "miRefresh", "Refrescar tabla", [this] { miRefreshClick(); });
+    mi_Config = NewMenuItem(file, "mi_Config", "&Configurar", [this] { tbConfigClick(); });
+    mi_SelFile = NewMenuItem(file, "mi_SelFile", "&Seleccionar archivo", [this] { tbSelFileClick(); });
+    miRefresh = NewMenuItem(file, "miRefresh", "Refrescar tabla", [this] { miRefreshClick(); });
     miRefresh->ShortCut = Qt::Key_F5;
-    mi_Import = NewItem(file, "mi_Import", "&Importar", [this] { tbImportarClick(); });
+    mi_Import = NewMenuItem(file, "mi_Import", "&Importar", [this] { tbImportarClick(); });
     mi_Import->ShortCut = (Qt::CTRL | Qt::Key_I).toCombined();
     mi_Import->Default = true;
-    NewItem(file, "N1", "-", nullptr);
-    MI_Cerrar = NewItem(file, "MI_Cerrar", "&Cerrar", [this] { MI_CerrarClick(); });
+    NewMenuItem(file, "N1", "-", nullptr);
+    MI_Cerrar = NewMenuItem(file, "MI_Cerrar", "&Cerrar", [this] { MI_CerrarClick(); });
     MI_Cerrar->ShortCut = (Qt::ALT | Qt::Key_F4).toCombined();
     auto* bar = new QMenuBar(this);
     MainMenu->SetMenuBar(bar);
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName("ToolBar");
-    tbConfig = NewButton(ToolBar, "tbConfig", "Configurar", "Permite configurar las variables de importación");
+    tbConfig = NewToolButton(ToolBar, "tbConfig", "Configurar", "Permite configurar las variables de importación");
     cbClassList = new QComboBox(ToolBar);
     cbClassList->setObjectName("cbClassList");
     cbClassList->setToolTip("Indica el tipo de datos a importar");
@@ -99,8 +82,8 @@ TImportBrowser::TImportBrowser(QWidget* owner, TBasicClass cls) : TBasicForm(own
     lbImportFile->setToolTip("Indica el archivo del que se leerán los datos");
     lbImportFile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     ToolBar->addWidget(lbImportFile);
-    tbSelFile = NewButton(ToolBar, "tbSelFile", "Archivo...", "Permite seleccionar el archivo del cuál se importarán los datos");
-    tbImportar = NewButton(ToolBar, "tbImportar", "Importar", "Ejecuta el proceso de importación");
+    tbSelFile = NewToolButton(ToolBar, "tbSelFile", "Archivo...", "Permite seleccionar el archivo del cuál se importarán los datos");
+    tbImportar = NewToolButton(ToolBar, "tbImportar", "Importar", "Ejecuta el proceso de importación");
 
     bImportGrid = new TStringGrid(this);
     bImportGrid->SetName("bImportGrid");
