@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../objects/test_dbmgrsupport.h"
+#include "Basicobjectmgrc.h"
 #include "Importmapping.h"
 #include "Tablefiles.h"
 
@@ -185,6 +186,29 @@ TEST_F(ImportTest, ARunNeedsTheConfigurationAndSaysWhenTheTableCannotBeRendered)
     std::string xml;
     EXPECT_FALSE(RenderImportXML(Table, bad, xml));
     EXPECT_EQ(Count(WorkerTable), 0);
+}
+
+// The client schedules manager, counting its reloads.
+class TSchedulesC : public TBasicObjectMgrC {
+public:
+    TSchedulesC() { iReinit(false); }
+    TBasicObject* iGetNewObject() override { return nullptr; }
+    TBasicClass GetClass() const override { return bcHorarios; }
+    int LoadSecondaryObjects(TBasicClass) override { return ++Reloads; }
+    int Reloads = 0;
+};
+
+TEST_F(ImportTest, AfterSchedulesTheClientReloadsItsList) {
+    TSchedulesC schedules;
+    TPlain<bcHorarios> schedule; // files the class's properties
+    LoadText("CODEX\nH1\n");
+    const std::string section = Section(bcHorarios);
+    Ini->WriteString(section, "impCODEX", "CODEX");
+    Ini->WriteBool(section, "WASCONFIGURED", true);
+    RunImport(*Ini, bcEmpleado, bsGenerico, Table);
+    EXPECT_EQ(schedules.Reloads, 0);
+    EXPECT_EQ(RunImport(*Ini, bcHorarios, bsGenerico, Table).Outcome, TImportOutcome::Imported);
+    EXPECT_EQ(schedules.Reloads, 1);
 }
 
 TEST_F(ImportTest, TextAndXmlFilesOfFiftyObjectsImportWithTheFilesValuesAndUpdateByCode) {

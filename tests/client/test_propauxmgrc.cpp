@@ -2,6 +2,8 @@
 // it runs, and saving checks the user's right on the class first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Clientdbsupport.h"
 #include "Propauxmgrc.h"
 #include "Retrasos.h"
@@ -56,6 +58,14 @@ TEST_F(PropauxMgrCTest, LoadingTwiceGivesTheTableRowsOnceAndSavingNeedsTheRight)
     list.LoadSystem();
     EXPECT_EQ(list.Count(), 2u);
     UsersC->Logout();
+
+    // A row that cannot be written is a failure, said.
+    Db->Exec("DROP TABLE RETRASOS_TB");
+    MessagesMgr->PopMessages();
+    std::unique_ptr<TRetraso> lost(Delay("perdido"));
+    EXPECT_FALSE(list.SaveObject(lost.get()));
+    const std::vector<std::string> said = clienttest::Messages();
+    EXPECT_NE(std::find(said.begin(), said.end(), "No fue posible grabar los datos"), said.end());
 }
 
 } // namespace
