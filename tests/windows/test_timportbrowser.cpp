@@ -196,6 +196,7 @@ TEST_F(ImportWindowTest, TheDelayListOffersTheHandlersCommandAndAlwaysRemembersI
         EXPECT_EQ(list.Caption(), " Listado de Retrasos");
         EXPECT_EQ(list.bLabelTitulo->text().toStdString(), " Retrasos");
         EXPECT_TRUE(list.vPuedeInsertar());
+        EXPECT_TRUE(list.Act_New->Enabled);
         // The columns of the delays' listed properties.
         EXPECT_GE(list.iGetActiveTable()->GetIndiceCol("DESCRIPTION"), 0);
         EXPECT_GE(list.iGetActiveTable()->GetIndiceCol("INICIO"), 0);
@@ -214,6 +215,7 @@ TEST_F(ImportWindowTest, TheDelayListOffersTheHandlersCommandAndAlwaysRemembersI
     runner.Form([](TForm& form) {
         auto& list = dynamic_cast<TBrowserPropaux&>(form);
         EXPECT_FALSE(list.vPuedeInsertar());
+        EXPECT_FALSE(list.Act_New->Enabled);
         EXPECT_EQ(list.iGetConfigSection(), "TBrowserPropaux_Presencia");
     });
     ExecuteBrowserPresences(nullptr);
