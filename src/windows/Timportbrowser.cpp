@@ -16,6 +16,7 @@
 #include "Formparts.h"
 #include "Globalmgr.h"
 #include "Importmapping.h"
+#include "Maincommands.h"
 #include "Menus.h"
 #include "Messagesmgr.h"
 #include "Rutinasmsg.h"
@@ -337,6 +338,21 @@ void TImportBrowser::DestroyForm() {
     TBasicForm::DestroyForm();
 }
 
+namespace {
+
+// The routine that adds a delay from the main window's list of delays (the employees' delay
+// dialog, when its unit provides it).
+TBrowserPropaux::TAddHandler& DelayAdder() {
+    static TBrowserPropaux::TAddHandler adder;
+    return adder;
+}
+
+} // namespace
+
+void SetMainDelayAdder(TBrowserPropaux::TAddHandler adder) {
+    DelayAdder() = std::move(adder);
+}
+
 void InstallImportWindows() {
     WindowServices.OnImport = [](TWindowRef owner, TBasicClass cls, TBasicSubclass subclass) {
         TImportBrowser::Execute(static_cast<QWidget*>(owner), cls, subclass);
@@ -345,4 +361,9 @@ void InstallImportWindows() {
     WindowServices.OnDelayList = [](TWindowRef owner, TWindowServices::TAddDelayHandler handler) {
         ExecuteBrowserRetrasos(static_cast<QWidget*>(owner), std::move(handler));
     };
+    MainCommands.ImportBrowser = [](QWidget* owner, TBasicClass cls, TBasicSubclass subclass) {
+        TImportBrowser::Execute(owner, cls, subclass);
+    };
+    MainCommands.BrowserPresences = [](QWidget* owner) { ExecuteBrowserPresences(owner); };
+    MainCommands.BrowserRetrasos = [](QWidget* owner) { ExecuteBrowserRetrasos(owner, DelayAdder()); };
 }

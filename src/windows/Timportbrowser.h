@@ -5,12 +5,14 @@
 // status texts of other code appear in its own status bar.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <QPointer>
 
 #include "Basicdefines.h"
+class TBasicObject;
 #include "Comctrls.h"
 #include "Frmbasic.h"
 #include "Gridtable.h"
@@ -85,5 +87,8 @@ private:
     QPointer<TStatusBar> m_OldStatusBar;
 };
 
-// Fills the window services' import and list entries.
+// Fills the window services' import and list entries and the main window's import and list
+// commands.
 void InstallImportWindows();
+// The routine the main window's list of delays calls to add one (none: no such command).
+void SetMainDelayAdder(std::function<bool(TBasicObject* employee, void* sender)> adder);

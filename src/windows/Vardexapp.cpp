@@ -11,12 +11,16 @@
 #include "Clientfactories.h"
 #include "Controls.h"
 #include "Editorservices.h"
+#include "Editorsservices.h"
 #include "Encoding.h"
+#include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
+#include "Maincommands.h"
 #include "Mainform.h"
 #include "Messagepump.h"
 #include "Modelfactories.h"
+#include "Plannwindows.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
 #include "Timportbrowser.h"
@@ -34,10 +38,14 @@ void QtProcessMessages() {
 // The window layer's answers to the client managers; the other entries answer as a cancel until
 // their windows exist.
 void InstallWindowServices() {
+    InstallPlannWindows();
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
     InstallEditorServices();
+    InstallEditorsServices();
+    THelpWindow::Install();
     InstallImportWindows();
+    InstallMainCommands();
 }
 
 } // namespace
@@ -116,6 +124,7 @@ int VardexMain(int argc, char** argv) {
         form->Free();
     }
     LoginSetting::SetSecretStore(nullptr);
+    THelpWindow::Uninstall();
     RemoveSessionUi();
     ClientFactories::Uninstall();
     ModelFactories::Uninstall();

@@ -13,6 +13,7 @@
 #include "Browserfixture.h"
 #include "Fbrowserpropaux.h"
 #include "Importmapping.h"
+#include "Maincommands.h"
 #include "Menus.h"
 #include "Retrasos.h"
 #include "Tconfigimport.h"
@@ -229,6 +230,14 @@ TEST_F(ImportWindowTest, TheWindowServicesOpenTheseWindows) {
     runner.Form([](TForm& form) { EXPECT_EQ(form.ClassName(), "TBrowserPropaux"); });
     WindowServices.PresenceList(nullptr);
     EXPECT_EQ(runner.Forms().size(), 2u);
+
+    // The main window's commands: the delay list offers the routine given for it.
+    ASSERT_TRUE(MainCommands.ImportBrowser && MainCommands.BrowserPresences && MainCommands.BrowserRetrasos);
+    SetMainDelayAdder([](TBasicObject*, void*) { return true; });
+    runner.Form([](TForm& form) { EXPECT_TRUE(dynamic_cast<TBrowserPropaux&>(form).Act_New->Enabled); });
+    MainCommands.BrowserRetrasos(nullptr);
+    SetMainDelayAdder(nullptr);
+    MainCommands.Clear();
     MessagesMgr->PopMessages();
 }
 
