@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Formparts.h"
 #include "Menus.h"
 #include "Translate.h"
 
@@ -21,15 +22,6 @@ QToolButton* NewButton(QWidget* parent, const char* name, const char* text, cons
     button->setToolTip(hint);
     button->setMinimumWidth(36);
     return button;
-}
-
-TMenuItem* NewItem(TPopupMenu* menu, const char* name, const char* caption, std::function<void()> run) {
-    auto* item = new TMenuItem(menu);
-    item->setObjectName(name);
-    item->Caption = caption;
-    item->OnClick = [run](QObject*) { TApplication::Guard(run); };
-    menu->Items()->Add(item);
-    return item;
 }
 
 } // namespace
@@ -81,10 +73,10 @@ TConfigImport::TConfigImport(QWidget* owner, TBasicClass cls) : TBasicForm(owner
 
     PopupMenu = new TPopupMenu(this);
     PopupMenu->setObjectName("PopupMenu");
-    mi_ToLeft = NewItem(PopupMenu, "mi_ToLeft", "&Combinar", [this] { butToLeftClick(); });
-    mi_AllToLeft = NewItem(PopupMenu, "mi_AllToLeft", "Combinar &todo", [this] { butAllToLefClick(); });
-    mi_ToRight = NewItem(PopupMenu, "mi_ToRight", "Cancelar", [this] { butToRigthClick(); });
-    mi_AllToRight = NewItem(PopupMenu, "mi_AllToRight", "Cancelar todo", [this] { butAllToRightClick(); });
+    mi_ToLeft = NewMenuItem(PopupMenu->Items(), "mi_ToLeft", "&Combinar", [this] { butToLeftClick(); });
+    mi_AllToLeft = NewMenuItem(PopupMenu->Items(), "mi_AllToLeft", "Combinar &todo", [this] { butAllToLefClick(); });
+    mi_ToRight = NewMenuItem(PopupMenu->Items(), "mi_ToRight", "Cancelar", [this] { butToRigthClick(); });
+    mi_AllToRight = NewMenuItem(PopupMenu->Items(), "mi_AllToRight", "Cancelar todo", [this] { butAllToRightClick(); });
     vlParValues->PopupMenu = PopupMenu;
     GridValues->PopupMenu = PopupMenu;
 
