@@ -220,6 +220,16 @@ TEST_F(ImportWindowTest, TheDelayListOffersTheHandlersCommandAndAlwaysRemembersI
         EXPECT_EQ(list.iGetConfigSection(), "TBrowserPropaux_Presencia");
     });
     ExecuteBrowserPresences(nullptr);
+
+    // Built without a list: an empty grid.
+    auto* bare = TForm::Create<TBrowserPropaux>(nullptr);
+    runner.Form([](TForm& form) {
+        auto& list = dynamic_cast<TBrowserPropaux&>(form);
+        EXPECT_EQ(list.List(), nullptr);
+        EXPECT_EQ(list.iGetActiveTable()->GetNumFilas(), 0u);
+    });
+    bare->ShowModal();
+    bare->Free();
     MessagesMgr->PopMessages(); // no tables of marks or delays here
 }
 
