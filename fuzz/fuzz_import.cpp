@@ -14,53 +14,16 @@
 #include "../bench/objects/Benchworker.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
+#include "Fuzzimportworld.h"
 #include "Fuzzsupport.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Xmlstream.h"
 
 using namespace benchworker;
+using fuzzsupport::TImportWorld;
 
 namespace {
-
-const char* const kColumns = "ID INTEGER PRIMARY KEY, ACTIVITY SMALLINT, CODEX TEXT, EXTNAME TEXT, DESCRIPTION TEXT, "
-                             "CREATED DATETIME, LASTCHANGE DATETIME";
-
-// The database, the pool, the dataset manager and the three managers, for the whole run.
-struct TImportWorld {
-    TImportWorld() {
-        const std::string db = dir.path + "fuzz.db";
-        sqlite3* handle = nullptr;
-        sqlite3_open(db.c_str(), &handle);
-        const std::string tables = std::string("PRAGMA journal_mode=WAL; CREATE TABLE WORKERS_TB (") + kColumns +
-                                   ", CALENDAR INTEGER, INCIDENCE INTEGER, HOURS FLOAT, ISMODEL SMALLINT);" + "CREATE TABLE CALS_TB (" +
-                                   kColumns + "); CREATE TABLE INCS_TB (" + kColumns +
-                                   "); INSERT INTO CALS_TB VALUES (1, 1, 'C-1', ' ', ' ', 45000, 45000);"
-                                   "INSERT INTO INCS_TB VALUES (1, 1, 'I-1', ' ', ' ', 45000, 45000);";
-        sqlite3_exec(handle, tables.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_close(handle);
-        TGlobalMgr::Instance().SetFileEnv(dir.path + "Enviroment.xml");
-        TGlobalMgr::Instance().SetValueEnv("DataBase", "dbName", db);
-        ConnectionMgr = new TDBConnectionMgr();
-        ConnectionMgr->CreateConnections();
-        DatasetMgr = new TDatasetMgr();
-        calendars = std::make_unique<TBenchMgr<TBenchPlain<bcCalendario>, bcCalendario>>("CALS_TB");
-        incidences = std::make_unique<TBenchMgr<TBenchPlain<bcIncidencia>, bcIncidencia>>("INCS_TB");
-        workers = std::make_unique<TBenchMgr<TBenchWorker, bcEmpleado>>("WORKERS_TB");
-    }
-    ~TImportWorld() {
-        workers.reset();
-        incidences.reset();
-        calendars.reset();
-        delete DatasetMgr;
-        DatasetMgr = nullptr;
-        delete ConnectionMgr;
-        ConnectionMgr = nullptr;
-    }
-    // In memory where the machine offers it: every import commits.
-    TFuzzDir dir;
-    std::unique_ptr<TBasicObjectMgrS> calendars, incidences, workers;
-};
 
 TImportWorld& World() {
     static TImportWorld world;
@@ -105,15 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string xml(reinterpret_cast<const char*>(data) + 1, size - 1);
     world.workers->ImportFromXML(nullptr, data[0] % 8, xml, bsGenerico);
     MessagesMgr->PopMessages();
-    static int runs = 0;
-    if (++runs % 500 == 0) {
-        // The table is emptied now and then, so that the run does not slow down as it grows.
-        std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
-        if (query) {
-            query->SQL.Add("DELETE FROM WORKERS_TB");
-            query->ExecSQL();
-        }
-        world.workers->Reset();
-    }
+    fuzzsupport::EmptyWorkersNowAndThen(world);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Formparts.h"
 #include "Printers.h"
 #include "Rutinasmsg.h"
 #include "Translate.h"
@@ -33,24 +34,6 @@ std::vector<std::string> SplitIntoLines(const std::string& text) {
     return lines;
 }
 
-QToolButton* NewButton(QToolBar* bar, const char* name, const char* caption, const char* hint) {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
-
-TMenuItem* NewItem(TMenuItem* parent, const char* name, const char* caption, std::function<void()> run) {
-    auto* item = new TMenuItem(parent);
-    item->setObjectName(name);
-    item->Caption = caption;
-    if (run) item->OnClick = [run](QObject*) { TApplication::Guard(run); };
-    parent->Add(item);
-    return item;
-}
 
 } // namespace
 
@@ -64,25 +47,25 @@ TLogForm::TLogForm(QWidget* owner) : TBasicForm(owner) {
     options->Caption = "&Opciones";
     options->Hint = "Permite imprimir los mensajes de la aplicación";
     MainMenu1->Items()->Add(options);
-    Refresh = NewItem(options, "Refresh", "&Refrescar", [this] { ActionRefreshExecute(); });
+    Refresh = NewMenuItem(options, "Refresh", "&Refrescar", [this] { ActionRefreshExecute(); });
     Refresh->ShortCut = Qt::Key_F5;
-    ClearLog1 = NewItem(options, "ClearLog1", "&Borrar", [this] { ActionBorrarExecute(); });
-    Save1 = NewItem(options, "Save1", "Guardar en formato RTF", [this] { ActionGuardarRTFExecute(); });
+    ClearLog1 = NewMenuItem(options, "ClearLog1", "&Borrar", [this] { ActionBorrarExecute(); });
+    Save1 = NewMenuItem(options, "Save1", "Guardar en formato RTF", [this] { ActionGuardarRTFExecute(); });
     Save1->Visible = false;
-    SaveLogasASCII1 = NewItem(options, "SaveLogasASCII1", "&Guardar en formato texto", [this] { GuardarTextoExecute(); });
-    NewItem(options, "N1", "-", nullptr);
-    Imprimir1 = NewItem(options, "Imprimir1", "&Imprimir", [this] { tbPrintClick(); });
+    SaveLogasASCII1 = NewMenuItem(options, "SaveLogasASCII1", "&Guardar en formato texto", [this] { GuardarTextoExecute(); });
+    NewMenuItem(options, "N1", "-", nullptr);
+    Imprimir1 = NewMenuItem(options, "Imprimir1", "&Imprimir", [this] { tbPrintClick(); });
     Imprimir1->ShortCut = (Qt::CTRL | Qt::Key_I).toCombined();
     auto* bar = new QMenuBar(this);
     MainMenu1->SetMenuBar(bar);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
-    ToolButton1 = NewButton(ToolBar1, "ToolButton1", "&Refrescar", "Refrescar");
-    tbClear = NewButton(ToolBar1, "tbClear", "&Borrar", "Borrar");
-    tbSave = NewButton(ToolBar1, "tbSave", "&Guardar en formato texto", "Guardar en formato texto");
+    ToolButton1 = NewToolButton(ToolBar1, "ToolButton1", "&Refrescar", "Refrescar");
+    tbClear = NewToolButton(ToolBar1, "tbClear", "&Borrar", "Borrar");
+    tbSave = NewToolButton(ToolBar1, "tbSave", "&Guardar en formato texto", "Guardar en formato texto");
     ToolBar1->addSeparator();
-    tbPrint = NewButton(ToolBar1, "tbPrint", "&Imprimir", "Imprimir");
+    tbPrint = NewToolButton(ToolBar1, "tbPrint", "&Imprimir", "Imprimir");
     connect(ToolButton1, &QToolButton::clicked, this, [this] { Guard([this] { ActionRefreshExecute(); }); });
     connect(tbClear, &QToolButton::clicked, this, [this] { Guard([this] { ActionBorrarExecute(); }); });
     connect(tbSave, &QToolButton::clicked, this, [this] { Guard([this] { GuardarTextoExecute(); }); });

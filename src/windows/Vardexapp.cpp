@@ -24,6 +24,7 @@
 #include "Plannwindows.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
+#include "Timportbrowser.h"
 #include "Tobjectsbrowser.h"
 #include "Translate.h"
 #include "Windowservices.h"
@@ -44,6 +45,7 @@ void InstallWindowServices() {
     InstallEditorServices();
     InstallEditorsServices();
     THelpWindow::Install();
+    InstallImportWindows();
     InstallMainCommands();
     InstallCalendarViews();
 }

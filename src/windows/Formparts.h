@@ -1,0 +1,31 @@
+// Small builders the program's windows share: a text tool button added to a tool bar, and a menu
+// item added under its parent whose click runs guarded.
+#pragma once
+
+#include <functional>
+
+#include <QToolBar>
+#include <QToolButton>
+
+#include "Forms.h"
+#include "Menus.h"
+
+inline QToolButton* NewToolButton(QToolBar* bar, const char* name, const char* caption, const char* hint) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(button);
+    return button;
+}
+
+// A null `run` makes an item without action (a divider "-").
+inline TMenuItem* NewMenuItem(TMenuItem* parent, const char* name, const char* caption, std::function<void()> run) {
+    auto* item = new TMenuItem(parent);
+    item->setObjectName(name);
+    item->Caption = caption;
+    if (run) item->OnClick = [run](QObject*) { TApplication::Guard(run); };
+    parent->Add(item);
+    return item;
+}
