@@ -11,6 +11,7 @@
 #include "Clientfactories.h"
 #include "Controls.h"
 #include "Editorservices.h"
+#include "Employeewindows.h"
 #include "Encoding.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
@@ -36,6 +37,7 @@ void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
     InstallEditorServices();
+    InstallEmployeeWindows();
 }
 
 } // namespace
