@@ -179,13 +179,15 @@ TEST_F(RestrictionViewTest, EditorsOpenOnTheirCellsAndCommitOnce) {
     EXPECT_EQ(view->Grid->Cells(ColumnOf(view, "RESTTYPE"), 1), "Vacaciones");
 
     // The description box: Escape drops the text, Enter on the last row commits and stays.
+    const std::string before = view->Grid->Cells(ColumnOf(view, "DESCRIPTION"), 1);
     view->Grid->SetCol(ColumnOf(view, "DESCRIPTION"));
     ASSERT_TRUE(view->m_Edit->isVisible());
     EXPECT_FALSE(view->m_Combo->isVisible());
     view->m_Edit->setText("perdido");
     view->evOnEditKeyDown(Qt::Key_Escape);
     EXPECT_FALSE(view->m_Edit->isVisible());
-    EXPECT_EQ(view->Grid->Cells(ColumnOf(view, "DESCRIPTION"), 1), "");
+    EXPECT_EQ(view->Grid->Cells(ColumnOf(view, "DESCRIPTION"), 1), before);
+    EXPECT_EQ(senders.size(), 1u);
     view->Grid->SetCol(ColumnOf(view, "RESTTYPE"));
     view->Grid->SetCol(ColumnOf(view, "DESCRIPTION"));
     view->m_Edit->setText("Turno de mañana");
@@ -204,7 +206,7 @@ TEST_F(RestrictionViewTest, EditorsOpenOnTheirCellsAndCommitOnce) {
     view->evOnEditKeyDown(Qt::Key_Escape);
     view->GridKeyDown(Qt::Key_Delete);
     EXPECT_EQ(senders.back(), view->Grid);
-    EXPECT_EQ(view->Grid->Cells(ColumnOf(view, "DESCRIPTION"), 1), " ") << "the default description";
+    EXPECT_EQ(view->Grid->Cells(ColumnOf(view, "DESCRIPTION"), 1), "");
 
     // The employee's property reads back to the sets shown.
     TPlanifyRestList stored;
