@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Delayinput.h"
@@ -23,10 +24,10 @@ QLineEdit* MakeEdit(QWidget* owner, const char* name, const char* hint, bool rea
     return edit;
 }
 
-QPushButton* MakeDots(QWidget* owner, const char* name) {
-    auto* button = new QPushButton("···", owner);
+QToolButton* MakeDots(QWidget* owner, const char* name) {
+    auto* button = new QToolButton(owner);
+    button->setText("···");
     button->setObjectName(name);
-    button->setFixedWidth(26);
     return button;
 }
 
@@ -86,10 +87,10 @@ TAddRetraso::TAddRetraso(QWidget* owner) : TBasicForm(owner), m_Worker(kNoDelayW
     edEmployeeName->setMinimumWidth(220);
 
     connect(butAceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(butSelEmployee, &QPushButton::clicked, this, [this] { Guard([this] { butSelEmployeeClick(); }); });
+    connect(butSelEmployee, &QToolButton::clicked, this, [this] { Guard([this] { butSelEmployeeClick(); }); });
     connect(edEmployeeCode, &QLineEdit::editingFinished, this, [this] { Guard([this] { edEmployeeCodeExit(); }); });
-    connect(butSelFromDate, &QPushButton::clicked, this, [this] { Guard([this] { butSelFromDateClick(); }); });
-    connect(butSelDuration, &QPushButton::clicked, this, [this] { Guard([this] { butSelDurationClick(); }); });
+    connect(butSelFromDate, &QToolButton::clicked, this, [this] { Guard([this] { butSelFromDateClick(); }); });
+    connect(butSelDuration, &QToolButton::clicked, this, [this] { Guard([this] { butSelDurationClick(); }); });
 
     edFromDate->setText(ToQ(DelayStartText(Now())));
     edDuration->setText(ToQ(DelayLengthText(TDuration(m_Length))));

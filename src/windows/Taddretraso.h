@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class TPropaux;
 
 class TAddRetraso : public TBasicForm {
@@ -22,16 +23,16 @@ public:
 
     QLabel* lbTitle;
     QLineEdit* edEmployeeCode;
-    QPushButton* butSelEmployee;
+    QToolButton* butSelEmployee;
     QLineEdit* edEmployeeName;
     QLineEdit* edProfesion;
     QLineEdit* edRangoFechas;
     QLabel* Label1;
     QLineEdit* edFromDate;
-    QPushButton* butSelFromDate;
+    QToolButton* butSelFromDate;
     QLabel* Label2;
     QLineEdit* edDuration;
-    QPushButton* butSelDuration;
+    QToolButton* butSelDuration;
     QLineEdit* edMotivo;
     QPushButton* butAceptar;
     QPushButton* butCancelar;

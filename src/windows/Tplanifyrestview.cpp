@@ -6,7 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Grids.h"
@@ -66,7 +66,8 @@ TPlanifyRestView::TPlanifyRestView(QWidget* owner, TPropertyNotify onChange, TAu
     m_SelDate->setCalendarPopup(true);
     m_Combo = new QComboBox(this);
     m_Combo->setObjectName("m_Combo");
-    m_Button = new QPushButton("···", Grid);
+    m_Button = new QToolButton(Grid);
+    m_Button->setText("···");
     m_Button->setObjectName("m_Button");
     iHideEditors();
 
@@ -102,7 +103,7 @@ TPlanifyRestView::TPlanifyRestView(QWidget* owner, TPropertyNotify onChange, TAu
         if (!m_Placing && m_SelDate->calendarWidget() && m_SelDate->calendarWidget()->isVisible())
             TApplication::Guard([this] { evOnControlExit(m_SelDate); });
     });
-    connect(m_Button, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(); }); });
+    connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(); }); });
 
     m_List->Bind(object, property);
     CreateColumns();

@@ -12,7 +12,7 @@
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 class TFecha;
 class TMenuItem;
 class TPlanifyRestList;
@@ -38,7 +38,7 @@ public:
     QLineEdit* m_Edit;
     QDateEdit* m_SelDate;
     QComboBox* m_Combo;
-    QPushButton* m_Button;
+    QToolButton* m_Button;
     TPopupMenu* PopupMenu;
     TMenuItem* mi_Add;
     TMenuItem* mi_Duplicar;

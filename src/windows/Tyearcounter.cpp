@@ -1,5 +1,7 @@
 #include "Tyearcounter.h"
 
+#include <algorithm>
+
 #include <QVBoxLayout>
 
 #include "Graphicsmgr.h"
@@ -27,6 +29,7 @@ TYearCounter::TYearCounter(QWidget* owner) : TFrame(owner) {
     m_Cols = Grid->ColCount();
     iInitGrid();
     OnResize = [this](QObject*) { FrameResize(); };
+    FollowSizeOf(Grid);
 }
 
 void TYearCounter::iInitGrid() {
@@ -43,6 +46,10 @@ void TYearCounter::iFillCounters() {
     Grid->SetRowCount(static_cast<int>(rows.size()) + 1);
     for (size_t r = 0; r < rows.size(); ++r)
         for (int c = 0; c < m_Cols; ++c) Grid->SetCells(c, static_cast<int>(r) + 1, rows[r][static_cast<size_t>(c)]);
+    // The values are never cut: the last column grows to the widest of them.
+    for (const auto& row : rows)
+        Grid->SetColWidths(m_Cols - 1, std::max(Grid->ColWidths(m_Cols - 1), Grid->TextWidth(row.back() + "00")));
+    FrameResize();
 }
 
 void TYearCounter::FrameResize() {
