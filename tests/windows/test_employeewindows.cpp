@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "../client/Clientstartupsupport.h"
 #include "Frmedittime.h"
