@@ -20,7 +20,14 @@
 #include "Retrasos.h"
 #include "Taddretraso.h"
 #include "Tplanifyrestview.h"
+#include "Ttaskscounter.h"
+#include "Tworkerviewer.h"
 #include "Tyearcounter.h"
+#include "Comctrls.h"
+#include "Frame.h"
+#include "Frmhoursviewer.h"
+#include "Globalmgr.h"
+#include "Plann.h"
 
 using namespace clienttest;
 using workertest::At;
@@ -112,6 +119,60 @@ TEST_F(EmployeeWindowsTest, TheYearlyCountersShowTitlesAndRows) {
     EXPECT_EQ(counters->Grid->Cells(1, 1), "Máxima jornada anual");
     EXPECT_EQ(counters->Grid->Cells(3, 0), " Valor");
     EXPECT_EQ(TYearCounter::Execute(&page, nullptr, nullptr)->Grid->RowCount(), 1);
+}
+
+TEST_F(EmployeeWindowsTest, TheTaskCounterOfAnEmployeeOutsideThePlanShowsHisOwnSchedule) {
+    TWorker* worker = NewWorker("E1");
+    const int16_t uses = worker->PrepareCount();
+    TPlann plan;
+    runner.Form([&](TForm& form) {
+        auto& window = static_cast<TTasksCounter&>(form);
+        EXPECT_EQ(window.PageControl->currentWidget(), window.tsAssignedSchedules);
+        EXPECT_GT(worker->PrepareCount(), uses);
+        for (QWidget* page : {window.tsSchedules, window.tsAssignedSchedules, window.tsCounters, window.tsYearCounters}) {
+            auto* frame = page->findChild<TFrame*>();
+            ASSERT_NE(frame, nullptr) << page->objectName().toStdString();
+            EXPECT_EQ(frame->Hint(), "E1 - Ana (ninguna)");
+        }
+        EXPECT_EQ(window.tsYearCounters->findChild<TYearCounter*>()->Grid->RowCount(), 7);
+    });
+    TTasksCounter::Execute(nullptr, "E1 - Ana (ninguna)", worker->GetRef(), &plan);
+    EXPECT_EQ(worker->PrepareCount(), uses) << "the window releases what it prepared";
+    EXPECT_EQ(GlobalMgr->GetConfigValue("TTasksCounter", "RememberConfig", ""), "1");
+
+    // In the plan the planned schedule stays the page shown.
+    ASSERT_TRUE(plan.AddWorker(worker->GetRef()));
+    runner.Form([&](TForm& form) {
+        auto& window = static_cast<TTasksCounter&>(form);
+        EXPECT_EQ(window.PageControl->currentWidget(), window.tsSchedules);
+        EXPECT_EQ(window.tsYearCounters->findChild<TYearCounter*>()->Grid->RowCount(), 15);
+    });
+    TTasksCounter::Execute(nullptr, "E1", worker->GetRef(), &plan);
+}
+
+TEST_F(EmployeeWindowsTest, TheWorkerViewerShowsThePointsAndRunsItsLinks) {
+    TWorker* first = NewWorker("E1");
+    TWorker* second = NewWorker("E2");
+    QWidget panel;
+    TWorkerViewer* viewer = TWorkerViewer::CreateWorkerViewer(&panel, first);
+    EXPECT_EQ(first->PrepareCount(), 1);
+    THoursViewer* grid = viewer->HoursViewer();
+    ASSERT_NE(grid, nullptr);
+    viewer->SetObject(first);
+    EXPECT_EQ(first->PrepareCount(), 1) << "released and prepared again";
+    viewer->SetObject(second);
+    EXPECT_EQ(first->PrepareCount(), 0);
+    EXPECT_EQ(second->PrepareCount(), 1);
+    EXPECT_EQ(viewer->HoursViewer(), grid);
+
+    std::vector<int> tags;
+    viewer->m_OnClickLink = [&](QObject* sender) { tags.push_back(CommandTag(sender)); };
+    for (TLinkLabel* link : {viewer->lbShowSchedule, viewer->lbShowEmployeeWork, viewer->lbAddIncidence,
+                             viewer->lbAddHolidays, viewer->lbAddBaja, viewer->lbReduction, viewer->lbAddHours})
+        viewer->lbShowScheduleClick(link);
+    EXPECT_EQ(tags, (std::vector<int>{1, 2, 6, 9, 7, 11, 12}));
+    viewer->SetObject(nullptr);
+    viewer->Free();
 }
 
 class RestrictionViewTest : public EmployeeWindowsTest {
