@@ -5,6 +5,7 @@
 #include "Clasifymgrc.h"
 #include "Controlmgrsc.h"
 #include "Incidencemgrc.h"
+#include "Plannmgrc.h"
 #include "Seqschedulemgrc.h"
 #include "Simpleobjectsmgrc.h"
 #include "Unitymgrc.h"
@@ -45,6 +46,7 @@ void Install() {
     RegisterClientFactory(csSeqSchedule, sequences);
     RegisterClientFactory(csActivity, Factory(ActivityMgrC));
     RegisterClientFactory(csWorker, Factory(WorkerMgrC));
+    RegisterClientFactory(csPlann, Factory(PlannMgrC));
 }
 
 void Uninstall() {

@@ -103,6 +103,28 @@ void TWindowServices::ReportOrganize(TWindowRef owner, const std::string& title,
     if (OnReportOrganize) OnReportOrganize(owner, title, type, std::move(points));
 }
 
+TWindowRef TWindowServices::MakePlannBrowser(TWindowRef owner) const {
+    return OnMakePlannBrowser ? OnMakePlannBrowser(owner) : nullptr;
+}
+
+bool TWindowServices::GetDateInterval(TWindowRef owner, const std::string& key, short index, TFecha& start,
+                                      TFecha& end, const std::string& caption) const {
+    return OnGetDateInterval ? OnGetDateInterval(owner, key, index, start, end, caption) : false;
+}
+
+bool TWindowServices::GetDate(TDateTime& day, const std::string& caption) const {
+    return OnGetDate ? OnGetDate(day, caption) : false;
+}
+
+void TWindowServices::ShowGanttAnalysis(const TGanttAnalysis& analysis) const {
+    if (OnShowGanttAnalysis) OnShowGanttAnalysis(analysis);
+}
+
+bool TWindowServices::MovementDialog(TWindowRef owner, TTimePointType type, int32_t& employee,
+                                     TPlanifyRest& record) const {
+    return OnMovementDialog ? OnMovementDialog(owner, type, employee, record) : false;
+}
+
 bool TWindowServices::HelpCommand(int command, int data) const {
     return OnHelpCommand ? OnHelpCommand(command, data) : false;
 }

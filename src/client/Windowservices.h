@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Basicobjectmgr.h"
 #include "Basicpointmgr.h"
@@ -18,6 +19,7 @@
 
 class TAllowedClassList;
 class TCyclePoint;
+class TPlanifyRest;
 class TCyclePointMgr;
 class TSeqSchedule;
 
@@ -54,6 +56,21 @@ struct TRestrictionViewSpec {
     TPropertyNotify OnChange;
     TFecha From; // the employee's start and end of work
     TFecha To;
+};
+
+// A modal Gantt window of analysis rows (coverage of a post, occupation of an employee): rows in
+// the order given, the ordering commands disabled, the listed point types not drawn.
+struct TGanttAnalysis {
+    struct TRow {
+        int32_t Id = 0;
+        std::string Code;
+        std::string Code2; // the secondary code, set after the row is added
+        TBasicPointMgr::TPointList Points;
+    };
+    std::string Section; // the Gantt's settings section
+    std::string Caption;
+    std::vector<TRow> Rows;
+    std::vector<TTimePointType> HiddenTypes; // taken out of the model's mask of drawn types
 };
 
 class TWindowServices {
@@ -109,6 +126,18 @@ public:
     // The weekly report of the points of each object, modal.
     std::function<void(TWindowRef owner, const std::string& title, TTimePointType type, TListPointsMgr points)>
         OnReportOrganize;
+    // Plans: the plan browser; the interval dialog that remembers its last interval under a
+    // settings key (true when accepted); the day picker (true when accepted); a Gantt analysis
+    // window, modal; a staff-movement dialog of a movement type (7 to 12) for an employee (in and
+    // out), filling the record (true when accepted).
+    std::function<TWindowRef(TWindowRef owner)> OnMakePlannBrowser;
+    std::function<bool(TWindowRef owner, const std::string& key, short index, TFecha& start, TFecha& end,
+                       const std::string& caption)>
+        OnGetDateInterval;
+    std::function<bool(TDateTime& day, const std::string& caption)> OnGetDate;
+    std::function<void(const TGanttAnalysis&)> OnShowGanttAnalysis;
+    std::function<bool(TWindowRef owner, TTimePointType type, int32_t& employee, TPlanifyRest& record)>
+        OnMovementDialog;
     // The application's help: a command with its data, or a context.
     std::function<bool(int command, int data)> OnHelpCommand;
     std::function<bool(int context)> OnHelpContext;
@@ -141,6 +170,12 @@ public:
     bool SelIncidence(TDateTime day, TCyclePoint& point) const;
     void ReportOrganize(TWindowRef owner, const std::string& title, TTimePointType type,
                         TListPointsMgr points) const;
+    TWindowRef MakePlannBrowser(TWindowRef owner) const;
+    bool GetDateInterval(TWindowRef owner, const std::string& key, short index, TFecha& start, TFecha& end,
+                         const std::string& caption) const;
+    bool GetDate(TDateTime& day, const std::string& caption) const;
+    void ShowGanttAnalysis(const TGanttAnalysis& analysis) const;
+    bool MovementDialog(TWindowRef owner, TTimePointType type, int32_t& employee, TPlanifyRest& record) const;
     bool HelpCommand(int command, int data) const;
     bool HelpContext(int context) const;
 

@@ -13,11 +13,13 @@
 #include "Editorservices.h"
 #include "Employeewindows.h"
 #include "Encoding.h"
+#include "Fcalendar.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
 #include "Mainform.h"
 #include "Messagepump.h"
 #include "Modelfactories.h"
+#include "Plannwindows.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
 #include "Tobjectsbrowser.h"
@@ -34,9 +36,11 @@ void QtProcessMessages() {
 // The window layer's answers to the client managers; the other entries answer as a cancel until
 // their windows exist.
 void InstallWindowServices() {
+    InstallPlannWindows();
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
     InstallEditorServices();
+    InstallCalendarViews();
     InstallEmployeeWindows();
 }
 

@@ -19,6 +19,7 @@
 #include "Calendarmgrc.h"
 #include "Clasifymgrc.h"
 #include "Clienttestsupport.h"
+#include "Incidencemgr.h"
 #include "Incidencemgrc.h"
 #include "Messagesmgr.h"
 #include "Rutinasfecha.h"
@@ -108,6 +109,23 @@ protected:
         EXPECT_TRUE(WorkerMgr->SaveObject(worker)) << code;
         EXPECT_TRUE(WorkerMgr->RegisterObject(worker));
         return worker;
+    }
+    // NewWorker with a full name and the default profession.
+    TWorker* NamedWorker(const std::string& code, const std::string& name) {
+        TWorker* worker = NewWorker(code);
+        worker->SetFullName(name);
+        worker->SetProfessions(TSmartRef(Profession()));
+        EXPECT_TRUE(WorkerMgr->SaveObject(worker));
+        return worker;
+    }
+    // A stored incidence type, "Motivo " + code unless a description is given.
+    int32_t NewIncidenceType(const std::string& code, const std::string& description = "") {
+        TBasicObject* type = IncidenceMgr->GetNewObject(bsGenerico, true);
+        type->SetCode(code);
+        type->SetDescription(description.empty() ? "Motivo " + code : description);
+        EXPECT_TRUE(IncidenceMgr->SaveObject(type));
+        EXPECT_TRUE(IncidenceMgr->RegisterObject(type));
+        return type->GetRef();
     }
     // A stored calendar with one-day holidays.
     TCalendar* NewCalendar(const std::string& code, std::initializer_list<TFecha> holidays) {

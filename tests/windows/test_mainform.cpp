@@ -119,7 +119,7 @@ TEST_F(MainFormTest, ConnectingOnANewFolderFillsTheDatabaseAndLogsTheUserIn) {
     EXPECT_NE(ClasifyMgrC, nullptr);
     EXPECT_NE(UserMgrC, nullptr);
     EXPECT_NE(SimpleObjectsMgrC, nullptr);
-    EXPECT_EQ(ControlMgrsC::GetClientMgr(ControlMgrsC::csPlann), nullptr);
+    EXPECT_NE(ControlMgrsC::GetClientMgr(ControlMgrsC::csPlann), nullptr);
     EXPECT_EQ(FromQ(Form->lbUser->text()), "Administrador [" + UserMgrC->GetUserPermit() + "]");
     EXPECT_EQ(FromQ(Form->lbViewInterval->text()), "Año: " + std::to_string(TFecha(Now()).Year()));
     EXPECT_EQ(Panel(0), " Aplicación preparada");

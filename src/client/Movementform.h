@@ -1,0 +1,89 @@
+// What the staff-movement dialogs hold and compute, without a display: the employee, the reason
+// (an incidence type) and the dialog's second objects, the texts their boxes show, when OK may be
+// pressed, the checks of OK and the restriction record the movement becomes.
+//
+// Four dialogs share it, told apart by their kind:
+//   leave          second object: the covering employee (covered leave when one is held);
+//   change of post second object: the new post;
+//   reduction      the percentage of the working day kept (the text of its box);
+//   longer day     second object: the new schedule sequence; then an optional post.
+// Identifiers count as set above −999999999, in the longer day's dialog above 0 (where they
+// start at 0).
+//
+// Threads: main thread, as the dialogs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Basicdefines.h"
+#include "Fecha.h"
+#include "Windowservices.h"
+
+class TPlanifyRest;
+
+enum TMovementKind : uint8_t { mkLeave = 0, mkChangePost = 1, mkReduction = 2, mkAddSchedule = 3 };
+
+// The object boxes of a dialog.
+enum TMovementBox : uint8_t { mbEmployee = 0, mbReason = 1, mbSecond = 2, mbPost = 3 };
+
+class TMovementForm {
+public:
+    static constexpr int32_t NoObject = -999999999;
+
+    // The held values at their start, the reason the default incidence type, the dates today
+    // and the Sunday of this week, both at 00:00.
+    explicit TMovementForm(TMovementKind kind);
+
+    TMovementKind Kind() const { return m_Kind; }
+    bool IsSet(int32_t id) const { return m_Kind == mkAddSchedule ? id > 0 : id > NoObject; }
+    // The class of the objects of a box (14, 10, and 14, 12 or 18 for the second one).
+    TBasicClass BoxClass(TMovementBox box) const;
+    int32_t& Held(TMovementBox box);
+
+    // Refreshes the texts from the held values (the reduction's percentage from PercentText),
+    // enables the second box when asked to (it then stays enabled), and works out OkEnabled.
+    void ShowData(bool enableSecond);
+    // A typed code: when an object of the box's class has it, it is held and the texts refreshed
+    // (true); otherwise nothing changes.
+    bool Resolve(TMovementBox box, const std::string& code);
+    // The object picker of the box's class: a different choice is held and the texts refreshed.
+    bool Pick(TMovementBox box, TWindowRef owner);
+    // The checks of OK: the translated message of the first that fails, or empty. The
+    // reduction's percentage becomes the box's value either way.
+    std::string Check();
+    // The record of the movement (see the dialogs' table of fields).
+    std::unique_ptr<TPlanifyRest> GetRestriction() const;
+    // Copies the record's fields into the caller's record: its box (start, duration, end, type,
+    // level, code, description, colour), ACTIVITYGROUP, ACTIVITY, SCHEDULE, RESTTYPE, ID, DAYSWORK,
+    // FIXEDSCHEDULE and the auxiliary identifier.
+    static void AssignRecord(TPlanifyRest& to, const TPlanifyRest& from);
+
+    // Held values.
+    int32_t Employee;
+    int32_t Second; // covering employee, new post or new schedule sequence
+    int32_t Post;   // the longer day's post
+    int32_t Reason;
+    short Percent = 0;
+    TFecha From;
+    TFecha To;
+
+    // What the boxes show.
+    std::string EmployeeCode, EmployeeName, Profession, Contract;
+    std::string ReasonCode, ReasonDesc;
+    std::string SecondCode, SecondName;
+    std::string PostCode, PostDesc;
+    std::string PercentText = "75";
+    bool SecondEnabled = false;
+    bool OkEnabled = false;
+
+private:
+    // The text of the reason held: its CODEX, " - " and its description.
+    std::string iReasonText() const;
+
+    TMovementKind m_Kind;
+    bool m_EmployeeFound = false;
+    bool m_ReasonLoaded = false;
+    bool m_SecondFound = false;
+};

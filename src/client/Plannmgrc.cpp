@@ -1,0 +1,793 @@
+#include "Plannmgrc.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "Activity.h"
+#include "Activitymgrc.h"
+#include "Callbacksmgr.h"
+#include "Clasifymgrc.h"
+#include "Complexproperty.h"
+#include "Controlmgrs.h"
+#include "Cyclepoint.h"
+#include "Ganttmgr.h"
+#include "Globalmgr.h"
+#include "Itemactivity.h"
+#include "Itemplann.h"
+#include "Messagesmgr.h"
+#include "Paramsalgorithm.h"
+#include "Planifiedobject.h"
+#include "Planifyrest.h"
+#include "Plann.h"
+#include "Plannmgr.h"
+#include "Rutinas/Rutinasfecha.h"
+#include "Sessionui.h"
+#include "Smartobject.h"
+#include "Smartparams.h"
+#include "Translate.h"
+#include "Worker.h"
+#include "Workermgrc.h"
+#include "Xmlstream.h"
+
+TPlannMgrC* PlannMgrC = nullptr;
+
+namespace {
+
+using Transport::Translate;
+
+void Status(const char* text) {
+    if (MessagesMgr) MessagesMgr->ShowMessage(Translate(text));
+}
+
+bool Visible(TBasicClass cls, int32_t id) {
+    return !ClasifyMgrC || ClasifyMgrC->IsVisible(cls, id);
+}
+
+std::string PopMessages() {
+    return MessagesMgr ? MessagesMgr->PopAllMessages() : std::string();
+}
+
+std::string ReplyText(const TSmartParams& reply, const char* key) {
+    TComplexProperty* value = reply.GetProperty(key);
+    return value ? value->AsString() : std::string();
+}
+
+// A parameter object's object XML; false when it cannot be written.
+bool WriteParams(TParamsAlgorithm& params, std::string& text) {
+    try {
+        return TXMLStream::WriteObject(text, TParamsAlgorithm::Class, &params);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool WriteBag(TSmartParams& bag, std::string& text) {
+    try {
+        return bag.WriteObject(text);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// An item's object XML (class 23); false when it cannot be written.
+bool WriteItem(const TItemPlann& item, std::string& text) {
+    try {
+        return TXMLStream::WriteObject(text, bcTareaPlan, const_cast<TItemPlann*>(&item));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TBasicPointMgr* Labelled(TBasicPointMgr* row, int32_t id, const std::string& code, const std::string& code2) {
+    row->m_Id = static_cast<uint32_t>(id);
+    row->m_Code = code;
+    row->m_Code2 = code2;
+    return row;
+}
+
+// An employee's labels on a row: FULLNAME, professions, CODEX.
+TBasicPointMgr* LabelWorker(TBasicPointMgr* row, TWorker* worker) {
+    Labelled(row, worker->GetRef(), worker->GetFullName(), worker->GetProfessionsName());
+    row->m_Group1 = worker->GetCode();
+    return row;
+}
+
+TBasicPointMgr* LabelPost(TBasicPointMgr* row, TActivity* post) {
+    Labelled(row, post->GetRef(), post->GetCode(), post->GetProfessionsName());
+    row->m_Group1 = post->GetActivityTypeStr();
+    return row;
+}
+
+TWorker* CachedWorker(int32_t id, bool load) {
+    return WorkerMgrC ? dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(id, load)) : nullptr;
+}
+
+TActivity* CachedPost(int32_t id, bool load) {
+    return ActivityMgrC ? dynamic_cast<TActivity*>(ActivityMgrC->GetObjectA(id, load)) : nullptr;
+}
+
+// Takes the employee's prepared uses back while his text is read, and gives them again afterwards
+// (re-expanding his points), on every way out.
+class TPreparedUses {
+public:
+    explicit TPreparedUses(TBasicObject* object) : m_Object(object), m_Count(object->PrepareCount()) {
+        for (int i = 0; i < m_Count; ++i)
+            m_Object->Cancel();
+    }
+    ~TPreparedUses() {
+        for (int i = 0; i < m_Count; ++i)
+            m_Object->Prepare();
+    }
+    TPreparedUses(const TPreparedUses&) = delete;
+    TPreparedUses& operator=(const TPreparedUses&) = delete;
+
+private:
+    TBasicObject* m_Object;
+    int m_Count;
+};
+
+} // namespace
+
+TPlannMgrC::TPlannMgrC() {
+    TPlann().StartAutomatization();
+    iReinit(false);
+}
+
+TPlannMgrC::~TPlannMgrC() {
+    if (PlannMgrC == this) PlannMgrC = nullptr;
+}
+
+TBasicObject* TPlannMgrC::iGetNewObject() {
+    return new TPlann();
+}
+
+TWindowRef TPlannMgrC::GetBrowser(TWindowRef owner) {
+    return WindowServices.MakePlannBrowser(owner);
+}
+
+TPlannMgr* TPlannMgrC::iModel() {
+    return dynamic_cast<TPlannMgr*>(ControlMgrs::GetModelMgr(ControlMgrs::msPlann));
+}
+
+// Saving ------------------------------------------------------------------------------------------
+
+bool TPlannMgrC::SaveObject(TBasicObject* object) {
+    if (!object) return false;
+    object->SetActivity(1);
+    const bool saved = TBasicObjectMgrC::SaveObject(object);
+    if (saved) {
+        TBasicObject* cached = iCached(object->GetRef());
+        if (cached && cached != object) {
+            cached->CopyFrom(*object, true);
+            iAnnounce(cached, ctObjectChanged, object->GetClass(), object->GetRef());
+        }
+    }
+    return saved;
+}
+
+// Loading -----------------------------------------------------------------------------------------
+
+bool TPlannMgrC::iCompleteLoad(void*, TPlann* plan) {
+    if (!plan) return true;
+    const auto fetch = [plan](TBasicObjectMgrC* mgr, TBasicClass cls) {
+        if (!mgr) return;
+        TObjectRefList ids;
+        plan->GetObjectsClass(cls, ids);
+        TBasicObjectList objects;
+        mgr->GetObjectListID(ids, objects, true);
+    };
+    fetch(ActivityMgrC, bcPlaza);
+    fetch(WorkerMgrC, bcEmpleado);
+    return true;
+}
+
+TPlann* TPlannMgrC::LoadPlann(int32_t id) {
+    TPlannMgr* model = iModel();
+    TPlann* plan = model ? model->LoadPlann(id) : nullptr;
+    if (plan) {
+        iCompleteLoad(nullptr, plan);
+        RegisterObject(plan);
+    }
+    return plan;
+}
+
+TPlann* TPlannMgrC::LoadPlannReal() {
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    Status("Cargando el plan real");
+    TPlannMgr* model = iModel();
+    TPlann* plan = model ? model->LoadPlanReal(RutinasFecha::StartViewDate) : nullptr;
+    if (plan) {
+        iCompleteLoad(nullptr, plan);
+        RegisterObject(plan);
+    }
+    return plan;
+}
+
+bool TPlannMgrC::ReloadPlann(TPlann* plan) {
+    if (!plan) return false;
+    Status("Actualizando datos del plan");
+    TPlann* loaded = LoadPlann(plan->GetRef());
+    if (!loaded) return false;
+    // The model's own instance is up to date already; copying it onto itself would empty it.
+    if (loaded != plan) plan->CopyFrom(*loaded, true);
+    return true;
+}
+
+// Planning ----------------------------------------------------------------------------------------
+
+bool TPlannMgrC::Planify(TPlann* plan, const TParamsAlgorithm* params) {
+    TPlannMgr* model = iModel();
+    if (!model || !plan || !params) return false;
+    TParamsAlgorithm copy(*params);
+    const bool done = model->Planify(plan, &copy, nullptr);
+    if (done) plan->ResetActivitiesList();
+    return done;
+}
+
+void TPlannMgrC::RestartControlPresence() {
+    if (TPlannMgr* model = iModel()) model->RestartControlPresence();
+}
+
+bool TPlannMgrC::iCallService(TService service, std::string& text) {
+    TPlannMgr* model = iModel();
+    if (!model) return false;
+    const std::string request = text;
+    switch (service) {
+    case svPlanifyObject:
+        return model->PlanifyObject(request, text);
+    case svReplanifyObject:
+        return model->ReplanifyObject(request, text);
+    case svAddIncidence:
+        return model->AddIncidence(request, text);
+    case svAddMovement:
+        return model->AddMovement(request, text);
+    case svDelBoxPlann:
+        return model->DelBoxPlann(request, text);
+    case svDelIncidence:
+        return model->DelIncidence(request, text);
+    case svAssignTask:
+        return model->AssignTask(request, text);
+    case svMoveItems:
+        return model->MoveItems(request, text);
+    }
+    return false;
+}
+
+template <class Apply>
+bool TPlannMgrC::iEdit(TService service, std::string& text, std::string& error, Apply apply) {
+    const bool done = iCallService(service, text);
+    error = PopMessages();
+    if (done) {
+        TSmartParams reply;
+        bool read = false;
+        try {
+            read = reply.ReadObject(text);
+        } catch (const std::exception&) {
+            read = false;
+        }
+        if (read) apply(reply);
+    }
+    return done;
+}
+
+void TPlannMgrC::iHandOver(TPlann* plan) {
+    TPlannMgr* model = iModel();
+    if (!model || !plan || !model->LoadPlann(plan->GetRef())) return;
+    auto* copy = dynamic_cast<TPlann*>(model->Backup(plan->GetRef()));
+    if (copy && copy != plan) copy->CopyFrom(*plan, true);
+}
+
+void TPlannMgrC::iApplyFreeTasks(TPlann* plan, const TSmartParams& reply) {
+    if (!plan) return;
+    plan->ResetFreeTasks();
+    plan->SetFreeTasksStr(ReplyText(reply, "FREETASKS"));
+}
+
+bool TPlannMgrC::iObjectEdit(TService service, TPlann* plan, const TParamsAlgorithm* params, TBasicClass cls,
+                             int32_t id, const std::function<void(TParamsAlgorithm&)>& adjust,
+                             TObjectRefList& modified, std::string& error) {
+    if (!plan || !params) return false;
+    TParamsAlgorithm copy(*params);
+    copy.SetPlann(plan->GetRef());
+    copy.SetObjClass(cls);
+    copy.SetObject1(id);
+    adjust(copy);
+    std::string text;
+    if (!WriteParams(copy, text)) return false;
+    iHandOver(plan);
+    return iEdit(service, text, error, [&](const TSmartParams& reply) {
+        iApplyFreeTasks(plan, reply);
+        iActualizeWorkers(0, plan, modified, "", ReplyText(reply, "OBJECTPLANN"));
+    });
+}
+
+bool TPlannMgrC::PlanifyObject(TPlann* plan, const TParamsAlgorithm* params, TBasicClass cls, int32_t id,
+                               bool add, TObjectRefList& modified, std::string& error) {
+    return iObjectEdit(
+        svPlanifyObject, plan, params, cls, id, [add](TParamsAlgorithm& p) { p.SetOperation(add); }, modified,
+        error);
+}
+
+bool TPlannMgrC::ReplanifyObject(TPlann* plan, const TParamsAlgorithm* params, TBasicClass cls, int32_t id,
+                                 TObjectRefList& modified, std::string& error) {
+    return iObjectEdit(
+        svReplanifyObject, plan, params, cls, id, [](TParamsAlgorithm& p) { p.SetReassignPosts(true); },
+        modified, error);
+}
+
+bool TPlannMgrC::ActualizeReferences(TPlann* plan, const TParamsAlgorithm* params, std::string& error) {
+    TPlannMgr* model = iModel();
+    if (!model || !plan || !params) return false;
+    TParamsAlgorithm copy(*params);
+    copy.SetPlann(plan->GetRef());
+    copy.SetInmediateSave(true);
+    Status("Actualizando referencias del plan");
+    const bool done = model->ActualizeReferences(plan, &copy);
+    error = PopMessages();
+    if (done) plan->ResetActivitiesList();
+    return done;
+}
+
+void TPlannMgrC::iApplyNamedPlann(int32_t employee, const TSmartParams& reply) {
+    std::string objects;
+    TPlann* plan = nullptr;
+    if (reply.GetProperty("ID_PLANN")) {
+        const auto id = static_cast<int32_t>(std::strtol(ReplyText(reply, "ID_PLANN").c_str(), nullptr, 10));
+        plan = dynamic_cast<TPlann*>(iCached(id));
+        if (plan) {
+            iApplyFreeTasks(plan, reply);
+            objects = ReplyText(reply, "OBJECTPLANN");
+        }
+    }
+    TObjectRefList discarded;
+    iActualizeWorkers(employee, plan, discarded, ReplyText(reply, "WORKER"), objects);
+}
+
+bool TPlannMgrC::AddIncidence(int32_t employee, int32_t plan, const TCyclePoint& incidence,
+                              std::string& error) {
+    TParamsAlgorithm params;
+    params.SetPlann(plan);
+    params.SetObject1(employee);
+    params.SetDato1(incidence.WriteToStr());
+    params.SetInmediateSave(true);
+    std::string text;
+    if (!WriteParams(params, text)) return false;
+    return iEdit(svAddIncidence, text, error,
+                 [&](const TSmartParams& reply) { iApplyNamedPlann(employee, reply); });
+}
+
+bool TPlannMgrC::AddMovement(int32_t employee, int32_t plan, const TPlanifyRest& movement,
+                             std::string& error) {
+    TParamsAlgorithm params;
+    params.SetPlann(plan);
+    params.SetObject1(employee);
+    params.SetObject2(movement.GetId());
+    params.SetDato1(movement.WriteToStr());
+    params.SetInmediateSave(true);
+    params.SetReassignPosts(true);
+    std::string text;
+    if (!WriteParams(params, text)) return false;
+    return iEdit(svAddMovement, text, error, [&](const TSmartParams& reply) {
+        iApplyNamedPlann(employee, reply);
+        if (reply.GetProperty("WORKER2")) {
+            TObjectRefList discarded;
+            iActualizeWorkers(movement.GetId(), nullptr, discarded, ReplyText(reply, "WORKER2"), "");
+        }
+    });
+}
+
+bool TPlannMgrC::DelBoxPlann(TPlann* plan, const TItemPlann& item, TObjectRefList& modified,
+                             std::string& error) {
+    if (!plan) return false;
+    std::string itemText;
+    if (!WriteItem(item, itemText)) return false;
+    TSmartParams bag;
+    bag.AddProperty("ID_PLANN", utLong, plan->GetRef());
+    bag.AddProperty("ID_OBJECT", utLong, item.GetWorker());
+    bag.AddProperty("ITEMPLANN", utString, itemText);
+    std::string text;
+    if (!WriteBag(bag, text)) return false;
+    const int32_t employee = item.GetWorker();
+    return iEdit(svDelBoxPlann, text, error, [&](const TSmartParams& reply) {
+        iApplyFreeTasks(plan, reply);
+        iActualizeWorkers(employee, plan, modified, ReplyText(reply, "WORKER"),
+                          ReplyText(reply, "OBJECTPLANN"));
+    });
+}
+
+bool TPlannMgrC::DelIncidence(TPlann* plan, int32_t employee, const TBasicPoint& point,
+                              TObjectRefList& modified, std::string& error) {
+    if (!plan) return false;
+    TSmartParams bag;
+    bag.AddProperty("ID_PLANN", utLong, plan->GetRef());
+    bag.AddProperty("ID_OBJECT", utLong, employee);
+    bag.AddProperty("POINT", utString, point.WriteToStr());
+    std::string text;
+    if (!WriteBag(bag, text)) return false;
+    return iEdit(svDelIncidence, text, error, [&](const TSmartParams& reply) {
+        plan->ResetFreeTasks();
+        std::string objects;
+        if (reply.GetProperty("FREETASKS")) {
+            iApplyFreeTasks(plan, reply);
+            objects = ReplyText(reply, "OBJECTPLANN");
+        }
+        iActualizeWorkers(employee, plan, modified, ReplyText(reply, "WORKER"), objects);
+    });
+}
+
+bool TPlannMgrC::AddTask(TPlann* plan, int32_t employee, const TItemActivity& task, TObjectRefList& modified,
+                         std::string& error) {
+    if (!plan) return false;
+    std::string taskText;
+    TItemActivity::SaveToString(&task, taskText);
+    TSmartParams bag;
+    bag.AddProperty("ID_PLANN", utLong, plan->GetRef());
+    bag.AddProperty("ID_OBJECT", utLong, employee);
+    bag.AddProperty("FREETASK", utString, taskText);
+    std::string text;
+    if (!WriteBag(bag, text)) return false;
+    iHandOver(plan);
+    return iEdit(svAssignTask, text, error, [&](const TSmartParams& reply) {
+        iApplyFreeTasks(plan, reply);
+        iActualizeWorkers(employee, plan, modified, "", ReplyText(reply, "OBJECTPLANN"));
+    });
+}
+
+bool TPlannMgrC::MoveGanttBoxes(TPlann* plan, const TMoveBoxes& move, TObjectRefList& modified,
+                                std::string& error) {
+    if (!plan || !move.SourceResource) return false;
+    auto* moved = dynamic_cast<TItemPlann*>(move.SourceBox);
+    if (!moved) return false;
+    std::string textA, textB;
+    if (!WriteItem(*moved, textA)) return false;
+    if (auto* target = dynamic_cast<TItemPlann*>(move.TargetBox))
+        if (!WriteItem(*target, textB)) return false;
+    TSmartParams bag;
+    bag.AddProperty("ID_PLANN", utLong, plan->GetRef());
+    bag.AddProperty("ID_OBJECT_A", utLong, static_cast<double>(move.SourceResource->m_Id));
+    bag.AddProperty("ID_OBJECT_B", utLong,
+                    move.TargetResource ? static_cast<double>(move.TargetResource->m_Id) : 0.0);
+    bag.AddProperty("ITEMPLANN_A", utString, textA);
+    bag.AddProperty("ITEMPLANN_B", utString, textB);
+    std::string text;
+    if (!WriteBag(bag, text)) return false;
+    iHandOver(plan);
+    return iEdit(svMoveItems, text, error, [&](const TSmartParams& reply) {
+        iActualizeWorkers(0, plan, modified, "", ReplyText(reply, "OBJECTPLANN"));
+    });
+}
+
+bool TPlannMgrC::ExecuteSetPresence(TPlann* plan, const TParamsAlgorithm* params, std::string& error) {
+    if (!plan || !params) return false;
+    TDateTime day = Date();
+    if (!WindowServices.GetDate(day, Translate(" Fecha de confirmación"))) return false;
+    TPlannMgr* model = iModel();
+    if (!model) return false;
+    TParamsAlgorithm copy(*params);
+    copy.SetPlann(plan->GetRef());
+    copy.SetInmediateSave(true);
+    copy.SetToDate(TFecha(day));
+    Status("Actualizando referencias del plan");
+    const bool done = model->ConfirmaPresencia(plan, &copy);
+    error = PopMessages();
+    return done;
+}
+
+// Applying a reply --------------------------------------------------------------------------------
+
+void TPlannMgrC::iActualizeWorkers(int32_t employee, TPlann* plan, TObjectRefList& modified,
+                                   const std::string& employeeText, const std::string& objectsText) {
+    if (employee > 0 && !employeeText.empty()) {
+        // An employee this client no longer holds is passed over; the plan is still applied.
+        if (TWorker* worker = CachedWorker(employee, false)) {
+            {
+                TPreparedUses uses(worker);
+                try {
+                    TXMLStream::ReadObject(employeeText, bcEmpleado, worker);
+                } catch (const std::exception&) {
+                }
+            }
+            iAnnounce(worker, ctObjectChanged, bcEmpleado, employee);
+        }
+    }
+    if (!plan) return;
+    modified.clear();
+    bool changed = false;
+    if (!objectsText.empty()) {
+        TPlanifiedObjectList read;
+        TPlanifiedObject::ReadObjects(objectsText, read);
+        for (TPlanifiedObject* object : read) {
+            std::unique_ptr<TPlanifiedObject> owned(object);
+            const int32_t id = object->GetRef();
+            object->SetClass(bcEmpleado);
+            object->SetPlann(plan->GetRef());
+            plan->AddWorker(id);
+            if (TPlanifiedObject* target = plan->GetWorker(id)) {
+                target->ResetPoints();
+                TBasicPointMgr::TPointList points = object->GetPoints();
+                target->Add(points);
+                object->ClearPoints();
+                changed = true;
+            }
+            modified.push_back(id);
+        }
+    }
+    // A copy of the ids: the callbacks may run code that touches the plan's map.
+    TObjectRefList planned;
+    for (const auto& entry : plan->GetPlanifiedWorkers())
+        planned.push_back(entry.first);
+    for (int32_t id : planned) {
+        if (plan->Contain(bcEmpleado, id)) continue;
+        iAnnounce(plan, ctResourceRemoved, bcPlan, id);
+        plan->DelWorker(id);
+        changed = true;
+    }
+    if (changed) {
+        plan->ResetActivitiesList();
+        iAnnounce(plan, ctObjectChanged, bcPlan, plan->GetRef());
+    }
+}
+
+// Views -------------------------------------------------------------------------------------------
+
+TPlann* TPlannMgrC::iViewPlann(TPlann* plan) {
+    if (!plan) plan = LoadPlannReal();
+    if (!plan) WindowServices.StopMsg(Translate("No existe el plan real"));
+    return plan;
+}
+
+namespace {
+
+TPlannViewMap Filtered(const TPlanifiedObjects& objects, TBasicClass cls) {
+    TPlannViewMap result;
+    for (const auto& [id, object] : objects)
+        if (Visible(cls, id)) result.emplace(id, object);
+    return result;
+}
+
+TPlannViewMap Reported(TPlannViewMap map) {
+    if (map.empty())
+        WindowServices.StopMsg(Translate("No hay datos en el plan real o el filtro no permite mostrarlos"));
+    return map;
+}
+
+} // namespace
+
+TPlannViewMap TPlannMgrC::GetPlanifiedWorkers(TPlann* plan) {
+    plan = iViewPlann(plan);
+    if (!plan) return {};
+    return Reported(Filtered(plan->GetPlanifiedWorkers(), bcEmpleado));
+}
+
+TPlannViewMap TPlannMgrC::GetPlanifiedActivities(TPlann* plan) {
+    plan = iViewPlann(plan);
+    if (!plan) return {};
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    Status("Completando lista de actividades");
+    plan->FillActivitiesList(false);
+    TPlannViewMap result;
+    std::vector<int32_t> posts;
+    plan->GetObjectsClass(bcPlaza, posts);
+    for (int32_t id : posts)
+        if (TPlanifiedObject* object = plan->GetActivity(id); object && Visible(bcPlaza, id))
+            result.emplace(id, object);
+    return Reported(std::move(result));
+}
+
+TPlannViewMap TPlannMgrC::GetFreeActivities(TPlann* plan) {
+    plan = iViewPlann(plan);
+    if (!plan) return {};
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    Status("Completando lista de actividades");
+    plan->UnzipFreeTasks();
+    TPlannViewMap result;
+    std::vector<int32_t> posts;
+    plan->GetObjectsClass(bcPlaza, posts);
+    for (int32_t id : posts) {
+        TBasicPointMgr* tasks = plan->GetFreeTasksMgr(id);
+        if (!tasks || !Visible(bcPlaza, id)) continue;
+        SmartObject post(bcPlaza, id);
+        auto* loaded = post.Load() ? dynamic_cast<TActivity*>(post.GetPointer()) : nullptr;
+        // A post that no longer loads is still listed, by its identifier.
+        if (loaded)
+            Labelled(tasks, id, loaded->GetCode(), loaded->GetProfessionsName());
+        else
+            Labelled(tasks, id, std::to_string(id), "<N/A>");
+        result.emplace(id, tasks);
+    }
+    return Reported(std::move(result));
+}
+
+void TPlannMgrC::ExpandActivities(TPlann* plan) {
+    if (plan) plan->FillActivitiesList(true);
+}
+
+namespace {
+
+TGanttAnalysis::TRow Row(TGanttAnalysis& analysis, const std::string& code, TBasicPointMgr::TPointList points,
+                         const std::string& code2) {
+    TGanttAnalysis::TRow row;
+    row.Id = static_cast<int32_t>(analysis.Rows.size()) + 1;
+    row.Code = code;
+    row.Code2 = code2;
+    row.Points = std::move(points);
+    return row;
+}
+
+void AddRow(TGanttAnalysis& analysis, const std::string& code, TBasicPointMgr::TPointList points,
+            const std::string& code2) {
+    analysis.Rows.push_back(Row(analysis, code, std::move(points), code2));
+}
+
+} // namespace
+
+void TPlannMgrC::ActivityAnalyze(int32_t postId, TPlann* plan, bool withSchedules) {
+    if (!plan || !ActivityMgrC) return;
+    auto* post = dynamic_cast<TActivity*>(ActivityMgrC->GetObjectA(postId, false));
+    if (!post) return;
+    const TFecha from(RutinasFecha::StartViewDate.Date()), to(RutinasFecha::EndViewDate.Date());
+    TGanttAnalysis analysis;
+    analysis.Section = "GanttActivityCovereds";
+    post->Expand(from, to, false);
+    AddRow(analysis, post->GetCode(), post->GetPoints(), GetClassFormat(bcPlaza));
+    plan->FillActivitiesList(false);
+    for (int32_t employee : plan->GetWorkersAct(postId)) {
+        TWorker* worker = CachedWorker(employee, false);
+        if (!worker) continue;
+        if (withSchedules) {
+            worker->Expand(from, to, false);
+            AddRow(analysis, "* " + worker->GetFullName(), worker->GetPoints(), GetClassFormat(bcHorarios));
+        }
+        TBasicPointMgr::TPointList tasks = plan->GetActivityEmp(employee, postId, false);
+        if (!tasks.empty())
+            AddRow(analysis, worker->GetFullName(), tasks, Translate("(horarios planificados)"));
+    }
+    TBasicPointMgr::TPointList free = plan->GetFreeTasks(postId, false);
+    if (!free.empty()) AddRow(analysis, "* " + post->GetCode(), free, Translate("(déficit en plaza)"));
+    analysis.HiddenTypes = {tpFestivo, tpFestivoLaboral, tpIncidencia, tpBajaLaboral, tpVacaciones};
+    analysis.Caption = Translate("Análisis de cobertura");
+    WindowServices.ShowGanttAnalysis(analysis);
+}
+
+void TPlannMgrC::EmployeeAnalyze(int32_t employee, TPlann* plan, bool withPosts) {
+    auto* workers = dynamic_cast<TWorkerMgrC*>(GetMgrC(bcEmpleado));
+    TWorker* worker = workers ? dynamic_cast<TWorker*>(workers->GetObjectA(employee, true)) : nullptr;
+    if (!worker || !plan) return;
+    if (!plan->Contain(bcEmpleado, employee)) {
+        WindowServices.StopMsg(Translate("El empleado NO está planificado"));
+        return;
+    }
+    const TFecha from(RutinasFecha::StartViewDate.Date()), to(RutinasFecha::EndViewDate.Date());
+    TGanttAnalysis analysis;
+    analysis.Section = "GanttHorariosCovereds";
+    worker->Expand(from, to, false);
+    AddRow(analysis, worker->GetFullName(), worker->GetPoints(), Translate("(horario)"));
+    for (int32_t postId : plan->GetActivityEmp(employee)) {
+        TActivity* post = CachedPost(postId, false);
+        if (!post) continue;
+        if (withPosts) {
+            post->Expand(from, to, false);
+            AddRow(analysis, "* " + post->GetCode(), post->GetPoints(), Translate("(tareas)"));
+        }
+        TBasicPointMgr::TPointList tasks = plan->GetActivityEmp(employee, postId, false);
+        if (!tasks.empty()) AddRow(analysis, post->GetCode(), tasks, Translate("(tareas asignadas)"));
+    }
+    TBasicPointMgr::TPointList idle = plan->GetItemsEmp(employee, false, tpLibre);
+    if (!idle.empty())
+        AddRow(analysis, "* " + worker->GetFullName(), idle, Translate("(horarios sin tareas)"));
+    analysis.HiddenTypes = {tpFestivo, tpFestivoLaboral, tpVacaciones};
+    analysis.Caption = Translate("Ocupación de") + " " + worker->GetFullName();
+    WindowServices.ShowGanttAnalysis(analysis);
+}
+
+bool TPlannMgrC::GetIntervalGantt(TWindowRef owner, const std::string& section, bool useViewWindow,
+                                  TFecha& start, TFecha& end) {
+    if (useViewWindow) {
+        start = RutinasFecha::StartViewDate;
+        end = RutinasFecha::EndViewDate;
+        return true;
+    }
+    const TFecha today(Date());
+    start = today;
+    end = TFecha(today.EndOfYear().Date());
+    return WindowServices.GetDateInterval(owner, section, 0, start, end, Translate("Intervalo horarios"));
+}
+
+namespace {
+
+// The expanded objects as rows labelled by `label`; an object the user may not see loses its row.
+template <class T, class Label>
+void AddRows(TGanttMgr* gantt, const TBasicObjectList& objects, TBasicClass cls, Label label) {
+    for (TBasicObject* object : objects) {
+        auto* typed = dynamic_cast<T*>(object);
+        if (!typed) continue;
+        if (Visible(cls, typed->GetRef()))
+            gantt->AddResource(label(typed, typed));
+        else
+            gantt->DelResource(typed->GetRef());
+    }
+}
+
+} // namespace
+
+bool TPlannMgrC::ShowFestives(const std::string& section) {
+    if (!GlobalMgr) return true;
+    try {
+        return std::stoi(GlobalMgr->GetConfigValue(section, "ShowFestives", "1")) != 0;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+void TPlannMgrC::FillGantt(TBasicClass cls, TFecha start, TFecha end, TGanttMgr* gantt) {
+    if (!gantt) return;
+    const bool workers = cls == bcEmpleado;
+    const std::string section = workers ? "GANTT_WORKERS" : "GANTT_ACTIVITIES";
+    const bool showFestives = ShowFestives(section);
+    start = TFecha(start.Date());
+    end = TFecha(end.Date());
+    gantt->ClearList();
+    TTimePointTypes mask;
+    if (cls == bcPlaza && ActivityMgrC) {
+        Status("Cargando lista de actividades");
+        TBasicObjectList posts = ActivityMgrC->ExpandBoxes(start, end, false);
+        Status("Cargando datos del Gantt");
+        AddRows<TActivity>(gantt, posts, bcPlaza, LabelPost);
+        mask.Add(tpTarea);
+    } else if (workers && WorkerMgrC) {
+        Status("Cargando lista de empleados");
+        TBasicObjectList staff = WorkerMgrC->Expand(start, end, showFestives);
+        Status("Cargando datos del Gantt");
+        AddRows<TWorker>(gantt, staff, bcEmpleado, LabelWorker);
+        mask = TTimePointTypes(static_cast<uint32_t>(gantt->GetEnabledPoints()));
+        mask.Remove(tpLibre);
+        mask.Remove(tpTarea);
+    }
+    gantt->SetEnabledPoints(static_cast<int32_t>(mask.Mask()));
+}
+
+void TPlannMgrC::FillGanttActivities(TGanttMgr* gantt, TPlann* plan) {
+    if (!gantt || !plan) return;
+    gantt->ClearList();
+    plan->FillActivitiesList(true);
+    std::vector<int32_t> posts;
+    plan->GetObjectsClass(bcPlaza, posts);
+    for (int32_t id : posts) {
+        TPlanifiedObject* planned = plan->GetActivity(id);
+        if (!planned || !Visible(bcPlaza, id)) continue;
+        if (TActivity* post = CachedPost(id, true)) gantt->AddResource(LabelPost(planned, post));
+    }
+    TTimePointTypes mask;
+    for (TTimePointType type : {tpLibre, tpTarea, tpCobertura, tpCambioPlaza, tpReduccionJornada})
+        mask.Add(type);
+    gantt->SetEnabledPoints(static_cast<int32_t>(mask.Mask()));
+}
+
+void TPlannMgrC::FillGanttWorkers(TGanttMgr* gantt, TPlann* plan) {
+    if (!gantt || !plan) return;
+    gantt->ClearList();
+    for (const auto& [id, planned] : plan->GetPlanifiedWorkers()) {
+        if (!Visible(bcEmpleado, id)) continue;
+        if (TWorker* worker = CachedWorker(id, true)) gantt->AddResource(LabelWorker(planned, worker));
+    }
+}
+
+void TPlannMgrC::RefreshGanttWorkers(TPlann* plan, TGanttMgr* gantt, const TObjectRefList&, bool full) {
+    if (!gantt) return;
+    gantt->BeginUpdate();
+    if (full && plan) {
+        for (int32_t id : gantt->GetResourcesID())
+            if (!plan->Contain(bcEmpleado, id)) gantt->DelResource(id);
+        std::vector<int32_t> included;
+        plan->GetObjectsClass(bcEmpleado, included);
+        for (int32_t id : included) {
+            if (gantt->GetResource(id) || !Visible(bcEmpleado, id)) continue;
+            // An employee the plan includes but has not planned yet gets no row.
+            TPlanifiedObject* planned = plan->GetWorker(id);
+            if (!planned) continue;
+            if (TWorker* worker = CachedWorker(id, true)) gantt->AddResource(LabelWorker(planned, worker));
+        }
+    }
+    gantt->EndUpdate();
+}

@@ -1,0 +1,50 @@
+#include "Employeebaja.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "Employeeheader.h"
+#include "Planifyrest.h"
+#include "Translate.h"
+
+TEmployeeBaja::TEmployeeBaja(QWidget* owner)
+    : TMovementDialog(owner, mkLeave, " Tramitar movimiento de contrato") {
+    TCodeRow row =
+        iAddCodeRow(SecondGrid(), 0, "Empleado cobertura", "edEmployeeCode2", "butSelEmployee2",
+                    "edEmployeeName2", "Indica el código del empleado que realizará la cobertura", mbSecond);
+    edEmployeeCode2 = row.Code;
+    butSelEmployee2 = row.Select;
+    edEmployeeName2 = row.Name;
+    row.SetEnabled(false);
+}
+
+void TEmployeeBaja::iShowSecond() {
+    edEmployeeCode2->setEnabled(m_Form.SecondEnabled);
+    butSelEmployee2->setEnabled(m_Form.SecondEnabled);
+    edEmployeeCode2->setText(QString::fromStdString(m_Form.SecondCode));
+    edEmployeeName2->setText(QString::fromStdString(m_Form.SecondName));
+}
+
+void TEmployeeBaja::butSelEmployee2Click() {
+    iPick(mbSecond);
+}
+
+void TEmployeeBaja::edEmployeeCode2Exit() {
+    iResolve(mbSecond, edEmployeeCode2);
+}
+
+bool TEmployeeBaja::Execute(QWidget* owner, TPlanifyRest& record, int32_t& employee) {
+    auto* dialog = TForm::Create<TEmployeeBaja>(owner);
+    dialog->m_Form.Employee = employee;
+    return iRun(dialog, false, employee, record);
+}
+
+bool TEmployeeBaja::ExecuteCovered(QWidget* owner, TPlanifyRest& record, int32_t& employee,
+                                   int32_t& covering) {
+    // The employee passed in is not used: both employees are chosen in the dialog.
+    auto* dialog = TForm::Create<TEmployeeBaja>(owner);
+    return iRun(dialog, true, employee, record,
+                [&covering](TMovementDialog& done) { covering = done.Form().Second; });
+}

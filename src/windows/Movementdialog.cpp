@@ -1,0 +1,194 @@
+#include "Movementdialog.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Employeeheader.h"
+#include "Frmgetinterval.h"
+#include "Planifyrest.h"
+#include "Rutinasmsg.h"
+#include "Translate.h"
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::string& title)
+    : TBasicForm(owner), m_Form(kind) {
+    SetCaption("");
+    SetBorderStyle(bsDialog);
+    auto* layout = new QVBoxLayout(this);
+    Header = new TEmployeeHeader(this);
+    Header->SetTitle(title);
+    lbTitle = Header->lbTitle;
+    edEmployeeCode = Header->edEmployeeCode;
+    butSelEmployee = Header->butSelEmployee;
+    edEmployeeName = Header->edEmployeeName;
+    edProfesion = Header->edProfesion;
+    edRangoFechas = Header->edRangoFechas;
+    layout->addWidget(Header);
+
+    auto* grid = new QGridLayout;
+    Label1 = new QLabel(Q(Transport::Translate("Desde fecha")), this);
+    Label2 = new QLabel(Q(Transport::Translate("Hasta fecha")), this);
+    edFromDate = new QDateEdit(this);
+    edFromDate->setObjectName("edFromDate");
+    edToDate = new QDateEdit(this);
+    edToDate->setObjectName("edToDate");
+    for (QDateEdit* edit : {edFromDate, edToDate})
+        SetupDateEdit(edit);
+    Label1->setBuddy(edFromDate);
+    Label2->setBuddy(edToDate);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Label2, 0, 1);
+    grid->addWidget(edFromDate, 1, 0);
+    grid->addWidget(edToDate, 1, 1);
+    grid->setColumnStretch(2, 1);
+    layout->addLayout(grid);
+
+    auto* reason = new QGridLayout;
+    TCodeRow row =
+        iAddCodeRow(reason, 0, "Motivo", "edIncidence", "butSelIncidence", "edInicidenceDesc", "", mbReason);
+    edIncidence = row.Code;
+    butSelIncidence = row.Select;
+    edInicidenceDesc = row.Name;
+    reason->setColumnStretch(2, 1);
+    layout->addLayout(reason);
+
+    m_SecondGrid = new QGridLayout;
+    m_SecondGrid->setColumnStretch(2, 1);
+    layout->addLayout(m_SecondGrid);
+    layout->addStretch(1);
+
+    layout->addLayout(iMakeDialogButtons(butAceptar, butCancelar));
+    butAceptar->setObjectName("butAceptar");
+    butAceptar->setText(Q(Transport::Translate("aceptar")));
+    butCancelar->setObjectName("butCancelar");
+    butCancelar->setText(Q(Transport::Translate("cancelar")));
+
+    edFromDate->setDate(ToQDate(m_Form.From.AsDate()));
+    edToDate->setDate(ToQDate(m_Form.To.AsDate()));
+
+    OnClose = [this](QObject* sender, TCloseAction& action) { FormClose(sender, action); };
+    connect(butSelEmployee, &QToolButton::clicked, this,
+            [this] { Guard([this] { butSelEmployeeClick(); }); });
+    connect(edEmployeeCode, &QLineEdit::editingFinished, this,
+            [this] { Guard([this] { edEmployeeCodeExit(); }); });
+    connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
+}
+
+TMovementDialog::~TMovementDialog() {
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->disconnect(this);
+}
+
+void TMovementDialog::InitForm() {
+    TBasicForm::InitForm();
+    iLoadFormConfig();
+}
+
+void TMovementDialog::FormClose(QObject*, TCloseAction& action) {
+    action = caFree;
+}
+
+void TMovementDialog::iReadInputs() {
+    m_Form.From = TFecha(FromQDate(edFromDate->date()));
+    m_Form.To = TFecha(FromQDate(edToDate->date()));
+}
+
+void TMovementDialog::iRefresh() {
+    Header->ShowEmployee(m_Form.EmployeeCode, m_Form.EmployeeName, m_Form.Profession, m_Form.Contract);
+    edIncidence->setText(Q(m_Form.ReasonCode));
+    edInicidenceDesc->setText(Q(m_Form.ReasonDesc));
+    iShowSecond();
+    butAceptar->setEnabled(m_Form.OkEnabled);
+}
+
+void TMovementDialog::ShowData(bool enableSecond) {
+    iReadInputs();
+    m_Form.ShowData(enableSecond);
+    iRefresh();
+}
+
+TCodeRow TMovementDialog::iAddCodeRow(QGridLayout* grid, int row, const std::string& caption,
+                                      const char* code, const char* select, const char* name,
+                                      const std::string& hint, TMovementBox box) {
+    TCodeRow result = AddCodeRow(grid, row, this, caption, code, select, name);
+    if (!hint.empty()) result.Code->setToolTip(Q(Transport::Translate(hint)));
+    QLineEdit* edit = result.Code;
+    connect(result.Select, &QToolButton::clicked, this, [this, box] { Guard([this, box] { iPick(box); }); });
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, box, edit] { Guard([this, box, edit] { iResolve(box, edit); }); });
+    return result;
+}
+
+void TMovementDialog::iPick(TMovementBox box) {
+    iReadInputs();
+    if (m_Form.Pick(box, this)) iRefresh();
+}
+
+void TMovementDialog::iResolve(TMovementBox box, QLineEdit* edit) {
+    iReadInputs();
+    if (m_Form.Resolve(box, edit->text().toStdString())) iRefresh();
+}
+
+void TMovementDialog::butSelEmployeeClick() {
+    iPick(mbEmployee);
+}
+
+void TMovementDialog::butSelIncidenceClick() {
+    iPick(mbReason);
+}
+
+void TMovementDialog::edEmployeeCodeExit() {
+    iResolve(mbEmployee, edEmployeeCode);
+}
+
+void TMovementDialog::edIncidenceExit() {
+    iResolve(mbReason, edIncidence);
+}
+
+void TMovementDialog::butAceptarClick() {
+    SetModalResult(mrOk);
+    iReadInputs();
+    const std::string message = m_Form.Check();
+    if (message.empty()) return;
+    StopMsg(message);
+    SetModalResult(mrNone);
+}
+
+TPlanifyRest TMovementDialog::GetRestriction() {
+    iReadInputs();
+    std::unique_ptr<TPlanifyRest> record = m_Form.GetRestriction();
+    return TPlanifyRest(*record);
+}
+
+bool TMovementDialog::iRun(TMovementDialog* dialog, bool enableSecond, int32_t& employee,
+                           TPlanifyRest& record, const std::function<void(TMovementDialog&)>& onOk) {
+    QPointer<TMovementDialog> guard(dialog);
+    bool ok = false;
+    try {
+        dialog->ShowData(enableSecond);
+        ok = dialog->ShowModal() == mrOk && guard;
+        if (ok) {
+            TPlanifyRest result = dialog->GetRestriction();
+            employee = dialog->m_Form.Employee;
+            TMovementForm::AssignRecord(record, result);
+            if (onOk) onOk(*dialog);
+        }
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (guard) guard->Free();
+    return ok;
+}

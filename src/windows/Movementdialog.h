@@ -1,0 +1,94 @@
+// The family of the staff-movement dialogs: one employee, the days of the movement, its reason
+// (an incidence type) and a second object of each dialog's own, turned into one restriction record.
+// What they hold, show and check lives in TMovementForm; this is its window.
+//
+// Each dialog is run by a class-level entry operation of its class that creates it, refreshes it,
+// shows it modally, copies the employee and the record out when it closed with OK, and destroys
+// it; only OK answers true.
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Employeeheader.h"
+#include "Frmbasic.h"
+#include "Movementform.h"
+
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TEmployeeHeader;
+class TPlanifyRest;
+
+class TMovementDialog : public TBasicForm {
+    Q_OBJECT
+public:
+    TMovementDialog(QWidget* owner, TMovementKind kind, const std::string& title);
+    // Leaving a code box while the window goes must not resolve anything.
+    ~TMovementDialog() override;
+
+    TEmployeeHeader* Header;
+    QLabel* lbTitle;
+    QLineEdit* edEmployeeCode;
+    QToolButton* butSelEmployee;
+    QLineEdit* edEmployeeName;
+    QLineEdit* edProfesion;
+    QLineEdit* edRangoFechas;
+    QLabel* Label1;
+    QDateEdit* edFromDate;
+    QLabel* Label2;
+    QDateEdit* edToDate;
+    QLineEdit* edIncidence;
+    QToolButton* butSelIncidence;
+    QLineEdit* edInicidenceDesc;
+    QPushButton* butAceptar;
+    QPushButton* butCancelar;
+
+    // Refreshes the boxes from the held objects; the flag enables the second object.
+    void ShowData(bool enableSecond);
+    // The record of the movement as the boxes and held values stand.
+    TPlanifyRest GetRestriction();
+    TMovementForm& Form() { return m_Form; }
+
+    // Handlers.
+    void FormClose(QObject* sender, TCloseAction& action);
+    void butSelEmployeeClick();
+    void butSelIncidenceClick();
+    void edEmployeeCodeExit();
+    void edIncidenceExit();
+    void butAceptarClick();
+
+protected:
+    // The grid below the reason where a dialog lays its second object, from row 0.
+    QGridLayout* SecondGrid() const { return m_SecondGrid; }
+    // Copies what the boxes of the dialog's own hold into the form (dates, percentage).
+    virtual void iReadInputs();
+    // Shows the second object's texts and state.
+    virtual void iShowSecond() {}
+    // A code row of the grid from `row` whose button picks, and whose code box resolves when left,
+    // the object of `box`.
+    TCodeRow iAddCodeRow(QGridLayout* grid, int row, const std::string& caption, const char* code,
+                         const char* select, const char* name, const std::string& hint, TMovementBox box);
+    // A picker or a typed code of one box; refreshes the boxes when the held object changed.
+    void iPick(TMovementBox box);
+    void iResolve(TMovementBox box, QLineEdit* edit);
+    // Shows the held texts in every box.
+    void iRefresh();
+    void InitForm() override;
+
+    // Runs the dialog: ShowData with the flag, modal, and on OK the employee and the record out
+    // (and whatever `onOk` copies). Destroys the dialog.
+    static bool iRun(TMovementDialog* dialog, bool enableSecond, int32_t& employee, TPlanifyRest& record,
+                     const std::function<void(TMovementDialog&)>& onOk = nullptr);
+
+    TMovementForm m_Form;
+
+private:
+    QGridLayout* m_SecondGrid;
+};

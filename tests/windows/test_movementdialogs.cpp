@@ -1,0 +1,204 @@
+// The staff-movement dialogs as their user drives them, over the whole model start-up: what they
+// open with, the boxes a typed code fills, a failed check that keeps the dialog open with its
+// values, cancel, and the window services that open each dialog for its movement type.
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "../client/Clientstartupsupport.h"
+#include "Employeeaddschedule.h"
+#include "Employeebaja.h"
+#include "Employeechangepost.h"
+#include "Guitest.h"
+#include "Planifyrest.h"
+#include "Plannwindows.h"
+#include "Schedulereduction.h"
+
+using workertest::Day;
+
+namespace {
+
+std::string Text(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+
+// Types a code into a box and leaves it.
+void Type(QLineEdit* edit, const char* code) {
+    edit->setText(code);
+    emit edit->editingFinished();
+}
+
+class MovementDialogsTest : public clienttest::ClientStartUpTest {
+protected:
+    void SetUp() override {
+        ClientStartUpTest::SetUp();
+        runner.Reset();
+        ViewWindow(Day(2006, 1, 1), Day(2006, 12, 31));
+        IncidenceC->SetDefaultObject(NewIncidenceType("IT", "Incapacidad temporal"));
+        Ana = NamedWorker("E1", "Ana");
+        Luis = NamedWorker("E2", "Luis");
+    }
+    void TearDown() override {
+        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
+        runner.Reset();
+        WindowServices.Clear();
+        ClientStartUpTest::TearDown();
+    }
+    TScriptedRunner& runner = Runner();
+    TWorker* Ana = nullptr;
+    TWorker* Luis = nullptr;
+};
+
+TEST_F(MovementDialogsTest, LeaveOpensWithTheEmployeeAndReturnsItsRecord) {
+    runner.Form([&](TForm& form) {
+        auto& d = static_cast<TEmployeeBaja&>(form);
+        EXPECT_EQ(d.Caption(), "");
+        EXPECT_EQ(d.lbTitle->text().toStdString(), " Tramitar movimiento de contrato");
+        EXPECT_EQ(Text(d.edEmployeeCode), "E1");
+        EXPECT_EQ(Text(d.edEmployeeName), "Ana");
+        EXPECT_EQ(Text(d.edRangoFechas), "01/01/2006 - 31/12/2006");
+        EXPECT_EQ(Text(d.edIncidence), "IT");
+        EXPECT_EQ(Text(d.edInicidenceDesc), "Incapacidad temporal");
+        EXPECT_FALSE(d.edEmployeeCode2->isEnabled());
+        EXPECT_FALSE(d.butSelEmployee2->isEnabled());
+        EXPECT_TRUE(d.edEmployeeName->isReadOnly());
+        EXPECT_EQ(d.edEmployeeName->focusPolicy(), Qt::ClickFocus);
+        EXPECT_EQ(d.edFromDate->date(), QDate(2006, 3, 15));
+        EXPECT_EQ(d.edToDate->date(), QDate(2006, 3, 19));
+        ASSERT_TRUE(d.butAceptar->isEnabled());
+        d.edFromDate->setDate(QDate(2006, 3, 8));
+        d.edToDate->setDate(QDate(2006, 3, 8));
+        d.butAceptar->click();
+    });
+    TPlanifyRest record;
+    int32_t employee = Ana->GetRef();
+    ASSERT_TRUE(TEmployeeBaja::Execute(nullptr, record, employee));
+    EXPECT_EQ(employee, Ana->GetRef());
+    EXPECT_EQ(record.GetType(), tpBajaLaboral);
+    EXPECT_EQ(record.GetRestType(), rtBaja);
+    EXPECT_EQ(record.GetId(), TPlanifyRest::NoCover);
+    EXPECT_EQ(record.GetInitWorkRest(), Day(2006, 3, 8));
+    EXPECT_EQ(record.GetEndWork(), Day(2006, 3, 8));
+    EXPECT_EQ(record.GetDuration().Value(), 0);
+    EXPECT_EQ(record.GetDescription(), "IT - Incapacidad temporal");
+    EXPECT_TRUE(record.GetFixedSchedule());
+}
+
+TEST_F(MovementDialogsTest, AFailedCheckKeepsTheDialogOpenWithItsValues) {
+    runner.Form([&](TForm& form) {
+        auto& d = static_cast<TEmployeeBaja&>(form);
+        // Opened with no employee, whatever the caller passed; the cover box is enabled.
+        EXPECT_EQ(Text(d.edEmployeeCode), "");
+        EXPECT_FALSE(d.butAceptar->isEnabled());
+        EXPECT_TRUE(d.edEmployeeCode2->isEnabled());
+        Type(d.edEmployeeCode, "E1");
+        Type(d.edEmployeeCode2, "E1");
+        EXPECT_EQ(Text(d.edEmployeeName2), "Ana");
+        ASSERT_TRUE(d.butAceptar->isEnabled());
+        d.butAceptar->click();
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        EXPECT_EQ(Text(d.edEmployeeCode2), "E1");
+        // A code that matches nobody stays typed and changes nothing.
+        Type(d.edEmployeeCode2, "NADIE");
+        EXPECT_EQ(Text(d.edEmployeeCode2), "NADIE");
+        EXPECT_EQ(d.Form().Second, Ana->GetRef());
+        Type(d.edEmployeeCode2, "E2");
+        d.butAceptar->click();
+    });
+    runner.Box(IDOK);
+    TPlanifyRest record;
+    int32_t employee = Luis->GetRef(), covering = 0;
+    ASSERT_TRUE(TEmployeeBaja::ExecuteCovered(nullptr, record, employee, covering));
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "El empleado que realizará la cobertura debe ser diferente");
+    EXPECT_EQ(employee, Ana->GetRef());
+    EXPECT_EQ(covering, Luis->GetRef());
+    EXPECT_EQ(record.GetType(), tpCobertura);
+    EXPECT_EQ(record.GetId(), Luis->GetRef());
+}
+
+TEST_F(MovementDialogsTest, CancelAndTheOtherDialogs) {
+    // Cancel leaves the record and the employee as they were.
+    runner.Form([](TForm& form) { static_cast<TScheduleReduction&>(form).butCancelar->click(); });
+    TPlanifyRest record;
+    record.SetDescription("intacto");
+    int32_t employee = Ana->GetRef();
+    EXPECT_FALSE(TScheduleReduction::Execute(nullptr, employee, record));
+    EXPECT_EQ(record.GetDescription(), "intacto");
+    EXPECT_EQ(employee, Ana->GetRef());
+
+    // A percentage of 100 leaves OK off once shown, but OK accepts it.
+    runner.Form([](TForm& form) {
+        auto& d = static_cast<TScheduleReduction&>(form);
+        EXPECT_EQ(Text(d.edPercent), "75");
+        d.edPercent->setText("100");
+        Type(d.edIncidence, "IT");
+        EXPECT_FALSE(d.butAceptar->isEnabled());
+        d.edPercent->setText("75");
+        Type(d.edIncidence, "IT");
+        ASSERT_TRUE(d.butAceptar->isEnabled());
+        d.edPercent->setText("100"); // the box has no handler: OK stays on
+        d.butAceptar->click();
+    });
+    ASSERT_TRUE(TScheduleReduction::Execute(nullptr, employee, record));
+    EXPECT_EQ(record.GetDaysWork(), 100);
+    EXPECT_EQ(record.GetRestType(), rtReduccion);
+
+    // Opened from the plan editor (employee 0): empty boxes, OK off until an employee is typed.
+    TActivity* post = NewPost("P1");
+    runner.Form([&](TForm& form) {
+        auto& d = static_cast<TEmployeeChangePost&>(form);
+        EXPECT_EQ(Text(d.edEmployeeCode), "");
+        EXPECT_TRUE(d.edPostCode->isEnabled());
+        Type(d.edPostCode, "P1");
+        EXPECT_FALSE(d.butAceptar->isEnabled());
+        Type(d.edEmployeeCode, "E2");
+        EXPECT_TRUE(d.butAceptar->isEnabled());
+        d.edToDate->setDate(QDate(2006, 3, 1));
+        d.butAceptar->click();
+        d.edToDate->setDate(QDate(2006, 3, 31));
+        d.butAceptar->click();
+    });
+    runner.Box(IDOK);
+    employee = 0;
+    ASSERT_TRUE(TEmployeeChangePost::Execute(nullptr, employee, record));
+    EXPECT_EQ(runner.Boxes().back().Text, "Las fechas de aplicación del cambio son incorrectas");
+    EXPECT_EQ(employee, Luis->GetRef());
+    EXPECT_EQ(record.GetActivity(), post->GetRef());
+    EXPECT_EQ(record.GetRestType(), rtCambioPlaza);
+}
+
+TEST_F(MovementDialogsTest, WindowServicesOpenTheDialogOfEachMovementType) {
+    InstallPlannWindows();
+    const std::vector<std::pair<TTimePointType, std::string>> cases = {
+        {tpBajaLaboral, "TEmployeeBaja"},
+        {tpCobertura, "TEmployeeBaja"},
+        {tpVacaciones, "TEmployeeBaja"},
+        {tpCambioPlaza, "TEmployeeChangePost"},
+        {tpReduccionJornada, "TScheduleReduction"},
+        {tpAumentoJornada, "TEmployeeAddSchedule"},
+    };
+    for (const auto& [type, name] : cases) {
+        bool covered = false;
+        runner.Form([&covered](TForm& form) {
+            if (auto* leave = dynamic_cast<TEmployeeBaja*>(&form))
+                covered = leave->edEmployeeCode2->isEnabled();
+        });
+        TPlanifyRest record;
+        int32_t employee = Ana->GetRef();
+        EXPECT_FALSE(WindowServices.MovementDialog(nullptr, type, employee, record));
+        EXPECT_EQ(runner.Forms().back(), name);
+        EXPECT_EQ(covered, type == tpCobertura);
+    }
+    TPlanifyRest record;
+    int32_t employee = 0;
+    const size_t forms = runner.Forms().size();
+    EXPECT_FALSE(WindowServices.MovementDialog(nullptr, tpTarea, employee, record));
+    EXPECT_EQ(runner.Forms().size(), forms);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// The plan windows of the window services: the Gantt analysis window keeps its rows in the order
+// given and leaves out the point types it hides; the day and interval dialogs answer for the
+// client plan manager.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <QToolButton>
+
+#include "Basicbox.h"
+#include "Frmganttviewer.h"
+#include "Ganttmgr.h"
+#include "Guitest.h"
+#include "Menus.h"
+#include "Plannwindows.h"
+#include "Windowservices.h"
+
+namespace {
+
+class PlannWindowsTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        InstallPlannWindows();
+    }
+    void TearDown() override {
+        WindowServices.Clear();
+        GuiTest::TearDown();
+    }
+};
+
+TEST_F(PlannWindowsTest, AnalysisWindowKeepsItsRowsInOrderAndHidesItsTypes) {
+    std::vector<std::unique_ptr<TBasicBox>> boxes;
+    const auto one = [&boxes](short type) {
+        auto box = std::make_unique<TBasicBox>();
+        box->SetInicio(TFecha(EncodeDateTime(2006, 3, 13, 8, 0, 0, 0)));
+        box->SetDuration(TDuration(3600));
+        box->SetType(type);
+        boxes.push_back(std::move(box));
+        return TBasicPointMgr::TPointList{boxes.back().get()};
+    };
+    TGanttAnalysis analysis;
+    analysis.Section = "GanttHorariosCovereds";
+    analysis.Caption = "Ocupación de Ana";
+    analysis.HiddenTypes = {tpFestivo, tpFestivoLaboral, tpVacaciones};
+    analysis.Rows = {{1, "Zeta", "(horario)", one(tpHorario)},
+                     {2, "* Alfa", "(tareas)", one(tpTarea)},
+                     {3, "Alfa", "(tareas asignadas)", one(tpTarea)}};
+    bool shown = false;
+    runner.Form([&](TForm& form) {
+        auto& viewer = dynamic_cast<TGanttViewer&>(form);
+        shown = true;
+        EXPECT_EQ(viewer.Caption(), "Ocupación de Ana");
+        EXPECT_FALSE(viewer.tbOrder->isEnabled());
+        EXPECT_FALSE(viewer.miOrdenacion->Enabled);
+        TGanttMgr* gantt = viewer.GetGanttMgr();
+        EXPECT_EQ(gantt->GetSection(), "GanttHorariosCovereds");
+        ASSERT_EQ(gantt->Count(), 3u);
+        for (unsigned row = 0; row < 3; ++row) {
+            EXPECT_EQ(gantt->LinkResource(row)->m_Id, row + 1);
+            EXPECT_EQ(gantt->LinkResource(row)->m_Code2, analysis.Rows[row].Code2);
+        }
+        const TTimePointTypes mask(static_cast<uint32_t>(gantt->GetEnabledPoints()));
+        for (TTimePointType hidden : analysis.HiddenTypes)
+            EXPECT_FALSE(mask.Contains(hidden)) << int(hidden);
+        EXPECT_TRUE(mask.Contains(tpIncidencia));
+    });
+    WindowServices.ShowGanttAnalysis(analysis);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(PlannWindowsTest, DayAndIntervalDialogsAnswerThePlanManager) {
+    runner.Form([](TForm& form) { form.SetModalResult(mrCancel); });
+    TDateTime day = EncodeDate(2006, 3, 15);
+    EXPECT_FALSE(WindowServices.GetDate(day, " Fecha de confirmación"));
+    EXPECT_EQ(runner.Forms().back(), "TSelDateTime");
+    runner.Form([](TForm& form) { form.SetModalResult(mrCancel); });
+    TFecha start(EncodeDate(2006, 3, 15)), end(EncodeDate(2006, 12, 31));
+    EXPECT_FALSE(
+        WindowServices.GetDateInterval(nullptr, "GANTT_WORKERS", 0, start, end, "Intervalo horarios"));
+    EXPECT_EQ(runner.Forms().back(), "TGetInterval");
+}
+
+} // namespace
