@@ -133,6 +133,18 @@ bool TWindowServices::HelpContext(int context) const {
     return OnHelpContext ? OnHelpContext(context) : false;
 }
 
+void TWindowServices::Import(TWindowRef owner, TBasicClass cls, TBasicSubclass subclass) const {
+    if (OnImport) OnImport(owner, cls, subclass);
+}
+
+void TWindowServices::PresenceList(TWindowRef owner) const {
+    if (OnPresenceList) OnPresenceList(owner);
+}
+
+void TWindowServices::DelayList(TWindowRef owner, TAddDelayHandler handler) const {
+    if (OnDelayList) OnDelayList(owner, std::move(handler));
+}
+
 void TWindowServices::Clear() {
     *this = TWindowServices();
 }

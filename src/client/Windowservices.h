@@ -141,6 +141,12 @@ public:
     // The application's help: a command with its data, or a context.
     std::function<bool(int command, int data)> OnHelpCommand;
     std::function<bool(int context)> OnHelpContext;
+    // The import window of a class (modal), and the modal lists of presence marks and of delays
+    // (the latter's new-record command calls the handler with the employee, none, and the sender).
+    std::function<void(TWindowRef owner, TBasicClass cls, TBasicSubclass subclass)> OnImport;
+    std::function<void(TWindowRef owner)> OnPresenceList;
+    using TAddDelayHandler = std::function<bool(TBasicObject* employee, void* sender)>;
+    std::function<void(TWindowRef owner, TAddDelayHandler handler)> OnDelayList;
 
     // The callers: each answers as a cancel when its slot is empty.
     TWindowRef MakeEditor(const TEditorSpec& spec) const;
@@ -178,6 +184,9 @@ public:
     bool MovementDialog(TWindowRef owner, TTimePointType type, int32_t& employee, TPlanifyRest& record) const;
     bool HelpCommand(int command, int data) const;
     bool HelpContext(int context) const;
+    void Import(TWindowRef owner, TBasicClass cls, TBasicSubclass subclass) const;
+    void PresenceList(TWindowRef owner) const;
+    void DelayList(TWindowRef owner, TAddDelayHandler handler) const;
 
     // Empties every slot.
     void Clear();

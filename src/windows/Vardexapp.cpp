@@ -22,6 +22,7 @@
 #include "Plannwindows.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
+#include "Timportbrowser.h"
 #include "Tobjectsbrowser.h"
 #include "Translate.h"
 #include "Windowservices.h"
@@ -41,6 +42,7 @@ void InstallWindowServices() {
     InstallBrowsers();
     InstallEditorServices();
     InstallCalendarViews();
+    InstallImportWindows();
     InstallEmployeeWindows();
 }
 
