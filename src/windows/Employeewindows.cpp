@@ -1,7 +1,9 @@
 #include "Employeewindows.h"
 
+#include "Fcalendar.h"
 #include "Frmbasiceditor.h"
 #include "Tplanifyrestview.h"
+#include "Tworkersbrowser.h"
 #include "Windowservices.h"
 
 TPlanifyRestView* ShowRestrictionView(const TRestrictionViewSpec& spec) {
@@ -15,9 +17,21 @@ TPlanifyRestView* ShowRestrictionView(const TRestrictionViewSpec& spec) {
     view->SetOnChange(spec.OnChange);
     view->SetInterval(spec.From, spec.To);
     view->LoadRestrictions(spec.Editable, spec.Worker, spec.Property);
+    // In an employees browser's side viewer, the employee calendar adds, deletes and shows
+    // incidences through the browser.
+    TWorkersBrowser* browser = nullptr;
+    for (QObject* owner = editor->parent(); owner && !browser; owner = owner->parent())
+        browser = qobject_cast<TWorkersBrowser*>(owner);
+    TCalendarView* calendar =
+        editor->TopPanel ? editor->TopPanel->findChild<TCalendarView*>() : nullptr;
+    if (browser && calendar && calendar->Manager())
+        calendar->Manager()->SetExternEvents(&TWorkersBrowser::evAddIncidenceExtern,
+                                             &TWorkersBrowser::evDelIncidenceExtern,
+                                             [browser](TBasicPoint* cycle) { browser->evShowIncidence(cycle); });
     return view;
 }
 
 void InstallEmployeeWindows() {
+    InstallWorkersBrowser();
     WindowServices.OnShowRestrictions = [](const TRestrictionViewSpec& spec) { ShowRestrictionView(spec); };
 }

@@ -1,5 +1,5 @@
-// The employee windows' entries in the window services: the restriction sets view of an
-// employee editor.
+// The employee windows' entries in the window services: the employees browser and the
+// restriction sets view of an employee editor.
 #pragma once
 
 class QWidget;

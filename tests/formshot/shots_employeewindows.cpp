@@ -8,7 +8,10 @@
 #include "Plann.h"
 #include "Planifyrest.h"
 #include "Taddretraso.h"
+#include "Comctrls.h"
 #include "Tplanifyrestview.h"
+#include "Ttaskscounter.h"
+#include "Tworkerviewer.h"
 #include "Tyearcounter.h"
 #include "Worker.h"
 
@@ -61,6 +64,33 @@ TFormShotRegistrar shotRestrictions("tplanifyrestview", [] {
     view->Grid->SetRow(2);
     view->Grid->SetCol(2);
     return GrabWindow(&panel);
+});
+
+// The four pages of the task counter window, each as its user opens it.
+QImage TasksCounterPage(int page) {
+    auto* w = TForm::Create<TTasksCounter>(nullptr);
+    w->SetCaption("E0042 - María Fernández López (Enfermera)");
+    w->Fill(0, nullptr);
+    w->PageControl->setCurrentIndex(page);
+    QImage image = GrabWindow(w);
+    w->Free();
+    return image;
+}
+TFormShotRegistrar shotTasks0("ttaskscounter_planificado", [] { return TasksCounterPage(0); });
+TFormShotRegistrar shotTasks1("ttaskscounter_asignado", [] { return TasksCounterPage(1); });
+TFormShotRegistrar shotTasks2("ttaskscounter_contadores", [] { return TasksCounterPage(2); });
+TFormShotRegistrar shotTasks3("ttaskscounter_anuales", [] { return TasksCounterPage(3); });
+
+TFormShotRegistrar shotViewer("tworkerviewer", [] {
+    static TWorker worker;
+    QWidget panel;
+    panel.resize(760, 360);
+    TWorkerViewer* viewer = TWorkerViewer::CreateWorkerViewer(&panel, &worker);
+    viewer->setVisible(true);
+    panel.show();
+    QImage image = GrabWindow(&panel);
+    viewer->SetObject(nullptr);
+    return image;
 });
 
 } // namespace
