@@ -16,6 +16,7 @@ TTasksCounter::TTasksCounter(QWidget* owner) : TBasicForm(owner) {
     PageControl = new TPageControl(this);
     PageControl->setObjectName("PageControl");
     PageControl->setDocumentMode(true);
+    PageControl->setTabsClosable(false);
     auto page = [this](const char* name, const char* caption) {
         auto* sheet = new QWidget(PageControl);
         sheet->setObjectName(name);
