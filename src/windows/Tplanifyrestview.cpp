@@ -300,12 +300,12 @@ void TPlanifyRestView::evOnEditKeyDown(int key) {
         Placing(m_Placing, [this] { m_Edit->hide(); });
         break;
     case Qt::Key_Up:
-        Placing(m_Placing, [this] { m_Edit->hide(); });
-        if (row > 1) Grid->SetRow(row - 1);
-        break;
     case Qt::Key_Down:
+        // Leaving the box keeps what it holds, as leaving it with the mouse does.
+        evOnControlExit(m_Edit);
         Placing(m_Placing, [this] { m_Edit->hide(); });
-        if (!last) Grid->SetRow(row + 1);
+        if (key == Qt::Key_Up && row > 1) Grid->SetRow(row - 1);
+        if (key == Qt::Key_Down && !last) Grid->SetRow(row + 1);
         break;
     default:
         return;

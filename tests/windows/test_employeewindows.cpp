@@ -11,7 +11,10 @@
 #include <QToolButton>
 
 #include "../client/Clientstartupsupport.h"
+#include "Employeewindows.h"
+#include "Frmbasiceditor.h"
 #include "Frmedittime.h"
+#include "Windowservices.h"
 #include "Grids.h"
 #include "Guitest.h"
 #include "Menus.h"
@@ -258,12 +261,20 @@ TEST_F(RestrictionViewTest, EditorsOpenOnTheirCellsAndCommitOnce) {
     EXPECT_EQ(view->Grid->Cells(ColumnOf(view, "DESCRIPTION"), 1), "Turno de mañana");
     EXPECT_EQ(senders.size(), 2u);
     EXPECT_EQ(senders.back(), view->m_Edit);
+    // Up leaves the box keeping its text.
+    view->Grid->SetCol(ColumnOf(view, "RESTTYPE"));
+    view->Grid->SetCol(ColumnOf(view, "DESCRIPTION"));
+    view->m_Edit->setText("Turno de tarde");
+    view->evOnEditKeyDown(Qt::Key_Up);
+    EXPECT_FALSE(view->m_Edit->isVisible());
+    EXPECT_EQ(view->Grid->Cells(ColumnOf(view, "DESCRIPTION"), 1), "Turno de tarde");
+    EXPECT_EQ(senders.size(), 3u);
 
     // The days never open an editor, nor does Delete reset them; Delete resets the description.
     view->Grid->SetCol(ColumnOf(view, "DAYSWORK"));
     EXPECT_FALSE(view->m_Edit->isVisible());
     view->GridKeyDown(Qt::Key_Delete);
-    EXPECT_EQ(senders.size(), 2u);
+    EXPECT_EQ(senders.size(), 3u);
     view->Grid->SetCol(ColumnOf(view, "DESCRIPTION"));
     view->evOnEditKeyDown(Qt::Key_Escape);
     view->GridKeyDown(Qt::Key_Delete);
@@ -288,6 +299,34 @@ TEST_F(RestrictionViewTest, ANonEditableViewShowsHintsOnly) {
               TAutomaticObject::GetProperty(bcRestriccion, "INITWORKREST")->m_Description);
     view->GridKeyDown(Qt::Key_Delete);
     EXPECT_TRUE(senders.empty());
+}
+
+TEST_F(RestrictionViewTest, TheEditorsBottomPanelHoldsOneViewReboundForEachEmployee) {
+    TWorker* first = NewWorker("E1");
+    TWorker* second = NewWorker("E2");
+    auto* editor = TForm::Create<TBasicEditor>(nullptr);
+    QWidget* page = new QWidget(editor);
+    TRestrictionViewSpec spec;
+    spec.Parent = page;
+    spec.Worker = first;
+    spec.Property = TAutomaticObject::GetProperty(bcEmpleado, "RESTRICTIONS");
+    spec.Editable = true;
+    TPlanifyRestView* view = ShowRestrictionView(spec);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget(), editor->bottomPanel);
+    EXPECT_EQ(view->List().Count(), 1);
+    EXPECT_TRUE(view->mi_Add->Enabled);
+    spec.Worker = second;
+    spec.Editable = false;
+    EXPECT_EQ(ShowRestrictionView(spec), view);
+    EXPECT_FALSE(view->mi_Add->Enabled);
+    spec.Worker = nullptr;
+    EXPECT_EQ(ShowRestrictionView(spec), nullptr);
+    QWidget stray;
+    spec.Worker = first;
+    spec.Parent = &stray;
+    EXPECT_EQ(ShowRestrictionView(spec), nullptr) << "no editor holds the parent";
+    editor->Free();
 }
 
 } // namespace
