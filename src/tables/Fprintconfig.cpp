@@ -196,7 +196,8 @@ QToolButton* TPrintConfig::iBoton(const char* nombre, const char* hint, const ch
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setProperty("Tag", tag);
-    b->setMinimumWidth(24);
+    // A button never gets narrower than its caption.
+    b->setMinimumWidth(std::max(24, b->sizeHint().width()));
     return b;
 }
 

@@ -59,55 +59,65 @@ TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table)
     SetCaption("Configuración de la impresión");
     SetBorderStyle(bsDialog);
     SetPosition(poOwnerFormCenter);
-    setFixedSize(358, 277);
     QFont arial("Arial");
     arial.setPointSize(8);
     setFont(arial);
 
-    auto caja = [this](const char* nombre, const char* texto, int y) {
+    // Laid out: the check boxes on the left, margins and buttons on the right, the three radio
+    // groups below across the whole width; the dialog takes the size its controls need.
+    auto* todo = new QGridLayout(this);
+    todo->setContentsMargins(10, 8, 10, 8);
+    todo->setHorizontalSpacing(10);
+    todo->setVerticalSpacing(2);
+    todo->setSizeConstraint(QLayout::SetFixedSize);
+    auto caja = [this, todo](const char* nombre, const char* texto, int fila) {
         auto* c = new QCheckBox(QString::fromUtf8(texto), this);
         c->setObjectName(nombre);
-        c->setGeometry(10, y, 190, 20);
+        todo->addWidget(c, fila, 0);
         return c;
     };
-    CB_Titulo = caja("CB_Titulo", "Imprimir título", 8);
-    CB_PiePagina = caja("CB_PiePagina", "Imprimir pie de página", 28);
-    CB_Numeracion = caja("CB_Numeracion", "Imprimir número de página", 48);
-    CB_Verticales = caja("CB_Verticales", "Imprimir líneas verticales", 68);
-    CB_Horizontales = caja("CB_Horizontales", "Imprimir líneas horizontales", 88);
+    CB_Titulo = caja("CB_Titulo", "Imprimir título", 0);
+    CB_PiePagina = caja("CB_PiePagina", "Imprimir pie de página", 1);
+    CB_Numeracion = caja("CB_Numeracion", "Imprimir número de página", 2);
+    CB_Verticales = caja("CB_Verticales", "Imprimir líneas verticales", 3);
+    CB_Horizontales = caja("CB_Horizontales", "Imprimir líneas horizontales", 4);
 
-    RG_Orientacion = new TRadioGroup(this, "Orientación de la impresión", {"Vertical", "Horizontal"}, 2);
-    RG_Orientacion->setObjectName("RG_Orientacion");
-    RG_Orientacion->setGeometry(10, 114, 338, 44);
-    RG_Alignment = new TRadioGroup(this, "Ubicación del texto", {"Izquierda", "Derecha", "Centro"}, 3);
-    RG_Alignment->setObjectName("RG_Alignment");
-    RG_Alignment->setGeometry(10, 160, 338, 44);
-    RG_Columnas = new TRadioGroup(this, "Ubicación de columnas sobrantes",
-                                  {"entre cada página", "al final de las filas", "no ubicar"}, 2);
-    RG_Columnas->setObjectName("RG_Columnas");
-    RG_Columnas->setGeometry(10, 206, 338, 62);
-    RG_Columnas->setEnabled(false);
-
-    auto margen = [this](const char* nombreLabel, const char* texto, const char* nombre, int y, QLabel*& label) {
+    auto* derecha = new QGridLayout;
+    derecha->setVerticalSpacing(4);
+    todo->addLayout(derecha, 0, 1, 5, 1, Qt::AlignTop);
+    auto margen = [this, derecha](const char* nombreLabel, const char* texto, const char* nombre, int fila,
+                                  QLabel*& label) {
         label = new QLabel(QString::fromUtf8(texto), this);
         label->setObjectName(nombreLabel);
-        label->setGeometry(200, y, 98, 20);
+        derecha->addWidget(label, fila, 0);
         auto* ud = new QSpinBox(this);
         ud->setObjectName(nombre);
         ud->setRange(1, 100);
-        ud->setGeometry(298, y, 50, 22);
+        derecha->addWidget(ud, fila, 1);
         return ud;
     };
-    UD_Vertical = margen("LBL_MargenV", "Márgen vertical", "UD_Vertical", 8, LBL_MargenV);
-    UD_Horizontal = margen("LBL_MargenH", "Márgen horiz.", "UD_Horizontal", 34, LBL_MargenH);
-
+    UD_Vertical = margen("LBL_MargenV", "Márgen vertical", "UD_Vertical", 0, LBL_MargenV);
+    UD_Horizontal = margen("LBL_MargenH", "Márgen horiz.", "UD_Horizontal", 1, LBL_MargenH);
     But_Grabar = new QPushButton("&Grabar", this);
     But_Grabar->setObjectName("But_Grabar");
-    But_Grabar->setGeometry(200, 64, 148, 24);
     But_Grabar->setDefault(true);
+    derecha->addWidget(But_Grabar, 2, 0, 1, 2);
     But_Cancelar = new QPushButton("&Cerrar", this);
     But_Cancelar->setObjectName("But_Cancelar");
-    But_Cancelar->setGeometry(200, 90, 148, 24);
+    derecha->addWidget(But_Cancelar, 3, 0, 1, 2);
+
+    RG_Orientacion = new TRadioGroup(this, "Orientación de la impresión", {"Vertical", "Horizontal"}, 2);
+    RG_Orientacion->setObjectName("RG_Orientacion");
+    RG_Alignment = new TRadioGroup(this, "Ubicación del texto", {"Izquierda", "Derecha", "Centro"}, 3);
+    RG_Alignment->setObjectName("RG_Alignment");
+    RG_Columnas = new TRadioGroup(this, "Ubicación de columnas sobrantes",
+                                  {"entre cada página", "al final de las filas", "no ubicar"}, 2);
+    RG_Columnas->setObjectName("RG_Columnas");
+    RG_Columnas->setEnabled(false);
+    todo->setRowMinimumHeight(5, 6);
+    todo->addWidget(RG_Orientacion, 6, 0, 1, 2);
+    todo->addWidget(RG_Alignment, 7, 0, 1, 2);
+    todo->addWidget(RG_Columnas, 8, 0, 1, 2);
     SetDefaultButton(But_Grabar);
     SetCancelButton(But_Cancelar);
     connect(But_Grabar, &QPushButton::clicked, this, [this] {

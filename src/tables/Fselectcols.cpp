@@ -43,10 +43,10 @@ TSelectCols::TSelectCols(QWidget* owner, TGridTable* table) : TForm(owner), m_Ta
     CLB_ColumnasY->setGeometry(139, 22, 115, 151);
     But_Aceptar = new QPushButton("&Aceptar", this);
     But_Aceptar->setObjectName("But_Aceptar");
-    But_Aceptar->setGeometry(94, 179, 78, 24);
+    But_Aceptar->setGeometry(90, 179, 80, 24);
     But_Cancelar = new QPushButton("&Cancelar", this);
     But_Cancelar->setObjectName("But_Cancelar");
-    But_Cancelar->setGeometry(176, 179, 78, 24);
+    But_Cancelar->setGeometry(174, 179, 80, 24);
     SetCancelButton(But_Cancelar);
     connect(But_Aceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(But_Cancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });

@@ -42,7 +42,8 @@ public:
 
     void BeginDoc() override {
         if (m_Printing) throw EPrinter("Ya hay una impresión en curso");
-        QPrinterInfo device = QPrinterInfo::defaultPrinter();
+        QPrinterInfo device = QPrinterInfo::printerInfo(ToQ(PrinterName()));
+        if (device.isNull()) device = QPrinterInfo::defaultPrinter();
         if (device.isNull()) {
             m_Printer.setOutputFormat(QPrinter::PdfFormat);
             m_Printer.setOutputFileName(ToQ(PdfPathForTitle(Title)));
@@ -103,6 +104,21 @@ TPrinter* Printer() {
         qAddPostRoutine([] { PrinterSlot().reset(); });
     }
     return slot.get();
+}
+
+namespace {
+std::string& ChosenPrinter() {
+    static std::string name;
+    return name;
+}
+} // namespace
+
+void SetPrinterName(const std::string& name) {
+    ChosenPrinter() = name;
+}
+
+std::string PrinterName() {
+    return ChosenPrinter();
 }
 
 void SetPrinter(std::unique_ptr<TPrinter> printer) {

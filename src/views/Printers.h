@@ -53,6 +53,11 @@ protected:
 TPrinter* Printer();
 void SetPrinter(std::unique_ptr<TPrinter> printer);
 
+// The printer the default one prints on, by name; empty (the start): the system's default
+// printer. A name no printer answers to prints as the default does.
+void SetPrinterName(const std::string& name);
+std::string PrinterName();
+
 // The PDF file a job of this title goes to when there is no printer: the title with every
 // character that cannot stand in a file name replaced, in the working folder.
 std::string PdfPathForTitle(const std::string& title);

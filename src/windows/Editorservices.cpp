@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QLabel>
+#include <QPointer>
+
 #include "Allowedclassview.h"
 #include "Frmbasiceditor.h"
 #include "Fbasicobjectedit.h"
@@ -30,6 +33,23 @@ void InstallEditorServices() {
         editor->Edit(static_cast<TEditType>(mode));
         editor->ShowModal();
     };
+    WindowServices.OnMakeViewer = [](TWindowRef panel, TBasicObject* object) -> TWindowRef {
+        auto* site = static_cast<QWidget*>(panel);
+        QPointer<TStatusBar> shared = TBasicForm::m_StatusBar;
+        auto* viewer = TForm::Create<TBasicObjectEdit>(site, object, bsGenerico);
+        viewer->MyManualDock(site, false);
+        viewer->CreateControls();
+        viewer->PanelButtons->hide();
+        viewer->eLabelTitulo->hide();
+        viewer->LeaveSharedStatusBar();
+        TBasicForm::m_StatusBar = shared;
+        viewer->Show();
+        return static_cast<TBasicEditor*>(viewer);
+    };
+    WindowServices.OnSetViewerObject = [](TWindowRef ref, TBasicObject* object) {
+        if (!TBasicEditor::IsLiving(ref)) return;
+        if (auto* viewer = dynamic_cast<TBasicObjectEdit*>(static_cast<TBasicEditor*>(ref))) viewer->SetObject(object, true);
+    };
     WindowServices.OnDestroyEditor = [](TWindowRef editor) {
         // An editor that freed itself when it closed is already on its way out.
         if (TBasicEditor::IsLiving(editor)) static_cast<TBasicEditor*>(editor)->Free();
@@ -43,4 +63,6 @@ void RemoveEditorServices() {
     WindowServices.OnMakeEditor = nullptr;
     WindowServices.OnRunEditor = nullptr;
     WindowServices.OnDestroyEditor = nullptr;
+    WindowServices.OnMakeViewer = nullptr;
+    WindowServices.OnSetViewerObject = nullptr;
 }

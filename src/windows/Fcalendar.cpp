@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,7 @@ TCalendarView::TCalendarView(QWidget* owner) : TFrame(owner) {
     m_Label->setAlignment(Qt::AlignCenter);
     m_Label->setAutoFillBackground(true);
     m_Label->setStyleSheet("background-color: #000080; color: white;");
+    m_Label->installEventFilter(this);
     auto makeButton = [this](const char* name, const char* text, int tag, const char* hint) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
@@ -130,7 +132,7 @@ TCalendarView* TCalendarView::CreateCalendarView(QWidget* owner, TCyclePointMgr*
     std::unique_ptr<TIniFile> ini = GlobalMgr->GetConfigINI();
     view->m_Mgr->SetSection(view->m_Section);
     view->m_Mgr->SetPointMgr(points);
-    view->m_Mgr->SetFilter(ini->ReadInteger(view->m_Section, "FiltrarFestivos", 0) != 0 ? tpFestivo : tpAny);
+    view->m_Mgr->SetFilter(ini->ReadInteger(view->m_Section, "FiltrarFestivos", 0) != 0 ? tpTarea : tpAny);
     const bool table = ini->ReadInteger(view->m_Section, "miShowTable", 1) != 0;
     view->miShowTable->Checked = table;
     view->m_Mgr->ShowTable(view->m_TableHost, table);
@@ -151,6 +153,13 @@ void TCalendarView::SetPointMgr(TCyclePointMgr* points, TBasicClass cls, bool ed
     m_Mgr->ShowMonth(m_Mgr->CurrentDate());
     m_PopupPopup();
     SetControlHint(Grid, editing ? "Pulse 'Ctrl+ratón' para seleccionar uno o más días" : "");
+}
+
+bool TCalendarView::eventFilter(QObject* watched, QEvent* event) {
+    // A click on the month caption goes to the current month.
+    if (watched == m_Label && event->type() == QEvent::MouseButtonRelease)
+        TApplication::Guard([this] { butLeftClick(m_Label); });
+    return TFrame::eventFilter(watched, event);
 }
 
 TMenuItem* TCalendarView::PopupItem(int tag) const {

@@ -49,6 +49,9 @@ public:
     TPopupMenu* m_Popup = nullptr;
     TMenuItem* miShowTable = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::unique_ptr<TCalendarViewMgr> m_Mgr;
     QWidget* m_TableHost = nullptr;

@@ -45,6 +45,9 @@ public:
     void iLoadFormConfig(QObject* sender = nullptr) override;
     void iSaveFormConfig(QObject* sender = nullptr) override;
     void MyManualDock(QWidget* site, bool visible = true) override;
+    // An editor embedded in another window (a browser's side viewer) leaves the shared status
+    // bar to the windows around it.
+    void LeaveSharedStatusBar() { iReleaseStatusBar(); }
     TModalResult ShowModal() override;
 
     // The hooks of the edit cycle.

@@ -1,49 +1,82 @@
 #include "Frmeditpropiedad.h"
 
-#include <cmath>
-
 #include <QComboBox>
-#include <QFormLayout>
+#include <QCursor>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QToolButton>
 
-#include "Sysutils.h"
-#include "Unitymgr.h"
+#include "Physicalvalue.h"
 
 TEditPropiedad::TEditPropiedad(QWidget* owner) : TBasicForm(owner) {
     SetName("EditPropiedad");
     SetBorderStyle(bsToolWindow);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
     edValue = new QLineEdit(this);
     edValue->setObjectName("edValue");
-    SetControlHint(edValue, "Valor Propiedad");
+    edValue->setToolTip("Valor Propiedad");
+    edValue->setMinimumWidth(110);
     cbUnidades = new QComboBox(this);
     cbUnidades->setObjectName("cbUnidades");
-    QPushButton* aceptar = nullptr;
-    QPushButton* cancelar = nullptr;
-    QLayout* buttons = iMakeDialogButtons(aceptar, cancelar);
-    butAceptar = aceptar;
+    cbUnidades->setMinimumWidth(110);
+    butFamilies = new QToolButton(this);
+    butFamilies->setObjectName("butFamilies");
+    butFamilies->setText("...");
+    butFamilies->setToolTip("Mostrar Familia de Unidades");
+    butFamilies->setEnabled(false);
+    grid->addWidget(edValue, 0, 0);
+    grid->addWidget(cbUnidades, 0, 1);
+    grid->addWidget(butFamilies, 0, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    butAceptar = new QPushButton("Aceptar", this);
     butAceptar->setObjectName("butAceptar");
-    SetControlHint(butAceptar, "Aceptar Edición");
-    butCancel = cancelar;
+    butAceptar->setToolTip("Aceptar Edición");
+    butAceptar->setDefault(true);
+    butCancel = new QPushButton("Cancelar", this);
     butCancel->setObjectName("butCancel");
-    SetControlHint(butCancel, "Cancelar Edición");
+    butCancel->setToolTip("Cancelar Edición");
+    buttons->addWidget(butAceptar);
+    buttons->addWidget(butCancel);
+    grid->addLayout(buttons, 1, 0, 1, 3);
+    SetDefaultButton(butAceptar);
+    SetCancelButton(butCancel);
+    // The families box is never filled nor shown.
+    GBFamilias = new QGroupBox("Familia Unidades", this);
+    GBFamilias->setObjectName("GBFamilias");
+    CBFamilias = new QComboBox(GBFamilias);
+    CBFamilias->setObjectName("CBFamilias");
+    GBFamilias->hide();
     connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
-    connect(cbUnidades, &QComboBox::currentIndexChanged, this, [this] { edValue->selectAll(); });
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(edValue, 1);
-    row->addWidget(cbUnidades, 1);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
-    resize(260, 90);
+    connect(butCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(cbUnidades, &QComboBox::currentIndexChanged, this, [this] { cbUnidadesChange(); });
+    edValue->setFocus();
 }
 
 void TEditPropiedad::butAceptarClick() {
-    double number = 0;
-    // A text that is not a number keeps the dialog open.
-    if (!TryStrToFloat(FromQ(edValue->text()), number)) return;
-    SetModalResult(mrOk);
+    double value = 0;
+    if (TPhysicalValueEntry::ReadValue(FromQ(edValue->text()), value)) SetModalResult(mrOk);
+}
+
+void TEditPropiedad::cbUnidadesChange() {
+    edValue->selectAll();
+}
+
+void TEditPropiedad::FillUnits(int32_t unit) {
+    QSignalBlocker block(cbUnidades);
+    cbUnidades->clear();
+    for (const TUnitChoice& choice : TPhysicalValueEntry::UnitChoices(unit)) {
+        cbUnidades->addItem(ToQ(choice.Code), choice.Id);
+        if (choice.Id == unit) cbUnidades->setCurrentIndex(cbUnidades->count() - 1);
+    }
+}
+
+int32_t TEditPropiedad::SelectedUnit() const {
+    return cbUnidades->currentIndex() < 0 ? -1 : cbUnidades->currentData().toInt();
 }
 
 bool TEditPropiedad::Execute(const std::string& label, double& value, int32_t& unit) {
@@ -51,25 +84,19 @@ bool TEditPropiedad::Execute(const std::string& label, double& value, int32_t& u
     bool changed = false;
     try {
         dialog = TForm::Create<TEditPropiedad>();
-        const TPoint mouse = Screen->CursorPos();
-        dialog->move(mouse.x - 10, mouse.y - 10);
+        const QPoint pointer = QCursor::pos();
+        dialog->adjustSize();
+        dialog->move(pointer.x() - 10, pointer.y() - 10);
         dialog->SetCaption(label);
-        dialog->edValue->setText(ToQ(FloatToStr(value)));
-        if (UnityMgr) {
-            TBasicObjectList units;
-            UnityMgr->GetObjectsF(UnityMgr->GetFamily(unit), units);
-            for (TBasicObject* u : units)
-                if (u) dialog->cbUnidades->addItem(ToQ(u->GetCode()), u->GetRef());
-        }
-        dialog->cbUnidades->model()->sort(0);
-        dialog->cbUnidades->setCurrentIndex(dialog->cbUnidades->findData(unit));
+        dialog->edValue->setText(ToQ(TPhysicalValueEntry::ValueText(value)));
+        dialog->FillUnits(unit);
+        dialog->butFamilies->setEnabled(false);
         if (dialog->ShowModal() == mrOk) {
-            double number = value;
-            TryStrToFloat(FromQ(dialog->edValue->text()), number);
-            const QVariant chosen = dialog->cbUnidades->currentData();
-            const int32_t newUnit = chosen.isValid() ? chosen.toInt() : unit;
-            if (newUnit != unit || number != value) {
-                value = number;
+            double newValue = value;
+            int32_t newUnit = dialog->SelectedUnit();
+            if (TPhysicalValueEntry::ReadValue(FromQ(dialog->edValue->text()), newValue) &&
+                TPhysicalValueEntry::Changed(value, unit, newValue, newUnit)) {
+                value = newValue;
                 unit = newUnit;
                 changed = true;
             }

@@ -1,6 +1,5 @@
-// The physical value dialog: a number with a unit of one unit family (a duration comes in hours
-// with the hour unit). It changes nothing itself; the caller gets the number and the unit.
-// A plain form for now: the number and the family's units.
+// The physical value dialog: a number with a unit of the given unit's family. It changes nothing
+// itself; Execute hands the value and the unit back when the user changed either.
 #pragma once
 
 #include <cstdint>
@@ -9,21 +8,34 @@
 #include "Frmbasic.h"
 
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 class TEditPropiedad : public TBasicForm {
     Q_OBJECT
 public:
     explicit TEditPropiedad(QWidget* owner = nullptr);
 
-    // True when the user accepted a different value or unit, which are then written back.
+    // Caption `label`; the value and the unit in and out; true when the user accepted a different
+    // value or unit (only then are they written back). Placed 10 pixels up and left of the
+    // pointer.
     static bool Execute(const std::string& label, double& value, int32_t& unit);
 
+    // Closes with OK only on a number.
     void butAceptarClick();
+    void cbUnidadesChange();
+    // The units of the unit's family, sorted by code, the given one selected.
+    void FillUnits(int32_t unit);
+    // The unit chosen; -1 when none.
+    int32_t SelectedUnit() const;
 
     QLineEdit* edValue = nullptr;
     QComboBox* cbUnidades = nullptr;
     QPushButton* butAceptar = nullptr;
     QPushButton* butCancel = nullptr;
+    QToolButton* butFamilies = nullptr;
+    QGroupBox* GBFamilias = nullptr;
+    QComboBox* CBFamilias = nullptr;
 };

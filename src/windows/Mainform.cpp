@@ -16,7 +16,11 @@
 #include "Encoding.h"
 #include "Fecha.h"
 #include "Frmdockable.h"
+#include "Frmganttviewer.h"
+#include "Frmhelp.h"
 #include "Frmlogs.h"
+#include "Ganttmgr.h"
+#include "Maincommands.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Rutinasfecha.h"
@@ -327,6 +331,7 @@ void TMain_Form::iBuild() {
     layout->addWidget(PageControl, 1);
     layout->addWidget(StatusBar);
     resize(900, 600);
+    iBindCommands();
 }
 
 void TMain_Form::InitForm() {
@@ -350,6 +355,7 @@ void TMain_Form::InitForm() {
         RutinasFecha::EndViewDate = TFecha(today.EndOfYear().Date());
         iReadMenuStates();
         m_HelpFile = GlobalMgr->GetConfigValue("General", "HelpFile", "VARDEX.HLP");
+        THelpWindow::SetHelpFile(m_HelpFile);
         iLoadFormConfig();
         SetCaption(Transport::Translate("Vardex - Asignador de actividades"));
     } catch (const std::exception& e) {
@@ -488,12 +494,29 @@ void TMain_Form::cbStructChange() {
     GlobalMgr->SetUserGroup(group);
     ClasifyMgrC->ActualizeClasifiedList(group);
     if (TDockablesRegistry* registry = ControlMgrsC::Dockables()) registry->Refresh();
+    if (m_PlannEditor && MainCommands.RefreshPlannEditorFilter) MainCommands.RefreshPlannEditorFilter(m_PlannEditor);
+    // The schedules' Gantt follows the structure; the posts' one does not.
+    TDockablesRegistry* registry = ControlMgrsC::Dockables();
+    TGanttViewer* hours = HoursGantt();
+    if (hours && registry && registry->SearchAction(Action("Act_PlannHours")) >= 0 && MainCommands.FillGantt) {
+        hours->GetGanttMgr()->SaveConfig();
+        MainCommands.FillGantt(static_cast<TBasicClass>(14), RutinasFecha::StartViewDate, RutinasFecha::EndViewDate,
+                               hours->GetGanttMgr());
+        hours->LoadConfig();
+    }
 }
 
 void TMain_Form::PageControlChange() {
     QWidget* page = PageControl->currentWidget();
     TDockablesRegistry* registry = ControlMgrsC::Dockables();
     if (page && registry) registry->ActivatePage(page);
+    if (!page) return;
+    auto* window = dynamic_cast<TDockable*>(PageControl->ActiveForm());
+    if (!window) return;
+    if (auto* gantt = qobject_cast<TGanttViewer*>(window))
+        gantt->FormResize(gantt);
+    else if (window == m_PlannEditor && MainCommands.RefreshPlannEditor)
+        MainCommands.RefreshPlannEditor(window);
 }
 
 void TMain_Form::FormResize() {
@@ -513,7 +536,12 @@ void TMain_Form::FormActivate() {
     if (Tag >= 0) return;
     // Marked first: a box of the start-up connection activates the window again.
     Tag = 0;
-    if (MenuItem("MI_InitConnecting")->Checked) Act_ConnectExecute(this);
+    if (MenuItem("MI_InitConnecting")->Checked) {
+        Act_ConnectExecute(this);
+        if (ConnectionMgrC && ConnectionMgrC->IsConnected() && UserMgrC &&
+            UserMgrC->UserHavePermiss(static_cast<TBasicClass>(5)) && MenuItem("miShowClasify")->Checked)
+            Act_ClasifyStructExecute(this);
+    }
     if (MessagesMgr) MessagesMgr->ShowMessages(true);
 }
 

@@ -4,18 +4,24 @@
 // every change which commands are available (UpdateState).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
+#include "Basicpointmgr.h"
 #include "Frmbasic.h"
+#include "Frmdockable.h"
 #include "Menus.h"
 
 class QComboBox;
 class QLabel;
 class QToolBar;
 class QToolButton;
-class TPlannEditor;
+class TGanttViewer;
+class TPlann;
 
 class TMain_Form : public TBasicForm {
     Q_OBJECT
@@ -44,6 +50,66 @@ public:
     void MI_MostrarmensajesClick(QObject* sender);
     bool Connecting() const { return m_Connecting; }
 
+    // The commands (Maincommands.cpp). Object browsers:
+    void Act_PostsExecute(QObject* sender);
+    void Act_CalendarsExecute(QObject* sender);
+    void Act_SchedulesExecute(QObject* sender);
+    void Act_WorkersExecute(QObject* sender);
+    void Act_ProfessionsExecute(QObject* sender);
+    void Act_TurnsExecute(QObject* sender);
+    void Act_IncidencesExecute(QObject* sender);
+    void Act_TasksExecute(QObject* sender);
+    // Windows that need every other window closed:
+    void Act_ClasifyStructExecute(QObject* sender);
+    void Act_StructsExecute(QObject* sender);
+    void Act_EditUnityExecute(QObject* sender);
+    void Act_UsersExecute(QObject* sender);
+    void Act_ClasifyExecute(QObject* sender);
+    // True when no window is docked; else says so and refuses.
+    bool CheckNoOpenWindows();
+    // Gantt windows of posts and of the employees' schedules:
+    void Act_PlannActivitiesExecute(QObject* sender);
+    void Act_PlannHoursExecute(QObject* sender);
+    // Reports:
+    void Act_ActDistributionExecute(QObject* sender);
+    void Act_AssignedSchedulesExecute(QObject* sender);
+    void Act_PlanifiedSchedulesExecute(QObject* sender);
+    void miWeekIncidencesClick(QObject* sender);
+    void miWeekFreeEmployeesClick(QObject* sender);
+    void miWeekPlazaslibresClick(QObject* sender);
+    void miWeekCountersClick(QObject* sender);
+    void miMonthCountersClick(QObject* sender);
+    // Planning:
+    void Act_PlanesExecute(QObject* sender);
+    void Act_MasterPlannExecute(QObject* sender);
+    // Presence and imports:
+    void miConfiguracionPresenceClick(QObject* sender);
+    void miControlPresenceClick(QObject* sender);
+    void miBrowserPresencesClick(QObject* sender);
+    void miListaRestrasosClick(QObject* sender);
+    void mi_IncidencesClick(QObject* sender);
+    void miProfesionesClick(QObject* sender);
+    void mi_ImportHorariosClick(QObject* sender);
+    void mi_ImportCalendariosClick(QObject* sender);
+    void mi_ImportClasifPlanifyClick(QObject* sender);
+    void miPlazasClick(QObject* sender);
+    void MI_ImportWorkersClick(QObject* sender);
+    // Administration, archive and help:
+    void Act_ConfigExecute(QObject* sender);
+    void miConfigBDServerClick(QObject* sender);
+    void miConexionBDClick(QObject* sender);
+    void miPrinterConfigClick(QObject* sender);
+    void miSelIntervaloActClick(QObject* sender);
+    void miQueEsClick(QObject* sender);
+    void miIndiceClick(QObject* sender);
+    void miNavegadoresClick(QObject* sender);
+    void miEditoresClick(QObject* sender);
+    void miPlanificacionClick(QObject* sender);
+    void Acercade1Click(QObject* sender);
+    const std::string& HelpFile() const { return m_HelpFile; }
+    // The schedules' Gantt window while it lives.
+    TGanttViewer* HoursGantt() const;
+
     TMainMenu* MainMenu = nullptr;
     QToolBar* ToolBar = nullptr;
     QLabel* lbUser = nullptr;
@@ -52,7 +118,8 @@ public:
     TPageControl* PageControl = nullptr;
     TStatusBar* StatusBar = nullptr;
     TImageList* ImageList = nullptr;
-    TPlannEditor* m_PlannEditor = nullptr;
+    // The master plan editor while it lives.
+    QPointer<TDockable> m_PlannEditor;
     int Tag = -1;
 
     // The settings kept in the window's section: the seven menu states.
@@ -79,6 +146,15 @@ private:
     void iSyncControls();
     // Disconnects (closes the windows, tears the layers down, closes the session).
     void iDisconnect();
+    // Binds the commands to their actions and menu entries.
+    void iBindCommands();
+    void iOpenGuarded(TAction* action, short cls, const std::function<TDockable*()>& make,
+                      const std::string& caption);
+    TGanttViewer* iOpenGantt(TAction* action, TBasicClass cls);
+    void iWeekReport(const std::function<TListPointsMgr(TPlann*)>& points, const char* title, TTimePointType type,
+                     bool completing);
+    void iCounterReport(const char* title, TTimesGroup group);
+    void iImport(TBasicClass cls, TBasicSubclass subclass);
 
     std::map<std::string, TAction*> m_Actions;
     std::vector<TAction*> m_ActionOrder;
@@ -88,6 +164,7 @@ private:
     std::string m_HelpFile;
     bool m_Connecting = false;
     bool m_ClosePending = false;
+    QPointer<TDockable> m_HoursGantt;
 };
 
 extern TMain_Form* Main_Form;

@@ -11,11 +11,14 @@
 #include "Clientfactories.h"
 #include "Controls.h"
 #include "Editorservices.h"
+#include "Editorsservices.h"
 #include "Employeewindows.h"
 #include "Encoding.h"
 #include "Fcalendar.h"
+#include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
+#include "Maincommands.h"
 #include "Mainform.h"
 #include "Messagepump.h"
 #include "Modelfactories.h"
@@ -41,6 +44,9 @@ void InstallWindowServices() {
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
     InstallEditorServices();
+    InstallEditorsServices();
+    THelpWindow::Install();
+    InstallMainCommands();
     InstallCalendarViews();
     InstallImportWindows();
     InstallEmployeeWindows();
@@ -122,6 +128,7 @@ int VardexMain(int argc, char** argv) {
         form->Free();
     }
     LoginSetting::SetSecretStore(nullptr);
+    THelpWindow::Uninstall();
     RemoveSessionUi();
     ClientFactories::Uninstall();
     ModelFactories::Uninstall();

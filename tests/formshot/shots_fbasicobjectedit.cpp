@@ -102,7 +102,7 @@ private:
     std::string m_Old, m_File;
 };
 
-QImage Editor(bool editing, int page) {
+QImage EditorShot(bool editing, int page) {
     TUser().StartAutomatization();
     TShotEnvironment environment;
     TShotMgrC manager;
@@ -128,6 +128,15 @@ QImage Editor(bool editing, int page) {
     if (TPageControl* pages = editor->Properties()->Pages()) pages->setCurrentIndex(page);
     QImage image = GrabWindow(editor);
     editor->Free();
+    return image;
+}
+
+// The sample lends the incidence class its own properties: they go with the picture, before and
+// after it, so no other picture meets them.
+QImage Editor(bool editing, int page) {
+    TAutomaticObject::ResetLists();
+    QImage image = EditorShot(editing, page);
+    TAutomaticObject::ResetLists();
     return image;
 }
 

@@ -8,6 +8,8 @@
 #include "Clientfactories.h"
 #include "Clientstart.h"
 #include "Connectionmgrc.h"
+#include "Editorservices.h"
+#include "Fbasicobjectedit.h"
 #include "Globalmgr.h"
 #include "Guitest.h"
 #include "Mainform.h"
@@ -31,11 +33,13 @@ protected:
         ModelFactories::Install();
         ClientFactories::Install();
         InstallBrowsers();
+        InstallEditorServices();
     }
     void TearDown() override {
         if (Form) Form->Free();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WindowServices.OnMakeObjectsBrowser = nullptr;
+        RemoveEditorServices();
         TDockablesRegistry::RegisterFactory(nullptr);
         ClientFactories::Uninstall();
         ModelFactories::Uninstall();
@@ -66,10 +70,13 @@ TEST_F(BrowsersInProgramTest, TheUsersBrowserOpensDockedAndClosesOnDisconnecting
     EXPECT_GE(table->GetNumFilas(), 1u);
     EXPECT_GE(table->GetIndiceCol("CODEX"), 0);
     EXPECT_EQ(MessagesMgr->PopMessages(), "");
-    Form->resize(1000, 500);
-    Form->show();
-    QApplication::processEvents();
-    Form->grab().save("/tmp/shots-browsers/programa.png");
+    // The side viewer is the object editor, viewing the current row's user.
+    auto* viewer = qobject_cast<TBasicObjectEdit*>(browser->Visor());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->PanelButtons->isVisible());
+    ASSERT_NE(browser->VisorObject(), nullptr);
+    EXPECT_EQ(browser->VisorObject()->GetCode(), "Administrador");
+    EXPECT_EQ(TBasicForm::m_StatusBar, Form->StatusBar);
 
     Form->Action("Act_Connect")->Execute();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

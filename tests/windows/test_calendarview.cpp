@@ -8,13 +8,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCalendarWidget>
 #include <QListWidget>
+#include <QTimeEdit>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QPushButton>
 
 #include "../client/Clienttestsupport.h"
 #include "Basicbox.h"
 #include "Datetime.h"
 #include "Fcalendar.h"
+#include "Frmseldatetime.h"
 #include "Frmselfestives.h"
 #include "Fselincidence.h"
 #include "Globalmgr.h"
@@ -137,6 +142,27 @@ TEST_F(PointDialogsTest, AcceptingChecksNumbersAndTheTwoYearEnd) {
     ASSERT_TRUE(TSelectFestives::SelectFestivos(days, defaultEnd, cycles));
     EXPECT_TRUE(runner.Boxes().empty());
     EXPECT_EQ(cycles[0].GetEndDate(), Day(2026, 3, 4));
+}
+
+TEST_F(PointDialogsTest, ADoubleClickedLineTakesTheDateTimeChosen) {
+    runner.Form([](TForm& form) {
+        TSelectFestives& d = Festives(form);
+        d.Controls.lbDates->setCurrentRow(1);
+        d.Controls.lbDatesDblClick();
+        EXPECT_EQ(d.Controls.Lines()[1], "12/03/2026 07:15:00");
+        d.Controls.butAceptar->click();
+    });
+    runner.Form([](TForm& form) {
+        auto& picker = static_cast<TSelDateTime&>(form);
+        EXPECT_EQ(picker.Calendario->selectedDate(), QDate(2026, 3, 10));
+        picker.Calendario->setSelectedDate(QDate(2026, 3, 12));
+        picker.DateTimePicker->setTime(QTime(7, 15));
+        picker.Aceptar->click();
+    });
+    std::vector<TCyclePoint> cycles;
+    ASSERT_TRUE(TSelectFestives::SelectFestivos(days, defaultEnd, cycles));
+    ASSERT_EQ(cycles.size(), 2u);
+    EXPECT_EQ(cycles[1].GetInicio(), Day(2026, 3, 12) + TDuration(7 * 3600 + 15 * 60));
 }
 
 TEST_F(PointDialogsTest, DetailsOfAPointAreShownReadOnly) {
@@ -288,6 +314,23 @@ TEST_F(CalendarViewTest, ThreeBoxesDrawThreeStripesAndSelectedDaysAreNavy) {
     EXPECT_EQ(at(selected.Left + 4, selected.Bottom - 4), QColor(0, 0, 0x80));
     ClickCell(4, 4, false);
     EXPECT_TRUE(view->Manager()->Selected().empty());
+}
+
+TEST_F(CalendarViewTest, TheButtonsAndTheCaptionNavigate) {
+    Open(bcPlaza);
+    view->SetPointMgr(&mgr, bcPlaza, false);
+    view->butNext->click();
+    EXPECT_EQ(FromQ(view->m_Label->text()), "abril 2026");
+    view->butLeft->click();
+    EXPECT_EQ(FromQ(view->m_Label->text()), "enero 2024");
+    view->butPrevious->click(); // the first month: nothing
+    EXPECT_EQ(FromQ(view->m_Label->text()), "enero 2024");
+    view->butLast->click();
+    EXPECT_EQ(FromQ(view->m_Label->text()), "diciembre 2027");
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view->m_Label, &release);
+    EXPECT_EQ(FromQ(view->m_Label->text()), "marzo 2026"); // today's month
 }
 
 TEST_F(CalendarViewTest, ThePopupFollowsTheClassAndTheMode) {

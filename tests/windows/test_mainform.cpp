@@ -22,6 +22,7 @@
 #include "Guitest.h"
 #include "Inifile.h"
 #include "Mainform.h"
+#include "Mainformtest.h"
 #include "Modelfactories.h"
 #include "Sessionuiqt.h"
 #include "Simpleobjectsmgrc.h"
@@ -48,39 +49,6 @@ int Count(const std::string& database, const std::string& sql) {
     sqlite3_close_v2(db);
     return n;
 }
-
-class MainFormTest : public GuiTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        TUser::SetHashIterations(1000);
-        m_OldEnv = GlobalMgr->GetFileEnv();
-        EnvFile = TGlobalMgr::GetWorkingDir() + "Enviroment.xml";
-        Database = TGlobalMgr::GetWorkingDir() + "Vardex.db";
-        WriteFirstStartDefaults(EnvFile, ProgramDir());
-        GlobalMgr->SetFileEnv(EnvFile);
-        ModelFactories::Install();
-        ClientFactories::Install();
-    }
-    void TearDown() override {
-        if (Form) Form->Free();
-        ClientFactories::Uninstall();
-        ModelFactories::Uninstall();
-        GlobalMgr->SetFileEnv(m_OldEnv);
-        TUser::SetHashIterations(TUser::DefaultHashIterations);
-        GuiTest::TearDown();
-    }
-    TMain_Form* Open() {
-        Form = TForm::Create<TMain_Form>();
-        return Form;
-    }
-    std::string Panel(int i) const { return Form->StatusBar->PanelText(i); }
-    void Connect() { Form->Action("Act_Connect")->Execute(); }
-    std::vector<std::string> LogLines() const { return LogForm ? LogForm->Lines() : std::vector<std::string>{}; }
-
-    std::string m_OldEnv, EnvFile, Database;
-    TMain_Form* Form = nullptr;
-};
 
 TEST_F(MainFormTest, ANewFolderGivesTheDefaultsAndTheDisconnectedState) {
     Open();

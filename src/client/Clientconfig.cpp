@@ -1,0 +1,119 @@
+#include "Clientconfig.h"
+
+#include <algorithm>
+
+#include "Clasifymgrc.h"
+#include "Connectionmgrc.h"
+#include "Datetime.h"
+#include "Globalmgr.h"
+#include "Inifile.h"
+#include "Rutinasfecha.h"
+#include "User.h"
+#include "Usermgrc.h"
+
+namespace ClientConfig {
+
+namespace {
+
+bool Connected() {
+    return ConnectionMgrC && ConnectionMgrC->IsConnected() && UserMgrC && UserMgrC->GetUser();
+}
+
+std::string DefaultServerDir() {
+    if (ConnectionMgrC) return ConnectionMgrC->GetServerAddress();
+    TConnectionMgrC session;
+    return session.GetServerAddress();
+}
+
+// The settings file the connect command reads its user from.
+std::unique_ptr<TIniFile> SettingsFile() {
+    return std::make_unique<TIniFile>(TGlobalMgr::GetWorkingDir() + LoginSetting::FileName);
+}
+
+} // namespace
+
+std::vector<int> YearList(int current) {
+    std::vector<int> years;
+    for (int year = current - 5; year <= current + 3; ++year) years.push_back(year);
+    return years;
+}
+
+int YearIndex(const std::vector<int>& years, int year) {
+    auto it = std::find(years.begin(), years.end(), year);
+    return it == years.end() ? -1 : static_cast<int>(it - years.begin());
+}
+
+void PickerDates(int year, TFecha& start, TFecha& end) {
+    if (year > 0) {
+        start = TFecha(EncodeDate(year, 1, 1));
+        end = TFecha(EncodeDate(year, 12, 31));
+        return;
+    }
+    start = TFecha(RutinasFecha::StartViewDate.Date());
+    end = TFecha(EncodeDate(start.Year(), 12, 31));
+}
+
+TConnection ReadConnection() {
+    TConnection connection;
+    std::unique_ptr<TIniFile> ini = SettingsFile();
+    connection.ServerDir = ini->ReadString(Section, "ServerDir", DefaultServerDir());
+    connection.SaveUser = ini->ReadBool(Section, "SaveUser", false);
+    if (connection.SaveUser) {
+        connection.UserName = ini->ReadString(Section, LoginSetting::UserKey, "");
+        if (!connection.UserName.empty()) {
+            try {
+                connection.PassWord = TUser::DesencryptPassWord(LoginSetting::GetPassWord());
+            } catch (const std::exception&) {
+                // A remembered password that does not unpack shows empty.
+                connection.PassWord.clear();
+            }
+        }
+    }
+    return connection;
+}
+
+void WriteConnection(const TConnection& connection) {
+    {
+        std::unique_ptr<TIniFile> ini = SettingsFile();
+        ini->WriteString(Section, "ServerDir", connection.ServerDir);
+        ini->WriteBool(Section, "SaveUser", connection.SaveUser);
+        if (!connection.UserName.empty()) ini->WriteString(Section, LoginSetting::UserKey, connection.UserName);
+    }
+    // The password goes under the user just written.
+    if (!connection.UserName.empty()) LoginSetting::SetPassWord(TUser::EncryptPassWord(connection.PassWord));
+}
+
+bool ReadUser(TUserView& view) {
+    if (!Connected()) return false;
+    view.Group = UserMgrC->GetUserGroup();
+    view.GroupName = ClasifyMgrC ? ClasifyMgrC->GetObjectName(view.Group, true) : std::string();
+    view.MayPickStructure = UserMgrC->GetUserType() == 0;
+    view.Colors = UserMgrC->GetUser()->GetColors();
+    return true;
+}
+
+int32_t TextColorOn(int32_t color) {
+    return static_cast<int32_t>(static_cast<uint32_t>(color) | 0xFFFFFFu);
+}
+
+bool Apply(const TAccepted& accepted) {
+    WriteConnection(accepted.Connection);
+    bool saved = true;
+    if (Connected()) {
+        TUser* user = UserMgrC->GetUser();
+        user->SetConfigValue("STARTVIEWDATE", DateToStr(accepted.Start.AsDate()));
+        user->SetGroup(accepted.Group);
+        std::vector<int32_t> colors = user->GetColors();
+        for (const auto& [type, color] : accepted.Colors)
+            if (type >= 0 && static_cast<size_t>(type) < colors.size()) colors[static_cast<size_t>(type)] = color;
+        user->SetColors(colors);
+        saved = UserMgrC->SaveObject(user);
+        if (saved && ClasifyMgrC) ClasifyMgrC->ActualizeClasifiedList(accepted.Group);
+    }
+    GlobalMgr->SetUserGroup(accepted.Group);
+    RutinasFecha::StartViewDate = TFecha(accepted.Start.Date());
+    RutinasFecha::EndViewDate = TFecha(accepted.Start.EndOfYear().Date());
+    return saved;
+}
+
+} // namespace ClientConfig

@@ -1,0 +1,64 @@
+// Pictures of the client settings dialog (its environment page disconnected and connected, its
+// connection page), the environment node editor on the presence control, the about box, the
+// help window and the printer choice.
+#include <QTabWidget>
+
+#include "Faboutdlg.h"
+#include "Fenviroment.h"
+#include "Formshots.h"
+#include "Frmclientconfig.h"
+#include "Frmhelp.h"
+#include "Frmlogs.h"
+#include "Frmprinterchoice.h"
+#include "Shotconnection.h"
+
+namespace {
+
+QImage ClientConfig(bool connected, int page) {
+    TShotConnection program("clientconfig", connected);
+    if (LogForm) LogForm->Hide();
+    auto* dialog = TForm::Create<TClientConfig>(program.Main());
+    dialog->Pages->setCurrentIndex(page);
+    QImage image = GrabWindow(dialog);
+    dialog->Free();
+    return image;
+}
+
+TFormShotRegistrar shotDisconnected("frmclientconfig_desconectado", [] { return ClientConfig(false, 1); });
+TFormShotRegistrar shotConnected("frmclientconfig_conectado", [] { return ClientConfig(true, 1); });
+TFormShotRegistrar shotConnection("frmclientconfig_conexion", [] { return ClientConfig(true, 0); });
+
+TFormShotRegistrar shotEnviroment("fenviroment", [] {
+    TShotConnection program("fenviroment", false);
+    auto* editor = TForm::Create<TEnviroment>();
+    editor->SetCaption("Configuración del control de presencia");
+    editor->LoadNode("CONTROL_PRESENCIA");
+    QImage image = GrabWindow(editor);
+    editor->Free();
+    return image;
+});
+
+TFormShotRegistrar shotAbout("faboutdlg", [] {
+    auto* about = TForm::Create<TAboutDlg>();
+    QImage image = GrabWindow(about);
+    about->Free();
+    return image;
+});
+
+TFormShotRegistrar shotHelp("frmhelp", [] {
+    auto* help = TForm::Create<THelpWindow>();
+    help->ShowList(true);
+    help->Context(2402);
+    QImage image = GrabWindow(help);
+    help->Free();
+    return image;
+});
+
+TFormShotRegistrar shotPrinter("frmprinterchoice", [] {
+    auto* choice = TForm::Create<TPrinterChoice>();
+    QImage image = GrabWindow(choice);
+    choice->Free();
+    return image;
+});
+
+} // namespace

@@ -1,0 +1,49 @@
+// The main window's test fixture: a working folder with the first start's files, the model and
+// client factories installed, and the window opened on demand.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Clientfactories.h"
+#include "Frmlogs.h"
+#include "Globalmgr.h"
+#include "Guitest.h"
+#include "Mainform.h"
+#include "Modelfactories.h"
+#include "User.h"
+#include "Vardexapp.h"
+
+class MainFormTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        TUser::SetHashIterations(1000);
+        m_OldEnv = GlobalMgr->GetFileEnv();
+        EnvFile = TGlobalMgr::GetWorkingDir() + "Enviroment.xml";
+        Database = TGlobalMgr::GetWorkingDir() + "Vardex.db";
+        WriteFirstStartDefaults(EnvFile, ProgramDir());
+        GlobalMgr->SetFileEnv(EnvFile);
+        ModelFactories::Install();
+        ClientFactories::Install();
+    }
+    void TearDown() override {
+        if (Form) Form->Free();
+        ClientFactories::Uninstall();
+        ModelFactories::Uninstall();
+        GlobalMgr->SetFileEnv(m_OldEnv);
+        TUser::SetHashIterations(TUser::DefaultHashIterations);
+        GuiTest::TearDown();
+    }
+    TMain_Form* Open() {
+        Form = TForm::Create<TMain_Form>();
+        return Form;
+    }
+    std::string Panel(int i) const { return Form->StatusBar->PanelText(i); }
+    void Connect() { Form->Action("Act_Connect")->Execute(); }
+    std::vector<std::string> LogLines() const { return LogForm ? LogForm->Lines() : std::vector<std::string>{}; }
+
+    std::string m_OldEnv, EnvFile, Database;
+    TMain_Form* Form = nullptr;
+};
+
