@@ -210,7 +210,15 @@ bool TWorkersBrowser::evAddRetraso(TBasicObject* employee, void*) {
 void TWorkersBrowser::iCreateVisor(QWidget* panel) {
     if (m_Visor || !m_Mgr) return;
     if (!Act_OtherEditor->Checked) {
-        TObjectsBrowser::iCreateVisor(panel);
+        if (!m_VisorObject) {
+            TObjectsBrowser::iCreateVisor(panel);
+            return;
+        }
+        // Back from the employee viewer: the standard viewer on the object kept.
+        QPointer<TStatusBar> bar = m_StatusBar;
+        m_Visor = WidgetOf(WindowServices.MakeViewer(RefOf(panel), m_VisorObject));
+        if (m_Visor) m_Visor->setVisible(true);
+        m_StatusBar = bar;
         return;
     }
     if (!m_VisorObject) m_VisorObject = m_Mgr->GetNewObject(bsGenerico, false);
