@@ -8,6 +8,7 @@
 
 #include "../client/Clientstartupsupport.h"
 #include "Editorservicesscope.h"
+#include "Frmhoursviewer.h"
 #include "Guitest.h"
 #include "Menus.h"
 #include "Messagesmgr.h"
@@ -119,7 +120,13 @@ TEST_F(WorkersBrowserTest, WithoutAnEmployeeOnlyIncidencesAndMovementsComplain) 
 TEST_F(WorkersBrowserTest, ScheduleCommandsNeedTheRealPlan) {
     NewWorker("E1");
     Open();
-    ASSERT_NE(browser->SelectedWorker(), nullptr);
+    TWorker* selected = browser->SelectedWorker();
+    ASSERT_NE(selected, nullptr);
+    WorkerC->UnloadObject(selected->GetRef(), false);
+    // The individual hours: a new grid inside the browser at each use.
+    browser->MenuItemSchedule0->Click();
+    browser->MenuItemSchedule0->Click();
+    EXPECT_EQ(browser->findChildren<THoursViewer*>().size(), 2);
     runner.Box(1);
     runner.Box(1);
     browser->MenuItemSchedule->Click();
