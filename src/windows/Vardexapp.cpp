@@ -12,6 +12,7 @@
 #include "Controls.h"
 #include "Editorservices.h"
 #include "Editorsservices.h"
+#include "Employeewindows.h"
 #include "Encoding.h"
 #include "Fcalendar.h"
 #include "Frmhelp.h"
@@ -48,6 +49,7 @@ void InstallWindowServices() {
     InstallImportWindows();
     InstallMainCommands();
     InstallCalendarViews();
+    InstallEmployeeWindows();
 }
 
 } // namespace

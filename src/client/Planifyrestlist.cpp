@@ -1,0 +1,223 @@
+#include "Planifyrestlist.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "Globalmgr.h"
+#include "Messagesmgr.h"
+#include "Planifyrest.h"
+#include "Propertyhooks.h"
+#include "Rutinastext.h"
+#include "Translate.h"
+
+namespace {
+
+bool ReadOnly(const AutomaticPropertyBase* property) {
+    return property->m_Flags.Contains(opReadOnly);
+}
+
+int64_t IntValue(TPlanifyRest& set, AutomaticPropertyBase* property) {
+    return property->GetValue<int64_t>(&set);
+}
+
+} // namespace
+
+TPlanifyRestList::TPlanifyRestList()
+    : m_First(EncodeDate(2000, 1, 1)), m_Last(GlobalMgr ? GlobalMgr->MaxDate : TGlobalMgr::DefaultMaxDate()) {
+    TPlanifyRest prototype; // registers the class's properties
+    m_Columns = TAutomaticObject::GetBrowserProperties(bcRestriccion);
+}
+
+TPlanifyRestList::~TPlanifyRestList() = default;
+
+void TPlanifyRestList::Bind(TAutomaticObject* object, AutomaticPropertyBase* property) {
+    m_Object = object;
+    m_Property = property;
+    Reload();
+}
+
+void TPlanifyRestList::Reload() {
+    m_Sets.ResetCycles();
+    if (!m_Object || !m_Property) return;
+    try {
+        TPlanifyRest prototype;
+        m_Sets.LoadCyclesFromXML(m_Property->GetValue<std::string>(m_Object), &prototype);
+    } catch (const std::exception& e) {
+        MessagesMgr->PushException("EXP - " + Transport::Translate("Excepción en TPlanifyRestView::LoadRestrictions()") +
+                                   "\r\n" + e.what());
+    }
+}
+
+void TPlanifyRestList::SetInterval(const TFecha& first, const TFecha& last) {
+    m_First = first;
+    m_Last = last;
+}
+
+std::string TPlanifyRestList::NumberHeader() {
+    return Transport::Translate("Nº");
+}
+
+std::string TPlanifyRestList::Header(const AutomaticPropertyBase* property) {
+    return " " + property->m_Label;
+}
+
+int TPlanifyRestList::Count() const {
+    return static_cast<int>(m_Sets.GetCyclePointsMgr()->Count());
+}
+
+TPlanifyRest* TPlanifyRestList::Set(int index) const {
+    if (index < 0 || index >= Count()) return nullptr;
+    return TPlanifyRest::Cast(m_Sets.GetCyclePointsMgr()->GetPoints()[static_cast<size_t>(index)]);
+}
+
+std::string TPlanifyRestList::Text(int index, AutomaticPropertyBase* property) const {
+    TPlanifyRest* set = Set(index);
+    return set && property ? set->GetSmartString(property) : std::string();
+}
+
+TRestEditor TPlanifyRestList::EditorOf(const AutomaticPropertyBase* property) {
+    if (!property || ReadOnly(property)) return TRestEditor::None;
+    if (property->NeedEditText()) return TRestEditor::Text;
+    if (property->NeedDatePicker() || property->m_Type == utTFecha) return TRestEditor::Date;
+    if (property->NeedButtonEdit()) return TRestEditor::Button;
+    if (property->NeedComboBox()) return TRestEditor::Combo;
+    return TRestEditor::None;
+}
+
+std::vector<std::string> TPlanifyRestList::ComboItems(const AutomaticPropertyBase* property) {
+    if (property->m_Type == utBoolean && !property->m_EnumToStr)
+        return {Transport::Translate("No"), Transport::Translate("Sí")};
+    std::vector<std::string> items;
+    for (int v = property->m_EnumMin; property->m_EnumToStr && v <= property->m_EnumMax; ++v)
+        items.push_back(property->m_EnumToStr(static_cast<short>(v)));
+    return items;
+}
+
+int TPlanifyRestList::ComboIndex(int index, AutomaticPropertyBase* property) const {
+    TPlanifyRest* set = Set(index);
+    return set ? static_cast<int>(IntValue(*set, property) - property->m_EnumMin) : -1;
+}
+
+std::string TPlanifyRestList::EditText(int index, AutomaticPropertyBase* property) const {
+    TPlanifyRest* set = Set(index);
+    return set ? set->GetAsString(property, false) : std::string();
+}
+
+TDateTime TPlanifyRestList::DateToOpen(int index, AutomaticPropertyBase* property) const {
+    TPlanifyRest* set = Set(index);
+    if (!set) return m_First.AsDateTime();
+    TFecha value = property->Family() == TValueFamily::Fecha ? property->GetValue<TFecha>(set)
+                                                            : TFecha(property->GetValue<TDateTime>(set));
+    return std::max(value, m_First).AsDateTime();
+}
+
+bool TPlanifyRestList::iCommit(int index, AutomaticPropertyBase* property,
+                               const std::function<bool(TPlanifyRest&)>& change) {
+    TPlanifyRest* set = Set(index);
+    if (!Editable || !set || !property || ReadOnly(property)) return false;
+    bool changed = false;
+    try {
+        changed = change(*set);
+    } catch (const std::exception& e) {
+        MessagesMgr->PushException("EXP - " + Transport::Translate("Excepción en TEditProperties::evOnExit()") + "\r\n" +
+                                   e.what());
+        changed = false;
+    }
+    if (changed) Save();
+    return changed;
+}
+
+bool TPlanifyRestList::CommitText(int index, AutomaticPropertyBase* property, const std::string& text) {
+    return iCommit(index, property, [&](TPlanifyRest& set) {
+        return text != set.GetAsString(property, false) && set.SetProperty(property, text);
+    });
+}
+
+bool TPlanifyRestList::CommitIndex(int index, AutomaticPropertyBase* property, int item) {
+    return iCommit(index, property, [&](TPlanifyRest& set) {
+        const int64_t value = item + property->m_EnumMin;
+        return item >= 0 && value != IntValue(set, property) && set.SetProperty(property, &value);
+    });
+}
+
+bool TPlanifyRestList::CommitDate(int index, AutomaticPropertyBase* property, TDateTime value) {
+    return iCommit(index, property, [&](TPlanifyRest& set) {
+        bool changed = false;
+        if (property->Family() == TValueFamily::Fecha) {
+            const TFecha date(TDateTime(static_cast<double>(static_cast<int64_t>(value.Val()))));
+            changed = date != property->GetValue<TFecha>(&set) && set.SetProperty(property, &date);
+        } else {
+            const std::string text = property->m_Type == utHora ? FormatDateTime("hh:nn:ss", value)
+                                                                : FormatDateTime("dd/mm/yyyy", value);
+            changed = text != set.GetAsString(property, false) && set.SetProperty(property, text);
+        }
+        set.ActualizeDuration();
+        return changed;
+    });
+}
+
+bool TPlanifyRestList::Pick(int index, AutomaticPropertyBase* property, void* control) {
+    MessagesMgr->PopMessages();
+    return iCommit(index, property, [&](TPlanifyRest& set) {
+        if (property->m_ChangeRef) {
+            int32_t id = static_cast<int32_t>(IntValue(set, property));
+            if (property->m_ChangeRef(control, property->m_Class, 0, id) != 1) return false;
+            const int64_t value = id;
+            return set.SetProperty(property, &value);
+        }
+        if (property->m_ChangeProp) return property->m_ChangeProp(control, &set, property, nullptr) == 1;
+        if (property->m_Type != utNodoClasificacion && property->m_Type != utReferencia) return false;
+        int32_t id = static_cast<int32_t>(IntValue(set, property));
+        const short chosen = property->m_Type == utNodoClasificacion ? usrChangeNode(control, property->m_Class, 0, id)
+                                                                     : usrChangeRef(control, property->m_Class, 0, id);
+        if (chosen != 1) return false;
+        const int64_t value = id;
+        return set.SetProperty(property, &value);
+    });
+}
+
+bool TPlanifyRestList::ResetValue(int index, AutomaticPropertyBase* property) {
+    return iCommit(index, property, [&](TPlanifyRest& set) {
+        set.ResetProperty(property);
+        return true;
+    });
+}
+
+bool TPlanifyRestList::Add() {
+    if (Count() == 0) {
+        TPlanifyRest set;
+        set.SetEndWork(TFecha(EncodeDate(YearOf(Date()), 12, 31)));
+        m_Sets.AddCycle(&set, nullptr, false);
+    } else {
+        TPlanifyRest copy(Set(Count() - 1));
+        copy.SetInitWorkRest(TFecha(copy.GetEndWork().IncDay(1).AsDate()));
+        m_Sets.AddCycle(&copy, nullptr, false);
+    }
+    Save();
+    return true;
+}
+
+bool TPlanifyRestList::Duplicate(int index) {
+    TPlanifyRest* set = Set(index);
+    if (!set) return false;
+    TPlanifyRest copy(set);
+    copy.SetInitWorkRest(copy.GetInitWorkRest().IncDay(copy.GetDaysWork()));
+    m_Sets.AddCycle(&copy, nullptr, false);
+    Save();
+    return true;
+}
+
+bool TPlanifyRestList::Delete(int index) {
+    TPlanifyRest* set = Set(index);
+    if (!set || !m_Sets.DelCycle(set, false)) return false;
+    Save();
+    return true;
+}
+
+bool TPlanifyRestList::Save() {
+    std::string xml;
+    if (!m_Object || !m_Property || !m_Sets.SaveCyclesToXML(xml)) return false;
+    m_Property->SetValue<std::string>(m_Object, xml);
+    return true;
+}

@@ -1,0 +1,37 @@
+#include "Employeewindows.h"
+
+#include "Fcalendar.h"
+#include "Frmbasiceditor.h"
+#include "Tplanifyrestview.h"
+#include "Tworkersbrowser.h"
+#include "Windowservices.h"
+
+TPlanifyRestView* ShowRestrictionView(const TRestrictionViewSpec& spec) {
+    if (!spec.Worker || !spec.Parent) return nullptr;
+    TBasicEditor* editor = nullptr;
+    for (QObject* owner = static_cast<QObject*>(spec.Parent); owner && !editor; owner = owner->parent())
+        editor = qobject_cast<TBasicEditor*>(owner);
+    if (!editor || !editor->bottomPanel) return nullptr;
+    auto* view = editor->bottomPanel->findChild<TPlanifyRestView*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!view) view = TPlanifyRestView::CreatePlanifyRestView(editor->bottomPanel, spec.OnChange, spec.Worker, spec.Property);
+    view->SetOnChange(spec.OnChange);
+    view->SetInterval(spec.From, spec.To);
+    view->LoadRestrictions(spec.Editable, spec.Worker, spec.Property);
+    // In an employees browser's side viewer, the employee calendar adds, deletes and shows
+    // incidences through the browser.
+    TWorkersBrowser* browser = nullptr;
+    for (QObject* owner = editor->parent(); owner && !browser; owner = owner->parent())
+        browser = qobject_cast<TWorkersBrowser*>(owner);
+    TCalendarView* calendar =
+        editor->TopPanel ? editor->TopPanel->findChild<TCalendarView*>() : nullptr;
+    if (browser && calendar && calendar->Manager())
+        calendar->Manager()->SetExternEvents(&TWorkersBrowser::evAddIncidenceExtern,
+                                             &TWorkersBrowser::evDelIncidenceExtern,
+                                             [browser](TBasicPoint* cycle) { browser->evShowIncidence(cycle); });
+    return view;
+}
+
+void InstallEmployeeWindows() {
+    InstallWorkersBrowser();
+    WindowServices.OnShowRestrictions = [](const TRestrictionViewSpec& spec) { ShowRestrictionView(spec); };
+}

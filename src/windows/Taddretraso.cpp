@@ -1,0 +1,157 @@
+#include "Taddretraso.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Delayinput.h"
+#include "Frmedittime.h"
+#include "Frmseldatetime.h"
+#include "Propertyhooks.h"
+#include "Smartobject.h"
+#include "Translate.h"
+
+namespace {
+
+QLineEdit* MakeEdit(QWidget* owner, const char* name, const char* hint, bool readOnly) {
+    auto* edit = new QLineEdit(owner);
+    edit->setObjectName(name);
+    if (*hint) edit->setToolTip(ToQ(Transport::Translate(hint)));
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QToolButton* MakeDots(QWidget* owner, const char* name) {
+    auto* button = new QToolButton(owner);
+    button->setText("···");
+    button->setObjectName(name);
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* owner, const char* name, const char* caption) {
+    auto* label = new QLabel(ToQ(Transport::Translate(caption)), owner);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+TAddRetraso::TAddRetraso(QWidget* owner) : TBasicForm(owner), m_Worker(kNoDelayWorker), m_Length(15 * 60) {
+    SetName("AddRetraso");
+    SetCaption("");
+    lbTitle = MakeLabel(this, "lbTitle", " Tramitar retraso de jornada");
+    QFont bold = lbTitle->font();
+    bold.setBold(true);
+    lbTitle->setFont(bold);
+    edEmployeeCode = MakeEdit(this, "edEmployeeCode", "Indica el código de empleado", false);
+    butSelEmployee = MakeDots(this, "butSelEmployee");
+    edEmployeeName = MakeEdit(this, "edEmployeeName", "", true);
+    edProfesion = MakeEdit(this, "edProfesion", "Informa la categoría profesional del empleado", true);
+    edRangoFechas = MakeEdit(this, "edRangoFechas", "Indica el rango de contratación del empleado", true);
+    Label1 = MakeLabel(this, "Label1", "Hora de inicio");
+    edFromDate = MakeEdit(this, "edFromDate", "Indica la hora (día-hora) de inicio del retraso", true);
+    butSelFromDate = MakeDots(this, "butSelFromDate");
+    Label2 = MakeLabel(this, "Label2", "Duración");
+    edDuration = MakeEdit(this, "edDuration", "Indica la duración de retraso", true);
+    butSelDuration = MakeDots(this, "butSelDuration");
+    edMotivo = MakeEdit(this, "edMotivo", "Indica el motivo de cambio del retraso", false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(MakeLabel(this, "lbEmployeeCode", "Empleado"), 0, 0, 1, 3);
+    grid->addWidget(edEmployeeCode, 1, 0);
+    grid->addWidget(butSelEmployee, 1, 1);
+    grid->addWidget(edEmployeeName, 1, 2, 1, 2);
+    grid->addWidget(MakeLabel(this, "lbProfesion", "Categoría profesional"), 2, 0, 1, 2);
+    grid->addWidget(edProfesion, 2, 2, 1, 2);
+    grid->addWidget(MakeLabel(this, "lbRangoFechas", "Validez contrato:"), 3, 0, 1, 2);
+    grid->addWidget(edRangoFechas, 3, 2, 1, 2);
+    grid->addWidget(Label1, 4, 0);
+    grid->addWidget(edFromDate, 5, 0);
+    grid->addWidget(butSelFromDate, 5, 1);
+    grid->addWidget(Label2, 4, 2);
+    grid->addWidget(edDuration, 5, 2);
+    grid->addWidget(butSelDuration, 5, 3);
+    grid->addWidget(MakeLabel(this, "lbMotivo", "Motivo"), 6, 0, 1, 2);
+    grid->addWidget(edMotivo, 6, 2, 1, 2);
+    grid->setColumnStretch(2, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbTitle);
+    layout->addLayout(grid);
+    layout->addLayout(iMakeDialogButtons(butAceptar, butCancelar));
+    butAceptar->setObjectName("butAceptar");
+    butCancelar->setObjectName("butCancelar");
+    edEmployeeCode->setMinimumWidth(110);
+    edEmployeeName->setMinimumWidth(220);
+
+    connect(butAceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(butSelEmployee, &QToolButton::clicked, this, [this] { Guard([this] { butSelEmployeeClick(); }); });
+    connect(edEmployeeCode, &QLineEdit::editingFinished, this, [this] { Guard([this] { edEmployeeCodeExit(); }); });
+    connect(butSelFromDate, &QToolButton::clicked, this, [this] { Guard([this] { butSelFromDateClick(); }); });
+    connect(butSelDuration, &QToolButton::clicked, this, [this] { Guard([this] { butSelDurationClick(); }); });
+
+    edFromDate->setText(ToQ(DelayStartText(Now())));
+    edDuration->setText(ToQ(DelayLengthText(TDuration(m_Length))));
+    iRefreshWorker();
+}
+
+void TAddRetraso::SetWorker(int32_t id) {
+    m_Worker = id;
+    iRefreshWorker();
+}
+
+void TAddRetraso::iRefreshWorker() {
+    const TDelayWorkerTexts texts = DelayWorkerTexts(m_Worker);
+    m_WorkerFound = texts.Found;
+    if (texts.Found) {
+        edEmployeeCode->setText(ToQ(texts.Code));
+        edEmployeeName->setText(ToQ(texts.Name));
+        edRangoFechas->setText(ToQ(texts.Contract));
+        edProfesion->setText(ToQ(texts.Profession));
+    }
+    butAceptar->setEnabled(
+        DelayCanAccept(m_WorkerFound, FromQ(edFromDate->text()), FromQ(edDuration->text())));
+}
+
+void TAddRetraso::butSelEmployeeClick() {
+    int32_t chosen = m_Worker;
+    if (usrChangeRef(butSelEmployee, bcEmpleado, 0, chosen) > 0) SetWorker(chosen);
+}
+
+void TAddRetraso::edEmployeeCodeExit() {
+    SmartObject employee(bcEmpleado);
+    const std::string code = FromQ(edEmployeeCode->text());
+    if (!code.empty() && employee.Exists(code) && employee.GetRef() != m_Worker) SetWorker(employee.GetRef());
+}
+
+void TAddRetraso::butSelFromDateClick() {
+    TFecha start;
+    if (!ReadDelayStart(FromQ(edFromDate->text()), start)) start = TFecha(Now());
+    TDateTime value = start.AsDateTime();
+    if (TSelDateTime::GetDateTime(this, value, "")) edFromDate->setText(ToQ(DateTimeToStr(value)));
+    iRefreshWorker();
+}
+
+void TAddRetraso::butSelDurationClick() {
+    TDateTime value(TDuration(m_Length).AsDays());
+    if (!TEditTime::EditTime(this, value, "")) return;
+    m_Length = DelayLengthFromTime(value).Value();
+    edDuration->setText(ToQ(DelayLengthText(TDuration(m_Length))));
+    iRefreshWorker();
+}
+
+bool TAddRetraso::Execute(QWidget* owner, int32_t& worker, TPropaux* record) {
+    auto* dialog = TForm::Create<TAddRetraso>(owner);
+    dialog->SetWorker(worker);
+    const bool ok = dialog->ShowModal() == mrOk;
+    if (ok) {
+        TFecha start;
+        ReadDelayStart(FromQ(dialog->edFromDate->text()), start);
+        worker = dialog->m_Worker;
+        FillDelayRecord(record, worker, start, TDuration(dialog->m_Length), FromQ(dialog->edMotivo->text()));
+    }
+    dialog->Free();
+    return ok;
+}

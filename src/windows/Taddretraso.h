@@ -1,0 +1,56 @@
+// The dialog that records a delay (late arrival) of an employee by hand: who, when it started,
+// how long it lasted and why. It fills the delay record; the caller stores it.
+#pragma once
+
+#include <cstdint>
+
+#include "Frmbasic.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TPropaux;
+
+class TAddRetraso : public TBasicForm {
+    Q_OBJECT
+public:
+    explicit TAddRetraso(QWidget* owner = nullptr);
+
+    // Runs the dialog for the employee `worker`. True when accepted: `worker` is then the chosen
+    // employee and the record (a delay record only) is filled; false leaves both as they were.
+    static bool Execute(QWidget* owner, int32_t& worker, TPropaux* record);
+
+    QLabel* lbTitle;
+    QLineEdit* edEmployeeCode;
+    QToolButton* butSelEmployee;
+    QLineEdit* edEmployeeName;
+    QLineEdit* edProfesion;
+    QLineEdit* edRangoFechas;
+    QLabel* Label1;
+    QLineEdit* edFromDate;
+    QToolButton* butSelFromDate;
+    QLabel* Label2;
+    QLineEdit* edDuration;
+    QToolButton* butSelDuration;
+    QLineEdit* edMotivo;
+    QPushButton* butAceptar;
+    QPushButton* butCancelar;
+
+    int32_t Worker() const { return m_Worker; }
+    void SetWorker(int32_t id);
+    // The length in seconds.
+    int64_t Length() const { return m_Length; }
+
+    void butSelEmployeeClick();
+    void edEmployeeCodeExit();
+    void butSelFromDateClick();
+    void butSelDurationClick();
+
+private:
+    void iRefreshWorker();
+
+    int32_t m_Worker;
+    bool m_WorkerFound = false;
+    int64_t m_Length;
+};

@@ -1,0 +1,352 @@
+#include "Tplanifyrestview.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Grids.h"
+#include "Menus.h"
+#include "Messagesmgr.h"
+#include "Planifyrest.h"
+#include "Planifyrestlist.h"
+#include "Translate.h"
+
+namespace {
+
+QDate ToQDate(TDateTime value) {
+    unsigned short y = 0, m = 0, d = 0;
+    DecodeDate(value, y, m, d);
+    return QDate(y, m, d);
+}
+
+TDateTime FromQDate(const QDate& date) {
+    return EncodeDate(date.year(), date.month(), date.day());
+}
+
+// Runs `fn` with the flag set, so the editors' change signals it raises commit nothing.
+template <class F> void Placing(bool& flag, F fn) {
+    const bool was = flag;
+    flag = true;
+    fn();
+    flag = was;
+}
+
+} // namespace
+
+TPlanifyRestView::TPlanifyRestView(QWidget* owner, TPropertyNotify onChange, TAutomaticObject* object,
+                                   AutomaticPropertyBase* property)
+    : TFrame(owner), m_List(std::make_unique<TPlanifyRestList>()), m_OnChange(std::move(onChange)) {
+    setObjectName("PlanifyRestView");
+    Grid = new TStringGrid(this);
+    Grid->SetName("Grid");
+    Grid->SetColCount(10);
+    Grid->SetFixedCols(1);
+    Grid->SetFixedRows(1);
+    Grid->SetDefaultColWidth(50);
+    Grid->SetDefaultRowHeight(18);
+    Grid->SetOptions((Grid->Options() & ~(goVertLine | goHorzLine)) | goColSizing);
+    TFont font = Grid->Font();
+    font.Name = "Tahoma";
+    font.Size = 8;
+    Grid->SetFont(font);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Grid);
+
+    m_Edit = new QLineEdit(Grid);
+    m_Edit->setObjectName("m_Edit");
+    m_SelDate = new QDateEdit(Grid);
+    m_SelDate->setObjectName("m_SelDate");
+    m_SelDate->setDisplayFormat("dd/MM/yyyy");
+    m_SelDate->setCalendarPopup(true);
+    m_Combo = new QComboBox(this);
+    m_Combo->setObjectName("m_Combo");
+    m_Button = new QToolButton(Grid);
+    m_Button->setText("···");
+    m_Button->setObjectName("m_Button");
+    iHideEditors();
+
+    PopupMenu = new TPopupMenu(this);
+    PopupMenu->setObjectName("PopupMenu");
+    auto item = [this](const char* name, const char* caption, const char* hint, int shortCut, TMenuEvent click) {
+        auto* it = new TMenuItem(PopupMenu);
+        it->setObjectName(name);
+        it->Caption = Transport::Translate(caption);
+        it->Hint = *hint ? Transport::Translate(hint) : std::string();
+        it->ShortCut = shortCut;
+        it->OnClick = [this, click](QObject* sender) { TApplication::Guard([&] { click(sender); }); };
+        PopupMenu->Items()->Add(it);
+        return it;
+    };
+    mi_Add = item("mi_Add", "Añadir", "Añade un nuevo conjunto de restricciones",
+                  (Qt::CTRL | Qt::Key_Insert).toCombined(), [this](QObject* s) { mi_AddClick(s); });
+    mi_Duplicar = item("mi_Duplicar", "Duplicar", "Duplica el conjunto de restricciones seleccionado", 0,
+                       [this](QObject* s) { mi_DuplicarClick(s); });
+    N1 = item("N1", "-", "", 0, [](QObject*) {});
+    mi_Del = item("mi_Del", "Eliminar", "Elimina el conjunto de restricciones seleccionado",
+                  (Qt::CTRL | Qt::Key_Delete).toCombined(), [this](QObject* s) { mi_DelClick(s); });
+    Grid->PopupMenu = PopupMenu;
+
+    Grid->installEventFilter(this);
+    m_Edit->installEventFilter(this);
+    m_SelDate->installEventFilter(this);
+    connect(m_Combo, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_Placing) TApplication::Guard([this] { evOnControlExit(m_Combo); });
+    });
+    connect(m_SelDate, &QDateEdit::dateChanged, this, [this] {
+        // A day chosen in the drop-down calendar commits at once.
+        if (!m_Placing && m_SelDate->calendarWidget() && m_SelDate->calendarWidget()->isVisible())
+            TApplication::Guard([this] { evOnControlExit(m_SelDate); });
+    });
+    connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(); }); });
+
+    m_List->Bind(object, property);
+    CreateColumns();
+    FillGrid();
+}
+
+TPlanifyRestView::~TPlanifyRestView() = default;
+
+TPlanifyRestView* TPlanifyRestView::CreatePlanifyRestView(QWidget* owner, TPropertyNotify onChange,
+                                                          TAutomaticObject* object, AutomaticPropertyBase* property) {
+    auto* view = new TPlanifyRestView(owner, std::move(onChange), object, property);
+    view->EmbedInto(owner);
+    return view;
+}
+
+void TPlanifyRestView::SetInterval(const TFecha& first, const TFecha& last) {
+    m_List->SetInterval(first, last);
+}
+
+void TPlanifyRestView::LoadRestrictions(bool editable, TAutomaticObject* object, AutomaticPropertyBase* property) {
+    iHideEditors();
+    m_List->Editable = editable;
+    m_List->Bind(object, property);
+    FillGrid();
+    for (int i = 0; i < PopupMenu->Items()->Count(); ++i) PopupMenu->Items()->Items(i)->Enabled = editable;
+    mi_Del->Enabled = editable && m_List->Count() > 0;
+}
+
+void TPlanifyRestView::CreateColumns() {
+    const auto& columns = m_List->Columns();
+    Grid->SetColCount(std::max<int>(2, static_cast<int>(columns.size()) + 1));
+    Grid->SetCells(0, 0, TPlanifyRestList::NumberHeader());
+    Grid->SetColWidths(0, Grid->TextWidth("Noo"));
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int col = static_cast<int>(c) + 1;
+        Grid->SetCells(col, 0, TPlanifyRestList::Header(columns[c]));
+        Grid->SetColWidths(col, Grid->TextWidth(columns[c]->m_Label + " O"));
+    }
+}
+
+void TPlanifyRestView::FillGrid() {
+    const auto& columns = m_List->Columns();
+    const int count = m_List->Count();
+    Grid->SetRowCount(std::max(2, count + 1));
+    for (int c = 0; c < Grid->ColCount(); ++c) {
+        Grid->SetCells(c, 1, "");
+        Grid->SetObjects(c, 1, 0);
+    }
+    for (int i = 0; i < count; ++i) {
+        Grid->SetCells(0, i + 1, std::to_string(i + 1));
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int col = static_cast<int>(c) + 1;
+            const std::string text = m_List->Text(i, columns[c]);
+            Grid->SetCells(col, i + 1, text);
+            Grid->SetObjects(col, i + 1, reinterpret_cast<intptr_t>(columns[c]));
+            Grid->SetColWidths(col, std::max(Grid->ColWidths(col), Grid->TextWidth(text + "OO")));
+        }
+    }
+    mi_Del->Enabled = count > 0;
+    if (count > 0)
+        Grid->OnSelectCell = [this](QObject*, int col, int row, bool&) {
+            TApplication::Guard([=, this] { evOnSelectCell(col, row); });
+        };
+    else
+        Grid->OnSelectCell = nullptr;
+    Grid->Refresh();
+}
+
+AutomaticPropertyBase* TPlanifyRestView::iCellProperty(int col, int row) const {
+    if (row < 1 || row > m_List->Count()) return nullptr;
+    return reinterpret_cast<AutomaticPropertyBase*>(Grid->Objects(col, row));
+}
+
+void TPlanifyRestView::iHideEditors() {
+    Placing(m_Placing, [this] {
+        m_Edit->hide();
+        m_SelDate->hide();
+        m_Combo->hide();
+        m_Button->hide();
+    });
+}
+
+void TPlanifyRestView::evOnSelectCell(int col, int row) {
+    AutomaticPropertyBase* property = iCellProperty(col, row);
+    if (!property) return;
+    iHideEditors();
+    Grid->setToolTip(ToQ(property->m_Description));
+    const int index = row - 1;
+    const TRect r = Grid->CellRect(col, row);
+    const QPoint origin = Grid->ClientOrigin();
+    const QRect cell(origin.x() + r.Left, origin.y() + r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    Placing(m_Placing, [&] {
+        switch (m_List->EditorAt(property)) {
+        case TRestEditor::Text:
+            m_Edit->setGeometry(cell);
+            m_Edit->setText(ToQ(m_List->EditText(index, property)));
+            m_Edit->setEchoMode(property->m_PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+            m_Edit->show();
+            m_Edit->setFocus();
+            break;
+        case TRestEditor::Date:
+            m_SelDate->setGeometry(cell.adjusted(0, 0, 0, 4));
+            m_SelDate->setDate(ToQDate(m_List->DateToOpen(index, property)));
+            m_SelDate->show();
+            m_SelDate->setFocus();
+            break;
+        case TRestEditor::Button:
+            m_Button->setGeometry(cell.right() - 15, cell.top(), 16, cell.height());
+            m_Button->show();
+            break;
+        case TRestEditor::Combo: {
+            m_Combo->clear();
+            for (const std::string& text : TPlanifyRestList::ComboItems(property)) m_Combo->addItem(ToQ(text));
+            m_Combo->setCurrentIndex(m_List->ComboIndex(index, property));
+            m_Combo->setGeometry(cell.translated(Grid->pos() + QPoint(2, 2)).adjusted(0, 0, 0, 4));
+            m_Combo->setEnabled(true);
+            m_Combo->show();
+            m_Combo->raise();
+            m_Combo->setFocus();
+            break;
+        }
+        case TRestEditor::None:
+            break;
+        }
+    });
+}
+
+void TPlanifyRestView::iRefreshCell() {
+    const int col = Grid->Col(), row = Grid->Row();
+    if (AutomaticPropertyBase* property = iCellProperty(col, row)) Grid->SetCells(col, row, m_List->Text(row - 1, property));
+    Grid->Refresh();
+}
+
+void TPlanifyRestView::iChanged(void* sender) {
+    if (m_OnChange) m_OnChange(sender);
+}
+
+void TPlanifyRestView::evOnControlExit(QObject* sender) {
+    if (!m_List->Editable || m_Placing) return;
+    const int index = Grid->Row() - 1;
+    AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
+    bool changed = false;
+    if (property) {
+        if (sender == m_Edit) {
+            changed = m_List->CommitText(index, property, FromQ(m_Edit->text()));
+            Placing(m_Placing, [this] { m_Edit->hide(); });
+        } else if (sender == m_Combo) {
+            changed = m_List->CommitIndex(index, property, m_Combo->currentIndex());
+        } else if (sender == m_SelDate) {
+            changed = m_List->CommitDate(index, property, FromQDate(m_SelDate->date()));
+            Placing(m_Placing, [this] { m_SelDate->hide(); });
+        }
+    }
+    if (changed) {
+        iRefreshCell();
+        iChanged(sender);
+    } else {
+        MessagesMgr->ShowMessages();
+    }
+}
+
+void TPlanifyRestView::evOnButtonClick() {
+    const int index = Grid->Row() - 1;
+    AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
+    if (!property || TPlanifyRestList::EditorOf(property) == TRestEditor::None) return;
+    if (m_List->Pick(index, property, m_Button)) {
+        iRefreshCell();
+        iChanged(m_Button);
+    } else {
+        MessagesMgr->ShowMessages();
+    }
+}
+
+void TPlanifyRestView::GridKeyDown(int key) {
+    if (!m_List->Editable || key != Qt::Key_Delete) return;
+    AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
+    if (property && m_List->ResetValue(Grid->Row() - 1, property)) {
+        iRefreshCell();
+        iChanged(Grid);
+    }
+}
+
+void TPlanifyRestView::evOnEditKeyDown(int key) {
+    const bool wasVisible = m_Edit->isVisible();
+    const int row = Grid->Row();
+    const bool last = row >= Grid->RowCount() - 1;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        evOnControlExit(m_Edit);
+        if (!m_Edit->isVisible() && !last) Grid->SetRow(row + 1);
+        break;
+    case Qt::Key_Escape:
+        Placing(m_Placing, [this] { m_Edit->hide(); });
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Leaving the box keeps what it holds, as leaving it with the mouse does.
+        evOnControlExit(m_Edit);
+        Placing(m_Placing, [this] { m_Edit->hide(); });
+        if (key == Qt::Key_Up && row > 1) Grid->SetRow(row - 1);
+        if (key == Qt::Key_Down && !last) Grid->SetRow(row + 1);
+        break;
+    default:
+        return;
+    }
+    if (wasVisible && !m_Edit->isVisible() && Grid->isVisible()) Grid->setFocus();
+}
+
+bool TPlanifyRestView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == m_Edit && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+                                  key == Qt::Key_Up || key == Qt::Key_Down)) {
+            TApplication::Guard([=, this] { evOnEditKeyDown(key); });
+            return true;
+        }
+        if (watched == Grid && key == Qt::Key_Delete) {
+            TApplication::Guard([=, this] { GridKeyDown(key); });
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && (watched == m_Edit || watched == m_SelDate)) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isVisible() && !m_Placing) TApplication::Guard([=, this] { evOnControlExit(watched); });
+    }
+    return TFrame::eventFilter(watched, event);
+}
+
+void TPlanifyRestView::mi_AddClick(QObject* sender) {
+    if (!m_List->Add()) return;
+    FillGrid();
+    iChanged(sender);
+}
+
+void TPlanifyRestView::mi_DuplicarClick(QObject* sender) {
+    if (!m_List->Duplicate(Grid->Row() - 1)) return;
+    FillGrid();
+    iChanged(sender);
+}
+
+void TPlanifyRestView::mi_DelClick(QObject* sender) {
+    iHideEditors();
+    if (!m_List->Delete(Grid->Row() - 1)) return;
+    FillGrid();
+    iChanged(sender);
+}

@@ -1,0 +1,189 @@
+// The restriction sets an employee editor's grid edits: its columns and editors, the menu's
+// add, duplicate and delete, what a read-only list or property refuses, the dates the date
+// editor opens on, the pickers, and the employee's property reading back to the sets shown.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Clientstartupsupport.h"
+#include "Planifyrest.h"
+#include "Planifyrestlist.h"
+
+using namespace clienttest;
+using workertest::Day;
+using workertest::Entry;
+
+namespace {
+
+class PlanifyRestListTest : public ClientStartUpTest {
+protected:
+    // Made after the start-up, which registers the properties again.
+    void SetUp() override {
+        ClientStartUpTest::SetUp();
+        m_Own = std::make_unique<TPlanifyRestList>();
+    }
+    TPlanifyRestList& List() const { return *m_Own; }
+    void TearDown() override {
+        m_Own.reset();
+        ClientStartUpTest::TearDown();
+    }
+
+    AutomaticPropertyBase* Restrictions() { return TAutomaticObject::GetProperty(bcEmpleado, "RESTRICTIONS"); }
+    AutomaticPropertyBase* Column(const std::string& name) {
+        for (AutomaticPropertyBase* property : List().Columns())
+            if (property->m_Name == name) return property;
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
+    // An employee without sets, or with the given ones, bound to the list.
+    TWorker* Bound(std::initializer_list<TPlanifyRest> sets, bool editable = true) {
+        TWorker* worker = NewWorker("E" + std::to_string(++m_Workers));
+        worker->ResetCycles();
+        for (TPlanifyRest set : sets) worker->AddCycle(&set, nullptr, false);
+        List().Bind(worker, Restrictions());
+        List().Editable = editable;
+        return worker;
+    }
+    // The starts and ends shown, "dd/mm-dd/mm".
+    std::vector<std::string> Periods() const {
+        std::vector<std::string> periods;
+        for (int i = 0; i < List().Count(); ++i)
+            periods.push_back(List().Set(i)->GetInitWorkRest().ToString("dd/mm") + "-" +
+                              List().Set(i)->GetEndWork().ToString("dd/mm"));
+        return periods;
+    }
+    // The sets the employee's property holds now, read again.
+    std::vector<std::string> Stored(TWorker* worker) {
+        TPlanifyRestList again;
+        again.Bind(worker, Restrictions());
+        std::vector<std::string> texts;
+        for (int i = 0; i < again.Count(); ++i) texts.push_back(again.Set(i)->WriteToStr());
+        return texts;
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < List().Count(); ++i) texts.push_back(List().Set(i)->WriteToStr());
+        return texts;
+    }
+
+    std::unique_ptr<TPlanifyRestList> m_Own;
+    int m_Workers = 0;
+};
+
+TEST_F(PlanifyRestListTest, ColumnsFollowTheBrowsablePropertiesWithTheirEditors) {
+    struct Case {
+        const char* name;
+        const char* header;
+        TRestEditor editor;
+    };
+    const Case cases[] = {{"RESTTYPE", " Tipo", TRestEditor::Combo},
+                          {"DESCRIPTION", " Descripción", TRestEditor::Text},
+                          {"INITWORKREST", " Inicio", TRestEditor::Date},
+                          {"ENDWORK", " Fin", TRestEditor::Date},
+                          {"ACTIVITYGROUP", " Plazas", TRestEditor::Button},
+                          {"ACTIVITY", " Plaza", TRestEditor::Button},
+                          {"SCHEDULE", " Horario preferente", TRestEditor::Button},
+                          {"DAYSWORK", " Nº días", TRestEditor::None},
+                          {"FIXEDSCHEDULE", " Horario fijo", TRestEditor::Combo}};
+    ASSERT_EQ(List().Columns().size(), std::size(cases));
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        AutomaticPropertyBase* property = List().Columns()[c];
+        EXPECT_EQ(property->m_Name, cases[c].name);
+        EXPECT_EQ(TPlanifyRestList::Header(property), cases[c].header);
+        EXPECT_EQ(TPlanifyRestList::EditorOf(property), cases[c].editor) << cases[c].name;
+        List().Editable = false;
+        EXPECT_EQ(List().EditorAt(property), TRestEditor::None);
+    }
+    EXPECT_EQ(TPlanifyRestList::NumberHeader(), "Nº");
+    EXPECT_EQ(TPlanifyRestList::ComboItems(Column("RESTTYPE")),
+              (std::vector<std::string>{"Contrato", "Pacto", "Reducción", "Baja", "Vacaciones", "Cambio plaza",
+                                        "Cobertura"}));
+    EXPECT_EQ(TPlanifyRestList::ComboItems(Column("FIXEDSCHEDULE")), (std::vector<std::string>{"No", "Sí"}));
+}
+
+TEST_F(PlanifyRestListTest, TheMenuAddsDuplicatesAndDeletesAndTheEmployeeKeepsWhatIsShown) {
+    TWorker* worker = Bound({});
+    EXPECT_EQ(List().Count(), 0);
+    EXPECT_FALSE(List().Duplicate(0));
+    EXPECT_FALSE(List().Delete(0));
+    EXPECT_EQ(List().Text(0, Column("RESTTYPE")), "");
+
+    // The first set runs from this week's Monday to 31 December; the next starts the day after.
+    ASSERT_TRUE(List().Add());
+    EXPECT_EQ(Periods(), (std::vector<std::string>{"13/03-31/12"}));
+    List().Set(0)->SetEndWork(Day(2006, 6, 30));
+    ASSERT_TRUE(List().Add());
+    EXPECT_EQ(Periods(), (std::vector<std::string>{"13/03-30/06", "01/07-30/06"}));
+    EXPECT_EQ(Stored(worker), Shown());
+
+    // A week-long set starting on a Monday is copied to the next Monday, with the same end.
+    Bound({Entry(rtContrato, Day(2006, 3, 6), Day(2006, 3, 13))});
+    ASSERT_EQ(List().Set(0)->GetDaysWork(), 7);
+    ASSERT_TRUE(List().Duplicate(0));
+    EXPECT_EQ(Periods(), (std::vector<std::string>{"06/03-13/03", "13/03-13/03"}));
+    ASSERT_TRUE(List().Delete(0));
+    EXPECT_EQ(Periods(), (std::vector<std::string>{"13/03-13/03"}));
+    EXPECT_FALSE(List().Delete(5));
+}
+
+TEST_F(PlanifyRestListTest, EditorsCommitOnlyChangesAndOnlyWhereAllowed) {
+    TWorker* worker = Bound({Entry(rtReduccion, Day(2006, 3, 6), Day(2006, 3, 13))}, false);
+    AutomaticPropertyBase* description = Column("DESCRIPTION");
+    AutomaticPropertyBase* days = Column("DAYSWORK");
+    EXPECT_FALSE(List().CommitText(0, description, "nuevo"));
+    EXPECT_FALSE(List().ResetValue(0, description));
+
+    List().Editable = true;
+    EXPECT_TRUE(List().CommitText(0, description, "nuevo"));
+    EXPECT_FALSE(List().CommitText(0, description, "nuevo")) << "nothing changed";
+    EXPECT_EQ(List().Text(0, description), "nuevo");
+    EXPECT_TRUE(List().CommitIndex(0, Column("RESTTYPE"), 5));
+    EXPECT_EQ(List().Text(0, Column("RESTTYPE")), "Cambio plaza");
+    EXPECT_FALSE(List().CommitIndex(0, Column("RESTTYPE"), 5));
+    EXPECT_TRUE(List().CommitIndex(0, Column("FIXEDSCHEDULE"), 1));
+    EXPECT_EQ(List().Set(0)->GetFixedSchedule(), true);
+
+    // Delete resets what an editor may change, never the read-only days.
+    EXPECT_FALSE(List().ResetValue(0, days));
+    EXPECT_EQ(List().Set(0)->GetDaysWork(), 7);
+    EXPECT_TRUE(List().ResetValue(0, description));
+    EXPECT_EQ(List().Text(0, description), "");
+    EXPECT_FALSE(List().CommitText(3, description, "x")) << "no such set";
+    EXPECT_EQ(Stored(worker), Shown());
+}
+
+TEST_F(PlanifyRestListTest, TheDateEditorNeverOpensBeforeTheFirstDate) {
+    TWorker* worker = Bound({Entry(rtContrato, Day(2006, 1, 2), Day(2006, 6, 30))});
+    AutomaticPropertyBase* start = Column("INITWORKREST");
+    EXPECT_EQ(TFecha(List().DateToOpen(0, start)), Day(2006, 1, 2)) << "before the interval is set";
+    List().SetInterval(Day(2006, 2, 1), Day(2006, 12, 31));
+    EXPECT_EQ(TFecha(List().DateToOpen(0, start)), Day(2006, 2, 1));
+    EXPECT_TRUE(List().CommitDate(0, start, List().DateToOpen(0, start)));
+    EXPECT_EQ(List().Set(0)->GetInitWorkRest(), Day(2006, 2, 1));
+    EXPECT_FALSE(List().CommitDate(0, start, Day(2006, 2, 1).AsDateTime() + 0.5)) << "same day";
+    EXPECT_EQ(TFecha(List().DateToOpen(0, Column("ENDWORK"))), Day(2006, 6, 30));
+    EXPECT_EQ(Stored(worker), Shown());
+}
+
+TEST_F(PlanifyRestListTest, PickersSetThePostTheGroupAndTheSchedule) {
+    ViewWindow(Day(2006, 1, 1), Day(2006, 12, 31));
+    TActivity* post = NewPost("P1");
+    TWorker* worker = Bound({Entry(rtContrato, Day(2006, 1, 2), Day(2006, 6, 30))});
+    TScriptedWindows windows;
+    windows.Choose(std::nullopt);
+    EXPECT_FALSE(List().Pick(0, Column("ACTIVITY"), nullptr)) << "cancelled";
+    windows.Choose(post->GetRef());
+    EXPECT_TRUE(List().Pick(0, Column("ACTIVITY"), nullptr));
+    EXPECT_EQ(List().Set(0)->GetActivity(), post->GetRef());
+    EXPECT_EQ(List().Text(0, Column("ACTIVITY")), "P1");
+    windows.Choose(-4);
+    EXPECT_TRUE(List().Pick(0, Column("ACTIVITYGROUP"), nullptr));
+    ASSERT_FALSE(windows.Picks.empty());
+    EXPECT_EQ(windows.Picks.back().Cls, Column("ACTIVITYGROUP")->m_Class);
+    EXPECT_FALSE(List().Pick(0, Column("DAYSWORK"), nullptr));
+    EXPECT_EQ(Stored(worker), Shown());
+}
+
+} // namespace

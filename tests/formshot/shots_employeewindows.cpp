@@ -1,0 +1,96 @@
+// Pictures of the employee windows: the delay dialog, the yearly counters of an employee in a
+// plan, and the restriction sets view with its description box open.
+#include <QLineEdit>
+#include <QWidget>
+
+#include "Formshots.h"
+#include "Grids.h"
+#include "Plann.h"
+#include "Planifyrest.h"
+#include "Taddretraso.h"
+#include "Comctrls.h"
+#include "Tplanifyrestview.h"
+#include "Ttaskscounter.h"
+#include "Tworkerviewer.h"
+#include "Tyearcounter.h"
+#include "Worker.h"
+
+namespace {
+
+TFormShotRegistrar shotDelay("taddretraso", [] {
+    auto* d = TForm::Create<TAddRetraso>(nullptr);
+    d->edEmployeeCode->setText("E0042");
+    d->edEmployeeName->setText("María Fernández López");
+    d->edRangoFechas->setText("01/01/2006 - 31/12/2006");
+    d->edProfesion->setText("Enfermera");
+    d->edFromDate->setText("15/03/2006 08:12");
+    d->edMotivo->setText("Retraso del autobús");
+    QImage image = GrabWindow(d);
+    d->Free();
+    return image;
+});
+
+TFormShotRegistrar shotYear("tyearcounter", [] {
+    static TWorker worker;
+    worker.SetRef(42);
+    static TPlann plan;
+    plan.AddWorker(42);
+    QWidget page;
+    page.resize(720, 340);
+    TYearCounter::Execute(&page, &worker, &plan);
+    return GrabWindow(&page);
+});
+
+TFormShotRegistrar shotRestrictions("tplanifyrestview", [] {
+    static TWorker worker;
+    worker.ResetCycles();
+    TPlanifyRest contract;
+    contract.SetInitWorkRest(TFecha(EncodeDate(2006, 1, 2)));
+    contract.SetEndWork(TFecha(EncodeDate(2006, 6, 30)));
+    contract.SetDescription("Contrato de media jornada");
+    worker.AddCycle(&contract, nullptr, false);
+    TPlanifyRest agreement(&contract);
+    agreement.SetRestType(1);
+    agreement.SetInitWorkRest(TFecha(EncodeDate(2006, 7, 1)));
+    agreement.SetEndWork(TFecha(EncodeDate(2006, 12, 31)));
+    agreement.SetDescription("Pacto de verano");
+    worker.AddCycle(&agreement, nullptr, false);
+    AutomaticPropertyBase* property = TAutomaticObject::GetProperty(bcEmpleado, "RESTRICTIONS");
+    QWidget panel;
+    panel.resize(900, 160);
+    auto* view = TPlanifyRestView::CreatePlanifyRestView(&panel, nullptr, &worker, property);
+    view->LoadRestrictions(true, &worker, property);
+    panel.show();
+    view->Grid->SetRow(2);
+    view->Grid->SetCol(2);
+    return GrabWindow(&panel);
+});
+
+// The four pages of the task counter window, each as its user opens it.
+QImage TasksCounterPage(int page) {
+    auto* w = TForm::Create<TTasksCounter>(nullptr);
+    w->SetCaption("E0042 - María Fernández López (Enfermera)");
+    w->Fill(0, nullptr);
+    w->PageControl->setCurrentIndex(page);
+    QImage image = GrabWindow(w);
+    w->Free();
+    return image;
+}
+TFormShotRegistrar shotTasks0("ttaskscounter_planificado", [] { return TasksCounterPage(0); });
+TFormShotRegistrar shotTasks1("ttaskscounter_asignado", [] { return TasksCounterPage(1); });
+TFormShotRegistrar shotTasks2("ttaskscounter_contadores", [] { return TasksCounterPage(2); });
+TFormShotRegistrar shotTasks3("ttaskscounter_anuales", [] { return TasksCounterPage(3); });
+
+TFormShotRegistrar shotViewer("tworkerviewer", [] {
+    static TWorker worker;
+    QWidget panel;
+    panel.resize(760, 360);
+    TWorkerViewer* viewer = TWorkerViewer::CreateWorkerViewer(&panel, &worker);
+    viewer->setVisible(true);
+    panel.show();
+    QImage image = GrabWindow(&panel);
+    viewer->SetObject(nullptr);
+    return image;
+});
+
+} // namespace
