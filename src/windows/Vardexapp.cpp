@@ -23,6 +23,7 @@
 #include "Plannwindows.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
+#include "Tactivitybrowser.h"
 #include "Tobjectsbrowser.h"
 #include "Translate.h"
 #include "Windowservices.h"
@@ -40,6 +41,7 @@ void InstallWindowServices() {
     InstallPlannWindows();
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
+    InstallPostAndCatalogueBrowsers();
     InstallEditorServices();
     InstallEditorsServices();
     THelpWindow::Install();

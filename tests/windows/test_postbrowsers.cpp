@@ -1,0 +1,229 @@
+// The browsers of posts and of the simple catalogues, and the step-by-step creator of posts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include "../client/Clientstartupsupport.h"
+#include "Browserfixture.h"
+#include "Factivitywizard.h"
+#include "Menus.h"
+#include "Simpleobject.h"
+#include "Tactivitybrowser.h"
+#include "Tsimpleobjectsbrowser.h"
+#include "Windowservices.h"
+
+using namespace browsertest;
+
+namespace {
+
+// The catalogues' client manager, making catalogue entries and remembering the subclass of the
+// stored new objects it was asked for.
+class TNewSubclassClient : public TUsesClientMgr {
+public:
+    using TUsesClientMgr::TUsesClientMgr;
+    TBasicObject* iGetNewObject() override { return new TSimpleObject(); }
+    TBasicObject* GetNewObject(TBasicSubclass subclass, bool realId) override {
+        if (!realId) return TUsesClientMgr::GetNewObject(subclass, false);
+        Asked.push_back(subclass);
+        auto* entry = new TSimpleObject();
+        entry->SetSubclass(subclass);
+        return entry;
+    }
+    std::vector<TBasicSubclass> Asked;
+};
+
+class CatalogueBrowserTest : public BrowserTest {
+protected:
+    void SetUp() override {
+        BrowserTest::SetUp();
+        Model(bcObjetoAuxiliar);
+        clients[bcObjetoAuxiliar].reset();
+        auto client = std::make_unique<TNewSubclassClient>(bcObjetoAuxiliar);
+        Catalogue = client.get();
+        clients[bcObjetoAuxiliar] = std::move(client);
+    }
+    TSimpleObject* Entry(int32_t id, const std::string& code, TBasicSubclass subclass) {
+        return models[bcObjetoAuxiliar]->AddEntry(id, code, subclass);
+    }
+    TSimpleObjectsBrowser* OpenCatalogue() {
+        auto* browser = TForm::Create<TSimpleObjectsBrowser>(nullptr, bcObjetoAuxiliar);
+        browser->resize(900, 400);
+        browsers.push_back(browser);
+        browser->Show();
+        return browser;
+    }
+    static std::vector<std::string> Codes(TObjectsBrowser* browser) {
+        TGridTable* table = browser->iGetActiveTable();
+        std::vector<std::string> codes;
+        const auto col = static_cast<unsigned>(table->GetIndiceCol("CODEX"));
+        for (unsigned row = 0; row < table->GetNumFilas(); ++row)
+            codes.push_back(table->GetDato(row, col));
+        return codes;
+    }
+    TNewSubclassClient* Catalogue = nullptr;
+};
+
+TEST_F(CatalogueBrowserTest, ListsAndCreatesOnlyInItsSubclass) {
+    Entry(1, "GEN", bsGenerico);
+    Entry(2, "MEDICO", bsProfesiones);
+    TSimpleObject* nurse = Entry(3, "ENFERMERO", bsProfesiones);
+    Entry(4, "MAÑANA", bsTurnos);
+    TSimpleObjectsBrowser* browser = OpenCatalogue();
+    EXPECT_FALSE(browser->Act_ViewMemos->Checked);
+    // Never given a subclass: the entries of subclass 0 only, and new ones in it.
+    EXPECT_EQ(Codes(browser), (std::vector<std::string>{"GEN"}));
+    delete browser->iGetNewObject(bcObjetoAuxiliar);
+
+    browser->SetSubClass(bsProfesiones);
+    EXPECT_EQ(browser->Caption(), "Profesiones");
+    EXPECT_EQ(FromQ(browser->bLabelTitulo->text()), "Profesiones");
+    EXPECT_EQ(Codes(browser), (std::vector<std::string>{"MEDICO", "ENFERMERO"}));
+    delete browser->iGetNewObject(bcObjetoAuxiliar);
+    EXPECT_EQ(Catalogue->Asked, (std::vector<TBasicSubclass>{bsGenerico, bsProfesiones}));
+
+    // Saved elsewhere: an entry of another subclass is not appended; one moved away goes at the
+    // next refresh.
+    TSimpleObject* night = Entry(5, "NOCHE", bsTurnos);
+    Catalogue->RegisterObject(night);
+    CallBacksMgr->Call(night, ctObjectSaved, bcObjetoAuxiliar, 5);
+    EXPECT_EQ(Codes(browser).size(), 2u);
+    nurse->SetSubclass(bsTurnos);
+    browser->Act_RefreshExecute(nullptr);
+    EXPECT_EQ(Codes(browser), (std::vector<std::string>{"MEDICO"}));
+}
+
+TEST_F(BrowserTest, ThePostsBrowserOffersTheCoverageAnalysisFirst) {
+    Model(bcPlaza);
+    auto* browser = TForm::Create<TActivityBrowser>(nullptr, bcPlaza);
+    browsers.push_back(browser);
+    browser->Show();
+    TMenuItem* popup = browser->bPopupOpciones->Items();
+    ASSERT_GE(popup->Count(), 3);
+    EXPECT_EQ(popup->Items(0), browser->MenuItemAssign);
+    EXPECT_EQ(popup->Items(0)->objectName(), "MenuItemAssign");
+    EXPECT_EQ(popup->Items(0)->Caption, "Análisis de cobertura");
+    EXPECT_EQ(popup->Items(0)->Hint, "Permite visualizar gráficamente la ocupación del puesto");
+    EXPECT_TRUE(popup->Items(0)->Default);
+    EXPECT_EQ(popup->Items(1)->objectName(), "MenuItemSeparatorW1");
+    EXPECT_EQ(popup->Items(1)->Caption, "-");
+    EXPECT_TRUE(browser->Act_Wizard->Visible);
+
+    // No row: nothing. A row without a real plan: the error box.
+    browser->MenuItemAssign->Click();
+    EXPECT_TRUE(Runner().Boxes().empty());
+    Add(bcPlaza, 1, "P1");
+    browser->Act_RefreshExecute(nullptr);
+    browser->bMainGrid->SetRow(1);
+    Runner().Box(1);
+    browser->MenuItemAssign->Click();
+    ASSERT_EQ(Runner().Boxes().size(), 1u);
+    EXPECT_EQ(Runner().Boxes()[0].Text, "No existe el plan real");
+}
+
+// The creator over the model's posts.
+class ActivityWizardTest : public clienttest::ClientStartUpTest {
+protected:
+    void SetUp() override {
+        ClientStartUpTest::SetUp();
+        Runner().Reset();
+    }
+    void TearDown() override {
+        EXPECT_EQ(Runner().Pending(), 0u) << "pasos del guion sin usar";
+        Runner().Reset();
+        if (Wizard) Wizard->Free();
+        ClientStartUpTest::TearDown();
+    }
+    TActivityWizard* Open() {
+        Wizard = TForm::Create<TActivityWizard>(nullptr, bcPlaza);
+        return Wizard;
+    }
+    // Moves the wizard to the step of the property.
+    static void GoTo(TActivityWizard* wizard, const std::string& name) {
+        while (wizard->Steps().Step() && wizard->Steps().Step()->m_Name != name && wizard->Steps().CanNext())
+            wizard->butSiguienteClick();
+        ASSERT_EQ(wizard->Steps().Step()->m_Name, name);
+    }
+    QPointer<TActivityWizard> Wizard;
+};
+
+TEST_F(ActivityWizardTest, StartsOnTheFirstStepWithTheWorkingWeek) {
+    TActivityWizard* wizard = Open();
+    EXPECT_EQ(wizard->Caption(), "Creador: paso a paso");
+    EXPECT_EQ(FromQ(wizard->lbTitle->text()), "  " + GetClassAsStringToShow(bcPlaza));
+    ASSERT_EQ(wizard->cbListDays->count(), 7);
+    // The clock stands on Wednesday 15 March 2006: the week from Monday 13.
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(FromQ(wizard->cbListDays->item(i)->text()),
+                  FormatDateTime("ddd", EncodeDate(2006, 3, 13 + i)));
+        EXPECT_EQ(wizard->cbListDays->item(i)->checkState() == Qt::Checked, i < 5) << i;
+    }
+    EXPECT_EQ(FromQ(wizard->edDuration->text()), "8");
+    EXPECT_EQ(wizard->UpDown->value(), 1);
+    EXPECT_EQ(wizard->UpDown->minimum(), 1);
+    EXPECT_EQ(wizard->Steps().Current(), 0u);
+    EXPECT_FALSE(wizard->butAnterior->isEnabled());
+    EXPECT_EQ(wizard->butSiguiente->isEnabled(), wizard->Steps().Steps().size() > 1);
+    EXPECT_EQ(wizard->butAceptar->isEnabled(), wizard->Steps().Steps().size() == 1);
+    EXPECT_EQ(FromQ(wizard->stName->text()), wizard->Steps().Step()->m_Label);
+}
+
+TEST_F(ActivityWizardTest, BackDiscardsWhatWasTypedAndNextKeepsIt) {
+    TActivityWizard* wizard = Open();
+    GoTo(wizard, "CODEX");
+    const size_t codeStep = wizard->Steps().Current();
+    const std::string before = wizard->Steps().Object()->GetCode();
+    if (codeStep > 0) {
+        wizard->m_Edit->setText("DESCARTADO");
+        wizard->butAnteriorClick();
+        EXPECT_EQ(wizard->Steps().Object()->GetCode(), before);
+        wizard->butSiguienteClick();
+    }
+    ASSERT_EQ(wizard->Steps().Current(), codeStep);
+    EXPECT_EQ(FromQ(wizard->m_Edit->text()), before);
+    ASSERT_TRUE(wizard->Steps().CanNext());
+    wizard->m_Edit->setText("P");
+    wizard->butSiguienteClick();
+    EXPECT_EQ(wizard->Steps().Object()->GetCode(), "P");
+    EXPECT_TRUE(wizard->butAnterior->isEnabled());
+}
+
+TEST_F(ActivityWizardTest, AcceptingMakesTheCopiesOrStaysOpenWithTheMessages) {
+    TActivityWizard* wizard = Open();
+    static_cast<TActivity*>(wizard->Steps().Object())->SetProfessions(TSmartRef(Profession()));
+    GoTo(wizard, "CODEX");
+    wizard->m_Edit->setText("P");
+    while (wizard->Steps().CanNext())
+        wizard->butSiguienteClick();
+    EXPECT_TRUE(wizard->butAceptar->isEnabled());
+    EXPECT_FALSE(wizard->butSiguiente->isEnabled());
+
+    // Refused: open, with its messages.
+    for (int i = 0; i < 7; ++i)
+        wizard->cbListDays->item(i)->setCheckState(Qt::Unchecked);
+    wizard->butAceptarClick();
+    EXPECT_NE(MessagesMgr->GetMessages().find("ERR - Debe seleccionar los días de trabajo"),
+              std::string::npos);
+    EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM ACTIVITY_TB WHERE CODEX = 'P_1'"), 0);
+
+    wizard->cbListDays->item(0)->setCheckState(Qt::Checked);
+    wizard->UpDown->setValue(2);
+    wizard->butAceptarClick();
+    EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM ACTIVITY_TB WHERE CODEX IN ('P_1', 'P_2')"), 2)
+        << MessagesMgr->GetMessages();
+    EXPECT_EQ(wizard->ModalResult(), mrOk);
+}
+
+} // namespace
