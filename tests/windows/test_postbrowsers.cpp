@@ -17,6 +17,17 @@
 #include <QToolButton>
 
 #include "../client/Clientstartupsupport.h"
+#include "Activitymgrc.h"
+#include "Simpleobjectsmgrc.h"
+#include "Clientfactories.h"
+#include "Clientstart.h"
+#include "Connectionmgrc.h"
+#include "Editorservices.h"
+#include "Globalmgr.h"
+#include "Mainform.h"
+#include "Modelfactories.h"
+#include "User.h"
+#include "Vardexapp.h"
 #include "Browserfixture.h"
 #include "Factivitywizard.h"
 #include "Menus.h"
@@ -224,6 +235,86 @@ TEST_F(ActivityWizardTest, AcceptingMakesTheCopiesOrStaysOpenWithTheMessages) {
     EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM ACTIVITY_TB WHERE CODEX IN ('P_1', 'P_2')"), 2)
         << MessagesMgr->GetMessages();
     EXPECT_EQ(wizard->ModalResult(), mrOk);
+}
+
+// In the program: the main window's commands open these browsers through the window registry.
+class PostBrowsersInProgramTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        TUser::SetHashIterations(1000);
+        m_OldEnv = GlobalMgr->GetFileEnv();
+        const std::string env = TGlobalMgr::GetWorkingDir() + "Enviroment.xml";
+        WriteFirstStartDefaults(env, ProgramDir());
+        GlobalMgr->SetFileEnv(env);
+        ModelFactories::Install();
+        ClientFactories::Install();
+        InstallBrowsers();
+        InstallPostAndCatalogueBrowsers();
+        InstallEditorServices();
+    }
+    void TearDown() override {
+        if (Form) Form->Free();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowServices.Clear();
+        RemoveEditorServices();
+        TDockablesRegistry::RegisterFactory(nullptr);
+        ClientFactories::Uninstall();
+        ModelFactories::Uninstall();
+        GlobalMgr->SetFileEnv(m_OldEnv);
+        TUser::SetHashIterations(TUser::DefaultHashIterations);
+        GuiTest::TearDown();
+    }
+    QWidget* Open(const char* action) {
+        Form->Action(action)->Execute();
+        return Form->PageControl->currentWidget();
+    }
+    std::string m_OldEnv;
+    TMain_Form* Form = nullptr;
+};
+
+TEST_F(PostBrowsersInProgramTest, CommandsOpenTheirBrowsersAndTheCoverageReachesThePlan) {
+    Form = TForm::Create<TMain_Form>();
+    Form->Action("Act_Connect")->Execute();
+    ASSERT_TRUE(ConnectionMgrC->IsConnected());
+    struct TCase {
+        const char* action;
+        const char* caption;
+        TBasicSubclass subclass;
+    };
+    for (const TCase& c : {TCase{"Act_Professions", "Profesiones", bsProfesiones}, TCase{"Act_Turns", "Turnos", bsTurnos}}) {
+        auto* browser = qobject_cast<TSimpleObjectsBrowser*>(Open(c.action));
+        ASSERT_NE(browser, nullptr) << c.action << MessagesMgr->PopMessages();
+        EXPECT_EQ(browser->Caption(), c.caption);
+        EXPECT_EQ(browser->GetSubClass(), c.subclass);
+    }
+
+    TBasicObjectList professions;
+    SimpleObjectsMgrC->GetObjectList(professions, bsProfesiones, 0, false);
+    ASSERT_FALSE(professions.empty());
+    auto* post = static_cast<TActivity*>(ActivityMgrC->GetNewObject(bsGenerico, true));
+    post->SetCode("URG");
+    post->SetProfessions(TSmartRef(professions.front()->GetRef()));
+    ASSERT_TRUE(ActivityMgrC->SaveObject(post)) << MessagesMgr->PopMessages();
+    const int32_t id = post->GetRef();
+    delete post;
+    auto* posts = qobject_cast<TActivityBrowser*>(Open("Act_Posts"));
+    ASSERT_NE(posts, nullptr) << MessagesMgr->PopMessages();
+    ASSERT_GE(posts->iGetActiveTable()->GetNumFilas(), 1u);
+    std::vector<TGanttAnalysis> shown;
+    WindowServices.OnShowGanttAnalysis = [&](const TGanttAnalysis& analysis) { shown.push_back(analysis); };
+    for (int row = 1; row <= static_cast<int>(posts->iGetActiveTable()->GetNumFilas()); ++row) {
+        posts->bMainGrid->SetRow(row);
+        TBasicObject* current = posts->iGetSelectedObject(row - 1);
+        const bool isUrg = current && current->GetRef() == id;
+        if (current) ActivityMgrC->UnloadObject(current->GetRef(), false);
+        if (isUrg) break;
+    }
+    posts->MenuItemAssign->Click();
+    ASSERT_EQ(shown.size(), 1u) << MessagesMgr->PopMessages();
+    EXPECT_EQ(shown[0].Caption, "Análisis de cobertura");
+    ASSERT_FALSE(shown[0].Rows.empty());
+    EXPECT_EQ(shown[0].Rows[0].Code, "URG");
 }
 
 } // namespace
