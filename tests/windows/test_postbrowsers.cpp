@@ -237,6 +237,37 @@ TEST_F(ActivityWizardTest, AcceptingMakesTheCopiesOrStaysOpenWithTheMessages) {
     EXPECT_EQ(wizard->ModalResult(), mrOk);
 }
 
+TEST_F(ActivityWizardTest, TheButtonEditsTheStepInPlaceWithoutMessagesOrNotices) {
+    TCalendar* other = NewCalendar("OTRO", {});
+    TActivityWizard* wizard = Open();
+    GoTo(wizard, "CALENDAR");
+    EXPECT_FALSE(wizard->butClick->isHidden());
+    EXPECT_TRUE(wizard->m_Edit->isReadOnly());
+    int picks = 0;
+    WindowServices.OnSelObject = [&](const std::string&, const TBasicObjectList&, int32_t& id, bool) {
+        ++picks;
+        id = other->GetRef();
+        return true;
+    };
+    struct TNotices {
+        void Heard(void*, TCallbackType, int16_t, int64_t) { ++Count; }
+        int Count = 0;
+    } notices;
+    const TCallBack counter = MakeCallBack(&notices, &TNotices::Heard);
+    for (int16_t group = bcPlaza; group < 100; ++group)
+        CallBacksMgr->Add(group, counter);
+    MessagesMgr->PushMessage("anterior");
+    wizard->evOnButtonClick();
+    while (CallBacksMgr->Free(counter)) {
+    }
+    WindowServices.OnSelObject = nullptr;
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(static_cast<TActivity*>(wizard->Steps().Object())->GetCalendar(), other->GetRef());
+    EXPECT_EQ(FromQ(wizard->m_Edit->text()), "OTRO");
+    EXPECT_EQ(MessagesMgr->GetMessages(), "anterior");
+    EXPECT_EQ(notices.Count, 0);
+}
+
 // In the program: the main window's commands open these browsers through the window registry.
 class PostBrowsersInProgramTest : public GuiTest {
 protected:
@@ -282,7 +313,8 @@ TEST_F(PostBrowsersInProgramTest, CommandsOpenTheirBrowsersAndTheCoverageReaches
         const char* caption;
         TBasicSubclass subclass;
     };
-    for (const TCase& c : {TCase{"Act_Professions", "Profesiones", bsProfesiones}, TCase{"Act_Turns", "Turnos", bsTurnos}}) {
+    for (const TCase& c :
+         {TCase{"Act_Professions", "Profesiones", bsProfesiones}, TCase{"Act_Turns", "Turnos", bsTurnos}}) {
         auto* browser = qobject_cast<TSimpleObjectsBrowser*>(Open(c.action));
         ASSERT_NE(browser, nullptr) << c.action << MessagesMgr->PopMessages();
         EXPECT_EQ(browser->Caption(), c.caption);
