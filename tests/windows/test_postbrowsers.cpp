@@ -19,17 +19,12 @@
 #include "../client/Clientstartupsupport.h"
 #include "Activitymgrc.h"
 #include "Simpleobjectsmgrc.h"
-#include "Clientfactories.h"
 #include "Clientstart.h"
 #include "Connectionmgrc.h"
 #include "Editorservices.h"
-#include "Globalmgr.h"
-#include "Mainform.h"
-#include "Modelfactories.h"
-#include "User.h"
-#include "Vardexapp.h"
 #include "Browserfixture.h"
 #include "Factivitywizard.h"
+#include "Mainformtest.h"
 #include "Menus.h"
 #include "Simpleobject.h"
 #include "Tactivitybrowser.h"
@@ -269,44 +264,32 @@ TEST_F(ActivityWizardTest, TheButtonEditsTheStepInPlaceWithoutMessagesOrNotices)
 }
 
 // In the program: the main window's commands open these browsers through the window registry.
-class PostBrowsersInProgramTest : public GuiTest {
+class PostBrowsersInProgramTest : public MainFormTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        TUser::SetHashIterations(1000);
-        m_OldEnv = GlobalMgr->GetFileEnv();
-        const std::string env = TGlobalMgr::GetWorkingDir() + "Enviroment.xml";
-        WriteFirstStartDefaults(env, ProgramDir());
-        GlobalMgr->SetFileEnv(env);
-        ModelFactories::Install();
-        ClientFactories::Install();
+        MainFormTest::SetUp();
         InstallBrowsers();
         InstallPostAndCatalogueBrowsers();
         InstallEditorServices();
     }
     void TearDown() override {
         if (Form) Form->Free();
+        Form = nullptr;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WindowServices.Clear();
         RemoveEditorServices();
         TDockablesRegistry::RegisterFactory(nullptr);
-        ClientFactories::Uninstall();
-        ModelFactories::Uninstall();
-        GlobalMgr->SetFileEnv(m_OldEnv);
-        TUser::SetHashIterations(TUser::DefaultHashIterations);
-        GuiTest::TearDown();
+        MainFormTest::TearDown();
     }
-    QWidget* Open(const char* action) {
+    QWidget* Show(const char* action) {
         Form->Action(action)->Execute();
         return Form->PageControl->currentWidget();
     }
-    std::string m_OldEnv;
-    TMain_Form* Form = nullptr;
 };
 
 TEST_F(PostBrowsersInProgramTest, CommandsOpenTheirBrowsersAndTheCoverageReachesThePlan) {
-    Form = TForm::Create<TMain_Form>();
-    Form->Action("Act_Connect")->Execute();
+    Open();
+    Connect();
     ASSERT_TRUE(ConnectionMgrC->IsConnected());
     struct TCase {
         const char* action;
@@ -315,7 +298,7 @@ TEST_F(PostBrowsersInProgramTest, CommandsOpenTheirBrowsersAndTheCoverageReaches
     };
     for (const TCase& c :
          {TCase{"Act_Professions", "Profesiones", bsProfesiones}, TCase{"Act_Turns", "Turnos", bsTurnos}}) {
-        auto* browser = qobject_cast<TSimpleObjectsBrowser*>(Open(c.action));
+        auto* browser = qobject_cast<TSimpleObjectsBrowser*>(Show(c.action));
         ASSERT_NE(browser, nullptr) << c.action << MessagesMgr->PopMessages();
         EXPECT_EQ(browser->Caption(), c.caption);
         EXPECT_EQ(browser->GetSubClass(), c.subclass);
@@ -330,7 +313,7 @@ TEST_F(PostBrowsersInProgramTest, CommandsOpenTheirBrowsersAndTheCoverageReaches
     ASSERT_TRUE(ActivityMgrC->SaveObject(post)) << MessagesMgr->PopMessages();
     const int32_t id = post->GetRef();
     delete post;
-    auto* posts = qobject_cast<TActivityBrowser*>(Open("Act_Posts"));
+    auto* posts = qobject_cast<TActivityBrowser*>(Show("Act_Posts"));
     ASSERT_NE(posts, nullptr) << MessagesMgr->PopMessages();
     ASSERT_GE(posts->iGetActiveTable()->GetNumFilas(), 1u);
     std::vector<TGanttAnalysis> shown;
