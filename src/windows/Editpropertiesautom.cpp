@@ -18,6 +18,7 @@
 #include "Fecha.h"
 #include "Frmeditpropiedad.h"
 #include "Frmselcolor.h"
+#include "Hoursduration.h"
 #include "Frmseldatetime.h"
 #include "Physicalproperty.h"
 #include "Smartobject.h"
@@ -241,8 +242,8 @@ bool TEditPropertiesAutom::iStoreRef(TAutomaticObject* object, AutomaticProperty
     return object->SetProperty(property, &v);
 }
 
-bool TEditPropertiesAutom::iEditDuration(AutomaticPropertyBase* property) {
-    const TDuration current = property->GetValue<TDuration>(m_Object);
+bool TEditPropertiesAutom::iEditDuration(TAutomaticObject* object, AutomaticPropertyBase* property) {
+    const TDuration current = property->GetValue<TDuration>(object);
     double hours = current.AsHoras();
     int32_t unit = TBasicObjectMgr::m_UnityHour.GetRef();
     if (!TEditPropiedad::Execute(property->m_Label, hours, unit)) return false;
@@ -250,11 +251,10 @@ bool TEditPropertiesAutom::iEditDuration(AutomaticPropertyBase* property) {
     SmartObject loaded(bcUnidadFisica, unit);
     auto* unity = loaded.Load() ? dynamic_cast<TUnity*>(loaded.GetPointer()) : nullptr;
     if (!unity) return false;
-    const double seconds = std::trunc(hours * unity->GetFactor());
-    if (!std::isfinite(seconds) || std::fabs(seconds) >= 9.2e18) return false;
-    const TDuration chosen(static_cast<int64_t>(seconds));
+    TDuration chosen;
+    if (!UnitsToDuration(hours, unity->GetFactor(), chosen)) return false;
     if (chosen.Value() == current.Value()) return false;
-    return m_Object->SetProperty(property, &chosen);
+    return object->SetProperty(property, &chosen);
 }
 
 int32_t TEditPropertiesAutom::iHookArgument(AutomaticPropertyBase*, int32_t current) {
@@ -268,55 +268,56 @@ void TEditPropertiesAutom::iAfterStore(AutomaticPropertyBase* property, void* se
     m_Writer.Changed(property, sender);
 }
 
-void TEditPropertiesAutom::evOnButtonClick(QObject* sender) {
-    AutomaticPropertyBase* property = RowProperty(m_Grid ? m_Grid->Row() : -1);
-    if (!property || !m_Object || property->m_Flags.Contains(opReadOnly)) return;
-    if (MessagesMgr) MessagesMgr->PopMessages();
+bool TEditPropertiesAutom::RunButton(QWidget* anchor, TAutomaticObject* object, AutomaticPropertyBase* property,
+                                     const std::function<int32_t(int32_t)>& hookArgument, bool objectHook,
+                                     bool& picked) {
     bool changed = false;
-    bool picked = false; // a link chosen: the edit is hidden without writing
+    picked = false;
     if (property->m_ChangeRef) {
-        const int32_t current = iRefValue(m_Object, property);
+        const int32_t current = iRefValue(object, property);
         int32_t value = current;
-        if (property->m_ChangeRef(m_Button, property->m_Class, iHookArgument(property, current), value) == 1) {
+        if (property->m_ChangeRef(anchor, property->m_Class, hookArgument(current), value) == 1) {
             // Counted only when stored.
-            changed = iStoreRef(m_Object, property, value);
+            changed = iStoreRef(object, property, value);
             picked = true;
         }
+    } else if (objectHook && property->m_ChangeProp) {
+        changed = property->m_ChangeProp(anchor, object, property, TPropertyNotify()) == 1;
     } else {
         switch (property->m_Type) {
         case utReferencia:
         case utReferenciaMultiple: {
-            const int32_t current = iRefValue(m_Object, property);
+            const int32_t current = iRefValue(object, property);
             int32_t value = current;
-            if (usrChangeRef(nullptr, property->m_Class, iHookArgument(property, current), value) != 0) {
-                changed = iStoreRef(m_Object, property, value);
+            if (usrChangeRef(nullptr, property->m_Class, hookArgument(current), value) != 0) {
+                changed = iStoreRef(object, property, value);
                 picked = true;
             }
             break;
         }
         case utFechaHora: {
-            TDateTime value = property->GetValue<TDateTime>(m_Object);
+            TDateTime value = property->GetValue<TDateTime>(object);
             const TDateTime before = value;
-            if (TSelDateTime::GetDateTime(m_Button, value, "") && value.Val() != before.Val())
-                changed = m_Object->SetProperty(property, &value);
+            if (TSelDateTime::GetDateTime(anchor, value, "") && value.Val() != before.Val())
+                changed = object->SetProperty(property, &value);
             break;
         }
         case utTFecha: {
-            TFecha day = property->GetValue<TFecha>(m_Object);
+            TFecha day = property->GetValue<TFecha>(object);
             TDateTime value = day.AsDateTime();
             // The day already held is no change (its time is kept).
-            if (TSelDateTime::GetDate(m_Button, value, property->m_Label) &&
+            if (TSelDateTime::GetDate(anchor, value, property->m_Label) &&
                 DateOf(value).Val() != day.AsDate().Val()) {
                 const TFecha chosen(DateOf(value));
-                changed = m_Object->SetProperty(property, &chosen);
+                changed = object->SetProperty(property, &chosen);
             }
             break;
         }
         case utDuracion:
-            changed = iEditDuration(property);
+            changed = iEditDuration(object, property);
             break;
         case utPropiedadFisica: {
-            TPhysicalProperty* physical = property->GetValue<TPhysicalProperty*>(m_Object);
+            TPhysicalProperty* physical = property->GetValue<TPhysicalProperty*>(object);
             if (!physical) break;
             double number = physical->GetValue();
             int32_t unit = physical->GetUnity();
@@ -329,11 +330,11 @@ void TEditPropertiesAutom::evOnButtonClick(QObject* sender) {
             break;
         }
         case utColor: {
-            const auto current = static_cast<TColor>(property->GetValue<int64_t>(m_Object));
+            const auto current = static_cast<TColor>(property->GetValue<int64_t>(object));
             TColor colour = current;
-            if (TSelColor::Execute(m_Grid, colour) && colour != current) {
+            if (TSelColor::Execute(anchor, colour) && colour != current) {
                 const int64_t value = colour;
-                changed = m_Object->SetProperty(property, &value);
+                changed = object->SetProperty(property, &value);
             }
             break;
         }
@@ -341,6 +342,17 @@ void TEditPropertiesAutom::evOnButtonClick(QObject* sender) {
             break;
         }
     }
+    return changed;
+}
+
+void TEditPropertiesAutom::evOnButtonClick(QObject* sender) {
+    AutomaticPropertyBase* property = RowProperty(m_Grid ? m_Grid->Row() : -1);
+    if (!property || !m_Object || property->m_Flags.Contains(opReadOnly)) return;
+    if (MessagesMgr) MessagesMgr->PopMessages();
+    bool picked = false; // a link chosen: the edit is hidden without writing
+    const bool changed = RunButton(m_Button, m_Object, property,
+                                   [this, property](int32_t current) { return iHookArgument(property, current); },
+                                   false, picked);
     if (!changed) {
         if (MessagesMgr) MessagesMgr->ShowMessages(true);
         return;

@@ -5,6 +5,7 @@
 // announced to the host and to the callbacks.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ public:
 
     virtual void evOnSelectCell(QObject* sender, int col, int row, bool& canSelect);
     virtual void evOnButtonClick(QObject* sender);
+    // The "···" routine of a property, without messages or change callback: a reference hook
+    // first, then (with objectHook) an object hook, otherwise by data type a picker or a dialog
+    // at the anchor. True when a new value was stored; picked tells that a link was chosen.
+    // hookArgument gives the identifier the selection hooks get for the current one.
+    static bool RunButton(QWidget* anchor, TAutomaticObject* object, AutomaticPropertyBase* property,
+                          const std::function<int32_t(int32_t)>& hookArgument, bool objectHook, bool& picked);
     virtual void evOnControlExit(QObject* sender);
     // Enter writes (and moves down when stored), Escape hides, Up and Down move.
     bool evOnEditKeyDown(int key);
@@ -74,7 +81,7 @@ protected:
     static int32_t iRefValue(TAutomaticObject* object, AutomaticPropertyBase* property);
     static bool iStoreRef(TAutomaticObject* object, AutomaticPropertyBase* property, int32_t value);
     // A duration typed in hours of a unit; true when stored.
-    bool iEditDuration(AutomaticPropertyBase* property);
+    static bool iEditDuration(TAutomaticObject* object, AutomaticPropertyBase* property);
     // The identifier the selection hooks get (the base passes the current value).
     virtual int32_t iHookArgument(AutomaticPropertyBase* property, int32_t current);
 

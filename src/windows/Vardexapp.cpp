@@ -25,6 +25,7 @@
 #include "Plannwindows.h"
 #include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
+#include "Tactivitybrowser.h"
 #include "Timportbrowser.h"
 #include "Tobjectsbrowser.h"
 #include "Translate.h"
@@ -43,6 +44,7 @@ void InstallWindowServices() {
     InstallPlannWindows();
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
     InstallBrowsers();
+    InstallPostAndCatalogueBrowsers();
     InstallEditorServices();
     InstallEditorsServices();
     THelpWindow::Install();

@@ -1,0 +1,219 @@
+#include "Activitysteps.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "Basicobjectmgrc.h"
+#include "Cyclepoint.h"
+#include "Cyclepointmgr.h"
+#include "Hoursduration.h"
+#include "Messagesmgr.h"
+#include "Rutinasnumbers.h"
+#include "Sessionui.h"
+#include "Translate.h"
+
+using Transport::Translate;
+
+namespace {
+
+void Push(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->PushMessage(text);
+}
+
+void PushExit(const std::exception& e) {
+    if (MessagesMgr)
+        MessagesMgr->PushException("EXP - " + Translate("Excepción en TEditPropertiesAutom::evOnExit()") +
+                                   "\r\n" + e.what());
+}
+
+} // namespace
+
+TStepControl StepControlFor(const AutomaticPropertyBase& property) {
+    switch (property.m_Type) {
+    case utFecha:
+        return TStepControl::Date;
+    case utHora:
+        return TStepControl::Time;
+    default:
+        break;
+    }
+    if (property.m_ChangeRef || property.m_ChangeProp) return TStepControl::Button;
+    switch (property.m_Type) {
+    case utFechaHora:
+    case utDuracion:
+    case utReferencia:
+    case utReferenciaMultiple:
+    case utNodoClasificacion:
+    case utPropiedadFisica:
+    case utTFecha:
+    case utColor:
+        return TStepControl::Button;
+    case utShort:
+    case utLong:
+    case utDouble:
+    case utMoneda:
+    case utString:
+    case utStringMemo:
+        return TStepControl::Text;
+    case utBoolean:
+    case utEnumerado:
+        return TStepControl::List;
+    default:
+        return TStepControl::None;
+    }
+}
+
+TActivitySteps::TActivitySteps(TBasicClass cls) : m_Mgr(TBasicObjectMgrC::GetMgrC(cls)) {
+    if (!m_Mgr) return;
+    m_Object = m_Mgr->GetNewObject(bsGenerico, true);
+    if (!m_Object) return;
+    for (AutomaticPropertyBase* property : TAutomaticObject::GetEditProperties(cls))
+        if (!property->m_Flags.Contains(opReadOnly)) m_Steps.push_back(property);
+    m_Object->Prepare();
+    m_Prepared = true;
+}
+
+TActivitySteps::~TActivitySteps() {
+    if (!m_Object) return;
+    if (m_Prepared) m_Object->Cancel();
+    delete m_Object;
+}
+
+AutomaticPropertyBase* TActivitySteps::Step() const {
+    return m_Current < m_Steps.size() ? m_Steps[m_Current] : nullptr;
+}
+
+bool TActivitySteps::Next() {
+    if (!CanNext()) return false;
+    ++m_Current;
+    return true;
+}
+
+bool TActivitySteps::Back() {
+    if (!CanBack()) return false;
+    --m_Current;
+    return true;
+}
+
+std::string TActivitySteps::StepText() const {
+    AutomaticPropertyBase* step = Step();
+    return step && m_Object ? m_Object->GetSmartString(step) : std::string();
+}
+
+TDateTime TActivitySteps::FirstDate() const {
+    const auto* points = dynamic_cast<const TCyclePointMgr*>(m_Object);
+    const TDateTime first = points ? points->GetMinDate().AsDate() : TDateTime(0);
+    // A post without any date yet starts today.
+    return first.Val() > 1 ? first : Date();
+}
+
+bool TActivitySteps::iWrite(const std::string& text) {
+    try {
+        return m_Object->SetProperty(Step(), text);
+    } catch (const std::exception& e) {
+        PushExit(e);
+    }
+    return false;
+}
+
+bool TActivitySteps::KeepText(const std::string& text) {
+    if (!Step() || !m_Object || text == StepText()) return false;
+    return iWrite(text);
+}
+
+bool TActivitySteps::KeepIndex(int index) {
+    AutomaticPropertyBase* step = Step();
+    if (!step || !m_Object || index < 0) return false;
+    try {
+        if (index == step->GetValue<int64_t>(m_Object)) return false;
+        const int64_t value = index;
+        return m_Object->SetProperty(step, &value);
+    } catch (const std::exception& e) {
+        PushExit(e);
+    }
+    return false;
+}
+
+bool TActivitySteps::KeepDate(TDateTime value, bool timeMode) {
+    AutomaticPropertyBase* step = Step();
+    if (!step || !m_Object) return false;
+    try {
+        const std::string text = FormatDateTime(timeMode ? "hh:nn:ss" : "dd/mm/yyyy", value);
+        if (text == m_Object->GetAsString(step, true)) return false;
+        return m_Object->SetProperty(step, text);
+    } catch (const std::exception& e) {
+        PushExit(e);
+    }
+    return false;
+}
+
+double TActivitySteps::ReadHours(const std::string& text) {
+    return StrToDoubleDef(text, -1);
+}
+
+bool TActivitySteps::Check(const TWizardSchedule& schedule) {
+    bool ok = true;
+    if (std::none_of(schedule.Days.begin(), schedule.Days.end(), [](bool day) { return day; })) {
+        Push("ERR - " + Translate("Debe seleccionar los días de trabajo"));
+        ok = false;
+    }
+    // A length below zero would make tasks that end before they start.
+    if (ReadHours(schedule.Duration) < 0) {
+        Push("ERR - " + Translate("La duración de la presencia es incorrecta"));
+        ok = false;
+    }
+    if (!m_Object || !m_Object->AutoControl()) ok = false;
+    return ok;
+}
+
+std::array<TDateTime, 7> TActivitySteps::WeekOf(TDateTime day) {
+    std::array<TDateTime, 7> week;
+    const TDateTime monday = StartOfTheWeek(day);
+    for (int i = 0; i < 7; ++i)
+        week[static_cast<size_t>(i)] = TDateTime(monday.Val() + i);
+    return week;
+}
+
+TDateTime TActivitySteps::FirstMonday(TDateTime day) {
+    TDateTime monday = DateOf(day);
+    while (DayOfTheWeek(monday) != 1)
+        monday = TDateTime(monday.Val() + 1);
+    return monday;
+}
+
+std::vector<std::string> TActivitySteps::Codes(const std::string& code, int count) {
+    std::vector<std::string> codes;
+    for (int i = 1; i <= count; ++i)
+        codes.push_back(code + "_" + std::to_string(i));
+    return codes;
+}
+
+bool TActivitySteps::Accept(const TWizardSchedule& schedule, TBasicObjectList* made) {
+    if (made) made->clear();
+    if (!Check(schedule)) return false;
+    auto* points = dynamic_cast<TCyclePointMgr*>(m_Object);
+    if (!points || !m_Mgr) return false;
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    const double first = FirstMonday(schedule.StartDate).Val() + TimeOf(schedule.StartHour).Val();
+    const auto hours = static_cast<float>(ReadHours(schedule.Duration));
+    std::vector<TBasicPoint*> added;
+    for (size_t i = 0; i < schedule.Days.size(); ++i) {
+        if (!schedule.Days[i]) continue;
+        TCyclePoint task(TFecha(TDateTime(first + static_cast<double>(i))), tpTarea, HoursToDuration(hours));
+        task.SetPeriodicity(2); // weekly
+        // Each cycle falls on its own weekday: a weekend day is as needed as any other.
+        task.SetWithWeekend(true);
+        added.push_back(points->AddCycle(&task, nullptr, false));
+    }
+    TBasicObjectList copies;
+    const bool done =
+        m_Mgr->ReplicateObject(m_Object, Codes(m_Object->GetCode(), schedule.Count), copies, true);
+    if (!done) {
+        // A second try must not find the cycles of the first one.
+        for (TBasicPoint* cycle : added)
+            if (cycle) points->DelCycle(cycle, false);
+        return false;
+    }
+    if (made) *made = copies;
+    return true;
+}
