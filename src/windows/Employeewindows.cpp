@@ -2,6 +2,7 @@
 
 #include "Fcalendar.h"
 #include "Frmbasiceditor.h"
+#include "Timportbrowser.h"
 #include "Tplanifyrestview.h"
 #include "Tworkersbrowser.h"
 #include "Windowservices.h"
@@ -34,4 +35,6 @@ TPlanifyRestView* ShowRestrictionView(const TRestrictionViewSpec& spec) {
 void InstallEmployeeWindows() {
     InstallWorkersBrowser();
     WindowServices.OnShowRestrictions = [](const TRestrictionViewSpec& spec) { ShowRestrictionView(spec); };
+    // The main window's list of delays adds one through the employees browser's routine.
+    SetMainDelayAdder(&TWorkersBrowser::evAddRetraso);
 }
