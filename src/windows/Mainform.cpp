@@ -651,23 +651,24 @@ void TMain_Form::Act_CloseAllExecute(QObject*) {
     iCloseAllWindows();
 }
 
-void TMain_Form::MI_SaveConfigClick(QObject*) {
-    TMenuItem* item = MenuItem("MI_SaveConfig");
-    item->Checked = !item->Checked;
+bool TMain_Form::iToggle(const char* item) {
+    TMenuItem* entry = MenuItem(item);
+    entry->Checked = !entry->Checked;
     iSyncControls();
+    return entry->Checked;
+}
+
+void TMain_Form::MI_SaveConfigClick(QObject*) {
+    iToggle("MI_SaveConfig");
 }
 
 void TMain_Form::MI_InitConnectingClick(QObject*) {
-    TMenuItem* item = MenuItem("MI_InitConnecting");
-    item->Checked = !item->Checked;
-    MenuItem("miShowClasify")->Enabled = item->Checked;
+    MenuItem("miShowClasify")->Enabled = iToggle("MI_InitConnecting");
     iSyncControls();
 }
 
 void TMain_Form::miShowClasifyClick(QObject*) {
-    TMenuItem* item = MenuItem("miShowClasify");
-    item->Checked = !item->Checked;
-    iSyncControls();
+    iToggle("miShowClasify");
 }
 
 void TMain_Form::MI_MostrarmensajesClick(QObject*) {

@@ -144,6 +144,8 @@ private:
     void iWriteMenuStates();
     // Menus and tool buttons follow their actions' captions and states.
     void iSyncControls();
+    // Toggles a menu entry's check mark; answers the new state.
+    bool iToggle(const char* item);
     // Closes every registered window and lets the closed ones go at once.
     void iCloseAllWindows();
     // Disconnects (closes the windows, tears the layers down, closes the session).
