@@ -72,8 +72,8 @@ public:
     void SetType(short type) { m_Type = static_cast<TTimePointType>(static_cast<uint8_t>(type)); }
     short GetLevel() const { return m_Level; }
     void SetLevel(short level) { m_Level = level; }
-    uint8_t GetGroup() const { return m_Group; }
-    void SetGroup(short group) { m_Group = static_cast<uint8_t>(group); }
+    uint16_t GetGroup() const { return m_Group; }
+    void SetGroup(short group) { m_Group = static_cast<uint16_t>(group); }
     TFecha StartDate() const { return TFecha(m_Inicio.Date()); }
     TDateTime AsDate() const { return m_Inicio.AsDate(); }
     TDateTime AsDateTime() const { return m_Inicio.AsDateTime(); }
@@ -110,7 +110,7 @@ protected:
     TDuration m_Duration;
     TTimePointType m_Type = tpAny;
     short m_Level = 1;
-    uint8_t m_Group = 0;
+    uint16_t m_Group = 0; // 16 bits: a manager may hold more than 255 cycles
 };
 
 // Order of every point list: earlier start first, then shorter first.

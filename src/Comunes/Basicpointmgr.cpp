@@ -256,7 +256,7 @@ TBasicPointMgr::TPointList TBasicPointMgr::GetPointsInMonth(const TFecha& d) con
 TBasicPointMgr::TPointList TBasicPointMgr::GetPointsGroup(short g) const {
     TPointList result;
     for (TBasicPoint* p : m_Points)
-        if (p->GetGroup() == g) result.push_back(p);
+        if (p->GetGroup() == static_cast<uint16_t>(g)) result.push_back(p);
     return result;
 }
 
@@ -344,7 +344,7 @@ void TBasicPointMgr::iDelPointsGorup(short g) {
     TPointList kept;
     kept.reserve(m_Points.size());
     for (TBasicPoint* p : m_Points) {
-        if (p->GetGroup() == g)
+        if (p->GetGroup() == static_cast<uint16_t>(g))
             delete p;
         else
             kept.push_back(p);

@@ -217,7 +217,7 @@ bool TCyclePointMgr::DelCycle(TBasicPoint* p, bool expand) {
 }
 
 bool TCyclePointMgr::DelCyclePoint(TBasicPoint* p) {
-    const uint8_t group = p->GetGroup();
+    const uint16_t group = p->GetGroup();
     const TPointList occurrences = GetPointsGroup(group);
     if (occurrences.empty()) return false;
     auto at = std::find(occurrences.begin(), occurrences.end(), p);
@@ -257,7 +257,7 @@ bool TCyclePointMgr::DelCyclePoint(TBasicPoint* p) {
 
 TBasicPoint* TCyclePointMgr::GetCycleGroup(short g) const {
     for (TBasicPoint* c : m_Cycles.GetPoints())
-        if (c->GetGroup() == g) return c;
+        if (c->GetGroup() == static_cast<uint16_t>(g)) return c;
     return nullptr;
 }
 

@@ -103,7 +103,7 @@ protected:
     // Orders the expanded points as Sort does, given where each sorted run starts.
     void iMergeRuns(std::vector<size_t> runs);
 
-    uint8_t m_Group = 0; // group number of the last cycle
+    uint16_t m_Group = 0; // group number of the last cycle
     TFecha m_AlterInit;
     TFecha m_AlterEnd;
     TBasicPointMgr m_Cycles;

@@ -112,6 +112,12 @@ public:
     bool MoveGanttBoxes(TPlann* plan, const TMoveBoxes& move, TObjectRefList& modified, std::string& error);
     // Asks for the confirmation day (today proposed); false, error untouched, when cancelled.
     bool ExecuteSetPresence(TPlann* plan, const TParamsAlgorithm* params, std::string& error);
+    // Entry points of the windows (a zero date is today): a whole-day absence, sent at once; an
+    // incidence chosen in the incidence dialog; a staff movement of a point type 7 to 12 entered
+    // in its dialog. False, error untouched, when a dialog is cancelled or the type has none.
+    bool ExecuteAusence(TFecha date, int32_t employee, int32_t plan, std::string& error);
+    bool ExecuteIncidence(TFecha date, int32_t employee, int32_t plan, std::string& error);
+    bool ExecuteMovement(TTimePointType type, int32_t employee, int32_t plan, std::string& error);
 
     // Applies a reply's employee text and planned-objects text (see the top of this file).
     void iActualizeWorkers(int32_t employee, TPlann* plan, TObjectRefList& modified,

@@ -267,7 +267,7 @@ uint64_t TCalendar::iCyclesStamp(bool withGroups) const {
         const TBasicPoint* p = cycles.GetPoint(i);
         uint64_t kind = static_cast<uint64_t>(p->GetType()) |
                         static_cast<uint64_t>(static_cast<uint16_t>(p->GetLevel())) << 8;
-        if (withGroups) kind |= static_cast<uint64_t>(p->GetGroup()) << 24;
+        if (withGroups) kind |= static_cast<uint64_t>(p->GetGroup()) << 42;
         int64_t end = 0;
         if (const TCyclePoint* cycle = AsCycle(p)) {
             kind |= static_cast<uint64_t>(cycle->GetPeriodicity()) << 32 |

@@ -13,6 +13,7 @@
 #include "Editorservices.h"
 #include "Editorsservices.h"
 #include "Encoding.h"
+#include "Fcalendar.h"
 #include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
@@ -42,6 +43,7 @@ void InstallWindowServices() {
     InstallBrowsers();
     InstallEditorServices();
     InstallEditorsServices();
+    InstallCalendarViews();
     THelpWindow::Install();
     InstallMainCommands();
 }

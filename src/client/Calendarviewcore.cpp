@@ -1,0 +1,282 @@
+#include "Calendarviewcore.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "Basicbox.h"
+#include "Datetime.h"
+
+const std::array<TPopupItemText, CalendarPopupItems> CalendarPopupTexts = {{
+    {"Aadirfestivos1", "Añadir festivos", ""},
+    {"Aadirtareas1", "Añadir tareas", ""},
+    {"Aadirincidencias1", "Añadir incidencias", ""},
+    {"Eliminarfestivos1", "Eliminar festivos", "Permite eliminar los festivos encontrados en los días seleccionados"},
+    {"Eliminargrupo1", "Eliminar grupo", "Permite eliminar TODOS los puntos del mismo tipo como el seleccionado"},
+    {"Primeraincidenciat1", "Primera incidencia", "Localiza el mes en que se encuentra la primera incidencia"},
+    {"ltimaincidencia1", "Última incidencia", "Localiza el mes en que se encuentra la última incidencia"},
+    {"Mesactual1", "Mes actual", "Localiza el mes actual del calendario"},
+    {"miShowTable", "Mostrar tabla", "Permite mostrar una tabla con la lista de puntos para el mes seleccionado"},
+}};
+
+bool TMonthLayout::Dated(int col, int row) const {
+    return col >= 1 && col < CalendarCols && row >= 1 && row < CalendarRows &&
+           !Day[size_t(col)][size_t(row)].IsZero();
+}
+
+TMonthLayout LayMonth(const TFecha& date) {
+    TMonthLayout layout;
+    const TFecha first(date.StartOfMonth().Date());
+    const TFecha last(date.EndOfMonth().Date());
+    layout.Caption = FormatDateTime("mmmm yyyy", first.AsDateTime());
+    layout.Text[0][0] = "sem";
+    TFecha d = first.StartOfWeek();
+    for (int row = 1; row < CalendarRows && d <= last; ++row) {
+        layout.Text[0][size_t(row)] = std::to_string(d.Week());
+        layout.WeekRows = row;
+        for (int col = d.DayOfWeek(); col < CalendarCols && d <= last; ++col) {
+            std::string& header = layout.Text[size_t(col)][0];
+            if (header.empty()) header = FormatDateTime("ddd", d.AsDateTime());
+            if (d >= first) {
+                layout.Text[size_t(col)][size_t(row)] = std::to_string(d.Day());
+                layout.Day[size_t(col)][size_t(row)] = d;
+            }
+            d = TFecha(d.Value() + 86400);
+        }
+    }
+    return layout;
+}
+
+TDayPaint PaintDay(const TCyclePointMgr* points, const TFecha& day, bool selected, const TRect& cell) {
+    TDayPaint paint;
+    paint.Number = std::to_string(day.Day());
+    if (selected) {
+        paint.Background = CalendarNavy;
+        paint.NumberColor = CalendarWhite;
+        return paint;
+    }
+    const auto list = points ? points->GetPointsInitDay(day) : TBasicPointMgr::TPointList{};
+    if (list.empty()) return paint;
+    const int height = (cell.Bottom - cell.Top) / int(list.size());
+    int top = cell.Top;
+    for (const TBasicPoint* point : list) {
+        TDayStripe stripe;
+        stripe.Rect = {cell.Left, top, cell.Right, top + height};
+        stripe.Color = point->GetColor();
+        if (const auto* box = dynamic_cast<const TBasicBox*>(point)) stripe.Code = box->GetCode();
+        paint.Stripes.push_back(stripe);
+        top += height;
+    }
+    paint.NumberColor = CalendarWhite;
+    return paint;
+}
+
+std::array<TPopupState, CalendarPopupItems> PopupStates(TBasicClass cls, bool readOnly) {
+    std::array<TPopupState, CalendarPopupItems> states;
+    if (cls != bcCalendario && cls != bcPlaza && cls != bcEmpleado) return states;
+    for (size_t tag = 0; tag < states.size(); ++tag) {
+        states[tag].Decided = true;
+        states[tag].Enabled = tag >= 5;
+        states[tag].Caption = CalendarPopupTexts[tag].Caption;
+        states[tag].Hint = CalendarPopupTexts[tag].Hint;
+    }
+    switch (cls) {
+    case bcCalendario:
+        states[0].Enabled = states[3].Enabled = states[4].Enabled = !readOnly;
+        break;
+    case bcPlaza:
+        states[1].Enabled = states[4].Enabled = !readOnly;
+        states[3].Caption = "Eliminar tareas";
+        states[3].Hint = "Permite eliminar las tareas encontradas en los días seleccionados";
+        break;
+    default:
+        states[2].Enabled = states[4].Enabled = readOnly;
+        states[4].Caption = "Eliminar 'incidencias'";
+        states[4].Hint = "Permite eliminar las incidencias encontradas en los días seleccionados";
+        break;
+    }
+    return states;
+}
+
+std::string CalendarViewSection(TBasicClass cls) {
+    return "CalendarView_" + GetClassAsString(cls);
+}
+
+TCalendarViewCore::TCalendarViewCore(TCyclePointMgr* points) : m_Points(points), m_Date(Now()) {}
+
+void TCalendarViewCore::SetExternEvents(TAddHook add, TDeleteHook del, TShowEvent show) {
+    m_AddHook = std::move(add);
+    m_DeleteHook = std::move(del);
+    m_ShowEvent = std::move(show);
+}
+
+bool TCalendarViewCore::SetCurrentCell(int col, int row) {
+    if (!m_Layout.Dated(col, row)) return false;
+    m_Col = col;
+    m_Row = row;
+    return true;
+}
+
+void TCalendarViewCore::ShowMonth(const TFecha& date) {
+    m_Date = date;
+    m_Layout = LayMonth(date);
+    if (!m_Layout.Dated(m_Col, m_Row)) m_Col = m_Row = 0;
+    iMonthShown();
+}
+
+void TCalendarViewCore::Navigate(int code) {
+    if (!m_Points && code != 2) return;
+    const TFecha m(m_Date.StartOfMonth().Date());
+    TFecha target;
+    switch (code) {
+    case 0: {
+        const TFecha start = m_Points->GetStartViewDate();
+        if (m > start) target = start;
+        break;
+    }
+    case 1: {
+        // Back while the month shown starts after the month in which the view starts.
+        const TFecha start(m_Points->GetStartViewDate().StartOfMonth().Date());
+        if (m > start) target = TFecha(IncMonth(m.AsDateTime(), -1));
+        break;
+    }
+    case 2: {
+        const TFecha today(Date());
+        if (today.Year() != m.Year() || today.Month() != m.Month()) target = today;
+        break;
+    }
+    case 3: {
+        const TFecha next(IncMonth(m.AsDateTime(), 1));
+        if (next <= m_Points->GetEndViewDate()) target = next;
+        break;
+    }
+    case 4: {
+        const TFecha end = m_Points->GetEndViewDate();
+        if (m < end) target = end;
+        break;
+    }
+    default:
+        break;
+    }
+    if (target.IsZero()) return;
+    m_Selected.clear();
+    ShowMonth(target);
+}
+
+void TCalendarViewCore::Click(int col, int row, bool ctrl) {
+    if (!ctrl) {
+        m_Selected.clear();
+        return;
+    }
+    for (int c = 1; c < CalendarCols; ++c)
+        for (int r = 1; r < CalendarRows; ++r) {
+            const bool hit = (col == 0 && row == 0) || (col == 0 && r == row) || (row == 0 && c == col) ||
+                             (c == col && r == row);
+            if (hit && m_Layout.Dated(c, r)) m_Selected.insert(m_Layout.At(c, r));
+        }
+}
+
+std::vector<TBasicPoint*> TCalendarViewCore::GetSelectedPoints() const {
+    std::vector<TBasicPoint*> points;
+    if (!m_Points) return points;
+    for (const TFecha& day : m_Selected) {
+        const auto list = m_Points->GetPointsInitDay(day);
+        points.insert(points.end(), list.begin(), list.end());
+    }
+    return points;
+}
+
+void TCalendarViewCore::Command(int tag, void* sender) {
+    switch (tag) {
+    case 0:
+    case 1:
+    case 2:
+        AddPoints(tag, sender);
+        break;
+    case 3:
+    case 4:
+        DeletePoints(tag);
+        break;
+    case 5:
+        Navigate(0);
+        break;
+    case 6:
+        Navigate(4);
+        break;
+    case 7:
+        Navigate(2);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TCalendarViewCore::AddPoints(int tag, void* sender) {
+    if (!m_Points) return false;
+    if (m_Selected.empty() && m_Layout.Dated(m_Col, m_Row)) m_Selected.insert(m_Layout.At(m_Col, m_Row));
+    std::vector<TCyclePoint> cycles;
+    bool accepted = false;
+    if (m_AddHook) {
+        accepted = m_AddHook(m_Points, m_Selected);
+    } else if (AddDialog) {
+        const TFecha defaultEnd(m_Points->GetEndViewDate().Date());
+        accepted = AddDialog(tag, m_Selected, defaultEnd, cycles) && !cycles.empty();
+    }
+    if (!accepted) return false;
+    if (!cycles.empty()) {
+        TBasicPointMgr::TPointList copies;
+        for (const TCyclePoint& cycle : cycles) copies.push_back(cycle.Instance());
+        m_Points->AddCycles(copies, true);
+    }
+    iChanged(sender);
+    return true;
+}
+
+bool TCalendarViewCore::DeletePoints(int tag) {
+    if (!m_Points) return false;
+    const std::vector<TBasicPoint*> points = GetSelectedPoints();
+    bool done = false;
+    if (m_DeleteHook) {
+        if (!points.empty()) done = m_DeleteHook(m_Points, points.front());
+    } else if (tag == 3) {
+        for (auto it = points.rbegin(); it != points.rend(); ++it)
+            if (m_Points->DelCyclePoint(*it)) {
+                delete *it; // the occurrence taken out is ours
+                done = true;
+            }
+    } else {
+        // The distinct cycles first: removing one expands the manager again, which frees the
+        // occurrences collected above.
+        std::vector<uint16_t> groups;
+        for (const TBasicPoint* point : points)
+            if (std::find(groups.begin(), groups.end(), point->GetGroup()) == groups.end())
+                groups.push_back(point->GetGroup());
+        std::vector<TBasicPoint*> cycles;
+        for (uint16_t group : groups)
+            if (TBasicPoint* cycle = m_Points->GetCycleGroup(static_cast<short>(group))) cycles.push_back(cycle);
+        for (size_t i = 0; i < cycles.size(); ++i)
+            if (m_Points->DelCycle(cycles[i], i + 1 == cycles.size())) done = true;
+    }
+    if (done) iChanged(nullptr);
+    return done;
+}
+
+void TCalendarViewCore::OpenDay() {
+    if (!m_Points || !m_Layout.Dated(m_Col, m_Row)) return;
+    const auto list = m_Points->GetPointsDay(m_Layout.At(m_Col, m_Row));
+    if (list.empty()) return;
+    TBasicPoint* first = list.front();
+    if (dynamic_cast<TCyclePoint*>(first)) {
+        TBasicPoint* cycle = m_Points->GetCycleGroup(static_cast<short>(first->GetGroup()));
+        if (cycle && m_ShowEvent) {
+            m_ShowEvent(cycle);
+            return;
+        }
+    }
+    if (DetailsDialog) DetailsDialog(first);
+}
+
+void TCalendarViewCore::iChanged(void* sender) {
+    m_Selected.clear();
+    ShowMonth(m_Date);
+    if (OnChange) OnChange(sender);
+}

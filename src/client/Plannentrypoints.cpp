@@ -1,0 +1,58 @@
+// The client plan manager's entry points for absences, incidences and staff movements.
+#include <memory>
+
+#include "Cyclepoint.h"
+#include "Datetime.h"
+#include "Hoursduration.h"
+#include "Incidencemgrc.h"
+#include "Planifyrest.h"
+#include "Plannmgrc.h"
+#include "Sessionui.h"
+#include "Windowservices.h"
+#include "Worker.h"
+#include "Workermgrc.h"
+
+namespace {
+
+TFecha DayOrToday(const TFecha& date) {
+    return date.IsZero() ? TFecha(Date()) : date;
+}
+
+} // namespace
+
+bool TPlannMgrC::ExecuteAusence(TFecha date, int32_t employee, int32_t plan, std::string& error) {
+    date = DayOrToday(date);
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    const TCyclePoint absence(TFecha(date.AsDate()), tpIncidencia, TDuration(24 * 3600));
+    return AddIncidence(employee, plan, absence, error);
+}
+
+bool TPlannMgrC::ExecuteIncidence(TFecha date, int32_t employee, int32_t plan, std::string& error) {
+    date = DayOrToday(date);
+    TFecha start = date;
+    TDuration length(24 * 3600);
+    if (WorkerMgrC)
+        if (auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->TBasicObjectMgr::GetObjectA(employee, false))) {
+            if (!worker->Prepared()) worker->Prepare();
+            if (const TBasicPoint* first = worker->GetFirstPoint(date)) {
+                start = first->GetInicio();
+                length = first->GetDuration();
+            }
+        }
+    if (!IncidenceMgrC) return false;
+    TCyclePoint incidence;
+    if (!IncidenceMgrC->SelIncidence(start, static_cast<float>(length.AsHoras()), incidence)) return false;
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    return AddIncidence(employee, plan, incidence, error);
+}
+
+bool TPlannMgrC::ExecuteMovement(TTimePointType type, int32_t employee, int32_t plan, std::string& error) {
+    if (type < tpBajaLaboral || type > tpAumentoJornada) return false;
+    // Freed on every path, the dialog's and the service's exceptions included.
+    const auto movement = std::make_unique<TPlanifyRest>();
+    int32_t chosen = employee;
+    if (!WindowServices.MovementDialog(nullptr, type, chosen, *movement)) return false;
+    if (type == tpVacaciones) movement->SetRestType(4);
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    return AddMovement(chosen, plan, *movement, error);
+}

@@ -1,0 +1,361 @@
+// The calendar view's state: month layouts, selection, navigation, the pop-up states, adding and
+// deleting points, the double click and the drawing of a day.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Basicbox.h"
+#include "Calendarviewcore.h"
+#include "Datetime.h"
+#include "Globalmgr.h"
+#include "Rutinasfecha.h"
+
+namespace {
+
+TFecha Day(int y, int m, int d) {
+    return TFecha(EncodeDate(y, m, d));
+}
+
+TCyclePoint Cycle(const TFecha& start, int periodicity = 0, int hours = 24, TTimePointType type = tpFestivo) {
+    TCyclePoint c(start, type, TDuration(int64_t(hours) * 3600));
+    c.SetPeriodicity(static_cast<short>(periodicity));
+    c.SetWithWeekend(true);
+    if (periodicity == 0) c.SetEndDate(start + TDuration(int64_t(hours) * 3600));
+    return c;
+}
+
+void AddCycle(TCyclePointMgr& mgr, const TCyclePoint& c) {
+    mgr.AddCycles({c.Instance()}, true);
+}
+
+// A view on March 2026 over a manager; the clock is fixed on 15 March 2026 and the window of
+// visible dates runs from the middle of January 2024 to the end of 2028.
+class CalendarViewCore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetClock([] { return EncodeDate(2026, 3, 15) + 0.5; });
+        RutinasFecha::StartViewDate = Day(2024, 1, 15);
+        RutinasFecha::EndViewDate = Day(2028, 12, 31);
+        TGlobalMgr::Instance().MaxDate = Day(2028, 12, 31);
+        view.SetPointMgr(&mgr);
+        view.ShowMonth(Day(2026, 3, 1));
+        view.OnChange = [this](void* sender) { changes.push_back(sender); };
+    }
+    void TearDown() override {
+        SetClock({});
+        RutinasFecha::StartViewDate = m_Start;
+        RutinasFecha::EndViewDate = m_End;
+        TGlobalMgr::Instance().MaxDate = m_Max;
+    }
+    // The cell of a day of the month shown.
+    std::pair<int, int> CellOf(const TFecha& day) const {
+        for (int c = 1; c < CalendarCols; ++c)
+            for (int r = 1; r < CalendarRows; ++r)
+                if (view.Layout().At(c, r) == day) return {c, r};
+        return {-1, -1};
+    }
+
+    TCyclePointMgr mgr;
+    TCalendarViewCore view;
+    std::vector<void*> changes;
+
+private:
+    TFecha m_Start = RutinasFecha::StartViewDate;
+    TFecha m_End = RutinasFecha::EndViewDate;
+    TFecha m_Max = TGlobalMgr::Instance().MaxDate;
+};
+
+TEST(CalendarLayout, MonthsFillTheirWeekRows) {
+    struct TCase {
+        TFecha Month;
+        const char* Caption;
+        int Rows;
+        int FirstCol;
+        const char* FirstWeek;
+    };
+    const TCase cases[] = {
+        {Day(2026, 3, 18), "marzo 2026", 6, 7, "9"},   // the 1st is a Sunday
+        {Day(2027, 2, 1), "febrero 2027", 4, 1, "5"},  // 28 days from a Monday
+        {Day(2027, 1, 31), "enero 2027", 5, 5, "53"},  // the 1st lies in the last week of 2026
+        {Day(2026, 6, 1), "junio 2026", 5, 1, "23"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        const TMonthLayout layout = LayMonth(c.Month);
+        EXPECT_EQ(layout.Caption, c.Caption);
+        EXPECT_EQ(layout.WeekRows, c.Rows);
+        EXPECT_EQ(layout.Text[0][0], "sem");
+        EXPECT_EQ(layout.Text[0][1], c.FirstWeek);
+        EXPECT_EQ(layout.Text[size_t(c.FirstCol)][1], "1");
+        EXPECT_EQ(layout.At(c.FirstCol, 1), c.Month.StartOfMonth().Date());
+        for (int col = 1; col < c.FirstCol; ++col) EXPECT_FALSE(layout.Dated(col, 1));
+        for (int row = c.Rows + 1; row < CalendarRows; ++row)
+            for (int col = 0; col < CalendarCols; ++col) {
+                EXPECT_TRUE(layout.Text[size_t(col)][size_t(row)].empty());
+                EXPECT_FALSE(layout.Dated(col, row));
+            }
+        const std::vector<std::string> headers = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
+        for (int col = 1; col < CalendarCols; ++col) EXPECT_EQ(layout.Text[size_t(col)][0], headers[size_t(col - 1)]);
+    }
+    // Only the days of the month are dated; headers and week numbers never are.
+    const TMonthLayout march = LayMonth(Day(2026, 3, 1));
+    int dated = 0;
+    for (int col = 0; col < CalendarCols; ++col)
+        for (int row = 0; row < CalendarRows; ++row) dated += march.Dated(col, row);
+    EXPECT_EQ(dated, 31);
+}
+
+TEST_F(CalendarViewCore, CtrlClicksAddDaysAndAPlainClickClears) {
+    view.Click(0, 0, true);
+    EXPECT_EQ(view.Selected().size(), 31u);
+    view.Click(3, 3, false);
+    EXPECT_TRUE(view.Selected().empty());
+
+    view.Click(0, 2, true); // the week of 2 to 8 March
+    EXPECT_EQ(view.Selected(), (TCalendarViewCore::TDays{Day(2026, 3, 2), Day(2026, 3, 3), Day(2026, 3, 4),
+                                                          Day(2026, 3, 5), Day(2026, 3, 6), Day(2026, 3, 7),
+                                                          Day(2026, 3, 8)}));
+    view.Click(3, 3, false);
+    view.Click(1, 0, true); // every Monday
+    EXPECT_EQ(view.Selected(), (TCalendarViewCore::TDays{Day(2026, 3, 2), Day(2026, 3, 9), Day(2026, 3, 16),
+                                                          Day(2026, 3, 23), Day(2026, 3, 30)}));
+    view.Click(1, 1, true); // an empty cell adds nothing
+    view.Click(1, 2, true); // a day already selected stays so
+    EXPECT_EQ(view.Selected().size(), 5u);
+}
+
+TEST_F(CalendarViewCore, NavigationStaysInsideTheViewWindow) {
+    const TFecha start = mgr.GetStartViewDate();
+    const TFecha end = mgr.GetEndViewDate();
+    view.ShowMonth(start);
+    view.Navigate(1);
+    EXPECT_EQ(view.CurrentDate(), start); // the first month: nothing
+    view.ShowMonth(TFecha(IncMonth(start.AsDateTime(), 1)));
+    view.Navigate(1);
+    EXPECT_EQ(view.CurrentDate().Month(), start.Month()); // the month of the start is reached
+    EXPECT_EQ(view.CurrentDate().Year(), start.Year());
+    view.Navigate(2);
+    EXPECT_EQ(view.CurrentDate(), Day(2026, 3, 15));
+    view.Click(0, 0, true);
+    view.Navigate(3);
+    EXPECT_EQ(view.CurrentDate(), Day(2026, 4, 1));
+    EXPECT_TRUE(view.Selected().empty());
+    view.Navigate(4);
+    EXPECT_EQ(view.CurrentDate(), end);
+    view.Navigate(3);
+    EXPECT_EQ(view.CurrentDate(), end);
+    view.Navigate(0);
+    EXPECT_EQ(view.CurrentDate(), start);
+
+    TCalendarViewCore alone;
+    alone.ShowMonth(Day(2026, 5, 1));
+    for (int code : {0, 1, 3, 4}) {
+        alone.Navigate(code);
+        EXPECT_EQ(alone.CurrentDate(), Day(2026, 5, 1));
+    }
+}
+
+TEST(CalendarPopup, StatesByClassAndMode) {
+    struct TCase {
+        TBasicClass Class;
+        bool ReadOnly;
+        std::vector<bool> Enabled; // tags 0 to 8
+    };
+    const TCase cases[] = {
+        {bcCalendario, false, {1, 0, 0, 1, 1, 1, 1, 1, 1}},
+        {bcCalendario, true, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
+        {bcPlaza, false, {0, 1, 0, 0, 1, 1, 1, 1, 1}},
+        {bcPlaza, true, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
+        {bcEmpleado, false, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
+        {bcEmpleado, true, {0, 0, 1, 0, 1, 1, 1, 1, 1}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Class) + (c.ReadOnly ? " read-only" : " editing"));
+        const auto states = PopupStates(c.Class, c.ReadOnly);
+        for (size_t tag = 0; tag < states.size(); ++tag) {
+            EXPECT_TRUE(states[tag].Decided);
+            EXPECT_EQ(states[tag].Enabled, c.Enabled[tag]) << tag;
+        }
+    }
+    EXPECT_EQ(PopupStates(bcPlaza, false)[3].Caption, "Eliminar tareas");
+    EXPECT_EQ(PopupStates(bcPlaza, false)[3].Hint, "Permite eliminar las tareas encontradas en los días seleccionados");
+    EXPECT_EQ(PopupStates(bcEmpleado, true)[4].Caption, "Eliminar 'incidencias'");
+    EXPECT_EQ(PopupStates(bcCalendario, true)[4].Caption, "Eliminar grupo");
+    EXPECT_FALSE(PopupStates(bcIncidencia, true)[5].Decided);
+    EXPECT_EQ(CalendarViewSection(bcPlaza), "CalendarView_Plaza");
+    EXPECT_EQ(CalendarViewSection(bcEmpleado), "CalendarView_Empleado");
+}
+
+TEST_F(CalendarViewCore, AddingListsTheCurrentDayAndExpandsTheCycles) {
+    TCalendarViewCore::TDays asked;
+    TFecha defaultEnd;
+    int tagAsked = -1;
+    bool accept = false;
+    view.AddDialog = [&](int tag, const TCalendarViewCore::TDays& days, const TFecha& end,
+                         std::vector<TCyclePoint>& cycles) {
+        tagAsked = tag;
+        asked = days;
+        defaultEnd = end;
+        if (accept) cycles.push_back(Cycle(Day(2026, 3, 10), 2));
+        return accept;
+    };
+    const auto [col, row] = CellOf(Day(2026, 3, 10));
+    ASSERT_TRUE(view.SetCurrentCell(col, row));
+    EXPECT_FALSE(view.SetCurrentCell(0, 1));
+
+    int sender = 0;
+    EXPECT_FALSE(view.AddPoints(0, &sender)); // cancelled: the selection stays
+    EXPECT_EQ(tagAsked, 0);
+    EXPECT_EQ(asked, TCalendarViewCore::TDays{Day(2026, 3, 10)});
+    EXPECT_EQ(defaultEnd, TFecha(mgr.GetEndViewDate().Date()));
+    EXPECT_EQ(view.Selected().size(), 1u);
+    EXPECT_TRUE(changes.empty());
+
+    accept = true;
+    EXPECT_TRUE(view.AddPoints(0, &sender));
+    EXPECT_TRUE(view.Selected().empty());
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], &sender);
+    EXPECT_EQ(mgr.GetCyclePoints().size(), 1u);
+    EXPECT_EQ(mgr.GetPointsInitDay(Day(2026, 3, 17)).size(), 1u); // weekly, expanded
+    EXPECT_NE(dynamic_cast<TCyclePoint*>(mgr.GetPointsInitDay(Day(2026, 3, 17)).front()), nullptr);
+
+    // A hook replaces the dialog; its false keeps everything.
+    int hooked = 0;
+    view.SetExternEvents([&](TCyclePointMgr* points, const TCalendarViewCore::TDays& days) {
+        ++hooked;
+        EXPECT_EQ(points, &mgr);
+        EXPECT_EQ(days.size(), 1u);
+        return false;
+    }, {}, {});
+    view.Click(col, row, true);
+    EXPECT_FALSE(view.AddPoints(2, nullptr));
+    EXPECT_EQ(hooked, 1);
+    EXPECT_EQ(view.Selected().size(), 1u);
+    EXPECT_EQ(changes.size(), 1u);
+
+    TCalendarViewCore alone;
+    alone.AddDialog = view.AddDialog;
+    EXPECT_FALSE(alone.AddPoints(0, nullptr));
+}
+
+TEST_F(CalendarViewCore, DeletingOccurrencesAndGroups) {
+    AddCycle(mgr, Cycle(Day(2026, 3, 2), 2)); // weekly on Mondays
+    AddCycle(mgr, Cycle(Day(2026, 3, 4)));    // one Wednesday
+    view.ShowMonth(Day(2026, 3, 1));
+
+    EXPECT_FALSE(view.DeletePoints(3)); // no day selected: nothing removed, no change
+    view.Click(0, 0, false);
+    view.Click(CellOf(Day(2026, 3, 12)).first, CellOf(Day(2026, 3, 12)).second, true); // a day without points
+    EXPECT_FALSE(view.DeletePoints(4));
+    EXPECT_TRUE(changes.empty());
+
+    // One occurrence of the weekly cycle: the others stay.
+    view.Click(CellOf(Day(2026, 3, 16)).first, CellOf(Day(2026, 3, 16)).second, true);
+    EXPECT_TRUE(view.DeletePoints(3));
+    EXPECT_TRUE(mgr.GetPointsInitDay(Day(2026, 3, 16)).empty());
+    EXPECT_EQ(mgr.GetPointsInitDay(Day(2026, 3, 23)).size(), 1u);
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], nullptr);
+
+    // Groups over several days, two on the same cycle: each cycle goes once (the weekly cycle
+    // is now two, split where the occurrence went).
+    for (const TFecha& d : {Day(2026, 3, 2), Day(2026, 3, 4), Day(2026, 3, 9), Day(2026, 3, 23)})
+        view.Click(CellOf(d).first, CellOf(d).second, true);
+    EXPECT_TRUE(view.DeletePoints(4));
+    EXPECT_TRUE(mgr.GetCyclePoints().empty());
+    EXPECT_TRUE(mgr.GetPointsInitDay(Day(2026, 3, 23)).empty());
+    EXPECT_TRUE(view.Selected().empty());
+}
+
+TEST_F(CalendarViewCore, ADeleteHookGetsTheFirstPointOnly) {
+    AddCycle(mgr, Cycle(Day(2026, 3, 3)));
+    AddCycle(mgr, Cycle(Day(2026, 3, 5)));
+    view.ShowMonth(Day(2026, 3, 1));
+    std::vector<TFecha> given;
+    bool answer = false;
+    view.SetExternEvents({}, [&](TCyclePointMgr*, TBasicPoint* point) {
+        given.push_back(point->GetInicio());
+        return answer;
+    }, {});
+    view.Click(0, 0, true);
+    EXPECT_FALSE(view.DeletePoints(4));
+    EXPECT_EQ(given, std::vector<TFecha>{Day(2026, 3, 3)});
+    EXPECT_EQ(view.Selected().size(), 31u);
+    answer = true;
+    EXPECT_TRUE(view.DeletePoints(3));
+    EXPECT_EQ(given.size(), 2u);
+    EXPECT_EQ(mgr.GetCyclePoints().size(), 2u); // the hook removed nothing itself
+    EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(CalendarViewCore, GroupsPastTwoHundredFiftyFiveStayApart) {
+    TBasicPointMgr::TPointList cycles;
+    for (int i = 0; i < 300; ++i) cycles.push_back(Cycle(TFecha(Day(2026, 1, 1).Value() + int64_t(i) * 86400)).Instance());
+    mgr.AddCycles(cycles, true);
+    const TFecha target(Day(2026, 1, 1).Value() + int64_t(290) * 86400); // 18 October 2026
+    view.ShowMonth(target);
+    view.Click(CellOf(target).first, CellOf(target).second, true);
+    EXPECT_TRUE(view.DeletePoints(4));
+    EXPECT_EQ(mgr.GetCyclePoints().size(), 299u);
+    EXPECT_TRUE(mgr.GetPointsInitDay(target).empty());
+    EXPECT_EQ(mgr.GetPointsInitDay(TFecha(Day(2026, 1, 1).Value() + int64_t(34) * 86400)).size(), 1u);
+}
+
+TEST_F(CalendarViewCore, DoubleClickShowsTheCycleOrTheDetails) {
+    AddCycle(mgr, Cycle(Day(2026, 3, 2), 2));
+    view.ShowMonth(Day(2026, 3, 1));
+    std::vector<std::string> log;
+    view.DetailsDialog = [&](TBasicPoint* p) { log.push_back("details " + p->GetInicio().ToString("dd")); };
+    const auto [col, row] = CellOf(Day(2026, 3, 9));
+    view.SetCurrentCell(col, row);
+    view.OpenDay(); // no show event: the details
+    view.SetExternEvents({}, {}, [&](TBasicPoint* cycle) { log.push_back("cycle " + cycle->GetInicio().ToString("dd")); });
+    view.OpenDay();
+    view.SetCurrentCell(CellOf(Day(2026, 3, 10)).first, CellOf(Day(2026, 3, 10)).second);
+    view.OpenDay(); // no point: nothing
+    EXPECT_EQ(log, (std::vector<std::string>{"details 09", "cycle 02"}));
+}
+
+TEST_F(CalendarViewCore, ADayCellDrawsOneStripePerPointInStartOrder) {
+    TBasicBox late, early, mid;
+    for (auto [box, hour, code] : {std::tuple{&late, 18, "C"}, std::tuple{&early, 6, "A"}, std::tuple{&mid, 12, "B"}}) {
+        box->SetInicio(Day(2026, 3, 10) + TDuration(int64_t(hour) * 3600));
+        box->SetDuration(TDuration(3600));
+        box->SetCode(code);
+        box->SetColor(TColor(hour));
+        mgr.Add(box->Instance());
+    }
+    TCyclePoint longPoint(Day(2026, 3, 11), tpIncidencia, TDuration(48 * 3600));
+    mgr.Add(longPoint.Instance());
+    mgr.Sort();
+
+    const TRect cell{10, 20, 70, 80};
+    const TDayPaint three = PaintDay(&mgr, Day(2026, 3, 10), false, cell);
+    ASSERT_EQ(three.Stripes.size(), 3u);
+    const char* codes[] = {"A", "B", "C"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(three.Stripes[i].Code, codes[i]);
+        EXPECT_EQ(three.Stripes[i].Rect.Top, 20 + int(i) * 20);
+        EXPECT_EQ(three.Stripes[i].Rect.Bottom - three.Stripes[i].Rect.Top, 20);
+    }
+    EXPECT_EQ(three.Stripes[0].Color, TColor(6));
+    EXPECT_EQ(three.NumberColor, CalendarWhite);
+    EXPECT_EQ(three.Number, "10");
+
+    const TDayPaint first = PaintDay(&mgr, Day(2026, 3, 11), false, cell);
+    ASSERT_EQ(first.Stripes.size(), 1u);
+    EXPECT_TRUE(first.Stripes[0].Code.empty()); // not a box: its own colour, unlabelled
+    EXPECT_EQ(first.Stripes[0].Color, longPoint.GetColor());
+    EXPECT_TRUE(PaintDay(&mgr, Day(2026, 3, 12), false, cell).Stripes.empty()); // the second day
+    EXPECT_EQ(PaintDay(&mgr, Day(2026, 3, 12), false, cell).NumberColor, TColor(0));
+
+    const TDayPaint selected = PaintDay(&mgr, Day(2026, 3, 10), true, cell);
+    EXPECT_EQ(selected.Background, CalendarNavy);
+    EXPECT_EQ(selected.NumberColor, CalendarWhite);
+    EXPECT_TRUE(selected.Stripes.empty());
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// The cycle points made from an entry of the point dialogs, and the two-year question.
+#include <gtest/gtest.h>
+
+#include "Datetime.h"
+#include "Pointentry.h"
+#include "Sysutils.h"
+
+namespace {
+
+TFecha Day(int y, int m, int d) {
+    return TFecha(EncodeDate(y, m, d));
+}
+
+TPointEntry Holidays(std::set<TFecha> days, int periodicity) {
+    TPointEntry entry;
+    entry.Lines = EntryLines(days);
+    entry.Type = tpFestivo;
+    entry.Periodicity = periodicity;
+    entry.DefaultEnd = entry.End = Day(2030, 12, 31);
+    return entry;
+}
+
+TEST(PointEntry, HolidaysOnTwoDaysRepeatWeeklyWithoutEnd) {
+    const TPointEntry entry = Holidays({Day(2026, 3, 10), Day(2026, 3, 3)}, 2);
+    EXPECT_EQ(entry.Lines, (std::vector<std::string>{"03/03/2026", "10/03/2026"}));
+    const auto cycles = GetEntryCycles(entry);
+    ASSERT_EQ(cycles.size(), 2u);
+    for (const TCyclePoint& c : cycles) {
+        EXPECT_EQ(c.GetType(), tpFestivo);
+        EXPECT_EQ(c.GetDurationValue(), 24 * 3600);
+        EXPECT_EQ(c.GetLevel(), 1);
+        EXPECT_EQ(c.GetPeriodicity(), 2);
+        EXPECT_FALSE(c.GetWithWeekend());
+        EXPECT_TRUE(c.GetEndDate().IsZero());
+        EXPECT_EQ(c.GetIncidence(), 0);
+    }
+    EXPECT_EQ(cycles[0].GetInicio(), Day(2026, 3, 3));
+    EXPECT_EQ(cycles[1].GetInicio(), Day(2026, 3, 10));
+}
+
+TEST(PointEntry, EndDatesByRepetitionAndDialog) {
+    TPointEntry entry = Holidays({Day(2026, 3, 3)}, 3);
+    entry.End = Day(2027, 6, 1); // a changed picker ends the cycle
+    EXPECT_EQ(GetEntryCycles(entry)[0].GetEndDate(), Day(2027, 6, 1));
+    entry.Periodicity = 0; // once: start + length
+    EXPECT_EQ(GetEntryCycles(entry)[0].GetEndDate(), Day(2026, 3, 4));
+    entry.IncidenceEntry = true; // the incidence dialog leaves it unset and writes its type
+    entry.Incidence = 42;
+    EXPECT_TRUE(GetEntryCycles(entry)[0].GetEndDate().IsZero());
+    EXPECT_EQ(GetEntryCycles(entry)[0].GetIncidence(), 42);
+}
+
+TEST(PointEntry, TasksStartAtHalfPastEightWithTheQuantityTruncated) {
+    TPointEntry entry;
+    entry.Lines = EntryLines({Day(2026, 3, 3), Day(2026, 3, 4)}, 8 * 3600 + 30 * 60);
+    entry.Lines.push_back(entry.Lines[0]); // the same start twice: one cycle
+    entry.Type = tpTarea;
+    entry.Hours = "9";
+    entry.Quantity = "2.7";
+    const auto cycles = GetEntryCycles(entry);
+    ASSERT_EQ(cycles.size(), 2u);
+    EXPECT_EQ(cycles[0].GetInicio(), Day(2026, 3, 3) + TDuration(8 * 3600 + 1800));
+    EXPECT_EQ(cycles[0].GetType(), tpTarea);
+    EXPECT_EQ(cycles[0].GetDurationValue(), 9 * 3600);
+    EXPECT_EQ(cycles[0].GetLevel(), 2);
+    entry.Hours = "2.3";
+    EXPECT_EQ(GetEntryCycles(entry)[0].GetDurationValue(), 8280);
+}
+
+TEST(PointEntry, AProposedLengthKeepsItsSecondsUntilTouched) {
+    TPointEntry entry = Holidays({Day(2026, 3, 3)}, 0);
+    entry.ProposedLength = TDuration(4800); // 1 h 20 min, shown "1.33"
+    entry.ProposedHours = entry.Hours = EntryNumber(entry.ProposedLength.AsHoras());
+    EXPECT_EQ(entry.Hours, "1.33");
+    EXPECT_EQ(GetEntryCycles(entry)[0].GetDurationValue(), 4800);
+    entry.Hours = "1.5";
+    EXPECT_EQ(GetEntryCycles(entry)[0].GetDurationValue(), 5400);
+}
+
+TEST(PointEntry, UnreadableEntriesThrowAndReturnNothing) {
+    struct TCase {
+        const char* Hours;
+        const char* Quantity;
+        const char* Line;
+    };
+    const TCase cases[] = {
+        {"abc", "1", "03/03/2026"}, {"24", "x", "03/03/2026"}, {"24", "1", "32/13/2026"},
+        {"-3", "1", "03/03/2026"},  {"24", "70000", "03/03/2026"}, {"1e12", "1", "03/03/2026"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Hours) + " " + c.Quantity + " " + c.Line);
+        TPointEntry entry;
+        entry.Hours = c.Hours;
+        entry.Quantity = c.Quantity;
+        entry.Lines = {c.Line};
+        EXPECT_THROW(GetEntryCycles(entry), EConvertError);
+        EXPECT_THROW(CheckEntry(entry), EConvertError);
+    }
+    TPointEntry none;
+    EXPECT_TRUE(GetEntryCycles(none).empty());
+}
+
+TEST(PointEntry, TheTwoYearQuestion) {
+    const TFecha today = Day(2026, 3, 15);
+    EXPECT_FALSE(EndPassesTwoYears(3, Day(2027, 12, 31), today));
+    EXPECT_TRUE(EndPassesTwoYears(3, Day(2028, 1, 1), today));
+    EXPECT_FALSE(EndPassesTwoYears(0, Day(2040, 1, 1), today)); // once: never asked
+}
+
+} // namespace

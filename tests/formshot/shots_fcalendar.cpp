@@ -1,0 +1,101 @@
+// Pictures of the calendar view (a month with points, two selected days and the table of points),
+// the holiday and incidence entry dialogs and the details of a point.
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+
+#include "Basicbox.h"
+#include "Datetime.h"
+#include "Fcalendar.h"
+#include "Formshots.h"
+#include "Frmselfestives.h"
+#include "Fselincidence.h"
+
+namespace {
+
+TFecha Day(int y, int m, int d) {
+    return TFecha(EncodeDate(y, m, d));
+}
+
+void AddBox(TCyclePointMgr& mgr, TFecha start, int hours, const char* code, TColor colour) {
+    auto* box = new TBasicBox();
+    box->SetInicio(start);
+    box->SetDuration(TDuration(int64_t(hours) * 3600));
+    box->SetCode(code);
+    box->SetColor(colour);
+    mgr.Add(box);
+}
+
+TFormShotRegistrar shotView("fcalendar_vista", [] {
+    TCyclePointMgr mgr;
+    AddBox(mgr, Day(2026, 3, 10) + TDuration(6 * 3600), 8, "M", 0x2F7F2F);
+    AddBox(mgr, Day(2026, 3, 10) + TDuration(14 * 3600), 8, "T", 0xB06020);
+    AddBox(mgr, Day(2026, 3, 10) + TDuration(22 * 3600), 8, "N", 0x602080);
+    AddBox(mgr, Day(2026, 3, 19), 24, "FES", 0x2020C0);
+    AddBox(mgr, Day(2026, 3, 24), 48, "VAC", 0x008080);
+    mgr.Sort();
+    QWidget host;
+    host.setWindowTitle("Calendario");
+    host.resize(460, 480);
+    TCalendarView* view = TCalendarView::CreateCalendarView(&host, &mgr, Day(2026, 3, 1), bcCalendario, tpAny);
+    view->SetPointMgr(&mgr, bcCalendario, true);
+    view->Manager()->Click(3, 4, true); // the 18th
+    view->Manager()->Click(5, 5, true); // the 27th
+    view->Manager()->ShowMonth(view->Manager()->CurrentDate());
+    QImage image = GrabWindow(&host);
+    delete view;
+    return image;
+});
+
+// Runs an entry dialog through a scripted step that takes its picture and cancels it.
+QImage ShotOfDialog(const std::function<void()>& open, const std::function<void(TForm&)>& prepare = {}) {
+    QImage image;
+    TScriptedRunner scripted;
+    scripted.Form([&](TForm& form) {
+        if (prepare) prepare(form);
+        image = GrabWindow(&form);
+    });
+    WithRunner(scripted, open);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return image;
+}
+
+TFormShotRegistrar shotHolidays("frmselfestives_festivos", [] {
+    return ShotOfDialog([] {
+        std::vector<TCyclePoint> cycles;
+        TSelectFestives::SelectFestivos({Day(2026, 3, 3), Day(2026, 3, 10), Day(2026, 3, 17)},
+                                        EncodeDate(2027, 12, 31), cycles);
+    });
+});
+
+TFormShotRegistrar shotTasks("frmselfestives_tareas", [] {
+    return ShotOfDialog([] {
+        std::vector<TCyclePoint> cycles;
+        TSelectFestives::SelectTareas({Day(2026, 3, 3), Day(2026, 3, 4)}, EncodeDate(2027, 12, 31), cycles);
+    });
+});
+
+TFormShotRegistrar shotDetails("frmselfestives_detalle", [] {
+    return ShotOfDialog([] {
+        TCyclePoint point(Day(2026, 3, 3) + TDuration(9 * 3600), tpFestivoLaboral, TDuration(5400));
+        point.SetPeriodicity(2);
+        point.SetLevel(1);
+        TSelectFestives::ShowPoint(nullptr, &point, false);
+    });
+});
+
+TFormShotRegistrar shotIncidence("fselincidence", [] {
+    return ShotOfDialog(
+        [] {
+            TCyclePoint cycle(Day(2026, 3, 3) + TDuration(8 * 3600), tpIncidencia, TDuration(8 * 3600));
+            TSelIncidence::Execute(EncodeDate(2026, 3, 3) + 8.0 / 24, cycle);
+        },
+        [](TForm& form) {
+            auto& dialog = static_cast<TSelIncidence&>(form);
+            dialog.edIncidence->setText("VAC");
+            dialog.lbIncidenceDesc->setText("Vacaciones anuales");
+            dialog.Controls.butAceptar->setEnabled(true); // as with the type found
+        });
+});
+
+} // namespace
