@@ -14,6 +14,7 @@
 #include "Editorsservices.h"
 #include "Encoding.h"
 #include "Fcalendar.h"
+#include "Fplannbrowser.h"
 #include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
@@ -46,6 +47,7 @@ void InstallWindowServices() {
     InstallCalendarViews();
     THelpWindow::Install();
     InstallMainCommands();
+    InstallPlannWindowsOfEditor();
 }
 
 } // namespace
