@@ -261,6 +261,7 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
         edit->setObjectName(name);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat("dd/MM/yyyy");
+        edit->setMaximumWidth(150);
         edit->setToolTip(ToQ(Translate(hint)));
         return edit;
     };
@@ -364,13 +365,21 @@ QLabel* TPlannEditor::iLink(const char* name, const char* caption, const char* h
     auto* link = new QLabel(PlanPanel);
     link->setObjectName(name);
     link->setTextFormat(Qt::RichText);
-    link->setText("<a href=\"#\" style=\"color:#0000ff;\"><i>" + ToQ(Translate(caption)).toHtmlEscaped() +
-                  "</i></a>");
+    link->setProperty("caption", ToQ(Translate(caption)));
+    iPaintLink(link, true);
     link->setToolTip(ToQ(Translate(hint)));
     link->setCursor(Qt::PointingHandCursor);
     link->setContentsMargins(12, 0, 0, 0);
     connect(link, &QLabel::linkActivated, this, [this, link] { LinkClick(link); });
     return link;
+}
+
+void TPlannEditor::iPaintLink(QLabel* link, bool enabled) {
+    link->setEnabled(enabled);
+    // A disabled link is greyed like any disabled control.
+    const QString color = enabled ? "#0000ff" : "#8a8a8a";
+    link->setText("<a href=\"#\" style=\"color:" + color + ";\"><i>" +
+                  link->property("caption").toString().toHtmlEscaped() + "</i></a>");
 }
 
 TAction* TPlannEditor::Action(const std::string& name) const {
@@ -455,8 +464,8 @@ void TPlannEditor::vApplyStates() {
         w->setEnabled(s.Pickers);
     for (QLabel* link : {lbActualizePlann, lbAddHolidays, lbAddEmployeeBaja, lbEmployeeBajaCovered, lbPostChange,
                          lbReductionPost, lbAddSchedule, lbConfirmaPresencia})
-        link->setEnabled(s.Links);
-    lbExchangePost->setEnabled(s.ExchangePost);
+        iPaintLink(link, s.Links);
+    iPaintLink(lbExchangePost, s.ExchangePost);
     TreeViewChange();
 }
 

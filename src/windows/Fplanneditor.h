@@ -98,6 +98,7 @@ private:
                      int shortcut = 0);
     QToolButton* iToolButton(const char* name, TAction* action);
     QLabel* iLink(const char* name, const char* caption, const char* hint);
+    static void iPaintLink(QLabel* link, bool enabled);
     // The class and id of the tree's selected object; false for a node or none.
     bool iSelectedObject(TBasicClass& cls, int32_t& id) const;
     void iFormClose(TCloseAction& action);
