@@ -206,6 +206,19 @@ TEST_F(PlannEditorTest, BrowserOpensRebindsAndReopensItsEditor) {
     EXPECT_EQ(browser->Editor(), editor.data());
     EXPECT_EQ(editor->OrigPlann()->GetRef(), otherId);
 
+    // Unsaved changes: the user is asked before the editor is rebound; No leaves it as it is.
+    editor->Act_Editar->Execute();
+    editor->cbPlanifyRuntime->click();
+    ASSERT_TRUE(editor->IsModified());
+    browser->bMainGrid->SetRow(rowOf(Real->GetRef()) + 1);
+    runner.Box(IDNO);
+    browser->PopupPlanify->Click();
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "Se han detectado cambios en el plan. ¿Quiere cerrar el editor?");
+    EXPECT_EQ(editor->OrigPlann()->GetRef(), otherId);
+    EXPECT_TRUE(editor->IsModified());
+
+    runner.Box(IDYES); // closing asks as well
     editor->Close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
