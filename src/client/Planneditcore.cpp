@@ -235,6 +235,12 @@ void TPlannEditorCore::ActualizeReferences(bool presence) {
     Status("");
 }
 
+void TPlannEditorCore::RefreshFilter() {
+    vRefreshTree();
+    iMarkGanttPending();
+    SetActivityControls(m_Modified);
+}
+
 void TPlannEditorCore::SetValidity(TFecha start, TFecha end, bool planifyRuntime) {
     m_PlanifyRuntime = planifyRuntime;
     if (!m_WorkPlann) return;

@@ -98,6 +98,9 @@ public:
     void Movement(TTimePointType type);
     // `presence`: confirms the presence, else updates the references.
     void ActualizeReferences(bool presence);
+    // After the classification filter changed: the tree again, both Gantt pages pending, the
+    // commands with the current mark.
+    void RefreshFilter();
     // The pickers changed: validity, run-time flag; and the planning start.
     void SetValidity(TFecha start, TFecha end, bool planifyRuntime);
     void SetInitPlanify(TFecha start);

@@ -532,8 +532,7 @@ void TPlannEditor::PageControlChange() {
 void TPlannEditor::Refresh() {}
 
 void TPlannEditor::RefreshFiltr() {
-    vRefreshTree();
-    SetActivityControls(IsModified());
+    RefreshFilter();
     PageControlChange();
     if (MessagesMgr) MessagesMgr->ShowMessages(true);
 }

@@ -291,6 +291,10 @@ TEST_F(PlannEditorCoreTest, PropertiesAndStoredMarks) {
     editor->SetParams(Real);
     EXPECT_TRUE(editor->PendingGantt().empty());
     EXPECT_EQ(editor->Trees, trees);
+    // A new classification filter rebuilds the tree and both Gantt pages.
+    editor->RefreshFilter();
+    EXPECT_EQ(editor->Trees, trees + 1);
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
 
     struct TMark {
         const char* Text;

@@ -14,6 +14,7 @@
 #include "Fplanneditor.h"
 #include "Gridtable.h"
 #include "Guitest.h"
+#include "Maincommands.h"
 #include "Paramsalgorithm.h"
 #include "Plann.h"
 #include "Plannmgrc.h"
@@ -227,6 +228,30 @@ TEST_F(PlannEditorTest, BrowserOpensRebindsAndReopensItsEditor) {
     ASSERT_NE(browser->Editor(), nullptr);
     EXPECT_NE(browser->Editor(), editor.data());
     MessagesMgr->PopMessages();
+}
+
+TEST_F(PlannEditorTest, TheProgramsEntriesMakeTheBrowserAndTheEditor) {
+    InstallPlannWindowsOfEditor();
+    auto* browser = dynamic_cast<TPlannBrowser*>(WidgetOf(PlannC->GetBrowser(nullptr)));
+    ASSERT_NE(browser, nullptr);
+    forms.emplace_back(browser);
+    EXPECT_EQ(browser->GetClase(), bcPlan);
+
+    int closed = 0;
+    auto* editor = dynamic_cast<TPlannEditor*>(MainCommands.MakePlannEditor(nullptr, [&] { ++closed; }));
+    ASSERT_NE(editor, nullptr);
+    forms.emplace_back(editor);
+    EXPECT_FALSE(editor->HasPlan());
+    MainCommands.SetPlannEditorPlan(editor, PlannC->LoadPlannReal());
+    EXPECT_EQ(editor->OrigPlann(), Real);
+    MainCommands.SetPlannEditorPlan(editor, Real); // the same plan: nothing pending
+    EXPECT_TRUE(editor->PendingGantt().empty());
+    MainCommands.RefreshPlannEditorFilter(editor);
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+    editor->Close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(closed, 1);
+    MainCommands.Clear();
 }
 
 } // namespace
