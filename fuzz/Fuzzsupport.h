@@ -17,15 +17,24 @@
 #include "Globalmgr.h"
 #include <vector>
 
-// A folder of our own (under `base`, a mkdtemp pattern), removed when the fuzzer exits.
-struct TFuzzDir {
-    explicit TFuzzDir(std::string base = "/tmp/vardex-fuzz-XXXXXX") {
-        const char* made = ::mkdtemp(base.data());
-        path = std::string(made ? made : "/tmp") + "/";
+// A new folder for a target's files and database, on a memory file system where the machine
+// has one: the system syncs every file it writes and every commit, which on a disk would hold a
+// target to a few dozen inputs a second. Else (or when that fails) in the temporary folder.
+inline std::string MakeFuzzFolder() {
+    for (std::string base : {std::string("/dev/shm"), std::filesystem::temp_directory_path().string()}) {
+        std::string folder = base + "/vardex-fuzz-XXXXXX";
+        std::error_code ec;
+        if (std::filesystem::is_directory(base, ec) && ::mkdtemp(folder.data())) return folder;
     }
+    std::abort();
+}
+
+// A folder of our own, removed when the fuzzer exits.
+struct TFuzzDir {
+    TFuzzDir() : path(MakeFuzzFolder() + "/") {}
     ~TFuzzDir() {
         std::error_code ec;
-        if (path != "/tmp/") std::filesystem::remove_all(path, ec);
+        std::filesystem::remove_all(path, ec);
     }
     TFuzzDir(const TFuzzDir&) = delete;
     TFuzzDir& operator=(const TFuzzDir&) = delete;
@@ -38,13 +47,13 @@ inline std::string TempPath(const std::string& name) {
     return dir.path + name;
 }
 
-// A folder of its own made once per process (also the working folder; removed at exit) holding
-// the environment file and an empty database "fuzz.db" that the project's table scripts fill as
-// the managers ask, with the process's pool and dataset manager over it.
+// A folder of its own (see MakeFuzzFolder) made once per process (also the working folder;
+// removed at exit) holding the environment file and an empty database "fuzz.db" that the
+// project's table scripts fill as the managers ask, with the process's pool and dataset manager
+// over it.
 inline void OpenFuzzDatabase() {
     static std::string folder;
-    folder = (std::filesystem::temp_directory_path() / "vardex-fuzz-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) std::abort();
+    folder = MakeFuzzFolder();
     std::atexit([] {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);

@@ -58,7 +58,7 @@ struct TImportWorld {
         ConnectionMgr = nullptr;
     }
     // In memory where the machine offers it: every import commits.
-    TFuzzDir dir{std::filesystem::exists("/dev/shm") ? "/dev/shm/vardex-fuzz-XXXXXX" : "/tmp/vardex-fuzz-XXXXXX"};
+    TFuzzDir dir;
     std::unique_ptr<TBasicObjectMgrS> calendars, incidences, workers;
 };
 

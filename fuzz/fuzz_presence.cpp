@@ -29,8 +29,7 @@ void Check(bool condition) {
 }
 
 const std::string& MarkFilePath() {
-    static const TFuzzDir dir{std::filesystem::exists("/dev/shm") ? "/dev/shm/vardex-fuzz-XXXXXX"
-                                                                  : "/tmp/vardex-fuzz-XXXXXX"};
+    static const TFuzzDir dir;
     static const std::string path = dir.path + "marcas.txt";
     return path;
 }

@@ -195,22 +195,33 @@ std::string ReadTextFile(const std::string& path) {
 
 namespace {
 std::atomic<uint64_t> g_AtomicWrites{0};
+std::atomic<void (*)(const std::string&)> g_AtomicWriteProbe{nullptr};
 } // namespace
 
 uint64_t AtomicWriteCount() {
     return g_AtomicWrites.load();
 }
 
+void SetAtomicWriteProbe(void (*probe)(const std::string& tmpPath)) {
+    g_AtomicWriteProbe = probe;
+}
+
 void WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     // A file that is there keeps its permissions; a new one is readable by all (0644, less the
-    // process's mask), or by its owner only.
+    // process's mask), or by its owner only. The temporary file has them from its creation on,
+    // so contents kept from others are never readable by them, not even for a moment.
     struct stat existing;
     const bool keepMode = !ownerOnly && ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    mode_t mode = ownerOnly ? 0600 : 0644;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    const mode_t mode = ownerOnly ? 0600 : keepMode ? existing.st_mode & 07777 : 0644;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode & 0777);
     if (fd < 0) throw EInOutError("No se puede escribir el fichero \"" + path + "\": " + std::strerror(errno));
+    // The mask only narrows the mode given at creation (a kept 0664 stays 0664), and a temporary
+    // file left by an earlier process of the same number keeps its own: both are set here, before
+    // anything is written.
+    if (ownerOnly || keepMode) (void)::fchmod(fd, mode);
+    if (auto probe = g_AtomicWriteProbe.load()) probe(tmp);
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -229,10 +240,6 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes, bool own
         ::unlink(tmp.c_str());
         throw EInOutError("No se puede escribir el fichero \"" + path + "\"");
     }
-    if (ownerOnly)
-        ::chmod(tmp.c_str(), 0600);
-    else if (keepMode)
-        ::chmod(tmp.c_str(), existing.st_mode & 07777);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());

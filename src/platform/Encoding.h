@@ -31,5 +31,8 @@ std::string ReadTextFile(const std::string& path);
 void WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
 // The files this process has written (and synced) through WriteFileAtomic so far.
 uint64_t AtomicWriteCount();
+// For tests: `probe` is called with the name of each temporary file WriteFileAtomic creates, once
+// it is open and before a byte of the new contents is written (nullptr, the default: none).
+void SetAtomicWriteProbe(void (*probe)(const std::string& tmpPath));
 // Splits at CR LF, lone CR and lone LF; a final line break gives no empty last line.
 std::vector<std::string> SplitLines(const std::string& text);

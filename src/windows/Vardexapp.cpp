@@ -44,9 +44,9 @@ void InstallWindowServices() {
     InstallBrowsers();
     InstallEditorServices();
     InstallEditorsServices();
-    InstallCalendarViews();
     THelpWindow::Install();
     InstallMainCommands();
+    InstallCalendarViews();
     InstallPlannWindowsOfEditor();
 }
 

@@ -701,12 +701,12 @@ TEST_F(PointMgr, XmlReading) {
                  EConvertError);
     EXPECT_EQ(mgr.Count(), 1);
 
-    // The group is one byte: the 256th point gets 0.
+    // Groups go past 255: the 256th point gets 256.
     std::string many = "<POINTSMGR>";
     for (int i = 0; i < 257; ++i)
         many += "<POINT>" + std::to_string(i) + ";1;2;1</POINT>";
     ASSERT_TRUE(mgr.LoadFromXML(many + "</POINTSMGR>", &prototype));
     EXPECT_EQ(mgr.GetPoint(254)->GetGroup(), 255);
-    EXPECT_EQ(mgr.GetPoint(255)->GetGroup(), 0);
-    EXPECT_EQ(mgr.GetPoint(256)->GetGroup(), 1);
+    EXPECT_EQ(mgr.GetPoint(255)->GetGroup(), 256);
+    EXPECT_EQ(mgr.GetPoint(256)->GetGroup(), 257);
 }

@@ -239,16 +239,18 @@ TEST_F(CyclePointMgr, OccurrencesOfManyCyclesComeInStartOrder) {
     EXPECT_GT(ties, 0);
 }
 
-TEST_F(CyclePointMgr, GroupNumbersAreOneByte) {
+TEST_F(CyclePointMgr, GroupNumbersGoPastTwoHundredFiftyFive) {
     std::vector<TBasicPoint*> cycles;
     for (int i = 0; i < 257; ++i)
         cycles.push_back(NewCycle(Day(2006, 1, 2).IncHour(static_cast<short>(i)), 60, 0, true));
     mgr.AddCycles(cycles, false);
-    EXPECT_EQ(mgr.GetCyclePoints()[255]->GetGroup(), 0);
+    EXPECT_EQ(mgr.GetCyclePoints()[255]->GetGroup(), 256);
     mgr.Expand(Day(2006, 1, 1), Day(2006, 12, 31), true);
     EXPECT_EQ(mgr.GetPoint(254)->GetGroup(), 255);
-    EXPECT_EQ(mgr.GetPoint(255)->GetGroup(), 0);
-    EXPECT_EQ(mgr.GetPoint(256)->GetGroup(), 1);
+    EXPECT_EQ(mgr.GetPoint(255)->GetGroup(), 256);
+    EXPECT_EQ(mgr.GetPoint(256)->GetGroup(), 257);
+    // Each group names its own cycle.
+    EXPECT_EQ(mgr.GetCycleGroup(257), mgr.GetCyclePoints()[256]);
 }
 
 TEST_F(CyclePointMgr, DeletingTheMiddleOccurrenceSplitsTheCycle) {
