@@ -15,6 +15,7 @@
 #include "Employeewindows.h"
 #include "Encoding.h"
 #include "Fcalendar.h"
+#include "Fplannbrowser.h"
 #include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
@@ -52,6 +53,7 @@ void InstallWindowServices() {
     InstallMainCommands();
     InstallCalendarViews();
     InstallEmployeeWindows();
+    InstallPlannWindowsOfEditor();
 }
 
 } // namespace

@@ -1,0 +1,302 @@
+#include "Planneditcore.h"
+
+#include <cstdlib>
+
+#include "Callbacksmgr.h"
+#include "Datetime.h"
+#include "Messagepump.h"
+#include "Messagesmgr.h"
+#include "Paramsalgorithm.h"
+#include "Plann.h"
+#include "Plannmgrc.h"
+#include "Sessionui.h"
+#include "Translate.h"
+
+using Transport::Translate;
+
+namespace {
+
+void Status(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->ShowMessage(text.empty() ? text : Translate(text));
+}
+
+std::string DateText(TDateTime when) {
+    return when == 0 ? std::string() : DateTimeToStr(when);
+}
+
+} // namespace
+
+TPlannEditorCore::TPlannEditorCore() : m_Params(std::make_unique<TParamsAlgorithm>()) {
+    if (CallBacksMgr)
+        m_Listening = CallBacksMgr->Add(bcPlan, MakeCallBack(this, &TPlannEditorCore::evCaptureChanges));
+}
+
+TPlannEditorCore::~TPlannEditorCore() {
+    Unbind();
+}
+
+void TPlannEditorCore::Unbind() {
+    if (m_Listening && CallBacksMgr) CallBacksMgr->Free(MakeCallBack(this, &TPlannEditorCore::evCaptureChanges));
+    m_Listening = false;
+    iReleaseLock();
+    const bool hadPlan = HasPlan();
+    m_WorkPlann.reset();
+    if (hadPlan && PlannMgrC) PlannMgrC->UnloadObject(m_OrigPlann->GetRef(), false);
+    m_OrigPlann = nullptr;
+    m_PendingGantt.clear();
+    m_Modified = false;
+}
+
+void TPlannEditorCore::iReleaseLock() {
+    if (m_Editing && m_OrigPlann && PlannMgrC) PlannMgrC->UnlockObject(m_OrigPlann->GetRef());
+    m_Editing = false;
+}
+
+void TPlannEditorCore::iParamsFromCopy() {
+    m_Params->SetFromDate(TFecha(m_WorkPlann->GetInitPlanify().Date()));
+    m_Params->SetToDate(TFecha(m_WorkPlann->GetEnd().Date()).IncDay(1));
+    m_Params->SetReassignPosts(m_PlanifyRuntime);
+}
+
+void TPlannEditorCore::iMarkGanttPending() {
+    m_PendingGantt = {GanttWorkers, GanttActivities};
+}
+
+void TPlannEditorCore::SetParams(TPlann* plan) {
+    const bool changed = plan != m_OrigPlann;
+    // A plan rebound while editing would otherwise stay locked until the connection closes.
+    iReleaseLock();
+    m_WorkPlann.reset();
+    if (!plan || !PlannMgrC) {
+        m_OrigPlann = nullptr;
+        m_Modified = false;
+        SetActivityControls(false);
+        return;
+    }
+    m_OrigPlann = plan;
+    m_WorkPlann.reset(dynamic_cast<TPlann*>(PlannMgrC->GetCopyObject(plan, false)));
+    if (!m_WorkPlann) {
+        m_OrigPlann = nullptr;
+        SetActivityControls(false);
+        return;
+    }
+    iParamsFromCopy();
+    m_Modified = false;
+    if (changed) {
+        iMarkGanttPending();
+        vRefreshTree();
+        SetActivityControls(false);
+    } else {
+        m_PendingGantt.clear();
+        SetActivityControls(false);
+    }
+    // The copy was replaced: the page on screen must not show the freed one.
+    vRebuildGanttPage();
+    vRefreshProperties();
+    if (MessagesMgr) MessagesMgr->ShowMessages(true);
+}
+
+void TPlannEditorCore::SetActivityControls(bool changed) {
+    m_Modified = changed && m_Editing;
+    vApplyStates();
+}
+
+TPlannEditorStates TPlannEditorCore::States() const {
+    TPlannEditorStates s;
+    s.ModifiedMark = m_Modified;
+    if (!HasPlan()) return s;
+    const bool idle = !m_Editing;
+    s.Refresh = s.Editar = s.AddIncidence = s.AddIncidenceType = idle;
+    s.Planify = s.Reorganize = s.Cancel = s.FixTasks = m_Editing;
+    s.Save = m_Modified;
+    s.Pickers = m_Editing;
+    s.Links = idle;
+    return s;
+}
+
+void TPlannEditorCore::iControlShowMessages(const std::string& error) {
+    if (!error.empty()) vShowLog(error);
+}
+
+void TPlannEditorCore::Edit() {
+    if (!HasPlan() || m_Editing) return;
+    m_Editing = PlannMgrC->LockObject(m_OrigPlann->GetRef());
+    SetActivityControls(false);
+    if (MessagesMgr) MessagesMgr->ShowMessages(true);
+}
+
+void TPlannEditorCore::Planify(bool reorganize) {
+    if (!HasPlan() || !m_Editing) return;
+    if (!reorganize &&
+        !vConfirm(Translate("Atención, este proceso eliminará los cambios manuales realizados") + "\r\n" +
+                  Translate("¿Desea continuar?")))
+        return;
+    m_Params->SetIsPlanify(!reorganize);
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    Status("Ejecutando planificación");
+    if (PlannMgrC->Planify(m_WorkPlann.get(), m_Params.get())) {
+        vRefreshProperties();
+        SetActivityControls(true);
+        iMarkGanttPending();
+        // The run dropped the copy's per-post view: the page on screen may not keep reading it.
+        vRebuildGanttPage();
+    }
+    if (MessagesMgr) iControlShowMessages(MessagesMgr->PopAllMessages());
+    Status("Planificación terminada");
+}
+
+void TPlannEditorCore::Save() {
+    if (!HasPlan()) return;
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    Status("Guardando cambios del plan");
+    const bool ok = PlannMgrC->SaveObject(m_WorkPlann.get());
+    if (ok) iReleaseLock();
+    SetActivityControls(!ok);
+    Status("");
+    if (MessagesMgr) MessagesMgr->ShowMessages(true);
+}
+
+void TPlannEditorCore::Cancel() {
+    if (!HasPlan()) return;
+    iReleaseLock();
+    if (m_Modified) {
+        TPlann* plan = m_OrigPlann;
+        m_OrigPlann = nullptr;
+        SetParams(plan);
+    } else {
+        SetActivityControls(false);
+        m_PendingGantt.clear();
+    }
+}
+
+void TPlannEditorCore::RefreshData() {
+    if (!HasPlan() || m_Editing) return;
+    PlannMgrC->ReloadPlann(m_WorkPlann.get());
+    vRefreshProperties();
+    iMarkGanttPending();
+    SetActivityControls(true);
+    vRebuildGanttPage();
+    Status("");
+}
+
+int TPlannEditorCore::ToggleObject(TBasicClass cls, int32_t id, int icon) {
+    if (!HasPlan() || !m_Editing || (icon != IconIncluded && icon != IconExcluded)) return icon;
+    const bool include = icon == IconExcluded;
+    const bool changed =
+        include ? m_WorkPlann->AddObjectClass(cls, id) : m_WorkPlann->DelObjectClass(cls, id);
+    SetActivityControls(changed);
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    ProcessMessages();
+    TObjectRefList modified;
+    std::string error;
+    if (PlannMgrC->PlanifyObject(m_WorkPlann.get(), m_Params.get(), cls, id, include, modified, error)) {
+        iMarkGanttPending();
+        vRebuildGanttPage();
+    }
+    iControlShowMessages(error);
+    return include ? IconIncluded : IconExcluded;
+}
+
+void TPlannEditorCore::ReplanifyObject(TBasicClass cls, int32_t id) {
+    if (!HasPlan() || !m_Editing) return;
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    ProcessMessages();
+    TObjectRefList modified;
+    std::string error;
+    if (PlannMgrC->ReplanifyObject(m_WorkPlann.get(), m_Params.get(), cls, id, modified, error)) {
+        iMarkGanttPending();
+        vRebuildGanttPage();
+    }
+    iControlShowMessages(error);
+}
+
+void TPlannEditorCore::Movement(TTimePointType type) {
+    if (!HasPlan()) return;
+    if (type == tpReduccionJornada || type == tpAumentoJornada) iMarkGanttPending();
+    std::string error;
+    PlannMgrC->ExecuteMovement(type, 0, m_WorkPlann->GetRef(), error);
+    iControlShowMessages(error);
+}
+
+void TPlannEditorCore::ActualizeReferences(bool presence) {
+    if (!HasPlan()) return;
+    TSessionCursor cursor(SessionCursor::HourGlass);
+    std::string error;
+    const bool ok = presence ? PlannMgrC->ExecuteSetPresence(m_WorkPlann.get(), m_Params.get(), error)
+                             : PlannMgrC->ActualizeReferences(m_WorkPlann.get(), m_Params.get(), error);
+    if (ok) {
+        Status("Actualizando datos del cliente");
+        iMarkGanttPending();
+        vRefreshTree();
+        SetActivityControls(false);
+        vRebuildGanttPage();
+    }
+    iControlShowMessages(error);
+    Status("");
+}
+
+void TPlannEditorCore::RefreshFilter() {
+    vRefreshTree();
+    iMarkGanttPending();
+    SetActivityControls(m_Modified);
+}
+
+void TPlannEditorCore::SetValidity(TFecha start, TFecha end, bool planifyRuntime) {
+    m_PlanifyRuntime = planifyRuntime;
+    if (!m_WorkPlann) return;
+    SetActivityControls(true);
+    m_WorkPlann->SetStart(start);
+    m_WorkPlann->SetEnd(end);
+    m_Params->SetToDate(TFecha(end.Date()).IncDay(1));
+    m_Params->SetReassignPosts(planifyRuntime);
+}
+
+void TPlannEditorCore::SetInitPlanify(TFecha start) {
+    if (!m_WorkPlann) return;
+    SetActivityControls(true);
+    m_WorkPlann->SetInitPlanify(start);
+    m_Params->SetFromDate(TFecha(start.Date()));
+}
+
+void TPlannEditorCore::evCaptureChanges(void* sender, TCallbackType type, int16_t, int64_t id) {
+    if (!m_OrigPlann) return;
+    if (m_WorkPlann && sender != m_WorkPlann.get()) {
+        // Only this editor's plan: another plan's save must not discard these edits.
+        if ((type != 0 && type != 2) || id != m_OrigPlann->GetRef()) return;
+        m_WorkPlann->CopyFrom(*m_OrigPlann, true);
+        vRefreshProperties();
+        SetActivityControls(true);
+        iMarkGanttPending();
+        vRebuildGanttPage();
+    } else if (type == 4) {
+        vDelGanttResource(id);
+    }
+}
+
+TPlannProperties TPlannEditorCore::Properties() const {
+    TPlannProperties p;
+    if (!m_WorkPlann) return p;
+    const TPlann& plan = *m_WorkPlann;
+    p.Code = plan.GetCode();
+    p.Description = plan.GetDescription();
+    p.Interval = plan.GetStart().ToString("dd/mm/yyyy") + " - " + plan.GetEnd().ToString("dd/mm/yyyy");
+    p.Real = plan.GetRealStr();
+    p.Director = plan.GetMasterStr();
+    p.LastModify = DateText(plan.GetLastChange());
+    p.LastPlanify = DateText(plan.GetLastPlanify());
+    p.Start = plan.GetStart();
+    p.End = plan.GetEnd();
+    p.InitPlanify = plan.GetInitPlanify();
+    return p;
+}
+
+int TPlannEditorCore::ObjectIcon(TBasicClass cls, int32_t id) const {
+    return m_WorkPlann && m_WorkPlann->Contain(cls, id) ? IconIncluded : IconExcluded;
+}
+
+bool TPlannEditorCore::ReadMark(const std::string& text) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || end == text.c_str() || *end != '\0') return true;
+    return value != 0;
+}

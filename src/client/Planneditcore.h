@@ -1,0 +1,161 @@
+// What the plan editor decides without a display: the plan it is bound to and its working copy,
+// the consulting and edit modes under the plan's lock, the run parameters, which commands,
+// pickers and links are enabled, the texts of the properties page, the tree's icons and the
+// effect of every plan-level command through the client plan manager (PlannMgrC).
+//
+// The window derives from it and answers the hooks: confirmations, the log window, rebuilding
+// the tree, refreshing the properties, applying the command states and rebuilding the Gantt
+// page on screen. The core never shows anything itself.
+//
+// The cached plan (m_OrigPlann) is only used for its identifier, its lock and its unloading;
+// every change goes to the working copy until it is saved or cancelled.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "Basicobjectmgr.h"
+#include "Callbacksmgr.h"
+#include "Fecha.h"
+
+class TParamsAlgorithm;
+class TPlann;
+
+// The enabled state of the plan-level commands, pickers and links.
+struct TPlannEditorStates {
+    bool Properties = true;
+    bool Refresh = false;
+    bool Editar = false;
+    bool AddIncidence = false;
+    bool AddIncidenceType = false;
+    bool Planify = false;
+    bool Reorganize = false;
+    bool Cancel = false;
+    bool FixTasks = false;
+    bool Save = false;
+    bool Pickers = false;        // the run-time check box and the three date pickers
+    bool Links = false;          // the reference, presence and movement links
+    bool ExchangePost = false;   // never
+    bool ModifiedMark = false;   // the properties tab shows the modified image
+    bool operator==(const TPlannEditorStates&) const = default;
+};
+
+// The texts and picker limits of the properties page.
+struct TPlannProperties {
+    std::string Code;
+    std::string Description;
+    std::string Interval;   // "dd/mm/yyyy - dd/mm/yyyy"
+    std::string Real;       // "Sí"/"No"
+    std::string Director;
+    std::string LastModify;
+    std::string LastPlanify;
+    TFecha Start;           // edStartPlanify: date and latest date
+    TFecha End;             // edEndPlanify: date and earliest date
+    TFecha InitPlanify;     // edStartPlanifyReal, between Start and End
+};
+
+class TPlannEditorCore {
+public:
+    // The tree's icons.
+    static constexpr int IconNode = 0;
+    static constexpr int IconIncluded = 1;
+    static constexpr int IconExcluded = 2;
+    // The Gantt pages.
+    static constexpr int GanttWorkers = 0;
+    static constexpr int GanttActivities = 1;
+
+    TPlannEditorCore();
+    virtual ~TPlannEditorCore();
+    TPlannEditorCore(const TPlannEditorCore&) = delete;
+    TPlannEditorCore& operator=(const TPlannEditorCore&) = delete;
+
+    // Binds the editor to the plan (null: nothing more). A lock still held is released first.
+    void SetParams(TPlann* plan);
+    // Gives everything back: the lock held, the working copy, the cached plan's load; the change
+    // closure leaves CallBacksMgr. Without a plan nothing is unlocked or unloaded.
+    void Unbind();
+
+    // The control rule: modified = changed and editing, then the states applied.
+    void SetActivityControls(bool changed);
+    TPlannEditorStates States() const;
+
+    // Commands ---------------------------------------------------------------------------------
+    void Edit();
+    // `reorganize`: ISPLANIFY false and no confirmation.
+    void Planify(bool reorganize);
+    void Save();
+    void Cancel();
+    void RefreshData();
+    // Double click on an object of the tree whose icon is `icon` (1 or 2), in edit mode: the
+    // new icon (the given one when nothing happened).
+    int ToggleObject(TBasicClass cls, int32_t id, int icon);
+    void ReplanifyObject(TBasicClass cls, int32_t id);
+    // Staff movement of the point type (7 to 12) for an employee the dialog asks for.
+    void Movement(TTimePointType type);
+    // `presence`: confirms the presence, else updates the references.
+    void ActualizeReferences(bool presence);
+    // After the classification filter changed: the tree again, both Gantt pages pending, the
+    // commands with the current mark.
+    void RefreshFilter();
+    // The pickers changed: validity, run-time flag; and the planning start.
+    void SetValidity(TFecha start, TFecha end, bool planifyRuntime);
+    void SetInitPlanify(TFecha start);
+
+    // The change closure for group 21.
+    void evCaptureChanges(void* sender, TCallbackType type, int16_t group, int64_t id);
+
+    // What the window shows.
+    TPlannProperties Properties() const;
+    // The icon of an object of the tree.
+    int ObjectIcon(TBasicClass cls, int32_t id) const;
+    // Closing asks first when there are unsaved changes.
+    bool NeedsCloseQuestion() const { return m_Modified; }
+    static const char* CloseQuestion() { return "Se han detectado cambios en el plan. ¿Quiere cerrar el editor?"; }
+    // A stored check mark: a missing or non-numeric text counts as marked.
+    static bool ReadMark(const std::string& text);
+    static std::string WriteMark(bool mark) { return mark ? "1" : "0"; }
+
+    bool IsModified() const { return m_Modified; }
+    bool IsEditing() const { return m_Editing; }
+    bool HasPlan() const { return m_OrigPlann && m_WorkPlann; }
+    const std::set<int>& PendingGantt() const { return m_PendingGantt; }
+    TPlann* WorkPlann() const { return m_WorkPlann.get(); }
+    TPlann* OrigPlann() const { return m_OrigPlann; }
+    const TParamsAlgorithm* Params() const { return m_Params.get(); }
+    bool PlanifyRuntime() const { return m_PlanifyRuntime; }
+    void SetPlanifyRuntime(bool mark) { m_PlanifyRuntime = mark; }
+
+protected:
+    // Hooks of the window.
+    virtual bool vConfirm(const std::string&) { return false; }
+    // An error text of the plan manager for the log window (never empty).
+    virtual void vShowLog(const std::string&) {}
+    virtual void vRefreshTree() {}
+    virtual void vRefreshProperties() {}
+    virtual void vApplyStates() {}
+    // The Gantt page on screen is rebuilt (the copy it shows was replaced or refilled).
+    virtual void vRebuildGanttPage() {}
+    // The employee Gantt's row of the employee goes.
+    virtual void vDelGanttResource(int64_t) {}
+
+    // The error text to the log window when there is one.
+    void iControlShowMessages(const std::string& error);
+
+private:
+    void iMarkGanttPending();
+    void iReleaseLock();
+    void iParamsFromCopy();
+
+    bool m_Modified = false;
+    bool m_Editing = false;
+    bool m_PlanifyRuntime = true;
+    std::set<int> m_PendingGantt;
+    std::unique_ptr<TPlann> m_WorkPlann;
+    TPlann* m_OrigPlann = nullptr;
+    std::unique_ptr<TParamsAlgorithm> m_Params;
+    bool m_Listening = false;
+};

@@ -1,0 +1,582 @@
+#include "Fplanneditor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Clasifiedobject.h"
+#include "Clasifymgrc.h"
+#include "Clasifytreeview.h"
+#include "Clientstart.h"
+#include "Comctrls.h"
+#include "Dockablescontrol.h"
+#include "Frmlogs.h"
+#include "Inifile.h"
+#include "Messagesmgr.h"
+#include "Rutinasmsg.h"
+#include "Translate.h"
+#include "Windowservices.h"
+
+using Transport::Translate;
+
+namespace {
+
+QDate ToQDate(TFecha date) {
+    unsigned short y = 0, m = 0, d = 0;
+    date.GetDecodedDate(y, m, d);
+    return QDate(y, m, d);
+}
+
+TFecha FromQDate(const QDate& date) {
+    return TFecha(TDateTime(static_cast<double>(QDate(1899, 12, 30).daysTo(date))));
+}
+
+// The images of the window: 0 node, 1 included, 2 not included, 3 unused, 4 modified mark.
+QPixmap Image(int index) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (index) {
+    case 0:
+        p.setBrush(QColor(230, 190, 80));
+        p.setPen(QColor(150, 110, 30));
+        p.drawRect(1, 4, 14, 10);
+        p.drawRect(1, 2, 6, 3);
+        break;
+    case 1:
+        p.setBrush(QColor(60, 160, 70));
+        p.setPen(QColor(30, 100, 40));
+        p.drawEllipse(2, 2, 12, 12);
+        break;
+    case 2:
+        p.setBrush(QColor(220, 220, 220));
+        p.setPen(QColor(130, 130, 130));
+        p.drawEllipse(2, 2, 12, 12);
+        break;
+    default:
+        p.setBrush(QColor(210, 40, 40));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(3, 3, 10, 10);
+        break;
+    }
+    return pixmap;
+}
+
+QLabel* Heading(const char* text, QWidget* parent) {
+    auto* label = new QLabel(ToQ(Translate(text)), parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
+    setObjectName("PlannEditor");
+    setWindowTitle(ToQ(Translate("Edición gráfica")));
+    resize(900, 640);
+    ImageList = new TImageList(this);
+    for (int i = 0; i < 5; ++i)
+        ImageList->Add(Image(i));
+
+    Act_Properties = iAction("Act_Properties", "Configuración",
+                             "Permite configurar algunos datos del entorno de planificación",
+                             [] { AtencionMsg(Translate("Funcionalidad no implementada")); });
+    Act_Properties->Visible = false;
+    Act_Refresh = iAction("Act_Refresh", "Refrescar datos", "Permite actualizar los datos mostrados en el cliente",
+                          [this] { RefreshData(); });
+    Act_Editar = iAction("Act_Editar", "Editar", "Bloquea el plan para hacer posible su modificación",
+                         [this] { Edit(); }, (Qt::CTRL | Qt::SHIFT | Qt::Key_E).toCombined());
+    Act_Planify = iAction("Act_Planify", "Planificar", "Ejecuta el proceso de planificación", [this] { Planify(false); });
+    Act_Reorganize = iAction("Act_Reorganize", "Act_Reorganize", "Ejecuta el proceso de reorganización del plan",
+                             [this] { Planify(true); });
+    Act_Save = iAction("Act_Save", "Guardar", "Guarda los cambios realizados en el plan", [this] { Save(); });
+    Act_Cancel = iAction("Act_Cancel", "Cancelar", "Cancela los cambios realizados en el plan", [this] { Cancel(); });
+    Act_Cerrar = iAction("Act_Cerrar", "Cerrar", "Cierra el editor de planes", [this] { Close(); });
+    Act_ReplanifyObj = iAction("Act_ReplanifyObj", "Replanificar empleado",
+                               "Replanifica la asignación de tareas al empleado seleccionado", [this] {
+                                   TBasicClass cls{};
+                                   int32_t id = 0;
+                                   if (iSelectedObject(cls, id)) ReplanifyObject(cls, id);
+                               });
+    Act_ReplanifyObj->Visible = false;
+
+    // The form menu, merged while the window is active.
+    MainMenu = new TMainMenu(this);
+    auto* plan_menu = new TMenuItem(MainMenu);
+    plan_menu->setObjectName("miPlan");
+    plan_menu->Caption = "| Plan";
+    plan_menu->GroupIndex = 8;
+    MainMenu->Items()->Add(plan_menu);
+    auto item = [](TMenuItem* parent, const char* name, TAction* action) {
+        auto* it = new TMenuItem(parent);
+        it->setObjectName(name);
+        if (action) {
+            it->Action = action;
+            it->Caption = action->Caption;
+            it->Hint = action->Hint;
+            it->ShortCut = action->ShortCut;
+        } else {
+            it->Caption = "-";
+        }
+        parent->Add(it);
+        return it;
+    };
+    item(plan_menu, "miProperties", Act_Properties)->Visible = false;
+    item(plan_menu, "N1", nullptr);
+    item(plan_menu, "miEditar", Act_Editar);
+    item(plan_menu, "miCancel", Act_Cancel);
+    item(plan_menu, "miSave", Act_Save);
+    item(plan_menu, "N2", nullptr);
+    item(plan_menu, "miPlanify", Act_Planify)->Default = true;
+    item(plan_menu, "N3", nullptr);
+    item(plan_menu, "miCerrar", Act_Cerrar);
+    m_Menu = MainMenu;
+
+    tvPopup = new TPopupMenu(this);
+    item(tvPopup->Items(), "tvEditar", Act_Editar)->Default = true;
+    item(tvPopup->Items(), "tvCancel", Act_Cancel);
+    item(tvPopup->Items(), "tvReplanify", Act_ReplanifyObj);
+
+    // Layout.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(4, 2, 2, 2);
+    lbTopLine = new QLabel(ToQ(Translate(" Edición gráfica del plan")), this);
+    lbTopLine->setObjectName("lbTopLine");
+    QFont bold = lbTopLine->font();
+    bold.setBold(true);
+    lbTopLine->setFont(bold);
+    butClose = new QToolButton(this);
+    butClose->setObjectName("butClose");
+    butClose->setText("X");
+    butClose->setToolTip(ToQ(Translate("Cierra la ventana")));
+    butClose->setAutoRaise(true);
+    connect(butClose, &QToolButton::clicked, this, [this] { Close(); });
+    top->addWidget(lbTopLine, 1);
+    top->addWidget(butClose);
+    outer->addLayout(top);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName("PageControl");
+    PageControl->setDocumentMode(true);
+    outer->addWidget(PageControl, 1);
+    auto page = [this](const char* name, const char* caption) {
+        auto* w = new QWidget(PageControl);
+        w->setObjectName(name);
+        PageControl->addTab(w, ToQ(Translate(caption)));
+        return w;
+    };
+    tsProperties = page("tsProperties", "Propiedades");
+    tsGanttWorkers = page("tsGanttWorkers", "Asignación horarios");
+    tsGanttNeeds = page("tsGanttNeeds", "Cobertura puestos");
+    tsShedulesEmployees = page("tsShedulesEmployees", "Horarios");
+    tsReportFreeWorkers = page("tsReportFreeWorkers", "Empleados libres");
+    tsFreePosts = page("tsFreePosts", "Plazas libres");
+    tsWeekCounters = page("tsWeekCounters", "Contadores semana");
+    tsMonthCounters = page("tsMonthCounters", "Contadores mes");
+
+    auto* props = new QHBoxLayout(tsProperties);
+    props->setContentsMargins(0, 0, 0, 0);
+    Splitter = new QSplitter(Qt::Horizontal, tsProperties);
+    props->addWidget(Splitter);
+    TreeView = new TTreeView(Splitter);
+    TreeView->SetName("TreeView");
+    TreeView->setHeaderHidden(true);
+    TreeView->setMinimumWidth(150);
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_Tree = std::make_unique<TClasifyTreeAdapter>(TreeView);
+    PlanPanel = new QWidget(Splitter);
+    PlanPanel->setObjectName("PlanPanel");
+    Splitter->setChildrenCollapsible(false);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setSizes({260, 600});
+
+    auto* panel = new QVBoxLayout(PlanPanel);
+    panel->setContentsMargins(8, 4, 8, 4);
+    ToolBarPlan = new QToolBar(PlanPanel);
+    ToolBarPlan->setObjectName("ToolBarPlan");
+    auto* tbHelp = new QToolButton(ToolBarPlan);
+    tbHelp->setObjectName("tbHelp");
+    tbHelp->setText("?");
+    tbHelp->setToolTip(ToQ(Translate("Muestra la ayuda relacionada con el plan de asistencia")));
+    ToolBarPlan->addWidget(tbHelp);
+    connect(tbHelp, &QToolButton::clicked, this, [this] { tbHelpClick(); });
+    iToolButton("butProperties", Act_Properties);
+    iToolButton("butRefresh", Act_Refresh);
+    ToolBarPlan->addSeparator();
+    iToolButton("tbEditar", Act_Editar);
+    iToolButton("tbPlanify", Act_Planify);
+    iToolButton("butReorganize", Act_Reorganize);
+    ToolBarPlan->addSeparator();
+    iToolButton("tbSave", Act_Save);
+    ToolBarPlan->addSeparator();
+    iToolButton("tbCancel", Act_Cancel);
+    panel->addWidget(ToolBarPlan);
+
+    panel->addWidget(Heading("Propiedades básicas del plan", PlanPanel));
+    auto* basics = new QFormLayout;
+    basics->setContentsMargins(12, 0, 0, 4);
+    auto value = [&](const char* name, const char* caption, bool emphasised) {
+        auto* label = new QLabel("<n/a>", PlanPanel);
+        label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
+        if (emphasised) {
+            QFont f = label->font();
+            f.setBold(true);
+            label->setFont(f);
+        }
+        basics->addRow(ToQ(Translate(caption)), label);
+        return label;
+    };
+    lbCodeValue = value("lbCodeValue", "Código:", true);
+    lbDescriptionValue = value("lbDescriptionValue", "", false);
+    lbIntervalValues = value("lbIntervalValues", "Intervalo de planificación: ", false);
+    lbPlanRealValue = value("lbPlanRealValue", "Plan real:", false);
+    lbDirectorValue = value("lbDirectorValue", "Plan director:", false);
+    lbLastModifyValue = value("lbLastModifyValue", "Última modificación:", false);
+    lbLastPlanifyValue = value("lbLastPlanifyValue", "Última planificación", true);
+    panel->addLayout(basics);
+
+    auto* frame = new QGroupBox(ToQ(Translate("Datos contenidos en el plan")), PlanPanel);
+    frame->setObjectName("gbDatos");
+    auto* frameRow = new QFormLayout(frame);
+    auto picker = [this](const char* name, const char* hint) {
+        auto* edit = new QDateEdit(this);
+        edit->setObjectName(name);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat("dd/MM/yyyy");
+        edit->setMaximumWidth(150);
+        edit->setToolTip(ToQ(Translate(hint)));
+        return edit;
+    };
+    edStartPlanify = picker("edStartPlanify", "Indica la fecha de inicio de validez del plan");
+    edEndPlanify = picker("edEndPlanify", "Indica la fecha de fin de validez del plan");
+    frameRow->addRow(ToQ(Translate("Inicio plan")), edStartPlanify);
+    frameRow->addRow(ToQ(Translate("Fin plan")), edEndPlanify);
+    panel->addWidget(frame);
+
+    panel->addWidget(Heading("Parámetros de planificación", PlanPanel));
+    cbPlanifyRuntime = new QCheckBox(ToQ(Translate("Planificar al añadir elementos")), PlanPanel);
+    cbPlanifyRuntime->setObjectName("cbPlanifyRuntime");
+    cbPlanifyRuntime->setToolTip(
+        ToQ(Translate("Indica si al añadir empleados o plazas al plan, se ha de replanificar de inmediato")));
+    panel->addWidget(cbPlanifyRuntime);
+    auto* startRow = new QFormLayout;
+    edStartPlanifyReal =
+        picker("edStartPlanifyReal", "Indica la fecha a partir de la cual se iniciará el proceso de planificación");
+    startRow->addRow(ToQ(Translate("Inicio planificación")), edStartPlanifyReal);
+    panel->addLayout(startRow);
+    lbActualizePlann = iLink("lbActualizePlann", "- Actualizar referencias plan",
+                             "Permite actualizar las referencias a entidades NO incluidas o eliminadas del plann");
+    lbConfirmaPresencia = iLink("lbConfirmaPresencia", "- Confirmar presencia",
+                                "Confirma la asistencia de TODOS los empleados hasta la fecha seleccionada");
+    panel->addWidget(lbActualizePlann);
+    panel->addWidget(lbConfirmaPresencia);
+
+    panel->addWidget(Heading("Otras funcionalidades", PlanPanel));
+    lbAddHolidays = iLink("lbAddHolidays", "- Vacaciones de empleado ",
+                          "Permite establecer un período de vacaciones para el empleado");
+    lbAddEmployeeBaja =
+        iLink("lbAddEmployeeBaja", "- Baja de empleado ", "Permite establecer una baja laboral para un empleado");
+    lbEmployeeBajaCovered = iLink("lbEmployeeBajaCovered", "- Baja de empleado con cobertura",
+                                  "Permite establecer una baja laboral para un empleado");
+    lbPostChange = iLink("lbPostChange", "- Cambio de plaza ",
+                         "Permite cambiar la plaza del empleado por un período dentro del plan");
+    lbExchangePost = iLink("lbExchangePost", "- Intercambio de plaza",
+                           "Permite intercambiar las plazas de dos empleados dentro del plan");
+    lbReductionPost =
+        iLink("lbReductionPost", "- Reducción de jornada", "Permite reducir las horas del horario asignado");
+    lbAddSchedule = iLink("lbAddSchedule", "- Aumento de jornada", "Permite reducir las horas del horario asignado");
+    for (QLabel* link : {lbAddHolidays, lbAddEmployeeBaja, lbEmployeeBajaCovered, lbPostChange, lbExchangePost,
+                         lbReductionPost, lbAddSchedule})
+        panel->addWidget(link);
+    panel->addStretch(1);
+
+    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { Guard([this] { TreeViewChange(); }); });
+    connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { Guard([this] { TreeViewDblClick(); }); });
+    connect(TreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QPoint global = TreeView->viewport()->mapToGlobal(at);
+        tvPopup->Popup(global.x(), global.y());
+    });
+    for (QDateEdit* edit : {edStartPlanify, edEndPlanify})
+        connect(edit, &QDateEdit::dateChanged, this, [this] {
+            if (!m_Updating) Guard([this] { butSelStartPlanifyClick(); });
+        });
+    connect(cbPlanifyRuntime, &QCheckBox::clicked, this, [this] { Guard([this] { butSelStartPlanifyClick(); }); });
+    connect(edStartPlanifyReal, &QDateEdit::dateChanged, this, [this] {
+        if (!m_Updating) Guard([this] { edStartPlanifyRealChange(); });
+    });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { Guard([this] { PageControlChange(); }); });
+
+    OnClose = [this](QObject*, TCloseAction& action) { iFormClose(action); };
+
+    PageControl->setCurrentWidget(tsGanttWorkers);
+    iLoadFormConfig();
+    SetParams(plan);
+    vApplyStates();
+}
+
+TPlannEditor::~TPlannEditor() = default;
+
+TAction* TPlannEditor::iAction(const char* name, const char* caption, const char* hint, std::function<void()> run,
+                               int shortcut) {
+    auto* action = new TAction(this);
+    action->setObjectName(name);
+    action->Caption = Translate(caption);
+    action->Hint = Translate(hint);
+    action->ShortCut = shortcut;
+    action->OnExecute = [this, run](QObject*) {
+        Guard(run);
+    };
+    m_Actions.push_back(action);
+    return action;
+}
+
+QToolButton* TPlannEditor::iToolButton(const char* name, TAction* action) {
+    auto* button = new QToolButton(ToolBarPlan);
+    button->setObjectName(name);
+    button->setText(ToQ(action->Caption));
+    button->setToolTip(ToQ(action->Hint));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* slot = ToolBarPlan->addWidget(button);
+    slot->setVisible(action->Visible);
+    connect(button, &QToolButton::clicked, this, [action] { action->Execute(); });
+    m_Buttons.emplace_back(button, action);
+    return button;
+}
+
+QLabel* TPlannEditor::iLink(const char* name, const char* caption, const char* hint) {
+    auto* link = new QLabel(PlanPanel);
+    link->setObjectName(name);
+    link->setTextFormat(Qt::RichText);
+    link->setProperty("caption", ToQ(Translate(caption)));
+    iPaintLink(link, true);
+    link->setToolTip(ToQ(Translate(hint)));
+    link->setCursor(Qt::PointingHandCursor);
+    link->setContentsMargins(12, 0, 0, 0);
+    connect(link, &QLabel::linkActivated, this, [this, link] { LinkClick(link); });
+    return link;
+}
+
+void TPlannEditor::iPaintLink(QLabel* link, bool enabled) {
+    link->setEnabled(enabled);
+    // A disabled link is greyed like any disabled control.
+    const QString color = enabled ? "#0000ff" : "#8a8a8a";
+    link->setText("<a href=\"#\" style=\"color:" + color + ";\"><i>" +
+                  link->property("caption").toString().toHtmlEscaped() + "</i></a>");
+}
+
+TAction* TPlannEditor::Action(const std::string& name) const {
+    for (TAction* action : m_Actions)
+        if (action->objectName() == ToQ(name)) return action;
+    return nullptr;
+}
+
+// Core hooks -----------------------------------------------------------------------------------
+
+bool TPlannEditor::vConfirm(const std::string& text) {
+    return AceptaMsg(text);
+}
+
+void TPlannEditor::vShowLog(const std::string& text) {
+    if (!LogForm) return;
+    LogForm->AddMessage(text);
+    LogForm->Show();
+}
+
+void TPlannEditor::vRefreshTree() {
+    if (!TreeView) return;
+    m_Tree->BeginUpdate();
+    m_Tree->Clear();
+    if (ClasifyMgrC) {
+        ClasifyMgrC->AddClasifyToTree(bcPlaza, m_Tree.get());
+        ClasifyMgrC->AddClasifyToTree(bcEmpleado, m_Tree.get());
+    }
+    for (TTreeView::TTreeNode* node : TreeView->Items()) {
+        int icon = IconNode;
+        if (!m_Tree->NodeOf(node)) {
+            if (auto* member = static_cast<TClasifiedObject*>(TTreeView::Data(node)))
+                icon = ObjectIcon(member->GetClass(), member->GetRef());
+        }
+        TTreeView::SetImageIndex(node, icon);
+        QPixmap image;
+        if (ImageList->GetBitmap(icon, image)) node->setIcon(0, QIcon(image));
+    }
+    m_Tree->EndUpdate();
+    if (QTreeWidgetItem* first = TreeView->topLevelItem(0)) first->setExpanded(true);
+}
+
+void TPlannEditor::vRefreshProperties() {
+    const TPlannProperties p = Properties();
+    if (!WorkPlann()) return;
+    lbCodeValue->setText(ToQ(p.Code));
+    lbDescriptionValue->setText(ToQ(p.Description));
+    lbIntervalValues->setText(ToQ(p.Interval));
+    lbPlanRealValue->setText(ToQ(p.Real));
+    lbDirectorValue->setText(ToQ(p.Director));
+    lbLastModifyValue->setText(ToQ(p.LastModify));
+    lbLastPlanifyValue->setText(ToQ(p.LastPlanify));
+    // Values set here are no user's change.
+    m_Updating = true;
+    edStartPlanify->setMaximumDate(ToQDate(p.Start));
+    edStartPlanify->setMinimumDate(QDate(1900, 1, 1));
+    edStartPlanify->setDate(ToQDate(p.Start));
+    edEndPlanify->setMinimumDate(ToQDate(p.End));
+    edEndPlanify->setMaximumDate(QDate(9999, 12, 31));
+    edEndPlanify->setDate(ToQDate(p.End));
+    edStartPlanifyReal->setDateRange(ToQDate(p.Start), ToQDate(p.End));
+    edStartPlanifyReal->setDate(ToQDate(p.InitPlanify));
+    m_Updating = false;
+}
+
+void TPlannEditor::vApplyStates() {
+    if (!Act_Properties) return;
+    const TPlannEditorStates s = States();
+    Act_Properties->Enabled = s.Properties;
+    Act_Refresh->Enabled = s.Refresh;
+    Act_Editar->Enabled = s.Editar;
+    Act_Planify->Enabled = s.Planify;
+    Act_Reorganize->Enabled = s.Reorganize;
+    Act_Cancel->Enabled = s.Cancel;
+    Act_Save->Enabled = s.Save;
+    for (auto& [button, action] : m_Buttons)
+        button->setEnabled(action->Enabled);
+    QPixmap mark;
+    PageControl->setTabIcon(0, s.ModifiedMark && ImageList->GetBitmap(4, mark) ? QIcon(mark) : QIcon());
+    for (QWidget* w : std::initializer_list<QWidget*>{cbPlanifyRuntime, edStartPlanify, edEndPlanify,
+                                                      edStartPlanifyReal})
+        w->setEnabled(s.Pickers);
+    for (QLabel* link : {lbActualizePlann, lbAddHolidays, lbAddEmployeeBaja, lbEmployeeBajaCovered, lbPostChange,
+                         lbReductionPost, lbAddSchedule, lbConfirmaPresencia})
+        iPaintLink(link, s.Links);
+    iPaintLink(lbExchangePost, s.ExchangePost);
+    TreeViewChange();
+}
+
+// Handlers -------------------------------------------------------------------------------------
+
+bool TPlannEditor::iSelectedObject(TBasicClass& cls, int32_t& id) const {
+    TTreeView::TTreeNode* node = TreeView ? TreeView->Selected() : nullptr;
+    if (!node || m_Tree->NodeOf(node)) return false;
+    auto* member = static_cast<TClasifiedObject*>(TTreeView::Data(node));
+    if (!member) return false;
+    cls = member->GetClass();
+    id = member->GetRef();
+    return true;
+}
+
+void TPlannEditor::TreeViewChange() {
+    TBasicClass cls{};
+    int32_t id = 0;
+    const bool object = iSelectedObject(cls, id);
+    Act_ReplanifyObj->Visible = object && IsEditing() && cls == bcEmpleado;
+}
+
+void TPlannEditor::TreeViewDblClick() {
+    TBasicClass cls{};
+    int32_t id = 0;
+    if (!iSelectedObject(cls, id)) return;
+    TTreeView::TTreeNode* node = TreeView->Selected();
+    const int icon = ToggleObject(cls, id, TTreeView::ImageIndex(node));
+    if (!node || TreeView->Selected() != node) return;
+    TTreeView::SetImageIndex(node, icon);
+    QPixmap image;
+    if (ImageList->GetBitmap(icon, image)) node->setIcon(0, QIcon(image));
+}
+
+void TPlannEditor::butSelStartPlanifyClick() {
+    SetValidity(FromQDate(edStartPlanify->date()), FromQDate(edEndPlanify->date()), cbPlanifyRuntime->isChecked());
+}
+
+void TPlannEditor::edStartPlanifyRealChange() {
+    SetInitPlanify(FromQDate(edStartPlanifyReal->date()));
+}
+
+void TPlannEditor::LinkClick(QLabel* link) {
+    if (!link || !link->isEnabled()) return;
+    if (link == lbActualizePlann || link == lbConfirmaPresencia) {
+        ActualizeReferences(link == lbConfirmaPresencia);
+        return;
+    }
+    const std::pair<QLabel*, TTimePointType> types[] = {
+        {lbAddHolidays, tpVacaciones}, {lbAddEmployeeBaja, tpBajaLaboral}, {lbEmployeeBajaCovered, tpCobertura},
+        {lbPostChange, tpCambioPlaza}, {lbReductionPost, tpReduccionJornada}, {lbAddSchedule, tpAumentoJornada}};
+    for (const auto& [label, type] : types)
+        if (label == link) Movement(type);
+}
+
+void TPlannEditor::tbHelpClick() {
+    WindowServices.HelpContext(110);
+}
+
+void TPlannEditor::PageControlChange() {
+    // The Gantt and report pages are filled by their own views.
+}
+
+void TPlannEditor::Refresh() {}
+
+void TPlannEditor::RefreshFiltr() {
+    RefreshFilter();
+    PageControlChange();
+    if (MessagesMgr) MessagesMgr->ShowMessages(true);
+}
+
+void TPlannEditor::iFormClose(TCloseAction& action) {
+    auto* registry = dynamic_cast<TDockablesControl*>(ControlMgrsC::Dockables());
+    const bool closingAll = registry && registry->IsDestroying();
+    if (NeedsCloseQuestion() && !closingAll && !AceptaMsg(Translate(CloseQuestion()))) {
+        action = caNone;
+        return;
+    }
+    action = caFree;
+}
+
+// Settings and destruction ---------------------------------------------------------------------
+
+void TPlannEditor::iLoadFormConfig(QObject* sender) {
+    TDockable::iLoadFormConfig(sender);
+    std::unique_ptr<TIniFile> ini = iGetINiFile();
+    if (!ini) return;
+    const std::string section = iGetConfigSection();
+    ViewActivity = ReadMark(ini->ReadString(section, "Act_ViewActivity", "1"));
+    ViewHours = ReadMark(ini->ReadString(section, "Act_ViewHours", "1"));
+    SetPlanifyRuntime(ReadMark(ini->ReadString(section, "cbPlanifyRuntime", "1")));
+    cbPlanifyRuntime->setChecked(PlanifyRuntime());
+}
+
+void TPlannEditor::iSaveFormConfig(QObject* sender) {
+    TDockable::iSaveFormConfig(sender);
+    std::unique_ptr<TIniFile> ini = iGetINiFile();
+    if (!ini) return;
+    const std::string section = iGetConfigSection();
+    ini->WriteString(section, "Act_ViewActivity", WriteMark(ViewActivity));
+    ini->WriteString(section, "Act_ViewHours", WriteMark(ViewHours));
+    ini->WriteString(section, "cbPlanifyRuntime", WriteMark(cbPlanifyRuntime->isChecked()));
+}
+
+void TPlannEditor::DestroyForm() {
+    if (m_OnClose) {
+        auto onClose = std::move(m_OnClose);
+        m_OnClose = nullptr;
+        Guard([&] { onClose(this); });
+    }
+    Unbind();
+    iSaveFormConfig();
+    TDockable::DestroyForm();
+}

@@ -1,0 +1,309 @@
+// The plan editor's decisions over the whole client start-up: binding and the lock, the control
+// rule, the planning run's confirmation and parameters, include and exclude, saving and
+// cancelling, the movement links, the change announcements of other plans, the properties texts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Clientstartupsupport.h"
+#include "Paramsalgorithm.h"
+#include "Planifyrest.h"
+#include "Planneditcore.h"
+#include "Plann.h"
+#include "Plannmgrc.h"
+#include "Windowservices.h"
+
+using namespace clienttest;
+using workertest::Day;
+
+namespace {
+
+// The plan manager whose saves can be refused and whose edit services answer as told.
+class TEditorPlannMgrC : public TPlannMgrC {
+public:
+    bool RefuseSave = false;
+    std::optional<bool> ServiceAnswer;
+    std::vector<TService> Services;
+    bool SaveObject(TBasicObject* object) override { return !RefuseSave && TPlannMgrC::SaveObject(object); }
+
+protected:
+    bool iCallService(TService service, std::string& text) override {
+        Services.push_back(service);
+        if (!ServiceAnswer) return TPlannMgrC::iCallService(service, text);
+        text.clear();
+        return *ServiceAnswer;
+    }
+};
+
+// The editor with its window's hooks recorded.
+class TRecordingEditor : public TPlannEditorCore {
+public:
+    bool Answer = false;
+    std::vector<std::string> Questions;
+    std::vector<std::string> Logs;
+    int Trees = 0;
+    int Rebuilds = 0;
+    std::vector<int64_t> DroppedRows;
+
+protected:
+    bool vConfirm(const std::string& text) override {
+        Questions.push_back(text);
+        return Answer;
+    }
+    void vShowLog(const std::string& text) override { Logs.push_back(text); }
+    void vRefreshTree() override { ++Trees; }
+    void vRebuildGanttPage() override { ++Rebuilds; }
+    void vDelGanttResource(int64_t id) override { DroppedRows.push_back(id); }
+};
+
+class PlannEditorCoreTest : public ClientStartUpTest {
+protected:
+    void SetUp() override {
+        ClientStartUpTest::SetUp();
+        PlannC = std::make_unique<TEditorPlannMgrC>();
+        PlannMgrC = PlannC.get();
+        ViewWindow(Day(2006, 1, 1), Day(2006, 12, 31));
+        Real = PlannC->LoadPlannReal();
+        ASSERT_NE(Real, nullptr);
+        MessagesMgr->PopMessages();
+    }
+    void TearDown() override {
+        WindowServices.Clear();
+        PlannC.reset();
+        ClientStartUpTest::TearDown();
+    }
+    // An editor bound to the real plan (one more load of it, given back when it goes).
+    std::unique_ptr<TRecordingEditor> Editor() {
+        auto editor = std::make_unique<TRecordingEditor>();
+        editor->SetParams(PlannC->LoadPlannReal());
+        return editor;
+    }
+
+    std::unique_ptr<TEditorPlannMgrC> PlannC;
+    TPlann* Real = nullptr;
+};
+
+TEST_F(PlannEditorCoreTest, ModesFollowTheLockAndTheControlRule) {
+    auto editor = Editor();
+    ASSERT_TRUE(editor->HasPlan());
+    EXPECT_NE(editor->WorkPlann(), Real);
+    EXPECT_EQ(editor->WorkPlann()->GetRef(), Real->GetRef());
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+    EXPECT_EQ(editor->Trees, 1);
+
+    TPlannEditorStates consulting;
+    consulting.Refresh = consulting.Editar = consulting.AddIncidence = consulting.AddIncidenceType = true;
+    consulting.Links = true;
+    EXPECT_EQ(editor->States(), consulting);
+    // A change in consulting mode never marks the copy.
+    editor->SetActivityControls(true);
+    EXPECT_FALSE(editor->IsModified());
+
+    editor->Edit();
+    ASSERT_TRUE(editor->IsEditing());
+    TPlannEditorStates editing;
+    editing.Planify = editing.Reorganize = editing.Cancel = editing.FixTasks = editing.Pickers = true;
+    EXPECT_EQ(editor->States(), editing);
+    editor->SetActivityControls(true);
+    editing.Save = editing.ModifiedMark = true;
+    EXPECT_EQ(editor->States(), editing);
+
+    // A second editor on the same plan stays consulting.
+    auto second = Editor();
+    second->Edit();
+    EXPECT_FALSE(second->IsEditing());
+    EXPECT_EQ(second->States(), consulting);
+    MessagesMgr->PopMessages();
+
+    // Binding another plan while editing gives the lock back.
+    editor->SetParams(nullptr);
+    EXPECT_FALSE(editor->HasPlan());
+    second->Edit();
+    EXPECT_TRUE(second->IsEditing());
+    // Without a plan no command is enabled, and going away unlocks and unloads nothing.
+    EXPECT_EQ(editor->States(), TPlannEditorStates{});
+    editor->Edit();
+    editor->Planify(true);
+    EXPECT_FALSE(editor->IsEditing());
+    editor.reset();
+    EXPECT_TRUE(second->IsEditing());
+}
+
+TEST_F(PlannEditorCoreTest, SaveAndCancelLeaveEditModeOnlyWhenTheyShould) {
+    auto editor = Editor();
+    editor->Edit();
+    editor->SetValidity(Day(2005, 12, 1), Day(2007, 1, 31), false);
+    ASSERT_TRUE(editor->IsModified());
+    EXPECT_EQ(editor->Params()->GetToDate(), Day(2007, 2, 1));
+    EXPECT_FALSE(editor->Params()->GetReassignPosts());
+    editor->SetInitPlanify(TFecha(Day(2006, 2, 3).Value() + 3600));
+    EXPECT_EQ(editor->Params()->GetFromDate(), Day(2006, 2, 3));
+
+    // A refused save keeps the lock, the mode and the mark.
+    PlannC->RefuseSave = true;
+    editor->Save();
+    EXPECT_TRUE(editor->IsEditing());
+    EXPECT_TRUE(editor->IsModified());
+
+    // Cancelling with changes takes a fresh copy of the cached plan and unlocks.
+    editor->Cancel();
+    EXPECT_FALSE(editor->IsEditing());
+    EXPECT_FALSE(editor->IsModified());
+    EXPECT_EQ(editor->WorkPlann()->GetEnd(), Real->GetEnd());
+    auto other = Editor();
+    other->Edit();
+    EXPECT_TRUE(other->IsEditing());
+    other->Cancel();
+
+    // A save that goes through unlocks, leaves edit mode and reaches the cached plan.
+    PlannC->RefuseSave = false;
+    editor->Edit();
+    editor->SetValidity(Day(2005, 12, 1), Real->GetEnd(), true);
+    editor->Save();
+    EXPECT_FALSE(editor->IsEditing());
+    EXPECT_FALSE(editor->IsModified());
+    EXPECT_EQ(Real->GetStart(), Day(2005, 12, 1));
+    other->Edit();
+    EXPECT_TRUE(other->IsEditing());
+    EXPECT_EQ(other->WorkPlann()->GetStart(), Day(2005, 12, 1));
+}
+
+TEST_F(PlannEditorCoreTest, PlanningAsksOnlyForTheFullRun) {
+    auto editor = Editor();
+    editor->Planify(false); // consulting: nothing
+    EXPECT_TRUE(editor->Questions.empty());
+    editor->Edit();
+    editor->Answer = false;
+    editor->Planify(false);
+    ASSERT_EQ(editor->Questions.size(), 1u);
+    EXPECT_EQ(editor->Questions[0],
+              "Atención, este proceso eliminará los cambios manuales realizados\r\n¿Desea continuar?");
+    EXPECT_FALSE(editor->IsModified());
+
+    editor->Planify(true);
+    EXPECT_EQ(editor->Questions.size(), 1u);
+    EXPECT_FALSE(editor->Params()->IsPlanify());
+    editor->Answer = true;
+    editor->Planify(false);
+    EXPECT_EQ(editor->Questions.size(), 2u);
+    EXPECT_TRUE(editor->Params()->IsPlanify());
+}
+
+TEST_F(PlannEditorCoreTest, DoubleClickIncludesOrExcludesOnlyInEditMode) {
+    auto editor = Editor();
+    PlannC->ServiceAnswer = true;
+    // Consulting mode and node icons: nothing.
+    EXPECT_EQ(editor->ToggleObject(bcEmpleado, 77, TPlannEditorCore::IconExcluded), TPlannEditorCore::IconExcluded);
+    editor->Edit();
+    EXPECT_EQ(editor->ToggleObject(bcEmpleado, 77, TPlannEditorCore::IconNode), TPlannEditorCore::IconNode);
+    EXPECT_TRUE(PlannC->Services.empty());
+
+    EXPECT_EQ(editor->ToggleObject(bcEmpleado, 77, TPlannEditorCore::IconExcluded), TPlannEditorCore::IconIncluded);
+    EXPECT_TRUE(editor->WorkPlann()->Contain(bcEmpleado, 77));
+    EXPECT_FALSE(Real->Contain(bcEmpleado, 77));
+    EXPECT_EQ(editor->ObjectIcon(bcEmpleado, 77), TPlannEditorCore::IconIncluded);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(editor->ToggleObject(bcEmpleado, 77, TPlannEditorCore::IconIncluded), TPlannEditorCore::IconExcluded);
+    EXPECT_EQ(editor->ObjectIcon(bcEmpleado, 77), TPlannEditorCore::IconExcluded);
+    EXPECT_EQ(PlannC->Services, (std::vector<TPlannMgrC::TService>{TPlannMgrC::svPlanifyObject,
+                                                                   TPlannMgrC::svPlanifyObject}));
+}
+
+TEST_F(PlannEditorCoreTest, MovementLinksOpenTheDialogOfTheirTypeForTheEditorsPlan) {
+    auto editor = Editor();
+    std::vector<std::pair<TTimePointType, int32_t>> asked;
+    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType type, int32_t& employee, TPlanifyRest&) {
+        asked.emplace_back(type, employee);
+        return false;
+    };
+    editor->Cancel(); // unchanged: empties the pending pages
+    for (TTimePointType type : {tpVacaciones, tpBajaLaboral, tpCobertura, tpCambioPlaza}) {
+        editor->Movement(type);
+        EXPECT_TRUE(editor->PendingGantt().empty()) << int(type);
+    }
+    editor->Movement(tpReduccionJornada);
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+    editor->Movement(tpAumentoJornada);
+    EXPECT_EQ(asked, (std::vector<std::pair<TTimePointType, int32_t>>{{tpVacaciones, 0},
+                                                                      {tpBajaLaboral, 0},
+                                                                      {tpCobertura, 0},
+                                                                      {tpCambioPlaza, 0},
+                                                                      {tpReduccionJornada, 0},
+                                                                      {tpAumentoJornada, 0}}));
+    EXPECT_TRUE(editor->Logs.empty());
+
+    // A refused movement's error text reaches the log.
+    WindowServices.OnMovementDialog = [](TWindowRef, TTimePointType, int32_t& employee, TPlanifyRest&) {
+        employee = 987654;
+        return true;
+    };
+    PlannC->ServiceAnswer = false;
+    MessagesMgr->PushMessage("ERR - rechazado");
+    editor->Movement(tpBajaLaboral);
+    ASSERT_EQ(editor->Logs.size(), 1u);
+    EXPECT_NE(editor->Logs[0].find("rechazado"), std::string::npos);
+}
+
+TEST_F(PlannEditorCoreTest, AnnouncementsOfOtherPlansLeaveTheWorkingCopyAlone) {
+    auto editor = Editor();
+    editor->Edit();
+    editor->SetValidity(Day(2005, 6, 1), Real->GetEnd(), true);
+    const int rebuilds = editor->Rebuilds;
+
+    CallBacksMgr->Call(nullptr, TCallbackType(2), bcPlan, Real->GetRef() + 1000);
+    CallBacksMgr->Call(nullptr, TCallbackType(3), bcPlan, Real->GetRef());
+    EXPECT_EQ(editor->WorkPlann()->GetStart(), Day(2005, 6, 1));
+    EXPECT_EQ(editor->Rebuilds, rebuilds);
+
+    // Its own plan announced: the copy takes the cached plan again and the page is rebuilt.
+    CallBacksMgr->Call(Real, TCallbackType(2), bcPlan, Real->GetRef());
+    EXPECT_EQ(editor->WorkPlann()->GetStart(), Real->GetStart());
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+    EXPECT_GT(editor->Rebuilds, rebuilds);
+
+    // A resource removed from the working copy drops its Gantt row.
+    CallBacksMgr->Call(editor->WorkPlann(), TCallbackType(4), bcPlan, 55);
+    EXPECT_EQ(editor->DroppedRows, (std::vector<int64_t>{55}));
+}
+
+TEST_F(PlannEditorCoreTest, PropertiesAndStoredMarks) {
+    auto editor = Editor();
+    Real->SetStart(Day(2024, 1, 1));
+    Real->SetEnd(Day(2024, 12, 31));
+    Real->SetInitPlanify(Day(2024, 3, 1));
+    Real->SetMaster(false);
+    editor->SetParams(nullptr);
+    editor->SetParams(Real);
+    const TPlannProperties p = editor->Properties();
+    EXPECT_EQ(p.Interval, "01/01/2024 - 31/12/2024");
+    EXPECT_EQ(p.Real, "Sí");
+    EXPECT_EQ(p.Director, "No");
+    EXPECT_EQ(p.Code, Real->GetCode());
+    EXPECT_EQ(p.InitPlanify, Day(2024, 3, 1));
+    EXPECT_EQ(editor->Params()->GetFromDate(), Day(2024, 3, 1));
+    EXPECT_EQ(editor->Params()->GetToDate(), Day(2025, 1, 1));
+
+    // Binding the same plan again replaces the copy and empties the pending pages.
+    const int trees = editor->Trees;
+    editor->SetParams(Real);
+    EXPECT_TRUE(editor->PendingGantt().empty());
+    EXPECT_EQ(editor->Trees, trees);
+    // A new classification filter rebuilds the tree and both Gantt pages.
+    editor->RefreshFilter();
+    EXPECT_EQ(editor->Trees, trees + 1);
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+
+    struct TMark {
+        const char* Text;
+        bool Mark;
+    };
+    for (const TMark& m : {TMark{"0", false}, TMark{"1", true}, TMark{"", true}, TMark{"sí", true},
+                           TMark{"2", true}, TMark{"0x", true}})
+        EXPECT_EQ(TPlannEditorCore::ReadMark(m.Text), m.Mark) << m.Text;
+    EXPECT_EQ(TPlannEditorCore::WriteMark(false), "0");
+}
+
+} // namespace
