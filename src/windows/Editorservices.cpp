@@ -37,6 +37,7 @@ void InstallEditorServices() {
         auto* site = static_cast<QWidget*>(panel);
         QPointer<TStatusBar> shared = TBasicForm::m_StatusBar;
         auto* viewer = TForm::Create<TBasicObjectEdit>(site, object, bsGenerico);
+        viewer->KeepMenuToItself();
         viewer->MyManualDock(site, false);
         viewer->CreateControls();
         viewer->PanelButtons->hide();

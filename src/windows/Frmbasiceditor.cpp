@@ -113,6 +113,9 @@ TBasicEditor::TBasicEditor(QWidget* owner) : TDockable(owner) {
     item(miOpciones, "miCancelar", "", Act_Cancelar);
     miVer = item(MenuEdicion->Items(), "miVer", "&Ver", nullptr);
     miVer->Visible = false;
+    // Merged into the main window's menu, the editor's menus replace only the docked windows'
+    // group, never the main window's own menus.
+    miVer->GroupIndex = 1;
     item(miVer, "miShowIncidences", "", Act_ShowIncidences);
     // The version commands stay out of sight: no manager keeps versions.
     miVersionesAnt->Visible = false;

@@ -48,6 +48,13 @@ public:
     // An editor embedded in another window (a browser's side viewer) leaves the shared status
     // bar to the windows around it.
     void LeaveSharedStatusBar() { iReleaseStatusBar(); }
+    // Nor does it merge its menu into the main window's (the window around it has its own):
+    // its menu stays out of sight.
+    void KeepMenuToItself() {
+        iUnmergeMenu();
+        m_Menu = nullptr;
+        if (eMenuBar) eMenuBar->hide();
+    }
     TModalResult ShowModal() override;
 
     // The hooks of the edit cycle.

@@ -176,6 +176,8 @@ TTreeEditorForm::TTreeEditorForm(QWidget* owner, std::unique_ptr<TClasifyEditor>
     MenuEditar = new TMenuItem(cMainMenu);
     MenuEditar->setObjectName("MenuEditar");
     MenuEditar->Caption = "&Editar";
+    // Merged into the main window's menu, it replaces only the docked windows' group.
+    MenuEditar->GroupIndex = 1;
     cMainMenu->Items()->Add(MenuEditar);
     m_Menu = cMainMenu;
 

@@ -3,6 +3,8 @@
 // disconnection closes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPointer>
 
@@ -71,6 +73,14 @@ TEST_F(BrowsersInProgramTest, TheUsersBrowserOpensDockedAndClosesOnDisconnecting
     EXPECT_GE(table->GetNumFilas(), 1u);
     EXPECT_GE(table->GetIndiceCol("CODEX"), 0);
     EXPECT_EQ(MessagesMgr->PopMessages(), "");
+    // The main window's own menus stay beside the docked windows' merged ones.
+    std::vector<std::string> menus;
+    for (TMenuItem* item : Form->MainMenu->DisplayedItems())
+        if (item->Visible) menus.push_back(item->Caption);
+    ASSERT_FALSE(menus.empty());
+    EXPECT_EQ(menus.front(), "&Archivo");
+    EXPECT_NE(std::find(menus.begin(), menus.end(), "&?"), menus.end());
+    EXPECT_EQ(Form->MainMenu->Merged(), browser->Menu());
     // The side viewer is the object editor, viewing the current row's user.
     auto* viewer = qobject_cast<TBasicObjectEdit*>(browser->Visor());
     ASSERT_NE(viewer, nullptr);
