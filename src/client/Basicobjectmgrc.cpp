@@ -335,10 +335,10 @@ bool TBasicObjectMgrC::ReplicateObject(TBasicObject* source, const std::vector<s
 // Windows -----------------------------------------------------------------------------------------
 
 TWindowRef TBasicObjectMgrC::GetEditor(TWindowRef owner, TBasicObject* object) {
-    TEditorSpec spec;
-    spec.Owner = owner;
-    spec.Object = object;
-    return WindowServices.MakeEditor(spec);
+    TEditorRequest request;
+    request.Owner = owner;
+    request.Object = object;
+    return WindowServices.MakeEditor(request);
 }
 
 TWindowRef TBasicObjectMgrC::GetBrowser(TWindowRef owner) {

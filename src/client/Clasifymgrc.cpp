@@ -107,10 +107,10 @@ int TClasifyMgrC::AddClasifyToTree(int32_t id, TClasifyTreeView* tree) {
 }
 
 TWindowRef TClasifyMgrC::ShowNodes(TWindowRef owner, int32_t node) {
-    TNodesViewSpec spec;
-    spec.Owner = owner;
-    spec.Node = node;
-    return WindowServices.ShowNodes(spec);
+    TNodesViewRequest request;
+    request.Owner = owner;
+    request.Node = node;
+    return WindowServices.ShowNodes(request);
 }
 
 TBasicClass TClasifyMgrC::RootClassOf(TBasicObject* object) {

@@ -18,13 +18,13 @@ TBasicObject* TSimpleObjectsMgrC::iGetNewObject() {
 }
 
 TWindowRef TSimpleObjectsMgrC::GetEditor(TWindowRef owner, TBasicObject* object) {
-    TEditorSpec spec;
-    spec.Owner = owner;
-    spec.Object = object;
-    if (auto* entry = dynamic_cast<TSimpleObject*>(object)) spec.Subclass = static_cast<TBasicSubclass>(entry->GetSubclass());
-    spec.Height = spec.Width = EditorSize;
-    spec.MinHeight = spec.MinWidth = EditorMinSize;
-    return WindowServices.MakeEditor(spec);
+    TEditorRequest request;
+    request.Owner = owner;
+    request.Object = object;
+    if (auto* entry = dynamic_cast<TSimpleObject*>(object)) request.Subclass = static_cast<TBasicSubclass>(entry->GetSubclass());
+    request.Height = request.Width = EditorSize;
+    request.MinHeight = request.MinWidth = EditorMinSize;
+    return WindowServices.MakeEditor(request);
 }
 
 TWindowRef TSimpleObjectsMgrC::GetBrowser(TWindowRef owner) {

@@ -4,8 +4,8 @@
 
 TWindowServices WindowServices;
 
-TWindowRef TWindowServices::MakeEditor(const TEditorSpec& spec) const {
-    return OnMakeEditor ? OnMakeEditor(spec) : nullptr;
+TWindowRef TWindowServices::MakeEditor(const TEditorRequest& request) const {
+    return OnMakeEditor ? OnMakeEditor(request) : nullptr;
 }
 
 void TWindowServices::RunEditor(TWindowRef editor, short mode) const {
@@ -50,8 +50,8 @@ void TWindowServices::ShowAllowedClasses(TWindowRef parent, TAllowedClassList* l
     if (OnShowAllowedClasses) OnShowAllowedClasses(parent, list);
 }
 
-TWindowRef TWindowServices::ShowNodes(const TNodesViewSpec& spec) const {
-    return OnShowNodes ? OnShowNodes(spec) : nullptr;
+TWindowRef TWindowServices::ShowNodes(const TNodesViewRequest& request) const {
+    return OnShowNodes ? OnShowNodes(request) : nullptr;
 }
 
 TWindowRef TWindowServices::MakeActivityBrowser(TWindowRef owner, TBasicClass cls) const {
@@ -90,8 +90,8 @@ void TWindowServices::RebindScheduleGrid(TWindowRef grid, TSeqSchedule* sequence
     if (OnRebindScheduleGrid && grid) OnRebindScheduleGrid(grid, sequence, editable, std::move(onChange));
 }
 
-void TWindowServices::ShowRestrictions(const TRestrictionViewSpec& spec) const {
-    if (OnShowRestrictions) OnShowRestrictions(spec);
+void TWindowServices::ShowRestrictions(const TRestrictionViewRequest& request) const {
+    if (OnShowRestrictions) OnShowRestrictions(request);
 }
 
 bool TWindowServices::SelIncidence(TDateTime day, TCyclePoint& point) const {

@@ -26,7 +26,7 @@ class TSeqSchedule;
 using TWindowRef = void*;
 
 // What the window layer needs to build an object editor.
-struct TEditorSpec {
+struct TEditorRequest {
     TWindowRef Owner = nullptr;
     TBasicObject* Object = nullptr;
     TBasicSubclass Subclass = bsGenerico;
@@ -38,7 +38,7 @@ struct TEditorSpec {
 };
 
 // The classification tree window embedded in another window.
-struct TNodesViewSpec {
+struct TNodesViewRequest {
     TWindowRef Owner = nullptr;
     int32_t Node = 0;
     bool HideButtons = true;         // the window's own button panel is hidden
@@ -48,7 +48,7 @@ struct TNodesViewSpec {
 // The restriction editor of an employee editor (the window layer finds the editor that holds the
 // parent and puts the view in its bottom panel, and gives the page's calendar view the incidence
 // handlers of the employee browser that opened the editor).
-struct TRestrictionViewSpec {
+struct TRestrictionViewRequest {
     TWindowRef Parent = nullptr;
     TBasicObject* Worker = nullptr;
     AutomaticPropertyBase* Property = nullptr;
@@ -77,7 +77,7 @@ class TWindowServices {
 public:
     // Editors: built for an object, run modally in a mode (controls, start in the mode, show),
     // destroyed. The run may raise; the caller reports it.
-    std::function<TWindowRef(const TEditorSpec&)> OnMakeEditor;
+    std::function<TWindowRef(const TEditorRequest&)> OnMakeEditor;
     std::function<void(TWindowRef editor, short mode)> OnRunEditor;
     std::function<void(TWindowRef editor)> OnDestroyEditor;
     // The read-only viewer of an object embedded in a panel (a browser's side viewer), and
@@ -99,7 +99,7 @@ public:
     // of) the parent control.
     std::function<void(TWindowRef parent, TAllowedClassList* list)> OnShowAllowedClasses;
     // The classification tree window embedded in its owner; the window, or null.
-    std::function<TWindowRef(const TNodesViewSpec&)> OnShowNodes;
+    std::function<TWindowRef(const TNodesViewRequest&)> OnShowNodes;
     // Browsers of posts and employees.
     std::function<TWindowRef(TWindowRef owner, TBasicClass cls)> OnMakeActivityBrowser;
     std::function<TWindowRef(TWindowRef owner, TBasicClass cls)> OnMakeWorkersBrowser;
@@ -119,7 +119,7 @@ public:
     std::function<void(TWindowRef grid, TSeqSchedule* sequence, bool editable, TPropertyNotify onChange)>
         OnRebindScheduleGrid;
     // The restriction editor of an employee editor.
-    std::function<void(const TRestrictionViewSpec&)> OnShowRestrictions;
+    std::function<void(const TRestrictionViewRequest&)> OnShowRestrictions;
     // The incidence dialog on a day: writes the chosen type and repetition into the point; true
     // when confirmed.
     std::function<bool(TDateTime day, TCyclePoint& point)> OnSelIncidence;
@@ -149,7 +149,7 @@ public:
     std::function<void(TWindowRef owner, TAddDelayHandler handler)> OnDelayList;
 
     // The callers: each answers as a cancel when its slot is empty.
-    TWindowRef MakeEditor(const TEditorSpec& spec) const;
+    TWindowRef MakeEditor(const TEditorRequest& request) const;
     void RunEditor(TWindowRef editor, short mode) const;
     void DestroyEditor(TWindowRef editor) const;
     TWindowRef MakeViewer(TWindowRef panel, TBasicObject* object) const;
@@ -161,7 +161,7 @@ public:
     bool SelNode(const std::string& title, TBasicClass cls, int32_t& id, std::string& name) const;
     void StopMsg(const std::string& text) const;
     void ShowAllowedClasses(TWindowRef parent, TAllowedClassList* list) const;
-    TWindowRef ShowNodes(const TNodesViewSpec& spec) const;
+    TWindowRef ShowNodes(const TNodesViewRequest& request) const;
     TWindowRef MakeActivityBrowser(TWindowRef owner, TBasicClass cls) const;
     TWindowRef MakeWorkersBrowser(TWindowRef owner, TBasicClass cls) const;
     TWindowRef MakeCalendarView(TWindowRef owner, TCyclePointMgr* points, TFecha first, TBasicClass cls,
@@ -172,7 +172,7 @@ public:
     TWindowRef MakeScheduleGrid(TWindowRef parent, TSeqSchedule* sequence, bool editable,
                                 TPropertyNotify onChange) const;
     void RebindScheduleGrid(TWindowRef grid, TSeqSchedule* sequence, bool editable, TPropertyNotify onChange) const;
-    void ShowRestrictions(const TRestrictionViewSpec& spec) const;
+    void ShowRestrictions(const TRestrictionViewRequest& request) const;
     bool SelIncidence(TDateTime day, TCyclePoint& point) const;
     void ReportOrganize(TWindowRef owner, const std::string& title, TTimePointType type,
                         TListPointsMgr points) const;

@@ -79,15 +79,15 @@ void TWorkerMgrC::usrShowRestrictions(void* parent, TAutomaticObject* object, Au
                                       bool editable, TPropertyNotify onChange) {
     auto* worker = dynamic_cast<TWorker*>(object);
     if (!parent || !worker) return;
-    TRestrictionViewSpec spec;
-    spec.Parent = parent;
-    spec.Worker = worker;
-    spec.Property = property;
-    spec.Editable = editable;
-    spec.OnChange = std::move(onChange);
-    spec.From = TFecha(worker->GetInitWork());
-    spec.To = TFecha(worker->GetEndWork());
-    WindowServices.ShowRestrictions(spec);
+    TRestrictionViewRequest request;
+    request.Parent = parent;
+    request.Worker = worker;
+    request.Property = property;
+    request.Editable = editable;
+    request.OnChange = std::move(onChange);
+    request.From = TFecha(worker->GetInitWork());
+    request.To = TFecha(worker->GetEndWork());
+    WindowServices.ShowRestrictions(request);
 }
 
 namespace {

@@ -20,11 +20,11 @@ void InstallEditorServices() {
     WindowServices.OnSelNode = [](const std::string& title, TBasicClass cls, int32_t& id, std::string& name) {
         return TSelObject::SelNode(title, cls, id, name);
     };
-    WindowServices.OnMakeEditor = [](const TEditorSpec& spec) -> TWindowRef {
-        auto* editor = TForm::Create<TBasicObjectEdit>(static_cast<QWidget*>(spec.Owner), spec.Object, spec.Subclass);
-        if (spec.Width > 0 && spec.Height > 0) editor->resize(spec.Width, spec.Height);
-        if (spec.MinWidth > 0 || spec.MinHeight > 0)
-            editor->SetConstraints(std::max(spec.MinWidth, editor->MinWidth()), std::max(spec.MinHeight, editor->MinHeight()));
+    WindowServices.OnMakeEditor = [](const TEditorRequest& request) -> TWindowRef {
+        auto* editor = TForm::Create<TBasicObjectEdit>(static_cast<QWidget*>(request.Owner), request.Object, request.Subclass);
+        if (request.Width > 0 && request.Height > 0) editor->resize(request.Width, request.Height);
+        if (request.MinWidth > 0 || request.MinHeight > 0)
+            editor->SetConstraints(std::max(request.MinWidth, editor->MinWidth()), std::max(request.MinHeight, editor->MinHeight()));
         return static_cast<TBasicEditor*>(editor);
     };
     WindowServices.OnRunEditor = [](TWindowRef ref, short mode) {

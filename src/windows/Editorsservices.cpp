@@ -38,11 +38,11 @@ void InstallEditorsServices() {
                                              TPropertyNotify onChange) {
         if (auto* editor = static_cast<TEditSchedules*>(grid)) Rebind(editor, sequence, editable, std::move(onChange));
     };
-    WindowServices.OnShowNodes = [](const TNodesViewSpec& spec) -> TWindowRef {
-        auto* site = static_cast<QWidget*>(spec.Owner);
+    WindowServices.OnShowNodes = [](const TNodesViewRequest& request) -> TWindowRef {
+        auto* site = static_cast<QWidget*>(request.Owner);
         if (!site) return nullptr;
-        TViewClasify* window = ShowNodesWindow(site, spec.Node);
-        window->ButtonsPanel->setVisible(!spec.HideButtons);
+        TViewClasify* window = ShowNodesWindow(site, request.Node);
+        window->ButtonsPanel->setVisible(!request.HideButtons);
         return window;
     };
 }

@@ -7,17 +7,17 @@
 #include "Tworkersbrowser.h"
 #include "Windowservices.h"
 
-TPlanifyRestView* ShowRestrictionView(const TRestrictionViewSpec& spec) {
-    if (!spec.Worker || !spec.Parent) return nullptr;
+TPlanifyRestView* ShowRestrictionView(const TRestrictionViewRequest& request) {
+    if (!request.Worker || !request.Parent) return nullptr;
     TBasicEditor* editor = nullptr;
-    for (QObject* owner = static_cast<QObject*>(spec.Parent); owner && !editor; owner = owner->parent())
+    for (QObject* owner = static_cast<QObject*>(request.Parent); owner && !editor; owner = owner->parent())
         editor = qobject_cast<TBasicEditor*>(owner);
     if (!editor || !editor->bottomPanel) return nullptr;
     auto* view = editor->bottomPanel->findChild<TPlanifyRestView*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!view) view = TPlanifyRestView::CreatePlanifyRestView(editor->bottomPanel, spec.OnChange, spec.Worker, spec.Property);
-    view->SetOnChange(spec.OnChange);
-    view->SetInterval(spec.From, spec.To);
-    view->LoadRestrictions(spec.Editable, spec.Worker, spec.Property);
+    if (!view) view = TPlanifyRestView::CreatePlanifyRestView(editor->bottomPanel, request.OnChange, request.Worker, request.Property);
+    view->SetOnChange(request.OnChange);
+    view->SetInterval(request.From, request.To);
+    view->LoadRestrictions(request.Editable, request.Worker, request.Property);
     // In an employees browser's side viewer, the employee calendar adds, deletes and shows
     // incidences through the browser.
     TWorkersBrowser* browser = nullptr;
@@ -34,7 +34,7 @@ TPlanifyRestView* ShowRestrictionView(const TRestrictionViewSpec& spec) {
 
 void InstallEmployeeWindows() {
     InstallWorkersBrowser();
-    WindowServices.OnShowRestrictions = [](const TRestrictionViewSpec& spec) { ShowRestrictionView(spec); };
+    WindowServices.OnShowRestrictions = [](const TRestrictionViewRequest& request) { ShowRestrictionView(request); };
     // The main window's list of delays adds one through the employees browser's routine.
     SetMainDelayAdder(&TWorkersBrowser::evAddRetraso);
 }

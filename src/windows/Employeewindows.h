@@ -4,11 +4,11 @@
 
 class QWidget;
 class TPlanifyRestView;
-struct TRestrictionViewSpec;
+struct TRestrictionViewRequest;
 
 // Puts the restriction view into the bottom panel of the editor that holds the parent (made once
 // per panel, then rebound); the view, or null when no editor holds the parent.
-TPlanifyRestView* ShowRestrictionView(const TRestrictionViewSpec& spec);
+TPlanifyRestView* ShowRestrictionView(const TRestrictionViewRequest& request);
 
 // Fills the window services' entries of the employee windows.
 void InstallEmployeeWindows();

@@ -396,10 +396,10 @@ void TObjectsBrowser::evShowClasify(QObject*) {
             m_ClasifyView->show();
             return;
         }
-        TNodesViewSpec spec;
-        spec.Owner = RefOf(bEditPanel);
-        spec.Node = m_Class;
-        m_ClasifyView = WidgetOf(WindowServices.ShowNodes(spec));
+        TNodesViewRequest request;
+        request.Owner = RefOf(bEditPanel);
+        request.Node = m_Class;
+        m_ClasifyView = WidgetOf(WindowServices.ShowNodes(request));
     } else if (m_ClasifyView) {
         QWidget* view = m_ClasifyView;
         m_ClasifyView = nullptr;

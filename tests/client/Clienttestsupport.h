@@ -41,7 +41,7 @@ public:
         TBasicClass Cls; // the node picker's class
     };
     struct TEditor {
-        TEditorSpec Spec;
+        TEditorRequest Request;
         std::vector<short> Runs;
         bool Destroyed = false;
     };
@@ -62,9 +62,9 @@ public:
             name = "nodo";
             return Answer(id);
         };
-        WindowServices.OnMakeEditor = [this](const TEditorSpec& spec) {
+        WindowServices.OnMakeEditor = [this](const TEditorRequest& request) {
             Editors.push_back(std::make_unique<TEditor>());
-            Editors.back()->Spec = spec;
+            Editors.back()->Request = request;
             return static_cast<TWindowRef>(Editors.back().get());
         };
         WindowServices.OnRunEditor = [this](TWindowRef editor, short mode) {

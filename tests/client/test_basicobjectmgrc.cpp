@@ -225,8 +225,8 @@ TEST_F(ClientBaseTest, EditingRunsOneEditorAndReportsItsException) {
     Client.EditObject(&owner, 5, 4);
     ASSERT_EQ(windows.Editors.size(), 1u);
     const TScriptedWindows::TEditor& editor = *windows.Editors[0];
-    EXPECT_EQ(editor.Spec.Owner, &owner);
-    EXPECT_EQ(editor.Spec.Object, stored);
+    EXPECT_EQ(editor.Request.Owner, &owner);
+    EXPECT_EQ(editor.Request.Object, stored);
     EXPECT_EQ(editor.Runs, std::vector<short>{4});
     EXPECT_TRUE(editor.Destroyed);
     // Of the uses taken to open the editor, the client's look-up was given back: the model's cache

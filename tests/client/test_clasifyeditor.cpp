@@ -451,7 +451,7 @@ TEST_F(UnityEditorTest, FamiliesListTheirUnitsWithTitleAndCommands) {
     WindowServices.OnRunEditor = [&windows](TWindowRef ref, short mode) {
         auto* e = static_cast<TScriptedWindows::TEditor*>(ref);
         e->Runs.push_back(mode);
-        auto* unit = static_cast<TUnity*>(e->Spec.Object);
+        auto* unit = static_cast<TUnity*>(e->Request.Object);
         unit->SetCode("METRO");
         unit->SetIsBase(true);
         unit->SetFactor(1.0);
@@ -462,7 +462,7 @@ TEST_F(UnityEditorTest, FamiliesListTheirUnitsWithTitleAndCommands) {
     editor.InsertUnity();
     ASSERT_EQ(windows.Editors.size(), 1u);
     EXPECT_EQ(windows.Editors[0]->Runs, std::vector<short>{3});
-    auto* inserted = static_cast<TUnity*>(windows.Editors[0]->Spec.Object);
+    auto* inserted = static_cast<TUnity*>(windows.Editors[0]->Request.Object);
     EXPECT_EQ(inserted->GetFamily(), Family->GetRef());
     ASSERT_EQ(editor.Rows().size(), 1u);
     EXPECT_EQ(editor.Rows()[0].Unit, inserted);
@@ -521,7 +521,7 @@ TEST_F(UnityEditorTest, TheFamilyEditorOpensTheCompositionWhenItMayChange) {
     WindowServices.OnRunEditor = [this](TWindowRef ref, short mode) {
         auto* e = static_cast<TScriptedWindows::TEditor*>(ref);
         e->Runs.push_back(mode);
-        if (auto* unit = dynamic_cast<TUnity*>(e->Spec.Object)) LastBase = unit->GetBase();
+        if (auto* unit = dynamic_cast<TUnity*>(e->Request.Object)) LastBase = unit->GetBase();
     };
     TUnityEditor editor;
     editor.Show();
@@ -535,7 +535,7 @@ TEST_F(UnityEditorTest, TheFamilyEditorOpensTheCompositionWhenItMayChange) {
     editor.EditFamily();
     EXPECT_EQ(readOnly(), "---");
     ASSERT_EQ(windows.Editors.size(), 1u);
-    EXPECT_EQ(windows.Editors[0]->Spec.Object, Family);
+    EXPECT_EQ(windows.Editors[0]->Request.Object, Family);
     EXPECT_EQ(windows.Editors[0]->Runs, std::vector<short>{2});
     TUnity* metre = NewUnit("METRO", Family->GetRef());
     editor.EditFamily();

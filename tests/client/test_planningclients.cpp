@@ -103,9 +103,9 @@ TEST_F(PlanningClientsTest, PostsAndEmployeesCarryTheirHooksAndJoinTheStructure)
     // The restriction editor gets the employee's working period.
     TScriptedWindows windows;
     std::vector<std::pair<TFecha, TFecha>> shown;
-    WindowServices.OnShowRestrictions = [&](const TRestrictionViewSpec& spec) {
-        EXPECT_EQ(spec.Worker, worker);
-        shown.emplace_back(spec.From, spec.To);
+    WindowServices.OnShowRestrictions = [&](const TRestrictionViewRequest& request) {
+        EXPECT_EQ(request.Worker, worker);
+        shown.emplace_back(request.From, request.To);
     };
     int page = 0;
     TWorkerMgrC::usrShowRestrictions(&page, worker, nullptr, true, nullptr);

@@ -214,13 +214,13 @@ TEST_F(UserClientTest, CatalogueEntriesOpenASmallEditorOnTheirOwnList) {
     ASSERT_TRUE(Simple->RegisterObject(turn));
     SimpleC->EditObject(nullptr, turn->GetRef(), 0);
     ASSERT_EQ(windows.Editors.size(), 1u);
-    const TEditorSpec& spec = windows.Editors[0]->Spec;
-    EXPECT_EQ(spec.Object, turn);
-    EXPECT_EQ(spec.Subclass, bsTurnos);
-    EXPECT_EQ(spec.Height, 300);
-    EXPECT_EQ(spec.Width, 300);
-    EXPECT_EQ(spec.MinHeight, 250);
-    EXPECT_EQ(spec.MinWidth, 250);
+    const TEditorRequest& request = windows.Editors[0]->Request;
+    EXPECT_EQ(request.Object, turn);
+    EXPECT_EQ(request.Subclass, bsTurnos);
+    EXPECT_EQ(request.Height, 300);
+    EXPECT_EQ(request.Width, 300);
+    EXPECT_EQ(request.MinHeight, 250);
+    EXPECT_EQ(request.MinWidth, 250);
 
     std::vector<int> browsers;
     WindowServices.OnMakeSimpleObjectsBrowser = [&](TWindowRef, TBasicClass cls) {

@@ -216,9 +216,9 @@ TEST_F(GanttTest, PagesAreCutFromTheFirstDayMidnight) {
 // Orders and filters -------------------------------------------------------------------------
 
 TEST_F(GanttTest, OrdersSortStablyByTheirKey) {
-    struct Spec { int32_t id; const char* code; const char* code2; const char* g1; const char* g2; };
-    const Spec rows[] = {{7, "b", "2", "y", "q"}, {3, "a", "3", "x", "r"}, {-1, "b", "1", "z", "p"}, {5, "a", "1", "x", "p"}};
-    for (const Spec& s : rows) {
+    struct Row { int32_t id; const char* code; const char* code2; const char* g1; const char* g2; };
+    const Row rows[] = {{7, "b", "2", "y", "q"}, {3, "a", "3", "x", "r"}, {-1, "b", "1", "z", "p"}, {5, "a", "1", "x", "p"}};
+    for (const Row& s : rows) {
         TBasicPointMgr* r = m_Gantt->AddResource(s.id, s.code);
         r->m_Code2 = s.code2;
         r->m_Group1 = s.g1;

@@ -325,10 +325,10 @@ TEST_F(EditorsWindowsTest, TheUnitWindowAndTheEmbeddedClassificationShowTheirBra
     units->Free();
 
     auto* site = new TPanel;
-    TNodesViewSpec spec;
-    spec.Owner = site;
-    spec.Node = 18;
-    auto* view = static_cast<TViewClasify*>(WindowServices.ShowNodes(spec));
+    TNodesViewRequest request;
+    request.Owner = site;
+    request.Node = 18;
+    auto* view = static_cast<TViewClasify*>(WindowServices.ShowNodes(request));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->DockSite(), site);
     EXPECT_TRUE(view->ButtonsPanel->isHidden());

@@ -33,9 +33,9 @@ protected:
         GuiTest::TearDown();
     }
     TBasicObjectEdit* Open(TBasicObject* object) {
-        TEditorSpec spec;
-        spec.Object = object;
-        auto* editor = dynamic_cast<TBasicObjectEdit*>(static_cast<TBasicEditor*>(WindowServices.MakeEditor(spec)));
+        TEditorRequest request;
+        request.Object = object;
+        auto* editor = dynamic_cast<TBasicObjectEdit*>(static_cast<TBasicEditor*>(WindowServices.MakeEditor(request)));
         editor->CreateControls();
         return editor;
     }

@@ -304,9 +304,9 @@ TEST_F(MainCommandsTest, AClickOnAGanttResourceOpensTheEditorOfItsObject) {
     ASSERT_NE(post, nullptr);
     ASSERT_TRUE(ActivityMgrC->RegisterObject(post));
     std::vector<TBasicObject*> edited;
-    WindowServices.OnMakeEditor = [&](const TEditorSpec& spec) {
-        EXPECT_EQ(spec.Owner, Form);
-        edited.push_back(spec.Object);
+    WindowServices.OnMakeEditor = [&](const TEditorRequest& request) {
+        EXPECT_EQ(request.Owner, Form);
+        edited.push_back(request.Object);
         return nullptr;
     };
     MainCommands.GetIntervalGantt = [](QWidget*, const std::string&, bool, TFecha&, TFecha&) { return true; };

@@ -136,8 +136,8 @@ TEST_F(BrowserTest, EditorModesAndACancelledInsertLeavesNothing) {
     // An insert the editor stores shows at once.
     WindowServices.OnRunEditor = [this](TWindowRef editor, short) {
         auto* record = static_cast<clienttest::TScriptedWindows::TEditor*>(editor);
-        record->Spec.Object->SetCode("NUEVO");
-        Client(bcEmpleado).SaveObject(record->Spec.Object);
+        record->Request.Object->SetCode("NUEVO");
+        Client(bcEmpleado).SaveObject(record->Request.Object);
     };
     browser->Act_New->Execute();
     ASSERT_EQ(Rows(browser), 2);
