@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "../support/Threadclock.h"
 
 #include "Automaticobject.h"
 #include "Sysutils.h"
@@ -152,36 +155,54 @@ bool HandRead(TForty& o, const std::string& text) {
     return true;
 }
 
-// The object text written and read back, reflectively and by hand, in the same run; the ratio is
-// reflective / hand-written.
+// The object text written and read back, reflectively and by hand, in the same run: both sides
+// in every iteration, in alternating order, timed in thread processor time; the counters give
+// the median of each side and the ratio reflective / hand-written.
 void BM_ObjectTextRoundTrip(benchmark::State& state) {
-    using TClock = std::chrono::steady_clock;
+    using benchsupport::ThreadSeconds;
     TForty source;
     source.Fill();
     if (HandWritten(source) != TAutomaticObject::GetAsString(kForty, &source))
         state.SkipWithError("the hand-written text differs from the reflective one");
     TForty target;
-    constexpr int kRounds = 20000;
-    double reflective = 1e300, hand = 1e300;
-    for (auto _ : state) {
-        auto start = TClock::now();
+    constexpr int kRounds = 10000;
+    std::vector<double> reflective, hand;
+    auto runReflective = [&] {
+        const double start = ThreadSeconds();
         for (int i = 0; i < kRounds; ++i) {
             const std::string text = TAutomaticObject::GetAsString(kForty, &source);
             benchmark::DoNotOptimize(TAutomaticObject::SetFromString(kForty, &target, text));
         }
-        reflective = std::min(reflective, std::chrono::duration<double>(TClock::now() - start).count());
-        start = TClock::now();
+        reflective.push_back(ThreadSeconds() - start);
+    };
+    auto runHand = [&] {
+        const double start = ThreadSeconds();
         for (int i = 0; i < kRounds; ++i) {
             const std::string text = HandWritten(source);
             benchmark::DoNotOptimize(HandRead(target, text));
         }
-        hand = std::min(hand, std::chrono::duration<double>(TClock::now() - start).count());
+        hand.push_back(ThreadSeconds() - start);
+    };
+    bool handFirst = false;
+    for (auto _ : state) {
+        if (handFirst) {
+            runHand();
+            runReflective();
+        } else {
+            runReflective();
+            runHand();
+        }
+        handFirst = !handFirst;
     }
     if (!target.iCompare(kForty, &source)) state.SkipWithError("the object text did not read back");
-    state.counters["reflective_us"] = reflective * 1e6 / kRounds;
-    state.counters["hand_us"] = hand * 1e6 / kRounds;
-    state.counters["ratio"] = hand > 0 ? reflective / hand : 0;
+    const double r = benchsupport::MedianOf(reflective), h = benchsupport::MedianOf(hand);
+    state.counters["reflective_us"] = r * 1e6 / kRounds;
+    state.counters["hand_us"] = h * 1e6 / kRounds;
+    state.counters["ratio"] = h > 0 ? r / h : 0;
+    std::printf("Object text round trip, thread CPU, median of %zu: reflective %.2f us, hand-written %.2f us, "
+                "ratio %.2f (goal 1.30 or less)\n",
+                reflective.size(), r * 1e6 / kRounds, h * 1e6 / kRounds, h > 0 ? r / h : 0.0);
 }
-BENCHMARK(BM_ObjectTextRoundTrip)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectTextRoundTrip)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,7 +2,8 @@
 //   - loading 50,000 rows into the cache (with the peak memory of both),
 //   - saving 10,000 new objects in one transaction,
 //   - importing 10,000 XML records with two references each (resolved by code).
-// Each iteration runs both; the counters give the best time of each side over the iterations
+// Each iteration runs both. The load's counters give the median thread processor time of each
+// side and their ratio; the others give the best time of each side over the iterations
 // (layer_ms, sqlite_ms) and their ratio, so that a pause of the machine in one iteration does
 // not decide it.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,12 +23,14 @@
 #include <pugixml.hpp>
 
 #include "../support/Benchdb.h"
+#include "../support/Threadclock.h"
 #include "Benchworker.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
 #include "Globalmgr.h"
 #include "Heapcount.h"
 #include "Messagesmgr.h"
+#include "Tseance.h"
 
 using namespace benchworker;
 using benchsupport::TDirect;
@@ -177,61 +181,96 @@ TBenchDb& Db() {
 
 using TTimes = benchsupport::TBestTimes;
 
-// Loading: every active row into the cache, beside reading the rows into structures in a hash map.
+// The rows of the load read directly: the same columns stepped into plain structures in a hash
+// map, on a connection of its own opened as every session opens its own.
+size_t BareLoad(sqlite3* session) {
+    std::unordered_map<int32_t, std::unique_ptr<TRow>> rows;
+    rows.reserve(100);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(session, "SELECT * FROM LOADWORKERS_TB WHERE ACTIVITY = 1", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto row = std::make_unique<TRow>();
+        auto text = [st](int i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        row->ID = sqlite3_column_int(st, 0);
+        row->Activity = static_cast<int16_t>(sqlite3_column_int(st, 1));
+        row->Code = text(2);
+        row->ExtName = text(3);
+        row->Description = text(4);
+        row->Created = sqlite3_column_double(st, 5);
+        row->LastChange = sqlite3_column_double(st, 6);
+        row->Calendar = sqlite3_column_int(st, 7);
+        row->Incidence = sqlite3_column_int(st, 8);
+        row->Hours = sqlite3_column_double(st, 9);
+        row->IsModel = static_cast<int16_t>(sqlite3_column_int(st, 10));
+        rows.emplace(row->ID, std::move(row));
+    }
+    sqlite3_finalize(st);
+    return rows.size();
+}
+
+// Loading: every active row into the cache, beside reading the rows into structures in a hash
+// map. Both sides run in every iteration, in alternating order, timed in thread processor time;
+// the counters give the median of each side (layer_ms, sqlite_ms) and their ratio.
 void BM_Load50000(benchmark::State& state) {
+    using benchsupport::ThreadSeconds;
     TBenchDb& db = Db();
     TWorkerMgr mgr("LOADWORKERS_TB");
-    TTimes times;
+    sqlite3* session = TDBConnection::OpenEngine(db.Path);
+    std::vector<double> layer, bare;
     double layerPeak = 0, barePeak = 0;
+    bool bareFirst = false;
     for (auto _ : state) {
         mgr.iReinit(true);
         const bool measureMemory = layerPeak == 0;
-        std::unique_ptr<TPeakMemory> memory;
-        if (measureMemory) memory = std::make_unique<TPeakMemory>();
-        auto start = TClock::now();
-        const int loaded = mgr.LoadObjects();
-        const double managerTime = Seconds(start);
-        if (memory) layerPeak = memory->StopMb();
-        if (loaded != LoadRows) state.SkipWithError("the manager did not load every row");
-
-        if (measureMemory) memory = std::make_unique<TPeakMemory>();
-        start = TClock::now();
-        std::unordered_map<int32_t, std::unique_ptr<TRow>> rows;
-        rows.reserve(100);
-        sqlite3_stmt* st = db.Direct->Prepare("SELECT * FROM LOADWORKERS_TB WHERE ACTIVITY = 1");
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            auto row = std::make_unique<TRow>();
-            auto text = [st](int i) {
-                const unsigned char* t = sqlite3_column_text(st, i);
-                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-            };
-            row->ID = sqlite3_column_int(st, 0);
-            row->Activity = static_cast<int16_t>(sqlite3_column_int(st, 1));
-            row->Code = text(2);
-            row->ExtName = text(3);
-            row->Description = text(4);
-            row->Created = sqlite3_column_double(st, 5);
-            row->LastChange = sqlite3_column_double(st, 6);
-            row->Calendar = sqlite3_column_int(st, 7);
-            row->Incidence = sqlite3_column_int(st, 8);
-            row->Hours = sqlite3_column_double(st, 9);
-            row->IsModel = static_cast<int16_t>(sqlite3_column_int(st, 10));
-            rows.emplace(row->ID, std::move(row));
+        double managerTime = 0, sqliteTime = 0;
+        auto runLayer = [&] {
+            std::unique_ptr<TPeakMemory> memory;
+            if (measureMemory) memory = std::make_unique<TPeakMemory>();
+            const double start = ThreadSeconds();
+            const int loaded = mgr.LoadObjects();
+            managerTime = ThreadSeconds() - start;
+            if (memory) layerPeak = memory->StopMb();
+            if (loaded != LoadRows) state.SkipWithError("the manager did not load every row");
+        };
+        auto runBare = [&] {
+            std::unique_ptr<TPeakMemory> memory;
+            if (measureMemory) memory = std::make_unique<TPeakMemory>();
+            const double start = ThreadSeconds();
+            const size_t read = BareLoad(session);
+            sqliteTime = ThreadSeconds() - start;
+            if (memory) barePeak = memory->StopMb();
+            if (read != LoadRows) state.SkipWithError("the direct read did not read every row");
+        };
+        if (bareFirst) {
+            runBare();
+            runLayer();
+        } else {
+            runLayer();
+            runBare();
         }
-        sqlite3_finalize(st);
-        const double sqliteTime = Seconds(start);
-        if (memory) barePeak = memory->StopMb();
-
+        bareFirst = !bareFirst;
         state.SetIterationTime(managerTime);
-        times.Add(managerTime, sqliteTime);
+        layer.push_back(managerTime);
+        bare.push_back(sqliteTime);
     }
     mgr.iReinit(true);
-    times.Report(state);
+    sqlite3_close_v2(session);
+    const double layerMedian = benchsupport::MedianOf(layer), bareMedian = benchsupport::MedianOf(bare);
+    state.counters["layer_ms"] = layerMedian * 1000.0;
+    state.counters["sqlite_ms"] = bareMedian * 1000.0;
+    state.counters["ratio"] = bareMedian > 0 ? layerMedian / bareMedian : 0.0;
     state.counters["layer_peak_mb"] = layerPeak;
     state.counters["sqlite_peak_mb"] = barePeak;
     state.SetItemsProcessed(state.iterations() * LoadRows);
+    std::printf("Load 50000 objects, thread CPU, median of %zu: manager %.1f ms, bare SQLite on a session's "
+                "connection %.1f ms, ratio %.2f (goal 1.50 or less)\n",
+                layer.size(), layerMedian * 1000.0, bareMedian * 1000.0,
+                bareMedian > 0 ? layerMedian / bareMedian : 0.0);
 }
-BENCHMARK(BM_Load50000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load50000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Saving: 10,000 new objects in one transaction, beside one prepared INSERT per row.
 void BM_Save10000(benchmark::State& state) {

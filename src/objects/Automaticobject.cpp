@@ -807,13 +807,15 @@ std::string TAutomaticObject::GetAsString(TBasicClass cls, TAutomaticObject* obj
     if (!object) return text;
     try {
         for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write) {
-            if (!text.empty()) text += "||";
             // Lists take the property's own text (display getter included); every other data
             // type its plain text directly.
             bool lists = prop->m_Type == utListaIDs || prop->m_Type == utListaStrings;
-            text += prop->m_Name + "=" +
-                    (lists ? object->GetAsString(prop, true)
-                           : object->iText(prop, TPropertyTypeHandler::tfPlain));
+            std::string value = lists ? object->GetAsString(prop, true)
+                                      : object->iText(prop, TPropertyTypeHandler::tfPlain);
+            if (!text.empty()) text += "||";
+            text += prop->m_Name;
+            text += '=';
+            text += value;
         }
     } catch (const Exception& e) {
         Rethrow("Excepción en TAutomaticObject::GetAsString(Class)", e);
@@ -821,25 +823,37 @@ std::string TAutomaticObject::GetAsString(TBasicClass cls, TAutomaticObject* obj
     return text;
 }
 
+namespace {
+bool IsAscii(const char* from, const char* to) {
+    return std::all_of(from, to, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The value of the item text[begin, end) of an object text: what follows as many characters as
+// the name has, and one more for the "=". Characters are counted as Utf8Mid counts them; where
+// the name and the item's start are plain ASCII, a character is a byte.
+std::string ItemValue(const std::string& text, size_t begin, size_t end, const std::string& name) {
+    const size_t cut = name.size() + 1, size = end - begin;
+    const char* item = text.data() + begin;
+    if (IsAscii(name.data(), name.data() + name.size()) && IsAscii(item, item + std::min(cut, size)))
+        return cut < size ? std::string(item + cut, size - cut) : std::string();
+    const std::string whole(item, size);
+    return Utf8Mid(whole, Utf8Length(name) + 1, Utf8Length(whole));
+}
+} // namespace
+
 bool TAutomaticObject::SetFromString(TBasicClass cls, TAutomaticObject* object, const std::string& text) {
     if (!object) return false;
     bool result = true;
     try {
-        std::string rest = text;
+        // The items are read in place, each from its first byte to the next "||".
+        size_t begin = 0;
         for (AutomaticPropertyBase* prop : GetClassProperties(cls).Write) {
-            if (rest.empty()) break;
-            std::string item;
-            size_t pos = rest.find("||");
-            if (pos != std::string::npos) {
-                item = rest.substr(0, pos);
-                rest = rest.substr(pos + 2);
-            } else {
-                item = rest;
-                rest.clear();
-            }
+            if (begin >= text.size()) break;
+            size_t end = text.find("||", begin);
+            if (end == std::string::npos) end = text.size();
             // Items are taken by position: the name in the item is not checked, only cut.
-            size_t cut = Utf8Length(prop->m_Name) + 1;
-            std::string value = Utf8Mid(item, cut, Utf8Length(item));
+            std::string value = ItemValue(text, begin, end, prop->m_Name);
+            begin = end == text.size() ? end : end + 2;
             if (!value.empty()) result = object->SetProperty(prop, value) && result;
         }
     } catch (const Exception& e) {

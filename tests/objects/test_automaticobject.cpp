@@ -531,6 +531,30 @@ TEST(ObjectText, ItemsAreTakenByPositionAndEmptyValuesLeaveProperties) {
     EXPECT_EQ(TAutomaticObject::AsSmartString(kPair, &p, false), "L1=1  L2=y");
 }
 
+// The name part of an item is cut by characters, whatever it holds: a multi-byte character, or a
+// byte that is not UTF-8, counts as one.
+TEST(ObjectText, ItemsAreCutAfterAsManyCharactersAsTheName) {
+    const struct {
+        const char* text;
+        int32_t a;
+        const char* b;
+    } cases[] = {
+        {"\xC3\x91=7||B\xC3\x89=z\xC3\xA9", 7, "=z\xC3\xA9"},
+        {"\xFF=9||\xE2\x82\xAC\xE2\x82\xAC", 9, ""},
+        {"A=3||||B=q", 3, ""},
+        {"A=4||B", 4, ""},
+        {"A=6||B=\xC3\xB1||", 6, "\xC3\xB1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TPair p;
+        p.m_B.clear();
+        EXPECT_TRUE(TAutomaticObject::SetFromString(kPair, &p, c.text));
+        EXPECT_EQ(p.m_A, c.a);
+        EXPECT_EQ(p.m_B, c.b);
+    }
+}
+
 class TEmptyClass : public TAutomaticObject {
 protected:
     void iStartAutomatization() override {}

@@ -59,11 +59,7 @@ std::string TDBConnection::GetDataSource() const {
     return "";
 }
 
-void TDBConnection::Open() {
-    TLock lock(m_Mutex);
-    if (m_Handle) return;
-    const std::string path = GetDataSource();
-    if (path.empty()) throw EDatabaseError("No se ha indicado el fichero de la base de datos");
+sqlite3* TDBConnection::OpenEngine(const std::string& path) {
     sqlite3* db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new empty file. The
     // session lent under the default name is shared by the queries of every thread that asks for
@@ -94,7 +90,15 @@ void TDBConnection::Open() {
     // Plans of many thousand items are read whole: a page cache that holds them spares reading
     // the file again at every load (the engine's default keeps 2 MB).
     sqlite3_exec(db, kCacheSizePragma, nullptr, nullptr, nullptr);
-    m_Handle = db;
+    return db;
+}
+
+void TDBConnection::Open() {
+    TLock lock(m_Mutex);
+    if (m_Handle) return;
+    const std::string path = GetDataSource();
+    if (path.empty()) throw EDatabaseError("No se ha indicado el fichero de la base de datos");
+    m_Handle = OpenEngine(path);
     m_TransLevel = 0;
     m_OpenSerial = ++s_OpenCounter;
     std::lock_guard<std::mutex> registry(s_OpenMutex);

@@ -50,6 +50,9 @@ public:
 
     // Throws EDatabaseError when the file is missing or is not a database.
     void Open();
+    // The engine's handle on the file as every session opens it (no engine lock, WAL, foreign
+    // keys, busy wait, 32 MB page cache); the caller closes it. Throws EDatabaseError.
+    static sqlite3* OpenEngine(const std::string& path);
     // Rolls back an open transaction first.
     void Close();
     bool Connected() const { return m_Handle != nullptr; }
