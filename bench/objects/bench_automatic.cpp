@@ -183,17 +183,9 @@ void BM_ObjectTextRoundTrip(benchmark::State& state) {
         }
         hand.push_back(ThreadSeconds() - start);
     };
-    bool handFirst = false;
-    for (auto _ : state) {
-        if (handFirst) {
-            runHand();
-            runReflective();
-        } else {
-            runReflective();
-            runHand();
-        }
-        handFirst = !handFirst;
-    }
+    bool swapped = false;
+    for (auto _ : state)
+        benchsupport::RunAlternating(swapped, runReflective, runHand);
     if (!target.iCompare(kForty, &source)) state.SkipWithError("the object text did not read back");
     const double r = benchsupport::MedianOf(reflective), h = benchsupport::MedianOf(hand);
     state.counters["reflective_us"] = r * 1e6 / kRounds;

@@ -221,7 +221,7 @@ void BM_Load50000(benchmark::State& state) {
     sqlite3* session = TDBConnection::OpenEngine(db.Path);
     std::vector<double> layer, bare;
     double layerPeak = 0, barePeak = 0;
-    bool bareFirst = false;
+    bool swapped = false;
     for (auto _ : state) {
         mgr.iReinit(true);
         const bool measureMemory = layerPeak == 0;
@@ -244,14 +244,7 @@ void BM_Load50000(benchmark::State& state) {
             if (memory) barePeak = memory->StopMb();
             if (read != LoadRows) state.SkipWithError("the direct read did not read every row");
         };
-        if (bareFirst) {
-            runBare();
-            runLayer();
-        } else {
-            runLayer();
-            runBare();
-        }
-        bareFirst = !bareFirst;
+        benchsupport::RunAlternating(swapped, runLayer, runBare);
         state.SetIterationTime(managerTime);
         layer.push_back(managerTime);
         bare.push_back(sqliteTime);

@@ -24,4 +24,17 @@ inline double MedianOf(std::vector<double> values) {
     return *middle;
 }
 
+// Runs both sides of a comparison, `a` first at one call and `b` first at the next (`swapped`
+// keeps the turn), so that neither side always finds the caches as the other left them.
+template <class A, class B> void RunAlternating(bool& swapped, A&& a, B&& b) {
+    if (swapped) {
+        b();
+        a();
+    } else {
+        a();
+        b();
+    }
+    swapped = !swapped;
+}
+
 } // namespace benchsupport
