@@ -17,13 +17,18 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Basicobjectmgr.h"
 #include "Callbacksmgr.h"
 #include "Fecha.h"
 
+class TBasicPoint;
+class TGanttMgr;
 class TParamsAlgorithm;
+class TPlanifiedObject;
 class TPlann;
+struct TMoveBoxes;
 
 // The enabled state of the plan-level commands, pickers and links.
 struct TPlannEditorStates {
@@ -105,6 +110,39 @@ public:
     void SetValidity(TFecha start, TFecha end, bool planifyRuntime);
     void SetInitPlanify(TFecha start);
 
+    // The commands of the Gantt pages -----------------------------------------------------------
+    // They act on an employee row (its identifier is the employee's) or a box of the employee
+    // Gantt. A row whose employee does not load or has no planned object in the working copy is
+    // left alone.
+    //
+    // Every task of the employee fixed, so that planning does not reassign them (edit mode).
+    void FixTasks(int32_t employee);
+    // The box, a planned work item, gets DONE (edit mode).
+    void SetPresence(TBasicPoint* box);
+    // The box, a planned item, deleted through the plan manager.
+    void DelBox(TBasicPoint* box);
+    // A whole-day absence, or an incidence of a type the user chooses, on the day.
+    void AddIncidence(int32_t employee, TFecha day, bool typed);
+    // One of the free tasks of the employee's professions on the day, chosen by the user, assigned
+    // to him (edit mode).
+    void AddTask(int32_t employee, TFecha day);
+    // Boxes dragged in the employee Gantt (edit mode).
+    void MoveBoxes(const TMoveBoxes& move);
+    // After an edit of the employees: their rows refreshed (with `full`, rows of employees the
+    // plan no longer includes go and rows of newly included ones come), the copy marked as
+    // changed, the post Gantt and the reports let go of what the reply replaced.
+    void RefreshGanttWorkers(const TObjectRefList& changed, bool full);
+    // The coverage analysis of a post: a row of the post Gantt (`fromTree` false) or the tree's
+    // post, whose planned object comes from the copy's per-post view.
+    void CoverageAnalysis(int32_t post, bool fromTree, bool withSchedules);
+    // The occupation analysis of an employee of the copy.
+    void OccupationAnalysis(int32_t employee, bool withPosts);
+    // The title of the employee's schedules window: code, " - ", full name; empty for a row left
+    // alone.
+    std::string TasksTitle(int32_t employee) const;
+    // The employee's planned object in the working copy when the employee loads; else null.
+    TPlanifiedObject* PlannedWorker(int32_t employee) const;
+
     // The change closure for group 21.
     void evCaptureChanges(void* sender, TCallbackType type, int16_t group, int64_t id);
 
@@ -141,9 +179,18 @@ protected:
     virtual void vRebuildGanttPage() {}
     // The employee Gantt's row of the employee goes.
     virtual void vDelGanttResource(int64_t) {}
+    // The employee Gantt's model (null while there is none) and its redrawing.
+    virtual TGanttMgr* vGanttWorkersMgr() { return nullptr; }
+    virtual void vRedrawGanttWorkers() {}
+    // A stop box.
+    virtual void vStop(const std::string&) {}
+    // The task the user picks among the candidates (null: none).
+    virtual TBasicPoint* vSelectTask(const std::string&, const std::vector<TBasicPoint*>&) { return nullptr; }
 
     // The error text to the log window when there is one.
     void iControlShowMessages(const std::string& error);
+    // The Gantt page was rebuilt from the working copy.
+    void iGanttBuilt(int page) { m_PendingGantt.erase(page); }
 
 private:
     void iMarkGanttPending();

@@ -70,7 +70,10 @@ TEST_F(PlannEditorTest, OpensConsultingAndTheLockDecidesWhatIsEnabled) {
     EXPECT_EQ(plan->GroupIndex, 8);
     EXPECT_EQ(editor->Act_Reorganize->Caption, "Act_Reorganize");
     EXPECT_FALSE(editor->Act_Properties->Visible);
-    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+    // The employee Gantt on screen is built at once; the post Gantt waits for its page.
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{1}));
+    ASSERT_NE(editor->WorkersGantt(), nullptr);
+    EXPECT_EQ(editor->ActivitiesGantt(), nullptr);
 
     struct TState {
         const char* Name;
@@ -244,10 +247,13 @@ TEST_F(PlannEditorTest, TheProgramsEntriesMakeTheBrowserAndTheEditor) {
     EXPECT_FALSE(editor->HasPlan());
     MainCommands.SetPlannEditorPlan(editor, PlannC->LoadPlannReal());
     EXPECT_EQ(editor->OrigPlann(), Real);
-    MainCommands.SetPlannEditorPlan(editor, Real); // the same plan: nothing pending
-    EXPECT_TRUE(editor->PendingGantt().empty());
+    // The same plan: a new copy, so the Gantt on screen is rebuilt from it and the other waits.
+    QPointer<TGanttViewer> gantt = editor->WorkersGantt();
+    MainCommands.SetPlannEditorPlan(editor, Real);
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{1}));
+    EXPECT_EQ(editor->WorkersGantt(), gantt.data());
     MainCommands.RefreshPlannEditorFilter(editor);
-    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{1}));
     editor->Close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(closed, 1);
