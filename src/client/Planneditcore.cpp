@@ -71,21 +71,25 @@ void TPlannEditorCore::iMarkGanttPending() {
     m_PendingGantt = {GanttWorkers, GanttActivities};
 }
 
+void TPlannEditorCore::iCopyChanging(bool workers) {
+    if (!m_WorkPlann) return;
+    if (workers) m_PendingGantt.insert(GanttWorkers);
+    m_PendingGantt.insert(GanttActivities);
+    vReleaseViews(workers);
+}
+
 void TPlannEditorCore::SetParams(TPlann* plan) {
     const bool changed = plan != m_OrigPlann;
     // A plan rebound while editing would otherwise stay locked until the connection closes.
     iReleaseLock();
     const bool hadCopy = m_WorkPlann != nullptr;
+    iCopyChanging(true);
     m_WorkPlann.reset();
     if (!plan || !PlannMgrC || !(m_WorkPlann = MakeCopy(plan))) {
         m_OrigPlann = nullptr;
         m_Modified = false;
         SetActivityControls(false);
-        // The views may not keep reading the copy that went.
-        if (hadCopy) {
-            iMarkGanttPending();
-            vRebuildGanttPage();
-        }
+        if (hadCopy) vRebuildGanttPage();
         return;
     }
     m_OrigPlann = plan;
@@ -139,13 +143,14 @@ void TPlannEditorCore::Planify(bool reorganize) {
     m_Params->SetIsPlanify(!reorganize);
     TSessionCursor cursor(SessionCursor::HourGlass);
     Status("Ejecutando planificación");
+    // The run replaces the copy's planned items and drops its per-post view.
+    iCopyChanging(true);
     if (PlannMgrC->Planify(m_WorkPlann.get(), m_Params.get())) {
         vRefreshProperties();
         SetActivityControls(true);
         iMarkGanttPending();
-        // The run dropped the copy's per-post view: the page on screen may not keep reading it.
-        vRebuildGanttPage();
     }
+    vRebuildGanttPage();
     if (MessagesMgr) iControlShowMessages(MessagesMgr->PopAllMessages());
     Status("Planificación terminada");
 }
@@ -176,6 +181,7 @@ void TPlannEditorCore::Cancel() {
 
 void TPlannEditorCore::RefreshData() {
     if (!HasPlan() || m_Editing) return;
+    iCopyChanging(true);
     PlannMgrC->ReloadPlann(m_WorkPlann.get());
     vRefreshProperties();
     iMarkGanttPending();
@@ -187,6 +193,7 @@ void TPlannEditorCore::RefreshData() {
 int TPlannEditorCore::ToggleObject(TBasicClass cls, int32_t id, int icon) {
     if (!HasPlan() || !m_Editing || (icon != IconIncluded && icon != IconExcluded)) return icon;
     const bool include = icon == IconExcluded;
+    iCopyChanging(true);
     const bool changed =
         include ? m_WorkPlann->AddObjectClass(cls, id) : m_WorkPlann->DelObjectClass(cls, id);
     SetActivityControls(changed);
@@ -197,8 +204,8 @@ int TPlannEditorCore::ToggleObject(TBasicClass cls, int32_t id, int icon) {
     if (PlannMgrC->PlanifyObject(m_WorkPlann.get(), m_Params.get(), cls, id, include, modified, error)) {
         RefreshGanttWorkers(modified, true);
         iMarkGanttPending();
-        vRebuildGanttPage();
     }
+    vRebuildGanttPage();
     iControlShowMessages(error);
     return include ? IconIncluded : IconExcluded;
 }
@@ -209,11 +216,12 @@ void TPlannEditorCore::ReplanifyObject(TBasicClass cls, int32_t id) {
     ProcessMessages();
     TObjectRefList modified;
     std::string error;
+    iCopyChanging(true);
     if (PlannMgrC->ReplanifyObject(m_WorkPlann.get(), m_Params.get(), cls, id, modified, error)) {
         RefreshGanttWorkers(modified, true);
         iMarkGanttPending();
-        vRebuildGanttPage();
     }
+    vRebuildGanttPage();
     iControlShowMessages(error);
 }
 
@@ -229,6 +237,7 @@ void TPlannEditorCore::ActualizeReferences(bool presence) {
     if (!HasPlan()) return;
     TSessionCursor cursor(SessionCursor::HourGlass);
     std::string error;
+    iCopyChanging(true);
     const bool ok = presence ? PlannMgrC->ExecuteSetPresence(m_WorkPlann.get(), m_Params.get(), error)
                              : PlannMgrC->ActualizeReferences(m_WorkPlann.get(), m_Params.get(), error);
     if (ok) {
@@ -236,8 +245,8 @@ void TPlannEditorCore::ActualizeReferences(bool presence) {
         iMarkGanttPending();
         vRefreshTree();
         SetActivityControls(false);
-        vRebuildGanttPage();
     }
+    vRebuildGanttPage();
     iControlShowMessages(error);
     Status("");
 }
@@ -301,10 +310,12 @@ void TPlannEditorCore::DelBox(TBasicPoint* box) {
     bool ok = false;
     {
         TSessionCursor cursor(SessionCursor::HourGlass);
+        iCopyChanging(false);
         ok = PlannMgrC->DelBoxPlann(m_WorkPlann.get(), *item, modified, error);
     }
     // The item may be gone with the reply.
     if (ok) RefreshGanttWorkers(modified, false);
+    vRebuildGanttPage();
     iControlShowMessages(error);
 }
 
@@ -337,9 +348,11 @@ void TPlannEditorCore::AddTask(int32_t employee, TFecha day) {
     bool ok = false;
     {
         TSessionCursor cursor(SessionCursor::HourGlass);
+        iCopyChanging(false);
         ok = PlannMgrC->AddTask(m_WorkPlann.get(), employee, *task, modified, error);
     }
     if (ok) RefreshGanttWorkers(modified, false);
+    vRebuildGanttPage();
     iControlShowMessages(error);
 }
 
@@ -350,9 +363,11 @@ void TPlannEditorCore::MoveBoxes(const TMoveBoxes& move) {
     bool ok = false;
     {
         TSessionCursor cursor(SessionCursor::HourGlass);
+        iCopyChanging(false);
         ok = PlannMgrC->MoveGanttBoxes(m_WorkPlann.get(), move, modified, error);
     }
     if (ok) RefreshGanttWorkers(modified, true);
+    vRebuildGanttPage();
     iControlShowMessages(error);
 }
 
@@ -360,10 +375,6 @@ void TPlannEditorCore::RefreshGanttWorkers(const TObjectRefList& changed, bool f
     if (!HasPlan()) return;
     PlannMgrC->RefreshGanttWorkers(m_WorkPlann.get(), vGanttWorkersMgr(), changed, full);
     SetActivityControls(true);
-    // A reply replaces the copy's free tasks and drops its per-post view: the post Gantt and the
-    // reports may not keep reading them.
-    m_PendingGantt.insert(GanttActivities);
-    vRebuildGanttPage();
     vRedrawGanttWorkers();
 }
 
@@ -397,6 +408,7 @@ void TPlannEditorCore::evCaptureChanges(void* sender, TCallbackType type, int16_
     if (m_WorkPlann && sender != m_WorkPlann.get()) {
         // Only this editor's plan: another plan's save must not discard these edits.
         if ((type != 0 && type != 2) || id != m_OrigPlann->GetRef()) return;
+        iCopyChanging(true);
         m_WorkPlann->CopyFrom(*m_OrigPlann, true);
         vRefreshProperties();
         SetActivityControls(true);

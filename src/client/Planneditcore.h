@@ -130,7 +130,7 @@ public:
     void MoveBoxes(const TMoveBoxes& move);
     // After an edit of the employees: their rows refreshed (with `full`, rows of employees the
     // plan no longer includes go and rows of newly included ones come), the copy marked as
-    // changed, the post Gantt and the reports let go of what the reply replaced.
+    // changed. The post Gantt and the reports let go of the copy before the edit was sent.
     void RefreshGanttWorkers(const TObjectRefList& changed, bool full);
     // The coverage analysis of a post: a row of the post Gantt (`fromTree` false) or the tree's
     // post, whose planned object comes from the copy's per-post view.
@@ -175,7 +175,11 @@ protected:
     virtual void vRefreshTree() {}
     virtual void vRefreshProperties() {}
     virtual void vApplyStates() {}
-    // The Gantt page on screen is rebuilt (the copy it shows was replaced or refilled).
+    // The working copy is about to be replaced or refilled: the views let go of what they read
+    // from it before it goes (the post Gantt and the reports; the employee Gantt when `workers`)
+    // and wait for their page.
+    virtual void vReleaseViews(bool /*workers*/) {}
+    // The page on screen is shown again from the working copy (rebuilt when pending).
     virtual void vRebuildGanttPage() {}
     // The employee Gantt's row of the employee goes.
     virtual void vDelGanttResource(int64_t) {}
@@ -194,6 +198,8 @@ protected:
 
 private:
     void iMarkGanttPending();
+    // Before the copy changes: the views let go (see vReleaseViews) and their pages are pending.
+    void iCopyChanging(bool workers);
     void iReleaseLock();
     void iParamsFromCopy();
 

@@ -581,19 +581,24 @@ void TPlannEditor::vApplyStates() {
     TreeViewChange();
 }
 
-void TPlannEditor::vRebuildGanttPage() {
-    // The views let go of what they read from the copy; each is rebuilt when next shown.
-    for (const int page : PendingGantt()) {
-        TGanttViewer* viewer = page == GanttWorkers ? m_GanttWorkers.data() : m_GanttActivities.data();
+void TPlannEditor::vReleaseViews(bool workers) {
+    for (TGanttViewer* viewer : {workers ? m_GanttWorkers.data() : nullptr, m_GanttActivities.data()}) {
         if (!viewer || !viewer->GetGanttMgr()) continue;
         viewer->GetGanttMgr()->ClearList();
         viewer->RefresGantt();
     }
+    iReleaseReports();
+}
+
+void TPlannEditor::iReleaseReports() {
     for (TPointsReport* report : iReports()) {
         if (!report) continue;
         report->Refresh({});
         report->SetPendingRefresh(true);
     }
+}
+
+void TPlannEditor::vRebuildGanttPage() {
     PageControlChange();
 }
 
@@ -601,11 +606,7 @@ void TPlannEditor::vDelGanttResource(int64_t id) {
     if (m_GanttWorkers && m_GanttWorkers->GetGanttMgr())
         m_GanttWorkers->GetGanttMgr()->DelResource(static_cast<int32_t>(id));
     // The employee's planned object is about to go: no report may keep it.
-    for (TPointsReport* report : iReports()) {
-        if (!report) continue;
-        report->Refresh({});
-        report->SetPendingRefresh(true);
-    }
+    iReleaseReports();
 }
 
 TGanttMgr* TPlannEditor::vGanttWorkersMgr() {

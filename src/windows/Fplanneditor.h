@@ -126,6 +126,7 @@ protected:
     void vRefreshTree() override;
     void vRefreshProperties() override;
     void vApplyStates() override;
+    void vReleaseViews(bool workers) override;
     void vRebuildGanttPage() override;
     void vDelGanttResource(int64_t id) override;
     TGanttMgr* vGanttWorkersMgr() override;
@@ -150,6 +151,8 @@ private:
     // rebuilt only when pending.
     void iShowReport(size_t index);
     std::array<TPointsReport*, 5> iReports() const;
+    // Every report takes an empty map and waits for its page.
+    void iReleaseReports();
     bool iGanttPageShown() const;
     // The employee row selected in the employee Gantt (0: none).
     int32_t iSelectedWorker() const;

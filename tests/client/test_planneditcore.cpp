@@ -54,6 +54,13 @@ public:
     int Trees = 0;
     int Rebuilds = 0;
     int Redraws = 0;
+    // Each time the views let go: whether the employee Gantt did, and the copy as it was then.
+    struct TRelease {
+        bool Workers;
+        const TPlann* Copy;
+        TFecha CopyStart;
+    };
+    std::vector<TRelease> Releases;
     std::vector<int64_t> DroppedRows;
     std::vector<std::string> Stops;
     // The picker's titles and candidates; it answers with the candidate of Pick (none below 0).
@@ -71,6 +78,9 @@ protected:
     void vShowLog(const std::string& text) override { Logs.push_back(text); }
     void vRefreshTree() override { ++Trees; }
     void vRebuildGanttPage() override { ++Rebuilds; }
+    void vReleaseViews(bool workers) override {
+        Releases.push_back({workers, WorkPlann(), WorkPlann() ? WorkPlann()->GetStart() : TFecha()});
+    }
     void vDelGanttResource(int64_t id) override { DroppedRows.push_back(id); }
     TGanttMgr* vGanttWorkersMgr() override { return &Gantt; }
     void vRedrawGanttWorkers() override { ++Redraws; }
@@ -446,14 +456,18 @@ TEST_F(PlannEditorViewsTest, BoxCommandsActOnlyWhereTheyShould) {
     editor->MoveBoxes(move);
     EXPECT_EQ(PlannC->Services, std::vector<TPlannMgrC::TService>{TPlannMgrC::svMoveItems});
 
-    // A refused edit: its error text reaches the log and the views stay.
+    // Before each edit goes out, the post Gantt and the reports let go of the copy; the employee
+    // rows stay, to be refreshed from the reply.
+    EXPECT_EQ(editor->Releases.size(), 2u);
+    for (const auto& release : editor->Releases)
+        EXPECT_FALSE(release.Workers);
+    EXPECT_EQ(editor->Gantt.GetResourcesID(), std::vector<int32_t>{Emp});
+    // A refused edit: its error text reaches the log.
     PlannC->ServiceAnswer = false;
     MessagesMgr->PushMessage("ERR - sin cambios");
-    const int rebuilds = editor->Rebuilds;
     editor->MoveBoxes(move);
     ASSERT_EQ(editor->Logs.size(), 1u);
     EXPECT_NE(editor->Logs[0].find("sin cambios"), std::string::npos);
-    EXPECT_EQ(editor->Rebuilds, rebuilds);
 }
 
 TEST_F(PlannEditorViewsTest, AnalysesAndTheSchedulesTitleTakeTheCopysObjects) {
@@ -473,6 +487,40 @@ TEST_F(PlannEditorViewsTest, AnalysesAndTheSchedulesTitleTakeTheCopysObjects) {
     EXPECT_EQ(editor->TasksTitle(Emp), "E1 - Ruiz Gil, Ana");
     EXPECT_EQ(editor->TasksTitle(NewWorker("E3")->GetRef()), "");
     EXPECT_EQ(editor->TasksTitle(987654), "");
+}
+
+TEST_F(PlannEditorViewsTest, TheViewsLetGoOfTheCopyBeforeItChanges) {
+    TPlann* first = editor->WorkPlann();
+    const TFecha start = first->GetStart();
+    // Bound again: the views let go while the old copy still stands.
+    editor->SetParams(Real);
+    ASSERT_EQ(editor->Releases.size(), 1u);
+    EXPECT_TRUE(editor->Releases[0].Workers);
+    EXPECT_EQ(editor->Releases[0].Copy, first);
+
+    // The cached plan announced: the views let go before the copy takes it over.
+    editor->Edit();
+    editor->SetValidity(Day(2005, 6, 1), Real->GetEnd(), true);
+    CallBacksMgr->Call(Real, TCallbackType(2), bcPlan, Real->GetRef());
+    ASSERT_EQ(editor->Releases.size(), 2u);
+    EXPECT_EQ(editor->Releases[1].CopyStart, Day(2005, 6, 1));
+    EXPECT_EQ(editor->WorkPlann()->GetStart(), start);
+
+    // A planning run, a reference update, replanning, including: the same, each one.
+    PlannC->ServiceAnswer = false;
+    editor->Planify(true);
+    editor->ReplanifyObject(bcEmpleado, Emp);
+    editor->ToggleObject(bcEmpleado, Emp, TPlannEditorCore::IconExcluded);
+    EXPECT_EQ(editor->Releases.size(), 5u);
+    EXPECT_TRUE(editor->IsModified());
+    editor->Cancel();
+    EXPECT_EQ(editor->Releases.size(), 6u);
+    EXPECT_FALSE(editor->IsEditing());
+    editor->RefreshData();
+    EXPECT_EQ(editor->Releases.size(), 7u);
+    for (const auto& release : editor->Releases)
+        EXPECT_TRUE(release.Workers);
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
 }
 
 } // namespace
