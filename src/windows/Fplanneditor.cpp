@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -579,6 +580,8 @@ void TPlannEditor::vApplyStates() {
     for (TPointsReport* report : iReports())
         if (report) report->SetPendingRefresh(true);
     TreeViewChange();
+    // The main window's menu shows the editor's commands as they are now.
+    if (m_MainMenu && m_MainMenu->Merged() == MainMenu) m_MainMenu->Rebuild();
 }
 
 void TPlannEditor::vReleaseViews(bool workers) {
@@ -702,6 +705,9 @@ void TPlannEditor::PageControlChange() {
         if (TGanttViewer* viewer = workers ? m_GanttWorkers.data() : m_GanttActivities.data()) {
             viewer->FormResize(viewer);
             viewer->Show();
+            // A page shown for the first time gets its final size only once the event loop has
+            // laid it out: the Gantt is laid out again then.
+            QTimer::singleShot(0, viewer, [viewer] { viewer->FormResize(viewer); });
         }
         Act_AnalisisAct->Visible = !workers;
         Act_AnalisisEmp->Visible = workers;

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -538,6 +539,34 @@ TEST_F(PlannEditorTest, ReportPagesAreMadeOnFirstShowingAndLetGoOfAReplacedCopy)
     editor->SetParams(nullptr);
     schedules->Grid->grab();
     EXPECT_TRUE(schedules->IsPendingRefresh());
+}
+
+TEST_F(PlannEditorTest, TheMergedMenuFollowsTheCommandsStates) {
+    TMainMenu main;
+    QMenuBar bar;
+    main.SetMenuBar(&bar);
+    QPointer<TMainMenu> previous = TDockable::m_MainMenu;
+    TDockable::m_MainMenu = &main;
+    auto* editor = TForm::Create<TPlannEditor>(nullptr, nullptr);
+    forms.emplace_back(editor);
+    main.Merge(editor->MainMenu);
+    const auto enabled = [&](const char* caption) {
+        for (QAction* top : bar.actions())
+            if (top->menu())
+                for (QAction* action : top->menu()->actions())
+                    if (action->text().toStdString() == caption) return action->isEnabled();
+        ADD_FAILURE() << caption;
+        return false;
+    };
+    EXPECT_FALSE(enabled("Editar")) << "no plan yet";
+    editor->SetParams(PlannC->LoadPlannReal());
+    EXPECT_TRUE(enabled("Editar"));
+    EXPECT_FALSE(enabled("Cancelar"));
+    editor->Act_Editar->Execute();
+    EXPECT_FALSE(enabled("Editar"));
+    EXPECT_TRUE(enabled("Cancelar"));
+    main.Unmerge(editor->MainMenu);
+    TDockable::m_MainMenu = previous;
 }
 
 } // namespace
