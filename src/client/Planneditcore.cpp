@@ -305,18 +305,10 @@ void TPlannEditorCore::SetPresence(TBasicPoint* box) {
 void TPlannEditorCore::DelBox(TBasicPoint* box) {
     auto* item = dynamic_cast<TItemPlann*>(box);
     if (!HasPlan() || !item) return;
-    TObjectRefList modified;
-    std::string error;
-    bool ok = false;
-    {
-        TSessionCursor cursor(SessionCursor::HourGlass);
-        iCopyChanging(false);
-        ok = PlannMgrC->DelBoxPlann(m_WorkPlann.get(), *item, modified, error);
-    }
     // The item may be gone with the reply.
-    if (ok) RefreshGanttWorkers(modified, false);
-    vRebuildGanttPage();
-    iControlShowMessages(error);
+    iEditEmployees(false, [&](TObjectRefList& modified, std::string& error) {
+        return PlannMgrC->DelBoxPlann(m_WorkPlann.get(), *item, modified, error);
+    });
 }
 
 void TPlannEditorCore::AddIncidence(int32_t employee, TFecha day, bool typed) {
@@ -343,30 +335,29 @@ void TPlannEditorCore::AddTask(int32_t employee, TFecha day) {
     }
     auto* task = dynamic_cast<TItemActivity*>(vSelectTask(Translate("Seleccionar tarea"), candidates));
     if (!task) return;
-    TObjectRefList modified;
-    std::string error;
-    bool ok = false;
-    {
-        TSessionCursor cursor(SessionCursor::HourGlass);
-        iCopyChanging(false);
-        ok = PlannMgrC->AddTask(m_WorkPlann.get(), employee, *task, modified, error);
-    }
-    if (ok) RefreshGanttWorkers(modified, false);
-    vRebuildGanttPage();
-    iControlShowMessages(error);
+    iEditEmployees(false, [&](TObjectRefList& modified, std::string& error) {
+        return PlannMgrC->AddTask(m_WorkPlann.get(), employee, *task, modified, error);
+    });
 }
 
 void TPlannEditorCore::MoveBoxes(const TMoveBoxes& move) {
     if (!HasPlan() || !m_Editing) return;
+    iEditEmployees(true, [&](TObjectRefList& modified, std::string& error) {
+        return PlannMgrC->MoveGanttBoxes(m_WorkPlann.get(), move, modified, error);
+    });
+}
+
+void TPlannEditorCore::iEditEmployees(bool full,
+                                      const std::function<bool(TObjectRefList&, std::string&)>& send) {
     TObjectRefList modified;
     std::string error;
     bool ok = false;
     {
         TSessionCursor cursor(SessionCursor::HourGlass);
         iCopyChanging(false);
-        ok = PlannMgrC->MoveGanttBoxes(m_WorkPlann.get(), move, modified, error);
+        ok = send(modified, error);
     }
-    if (ok) RefreshGanttWorkers(modified, true);
+    if (ok) RefreshGanttWorkers(modified, full);
     vRebuildGanttPage();
     iControlShowMessages(error);
 }

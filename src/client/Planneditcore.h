@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -200,6 +201,9 @@ private:
     void iMarkGanttPending();
     // Before the copy changes: the views let go (see vReleaseViews) and their pages are pending.
     void iCopyChanging(bool workers);
+    // An edit of employees sent through the plan manager (`send`), under the wait cursor, after
+    // the views let go; on success their rows are refreshed (`full`: with membership).
+    void iEditEmployees(bool full, const std::function<bool(TObjectRefList&, std::string&)>& send);
     void iReleaseLock();
     void iParamsFromCopy();
 

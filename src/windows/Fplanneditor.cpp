@@ -200,36 +200,40 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     m_Menu = MainMenu;
 
     // The pop-up of the tree and the post Gantt, and the pop-up of the employee Gantt.
-    tvPopup = new TPopupMenu(this);
-    tvPopup->setObjectName("tvPopup");
-    item(tvPopup->Items(), "tvEditar", Act_Editar)->Default = true;
-    item(tvPopup->Items(), "tvCancel", Act_Cancel);
-    item(tvPopup->Items(), "tvN1", nullptr);
-    item(tvPopup->Items(), "tvViewHours", Act_ViewHours);
-    item(tvPopup->Items(), "tvAnalisisAct", Act_AnalisisAct);
-    item(tvPopup->Items(), "tvAnalisisEmp", Act_AnalisisEmp);
-    item(tvPopup->Items(), "tvReplanify", Act_ReplanifyObj);
-    item(tvPopup->Items(), "tvN2", nullptr);
-    item(tvPopup->Items(), "tvRetrasos", Act_Retrasos);
-    item(tvPopup->Items(), "tvAddRetraso", Act_AddRetraso);
+    auto popup = [&](const char* name, std::initializer_list<std::pair<const char*, TAction*>> entries) {
+        auto* menu = new TPopupMenu(this);
+        menu->setObjectName(name);
+        for (const auto& [itemName, action] : entries)
+            item(menu->Items(), itemName, action);
+        menu->Items()->Items(0)->Default = true;
+        return menu;
+    };
+    tvPopup = popup("tvPopup", {{"tvEditar", Act_Editar},
+                                {"tvCancel", Act_Cancel},
+                                {"tvN1", nullptr},
+                                {"tvViewHours", Act_ViewHours},
+                                {"tvAnalisisAct", Act_AnalisisAct},
+                                {"tvAnalisisEmp", Act_AnalisisEmp},
+                                {"tvReplanify", Act_ReplanifyObj},
+                                {"tvN2", nullptr},
+                                {"tvRetrasos", Act_Retrasos},
+                                {"tvAddRetraso", Act_AddRetraso}});
     tvPopup->OnPopup = [this](QObject*) { iSyncItems(tvPopup->Items()); };
-    GanttPopup = new TPopupMenu(this);
-    GanttPopup->setObjectName("GanttPopup");
-    item(GanttPopup->Items(), "gpEditar", Act_Editar)->Default = true;
-    item(GanttPopup->Items(), "gpCancel", Act_Cancel);
-    item(GanttPopup->Items(), "gpN1", nullptr);
-    item(GanttPopup->Items(), "gpViewActivity", Act_ViewActivity);
-    item(GanttPopup->Items(), "gpShowTasks", Act_ShowTasks);
-    item(GanttPopup->Items(), "gpAnalisisEmp", Act_AnalisisEmp);
-    item(GanttPopup->Items(), "gpN2", nullptr);
-    item(GanttPopup->Items(), "gpReplanify", Act_ReplanifyObj);
-    item(GanttPopup->Items(), "gpFixTasks", Act_FixTasks);
-    item(GanttPopup->Items(), "gpAddIncidence", Act_AddIncidence);
-    item(GanttPopup->Items(), "gpAddIncidenceType", Act_AddIncidenceType);
-    item(GanttPopup->Items(), "gpN3", nullptr);
-    item(GanttPopup->Items(), "gpDelBox", Act_DelBox);
-    item(GanttPopup->Items(), "gpAddTask", Act_AddTask);
-    item(GanttPopup->Items(), "gpSetPresence", Act_SetPresence);
+    GanttPopup = popup("GanttPopup", {{"gpEditar", Act_Editar},
+                                      {"gpCancel", Act_Cancel},
+                                      {"gpN1", nullptr},
+                                      {"gpViewActivity", Act_ViewActivity},
+                                      {"gpShowTasks", Act_ShowTasks},
+                                      {"gpAnalisisEmp", Act_AnalisisEmp},
+                                      {"gpN2", nullptr},
+                                      {"gpReplanify", Act_ReplanifyObj},
+                                      {"gpFixTasks", Act_FixTasks},
+                                      {"gpAddIncidence", Act_AddIncidence},
+                                      {"gpAddIncidenceType", Act_AddIncidenceType},
+                                      {"gpN3", nullptr},
+                                      {"gpDelBox", Act_DelBox},
+                                      {"gpAddTask", Act_AddTask},
+                                      {"gpSetPresence", Act_SetPresence}});
     GanttPopup->OnPopup = [this](QObject*) { GanttPopupPopup(); };
 
     // Layout.

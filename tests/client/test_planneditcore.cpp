@@ -80,8 +80,12 @@ protected:
     void vRebuildGanttPage() override { ++Rebuilds; }
     void vReleaseViews(bool workers) override {
         Releases.push_back({workers, WorkPlann(), WorkPlann() ? WorkPlann()->GetStart() : TFecha()});
+        if (workers) Gantt.ClearList();
     }
-    void vDelGanttResource(int64_t id) override { DroppedRows.push_back(id); }
+    void vDelGanttResource(int64_t id) override {
+        DroppedRows.push_back(id);
+        Gantt.DelResource(static_cast<int32_t>(id));
+    }
     TGanttMgr* vGanttWorkersMgr() override { return &Gantt; }
     void vRedrawGanttWorkers() override { ++Redraws; }
     void vStop(const std::string& text) override { Stops.push_back(text); }

@@ -20,6 +20,7 @@
 #include "Plann.h"
 #include "Plannmgrc.h"
 #include "Shotconnection.h"
+#include "Shotsamples.h"
 #include "Seqschedulemgrc.h"
 #include "Simpleobjectsmgrc.h"
 #include "Worker.h"
@@ -69,12 +70,6 @@ struct TPlannSample {
     std::vector<int32_t> Employees;
     std::vector<int32_t> Posts;
 };
-
-int32_t FirstProfession() {
-    TBasicObjectList entries;
-    SimpleObjectsMgrC->GetObjectList(entries, bsProfesiones, 0, false);
-    return entries.empty() ? 0 : entries.front()->GetRef();
-}
 
 TPlannSample PlannedWeek(TPlann* plan) {
     TPlannSample sample;
