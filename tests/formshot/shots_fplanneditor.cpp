@@ -76,16 +76,8 @@ TPlannSample PlannedWeek(TPlann* plan) {
     TObjectRefList schedules;
     SeqScheduleMgrC->GetObjectList(schedules, bsGenerico, 0);
     const int32_t schedule = schedules.empty() ? 0 : schedules.front();
+    sample.Posts = AddSamplePosts();
     const char* posts[][2] = {{"URG_M", "Urgencias mañana"}, {"URG_T", "Urgencias tarde"}, {"UCI_N", "UCI noche"}};
-    for (const auto& [code, name] : posts) {
-        auto* post = static_cast<TActivity*>(ActivityMgrC->GetNewObject(bsGenerico, true));
-        post->SetCode(code);
-        post->SetExtName(name);
-        post->SetProfessions(TSmartRef(FirstProfession()));
-        ActivityMgrC->SaveObject(post);
-        sample.Posts.push_back(post->GetRef());
-        delete post;
-    }
     const char* employees[][2] = {{"E0417", "García López, Ana"}, {"E0522", "Martín Ruiz, Luis"},
                                   {"E0610", "Sánchez Gil, Marta"}, {"E0733", "Pérez Vela, Jorge"}};
     for (const auto& [code, name] : employees) {

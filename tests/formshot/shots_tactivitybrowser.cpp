@@ -19,18 +19,6 @@
 
 namespace {
 
-void AddPosts() {
-    const char* posts[][2] = {{"URG_M", "Urgencias mañana"}, {"URG_T", "Urgencias tarde"}, {"UCI_N", "UCI noche"}};
-    for (const auto& [code, name] : posts) {
-        auto* post = static_cast<TActivity*>(ActivityMgrC->GetNewObject(bsGenerico, true));
-        post->SetCode(code);
-        post->SetExtName(name);
-        post->SetProfessions(TSmartRef(FirstProfession()));
-        ActivityMgrC->SaveObject(post);
-        delete post;
-    }
-}
-
 void AddProfessions() {
     for (const char* code : {"MEDICO", "ENFERMERO", "CELADOR"}) {
         auto* entry = static_cast<TSimpleObject*>(SimpleObjectsMgrC->GetNewObject(bsProfesiones, true));
@@ -81,7 +69,7 @@ TFormShotRegistrar shotPosts("tactivitybrowser", [] {
     return Shot(
         "tactivitybrowser",
         [] {
-            AddPosts();
+            AddSamplePosts();
             return TForm::Create<TActivityBrowser>(nullptr, bcPlaza);
         },
         true);
