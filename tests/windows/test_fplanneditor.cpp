@@ -15,6 +15,9 @@
 
 #include "../client/Clientstartupsupport.h"
 #include "../planning/test_plannsupport.h"
+#include "Clasifiedobject.h"
+#include "Clasifymgrc.h"
+#include "Comctrls.h"
 #include "Fplannbrowser.h"
 #include "Fplanneditor.h"
 #include "Gridtable.h"
@@ -567,6 +570,40 @@ TEST_F(PlannEditorTest, TheMergedMenuFollowsTheCommandsStates) {
     EXPECT_TRUE(enabled("Cancelar"));
     main.Unmerge(editor->MainMenu);
     TDockable::m_MainMenu = previous;
+}
+
+TEST_F(PlannEditorTest, TheTreesSelectionOffersTheAnalysesAndTheDelayCommands) {
+    TWorker* worker = NamedWorker("E1", "Ruiz Gil, Ana");
+    TActivity* post = NewPost("P1");
+    ClasifyMgrC->ClasifyObject(bcEmpleado, worker);
+    ClasifyMgrC->ClasifyObject(bcPlaza, post);
+    TPlannEditor* editor = Open();
+    ShowPage(editor, editor->tsProperties);
+    const auto select = [&](TBasicClass cls, int32_t id) {
+        for (TTreeView::TTreeNode* node : editor->TreeView->Items())
+            if (auto* member = static_cast<TClasifiedObject*>(TTreeView::Data(node));
+                member && member->GetClass() == cls && member->GetRef() == id) {
+                editor->TreeView->setCurrentItem(node);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(select(bcPlaza, post->GetRef()));
+    EXPECT_TRUE(editor->Act_AnalisisAct->Visible);
+    EXPECT_FALSE(editor->Act_AnalisisEmp->Visible);
+    EXPECT_FALSE(editor->Act_Retrasos->Enabled);
+    EXPECT_FALSE(editor->Act_AddRetraso->Enabled);
+
+    ASSERT_TRUE(select(bcEmpleado, worker->GetRef()));
+    EXPECT_FALSE(editor->Act_AnalisisAct->Visible);
+    EXPECT_TRUE(editor->Act_AnalisisEmp->Visible);
+    // A delay for the selected employee, through the employees browser's dialog; the delay list.
+    runner.Form([](TForm& form) { form.SetModalResult(mrCancel); });
+    editor->Act_AddRetraso->Execute();
+    runner.Form([](TForm& form) { form.SetModalResult(mrCancel); });
+    editor->Act_Retrasos->Execute();
+    EXPECT_EQ(runner.Forms(), (std::vector<std::string>{"TAddRetraso", "TBrowserPropaux"}));
+    MessagesMgr->PopMessages();
 }
 
 } // namespace
