@@ -4,13 +4,18 @@
 
 #include "Callbacksmgr.h"
 #include "Datetime.h"
+#include "Itemactivity.h"
+#include "Itemplann.h"
 #include "Messagepump.h"
 #include "Messagesmgr.h"
 #include "Paramsalgorithm.h"
+#include "Planifiedobject.h"
 #include "Plann.h"
 #include "Plannmgrc.h"
 #include "Sessionui.h"
+#include "Smartobject.h"
 #include "Translate.h"
+#include "Worker.h"
 
 using Transport::Translate;
 
@@ -22,6 +27,10 @@ void Status(const std::string& text) {
 
 std::string DateText(TDateTime when) {
     return when == 0 ? std::string() : DateTimeToStr(when);
+}
+
+std::unique_ptr<TPlann> MakeCopy(TPlann* plan) {
+    return std::unique_ptr<TPlann>(dynamic_cast<TPlann*>(PlannMgrC->GetCopyObject(plan, false)));
 }
 
 } // namespace
@@ -62,35 +71,35 @@ void TPlannEditorCore::iMarkGanttPending() {
     m_PendingGantt = {GanttWorkers, GanttActivities};
 }
 
+void TPlannEditorCore::iCopyChanging(bool workers) {
+    if (!m_WorkPlann) return;
+    if (workers) m_PendingGantt.insert(GanttWorkers);
+    m_PendingGantt.insert(GanttActivities);
+    vReleaseViews(workers);
+}
+
 void TPlannEditorCore::SetParams(TPlann* plan) {
     const bool changed = plan != m_OrigPlann;
     // A plan rebound while editing would otherwise stay locked until the connection closes.
     iReleaseLock();
+    const bool hadCopy = m_WorkPlann != nullptr;
+    iCopyChanging(true);
     m_WorkPlann.reset();
-    if (!plan || !PlannMgrC) {
+    if (!plan || !PlannMgrC || !(m_WorkPlann = MakeCopy(plan))) {
         m_OrigPlann = nullptr;
         m_Modified = false;
         SetActivityControls(false);
+        if (hadCopy) vRebuildGanttPage();
         return;
     }
     m_OrigPlann = plan;
-    m_WorkPlann.reset(dynamic_cast<TPlann*>(PlannMgrC->GetCopyObject(plan, false)));
-    if (!m_WorkPlann) {
-        m_OrigPlann = nullptr;
-        SetActivityControls(false);
-        return;
-    }
     iParamsFromCopy();
     m_Modified = false;
-    if (changed) {
-        iMarkGanttPending();
-        vRefreshTree();
-        SetActivityControls(false);
-    } else {
-        m_PendingGantt.clear();
-        SetActivityControls(false);
-    }
-    // The copy was replaced: the page on screen must not show the freed one.
+    // Every view read the copy that went, also when the same plan is bound again: each one is
+    // rebuilt when it is next shown.
+    iMarkGanttPending();
+    if (changed) vRefreshTree();
+    SetActivityControls(false);
     vRebuildGanttPage();
     vRefreshProperties();
     if (MessagesMgr) MessagesMgr->ShowMessages(true);
@@ -134,13 +143,14 @@ void TPlannEditorCore::Planify(bool reorganize) {
     m_Params->SetIsPlanify(!reorganize);
     TSessionCursor cursor(SessionCursor::HourGlass);
     Status("Ejecutando planificación");
+    // The run replaces the copy's planned items and drops its per-post view.
+    iCopyChanging(true);
     if (PlannMgrC->Planify(m_WorkPlann.get(), m_Params.get())) {
         vRefreshProperties();
         SetActivityControls(true);
         iMarkGanttPending();
-        // The run dropped the copy's per-post view: the page on screen may not keep reading it.
-        vRebuildGanttPage();
     }
+    vRebuildGanttPage();
     if (MessagesMgr) iControlShowMessages(MessagesMgr->PopAllMessages());
     Status("Planificación terminada");
 }
@@ -171,6 +181,7 @@ void TPlannEditorCore::Cancel() {
 
 void TPlannEditorCore::RefreshData() {
     if (!HasPlan() || m_Editing) return;
+    iCopyChanging(true);
     PlannMgrC->ReloadPlann(m_WorkPlann.get());
     vRefreshProperties();
     iMarkGanttPending();
@@ -182,6 +193,7 @@ void TPlannEditorCore::RefreshData() {
 int TPlannEditorCore::ToggleObject(TBasicClass cls, int32_t id, int icon) {
     if (!HasPlan() || !m_Editing || (icon != IconIncluded && icon != IconExcluded)) return icon;
     const bool include = icon == IconExcluded;
+    iCopyChanging(true);
     const bool changed =
         include ? m_WorkPlann->AddObjectClass(cls, id) : m_WorkPlann->DelObjectClass(cls, id);
     SetActivityControls(changed);
@@ -190,9 +202,10 @@ int TPlannEditorCore::ToggleObject(TBasicClass cls, int32_t id, int icon) {
     TObjectRefList modified;
     std::string error;
     if (PlannMgrC->PlanifyObject(m_WorkPlann.get(), m_Params.get(), cls, id, include, modified, error)) {
+        RefreshGanttWorkers(modified, true);
         iMarkGanttPending();
-        vRebuildGanttPage();
     }
+    vRebuildGanttPage();
     iControlShowMessages(error);
     return include ? IconIncluded : IconExcluded;
 }
@@ -203,10 +216,12 @@ void TPlannEditorCore::ReplanifyObject(TBasicClass cls, int32_t id) {
     ProcessMessages();
     TObjectRefList modified;
     std::string error;
+    iCopyChanging(true);
     if (PlannMgrC->ReplanifyObject(m_WorkPlann.get(), m_Params.get(), cls, id, modified, error)) {
+        RefreshGanttWorkers(modified, true);
         iMarkGanttPending();
-        vRebuildGanttPage();
     }
+    vRebuildGanttPage();
     iControlShowMessages(error);
 }
 
@@ -222,6 +237,7 @@ void TPlannEditorCore::ActualizeReferences(bool presence) {
     if (!HasPlan()) return;
     TSessionCursor cursor(SessionCursor::HourGlass);
     std::string error;
+    iCopyChanging(true);
     const bool ok = presence ? PlannMgrC->ExecuteSetPresence(m_WorkPlann.get(), m_Params.get(), error)
                              : PlannMgrC->ActualizeReferences(m_WorkPlann.get(), m_Params.get(), error);
     if (ok) {
@@ -229,8 +245,8 @@ void TPlannEditorCore::ActualizeReferences(bool presence) {
         iMarkGanttPending();
         vRefreshTree();
         SetActivityControls(false);
-        vRebuildGanttPage();
     }
+    vRebuildGanttPage();
     iControlShowMessages(error);
     Status("");
 }
@@ -258,11 +274,132 @@ void TPlannEditorCore::SetInitPlanify(TFecha start) {
     m_Params->SetFromDate(TFecha(start.Date()));
 }
 
+// The commands of the Gantt pages -----------------------------------------------------------------
+
+TPlanifiedObject* TPlannEditorCore::PlannedWorker(int32_t employee) const {
+    if (!m_WorkPlann) return nullptr;
+    TPlanifiedObject* planned = m_WorkPlann->GetWorker(employee);
+    if (!planned) return nullptr;
+    SmartObject worker(bcEmpleado, employee);
+    return worker.Load() ? planned : nullptr;
+}
+
+void TPlannEditorCore::FixTasks(int32_t employee) {
+    if (!m_Editing) return;
+    TPlanifiedObject* planned = PlannedWorker(employee);
+    if (!planned) return;
+    planned->SetFixedPoints(true);
+    SetActivityControls(true);
+    vRedrawGanttWorkers();
+}
+
+void TPlannEditorCore::SetPresence(TBasicPoint* box) {
+    if (!HasPlan() || !m_Editing || !box || !box->IsWork()) return;
+    auto* item = dynamic_cast<TItemPlann*>(box);
+    if (!item) return;
+    item->SetDone(true);
+    SetActivityControls(true);
+    vRedrawGanttWorkers();
+}
+
+void TPlannEditorCore::DelBox(TBasicPoint* box) {
+    auto* item = dynamic_cast<TItemPlann*>(box);
+    if (!HasPlan() || !item) return;
+    // The item may be gone with the reply.
+    iEditEmployees(false, [&](TObjectRefList& modified, std::string& error) {
+        return PlannMgrC->DelBoxPlann(m_WorkPlann.get(), *item, modified, error);
+    });
+}
+
+void TPlannEditorCore::AddIncidence(int32_t employee, TFecha day, bool typed) {
+    if (!HasPlan()) return;
+    std::string error;
+    if (typed)
+        PlannMgrC->ExecuteIncidence(day, employee, m_WorkPlann->GetRef(), error);
+    else
+        PlannMgrC->ExecuteAusence(day, employee, m_WorkPlann->GetRef(), error);
+    iControlShowMessages(error);
+}
+
+void TPlannEditorCore::AddTask(int32_t employee, TFecha day) {
+    if (!HasPlan() || !m_Editing || !m_WorkPlann->GetWorker(employee)) return;
+    SmartObject loaded(bcEmpleado, employee);
+    auto* worker = loaded.Load() ? dynamic_cast<TWorker*>(loaded.GetPointer()) : nullptr;
+    if (!worker) return;
+    const TFecha from(day.Date());
+    const std::vector<TBasicPoint*> candidates =
+        m_WorkPlann->GetFreeTasks(worker->GetProfessions(), from, from.IncDay(1), false);
+    if (candidates.empty()) {
+        vStop(Translate("No hay tareas libres el día " + day.ToString("dd/mm/yyyy hh:mm")));
+        return;
+    }
+    auto* task = dynamic_cast<TItemActivity*>(vSelectTask(Translate("Seleccionar tarea"), candidates));
+    if (!task) return;
+    iEditEmployees(false, [&](TObjectRefList& modified, std::string& error) {
+        return PlannMgrC->AddTask(m_WorkPlann.get(), employee, *task, modified, error);
+    });
+}
+
+void TPlannEditorCore::MoveBoxes(const TMoveBoxes& move) {
+    if (!HasPlan() || !m_Editing) return;
+    iEditEmployees(true, [&](TObjectRefList& modified, std::string& error) {
+        return PlannMgrC->MoveGanttBoxes(m_WorkPlann.get(), move, modified, error);
+    });
+}
+
+void TPlannEditorCore::iEditEmployees(bool full,
+                                      const std::function<bool(TObjectRefList&, std::string&)>& send) {
+    TObjectRefList modified;
+    std::string error;
+    bool ok = false;
+    {
+        TSessionCursor cursor(SessionCursor::HourGlass);
+        iCopyChanging(false);
+        ok = send(modified, error);
+    }
+    if (ok) RefreshGanttWorkers(modified, full);
+    vRebuildGanttPage();
+    iControlShowMessages(error);
+}
+
+void TPlannEditorCore::RefreshGanttWorkers(const TObjectRefList& changed, bool full) {
+    if (!HasPlan()) return;
+    PlannMgrC->RefreshGanttWorkers(m_WorkPlann.get(), vGanttWorkersMgr(), changed, full);
+    SetActivityControls(true);
+    vRedrawGanttWorkers();
+}
+
+void TPlannEditorCore::CoverageAnalysis(int32_t post, bool fromTree, bool withSchedules) {
+    if (!HasPlan()) return;
+    if (fromTree) {
+        m_WorkPlann->FillActivitiesList(false);
+        TPlanifiedObject* planned = m_WorkPlann->GetActivity(post);
+        if (!planned) return;
+        post = planned->GetRef();
+    }
+    PlannMgrC->ActivityAnalyze(post, m_WorkPlann.get(), withSchedules);
+}
+
+void TPlannEditorCore::OccupationAnalysis(int32_t employee, bool withPosts) {
+    if (!HasPlan()) return;
+    TPlanifiedObject* planned = m_WorkPlann->GetWorker(employee);
+    if (!planned) return;
+    PlannMgrC->EmployeeAnalyze(planned->GetRef(), m_WorkPlann.get(), withPosts);
+}
+
+std::string TPlannEditorCore::TasksTitle(int32_t employee) const {
+    if (!m_WorkPlann || !m_WorkPlann->GetWorker(employee)) return {};
+    SmartObject loaded(bcEmpleado, employee);
+    auto* worker = loaded.Load() ? dynamic_cast<TWorker*>(loaded.GetPointer()) : nullptr;
+    return worker ? worker->GetCode() + " - " + worker->GetFullName() : std::string();
+}
+
 void TPlannEditorCore::evCaptureChanges(void* sender, TCallbackType type, int16_t, int64_t id) {
     if (!m_OrigPlann) return;
     if (m_WorkPlann && sender != m_WorkPlann.get()) {
         // Only this editor's plan: another plan's save must not discard these edits.
         if ((type != 0 && type != 2) || id != m_OrigPlann->GetRef()) return;
+        iCopyChanging(true);
         m_WorkPlann->CopyFrom(*m_OrigPlann, true);
         vRefreshProperties();
         SetActivityControls(true);

@@ -14,16 +14,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Basicobjectmgr.h"
 #include "Callbacksmgr.h"
 #include "Fecha.h"
 
+class TBasicPoint;
+class TGanttMgr;
 class TParamsAlgorithm;
+class TPlanifiedObject;
 class TPlann;
+struct TMoveBoxes;
 
 // The enabled state of the plan-level commands, pickers and links.
 struct TPlannEditorStates {
@@ -105,6 +111,39 @@ public:
     void SetValidity(TFecha start, TFecha end, bool planifyRuntime);
     void SetInitPlanify(TFecha start);
 
+    // The commands of the Gantt pages -----------------------------------------------------------
+    // They act on an employee row (its identifier is the employee's) or a box of the employee
+    // Gantt. A row whose employee does not load or has no planned object in the working copy is
+    // left alone.
+    //
+    // Every task of the employee fixed, so that planning does not reassign them (edit mode).
+    void FixTasks(int32_t employee);
+    // The box, a planned work item, gets DONE (edit mode).
+    void SetPresence(TBasicPoint* box);
+    // The box, a planned item, deleted through the plan manager.
+    void DelBox(TBasicPoint* box);
+    // A whole-day absence, or an incidence of a type the user chooses, on the day.
+    void AddIncidence(int32_t employee, TFecha day, bool typed);
+    // One of the free tasks of the employee's professions on the day, chosen by the user, assigned
+    // to him (edit mode).
+    void AddTask(int32_t employee, TFecha day);
+    // Boxes dragged in the employee Gantt (edit mode).
+    void MoveBoxes(const TMoveBoxes& move);
+    // After an edit of the employees: their rows refreshed (with `full`, rows of employees the
+    // plan no longer includes go and rows of newly included ones come), the copy marked as
+    // changed. The post Gantt and the reports let go of the copy before the edit was sent.
+    void RefreshGanttWorkers(const TObjectRefList& changed, bool full);
+    // The coverage analysis of a post: a row of the post Gantt (`fromTree` false) or the tree's
+    // post, whose planned object comes from the copy's per-post view.
+    void CoverageAnalysis(int32_t post, bool fromTree, bool withSchedules);
+    // The occupation analysis of an employee of the copy.
+    void OccupationAnalysis(int32_t employee, bool withPosts);
+    // The title of the employee's schedules window: code, " - ", full name; empty for a row left
+    // alone.
+    std::string TasksTitle(int32_t employee) const;
+    // The employee's planned object in the working copy when the employee loads; else null.
+    TPlanifiedObject* PlannedWorker(int32_t employee) const;
+
     // The change closure for group 21.
     void evCaptureChanges(void* sender, TCallbackType type, int16_t group, int64_t id);
 
@@ -137,16 +176,34 @@ protected:
     virtual void vRefreshTree() {}
     virtual void vRefreshProperties() {}
     virtual void vApplyStates() {}
-    // The Gantt page on screen is rebuilt (the copy it shows was replaced or refilled).
+    // The working copy is about to be replaced or refilled: the views let go of what they read
+    // from it before it goes (the post Gantt and the reports; the employee Gantt when `workers`)
+    // and wait for their page.
+    virtual void vReleaseViews(bool /*workers*/) {}
+    // The page on screen is shown again from the working copy (rebuilt when pending).
     virtual void vRebuildGanttPage() {}
     // The employee Gantt's row of the employee goes.
     virtual void vDelGanttResource(int64_t) {}
+    // The employee Gantt's model (null while there is none) and its redrawing.
+    virtual TGanttMgr* vGanttWorkersMgr() { return nullptr; }
+    virtual void vRedrawGanttWorkers() {}
+    // A stop box.
+    virtual void vStop(const std::string&) {}
+    // The task the user picks among the candidates (null: none).
+    virtual TBasicPoint* vSelectTask(const std::string&, const std::vector<TBasicPoint*>&) { return nullptr; }
 
     // The error text to the log window when there is one.
     void iControlShowMessages(const std::string& error);
+    // The Gantt page was rebuilt from the working copy.
+    void iGanttBuilt(int page) { m_PendingGantt.erase(page); }
 
 private:
     void iMarkGanttPending();
+    // Before the copy changes: the views let go (see vReleaseViews) and their pages are pending.
+    void iCopyChanging(bool workers);
+    // An edit of employees sent through the plan manager (`send`), under the wait cursor, after
+    // the views let go; on success their rows are refreshed (`full`: with membership).
+    void iEditEmployees(bool full, const std::function<bool(TObjectRefList&, std::string&)>& send);
     void iReleaseLock();
     void iParamsFromCopy();
 

@@ -11,21 +11,31 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Basicobjectmgrc.h"
 #include "Clasifiedobject.h"
 #include "Clasifymgrc.h"
 #include "Clasifytreeview.h"
 #include "Clientstart.h"
 #include "Comctrls.h"
 #include "Dockablescontrol.h"
+#include "Fbrowserpropaux.h"
 #include "Frmlogs.h"
+#include "Frmselectpoint.h"
 #include "Inifile.h"
 #include "Messagesmgr.h"
+#include "Plannmgrc.h"
+#include "Plannviewrules.h"
 #include "Rutinasmsg.h"
+#include "Smartobject.h"
+#include "Tcursorsmgr.h"
 #include "Translate.h"
+#include "Ttaskscounter.h"
+#include "Tworkersbrowser.h"
 #include "Windowservices.h"
 
 using Transport::Translate;
@@ -114,6 +124,62 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
                                });
     Act_ReplanifyObj->Visible = false;
 
+    // The commands of the Gantt pages.
+    Act_FixTasks = iAction("Act_FixTasks", "Fijar tareas",
+                           "Fija las tareas asignadas al empleado, de manera que no se reasignen", [this] {
+                               if (const int32_t id = iSelectedWorker()) {
+                                   FixTasks(id);
+                                   PageControl->update();
+                               }
+                           });
+    Act_FixTasks->Visible = false;
+    Act_ViewHours = iAction("Act_ViewHours", "Mostrar horarios",
+                            "Indica si en el análisis de cobertura, se han de mostrar los horarios de los empleados",
+                            [this] { Act_ViewHours->Checked = !Act_ViewHours->Checked; });
+    Act_ViewActivity =
+        iAction("Act_ViewActivity", "Mostrar perfil de actividad",
+                "Indica si en el análisis de ocupación se ha de mostrar el perfil completo de la actividad a cumplir",
+                [this] { Act_ViewActivity->Checked = !Act_ViewActivity->Checked; });
+    Act_AnalisisAct = iAction("Act_AnalisisAct", "Análisis de cobertura",
+                              "Ejecuta la funcionalidad de control de cobertura de actividades", [this] { iAnalisisAct(); });
+    Act_AnalisisEmp = iAction("Act_AnalisisEmp", "Análisis de ocupación",
+                              "Ejecuta la funcionalidad de control de ocupación del empleado", [this] { iAnalisisEmp(); });
+    Act_ShowTasks = iAction("Act_ShowTasks", "Mostrar horarios", "Permite visualizar los horario de trabajo del empleado",
+                            [this] { iShowTasks(); });
+    auto onDay = [this](bool (TGanttPopupStates::*enabled), auto run) {
+        return [this, enabled, run] {
+            const int32_t id = iSelectedWorker();
+            if (id && GanttPopupStates(IsEditing(), m_GanttWorkers->GetSelectedBox(),
+                                       m_GanttWorkers->GetSelectedCell().x).*enabled)
+                run(id);
+        };
+    };
+    Act_AddIncidence =
+        iAction("Act_AddIncidence", "Añadir ausencia", "Añade una ausencia al empleado en la fecha seleccionada",
+                onDay(&TGanttPopupStates::AddIncidence,
+                      [this](int32_t id) { AddIncidence(id, m_GanttWorkers->GetSelectedDate(), false); }));
+    Act_AddIncidenceType = iAction(
+        "Act_AddIncidenceType", "Añadir incidencia 'tipo'", "Añade una incidencia al empleado en la fecha seleccionada",
+        onDay(&TGanttPopupStates::AddIncidenceType,
+              [this](int32_t id) { AddIncidence(id, m_GanttWorkers->GetSelectedDate(), true); }));
+    Act_DelBox = iAction("Act_DelBox", "Eliminar incidencia", "Elimina la incidencia personal asignada al empleado",
+                         onDay(&TGanttPopupStates::DelBox, [this](int32_t) {
+                             TBasicBox* box = m_GanttWorkers->GetSelectedBox();
+                             if (GanttPopupStates(IsEditing(), box, 1).DelBoxVisible) DelBox(box);
+                         }));
+    Act_AddTask = iAction("Act_AddTask", "Añadir tarea", "Permite añadir una tarea en el día seleccionado",
+                          onDay(&TGanttPopupStates::AddTask,
+                                [this](int32_t id) { AddTask(id, m_GanttWorkers->GetSelectedDate()); }));
+    Act_SetPresence =
+        iAction("Act_SetPresence", "Confirmar presencia", "Confirma la presencia del empleado en la tarea seleccionada",
+                onDay(&TGanttPopupStates::SetPresence,
+                      [this](int32_t) { SetPresence(m_GanttWorkers->GetSelectedBox()); }));
+    Act_Retrasos = iAction("Act_Retrasos", "Control de retrasos",
+                           "Muestra un listado con los retrasos calculados para los empleados",
+                           [this] { ExecuteBrowserRetrasos(this, &TWorkersBrowser::evAddRetraso); });
+    Act_AddRetraso = iAction("Act_AddRetraso", "Añadir retraso",
+                             "Permite añadir horas de retraso en la jornada del empleado", [this] { iAddRetraso(); });
+
     // The form menu, merged while the window is active.
     MainMenu = new TMainMenu(this);
     auto* plan_menu = new TMenuItem(MainMenu);
@@ -121,20 +187,7 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     plan_menu->Caption = "| Plan";
     plan_menu->GroupIndex = 8;
     MainMenu->Items()->Add(plan_menu);
-    auto item = [](TMenuItem* parent, const char* name, TAction* action) {
-        auto* it = new TMenuItem(parent);
-        it->setObjectName(name);
-        if (action) {
-            it->Action = action;
-            it->Caption = action->Caption;
-            it->Hint = action->Hint;
-            it->ShortCut = action->ShortCut;
-        } else {
-            it->Caption = "-";
-        }
-        parent->Add(it);
-        return it;
-    };
+    auto item = [this](TMenuItem* parent, const char* name, TAction* action) { return iItem(parent, name, action); };
     item(plan_menu, "miProperties", Act_Properties)->Visible = false;
     item(plan_menu, "N1", nullptr);
     item(plan_menu, "miEditar", Act_Editar);
@@ -146,10 +199,42 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     item(plan_menu, "miCerrar", Act_Cerrar);
     m_Menu = MainMenu;
 
-    tvPopup = new TPopupMenu(this);
-    item(tvPopup->Items(), "tvEditar", Act_Editar)->Default = true;
-    item(tvPopup->Items(), "tvCancel", Act_Cancel);
-    item(tvPopup->Items(), "tvReplanify", Act_ReplanifyObj);
+    // The pop-up of the tree and the post Gantt, and the pop-up of the employee Gantt.
+    auto popup = [&](const char* name, std::initializer_list<std::pair<const char*, TAction*>> entries) {
+        auto* menu = new TPopupMenu(this);
+        menu->setObjectName(name);
+        for (const auto& [itemName, action] : entries)
+            item(menu->Items(), itemName, action);
+        menu->Items()->Items(0)->Default = true;
+        return menu;
+    };
+    tvPopup = popup("tvPopup", {{"tvEditar", Act_Editar},
+                                {"tvCancel", Act_Cancel},
+                                {"tvN1", nullptr},
+                                {"tvViewHours", Act_ViewHours},
+                                {"tvAnalisisAct", Act_AnalisisAct},
+                                {"tvAnalisisEmp", Act_AnalisisEmp},
+                                {"tvReplanify", Act_ReplanifyObj},
+                                {"tvN2", nullptr},
+                                {"tvRetrasos", Act_Retrasos},
+                                {"tvAddRetraso", Act_AddRetraso}});
+    tvPopup->OnPopup = [this](QObject*) { iSyncItems(tvPopup->Items()); };
+    GanttPopup = popup("GanttPopup", {{"gpEditar", Act_Editar},
+                                      {"gpCancel", Act_Cancel},
+                                      {"gpN1", nullptr},
+                                      {"gpViewActivity", Act_ViewActivity},
+                                      {"gpShowTasks", Act_ShowTasks},
+                                      {"gpAnalisisEmp", Act_AnalisisEmp},
+                                      {"gpN2", nullptr},
+                                      {"gpReplanify", Act_ReplanifyObj},
+                                      {"gpFixTasks", Act_FixTasks},
+                                      {"gpAddIncidence", Act_AddIncidence},
+                                      {"gpAddIncidenceType", Act_AddIncidenceType},
+                                      {"gpN3", nullptr},
+                                      {"gpDelBox", Act_DelBox},
+                                      {"gpAddTask", Act_AddTask},
+                                      {"gpSetPresence", Act_SetPresence}});
+    GanttPopup->OnPopup = [this](QObject*) { GanttPopupPopup(); };
 
     // Layout.
     auto* outer = new QVBoxLayout(this);
@@ -348,6 +433,33 @@ TAction* TPlannEditor::iAction(const char* name, const char* caption, const char
     return action;
 }
 
+TMenuItem* TPlannEditor::iItem(TMenuItem* parent, const char* name, TAction* action) {
+    auto* it = new TMenuItem(parent);
+    it->setObjectName(name);
+    if (action) {
+        it->Action = action;
+        it->Caption = action->Caption;
+        it->Hint = action->Hint;
+        it->ShortCut = action->ShortCut;
+    } else {
+        it->Caption = "-";
+    }
+    parent->Add(it);
+    return it;
+}
+
+void TPlannEditor::iSyncItems(TMenuItem* parent) {
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* it = parent->Items(i);
+        if (!it->Action) continue;
+        it->Caption = it->Action->Caption;
+        it->Visible = it->Action->Visible;
+        it->Enabled = it->Action->Enabled;
+        it->Checked = it->Action->Checked;
+        it->Tag = it->Action->Tag;
+    }
+}
+
 QToolButton* TPlannEditor::iToolButton(const char* name, TAction* action) {
     auto* button = new QToolButton(ToolBarPlan);
     button->setObjectName(name);
@@ -455,6 +567,9 @@ void TPlannEditor::vApplyStates() {
     Act_Reorganize->Enabled = s.Reorganize;
     Act_Cancel->Enabled = s.Cancel;
     Act_Save->Enabled = s.Save;
+    Act_FixTasks->Enabled = s.FixTasks;
+    Act_AddIncidence->Enabled = s.AddIncidence;
+    Act_AddIncidenceType->Enabled = s.AddIncidenceType;
     for (auto& [button, action] : m_Buttons)
         button->setEnabled(action->Enabled);
     QPixmap mark;
@@ -466,7 +581,55 @@ void TPlannEditor::vApplyStates() {
                          lbReductionPost, lbAddSchedule, lbConfirmaPresencia})
         iPaintLink(link, s.Links);
     iPaintLink(lbExchangePost, s.ExchangePost);
+    for (TPointsReport* report : iReports())
+        if (report) report->SetPendingRefresh(true);
     TreeViewChange();
+    // The main window's menu shows the editor's commands as they are now.
+    if (m_MainMenu && m_MainMenu->Merged() == MainMenu) m_MainMenu->Rebuild();
+}
+
+void TPlannEditor::vReleaseViews(bool workers) {
+    for (TGanttViewer* viewer : {workers ? m_GanttWorkers.data() : nullptr, m_GanttActivities.data()}) {
+        if (!viewer || !viewer->GetGanttMgr()) continue;
+        viewer->GetGanttMgr()->ClearList();
+        viewer->RefresGantt();
+    }
+    iReleaseReports();
+}
+
+void TPlannEditor::iReleaseReports() {
+    for (TPointsReport* report : iReports()) {
+        if (!report) continue;
+        report->Refresh({});
+        report->SetPendingRefresh(true);
+    }
+}
+
+void TPlannEditor::vRebuildGanttPage() {
+    PageControlChange();
+}
+
+void TPlannEditor::vDelGanttResource(int64_t id) {
+    if (m_GanttWorkers && m_GanttWorkers->GetGanttMgr())
+        m_GanttWorkers->GetGanttMgr()->DelResource(static_cast<int32_t>(id));
+    // The employee's planned object is about to go: no report may keep it.
+    iReleaseReports();
+}
+
+TGanttMgr* TPlannEditor::vGanttWorkersMgr() {
+    return m_GanttWorkers ? m_GanttWorkers->GetGanttMgr() : nullptr;
+}
+
+void TPlannEditor::vRedrawGanttWorkers() {
+    if (m_GanttWorkers) m_GanttWorkers->RefresGantt();
+}
+
+void TPlannEditor::vStop(const std::string& text) {
+    StopMsg(text);
+}
+
+TBasicPoint* TPlannEditor::vSelectTask(const std::string& title, const std::vector<TBasicPoint*>& candidates) {
+    return TSelectPoint::Select(nullptr, title, candidates);
 }
 
 // Handlers -------------------------------------------------------------------------------------
@@ -484,8 +647,17 @@ bool TPlannEditor::iSelectedObject(TBasicClass& cls, int32_t& id) const {
 void TPlannEditor::TreeViewChange() {
     TBasicClass cls{};
     int32_t id = 0;
-    const bool object = iSelectedObject(cls, id);
-    Act_ReplanifyObj->Visible = object && IsEditing() && cls == bcEmpleado;
+    if (!iSelectedObject(cls, id)) {
+        Act_ReplanifyObj->Visible = false;
+        return;
+    }
+    const TTreeSelectionStates s = TreeSelectionStates(IsEditing(), cls);
+    Act_ReplanifyObj->Visible = s.ReplanifyVisible;
+    Act_Retrasos->Enabled = Act_AddRetraso->Enabled = s.DelaysEnabled;
+    // While a Gantt page shows, its rows decide which analysis is offered.
+    if (iGanttPageShown()) return;
+    Act_AnalisisAct->Visible = s.CoverageVisible;
+    Act_AnalisisEmp->Visible = s.OccupationVisible;
 }
 
 void TPlannEditor::TreeViewDblClick() {
@@ -526,10 +698,203 @@ void TPlannEditor::tbHelpClick() {
 }
 
 void TPlannEditor::PageControlChange() {
-    // The Gantt and report pages are filled by their own views.
+    QWidget* page = PageControl->currentWidget();
+    if (page == tsGanttWorkers || page == tsGanttNeeds) {
+        const bool workers = page == tsGanttWorkers;
+        if (TGanttViewer* other = workers ? m_GanttActivities.data() : m_GanttWorkers.data()) other->Hide();
+        if (workers)
+            iRefreshGanttEmp();
+        else
+            iRefreshGanttAct();
+        if (TGanttViewer* viewer = workers ? m_GanttWorkers.data() : m_GanttActivities.data()) {
+            viewer->FormResize(viewer);
+            viewer->Show();
+            // A page shown for the first time gets its final size only once the event loop has
+            // laid it out: the Gantt is laid out again then.
+            QTimer::singleShot(0, viewer, [viewer] { viewer->FormResize(viewer); });
+        }
+        Act_AnalisisAct->Visible = !workers;
+        Act_AnalisisEmp->Visible = workers;
+        return;
+    }
+    // Back on the tree's side, its selection decides the analyses again.
+    TreeViewChange();
+    if (!WorkPlann()) return;
+    for (TGanttViewer* viewer : {m_GanttWorkers.data(), m_GanttActivities.data()})
+        if (viewer) viewer->Hide();
+    const std::array<QWidget*, 5> sites = ReportSites();
+    for (size_t i = 0; i < sites.size(); ++i)
+        if (sites[i] == page) iShowReport(i);
 }
 
-void TPlannEditor::Refresh() {}
+void TPlannEditor::Refresh() {
+    for (TGanttViewer* viewer : {m_GanttWorkers.data(), m_GanttActivities.data()})
+        if (viewer) viewer->FormResize(viewer);
+}
+
+void TPlannEditor::GanttPopupPopup() {
+    TBasicBox* box = m_GanttWorkers ? m_GanttWorkers->GetSelectedBox() : nullptr;
+    const int column = m_GanttWorkers ? m_GanttWorkers->GetSelectedCell().x : 0;
+    const TGanttPopupStates s = GanttPopupStates(IsEditing(), box, column);
+    Act_DelBox->Visible = s.DelBoxVisible;
+    if (!s.DelBoxCaption.empty()) {
+        Act_DelBox->Tag = s.DelBoxTag;
+        Act_DelBox->Caption = s.DelBoxCaption;
+    }
+    Act_AddIncidence->Enabled = s.AddIncidence;
+    Act_AddIncidenceType->Enabled = s.AddIncidenceType;
+    Act_DelBox->Enabled = s.DelBox;
+    Act_AddTask->Enabled = s.AddTask;
+    Act_SetPresence->Enabled = s.SetPresence;
+    iSyncItems(GanttPopup->Items());
+}
+
+// Gantt pages ----------------------------------------------------------------------------------
+
+TGanttViewer* TPlannEditor::iMakeGantt(QWidget* page, const char* section, TPopupMenu* popup) {
+    auto* viewer = TForm::Create<TGanttViewer>(this);
+    viewer->KeepMenuToItself();
+    viewer->MyManualDock(page, false);
+    viewer->GetGanttMgr()->SetSection(section);
+    viewer->SetCaption(Translate("Gantt de planificación"));
+    viewer->ToolBarGantt2->hide();
+    viewer->Grid->PopupMenu = popup;
+    return viewer;
+}
+
+void TPlannEditor::iRefreshGanttEmp() {
+    TCursorsMgr cursor(crHourGlass);
+    bool rebuild = PendingGantt().count(GanttWorkers) > 0;
+    if (!m_GanttWorkers) {
+        m_GanttWorkers = iMakeGantt(tsGanttWorkers, "GanttPlanifiedEmployee", GanttPopup);
+        m_GanttWorkers->CaptureClickResource([this](TBasicPointMgr* resource) { evEditWorker(resource); });
+        m_GanttWorkers->CaptureMoveBoxes([this](TMoveBoxes* move) { evCaptureMoveBoxes(move); });
+        m_GanttWorkers->CaptureDoubleClick([this](TBasicBox* box) { evCaptureDoubleClick(box); });
+        m_GanttWorkers->Act_OrderGroup2->Visible = true;
+        rebuild = true;
+    }
+    if (!rebuild) return;
+    m_GanttWorkersMgr = m_GanttWorkers->GetGanttMgr();
+    if (PlannMgrC) PlannMgrC->FillGanttWorkers(m_GanttWorkersMgr, WorkPlann());
+    m_GanttWorkers->LoadConfig();
+    iGanttBuilt(GanttWorkers);
+    m_GanttWorkersMgr->SetReadOnly(false);
+}
+
+void TPlannEditor::iRefreshGanttAct() {
+    TCursorsMgr cursor(crHourGlass);
+    bool rebuild = PendingGantt().count(GanttActivities) > 0;
+    if (!m_GanttActivities) {
+        m_GanttActivities = iMakeGantt(tsGanttNeeds, "GanttPlanifiedActivity", tvPopup);
+        m_GanttActivities->CaptureClickResource([this](TBasicPointMgr* resource) { evEditActivity(resource); });
+        rebuild = true;
+    }
+    if (!rebuild) return;
+    if (PlannMgrC) PlannMgrC->FillGanttActivities(m_GanttActivities->GetGanttMgr(), WorkPlann());
+    m_GanttActivities->LoadConfig();
+    iGanttBuilt(GanttActivities);
+}
+
+bool TPlannEditor::iGanttPageShown() const {
+    QWidget* page = PageControl ? PageControl->currentWidget() : nullptr;
+    return page && (page == tsGanttWorkers || page == tsGanttNeeds);
+}
+
+int32_t TPlannEditor::iSelectedWorker() const {
+    TBasicPointMgr* resource = m_GanttWorkers ? m_GanttWorkers->GetResource() : nullptr;
+    return resource ? static_cast<int32_t>(resource->m_Id) : 0;
+}
+
+void TPlannEditor::evEditWorker(TBasicPointMgr* resource) {
+    if (TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(bcEmpleado); mgr && resource)
+        mgr->EditObject(this, static_cast<int32_t>(resource->m_Id), 0);
+}
+
+void TPlannEditor::evEditActivity(TBasicPointMgr* resource) {
+    if (TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(bcPlaza); mgr && resource)
+        mgr->EditObject(this, static_cast<int32_t>(resource->m_Id), 0);
+}
+
+void TPlannEditor::evCaptureMoveBoxes(TMoveBoxes* move) {
+    if (move && IsEditing()) MoveBoxes(*move);
+}
+
+void TPlannEditor::evCaptureDoubleClick(TBasicBox*) {}
+
+void TPlannEditor::iAnalisisAct() {
+    const bool viewHours = Act_ViewHours->Checked;
+    if (PageControl->currentWidget() == tsGanttNeeds) {
+        if (TBasicPointMgr* resource = m_GanttActivities ? m_GanttActivities->GetResource() : nullptr)
+            CoverageAnalysis(static_cast<int32_t>(resource->m_Id), false, viewHours);
+        return;
+    }
+    TBasicClass cls{};
+    int32_t id = 0;
+    if (iSelectedObject(cls, id) && cls == bcPlaza) CoverageAnalysis(id, true, viewHours);
+}
+
+void TPlannEditor::iAnalisisEmp() {
+    const bool viewActivity = Act_ViewActivity->Checked;
+    if (PageControl->currentWidget() == tsGanttWorkers) {
+        if (const int32_t id = iSelectedWorker()) OccupationAnalysis(id, viewActivity);
+        return;
+    }
+    TBasicClass cls{};
+    int32_t id = 0;
+    if (iSelectedObject(cls, id) && cls == bcEmpleado) OccupationAnalysis(id, viewActivity);
+}
+
+void TPlannEditor::iShowTasks() {
+    const int32_t id = iSelectedWorker();
+    const std::string title = id ? TasksTitle(id) : std::string();
+    if (!title.empty()) TTasksCounter::Execute(this, title, id, WorkPlann());
+}
+
+void TPlannEditor::iAddRetraso() {
+    TBasicClass cls{};
+    int32_t id = 0;
+    if (!iSelectedObject(cls, id) || cls != bcEmpleado) return;
+    SmartObject employee(bcEmpleado, id);
+    employee.Load();
+    TWorkersBrowser::evAddRetraso(employee.GetPointer(), this);
+}
+
+// Report pages ---------------------------------------------------------------------------------
+
+std::array<QWidget*, 5> TPlannEditor::ReportSites() const {
+    return {tsShedulesEmployees, tsReportFreeWorkers, tsFreePosts, tsWeekCounters, tsMonthCounters};
+}
+
+std::array<TPointsReport*, 5> TPlannEditor::iReports() const {
+    return {m_RepSchedules.data(), m_RepFreeWorkers.data(), m_RepFreePosts.data(), m_RepWeekCounters.data(),
+            m_RepMonthCounters.data()};
+}
+
+void TPlannEditor::iShowReport(size_t index) {
+    const TReportPage& page = ReportPages().at(index);
+    TPointsReport* report = iReports()[index];
+    if (report && !report->IsPendingRefresh()) return;
+    if (!PlannMgrC) return;
+    TCursorsMgr cursor(crHourGlass);
+    const TListPointsMgr data = page.Data == TReportData::FreeActivities ? PlannMgrC->GetFreeActivities(WorkPlann())
+                                                                         : PlannMgrC->GetPlanifiedWorkers(WorkPlann());
+    if (report) {
+        report->Refresh(data);
+        return;
+    }
+    QWidget* site = ReportSites()[index];
+    if (page.Kind == TReportKind::Counter) {
+        TReportCounter* counter = TReportCounter::Execute(site, page.Group, page.Type, data);
+        (index == 3 ? m_RepWeekCounters : m_RepMonthCounters) = counter;
+        report = counter;
+    } else {
+        TReportOrganize* organize = TReportOrganize::Execute(site, page.Type, data);
+        if (page.HideShowActivity) organize->miShowActivity->Visible = false;
+        (index == 0 ? m_RepSchedules : index == 1 ? m_RepFreeWorkers : m_RepFreePosts) = organize;
+        report = organize;
+    }
+    report->SetCaption(Translate(page.Caption));
+}
 
 void TPlannEditor::RefreshFiltr() {
     RefreshFilter();
@@ -554,8 +919,8 @@ void TPlannEditor::iLoadFormConfig(QObject* sender) {
     std::unique_ptr<TIniFile> ini = iGetINiFile();
     if (!ini) return;
     const std::string section = iGetConfigSection();
-    ViewActivity = ReadMark(ini->ReadString(section, "Act_ViewActivity", "1"));
-    ViewHours = ReadMark(ini->ReadString(section, "Act_ViewHours", "1"));
+    Act_ViewActivity->Checked = ReadMark(ini->ReadString(section, "Act_ViewActivity", "1"));
+    Act_ViewHours->Checked = ReadMark(ini->ReadString(section, "Act_ViewHours", "1"));
     SetPlanifyRuntime(ReadMark(ini->ReadString(section, "cbPlanifyRuntime", "1")));
     cbPlanifyRuntime->setChecked(PlanifyRuntime());
 }
@@ -565,8 +930,8 @@ void TPlannEditor::iSaveFormConfig(QObject* sender) {
     std::unique_ptr<TIniFile> ini = iGetINiFile();
     if (!ini) return;
     const std::string section = iGetConfigSection();
-    ini->WriteString(section, "Act_ViewActivity", WriteMark(ViewActivity));
-    ini->WriteString(section, "Act_ViewHours", WriteMark(ViewHours));
+    ini->WriteString(section, "Act_ViewActivity", WriteMark(Act_ViewActivity->Checked));
+    ini->WriteString(section, "Act_ViewHours", WriteMark(Act_ViewHours->Checked));
     ini->WriteString(section, "cbPlanifyRuntime", WriteMark(cbPlanifyRuntime->isChecked()));
 }
 
@@ -576,6 +941,12 @@ void TPlannEditor::DestroyForm() {
         m_OnClose = nullptr;
         Guard([&] { onClose(this); });
     }
+    // The views go before the working copy they show.
+    for (TGanttViewer* viewer : {m_GanttWorkers.data(), m_GanttActivities.data()})
+        if (viewer) viewer->Free();
+    m_GanttWorkersMgr = nullptr;
+    for (TPointsReport* report : iReports())
+        if (report) report->Free();
     Unbind();
     iSaveFormConfig();
     TDockable::DestroyForm();

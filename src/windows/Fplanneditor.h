@@ -1,9 +1,13 @@
 // TPlannEditor: the dockable window in which one plan is inspected, planned and edited. Its
 // properties page shows the plan's data beside the tree of posts and employees (marking those the
-// plan includes); the Gantt and report pages are filled by their own views. What it decides lives
-// in TPlannEditorCore; this window shows it and forwards the user's acts.
+// plan includes); the page "Asignación horarios" holds the Gantt of the employees' planned time,
+// "Cobertura puestos" the Gantt of the posts' coverage, and five pages hold weekly reports and
+// counters of the working copy, each made the first time its page shows and rebuilt only when
+// marked for refresh. What it decides lives in TPlannEditorCore and Plannviewrules; this window
+// shows it and forwards the user's acts.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +15,9 @@
 #include <QPointer>
 
 #include "Frmdockable.h"
+#include "Frmganttviewer.h"
+#include "Frmreportcounter.h"
+#include "Frmreportorganize.h"
 #include "Menus.h"
 #include "Planneditcore.h"
 
@@ -31,7 +38,7 @@ public:
     TPlannEditor(QWidget* owner, TPlann* plan);
     ~TPlannEditor() override;
 
-    // Re-lays out the Gantt windows (none yet on this page set).
+    // Re-lays out the Gantt windows that exist.
     void Refresh();
     // The tree again, both Gantt pages pending, the commands, the page on screen, the messages.
     void RefreshFiltr();
@@ -46,7 +53,19 @@ public:
     // A link clicked (enabled ones only).
     void LinkClick(QLabel* link);
     void tbHelpClick();
+    // Shows the Gantt or the report of the page on screen, building it when it is due.
     void PageControlChange();
+    // The employee Gantt's pop-up opens: the commands that depend on the mode, box and cell.
+    void GanttPopupPopup();
+    // Clicks on a row's name: the employee's or the post's editor.
+    void evEditWorker(TBasicPointMgr* resource);
+    void evEditActivity(TBasicPointMgr* resource);
+    // Boxes dragged in the employee Gantt (edit mode only).
+    void evCaptureMoveBoxes(TMoveBoxes* move);
+    // A control-click on a box of the employee Gantt: nothing.
+    void evCaptureDoubleClick(TBasicBox* box);
+    // After an edit of the employees.
+    void evRefreshGanttWorkers(const TObjectRefList& changed, bool full) { RefreshGanttWorkers(changed, full); }
 
     std::string iGetConfigSection() override { return "TPlannEditor"; }
     void iLoadFormConfig(QObject* sender = nullptr) override;
@@ -78,12 +97,27 @@ public:
     TMainMenu* MainMenu = nullptr;
     TPopupMenu* tvPopup = nullptr;
     TImageList* ImageList = nullptr;
+    TPopupMenu* GanttPopup = nullptr;
     TAction *Act_Properties = nullptr, *Act_Refresh = nullptr, *Act_Editar = nullptr, *Act_Planify = nullptr,
             *Act_Reorganize = nullptr, *Act_Save = nullptr, *Act_Cancel = nullptr, *Act_Cerrar = nullptr,
             *Act_ReplanifyObj = nullptr;
-    // Kept for the Gantt page's view options.
-    bool ViewActivity = true;
-    bool ViewHours = true;
+    // The commands of the Gantt pages.
+    TAction *Act_FixTasks = nullptr, *Act_ViewHours = nullptr, *Act_ViewActivity = nullptr,
+            *Act_AnalisisAct = nullptr, *Act_AnalisisEmp = nullptr, *Act_ShowTasks = nullptr,
+            *Act_AddIncidence = nullptr, *Act_AddIncidenceType = nullptr, *Act_DelBox = nullptr,
+            *Act_AddTask = nullptr, *Act_SetPresence = nullptr, *Act_Retrasos = nullptr, *Act_AddRetraso = nullptr;
+
+    // The views of the pages, made on first use (null until then).
+    TGanttViewer* WorkersGantt() const { return m_GanttWorkers; }
+    TGanttViewer* ActivitiesGantt() const { return m_GanttActivities; }
+    TGanttMgr* GanttWorkersMgr() const { return m_GanttWorkersMgr; }
+    TReportOrganize* RepSchedules() const { return m_RepSchedules; }
+    TReportOrganize* RepFreeWorkers() const { return m_RepFreeWorkers; }
+    TReportOrganize* RepFreePosts() const { return m_RepFreePosts; }
+    TReportCounter* RepWeekCounters() const { return m_RepWeekCounters; }
+    TReportCounter* RepMonthCounters() const { return m_RepMonthCounters; }
+    // The report pages, in the order of the report table.
+    std::array<QWidget*, 5> ReportSites() const;
 
 protected:
     void DestroyForm() override;
@@ -92,6 +126,13 @@ protected:
     void vRefreshTree() override;
     void vRefreshProperties() override;
     void vApplyStates() override;
+    void vReleaseViews(bool workers) override;
+    void vRebuildGanttPage() override;
+    void vDelGanttResource(int64_t id) override;
+    TGanttMgr* vGanttWorkersMgr() override;
+    void vRedrawGanttWorkers() override;
+    void vStop(const std::string& text) override;
+    TBasicPoint* vSelectTask(const std::string& title, const std::vector<TBasicPoint*>& candidates) override;
 
 private:
     TAction* iAction(const char* name, const char* caption, const char* hint, std::function<void()> run,
@@ -102,10 +143,36 @@ private:
     // The class and id of the tree's selected object; false for a node or none.
     bool iSelectedObject(TBasicClass& cls, int32_t& id) const;
     void iFormClose(TCloseAction& action);
+    // The Gantt windows, made on first use and rebuilt when pending.
+    void iRefreshGanttEmp();
+    void iRefreshGanttAct();
+    TGanttViewer* iMakeGantt(QWidget* page, const char* section, TPopupMenu* popup);
+    // The report of the page (index in the report table): made on its first showing, later
+    // rebuilt only when pending.
+    void iShowReport(size_t index);
+    std::array<TPointsReport*, 5> iReports() const;
+    // Every report takes an empty map and waits for its page.
+    void iReleaseReports();
+    bool iGanttPageShown() const;
+    // The employee row selected in the employee Gantt (0: none).
+    int32_t iSelectedWorker() const;
+    // The commands of the pages.
+    void iAnalisisAct();
+    void iAnalisisEmp();
+    void iShowTasks();
+    void iAddRetraso();
+    // Items show their actions' captions, marks and states.
+    static void iSyncItems(TMenuItem* parent);
+    TMenuItem* iItem(TMenuItem* parent, const char* name, TAction* action);
 
     std::vector<TAction*> m_Actions;
     std::vector<std::pair<QToolButton*, TAction*>> m_Buttons;
     std::unique_ptr<TClasifyTreeAdapter> m_Tree;
     std::function<void(QObject*)> m_OnClose;
     bool m_Updating = false;
+    QPointer<TGanttViewer> m_GanttWorkers;
+    QPointer<TGanttViewer> m_GanttActivities;
+    TGanttMgr* m_GanttWorkersMgr = nullptr;
+    QPointer<TReportOrganize> m_RepSchedules, m_RepFreeWorkers, m_RepFreePosts;
+    QPointer<TReportCounter> m_RepWeekCounters, m_RepMonthCounters;
 };

@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "../gantt/Fakeganttgrid.h"
+#include "../planning/test_plannsupport.h"
 #include "Clientstartupsupport.h"
+#include "Ganttmgr.h"
+#include "Itemactivity.h"
+#include "Itemplann.h"
 #include "Paramsalgorithm.h"
+#include "Planifiedobject.h"
 #include "Planifyrest.h"
 #include "Planneditcore.h"
 #include "Plann.h"
@@ -41,12 +47,28 @@ protected:
 // The editor with its window's hooks recorded.
 class TRecordingEditor : public TPlannEditorCore {
 public:
+    TRecordingEditor() : Gantt(&Grid) {}
     bool Answer = false;
     std::vector<std::string> Questions;
     std::vector<std::string> Logs;
     int Trees = 0;
     int Rebuilds = 0;
+    int Redraws = 0;
+    // Each time the views let go: whether the employee Gantt did, and the copy as it was then.
+    struct TRelease {
+        bool Workers;
+        const TPlann* Copy;
+        TFecha CopyStart;
+    };
+    std::vector<TRelease> Releases;
     std::vector<int64_t> DroppedRows;
+    std::vector<std::string> Stops;
+    // The picker's titles and candidates; it answers with the candidate of Pick (none below 0).
+    std::vector<std::string> PickTitles;
+    std::vector<TBasicPoint*> Candidates;
+    int Pick = -1;
+    TFakeGanttGrid Grid;
+    TGanttMgr Gantt;
 
 protected:
     bool vConfirm(const std::string& text) override {
@@ -56,7 +78,22 @@ protected:
     void vShowLog(const std::string& text) override { Logs.push_back(text); }
     void vRefreshTree() override { ++Trees; }
     void vRebuildGanttPage() override { ++Rebuilds; }
-    void vDelGanttResource(int64_t id) override { DroppedRows.push_back(id); }
+    void vReleaseViews(bool workers) override {
+        Releases.push_back({workers, WorkPlann(), WorkPlann() ? WorkPlann()->GetStart() : TFecha()});
+        if (workers) Gantt.ClearList();
+    }
+    void vDelGanttResource(int64_t id) override {
+        DroppedRows.push_back(id);
+        Gantt.DelResource(static_cast<int32_t>(id));
+    }
+    TGanttMgr* vGanttWorkersMgr() override { return &Gantt; }
+    void vRedrawGanttWorkers() override { ++Redraws; }
+    void vStop(const std::string& text) override { Stops.push_back(text); }
+    TBasicPoint* vSelectTask(const std::string& title, const std::vector<TBasicPoint*>& candidates) override {
+        PickTitles.push_back(title);
+        Candidates = candidates;
+        return Pick >= 0 && Pick < int(candidates.size()) ? candidates[size_t(Pick)] : nullptr;
+    }
 };
 
 class PlannEditorCoreTest : public ClientStartUpTest {
@@ -286,14 +323,26 @@ TEST_F(PlannEditorCoreTest, PropertiesAndStoredMarks) {
     EXPECT_EQ(editor->Params()->GetFromDate(), Day(2024, 3, 1));
     EXPECT_EQ(editor->Params()->GetToDate(), Day(2025, 1, 1));
 
-    // Binding the same plan again replaces the copy and empties the pending pages.
+    // Binding the same plan again replaces the copy: the tree stays, but every view read the copy
+    // that went, so both Gantt pages are pending and the page on screen is rebuilt.
     const int trees = editor->Trees;
+    editor->Cancel(); // unchanged: empties the pending pages
+    const int rebuilds = editor->Rebuilds;
     editor->SetParams(Real);
-    EXPECT_TRUE(editor->PendingGantt().empty());
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+    EXPECT_EQ(editor->Rebuilds, rebuilds + 1);
     EXPECT_EQ(editor->Trees, trees);
-    // A new classification filter rebuilds the tree and both Gantt pages.
-    editor->RefreshFilter();
+    // Bound to no plan, the views let go of the copy as well.
+    editor->Cancel();
+    editor->SetParams(nullptr);
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+    EXPECT_EQ(editor->Rebuilds, rebuilds + 2);
+    editor->SetParams(Real);
     EXPECT_EQ(editor->Trees, trees + 1);
+    // A new classification filter rebuilds the tree and both Gantt pages.
+    editor->Cancel();
+    editor->RefreshFilter();
+    EXPECT_EQ(editor->Trees, trees + 2);
     EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
 
     struct TMark {
@@ -304,6 +353,178 @@ TEST_F(PlannEditorCoreTest, PropertiesAndStoredMarks) {
                            TMark{"2", true}, TMark{"0x", true}})
         EXPECT_EQ(TPlannEditorCore::ReadMark(m.Text), m.Mark) << m.Text;
     EXPECT_EQ(TPlannEditorCore::WriteMark(false), "0");
+}
+
+// The commands of the Gantt pages over an employee planned in the working copy.
+class PlannEditorViewsTest : public PlannEditorCoreTest {
+protected:
+    void SetUp() override {
+        PlannEditorCoreTest::SetUp();
+        Emp = NamedWorker("E1", "Ruiz Gil, Ana")->GetRef();
+        Post = NewPost("P1")->GetRef();
+        // Loading a plan fetches its posts into their client manager.
+        ASSERT_NE(ActivityC->GetObjectA(Post, true), nullptr);
+        editor = Editor();
+        TPlann* copy = editor->WorkPlann();
+        copy->AddObjectClass(bcEmpleado, Emp);
+        copy->AddWorker(Emp);
+        Planned = plantest::Item(At(2, 8), 3600, tpTarea, Post);
+        Planned->SetWorker(Emp);
+        copy->AddItemWorker(Emp, Planned);
+        copy->AddObjectClass(bcPlaza, Post);
+        copy->AddFreeTask(Post, plantest::Task(Post, At(3, 9), 3600));
+        copy->AddFreeTask(Post, plantest::Task(Post, At(3, 15), 1800));
+        editor->Gantt.AddResource(copy->GetWorker(Emp));
+        MessagesMgr->PopMessages();
+    }
+    void TearDown() override {
+        editor.reset();
+        PlannEditorCoreTest::TearDown();
+    }
+    static int64_t At(int day, int hour) { return workertest::At(2006, 3, day, hour).Value(); }
+
+    std::unique_ptr<TRecordingEditor> editor;
+    int32_t Emp = 0;
+    int32_t Post = 0;
+    TItemPlann* Planned = nullptr;
+};
+
+TEST_F(PlannEditorViewsTest, AddingATaskOffersTheDaysFreeTasksOfTheProfessions) {
+    editor->AddTask(Emp, TFecha(At(3, 0)));
+    EXPECT_TRUE(editor->PickTitles.empty()) << "consulting mode";
+    editor->Edit();
+
+    // A day without free tasks: the stop box, nothing sent.
+    editor->AddTask(Emp, TFecha(At(4, 0)));
+    EXPECT_EQ(editor->Stops, std::vector<std::string>{"No hay tareas libres el día 04/03/2006 00:00"});
+    EXPECT_TRUE(editor->PickTitles.empty());
+    // A row without a planned object or an employee that does not load: nothing.
+    editor->AddTask(NewWorker("E2")->GetRef(), TFecha(At(3, 0)));
+    editor->AddTask(987654, TFecha(At(3, 0)));
+    EXPECT_EQ(editor->Stops.size(), 1u);
+    EXPECT_TRUE(editor->PickTitles.empty());
+
+    // The day's two tasks offered; none picked: nothing sent.
+    editor->AddTask(Emp, TFecha(At(3, 0)));
+    EXPECT_EQ(editor->PickTitles, std::vector<std::string>{"Seleccionar tarea"});
+    ASSERT_EQ(editor->Candidates.size(), 2u);
+    EXPECT_EQ(editor->Candidates[0]->StartValue(), At(3, 9));
+    EXPECT_TRUE(PlannC->Services.empty());
+
+    // Picked: the assignment goes out and the views follow.
+    PlannC->ServiceAnswer = true;
+    editor->Pick = 1;
+    const int rebuilds = editor->Rebuilds;
+    editor->AddTask(Emp, TFecha(At(3, 0)));
+    EXPECT_EQ(PlannC->Services, std::vector<TPlannMgrC::TService>{TPlannMgrC::svAssignTask});
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(editor->PendingGantt().count(TPlannEditorCore::GanttActivities));
+    EXPECT_EQ(editor->Rebuilds, rebuilds + 1);
+    EXPECT_GT(editor->Redraws, 0);
+}
+
+TEST_F(PlannEditorViewsTest, BoxCommandsActOnlyWhereTheyShould) {
+    PlannC->ServiceAnswer = true;
+    // Consulting: fixing, presence and moving do nothing; deleting sends planned items only.
+    editor->FixTasks(Emp);
+    editor->SetPresence(Planned);
+    TMoveBoxes move;
+    move.SourceBox = Planned;
+    move.SourceResource = editor->WorkPlann()->GetWorker(Emp);
+    editor->MoveBoxes(move);
+    EXPECT_FALSE(Planned->GetDone());
+    EXPECT_FALSE(Planned->GetFixed());
+    TBasicBox plain;
+    plain.SetType(tpTarea);
+    editor->DelBox(&plain);
+    editor->DelBox(nullptr);
+    EXPECT_TRUE(PlannC->Services.empty());
+    editor->DelBox(Planned);
+    EXPECT_EQ(PlannC->Services, std::vector<TPlannMgrC::TService>{TPlannMgrC::svDelBoxPlann});
+    EXPECT_FALSE(editor->IsModified()) << "consulting mode never marks the copy";
+
+    editor->Edit();
+    PlannC->Services.clear();
+    editor->FixTasks(987654); // no such row: nothing
+    EXPECT_FALSE(editor->IsModified());
+    editor->FixTasks(Emp);
+    EXPECT_TRUE(Planned->GetFixed());
+    EXPECT_TRUE(editor->IsModified());
+    // Presence only for a planned work item.
+    TItemPlann incidence;
+    incidence.SetState(tpIncidencia);
+    editor->SetPresence(&incidence);
+    EXPECT_FALSE(incidence.GetDone());
+    editor->SetPresence(Planned);
+    EXPECT_TRUE(Planned->GetDone());
+    editor->MoveBoxes(move);
+    EXPECT_EQ(PlannC->Services, std::vector<TPlannMgrC::TService>{TPlannMgrC::svMoveItems});
+
+    // Before each edit goes out, the post Gantt and the reports let go of the copy; the employee
+    // rows stay, to be refreshed from the reply.
+    EXPECT_EQ(editor->Releases.size(), 2u);
+    for (const auto& release : editor->Releases)
+        EXPECT_FALSE(release.Workers);
+    EXPECT_EQ(editor->Gantt.GetResourcesID(), std::vector<int32_t>{Emp});
+    // A refused edit: its error text reaches the log.
+    PlannC->ServiceAnswer = false;
+    MessagesMgr->PushMessage("ERR - sin cambios");
+    editor->MoveBoxes(move);
+    ASSERT_EQ(editor->Logs.size(), 1u);
+    EXPECT_NE(editor->Logs[0].find("sin cambios"), std::string::npos);
+}
+
+TEST_F(PlannEditorViewsTest, AnalysesAndTheSchedulesTitleTakeTheCopysObjects) {
+    std::vector<TGanttAnalysis> shown;
+    WindowServices.OnShowGanttAnalysis = [&](const TGanttAnalysis& analysis) { shown.push_back(analysis); };
+    editor->CoverageAnalysis(Post, true, false);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Caption, "Análisis de cobertura");
+    // A post the copy does not plan, from the tree: nothing.
+    editor->CoverageAnalysis(NewPost("P2")->GetRef(), true, false);
+    editor->OccupationAnalysis(987654, false);
+    EXPECT_EQ(shown.size(), 1u);
+    editor->OccupationAnalysis(Emp, true);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].Caption, "Ocupación de Ruiz Gil, Ana");
+
+    EXPECT_EQ(editor->TasksTitle(Emp), "E1 - Ruiz Gil, Ana");
+    EXPECT_EQ(editor->TasksTitle(NewWorker("E3")->GetRef()), "");
+    EXPECT_EQ(editor->TasksTitle(987654), "");
+}
+
+TEST_F(PlannEditorViewsTest, TheViewsLetGoOfTheCopyBeforeItChanges) {
+    TPlann* first = editor->WorkPlann();
+    const TFecha start = first->GetStart();
+    // Bound again: the views let go while the old copy still stands.
+    editor->SetParams(Real);
+    ASSERT_EQ(editor->Releases.size(), 1u);
+    EXPECT_TRUE(editor->Releases[0].Workers);
+    EXPECT_EQ(editor->Releases[0].Copy, first);
+
+    // The cached plan announced: the views let go before the copy takes it over.
+    editor->Edit();
+    editor->SetValidity(Day(2005, 6, 1), Real->GetEnd(), true);
+    CallBacksMgr->Call(Real, TCallbackType(2), bcPlan, Real->GetRef());
+    ASSERT_EQ(editor->Releases.size(), 2u);
+    EXPECT_EQ(editor->Releases[1].CopyStart, Day(2005, 6, 1));
+    EXPECT_EQ(editor->WorkPlann()->GetStart(), start);
+
+    // A planning run, a reference update, replanning, including: the same, each one.
+    PlannC->ServiceAnswer = false;
+    editor->Planify(true);
+    editor->ReplanifyObject(bcEmpleado, Emp);
+    editor->ToggleObject(bcEmpleado, Emp, TPlannEditorCore::IconExcluded);
+    EXPECT_EQ(editor->Releases.size(), 5u);
+    EXPECT_TRUE(editor->IsModified());
+    editor->Cancel();
+    EXPECT_EQ(editor->Releases.size(), 6u);
+    EXPECT_FALSE(editor->IsEditing());
+    editor->RefreshData();
+    EXPECT_EQ(editor->Releases.size(), 7u);
+    for (const auto& release : editor->Releases)
+        EXPECT_TRUE(release.Workers);
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
 }
 
 } // namespace

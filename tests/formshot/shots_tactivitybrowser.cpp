@@ -11,30 +11,13 @@
 #include "Formshots.h"
 #include "Menus.h"
 #include "Shotconnection.h"
+#include "Shotsamples.h"
 #include "Simpleobject.h"
 #include "Simpleobjectsmgrc.h"
 #include "Tactivitybrowser.h"
 #include "Tsimpleobjectsbrowser.h"
 
 namespace {
-
-int32_t FirstProfession() {
-    TBasicObjectList entries;
-    SimpleObjectsMgrC->GetObjectList(entries, bsProfesiones, 0, false);
-    return entries.empty() ? 0 : entries.front()->GetRef();
-}
-
-void AddPosts() {
-    const char* posts[][2] = {{"URG_M", "Urgencias mañana"}, {"URG_T", "Urgencias tarde"}, {"UCI_N", "UCI noche"}};
-    for (const auto& [code, name] : posts) {
-        auto* post = static_cast<TActivity*>(ActivityMgrC->GetNewObject(bsGenerico, true));
-        post->SetCode(code);
-        post->SetExtName(name);
-        post->SetProfessions(TSmartRef(FirstProfession()));
-        ActivityMgrC->SaveObject(post);
-        delete post;
-    }
-}
 
 void AddProfessions() {
     for (const char* code : {"MEDICO", "ENFERMERO", "CELADOR"}) {
@@ -86,7 +69,7 @@ TFormShotRegistrar shotPosts("tactivitybrowser", [] {
     return Shot(
         "tactivitybrowser",
         [] {
-            AddPosts();
+            AddSamplePosts();
             return TForm::Create<TActivityBrowser>(nullptr, bcPlaza);
         },
         true);

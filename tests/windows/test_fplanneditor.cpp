@@ -1,26 +1,38 @@
 // The plan editor and the plan browser as their user drives them, over the whole model start-up:
 // the pages and the merged menu, the states after taking the lock, the properties page and its
 // pickers, the movement links opening their dialogs, closing with changes, and the browser's
-// "Planificar" opening, rebinding and reopening its one editor.
+// "Planificar" opening, rebinding and reopening its one editor; the Gantt pages with their pop-ups
+// and commands, the analyses and the report pages, built when shown and let go of a replaced copy.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include "../client/Clientstartupsupport.h"
+#include "../planning/test_plannsupport.h"
+#include "Clasifiedobject.h"
+#include "Clasifymgrc.h"
+#include "Comctrls.h"
 #include "Fplannbrowser.h"
 #include "Fplanneditor.h"
 #include "Gridtable.h"
 #include "Guitest.h"
 #include "Maincommands.h"
+#include "Itemplann.h"
 #include "Paramsalgorithm.h"
+#include "Planifiedobject.h"
 #include "Plann.h"
 #include "Plannmgrc.h"
 #include "Plannwindows.h"
+#include "Frmselectpoint.h"
 #include "Windowservices.h"
 
+using workertest::At;
 using workertest::Day;
 
 namespace {
@@ -55,10 +67,60 @@ protected:
         editor->SetParams(PlannC->LoadPlannReal());
         return editor;
     }
+    // An employee of the real plan with a task on Monday 4 March 2024 and an incidence the next
+    // day, a post of the plan with a free task that Monday; then the editor, shown.
+    TPlannEditor* OpenPlanned() {
+        Emp = NamedWorker("E1", "Ruiz Gil, Ana")->GetRef();
+        Post = NewPost("P1")->GetRef();
+        Real->AddObjectClass(bcEmpleado, Emp);
+        Real->AddWorker(Emp);
+        for (TItemPlann* item : {plantest::Item(At(2024, 3, 4, 8).Value(), 4 * 3600, tpTarea, Post),
+                                 plantest::Item(At(2024, 3, 5, 8).Value(), 4 * 3600, tpIncidencia)}) {
+            item->SetWorker(Emp);
+            Real->AddItemWorker(Emp, item);
+        }
+        Real->AddObjectClass(bcPlaza, Post);
+        Real->AddFreeTask(Post, plantest::Task(Post, At(2024, 3, 4, 15).Value(), 3600));
+        Real->ZipFreeTasks();
+        TPlannEditor* editor = Open();
+        editor->resize(1000, 600);
+        editor->Show();
+        QApplication::processEvents();
+        return editor;
+    }
+    // The Gantt's box of the working copy's planned item that starts then, selected by a right
+    // press on it.
+    TBasicBox* PressBox(TPlannEditor* editor, TFecha start) {
+        TGanttViewer* gantt = editor->WorkersGantt();
+        gantt->Grid->viewport()->grab();
+        for (TBasicPoint* point : editor->WorkPlann()->GetWorker(Emp)->GetPoints()) {
+            auto* box = dynamic_cast<TBasicBox*>(point);
+            if (!box || point->GetInicio() != start) continue;
+            const TRect r = box->GetFocusRect();
+            gantt->GridMouseDown(gantt->Grid, mbRight, {}, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            return gantt->GetSelectedBox();
+        }
+        return nullptr;
+    }
+    // The captions the pop-up shows as it opens.
+    static std::vector<std::string> Shown(TPopupMenu* popup) {
+        popup->Popup(0, 0);
+        std::vector<std::string> texts;
+        for (QAction* action : popup->Shown()->actions())
+            texts.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isEnabled() ? "" : " (x)"));
+        popup->Shown()->close();
+        return texts;
+    }
+    void ShowPage(TPlannEditor* editor, QWidget* page) {
+        editor->PageControl->setCurrentWidget(page);
+        QApplication::processEvents();
+    }
 
     TScriptedRunner& runner = Runner();
     std::unique_ptr<TPlannMgrC> PlannC;
     TPlann* Real = nullptr;
+    int32_t Emp = 0;
+    int32_t Post = 0;
     std::vector<QPointer<TForm>> forms;
 };
 
@@ -70,7 +132,10 @@ TEST_F(PlannEditorTest, OpensConsultingAndTheLockDecidesWhatIsEnabled) {
     EXPECT_EQ(plan->GroupIndex, 8);
     EXPECT_EQ(editor->Act_Reorganize->Caption, "Act_Reorganize");
     EXPECT_FALSE(editor->Act_Properties->Visible);
-    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+    // The employee Gantt on screen is built at once; the post Gantt waits for its page.
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{1}));
+    ASSERT_NE(editor->WorkersGantt(), nullptr);
+    EXPECT_EQ(editor->ActivitiesGantt(), nullptr);
 
     struct TState {
         const char* Name;
@@ -244,14 +309,301 @@ TEST_F(PlannEditorTest, TheProgramsEntriesMakeTheBrowserAndTheEditor) {
     EXPECT_FALSE(editor->HasPlan());
     MainCommands.SetPlannEditorPlan(editor, PlannC->LoadPlannReal());
     EXPECT_EQ(editor->OrigPlann(), Real);
-    MainCommands.SetPlannEditorPlan(editor, Real); // the same plan: nothing pending
-    EXPECT_TRUE(editor->PendingGantt().empty());
+    // The same plan: a new copy, so the Gantt on screen is rebuilt from it and the other waits.
+    QPointer<TGanttViewer> gantt = editor->WorkersGantt();
+    MainCommands.SetPlannEditorPlan(editor, Real);
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{1}));
+    EXPECT_EQ(editor->WorkersGantt(), gantt.data());
     MainCommands.RefreshPlannEditorFilter(editor);
-    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{0, 1}));
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{1}));
     editor->Close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(closed, 1);
     MainCommands.Clear();
+}
+
+TEST_F(PlannEditorTest, GanttPagesAreBuiltWhenShownAndRebuiltOnlyWhenPending) {
+    TPlannEditor* editor = OpenPlanned();
+    TGanttViewer* workers = editor->WorkersGantt();
+    ASSERT_NE(workers, nullptr);
+    EXPECT_EQ(workers->parentWidget(), editor->tsGanttWorkers);
+    EXPECT_TRUE(workers->isVisible());
+    EXPECT_EQ(workers->GetGanttMgr()->GetSection(), "GanttPlanifiedEmployee");
+    EXPECT_EQ(workers->Caption(), "Gantt de planificación");
+    EXPECT_TRUE(workers->ToolBarGantt2->isHidden());
+    EXPECT_EQ(workers->Grid->PopupMenu, editor->GanttPopup);
+    EXPECT_TRUE(workers->Act_OrderGroup2->Visible);
+    EXPECT_FALSE(workers->GetGanttMgr()->IsReadOnly());
+    EXPECT_EQ(editor->GanttWorkersMgr(), workers->GetGanttMgr());
+    EXPECT_EQ(workers->GetGanttMgr()->GetResourcesID(), std::vector<int32_t>{Emp});
+    EXPECT_EQ(workers->GetGanttMgr()->GetResource(Emp), editor->WorkPlann()->GetWorker(Emp));
+    // The editor's menu stays merged: the Gantt keeps its own.
+    EXPECT_EQ(workers->Menu(), nullptr);
+    EXPECT_FALSE(editor->Act_AnalisisAct->Visible);
+    EXPECT_TRUE(editor->Act_AnalisisEmp->Visible);
+
+    ShowPage(editor, editor->tsGanttNeeds);
+    TGanttViewer* posts = editor->ActivitiesGantt();
+    ASSERT_NE(posts, nullptr);
+    EXPECT_EQ(posts->parentWidget(), editor->tsGanttNeeds);
+    EXPECT_EQ(posts->GetGanttMgr()->GetSection(), "GanttPlanifiedActivity");
+    EXPECT_EQ(posts->Grid->PopupMenu, editor->tvPopup);
+    EXPECT_TRUE(posts->GetGanttMgr()->IsReadOnly());
+    EXPECT_EQ(posts->GetGanttMgr()->GetResourcesID(), std::vector<int32_t>{Post});
+    EXPECT_TRUE(editor->PendingGantt().empty());
+    EXPECT_TRUE(editor->Act_AnalisisAct->Visible);
+    EXPECT_FALSE(editor->Act_AnalisisEmp->Visible);
+
+    // Shown again without a change: the same rows. When the copy takes over the cached plan
+    // again the page on screen is rebuilt at once and the other one emptied until it shows.
+    TBasicPointMgr* row = posts->GetGanttMgr()->GetResource(Post);
+    ShowPage(editor, editor->tsGanttWorkers);
+    ShowPage(editor, editor->tsGanttNeeds);
+    EXPECT_EQ(posts->GetGanttMgr()->GetResource(Post), row);
+    ShowPage(editor, editor->tsGanttWorkers);
+    CallBacksMgr->Call(Real, TCallbackType(2), bcPlan, Real->GetRef());
+    EXPECT_EQ(editor->PendingGantt(), (std::set<int>{1}));
+    EXPECT_EQ(posts->GetGanttMgr()->Count(), 0u);
+    EXPECT_EQ(workers->GetGanttMgr()->GetResourcesID(), std::vector<int32_t>{Emp});
+    ShowPage(editor, editor->tsGanttNeeds);
+    EXPECT_EQ(posts->GetGanttMgr()->GetResourcesID(), std::vector<int32_t>{Post});
+    EXPECT_TRUE(editor->PendingGantt().empty());
+}
+
+TEST_F(PlannEditorTest, GanttPopupsListTheirCommandsAndFollowTheModeTheBoxAndTheCell) {
+    TPlannEditor* editor = OpenPlanned();
+    // The tree's pop-up, also the post Gantt's.
+    std::vector<std::string> tree;
+    for (int i = 0; i < editor->tvPopup->Items()->Count(); ++i)
+        tree.push_back(editor->tvPopup->Items()->Items(i)->Caption);
+    EXPECT_EQ(tree, (std::vector<std::string>{"Editar", "Cancelar", "-", "Mostrar horarios", "Análisis de cobertura",
+                                              "Análisis de ocupación", "Replanificar empleado", "-",
+                                              "Control de retrasos", "Añadir retraso"}));
+    EXPECT_TRUE(editor->tvPopup->Items()->Items(0)->Default);
+
+    // Consulting, a task selected: delete names its type; the day commands work; the editing
+    // ones are greyed; "Fijar tareas" never shows.
+    ASSERT_NE(PressBox(editor, At(2024, 3, 4, 8)), nullptr);
+    EXPECT_EQ(Shown(editor->GanttPopup),
+              (std::vector<std::string>{"Editar", "Cancelar (x)", "-", "Mostrar perfil de actividad", "Mostrar horarios",
+                                        "Análisis de ocupación", "-", "Añadir ausencia", "Añadir incidencia 'tipo'",
+                                        "-", "Eliminar Tarea", "Añadir tarea (x)", "Confirmar presencia (x)"}));
+    EXPECT_EQ(editor->Act_DelBox->Tag, tpTarea);
+    EXPECT_TRUE(editor->GanttPopup->Items()->Items(0)->Default);
+    // The incidence: its own name. A schedule box would hide the command.
+    ASSERT_NE(PressBox(editor, At(2024, 3, 5, 8)), nullptr);
+    Shown(editor->GanttPopup);
+    EXPECT_EQ(editor->Act_DelBox->Caption, "Eliminar Incidencia");
+    EXPECT_TRUE(editor->Act_DelBox->Visible);
+
+    // Editing: the consulting commands are greyed, delete hides, adding a task and confirming the
+    // presence of the work box take their place.
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    ASSERT_NE(PressBox(editor, At(2024, 3, 4, 8)), nullptr);
+    EXPECT_EQ(Shown(editor->GanttPopup),
+              (std::vector<std::string>{"Editar (x)", "Cancelar", "-", "Mostrar perfil de actividad",
+                                        "Mostrar horarios", "Análisis de ocupación", "-", "Añadir ausencia (x)",
+                                        "Añadir incidencia 'tipo' (x)", "-", "Añadir tarea", "Confirmar presencia"}));
+}
+
+TEST_F(PlannEditorTest, GanttCommandsReachThePlanTheirWindowsAndTheEditor) {
+    std::vector<TGanttAnalysis> analyses;
+    WindowServices.OnShowGanttAnalysis = [&](const TGanttAnalysis& analysis) { analyses.push_back(analysis); };
+    std::vector<std::pair<int32_t, short>> edited;
+    WindowServices.OnMakeEditor = [](const TEditorRequest& request) -> TWindowRef { return request.Object; };
+    WindowServices.OnRunEditor = [&](TWindowRef editor, short mode) {
+        edited.emplace_back(static_cast<TBasicObject*>(editor)->GetRef(), mode);
+    };
+    TPlannEditor* editor = OpenPlanned();
+    TGanttViewer* gantt = editor->WorkersGantt();
+
+    // A click on the row's name: the employee's editor, mode 0.
+    gantt->Grid->viewport()->grab();
+    const TRect name = gantt->GetGanttMgr()->GetResource(Emp)->m_Rect;
+    const QPoint at((name.Left + name.Right) / 2, (name.Top + name.Bottom) / 2);
+    QTest::mouseClick(gantt->Grid->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(edited, (std::vector<std::pair<int32_t, short>>{{Emp, 0}}));
+
+    // The occupation analysis of the selected row, with the activity profile as marked.
+    PressBox(editor, At(2024, 3, 4, 8));
+    editor->Act_ViewActivity->Execute();
+    EXPECT_FALSE(editor->Act_ViewActivity->Checked);
+    editor->Act_AnalisisEmp->Execute();
+    ASSERT_EQ(analyses.size(), 1u);
+    EXPECT_EQ(analyses[0].Caption, "Ocupación de Ruiz Gil, Ana");
+    // The coverage analysis of the post Gantt's selected row.
+    ShowPage(editor, editor->tsGanttNeeds);
+    TGanttViewer* posts = editor->ActivitiesGantt();
+    posts->Grid->viewport()->grab();
+    posts->GridMouseDown(posts->Grid, mbRight, {}, 5, posts->Grid->CellRect(0, 1).Top + 3);
+    editor->Act_AnalisisAct->Execute();
+    ASSERT_EQ(analyses.size(), 2u);
+    EXPECT_EQ(analyses[1].Caption, "Análisis de cobertura");
+
+    // Editing, a day without free tasks: the message, nothing sent; a day with one: the picker.
+    ShowPage(editor, editor->tsGanttWorkers);
+    editor->Act_Editar->Execute();
+    PressBox(editor, At(2024, 3, 5, 8));
+    editor->GanttPopup->Popup(0, 0);
+    runner.Box(IDOK);
+    editor->Act_AddTask->Execute();
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "No hay tareas libres el día 05/03/2024 00:00");
+    EXPECT_FALSE(editor->IsModified());
+    PressBox(editor, At(2024, 3, 4, 8));
+    editor->GanttPopup->Popup(0, 0);
+    std::string title;
+    runner.Form([&](TForm& form) {
+        title = static_cast<TSelectPoint&>(form).lbTitle->text().toStdString();
+        form.SetModalResult(mrCancel);
+    });
+    editor->Act_AddTask->Execute();
+    EXPECT_EQ(runner.Forms().back(), "TSelectPoint");
+    EXPECT_EQ(title, "Seleccionar tarea");
+    EXPECT_FALSE(editor->IsModified());
+
+    // Presence on the selected task; fixing the row's tasks.
+    TBasicBox* task = PressBox(editor, At(2024, 3, 4, 8));
+    editor->GanttPopup->Popup(0, 0);
+    editor->Act_SetPresence->Execute();
+    ASSERT_NE(dynamic_cast<TItemPlann*>(task), nullptr);
+    EXPECT_TRUE(dynamic_cast<TItemPlann*>(task)->GetDone());
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_FALSE(editor->Act_FixTasks->Visible);
+    editor->Act_FixTasks->Execute();
+    EXPECT_TRUE(dynamic_cast<TItemPlann*>(task)->GetFixed());
+    editor->GanttPopup->Shown()->close();
+}
+
+TEST_F(PlannEditorTest, ReportPagesAreMadeOnFirstShowingAndLetGoOfAReplacedCopy) {
+    TPlannEditor* editor = OpenPlanned();
+    for (TPointsReport* report : {static_cast<TPointsReport*>(editor->RepSchedules()),
+                                  static_cast<TPointsReport*>(editor->RepWeekCounters())})
+        EXPECT_EQ(report, nullptr);
+
+    ShowPage(editor, editor->tsShedulesEmployees);
+    TReportOrganize* schedules = editor->RepSchedules();
+    ASSERT_NE(schedules, nullptr);
+    EXPECT_EQ(schedules->Caption(), "Horarios planificados");
+    EXPECT_EQ(schedules->parentWidget(), editor->tsShedulesEmployees);
+    EXPECT_EQ(schedules->Type(), tpTarea);
+    EXPECT_FALSE(schedules->IsPendingRefresh());
+    EXPECT_FALSE(editor->WorkersGantt()->isVisible());
+    schedules->ShowList(Day(2024, 3, 4));
+    ASSERT_GT(schedules->Grid->RowCount(), 1);
+    EXPECT_EQ(schedules->Grid->Objects(0, 1), reinterpret_cast<intptr_t>(editor->WorkPlann()->GetWorker(Emp)));
+
+    ShowPage(editor, editor->tsReportFreeWorkers);
+    ASSERT_NE(editor->RepFreeWorkers(), nullptr);
+    EXPECT_EQ(editor->RepFreeWorkers()->Caption(), "Empleados sin horario");
+    EXPECT_EQ(editor->RepFreeWorkers()->Type(), tpLibre);
+    EXPECT_TRUE(editor->RepFreeWorkers()->miShowActivity->Visible);
+    ShowPage(editor, editor->tsFreePosts);
+    ASSERT_NE(editor->RepFreePosts(), nullptr);
+    EXPECT_EQ(editor->RepFreePosts()->Caption(), "Plazas no cubiertas");
+    EXPECT_FALSE(editor->RepFreePosts()->miShowActivity->Visible);
+    ShowPage(editor, editor->tsWeekCounters);
+    ASSERT_NE(editor->RepWeekCounters(), nullptr);
+    EXPECT_EQ(editor->RepWeekCounters()->Caption(), "Contadores semanales");
+    EXPECT_EQ(editor->RepWeekCounters()->Group(), tgSemanal);
+    ShowPage(editor, editor->tsMonthCounters);
+    ASSERT_NE(editor->RepMonthCounters(), nullptr);
+    EXPECT_EQ(editor->RepMonthCounters()->Caption(), "Contadores mensuales");
+    EXPECT_EQ(editor->RepMonthCounters()->Group(), tgMensual);
+
+    // Marked for refresh by the next change, rebuilt only when shown.
+    editor->Act_Editar->Execute();
+    EXPECT_TRUE(schedules->IsPendingRefresh());
+    ShowPage(editor, editor->tsShedulesEmployees);
+    EXPECT_EQ(editor->RepSchedules(), schedules);
+    EXPECT_FALSE(schedules->IsPendingRefresh());
+    EXPECT_TRUE(editor->RepMonthCounters()->IsPendingRefresh());
+
+    // Cancelling a change replaces the copy: every report lets go of the old one, the one shown
+    // is rebuilt from the new copy and paints it, the others wait for their page.
+    editor->cbPlanifyRuntime->click();
+    ASSERT_TRUE(editor->IsModified());
+    editor->Act_Cancel->Execute();
+    EXPECT_FALSE(schedules->IsPendingRefresh());
+    ASSERT_GT(schedules->Grid->RowCount(), 1);
+    EXPECT_EQ(schedules->Grid->Objects(0, 1), reinterpret_cast<intptr_t>(editor->WorkPlann()->GetWorker(Emp)));
+    schedules->Grid->grab();
+    for (TPointsReport* report : {static_cast<TPointsReport*>(editor->RepFreeWorkers()),
+                                  static_cast<TPointsReport*>(editor->RepFreePosts()),
+                                  static_cast<TPointsReport*>(editor->RepWeekCounters()),
+                                  static_cast<TPointsReport*>(editor->RepMonthCounters())}) {
+        EXPECT_TRUE(report->IsPendingRefresh());
+        for (int row = 1; row < report->Grid->RowCount(); ++row)
+            EXPECT_EQ(report->Grid->Objects(0, row), 0) << report->Caption();
+        report->Grid->grab();
+    }
+    // Bound to no plan at all, nothing is left to paint.
+    editor->SetParams(nullptr);
+    schedules->Grid->grab();
+    EXPECT_TRUE(schedules->IsPendingRefresh());
+}
+
+TEST_F(PlannEditorTest, TheMergedMenuFollowsTheCommandsStates) {
+    TMainMenu main;
+    QMenuBar bar;
+    main.SetMenuBar(&bar);
+    QPointer<TMainMenu> previous = TDockable::m_MainMenu;
+    TDockable::m_MainMenu = &main;
+    auto* editor = TForm::Create<TPlannEditor>(nullptr, nullptr);
+    forms.emplace_back(editor);
+    main.Merge(editor->MainMenu);
+    const auto enabled = [&](const char* caption) {
+        for (QAction* top : bar.actions())
+            if (top->menu())
+                for (QAction* action : top->menu()->actions())
+                    if (action->text().toStdString() == caption) return action->isEnabled();
+        ADD_FAILURE() << caption;
+        return false;
+    };
+    EXPECT_FALSE(enabled("Editar")) << "no plan yet";
+    editor->SetParams(PlannC->LoadPlannReal());
+    EXPECT_TRUE(enabled("Editar"));
+    EXPECT_FALSE(enabled("Cancelar"));
+    editor->Act_Editar->Execute();
+    EXPECT_FALSE(enabled("Editar"));
+    EXPECT_TRUE(enabled("Cancelar"));
+    main.Unmerge(editor->MainMenu);
+    TDockable::m_MainMenu = previous;
+}
+
+TEST_F(PlannEditorTest, TheTreesSelectionOffersTheAnalysesAndTheDelayCommands) {
+    TWorker* worker = NamedWorker("E1", "Ruiz Gil, Ana");
+    TActivity* post = NewPost("P1");
+    ClasifyMgrC->ClasifyObject(bcEmpleado, worker);
+    ClasifyMgrC->ClasifyObject(bcPlaza, post);
+    TPlannEditor* editor = Open();
+    ShowPage(editor, editor->tsProperties);
+    const auto select = [&](TBasicClass cls, int32_t id) {
+        for (TTreeView::TTreeNode* node : editor->TreeView->Items())
+            if (auto* member = static_cast<TClasifiedObject*>(TTreeView::Data(node));
+                member && member->GetClass() == cls && member->GetRef() == id) {
+                editor->TreeView->setCurrentItem(node);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(select(bcPlaza, post->GetRef()));
+    EXPECT_TRUE(editor->Act_AnalisisAct->Visible);
+    EXPECT_FALSE(editor->Act_AnalisisEmp->Visible);
+    EXPECT_FALSE(editor->Act_Retrasos->Enabled);
+    EXPECT_FALSE(editor->Act_AddRetraso->Enabled);
+
+    ASSERT_TRUE(select(bcEmpleado, worker->GetRef()));
+    EXPECT_FALSE(editor->Act_AnalisisAct->Visible);
+    EXPECT_TRUE(editor->Act_AnalisisEmp->Visible);
+    // A delay for the selected employee, through the employees browser's dialog; the delay list.
+    runner.Form([](TForm& form) { form.SetModalResult(mrCancel); });
+    editor->Act_AddRetraso->Execute();
+    runner.Form([](TForm& form) { form.SetModalResult(mrCancel); });
+    editor->Act_Retrasos->Execute();
+    EXPECT_EQ(runner.Forms(), (std::vector<std::string>{"TAddRetraso", "TBrowserPropaux"}));
+    MessagesMgr->PopMessages();
 }
 
 } // namespace
