@@ -135,8 +135,15 @@ bool TMemoryTable::iIndiceColOk(int col) const { return col >= 0 && col < static
 // ---------------------------------------------------------------------------------------------
 // Rows and cells
 
+TFila* TMemoryTable::iNuevaFila() {
+    // Small tables (most of them) keep their rows on the heap; a large one lays the rest of its
+    // rows in the store's blocks, where walking them costs fewer page look-ups.
+    constexpr size_t FilasEnHeap = 8192;
+    return TFila::Crear(m_Columnas, m_Filas.size() >= FilasEnHeap ? &m_Almacen : nullptr);
+}
+
 unsigned TMemoryTable::AddFila() {
-    m_Filas.push_back(TFila::Crear(m_Columnas));
+    m_Filas.push_back(iNuevaFila());
     if (m_FiltroActual < 0) m_NumFilasVisibles = GetNumFilas();
     return GetNumFilas() - 1;
 }
@@ -144,7 +151,7 @@ unsigned TMemoryTable::AddFila() {
 unsigned TMemoryTable::AddFilaVisible() {
     if (m_FiltroActual < 0) return AddFila();
     const unsigned pos = std::min(m_NumFilasVisibles, GetNumFilas());
-    m_Filas.insert(m_Filas.begin() + pos, TFila::Crear(m_Columnas));
+    m_Filas.insert(m_Filas.begin() + pos, iNuevaFila());
     m_NumFilasVisibles = pos + 1;
     return pos;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -154,6 +155,85 @@ void Ordenar(TFila** filas, size_t n, const std::vector<int>& claves, const std:
     for (size_t i = 0; i < n; ++i) filas[i] = entradas[i].Fila;
 }
 
+// Keys of integer types sort by counting (a stable radix sort), which gives the merge sort's
+// result without comparing rows. Each key becomes one unsigned number in the order of TCelda's
+// comparison: a 16- or 32-bit key holds "has a value" above the value and a cell without one
+// ranks by its tag, below every value; a 64-bit key is used only when every cell has a value.
+template <size_t K> struct TEntradaNumerica {
+    uint64_t Claves[K];
+    TFila* Fila;
+};
+
+bool CuentaPosible(TComparador como) {
+    return como == TComparador::Corto || como == TComparador::Entero || como == TComparador::Largo;
+}
+
+// The key of one cell; false when the cell is not like the first row's (another type, a total,
+// or a 64-bit key without a value), which the general sort handles.
+inline bool ClaveNumerica(const TValorCelda& v, TEnumUserTypes tipo, TComparador como, uint64_t& clave) {
+    if (v.Tipo != tipo || (v.Flags & TValorCelda::FlagTotal)) return false;
+    const bool valor = v.Tag > TCelda::TagNulo;
+    constexpr uint32_t Signo32 = 0x80000000u;
+    switch (como) {
+    case TComparador::Corto:
+    case TComparador::Entero: {
+        const int32_t x = valor ? (como == TComparador::Corto ? int32_t(v.s) : v.i) : v.Tag;
+        clave = (uint64_t(valor) << 32) | (uint32_t(x) ^ Signo32);
+        return true;
+    }
+    case TComparador::Largo:
+        if (!valor) return false;
+        clave = uint64_t(v.l) ^ (uint64_t(1) << 63);
+        return true;
+    default: return false;
+    }
+}
+
+template <size_t K>
+bool OrdenarPorCuenta(TFila** filas, size_t n, const std::vector<int>& claves, const std::vector<TComparador>& como) {
+    TEnumUserTypes tipos[K];
+    for (size_t k = 0; k < K; ++k) tipos[k] = filas[0]->GetCelda(unsigned(claves[k]))->GetTipo();
+    RutinasTable::TBloque<TEntradaNumerica<K>> a(n);
+    uint64_t minimo[K], maximo[K];
+    std::fill_n(minimo, K, ~uint64_t(0));
+    std::fill_n(maximo, K, uint64_t(0));
+    const RutinasTable::TAnticipo anticipo(filas, n, claves);
+    for (size_t i = 0; i < n; ++i) {
+        anticipo(i);
+        TEntradaNumerica<K>& e = a[i];
+        e.Fila = filas[i];
+        for (size_t k = 0; k < K; ++k) {
+            if (!ClaveNumerica(filas[i]->GetCelda(unsigned(claves[k]))->Raw(), tipos[k], como[k], e.Claves[k]))
+                return false;
+            minimo[k] = std::min(minimo[k], e.Claves[k]);
+            maximo[k] = std::max(maximo[k], e.Claves[k]);
+        }
+    }
+    // Least significant key first, each in digits of 11 bits from its lowest; a digit that is
+    // the same in every row takes no pass.
+    constexpr unsigned Bits = 11;
+    constexpr size_t Cubos = size_t(1) << Bits;
+    RutinasTable::TBloque<TEntradaNumerica<K>> b(n);
+    TEntradaNumerica<K>* src = a.get();
+    TEntradaNumerica<K>* dst = b.get();
+    std::vector<size_t> cuenta(Cubos);
+    for (size_t k = K; k-- > 0;) {
+        const uint64_t rango = maximo[k] - minimo[k];
+        for (unsigned desde = 0; desde < 64 && (rango >> desde) != 0; desde += Bits) {
+            std::fill(cuenta.begin(), cuenta.end(), 0);
+            const uint64_t base = minimo[k];
+            auto digito = [&](const TEntradaNumerica<K>& e) { return size_t(((e.Claves[k] - base) >> desde) & (Cubos - 1)); };
+            for (size_t i = 0; i < n; ++i) ++cuenta[digito(src[i])];
+            size_t suma = 0;
+            for (size_t& c : cuenta) suma += std::exchange(c, suma);
+            for (size_t i = 0; i < n; ++i) dst[cuenta[digito(src[i])]++] = src[i];
+            std::swap(src, dst);
+        }
+    }
+    for (size_t i = 0; i < n; ++i) filas[i] = src[i].Fila;
+    return true;
+}
+
 } // namespace
 
 void SetBusyCursorHook(TBusyCursorHook hook) {
@@ -204,10 +284,18 @@ void OrdenarFilas(TFila** filas, size_t n, const std::vector<int>& claves, bool 
     // The comparison of each key, from the type of the first row's cell.
     std::vector<TComparador> como;
     for (int c : claves) como.push_back(ComparadorDe(filas[0]->GetCelda(unsigned(c))->GetTipo()));
-    switch (claves.size()) {
-    case 1: Ordenar<1>(filas, n, claves, como); break;
-    case 2: Ordenar<2>(filas, n, claves, como); break;
-    default: Ordenar<3>(filas, n, claves, como); break;
+    // Counting pays off past a few hundred rows.
+    constexpr size_t MinimoCuenta = 256;
+    bool ordenadas = false;
+    if (n >= MinimoCuenta && claves.size() <= 2 && std::all_of(como.begin(), como.end(), CuentaPosible))
+        ordenadas = claves.size() == 1 ? OrdenarPorCuenta<1>(filas, n, claves, como)
+                                       : OrdenarPorCuenta<2>(filas, n, claves, como);
+    if (!ordenadas) {
+        switch (claves.size()) {
+        case 1: Ordenar<1>(filas, n, claves, como); break;
+        case 2: Ordenar<2>(filas, n, claves, como); break;
+        default: Ordenar<3>(filas, n, claves, como); break;
+        }
     }
     if (descendente) std::reverse(filas, filas + n);
 }
