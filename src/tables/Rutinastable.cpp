@@ -8,6 +8,10 @@
 
 #include <sys/mman.h>
 
+using RutinasTable::Comparar;
+using RutinasTable::ComparadorDe;
+using RutinasTable::TComparador;
+
 namespace {
 
 std::atomic<TBusyCursorHook> BusyHook{nullptr};
@@ -19,66 +23,6 @@ template <size_t K> struct TEntrada {
     TFila* Fila;
     TValorCelda Claves[K];
 };
-
-// How a key column compares, chosen once per sort from the column's type; every data row's cell
-// in a column has the column's type. Anything unusual goes to the general comparison.
-enum class TComparador : uint8_t { General, Texto, Corto, Entero, Largo, Dia, Doble };
-
-TComparador ComparadorDe(TEnumUserTypes tipo) {
-    switch (tipo) {
-    case utString: return TComparador::Texto;
-    case utShort: return TComparador::Corto;
-    case utInteger:
-    case utLong:
-    case utColor: return TComparador::Entero;
-    case utDuracion:
-    case utReferencia:
-    case utReferenciaMultiple:
-    case utNodoClasificacion:
-    case utTFecha: return TComparador::Largo;
-    case utFechaHora:
-    case utFecha:
-    case utHora: return TComparador::Dia;
-    case utDouble:
-    case utMoneda: return TComparador::Doble;
-    default: return TComparador::General;
-    }
-}
-
-template <class T> inline TComparacion Orden3(T x, T y) {
-    return x < y ? cMenor : (y < x ? cMayor : cIgual);
-}
-
-inline uint64_t BigEndian(const char* c) {
-    uint64_t v;
-    std::memcpy(&v, c, sizeof v);
-    return __builtin_bswap64(v);
-}
-
-// TCelda's comparison, with the common cases inline.
-inline TComparacion Comparar(TComparador como, const TValorCelda& a, const TValorCelda& b) {
-    if (a.Tag <= TCelda::TagNulo || b.Tag <= TCelda::TagNulo) return Orden3(a.Tag, b.Tag);
-    if (a.Tipo != b.Tipo || ((a.Flags | b.Flags) & TValorCelda::FlagTotal)) return CompararValores(a, b);
-    switch (como) {
-    case TComparador::Texto:
-        if (a.Flags & b.Flags & TValorCelda::FlagCorto) {
-            // Both held in the cell, zero-padded: the 8 bytes decide, then the length.
-            const TComparacion r = Orden3(BigEndian(a.c), BigEndian(b.c));
-            return r != cIgual ? r : Orden3(a.Flags >> 4, b.Flags >> 4);
-        }
-        return CompararValores(a, b);
-    case TComparador::Corto: return Orden3(a.s, b.s);
-    case TComparador::Entero: return Orden3(a.i, b.i);
-    case TComparador::Largo: return Orden3(a.l, b.l);
-    case TComparador::Dia:
-        if (a.d < b.d) return cMenor;
-        if (b.d < a.d) return cMayor;
-        return a.d == b.d ? cIgual : cNinguna;
-    case TComparador::Doble:
-    case TComparador::General: break;
-    }
-    return CompararValores(a, b);
-}
 
 template <size_t K> class TMenor {
 public:
@@ -276,6 +220,27 @@ void LiberarBloque(void* datos, size_t bytes, bool mapeado) {
         ::operator delete(datos);
 }
 
+TComparador ComparadorDe(TEnumUserTypes tipo) {
+    switch (tipo) {
+    case utString: return TComparador::Texto;
+    case utShort: return TComparador::Corto;
+    case utInteger:
+    case utLong:
+    case utColor: return TComparador::Entero;
+    case utDuracion:
+    case utReferencia:
+    case utReferenciaMultiple:
+    case utNodoClasificacion:
+    case utTFecha: return TComparador::Largo;
+    case utFechaHora:
+    case utFecha:
+    case utHora: return TComparador::Dia;
+    case utDouble:
+    case utMoneda: return TComparador::Doble;
+    default: return TComparador::General;
+    }
+}
+
 void OrdenarFilas(TFila** filas, size_t n, const std::vector<int>& claves, bool descendente) {
     if (n < 2 || claves.empty()) {
         if (descendente) std::reverse(filas, filas + n);
@@ -298,23 +263,6 @@ void OrdenarFilas(TFila** filas, size_t n, const std::vector<int>& claves, bool 
         }
     }
     if (descendente) std::reverse(filas, filas + n);
-}
-
-size_t ParticionEstable(TFila** filas, size_t n, const std::vector<int>& columnas,
-                        const std::function<bool(const TFila&)>& pasa) {
-    TBloque<TFila*> fallan(n);
-    const TAnticipo anticipo(filas, n, columnas);
-    size_t pasan = 0, nf = 0;
-    for (size_t r = 0; r < n; ++r) {
-        anticipo(r);
-        TFila* fila = filas[r];
-        if (pasa(*fila))
-            filas[pasan++] = fila;
-        else
-            fallan[nf++] = fila;
-    }
-    std::copy(fallan.get(), fallan.get() + nf, filas + pasan);
-    return pasan;
 }
 
 std::vector<std::string> TextosClave(const TFila& fila, const std::vector<int>& claves) {
