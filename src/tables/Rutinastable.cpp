@@ -154,27 +154,39 @@ bool OrdenarPorCuenta(TFila** filas, size_t n, const std::vector<int>& claves, c
         }
     }
     // Least significant key first, each in digits of 11 bits from its lowest; a digit that is
-    // the same in every row takes no pass.
+    // the same in every row takes no pass. The last pass lays the rows out in place.
     constexpr unsigned Bits = 11;
     constexpr size_t Cubos = size_t(1) << Bits;
-    RutinasTable::TBloque<TEntradaNumerica<K>> b(n);
+    struct TPasada {
+        size_t Clave;
+        unsigned Desde;
+    };
+    std::vector<TPasada> pasadas;
+    for (size_t k = K; k-- > 0;)
+        for (unsigned desde = 0; desde < 64 && ((maximo[k] - minimo[k]) >> desde) != 0; desde += Bits)
+            pasadas.push_back({k, desde});
+    if (pasadas.empty()) return true; // every key the same: the order stays
+    std::unique_ptr<RutinasTable::TBloque<TEntradaNumerica<K>>> b;
+    if (pasadas.size() > 1) b = std::make_unique<RutinasTable::TBloque<TEntradaNumerica<K>>>(n);
     TEntradaNumerica<K>* src = a.get();
-    TEntradaNumerica<K>* dst = b.get();
+    TEntradaNumerica<K>* dst = b ? b->get() : nullptr;
     std::vector<size_t> cuenta(Cubos);
-    for (size_t k = K; k-- > 0;) {
-        const uint64_t rango = maximo[k] - minimo[k];
-        for (unsigned desde = 0; desde < 64 && (rango >> desde) != 0; desde += Bits) {
-            std::fill(cuenta.begin(), cuenta.end(), 0);
-            const uint64_t base = minimo[k];
-            auto digito = [&](const TEntradaNumerica<K>& e) { return size_t(((e.Claves[k] - base) >> desde) & (Cubos - 1)); };
-            for (size_t i = 0; i < n; ++i) ++cuenta[digito(src[i])];
-            size_t suma = 0;
-            for (size_t& c : cuenta) suma += std::exchange(c, suma);
+    for (size_t p = 0; p < pasadas.size(); ++p) {
+        const size_t k = pasadas[p].Clave;
+        const unsigned desde = pasadas[p].Desde;
+        const uint64_t base = minimo[k];
+        auto digito = [&](const TEntradaNumerica<K>& e) { return size_t(((e.Claves[k] - base) >> desde) & (Cubos - 1)); };
+        std::fill(cuenta.begin(), cuenta.end(), 0);
+        for (size_t i = 0; i < n; ++i) ++cuenta[digito(src[i])];
+        size_t suma = 0;
+        for (size_t& c : cuenta) suma += std::exchange(c, suma);
+        if (p + 1 == pasadas.size()) {
+            for (size_t i = 0; i < n; ++i) filas[cuenta[digito(src[i])]++] = src[i].Fila;
+        } else {
             for (size_t i = 0; i < n; ++i) dst[cuenta[digito(src[i])]++] = src[i];
             std::swap(src, dst);
         }
     }
-    for (size_t i = 0; i < n; ++i) filas[i] = src[i].Fila;
     return true;
 }
 

@@ -241,6 +241,7 @@ TEST(MemoryTableOrden, LargeIntegerSortsMatchTheCellComparison) {
     t.AddColumna("S", utShort);
     t.AddColumna("R", utReferencia);
     t.AddColumna("N", utReferencia);
+    t.AddColumna("C", utInteger);   // one value in every row
     uint32_t s = 12345;
     auto next = [&s] { return s = s * 1103515245u + 12345u, (s >> 8); };
     constexpr unsigned Filas = 3000;
@@ -253,10 +254,11 @@ TEST(MemoryTableOrden, LargeIntegerSortsMatchTheCellComparison) {
         if (next() % 25) t.GetCelda(r, 2)->Set(int(next() % 7) - 3);
         t.GetCelda(r, 3)->Set(int64_t(next() % 1000) * (int64_t(1) << 40) - (int64_t(1) << 49));
         if (next() % 50) t.GetCelda(r, 4)->Set(int64_t(next() % 9));   // a 64-bit key with nulls
+        t.GetCelda(r, 5)->Set(7);
     }
     const TFilaDatos inicial = t.m_Filas;
     for (const std::vector<std::string>& claves :
-         {std::vector<std::string>{"K"}, {"S"}, {"K", "S"}, {"S", "K"}, {"R"}, {"N"}, {"R", "N"}}) {
+         {std::vector<std::string>{"K"}, {"S"}, {"K", "S"}, {"S", "K"}, {"R"}, {"N"}, {"R", "N"}, {"C"}, {"C", "S"}}) {
         std::vector<int> indices;
         for (const std::string& c : claves) indices.push_back(t.GetIndiceCol(c));
         TFilaDatos esperado = inicial;
