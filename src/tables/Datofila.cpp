@@ -7,6 +7,16 @@
 
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// Under AddressSanitizer a freed row's room is marked unreadable, as the heap's would be.
+#define VARDEX_MARCAR_LIBRE(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VARDEX_MARCAR_USADA(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define VARDEX_MARCAR_LIBRE(p, n) ((void)(p), (void)(n))
+#define VARDEX_MARCAR_USADA(p, n) ((void)(p), (void)(n))
+#endif
+
 #include "Memorytable.h"
 
 namespace {
@@ -46,7 +56,10 @@ TBloqueFilas* NuevoBloque() {
 }
 
 void SoltarBloque(TBloqueFilas* bloque) {
-    if (--bloque->Vivas == 0) munmap(bloque, TamBloque);
+    if (--bloque->Vivas == 0) {
+        VARDEX_MARCAR_USADA(bloque, TamBloque);
+        munmap(bloque, TamBloque);
+    }
 }
 
 } // namespace
@@ -75,7 +88,8 @@ void* TAlmacenFilas::Reservar(size_t bytes) {
     return p;
 }
 
-void TAlmacenFilas::Liberar(void* p) {
+void TAlmacenFilas::Liberar(void* p, size_t bytes) {
+    VARDEX_MARCAR_LIBRE(p, bytes);
     SoltarBloque(reinterpret_cast<TBloqueFilas*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t(TamBloque) - 1)));
 }
 
@@ -83,7 +97,7 @@ void TAlmacenFilas::Liberar(void* p) {
 // TFila
 
 TFila::TFila(uint32_t capacidad, bool enAlmacen)
-    : m_EnAlmacen(enAlmacen), m_Capacidad(capacidad), m_Celdas(Propias()) {}
+    : m_EnAlmacen(enAlmacen), m_Capacidad(capacidad), m_Propias(capacidad), m_Celdas(Propias()) {}
 
 TFila* TFila::Reservar(uint32_t capacidad, TAlmacenFilas* almacen) {
     const size_t bytes = sizeof(TFila) + capacidad * sizeof(TCelda);
@@ -94,9 +108,10 @@ TFila* TFila::Reservar(uint32_t capacidad, TAlmacenFilas* almacen) {
 
 void TFila::operator delete(TFila* p, std::destroying_delete_t) {
     const bool enAlmacen = p->m_EnAlmacen;
+    const size_t bytes = sizeof(TFila) + p->m_Propias * sizeof(TCelda);
     p->~TFila();
     if (enAlmacen)
-        TAlmacenFilas::Liberar(p);
+        TAlmacenFilas::Liberar(p, bytes);
     else
         std::free(p);
 }

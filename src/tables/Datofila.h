@@ -28,8 +28,8 @@ public:
     // Room for a row of the given size, or null when it does not fit in a block or no block
     // can be had.
     void* Reservar(size_t bytes);
-    // Gives back the room of a row that Reservar handed out.
-    static void Liberar(void* p);
+    // Gives back the room of a row that Reservar handed out for the given size.
+    static void Liberar(void* p, size_t bytes);
 
 private:
     void iSoltarBloque();
@@ -86,6 +86,7 @@ private:
     bool m_EnAlmacen;   // the row lies in a TAlmacenFilas block
     uint32_t m_Num = 0;
     uint32_t m_Capacidad;
+    uint32_t m_Propias;  // the cells the row's own block holds
     TCelda* m_Celdas;   // the cells after the row, or a block of their own once they outgrew them
 };
 

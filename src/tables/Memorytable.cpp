@@ -531,7 +531,7 @@ bool Evaluar(const TRelacionLista& r, const TCelda& celda, bool& hay) {
 
 // A cell passes a column's relations when one of them holds and every "diferente" holds; a
 // column without relations passes every cell.
-bool Cumple(const std::vector<TRelacionLista>& relaciones, const TCelda& celda) {
+[[gnu::always_inline]] inline bool Cumple(const std::vector<TRelacionLista>& relaciones, const TCelda& celda) {
     bool alguna = relaciones.empty(), diferentes = true;
     for (const TRelacionLista& r : relaciones) {
         bool hay = true;
