@@ -1,5 +1,6 @@
 // Routines shared by the table engine: the busy cursor, working memory, the stable sort and the
-// stable partition of rows, and the key texts of rows.
+// stable partition of rows, the inline comparison of cells of one column, and the key texts of
+// rows.
 //
 // Nothing here keeps state between calls except the busy-cursor hook: every routine works on
 // what its caller hands it.
