@@ -27,7 +27,7 @@ void* Memoria(size_t bytes) {
     return p;
 }
 
-constexpr size_t TamBloque = size_t(2) << 20;   // one huge page; blocks are aligned to it
+constexpr size_t TamBloque = size_t(2) << 20;   // blocks are aligned to their size
 
 } // namespace
 
@@ -50,9 +50,7 @@ TBloqueFilas* NuevoBloque() {
     if (alineado > inicio) munmap(p, alineado - inicio);
     if (const uintptr_t fin = inicio + 2 * TamBloque, usado = alineado + TamBloque; fin > usado)
         munmap(reinterpret_cast<void*>(usado), fin - usado);
-    void* bloque = reinterpret_cast<void*>(alineado);
-    madvise(bloque, TamBloque, MADV_HUGEPAGE);
-    return new (bloque) TBloqueFilas{1};
+    return new (reinterpret_cast<void*>(alineado)) TBloqueFilas{1};
 }
 
 void SoltarBloque(TBloqueFilas* bloque) {

@@ -14,10 +14,13 @@
 #include "Datocelda.h"
 #include "Tablestypes.h"
 
-// Memory for the rows of a large table: rows are laid one after another in blocks of 2 MB,
-// backed by huge pages where the system allows, so that walking the rows touches few pages. A
-// block is given back when its last row is freed and the store has moved on to another block;
-// the room of a freed row is not reused before that. Rows may outlive their store.
+// Memory for the rows of a large table: rows are laid one after another in blocks of 2 MB, with
+// no bookkeeping of their own, so that a table fills faster and its rows lie together. A block is
+// given back when its last row is freed and the store has moved on to another block; the room of
+// a freed row is not reused before that. Rows may outlive their store.
+//
+// The blocks are left on ordinary pages: huge pages made walking the rows faster, but filling
+// them much slower where fresh memory is costly to fault in (virtual machines).
 class TAlmacenFilas {
 public:
     TAlmacenFilas() = default;

@@ -137,7 +137,7 @@ bool TMemoryTable::iIndiceColOk(int col) const { return col >= 0 && col < static
 
 TFila* TMemoryTable::iNuevaFila() {
     // Small tables (most of them) keep their rows on the heap; a large one lays the rest of its
-    // rows in the store's blocks, where walking them costs fewer page look-ups.
+    // rows in the store's blocks, one after another.
     constexpr size_t FilasEnHeap = 8192;
     return TFila::Crear(m_Columnas, m_Filas.size() >= FilasEnHeap ? &m_Almacen : nullptr);
 }
