@@ -1,33 +1,51 @@
-// The in-memory table beside SQLite ":memory:" doing the same work on the same 1,000,000 rows
-// of 10 columns (a reference, three integers, two doubles, two short texts, a date and a
-// currency), in the same run:
+// The in-memory table beside SQLite ":memory:" doing the same work on the same rows of 10
+// columns (a reference, three integers, two doubles, two short texts, a date and a currency), in
+// the same run:
 //   - filling the rows (typed sets beside prepared INSERTs in one transaction),
 //   - sorting by two keys (a text and an integer) beside ORDER BY, every result row stepped,
-//   - a filter of two relations on two columns beside WHERE,
+//   - a filter of two relations on two columns beside WHERE, at 100,000, 1,000,000 and 4,000,000
+//     rows,
 //   - subtotals over a key of 1,000 groups with five more numeric columns (sort and subtotals)
-//     beside GROUP BY with SUM.
-// Each benchmark reports the table's time; the counters give SQLite's time of the same work
-// (sqlite_ms) and the ratio table / SQLite (below 1: the table is faster).
+//     beside GROUP BY with SUM, at the same three sizes.
+// Times are the thread's CPU time. Filter and subtotals run five times per size and report the
+// median of each side and the speed-up SQLite / table (above 1: the table is faster).
+//
+// SQLite is given its best for the same work: statements prepared before the clock starts and
+// reused, no index (the table has none), the default page cache and temporary store (a sorter
+// kept in memory, or a larger cache, made GROUP BY 2-2.5 times slower here), and the result
+// materialised as the table's is: the filter collects the ids of the passing rows in order, the
+// subtotals collect each group's sums.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Memorytable.h"
 
 namespace {
 
-constexpr unsigned Filas = 1000000;
-using TClock = std::chrono::steady_clock;
+constexpr unsigned FilasBase = 1000000;
+constexpr int Repeticiones = 5;
 
-double Seconds(TClock::time_point from) {
-    return std::chrono::duration<double>(TClock::now() - from).count();
+// The CPU time of the calling thread, in seconds.
+double CpuHilo() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
 // One row of the data, the same for both sides.
@@ -39,8 +57,9 @@ struct TDatos {
     double Importe; // currency
 };
 
-std::vector<TDatos> Generar() {
-    std::vector<TDatos> datos(Filas);
+// The first n rows of one fixed sequence: every size starts with the same rows.
+std::vector<TDatos> Generar(unsigned n) {
+    std::vector<TDatos> datos(n);
     uint64_t s = 88172645463325252ull;
     auto next = [&s] {
         s ^= s << 13;
@@ -48,7 +67,7 @@ std::vector<TDatos> Generar() {
         s ^= s << 17;
         return s;
     };
-    for (unsigned i = 0; i < Filas; ++i) {
+    for (unsigned i = 0; i < n; ++i) {
         TDatos& d = datos[i];
         d.Id = int32_t(i);
         d.Grupo = int32_t(next() % 1000);
@@ -64,12 +83,7 @@ std::vector<TDatos> Generar() {
     return datos;
 }
 
-const std::vector<TDatos>& Datos() {
-    static const std::vector<TDatos> datos = Generar();
-    return datos;
-}
-
-// The table with access to its row vector, so each run sorts the same unsorted rows.
+// The table with access to its row vector, so each run works on the same unsorted rows.
 class TTablaBench : public TMemoryTable {
 public:
     TFilaDatos& Filas() { return m_Filas; }
@@ -88,8 +102,8 @@ void Columnas(TMemoryTable& t) {
     t.AddColumna("Importe", utMoneda);
 }
 
-void Llenar(TMemoryTable& t) {
-    for (const TDatos& d : Datos()) {
+void Llenar(TMemoryTable& t, const std::vector<TDatos>& datos) {
+    for (const TDatos& d : datos) {
         const unsigned r = t.AddFila();
         TFila* f = t.GetFila(r);
         f->GetCelda(0)->Set(d.Id);
@@ -121,11 +135,11 @@ sqlite3* AbrirSQLite() {
     return db;
 }
 
-void LlenarSQLite(sqlite3* db) {
+void LlenarSQLite(sqlite3* db, const std::vector<TDatos>& datos) {
     Exec(db, "BEGIN");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
-    for (const TDatos& d : Datos()) {
+    for (const TDatos& d : datos) {
         sqlite3_bind_int(st, 1, d.Id);
         sqlite3_bind_int(st, 2, d.Grupo);
         sqlite3_bind_int(st, 3, d.A);
@@ -143,26 +157,44 @@ void LlenarSQLite(sqlite3* db) {
     Exec(db, "COMMIT");
 }
 
-// Runs a query and steps through every result row; returns the number of rows.
-size_t Consulta(sqlite3* db, const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+// A statement prepared once and finalised at the end.
+class TSentencia {
+public:
+    TSentencia(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_St, nullptr); }
+    ~TSentencia() { sqlite3_finalize(m_St); }
+    TSentencia(const TSentencia&) = delete;
+    TSentencia& operator=(const TSentencia&) = delete;
+    sqlite3_stmt* get() const { return m_St; }
+
+private:
+    sqlite3_stmt* m_St = nullptr;
+};
+
+// Steps a query through every result row, handing each to `leer`; returns the number of rows.
+template <class F> size_t Consulta(sqlite3_stmt* st, F leer) {
     size_t n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+        leer(st);
         ++n;
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
     return n;
 }
 
-// Shared by the benchmarks that work on filled data: built once.
+size_t Consulta(sqlite3* db, const char* sql) {
+    TSentencia st(db, sql);
+    return Consulta(st.get(), [](sqlite3_stmt* s) { benchmark::DoNotOptimize(sqlite3_column_int(s, 0)); });
+}
+
+// The table and the SQLite database of one size, built when first asked for; one size at a time
+// is kept, so that the largest ones are not in memory together.
 struct TFixture {
-    TFixture() : db(AbrirSQLite()) {
+    explicit TFixture(unsigned n) : filas(n), db(AbrirSQLite()) {
+        const std::vector<TDatos> datos = Generar(n);
         Columnas(tabla);
-        Llenar(tabla);
+        Llenar(tabla, datos);
         original = tabla.Filas();
-        LlenarSQLite(db);
+        LlenarSQLite(db, datos);
     }
     ~TFixture() { sqlite3_close(db); }
     void Restaurar() {
@@ -170,24 +202,33 @@ struct TFixture {
         tabla.EliminarFiltros();
         tabla.EliminarOrdenes();
         tabla.Filas() = original;
-        tabla.AutoControlLinesCount(Filas);
+        tabla.AutoControlLinesCount(filas);
     }
+    unsigned filas;
     TTablaBench tabla;
     TFilaDatos original;
     sqlite3* db;
 };
 
-TFixture& Fixture() {
-    static TFixture f;
-    return f;
+TFixture& Fixture(unsigned n) {
+    static std::unique_ptr<TFixture> f;
+    if (!f || f->filas != n) {
+        f.reset();
+        f = std::make_unique<TFixture>(n);
+    }
+    return *f;
 }
 
-void Report(benchmark::State& state, const char* nombre, double tablaSeconds, double sqliteSeconds) {
-    const double n = static_cast<double>(state.iterations());
-    state.counters["sqlite_ms"] = benchmark::Counter(sqliteSeconds * 1000.0 / n);
-    state.counters["ratio"] = benchmark::Counter(sqliteSeconds > 0 ? tablaSeconds / sqliteSeconds : 0.0);
-    std::printf("%s: table %.1f ms, SQLite %.1f ms, SQLite / table = %.2f\n", nombre,
-                tablaSeconds * 1000.0 / n, sqliteSeconds * 1000.0 / n, tablaSeconds > 0 ? sqliteSeconds / tablaSeconds : 0.0);
+// Medians of the two sides, printed with the speed-up and given as counters.
+void Report(benchmark::State& state, const char* nombre, unsigned filas, const std::vector<double>& tabla,
+            const std::vector<double>& sqlite) {
+    const double t = Mediana(tabla), s = Mediana(sqlite);
+    state.counters["table_ms"] = benchmark::Counter(t * 1000.0);
+    state.counters["sqlite_ms"] = benchmark::Counter(s * 1000.0);
+    state.counters["speedup"] = benchmark::Counter(t > 0 ? s / t : 0.0);
+    std::printf("%s %u rows: table %.1f ms, SQLite %.1f ms (thread CPU, median of %zu), SQLite / table = %.2f\n",
+                nombre, filas, t * 1000.0, s * 1000.0, tabla.size(), t > 0 ? s / t : 0.0);
+    std::fflush(stdout);
 }
 
 long ResidentKB() {
@@ -200,102 +241,130 @@ long ResidentKB() {
 }
 
 void BM_Llenar(benchmark::State& state) {
-    Datos();
-    double tablaTime = 0, sqliteTime = 0;
+    const std::vector<TDatos> datos = Generar(FilasBase);
+    std::vector<double> tablaTimes, sqliteTimes;
     long memoria = 0;
     for (auto _ : state) {
         const long antes = ResidentKB();
-        auto inicio = TClock::now();
+        double inicio = CpuHilo();
         auto t = std::make_unique<TMemoryTable>();
         Columnas(*t);
-        Llenar(*t);
-        const double tt = Seconds(inicio);
+        Llenar(*t, datos);
+        const double tt = CpuHilo() - inicio;
         memoria = std::max(memoria, ResidentKB() - antes);
         t.reset();
-        tablaTime += tt;
+        tablaTimes.push_back(tt);
         state.SetIterationTime(tt);
 
-        inicio = TClock::now();
+        inicio = CpuHilo();
         sqlite3* db = AbrirSQLite();
-        LlenarSQLite(db);
-        sqliteTime += Seconds(inicio);
+        LlenarSQLite(db, datos);
+        sqliteTimes.push_back(CpuHilo() - inicio);
         sqlite3_close(db);
     }
-    Report(state, __func__, tablaTime, sqliteTime);
+    Report(state, "Llenar", FilasBase, tablaTimes, sqliteTimes);
     state.counters["table_MB"] = benchmark::Counter(double(memoria) / 1024.0);
 }
 BENCHMARK(BM_Llenar)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OrdenarDosClaves(benchmark::State& state) {
-    TFixture& f = Fixture();
-    double tablaTime = 0, sqliteTime = 0;
+    TFixture& f = Fixture(FilasBase);
+    std::vector<double> tablaTimes, sqliteTimes;
     for (auto _ : state) {
         f.Restaurar();
-        auto inicio = TClock::now();
+        double inicio = CpuHilo();
         f.tabla.AddOrden({"G", "A"});
         f.tabla.SetDescendente(false);
         f.tabla.iAplicarOrden();
-        const double tt = Seconds(inicio);
-        tablaTime += tt;
+        const double tt = CpuHilo() - inicio;
+        tablaTimes.push_back(tt);
         state.SetIterationTime(tt);
         f.tabla.EliminarOrdenes();
 
-        inicio = TClock::now();
+        inicio = CpuHilo();
         const size_t n = Consulta(f.db, "SELECT * FROM t ORDER BY G, A");
-        sqliteTime += Seconds(inicio);
-        if (n != Filas) state.SkipWithError("SQLite no devolvió todas las filas");
+        sqliteTimes.push_back(CpuHilo() - inicio);
+        if (n != f.filas) state.SkipWithError("SQLite no devolvió todas las filas");
     }
-    Report(state, __func__, tablaTime, sqliteTime);
+    Report(state, "OrdenarDosClaves", f.filas, tablaTimes, sqliteTimes);
 }
 BENCHMARK(BM_OrdenarDosClaves)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FiltroDosRelaciones(benchmark::State& state) {
-    TFixture& f = Fixture();
-    double tablaTime = 0, sqliteTime = 0;
+    TFixture& f = Fixture(unsigned(state.range(0)));
+    TSentencia st(f.db, "SELECT rowid FROM t WHERE A < 50000 AND B >= 0");
+    std::vector<double> tablaTimes, sqliteTimes;
     for (auto _ : state) {
         f.Restaurar();
         f.tabla.AddToFiltro("A", "50000", rMenor, true);
         f.tabla.AddToFiltro("B", "0", rMayorIgual, false);
-        auto inicio = TClock::now();
+        double inicio = CpuHilo();
         f.tabla.iAplicarFiltro();
-        const double tt = Seconds(inicio);
-        tablaTime += tt;
+        const double tt = CpuHilo() - inicio;
+        tablaTimes.push_back(tt);
         state.SetIterationTime(tt);
 
-        inicio = TClock::now();
-        const size_t n = Consulta(f.db, "SELECT * FROM t WHERE A < 50000 AND B >= 0");
-        sqliteTime += Seconds(inicio);
-        if (n != f.tabla.GetNumFilasVisibles()) state.SkipWithError("el filtro y SQLite no dan las mismas filas");
+        // The passing rows' ids in row order, as the table's visible rows are.
+        std::vector<int64_t> ids;
+        inicio = CpuHilo();
+        ids.reserve(f.filas);
+        Consulta(st.get(), [&](sqlite3_stmt* s) { ids.push_back(sqlite3_column_int64(s, 0)); });
+        sqliteTimes.push_back(CpuHilo() - inicio);
+        bool mismas = ids.size() == f.tabla.GetNumFilasVisibles();
+        for (size_t r = 0; mismas && r < ids.size(); ++r)
+            mismas = f.tabla.GetCelda(unsigned(r), 0)->Raw().l + 1 == ids[r];
+        if (!mismas) state.SkipWithError("el filtro y SQLite no dan las mismas filas");
     }
-    Report(state, __func__, tablaTime, sqliteTime);
+    Report(state, "FiltroDosRelaciones", f.filas, tablaTimes, sqliteTimes);
 }
-BENCHMARK(BM_FiltroDosRelaciones)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Subtotales(benchmark::State& state) {
-    TFixture& f = Fixture();
-    double tablaTime = 0, sqliteTime = 0, sumasTime = 0;
+    TFixture& f = Fixture(unsigned(state.range(0)));
+    TSentencia st(f.db, "SELECT Grupo, SUM(Grupo), SUM(A), SUM(B), SUM(D), SUM(E), SUM(Importe) "
+                        "FROM t GROUP BY Grupo ORDER BY Grupo");
+    struct TSumas {
+        int64_t Grupo, SGrupo, A, B;
+        double D, E, Importe;
+    };
+    std::vector<double> tablaTimes, sqliteTimes, sumasTimes;
     for (auto _ : state) {
         f.Restaurar();
-        auto inicio = TClock::now();
+        double inicio = CpuHilo();
         f.tabla.AddOrden({"Grupo"});
         f.tabla.SetDescendente(false);
         f.tabla.iAplicarOrden();
-        const auto ordenada = TClock::now();
+        const double ordenada = CpuHilo();
         f.tabla.iActivaSumasIntermedias();
-        sumasTime += Seconds(ordenada);
-        const double tt = Seconds(inicio);
-        tablaTime += tt;
-        state.SetIterationTime(tt);
+        const double fin = CpuHilo();
+        sumasTimes.push_back(fin - ordenada);
+        tablaTimes.push_back(fin - inicio);
+        state.SetIterationTime(fin - inicio);
 
-        inicio = TClock::now();
-        const size_t n = Consulta(f.db, "SELECT Grupo, SUM(Grupo), SUM(A), SUM(B), SUM(D), SUM(E), SUM(Importe) "
-                                        "FROM t GROUP BY Grupo ORDER BY Grupo");
-        sqliteTime += Seconds(inicio);
-        if (n + 1 != f.tabla.GetNumFilasVisibles() - Filas) state.SkipWithError("los grupos no coinciden");
+        std::vector<TSumas> sumas;
+        inicio = CpuHilo();
+        Consulta(st.get(), [&](sqlite3_stmt* s) {
+            sumas.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
+                             sqlite3_column_int64(s, 3), sqlite3_column_double(s, 4), sqlite3_column_double(s, 5),
+                             sqlite3_column_double(s, 6)});
+        });
+        sqliteTimes.push_back(CpuHilo() - inicio);
+        if (sumas.size() + 1 != f.tabla.GetNumFilasVisibles() - f.filas) state.SkipWithError("los grupos no coinciden");
     }
-    Report(state, __func__, tablaTime, sqliteTime);
-    state.counters["subtotals_only_ms"] = benchmark::Counter(sumasTime * 1000.0 / double(state.iterations()));
+    Report(state, "Subtotales", f.filas, tablaTimes, sqliteTimes);
+    state.counters["subtotals_only_ms"] = benchmark::Counter(Mediana(sumasTimes) * 1000.0);
 }
-BENCHMARK(BM_Subtotales)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Both operations per size, so that each size's table and database are built once.
+const bool Registradas = [] {
+    for (const int64_t filas : {100000, 1000000, 4000000}) {
+        for (auto [nombre, funcion] : {std::pair{"BM_FiltroDosRelaciones", &BM_FiltroDosRelaciones},
+                                       std::pair{"BM_Subtotales", &BM_Subtotales}})
+            benchmark::RegisterBenchmark(nombre, funcion)
+                ->Arg(filas)
+                ->Iterations(Repeticiones)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 } // namespace

@@ -135,8 +135,15 @@ bool TMemoryTable::iIndiceColOk(int col) const { return col >= 0 && col < static
 // ---------------------------------------------------------------------------------------------
 // Rows and cells
 
+TFila* TMemoryTable::iNuevaFila() {
+    // Small tables (most of them) keep their rows on the heap; a large one lays the rest of its
+    // rows in the store's blocks, one after another.
+    constexpr size_t FilasEnHeap = 8192;
+    return TFila::Crear(m_Columnas, m_Filas.size() >= FilasEnHeap ? &m_Almacen : nullptr);
+}
+
 unsigned TMemoryTable::AddFila() {
-    m_Filas.push_back(TFila::Crear(m_Columnas));
+    m_Filas.push_back(iNuevaFila());
     if (m_FiltroActual < 0) m_NumFilasVisibles = GetNumFilas();
     return GetNumFilas() - 1;
 }
@@ -144,7 +151,7 @@ unsigned TMemoryTable::AddFila() {
 unsigned TMemoryTable::AddFilaVisible() {
     if (m_FiltroActual < 0) return AddFila();
     const unsigned pos = std::min(m_NumFilasVisibles, GetNumFilas());
-    m_Filas.insert(m_Filas.begin() + pos, TFila::Crear(m_Columnas));
+    m_Filas.insert(m_Filas.begin() + pos, iNuevaFila());
     m_NumFilasVisibles = pos + 1;
     return pos;
 }
@@ -410,9 +417,43 @@ struct TRelacionLista {
     TCelda Superior;         // upper bound of "entre"
     int Tag = 0;             // tag relations
     int TagSuperior = 0;
+    // A value relation that is decided by comparing the cell with Comparacion (and Superior):
+    // it holds when the comparison's result is among those the masks accept (bit 0 less, 1
+    // equal, 2 greater, 3 none).
+    bool PorComparacion = false;
+    RutinasTable::TComparador Como = RutinasTable::TComparador::General;
+    uint8_t Acepta = 0;
+    uint8_t AceptaSuperior = 0;
 
     explicit TRelacionLista(TEnumUserTypes tipo) : Comparacion(tipo), Superior(tipo) {}
 };
+
+constexpr uint8_t Resultado(TComparacion c) { return uint8_t(1u << (int(c) + 1)); }
+constexpr uint8_t AceptaMenor = Resultado(cMenor), AceptaIgual = Resultado(cIgual), AceptaMayor = Resultado(cMayor),
+                  AceptaNinguna = Resultado(cNinguna);
+
+// The results of the comparison under which a value relation holds: "menor o igual" is "not
+// greater", "mayor o igual" "not less", "diferente" "not equal", "entre" "not less than the
+// lower bound and not greater than the upper one". 0 for the relations decided otherwise.
+void CompilarRelacion(TRelacionLista& r, TEnumUserTypes tipo) {
+    if (r.Relacion.Base != 0 || r.Vacio) return;
+    constexpr uint8_t Todas = AceptaMenor | AceptaIgual | AceptaMayor | AceptaNinguna;
+    switch (r.Relacion.Relacion) {
+    case rIgual: r.Acepta = AceptaIgual; break;
+    case rDiferente: r.Acepta = Todas & ~AceptaIgual; break;
+    case rMenor: r.Acepta = AceptaMenor; break;
+    case rMenorIgual: r.Acepta = Todas & ~AceptaMayor; break;
+    case rMayor: r.Acepta = AceptaMayor; break;
+    case rMayorIgual: r.Acepta = Todas & ~AceptaMenor; break;
+    case rEntre:
+        r.Acepta = Todas & ~AceptaMenor;
+        r.AceptaSuperior = Todas & ~AceptaMayor;
+        break;
+    default: return;
+    }
+    r.PorComparacion = true;
+    r.Como = RutinasTable::ComparadorDe(tipo);
+}
 
 struct TColumnaLista {
     int Indice = -1;
@@ -449,6 +490,7 @@ std::vector<TRelacionLista> PrepararRelaciones(const TRelacionesAtomicas& relaci
             r.Tag = LeerTag(texto, columna);
             if (relacion.Relacion == rEntre) r.TagSuperior = LeerTag(relacion.Superior, columna);
         }
+        CompilarRelacion(r, tipo);
         lista.push_back(std::move(r));
     }
     return lista;
@@ -489,11 +531,19 @@ bool Evaluar(const TRelacionLista& r, const TCelda& celda, bool& hay) {
 
 // A cell passes a column's relations when one of them holds and every "diferente" holds; a
 // column without relations passes every cell.
-bool Cumple(const std::vector<TRelacionLista>& relaciones, const TCelda& celda) {
+[[gnu::always_inline]] inline bool Cumple(const std::vector<TRelacionLista>& relaciones, const TCelda& celda) {
     bool alguna = relaciones.empty(), diferentes = true;
     for (const TRelacionLista& r : relaciones) {
-        bool hay;
-        const bool resultado = Evaluar(r, celda, hay);
+        bool hay = true;
+        bool resultado;
+        if (r.PorComparacion) {
+            const TValorCelda& v = celda.Raw();
+            resultado = (r.Acepta & Resultado(RutinasTable::Comparar(r.Como, v, r.Comparacion.Raw()))) != 0;
+            if (resultado && r.AceptaSuperior)
+                resultado = (r.AceptaSuperior & Resultado(RutinasTable::Comparar(r.Como, v, r.Superior.Raw()))) != 0;
+        } else {
+            resultado = Evaluar(r, celda, hay);
+        }
         if (!hay) continue;
         alguna = alguna || resultado;
         if (r.Relacion.Relacion == rDiferente) diferentes = diferentes && resultado;

@@ -366,4 +366,9 @@ protected:
     bool m_SumasActivadas = false;
     std::vector<std::string> m_ClavesSumas;   // the order's columns of the last activation
     std::vector<TFila*> m_FilasSumas;         // subtotal and total rows in the row vector (owned)
+
+private:
+    // A new data row; past the first rows it comes from the table's row store.
+    TFila* iNuevaFila();
+    TAlmacenFilas m_Almacen;
 };

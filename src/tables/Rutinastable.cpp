@@ -4,8 +4,13 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <sys/mman.h>
+
+using RutinasTable::Comparar;
+using RutinasTable::ComparadorDe;
+using RutinasTable::TComparador;
 
 namespace {
 
@@ -18,66 +23,6 @@ template <size_t K> struct TEntrada {
     TFila* Fila;
     TValorCelda Claves[K];
 };
-
-// How a key column compares, chosen once per sort from the column's type; every data row's cell
-// in a column has the column's type. Anything unusual goes to the general comparison.
-enum class TComparador : uint8_t { General, Texto, Corto, Entero, Largo, Dia, Doble };
-
-TComparador ComparadorDe(TEnumUserTypes tipo) {
-    switch (tipo) {
-    case utString: return TComparador::Texto;
-    case utShort: return TComparador::Corto;
-    case utInteger:
-    case utLong:
-    case utColor: return TComparador::Entero;
-    case utDuracion:
-    case utReferencia:
-    case utReferenciaMultiple:
-    case utNodoClasificacion:
-    case utTFecha: return TComparador::Largo;
-    case utFechaHora:
-    case utFecha:
-    case utHora: return TComparador::Dia;
-    case utDouble:
-    case utMoneda: return TComparador::Doble;
-    default: return TComparador::General;
-    }
-}
-
-template <class T> inline TComparacion Orden3(T x, T y) {
-    return x < y ? cMenor : (y < x ? cMayor : cIgual);
-}
-
-inline uint64_t BigEndian(const char* c) {
-    uint64_t v;
-    std::memcpy(&v, c, sizeof v);
-    return __builtin_bswap64(v);
-}
-
-// TCelda's comparison, with the common cases inline.
-inline TComparacion Comparar(TComparador como, const TValorCelda& a, const TValorCelda& b) {
-    if (a.Tag <= TCelda::TagNulo || b.Tag <= TCelda::TagNulo) return Orden3(a.Tag, b.Tag);
-    if (a.Tipo != b.Tipo || ((a.Flags | b.Flags) & TValorCelda::FlagTotal)) return CompararValores(a, b);
-    switch (como) {
-    case TComparador::Texto:
-        if (a.Flags & b.Flags & TValorCelda::FlagCorto) {
-            // Both held in the cell, zero-padded: the 8 bytes decide, then the length.
-            const TComparacion r = Orden3(BigEndian(a.c), BigEndian(b.c));
-            return r != cIgual ? r : Orden3(a.Flags >> 4, b.Flags >> 4);
-        }
-        return CompararValores(a, b);
-    case TComparador::Corto: return Orden3(a.s, b.s);
-    case TComparador::Entero: return Orden3(a.i, b.i);
-    case TComparador::Largo: return Orden3(a.l, b.l);
-    case TComparador::Dia:
-        if (a.d < b.d) return cMenor;
-        if (b.d < a.d) return cMayor;
-        return a.d == b.d ? cIgual : cNinguna;
-    case TComparador::Doble:
-    case TComparador::General: break;
-    }
-    return CompararValores(a, b);
-}
 
 template <size_t K> class TMenor {
 public:
@@ -154,6 +99,97 @@ void Ordenar(TFila** filas, size_t n, const std::vector<int>& claves, const std:
     for (size_t i = 0; i < n; ++i) filas[i] = entradas[i].Fila;
 }
 
+// Keys of integer types sort by counting (a stable radix sort), which gives the merge sort's
+// result without comparing rows. Each key becomes one unsigned number in the order of TCelda's
+// comparison: a 16- or 32-bit key holds "has a value" above the value and a cell without one
+// ranks by its tag, below every value; a 64-bit key is used only when every cell has a value.
+template <size_t K> struct TEntradaNumerica {
+    uint64_t Claves[K];
+    TFila* Fila;
+};
+
+bool CuentaPosible(TComparador como) {
+    return como == TComparador::Corto || como == TComparador::Entero || como == TComparador::Largo;
+}
+
+// The key of one cell; false when the cell is not like the first row's (another type, a total,
+// or a 64-bit key without a value), which the general sort handles.
+inline bool ClaveNumerica(const TValorCelda& v, TEnumUserTypes tipo, TComparador como, uint64_t& clave) {
+    if (v.Tipo != tipo || (v.Flags & TValorCelda::FlagTotal)) return false;
+    const bool valor = v.Tag > TCelda::TagNulo;
+    constexpr uint32_t Signo32 = 0x80000000u;
+    switch (como) {
+    case TComparador::Corto:
+    case TComparador::Entero: {
+        const int32_t x = valor ? (como == TComparador::Corto ? int32_t(v.s) : v.i) : v.Tag;
+        clave = (uint64_t(valor) << 32) | (uint32_t(x) ^ Signo32);
+        return true;
+    }
+    case TComparador::Largo:
+        if (!valor) return false;
+        clave = uint64_t(v.l) ^ (uint64_t(1) << 63);
+        return true;
+    default: return false;
+    }
+}
+
+template <size_t K>
+bool OrdenarPorCuenta(TFila** filas, size_t n, const std::vector<int>& claves, const std::vector<TComparador>& como) {
+    TEnumUserTypes tipos[K];
+    for (size_t k = 0; k < K; ++k) tipos[k] = filas[0]->GetCelda(unsigned(claves[k]))->GetTipo();
+    RutinasTable::TBloque<TEntradaNumerica<K>> a(n);
+    uint64_t minimo[K], maximo[K];
+    std::fill_n(minimo, K, ~uint64_t(0));
+    std::fill_n(maximo, K, uint64_t(0));
+    const RutinasTable::TAnticipo anticipo(filas, n, claves);
+    for (size_t i = 0; i < n; ++i) {
+        anticipo(i);
+        TEntradaNumerica<K>& e = a[i];
+        e.Fila = filas[i];
+        for (size_t k = 0; k < K; ++k) {
+            if (!ClaveNumerica(filas[i]->GetCelda(unsigned(claves[k]))->Raw(), tipos[k], como[k], e.Claves[k]))
+                return false;
+            minimo[k] = std::min(minimo[k], e.Claves[k]);
+            maximo[k] = std::max(maximo[k], e.Claves[k]);
+        }
+    }
+    // Least significant key first, each in digits of 11 bits from its lowest; a digit that is
+    // the same in every row takes no pass. The last pass lays the rows out in place.
+    constexpr unsigned Bits = 11;
+    constexpr size_t Cubos = size_t(1) << Bits;
+    struct TPasada {
+        size_t Clave;
+        unsigned Desde;
+    };
+    std::vector<TPasada> pasadas;
+    for (size_t k = K; k-- > 0;)
+        for (unsigned desde = 0; desde < 64 && ((maximo[k] - minimo[k]) >> desde) != 0; desde += Bits)
+            pasadas.push_back({k, desde});
+    if (pasadas.empty()) return true; // every key the same: the order stays
+    std::unique_ptr<RutinasTable::TBloque<TEntradaNumerica<K>>> b;
+    if (pasadas.size() > 1) b = std::make_unique<RutinasTable::TBloque<TEntradaNumerica<K>>>(n);
+    TEntradaNumerica<K>* src = a.get();
+    TEntradaNumerica<K>* dst = b ? b->get() : nullptr;
+    std::vector<size_t> cuenta(Cubos);
+    for (size_t p = 0; p < pasadas.size(); ++p) {
+        const size_t k = pasadas[p].Clave;
+        const unsigned desde = pasadas[p].Desde;
+        const uint64_t base = minimo[k];
+        auto digito = [&](const TEntradaNumerica<K>& e) { return size_t(((e.Claves[k] - base) >> desde) & (Cubos - 1)); };
+        std::fill(cuenta.begin(), cuenta.end(), 0);
+        for (size_t i = 0; i < n; ++i) ++cuenta[digito(src[i])];
+        size_t suma = 0;
+        for (size_t& c : cuenta) suma += std::exchange(c, suma);
+        if (p + 1 == pasadas.size()) {
+            for (size_t i = 0; i < n; ++i) filas[cuenta[digito(src[i])]++] = src[i].Fila;
+        } else {
+            for (size_t i = 0; i < n; ++i) dst[cuenta[digito(src[i])]++] = src[i];
+            std::swap(src, dst);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void SetBusyCursorHook(TBusyCursorHook hook) {
@@ -196,6 +232,27 @@ void LiberarBloque(void* datos, size_t bytes, bool mapeado) {
         ::operator delete(datos);
 }
 
+TComparador ComparadorDe(TEnumUserTypes tipo) {
+    switch (tipo) {
+    case utString: return TComparador::Texto;
+    case utShort: return TComparador::Corto;
+    case utInteger:
+    case utLong:
+    case utColor: return TComparador::Entero;
+    case utDuracion:
+    case utReferencia:
+    case utReferenciaMultiple:
+    case utNodoClasificacion:
+    case utTFecha: return TComparador::Largo;
+    case utFechaHora:
+    case utFecha:
+    case utHora: return TComparador::Dia;
+    case utDouble:
+    case utMoneda: return TComparador::Doble;
+    default: return TComparador::General;
+    }
+}
+
 void OrdenarFilas(TFila** filas, size_t n, const std::vector<int>& claves, bool descendente) {
     if (n < 2 || claves.empty()) {
         if (descendente) std::reverse(filas, filas + n);
@@ -204,29 +261,20 @@ void OrdenarFilas(TFila** filas, size_t n, const std::vector<int>& claves, bool 
     // The comparison of each key, from the type of the first row's cell.
     std::vector<TComparador> como;
     for (int c : claves) como.push_back(ComparadorDe(filas[0]->GetCelda(unsigned(c))->GetTipo()));
-    switch (claves.size()) {
-    case 1: Ordenar<1>(filas, n, claves, como); break;
-    case 2: Ordenar<2>(filas, n, claves, como); break;
-    default: Ordenar<3>(filas, n, claves, como); break;
+    // Counting pays off past a few hundred rows.
+    constexpr size_t MinimoCuenta = 256;
+    bool ordenadas = false;
+    if (n >= MinimoCuenta && claves.size() <= 2 && std::all_of(como.begin(), como.end(), CuentaPosible))
+        ordenadas = claves.size() == 1 ? OrdenarPorCuenta<1>(filas, n, claves, como)
+                                       : OrdenarPorCuenta<2>(filas, n, claves, como);
+    if (!ordenadas) {
+        switch (claves.size()) {
+        case 1: Ordenar<1>(filas, n, claves, como); break;
+        case 2: Ordenar<2>(filas, n, claves, como); break;
+        default: Ordenar<3>(filas, n, claves, como); break;
+        }
     }
     if (descendente) std::reverse(filas, filas + n);
-}
-
-size_t ParticionEstable(TFila** filas, size_t n, const std::vector<int>& columnas,
-                        const std::function<bool(const TFila&)>& pasa) {
-    TBloque<TFila*> fallan(n);
-    const TAnticipo anticipo(filas, n, columnas);
-    size_t pasan = 0, nf = 0;
-    for (size_t r = 0; r < n; ++r) {
-        anticipo(r);
-        TFila* fila = filas[r];
-        if (pasa(*fila))
-            filas[pasan++] = fila;
-        else
-            fallan[nf++] = fila;
-    }
-    std::copy(fallan.get(), fallan.get() + nf, filas + pasan);
-    return pasan;
 }
 
 std::vector<std::string> TextosClave(const TFila& fila, const std::vector<int>& claves) {

@@ -1,12 +1,15 @@
 // Routines shared by the table engine: the busy cursor, working memory, the stable sort and the
-// stable partition of rows, and the key texts of rows.
+// stable partition of rows, the inline comparison of cells of one column, and the key texts of
+// rows.
 //
 // Nothing here keeps state between calls except the busy-cursor hook: every routine works on
 // what its caller hands it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -77,9 +80,63 @@ private:
 
 // Moves the rows for which `pasa` holds to the front, in their order, and the others after them,
 // in theirs; returns how many pass. `columnas` are the cells that `pasa` reads.
-size_t ParticionEstable(TFila** filas, size_t n, const std::vector<int>& columnas,
-                        const std::function<bool(const TFila&)>& pasa);
+template <class Pasa>
+size_t ParticionEstable(TFila** filas, size_t n, const std::vector<int>& columnas, const Pasa& pasa) {
+    TBloque<TFila*> fallan(n);
+    const TAnticipo anticipo(filas, n, columnas);
+    size_t pasan = 0, nf = 0;
+    for (size_t r = 0; r < n; ++r) {
+        anticipo(r);
+        TFila* fila = filas[r];
+        if (pasa(*fila))
+            filas[pasan++] = fila;
+        else
+            fallan[nf++] = fila;
+    }
+    std::copy(fallan.get(), fallan.get() + nf, filas + pasan);
+    return pasan;
+}
 
+// TCelda's comparison (CompararValores) with the common cases inline, for the routines that
+// compare many cells of one column: the kind is chosen once from the column's type, and every
+// cell that is not of that kind goes to the general comparison.
+enum class TComparador : uint8_t { General, Texto, Corto, Entero, Largo, Dia, Doble };
+
+TComparador ComparadorDe(TEnumUserTypes tipo);
+
+template <class T> inline TComparacion Orden3(T x, T y) {
+    return x < y ? cMenor : (y < x ? cMayor : cIgual);
+}
+
+inline uint64_t BigEndian(const char* c) {
+    uint64_t v;
+    std::memcpy(&v, c, sizeof v);
+    return __builtin_bswap64(v);
+}
+
+inline TComparacion Comparar(TComparador como, const TValorCelda& a, const TValorCelda& b) {
+    if (a.Tag <= TCelda::TagNulo || b.Tag <= TCelda::TagNulo) return Orden3(a.Tag, b.Tag);
+    if (a.Tipo != b.Tipo || ((a.Flags | b.Flags) & TValorCelda::FlagTotal)) return CompararValores(a, b);
+    switch (como) {
+    case TComparador::Texto:
+        if (a.Flags & b.Flags & TValorCelda::FlagCorto) {
+            // Both held in the cell, zero-padded: the 8 bytes decide, then the length.
+            const TComparacion r = Orden3(BigEndian(a.c), BigEndian(b.c));
+            return r != cIgual ? r : Orden3(a.Flags >> 4, b.Flags >> 4);
+        }
+        return CompararValores(a, b);
+    case TComparador::Corto: return Orden3(a.s, b.s);
+    case TComparador::Entero: return Orden3(a.i, b.i);
+    case TComparador::Largo: return Orden3(a.l, b.l);
+    case TComparador::Dia:
+        if (a.d < b.d) return cMenor;
+        if (b.d < a.d) return cMayor;
+        return a.d == b.d ? cIgual : cNinguna;
+    case TComparador::Doble:
+    case TComparador::General: break;
+    }
+    return CompararValores(a, b);
+}
 
 // Stable sort of the rows [filas, filas + n) by the cells at the key positions, most
 // significant first, with TCelda's comparisons: a row goes before another when at the first

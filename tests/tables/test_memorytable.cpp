@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "Tablafixture.h"
 
 TEST(MemoryTable, AddingColumnsGivesEveryRowANullCell) {
@@ -173,4 +177,40 @@ TEST(MemoryTable, ColumnMaps) {
     EXPECT_EQ(map[0].Indice, 1);
     EXPECT_EQ(map[1].Columna, "Nombre");
     EXPECT_EQ(map[1].Indice, 0);
+}
+
+// A large table lays most of its rows in its row store: their cells survive new, moved and
+// deleted columns, deleted rows and new rows, and rows handed out by a store outlive it.
+TEST(MemoryTable, LargeTablesKeepTheirRowsWhole) {
+    TMemoryTable t;
+    t.AddColumna("N", utInteger);
+    t.AddColumna("T", utString);
+    constexpr unsigned Filas = 30000;
+    for (unsigned i = 0; i < Filas; ++i) {
+        const unsigned r = t.AddFila();
+        t.SetDato(r, 0, int(i));
+        t.SetDato(r, 1, "texto largo número " + std::to_string(i));
+    }
+    t.AddColumna("D", utDouble);   // every row's cells move to a block of their own
+    t.SetDato(Filas - 1, 2, 2.5);
+    t.MoveCol(2, 0);
+    t.DelFilas(5000, 24999);
+    ASSERT_EQ(t.GetNumFilas(), Filas - 20000);
+    for (int i = 0; i < 100; ++i) t.SetDato(t.AddFila(), 2, "nueva");
+    EXPECT_EQ(t.GetDato(Filas - 20000 - 1, 0), "2.50");
+    t.DelColumnas(0, 0);
+    EXPECT_EQ(t.GetDato(4999, 0), "4999");
+    EXPECT_EQ(t.GetDato(5000, 1), "texto largo número 25000");
+    EXPECT_EQ(t.GetDato(Filas - 20000 - 1, 0), "29999");
+    EXPECT_EQ(t.GetDato(t.GetNumFilas() - 1, 1), "nueva");
+
+    std::vector<std::unique_ptr<TFila>> sueltas;
+    {
+        TAlmacenFilas almacen;
+        TColumnas columnas{t.GetColumna(0), t.GetColumna(1)};
+        for (int i = 0; i < 20000; ++i) sueltas.emplace_back(TFila::Crear(columnas, &almacen));
+        sueltas.back()->GetCelda(1)->Set(std::string("después del almacén"));
+    }
+    EXPECT_EQ(sueltas.back()->GetCelda(1)->AsString(), "después del almacén");
+    sueltas.clear();
 }

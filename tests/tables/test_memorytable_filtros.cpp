@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "Rutinastable.h"
 #include "Sysutils.h"
 #include "Tablafixture.h"
@@ -276,4 +280,68 @@ TEST(MemoryTableFiltros, CellEvaluationAlone) {
     relaciones.clear();
     relaciones["5"] = r;
     EXPECT_FALSE(TMemoryTable().iCumpleFiltros(relaciones, &celda)); // no result: fails
+}
+
+// Every value relation gives what the cells' own comparisons say, for each kind of value, cells
+// without a value (of two tags), nearly equal doubles, short and long texts, texts that never
+// compare, and sum totals.
+TEST(MemoryTableFiltros, ValueRelationsFollowTheCellComparisons) {
+    struct TTipoCaso {
+        TEnumUserTypes tipo;
+        std::vector<std::string> valores;   // comparison texts and cell values
+    };
+    const TTipoCaso tipos[] = {
+        {utInteger, {"-7", "0", "5", "2147483647"}},
+        {utShort, {"-3", "0", "12"}},
+        {utReferencia, {"-9000000000", "1", "9000000000"}},
+        {utDouble, {"-5", "5", "5.0004", "10.25"}},
+        {utMoneda, {"0", "1,234.50 €", "1234.5"}},
+        {utFechaHora, {"01/01/2020 10:00", "02/01/2020 00:00"}},
+        {utString, {"", "A", "AB", "un texto largo", "un texto más largo"}},
+        {utStringMemo, {"A", "B"}},   // never equal, less or greater
+    };
+    const TRelacion relaciones[] = {rIgual, rDiferente, rMenor, rMenorIgual, rMayor, rMayorIgual, rEntre};
+    for (const TTipoCaso& caso : tipos) {
+        std::vector<std::unique_ptr<TCelda>> celdas;
+        for (const std::string& v : caso.valores) {
+            celdas.push_back(std::make_unique<TCelda>(caso.tipo));
+            ASSERT_TRUE(celdas.back()->Set(v)) << v;
+        }
+        celdas.push_back(std::make_unique<TCelda>(caso.tipo));   // no value
+        celdas.push_back(std::make_unique<TCelda>(caso.tipo));
+        celdas.back()->SetTag(TCelda::TagNulo - 5);
+        celdas.push_back(std::make_unique<TCelda>(caso.tipo));
+        celdas.back()->SetTotal(5);
+        for (const std::string& texto : caso.valores) {
+            if (texto.empty()) continue;   // an empty text is "no value", decided by the text
+            TCelda inferior(caso.tipo);
+            inferior.Set(texto);
+            for (const std::string& arriba : caso.valores) {
+                TCelda superior(caso.tipo);
+                if (!arriba.empty()) superior.Set(arriba);
+                for (const TRelacion relacion : relaciones) {
+                    TRelacionAtomica r;
+                    r.Relacion = relacion;
+                    r.Superior = arriba;
+                    const TRelacionesAtomicas filtro{{texto, r}};
+                    for (const auto& celda : celdas) {
+                        const TCelda& c = *celda;
+                        bool esperado = false;
+                        switch (relacion) {
+                        case rIgual: esperado = c == inferior; break;
+                        case rDiferente: esperado = !(c == inferior); break;
+                        case rMenor: esperado = c < inferior; break;
+                        case rMenorIgual: esperado = !(c > inferior); break;
+                        case rMayor: esperado = c > inferior; break;
+                        case rMayorIgual: esperado = !(c < inferior); break;
+                        default: esperado = !(c < inferior) && !(c > superior); break;
+                        }
+                        EXPECT_EQ(TMemoryTable().iCumpleFiltros(filtro, &c), esperado)
+                            << GetUserTypesAsStr(caso.tipo) << " '" << c.AsString() << "' (tag " << c.GetTag() << ") "
+                            << GetRelacionAsString(relacion) << " " << texto << " / " << arriba;
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Rutinastable.h"
 #include "Tablafixture.h"
@@ -227,4 +230,56 @@ TEST(MemoryTableOrden, BusyCursorShownOncePerSort) {
     SetBusyCursorHook(nullptr);
     EXPECT_EQ(llamadasCursor[1], 2);
     EXPECT_EQ(llamadasCursor[0], 2);
+}
+
+// Large tables sorted by integer keys, including nulls of several tags, negative values, many
+// equal keys and two keys, come out as a stable sort by the cells' own comparison gives them.
+TEST(MemoryTableOrden, LargeIntegerSortsMatchTheCellComparison) {
+    TTablaPrueba t;
+    t.AddColumna("Id", utInteger);
+    t.AddColumna("K", utInteger);
+    t.AddColumna("S", utShort);
+    t.AddColumna("R", utReferencia);
+    t.AddColumna("N", utReferencia);
+    t.AddColumna("C", utInteger);   // one value in every row
+    uint32_t s = 12345;
+    auto next = [&s] { return s = s * 1103515245u + 12345u, (s >> 8); };
+    constexpr unsigned Filas = 3000;
+    for (unsigned i = 0; i < Filas; ++i) {
+        const unsigned r = t.AddFila();
+        t.GetCelda(r, 0)->Set(int(i));
+        const unsigned k = next() % 40;
+        if (k == 0) t.GetCelda(r, 1)->SetTag(TCelda::TagNulo - int(next() % 3)); // nulls of three tags
+        else t.GetCelda(r, 1)->Set(int(next() % 2 ? k : -int(k) * 50000000));
+        if (next() % 25) t.GetCelda(r, 2)->Set(int(next() % 7) - 3);
+        t.GetCelda(r, 3)->Set(int64_t(next() % 1000) * (int64_t(1) << 40) - (int64_t(1) << 49));
+        if (next() % 50) t.GetCelda(r, 4)->Set(int64_t(next() % 9));   // a 64-bit key with nulls
+        t.GetCelda(r, 5)->Set(7);
+    }
+    const TFilaDatos inicial = t.m_Filas;
+    for (const std::vector<std::string>& claves :
+         {std::vector<std::string>{"K"}, {"S"}, {"K", "S"}, {"S", "K"}, {"R"}, {"N"}, {"R", "N"}, {"C"}, {"C", "S"}}) {
+        std::vector<int> indices;
+        for (const std::string& c : claves) indices.push_back(t.GetIndiceCol(c));
+        TFilaDatos esperado = inicial;
+        std::stable_sort(esperado.begin(), esperado.end(), [&](const TFila* a, const TFila* b) {
+            for (int c : indices) {
+                const TComparacion r = TCelda::Comparar(*a->GetCelda(unsigned(c)), *b->GetCelda(unsigned(c)));
+                if (r == cMenor) return true;
+                if (r == cMayor) return false;
+            }
+            return false;
+        });
+        for (const bool descendente : {false, true}) {
+            t.m_Filas = inicial;
+            t.AddOrden(claves);
+            t.SetDescendente(descendente);
+            ASSERT_TRUE(t.iAplicarOrden());
+            TFilaDatos e = esperado;
+            if (descendente) std::reverse(e.begin(), e.end());
+            EXPECT_TRUE(t.m_Filas == e) << claves[0] << (claves.size() > 1 ? "," + claves[1] : "") << " "
+                                        << descendente;
+        }
+    }
+    t.m_Filas = inicial;
 }
