@@ -23,7 +23,109 @@ void DeleteAll(std::vector<TBasicPoint*>& points) {
     points.clear();
 }
 
+void DeletePoint(TBasicPoint* p) {
+    delete p;
+}
+
+bool Always(const TBasicPoint*) {
+    return true;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The list and its arrays
+
+void TIndexedPoints::reserve(size_t n) {
+    m_Points.reserve(n);
+    m_Starts.reserve(n);
+    m_Ends.reserve(n);
+    m_Indexed.reserve(n);
+}
+
+void TIndexedPoints::iAttach(size_t i, TBasicPoint* p) {
+    m_Starts[i] = p->StartValue();
+    m_Ends[i] = p->EndValue();
+    if (!p->m_Index) {
+        p->m_Index = this;
+        m_Indexed[i] = 1;
+    } else {
+        m_Indexed[i] = 0;
+        ++m_Unindexed;
+    }
+}
+
+void TIndexedPoints::iDetach(size_t i) {
+    if (m_Indexed[i])
+        m_Points[i]->m_Index = nullptr;
+    else
+        --m_Unindexed;
+}
+
+void TIndexedPoints::push_back(TBasicPoint* p) {
+    InsertAt(m_Points.size(), p);
+}
+
+void TIndexedPoints::InsertAt(size_t i, TBasicPoint* p) {
+    // Room in all four arrays first, so that the inserts below cannot fail half-way.
+    const size_t n = m_Points.size();
+    if (n == m_Points.capacity() || n == m_Starts.capacity() || n == m_Ends.capacity() ||
+        n == m_Indexed.capacity())
+        reserve(std::max<size_t>(8, 2 * n));
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    m_Points.insert(m_Points.begin() + at, p);
+    m_Starts.insert(m_Starts.begin() + at, 0);
+    m_Ends.insert(m_Ends.begin() + at, 0);
+    m_Indexed.insert(m_Indexed.begin() + at, 0);
+    iAttach(i, p);
+}
+
+void TIndexedPoints::EraseAt(size_t i) {
+    iDetach(i);
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    m_Points.erase(m_Points.begin() + at);
+    m_Starts.erase(m_Starts.begin() + at);
+    m_Ends.erase(m_Ends.begin() + at);
+    m_Indexed.erase(m_Indexed.begin() + at);
+}
+
+void TIndexedPoints::clear() {
+    // Only the points indexed here are read: the others may belong to lists already gone.
+    if (m_Unindexed < m_Points.size())
+        for (size_t i = 0; i < m_Points.size(); ++i)
+            if (m_Indexed[i]) m_Points[i]->m_Index = nullptr;
+    m_Points.clear();
+    m_Starts.clear();
+    m_Ends.clear();
+    m_Indexed.clear();
+    m_Unindexed = 0;
+}
+
+size_t TIndexedPoints::iFindIndexed(const TBasicPoint* p, int64_t start, int64_t end) const {
+    const size_t n = m_Points.size();
+    // In a list in start order the entry is among those of the same start; else it is looked for
+    // one by one.
+    size_t i = static_cast<size_t>(std::lower_bound(m_Starts.begin(), m_Starts.end(), start) - m_Starts.begin());
+    for (; i < n && m_Starts[i] == start; ++i)
+        if (m_Points[i] == p && m_Ends[i] == end && m_Indexed[i]) return i;
+    for (i = 0; i < n; ++i)
+        if (m_Points[i] == p && m_Indexed[i]) return i;
+    return n;
+}
+
+void TIndexedPoints::iMoved(const TBasicPoint* p, int64_t oldStart, int64_t oldEnd) {
+    const size_t i = iFindIndexed(p, oldStart, oldEnd);
+    if (i == m_Points.size()) return;
+    m_Starts[i] = p->StartValue();
+    m_Ends[i] = p->EndValue();
+}
+
+void TIndexedPoints::iForget(const TBasicPoint* p) {
+    const size_t i = iFindIndexed(p, p->StartValue(), p->EndValue());
+    if (i == m_Points.size()) return;
+    m_Indexed[i] = 0;
+    ++m_Unindexed;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Construction and list operations
@@ -31,16 +133,19 @@ void DeleteAll(std::vector<TBasicPoint*>& points) {
 TBasicPointMgr::TBasicPointMgr(const TBasicPointMgr* other) {
     m_Points.reserve(other->m_Points.size());
     try {
-        for (const TBasicPoint* p : other->m_Points)
-            m_Points.push_back(p->Instance());
+        for (const TBasicPoint* p : other->m_Points) {
+            std::unique_ptr<TBasicPoint> copy(p->Instance());
+            m_Points.push_back(copy.get());
+            copy.release();
+        }
     } catch (...) {
-        DeleteAll(m_Points);
+        TBasicPointMgr::iReset();
         throw;
     }
 }
 
 void TBasicPointMgr::iReset() {
-    DeleteAll(m_Points);
+    m_Points.RemoveIf(Always, DeletePoint);
 }
 
 TBasicPointMgr::~TBasicPointMgr() {
@@ -59,15 +164,7 @@ const std::vector<std::string>& TBasicPointMgr::GetStrings() const {
 }
 
 void TBasicPointMgr::ResetPoints(TFecha d) {
-    TPointList kept;
-    kept.reserve(m_Points.size());
-    for (TBasicPoint* p : m_Points) {
-        if (p->GetInicio() >= d)
-            delete p;
-        else
-            kept.push_back(p);
-    }
-    m_Points.swap(kept);
+    m_Points.RemoveIf([d](const TBasicPoint* p) { return p->GetInicio() >= d; }, DeletePoint);
 }
 
 void TBasicPointMgr::Add(TBasicPoint* p) {
@@ -84,8 +181,8 @@ bool TBasicPointMgr::AddUnique(TBasicPoint* p) {
         m_Points.push_back(p);
         return true;
     }
-    if (m_Points[i]->StartValue() < p->EndValue()) return false;
-    m_Points.insert(m_Points.begin() + static_cast<std::ptrdiff_t>(i), p);
+    if (iStart(i) < p->EndValue()) return false;
+    m_Points.InsertAt(i, p);
     return true;
 }
 
@@ -101,7 +198,7 @@ int TBasicPointMgr::AddUnique(TPointList& points) {
 }
 
 void TBasicPointMgr::DelAt(size_t i) {
-    if (i < m_Points.size()) m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < m_Points.size()) m_Points.EraseAt(i);
 }
 
 void TBasicPointMgr::Del(TBasicPoint* p) {
@@ -110,11 +207,15 @@ void TBasicPointMgr::Del(TBasicPoint* p) {
 }
 
 void TBasicPointMgr::Sort() {
-    std::stable_sort(m_Points.begin(), m_Points.end(), MinorPoint);
+    Sort(MinorPoint);
 }
 
 void TBasicPointMgr::Sort(TPointLess less) {
-    std::stable_sort(m_Points.begin(), m_Points.end(), less ? less : MinorPoint);
+    if (!less) less = MinorPoint;
+    m_Points.Permute([less](std::vector<uint32_t>& order, const TPointList& points) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return less(points[a], points[b]); });
+    });
 }
 
 TBasicPoint* TBasicPointMgr::PointAt(size_t i) const {
@@ -128,7 +229,7 @@ TBasicPoint* TBasicPointMgr::GetPoint(const TBasicPoint* p) const {
 }
 
 bool TBasicPointMgr::Equals(const TBasicPointMgr& other) const {
-    return m_Points == other.m_Points;
+    return m_Points.Points() == other.m_Points.Points();
 }
 
 std::string TBasicPointMgr::SmartString() const {
@@ -152,27 +253,54 @@ TFecha TBasicPointMgr::GetLastDate(TFecha def) const {
 // Searches
 
 size_t TBasicPointMgr::iFirstEndingAtOrAfter(int64_t v) const {
+    if (m_Points.IsIndexed())
+        return iFirstNotIn(m_Points.Ends(), m_Points.size(), [v](int64_t end) { return end < v; });
     return iFirstNot([v](const TBasicPoint* q) { return q->EndValue() < v; });
 }
 
 size_t TBasicPointMgr::iFirstEndingAfter(int64_t v) const {
+    if (m_Points.IsIndexed())
+        return iFirstNotIn(m_Points.Ends(), m_Points.size(), [v](int64_t end) { return end <= v; });
     return iFirstNot([v](const TBasicPoint* q) { return q->EndValue() <= v; });
 }
 
 size_t TBasicPointMgr::iFirstStartingAtOrAfter(int64_t v) const {
+    if (m_Points.IsIndexed())
+        return iFirstNotIn(m_Points.Starts(), m_Points.size(), [v](int64_t start) { return start < v; });
     return iFirstNot([v](const TBasicPoint* q) { return q->StartValue() < v; });
 }
 
+size_t TBasicPointMgr::iFirstNotMinor(const TBasicPoint* p) const {
+    if (!m_Points.IsIndexed()) return iFirstNot([p](const TBasicPoint* q) { return MinorPoint(q, p); });
+    // MinorPoint on the arrays: the duration is the end less the start, as EndValue adds them.
+    const int64_t* starts = m_Points.Starts();
+    const int64_t* ends = m_Points.Ends();
+    const int64_t ps = p->StartValue(), pd = p->GetDurationValue();
+    size_t lo = 0, hi = m_Points.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const int64_t qs = starts[mid];
+        const int64_t qd = static_cast<int64_t>(static_cast<uint64_t>(ends[mid]) - static_cast<uint64_t>(qs));
+        if (qs != ps ? qs < ps : qd < pd)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int64_t TBasicPointMgr::iStart(size_t i) const {
+    return m_Points.IsIndexed() ? m_Points.Starts()[i] : m_Points[i]->StartValue();
+}
+
 void TBasicPointMgr::iCut(TBasicPoint* x, int64_t u, int64_t v) {
-    TDuration d = x->GetDuration();
-    d.SetValue(static_cast<int64_t>(static_cast<uint64_t>(v) - static_cast<uint64_t>(u)));
-    x->SetInicio(TFecha(u));
-    x->SetDuration(d);
+    x->SetInterval(u, static_cast<int64_t>(static_cast<uint64_t>(v) - static_cast<uint64_t>(u)));
 }
 
 void TBasicPointMgr::iErase(size_t i) {
-    delete m_Points[i];
-    m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(i));
+    TBasicPoint* p = m_Points[i];
+    m_Points.EraseAt(i);
+    delete p;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,8 +350,7 @@ TBasicPointMgr::TPointList TBasicPointMgr::GetPointsInitDay(const TFecha& d, TTi
     TPointList result;
     const TBasicPoint probe(d, TDuration(0));
     const int64_t day = d.Date();
-    for (size_t i = iFirstNot([&](const TBasicPoint* q) { return MinorPoint(q, &probe); });
-         i < m_Points.size(); ++i) {
+    for (size_t i = iFirstNotMinor(&probe); i < m_Points.size(); ++i) {
         TBasicPoint* p = m_Points[i];
         if (p->GetInicio().Date() != day) break;
         if (OfType(p, t)) result.push_back(p);
@@ -304,8 +431,8 @@ TBasicPoint* TBasicPointMgr::GetFirstPoint(const TFecha& d) const {
 }
 
 TBasicPoint* TBasicPointMgr::GetFirstPoint(const TFecha& a, const TFecha& b) const {
-    TBasicPoint* p = PointAt(iFirstEndingAfter(a.Value()));
-    return p && p->GetInicio() < b ? p : nullptr;
+    const size_t i = iFirstEndingAfter(a.Value());
+    return i < m_Points.size() && iStart(i) < b.Value() ? m_Points[i] : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,15 +468,7 @@ TDuration TBasicPointMgr::GetDurationTasks(TFecha a, TFecha b) const {
 }
 
 void TBasicPointMgr::iDelPointsGorup(short g) {
-    TPointList kept;
-    kept.reserve(m_Points.size());
-    for (TBasicPoint* p : m_Points) {
-        if (p->GetGroup() == static_cast<uint16_t>(g))
-            delete p;
-        else
-            kept.push_back(p);
-    }
-    m_Points.swap(kept);
+    m_Points.RemoveIf([g](const TBasicPoint* p) { return p->GetGroup() == static_cast<uint16_t>(g); }, DeletePoint);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -375,7 +494,7 @@ bool TBasicPointMgr::Merge(TBasicPoint* p) {
                 // p starts before q and reaches it: the gap before q is filled with a piece of p.
                 TBasicPoint* piece = p->Instance();
                 iCut(piece, ps, qs);
-                m_Points.insert(m_Points.begin() + static_cast<std::ptrdiff_t>(i), piece);
+                m_Points.InsertAt(i, piece);
                 iCut(p, qs, pe);
                 piecesAdded = true;
                 again = true;
@@ -401,7 +520,7 @@ bool TBasicPointMgr::Unmerge(TBasicPoint* p) {
     const int64_t ps = p->StartValue(), pe = p->EndValue();
     // A point that takes no time cuts nothing.
     if (pe <= ps) return false;
-    const size_t i = iFirstNot([p](const TBasicPoint* q) { return MinorPoint(q, p); });
+    const size_t i = iFirstNotMinor(p);
 
     if (i == 0) {
         TBasicPoint* q = m_Points[0];
@@ -443,7 +562,7 @@ bool TBasicPointMgr::Unmerge(TBasicPoint* p) {
         }
         if (tail) {
             const size_t at = iFirstNot([tail](const TBasicPoint* x) { return !MinorPoint(tail, x); });
-            m_Points.insert(m_Points.begin() + static_cast<std::ptrdiff_t>(at), tail);
+            m_Points.InsertAt(at, tail);
         }
         return changed;
     }
@@ -480,7 +599,7 @@ bool TBasicPointMgr::Crush(const TBasicPoint* p) {
     if (m_Points.empty()) return false;
     const int64_t ps = p->StartValue(), pe = p->EndValue();
     const int64_t pEnd = p->GetEndDate().Value();
-    size_t i = iFirstNot([p](const TBasicPoint* q) { return MinorPoint(q, p); });
+    size_t i = iFirstNotMinor(p);
     if (i > 0) --i;
 
     TPointList aside; // first parts of points that straddle p's start, added after the scan
@@ -549,13 +668,16 @@ bool TBasicPointMgr::Crush(const TBasicPoint* p) {
 }
 
 void TBasicPointMgr::Compact(TPointMatch alike) {
-    // Only neighbours are compared: `a` is the last point kept so far, `b` the next one.
+    // Only neighbours are compared: `a` is the last point kept so far, `b` the next one. The
+    // points are taken out of the list while they are joined, and the ones kept put back.
     if (m_Points.size() < 2) return;
+    TPointList points = m_Points.Points();
     TPointList kept;
-    kept.reserve(m_Points.size());
-    TBasicPoint* a = m_Points[0];
-    for (size_t i = 1; i < m_Points.size(); ++i) {
-        TBasicPoint* b = m_Points[i];
+    kept.reserve(points.size());
+    m_Points.clear();
+    TBasicPoint* a = points[0];
+    for (size_t i = 1; i < points.size(); ++i) {
+        TBasicPoint* b = points[i];
         if (a->GetDurationValue() < 10) {
             delete a;
             a = b;
@@ -567,9 +689,7 @@ void TBasicPointMgr::Compact(TPointMatch alike) {
                 continue;
             }
             if (a->EndValue() == b->StartValue()) {
-                TDuration d = a->GetDuration();
-                d.SetValue(d.Value() + b->GetDurationValue());
-                a->SetDuration(d);
+                a->SetInterval(a->StartValue(), a->GetDurationValue() + b->GetDurationValue());
                 delete b;
                 continue;
             }
@@ -587,7 +707,8 @@ void TBasicPointMgr::Compact(TPointMatch alike) {
         a = b;
     }
     kept.push_back(a);
-    m_Points.swap(kept);
+    for (TBasicPoint* p : kept)
+        m_Points.push_back(p); // within the capacity the list had: nothing to allocate
 }
 
 bool TBasicPointMgr::PointsSolap(std::string& msg) const {

@@ -79,6 +79,121 @@ struct ItemPointGrid {
 // The rows of a grid, in their order; the points belong to the manager that built it.
 using SetPointsGrid = std::vector<ItemPointGrid>;
 
+// The list of a point manager: the pointers in their order and, beside them, the start and
+// the end of each point in flat arrays that the searches read instead of the points.
+//
+// A point knows at most one list that indexes it (TBasicPoint::m_Index): when its start or
+// duration changes, that list updates its entry, and when it is deleted while still listed, the
+// list stops trusting its arrays. A point that already sits in another list (or twice in this
+// one) is held unindexed; while a list holds any unindexed point, its arrays may lag behind the
+// points and IsIndexed() answers false, so the searches read the points themselves as before.
+// The list never reads an unindexed point to take it out or to empty itself.
+class TIndexedPoints {
+public:
+    using const_iterator = std::vector<TBasicPoint*>::const_iterator;
+
+    TIndexedPoints() = default;
+    TIndexedPoints(const TIndexedPoints&) = delete;
+    TIndexedPoints& operator=(const TIndexedPoints&) = delete;
+    // Releases the points it indexes (it does not delete them).
+    ~TIndexedPoints() { clear(); }
+
+    size_t size() const { return m_Points.size(); }
+    bool empty() const { return m_Points.empty(); }
+    TBasicPoint* operator[](size_t i) const { return m_Points[i]; }
+    TBasicPoint* front() const { return m_Points.front(); }
+    TBasicPoint* back() const { return m_Points.back(); }
+    const_iterator begin() const { return m_Points.begin(); }
+    const_iterator end() const { return m_Points.end(); }
+    const std::vector<TBasicPoint*>& Points() const { return m_Points; }
+    operator const std::vector<TBasicPoint*>&() const { return m_Points; }
+    void reserve(size_t n);
+
+    void push_back(TBasicPoint* p);
+    void insert(const_iterator at, TBasicPoint* p) { InsertAt(static_cast<size_t>(at - begin()), p); }
+    template <typename It> void insert(const_iterator at, It first, It last) {
+        size_t i = static_cast<size_t>(at - begin());
+        for (; first != last; ++first)
+            InsertAt(i++, *first);
+    }
+    void InsertAt(size_t i, TBasicPoint* p);
+    void erase(const_iterator at) { EraseAt(static_cast<size_t>(at - begin())); }
+    void EraseAt(size_t i);
+    // Empties the list (the points are not deleted).
+    void clear();
+    // Takes out every point for which drop(p) is true and then hands it to dispose(p); the
+    // others keep their order.
+    template <typename Drop, typename Dispose> void RemoveIf(Drop drop, Dispose dispose);
+    // Reorders the list: reorder receives the positions 0..n-1 and the points, and permutes
+    // the positions into the new order.
+    template <typename Reorder> void Permute(Reorder reorder);
+
+    // True when every point is indexed: Starts() and Ends() then hold every point's values.
+    bool IsIndexed() const { return m_Unindexed == 0; }
+    const int64_t* Starts() const { return m_Starts.data(); }
+    const int64_t* Ends() const { return m_Ends.data(); }
+
+private:
+    friend class TBasicPoint;
+    // From an indexed point: it now spans [start, end) in place of [oldStart, oldEnd).
+    void iMoved(const TBasicPoint* p, int64_t oldStart, int64_t oldEnd);
+    // From an indexed point being deleted.
+    void iForget(const TBasicPoint* p);
+    // The position of p's indexed entry, its arrays holding [start, end); size() when none.
+    size_t iFindIndexed(const TBasicPoint* p, int64_t start, int64_t end) const;
+    void iAttach(size_t i, TBasicPoint* p);
+    void iDetach(size_t i);
+
+    std::vector<TBasicPoint*> m_Points;
+    std::vector<int64_t> m_Starts;
+    std::vector<int64_t> m_Ends;
+    std::vector<uint8_t> m_Indexed; // 1 where the point's m_Index is this list
+    size_t m_Unindexed = 0;          // entries with m_Indexed 0
+};
+
+template <typename Drop, typename Dispose> void TIndexedPoints::RemoveIf(Drop drop, Dispose dispose) {
+    size_t kept = 0;
+    const size_t n = m_Points.size();
+    for (size_t i = 0; i < n; ++i) {
+        TBasicPoint* p = m_Points[i];
+        if (drop(p)) {
+            iDetach(i);
+            dispose(p);
+            continue;
+        }
+        m_Points[kept] = p;
+        m_Starts[kept] = m_Starts[i];
+        m_Ends[kept] = m_Ends[i];
+        m_Indexed[kept] = m_Indexed[i];
+        ++kept;
+    }
+    m_Points.resize(kept);
+    m_Starts.resize(kept);
+    m_Ends.resize(kept);
+    m_Indexed.resize(kept);
+}
+
+template <typename Reorder> void TIndexedPoints::Permute(Reorder reorder) {
+    const size_t n = m_Points.size();
+    std::vector<uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = static_cast<uint32_t>(i);
+    reorder(order, static_cast<const std::vector<TBasicPoint*>&>(m_Points));
+    std::vector<TBasicPoint*> points(n);
+    std::vector<int64_t> starts(n), ends(n);
+    std::vector<uint8_t> indexed(n);
+    for (size_t i = 0; i < n; ++i) {
+        points[i] = m_Points[order[i]];
+        starts[i] = m_Starts[order[i]];
+        ends[i] = m_Ends[order[i]];
+        indexed[i] = m_Indexed[order[i]];
+    }
+    m_Points.swap(points);
+    m_Starts.swap(starts);
+    m_Ends.swap(ends);
+    m_Indexed.swap(indexed);
+}
+
 class TBasicPointMgr;
 // Point lists by owner identifier; the receiver does not own the managers.
 using TListPointsMgr = std::map<int32_t, TBasicPointMgr*>;
@@ -134,7 +249,7 @@ public:
     // The first point equal to p by TBasicPoint::operator== (start, duration, type), or null.
     TBasicPoint* GetPoint(const TBasicPoint* p) const;
     // A copy of the list of pointers; the manager keeps ownership.
-    TPointList GetPoints() const { return m_Points; }
+    TPointList GetPoints() const { return m_Points.Points(); }
     // Same length and the very same point objects at every index.
     bool Equals(const TBasicPointMgr& other) const;
     // The SmartString of every point, separated by two line breaks.
@@ -246,15 +361,32 @@ protected:
         }
         return lo;
     }
+    // The same search over one of the list's arrays: the same probes, so the same answer as
+    // iFirstNot over the points, also on a list out of order.
+    template <typename Pred> static size_t iFirstNotIn(const int64_t* values, size_t n, Pred before) {
+        size_t lo = 0, hi = n;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            const bool b = before(values[mid]);
+            lo = b ? mid + 1 : lo;
+            hi = b ? hi : mid;
+        }
+        return lo;
+    }
+    // These read the arrays while every point is indexed, the points otherwise.
     size_t iFirstEndingAtOrAfter(int64_t v) const;   // end >= v
     size_t iFirstEndingAfter(int64_t v) const;       // end > v
     size_t iFirstStartingAtOrAfter(int64_t v) const; // start >= v
+    // The first point not before p in the list's order (MinorPoint).
+    size_t iFirstNotMinor(const TBasicPoint* p) const;
+    // The start of the point at index i.
+    int64_t iStart(size_t i) const;
     // Sets x to [u, v).
     static void iCut(TBasicPoint* x, int64_t u, int64_t v);
     // Removes and deletes the point at index i.
     void iErase(size_t i);
 
-    TPointList m_Points;
+    TIndexedPoints m_Points;
 
 private:
     template <std::integral I> static bool IsNegative(I i) {
