@@ -27,6 +27,25 @@ void DeletePoint(TBasicPoint* p) {
     delete p;
 }
 
+// The search of TBasicPointMgr::iFirstNot over one of the list's arrays (value(i) is the i-th
+// value): the same probes, so the same answer, also on a list out of order.
+template <typename Value, typename Pred> size_t FirstNotIn(size_t n, Value value, Pred before) {
+    size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (before(value(mid)))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// The ends of a list's entries, by position.
+auto EndOf(const TIndexedPoints& points) {
+    return [entries = points.Entries()](size_t i) { return entries[i].End; };
+}
+
 bool Always(const TBasicPoint*) {
     return true;
 }
@@ -37,15 +56,14 @@ bool Always(const TBasicPoint*) {
 // The list and its arrays
 
 void TIndexedPoints::reserve(size_t n) {
-    m_Points.reserve(n);
+    m_Entries.reserve(n);
     m_Starts.reserve(n);
-    m_Ends.reserve(n);
     m_Indexed.reserve(n);
 }
 
 void TIndexedPoints::iAttach(size_t i, TBasicPoint* p) {
+    m_Entries[i] = {p->EndValue(), p};
     m_Starts[i] = p->StartValue();
-    m_Ends[i] = p->EndValue();
     if (!p->m_Index) {
         p->m_Index = this;
         m_Indexed[i] = 1;
@@ -57,25 +75,23 @@ void TIndexedPoints::iAttach(size_t i, TBasicPoint* p) {
 
 void TIndexedPoints::iDetach(size_t i) {
     if (m_Indexed[i])
-        m_Points[i]->m_Index = nullptr;
+        m_Entries[i].Point->m_Index = nullptr;
     else
         --m_Unindexed;
 }
 
 void TIndexedPoints::push_back(TBasicPoint* p) {
-    InsertAt(m_Points.size(), p);
+    InsertAt(m_Entries.size(), p);
 }
 
 void TIndexedPoints::InsertAt(size_t i, TBasicPoint* p) {
-    // Room in all four arrays first, so that the inserts below cannot fail half-way.
-    const size_t n = m_Points.size();
-    if (n == m_Points.capacity() || n == m_Starts.capacity() || n == m_Ends.capacity() ||
-        n == m_Indexed.capacity())
+    // Room in the three arrays first, so that the inserts below cannot fail half-way.
+    const size_t n = m_Entries.size();
+    if (n == m_Entries.capacity() || n == m_Starts.capacity() || n == m_Indexed.capacity())
         reserve(std::max<size_t>(8, 2 * n));
     const auto at = static_cast<std::ptrdiff_t>(i);
-    m_Points.insert(m_Points.begin() + at, p);
+    m_Entries.insert(m_Entries.begin() + at, TEntry{0, p});
     m_Starts.insert(m_Starts.begin() + at, 0);
-    m_Ends.insert(m_Ends.begin() + at, 0);
     m_Indexed.insert(m_Indexed.begin() + at, 0);
     iAttach(i, p);
 }
@@ -83,46 +99,44 @@ void TIndexedPoints::InsertAt(size_t i, TBasicPoint* p) {
 void TIndexedPoints::EraseAt(size_t i) {
     iDetach(i);
     const auto at = static_cast<std::ptrdiff_t>(i);
-    m_Points.erase(m_Points.begin() + at);
+    m_Entries.erase(m_Entries.begin() + at);
     m_Starts.erase(m_Starts.begin() + at);
-    m_Ends.erase(m_Ends.begin() + at);
     m_Indexed.erase(m_Indexed.begin() + at);
 }
 
 void TIndexedPoints::clear() {
     // Only the points indexed here are read: the others may belong to lists already gone.
-    if (m_Unindexed < m_Points.size())
-        for (size_t i = 0; i < m_Points.size(); ++i)
-            if (m_Indexed[i]) m_Points[i]->m_Index = nullptr;
-    m_Points.clear();
+    if (m_Unindexed < m_Entries.size())
+        for (size_t i = 0; i < m_Entries.size(); ++i)
+            if (m_Indexed[i]) m_Entries[i].Point->m_Index = nullptr;
+    m_Entries.clear();
     m_Starts.clear();
-    m_Ends.clear();
     m_Indexed.clear();
     m_Unindexed = 0;
 }
 
 size_t TIndexedPoints::iFindIndexed(const TBasicPoint* p, int64_t start, int64_t end) const {
-    const size_t n = m_Points.size();
+    const size_t n = m_Entries.size();
     // In a list in start order the entry is among those of the same start; else it is looked for
     // one by one.
     size_t i = static_cast<size_t>(std::lower_bound(m_Starts.begin(), m_Starts.end(), start) - m_Starts.begin());
     for (; i < n && m_Starts[i] == start; ++i)
-        if (m_Points[i] == p && m_Ends[i] == end && m_Indexed[i]) return i;
+        if (m_Entries[i].Point == p && m_Entries[i].End == end && m_Indexed[i]) return i;
     for (i = 0; i < n; ++i)
-        if (m_Points[i] == p && m_Indexed[i]) return i;
+        if (m_Entries[i].Point == p && m_Indexed[i]) return i;
     return n;
 }
 
 void TIndexedPoints::iMoved(const TBasicPoint* p, int64_t oldStart, int64_t oldEnd) {
     const size_t i = iFindIndexed(p, oldStart, oldEnd);
-    if (i == m_Points.size()) return;
+    if (i == m_Entries.size()) return;
     m_Starts[i] = p->StartValue();
-    m_Ends[i] = p->EndValue();
+    m_Entries[i].End = p->EndValue();
 }
 
 void TIndexedPoints::iForget(const TBasicPoint* p) {
     const size_t i = iFindIndexed(p, p->StartValue(), p->EndValue());
-    if (i == m_Points.size()) return;
+    if (i == m_Entries.size()) return;
     m_Indexed[i] = 0;
     ++m_Unindexed;
 }
@@ -229,7 +243,7 @@ TBasicPoint* TBasicPointMgr::GetPoint(const TBasicPoint* p) const {
 }
 
 bool TBasicPointMgr::Equals(const TBasicPointMgr& other) const {
-    return m_Points.Points() == other.m_Points.Points();
+    return std::equal(m_Points.begin(), m_Points.end(), other.m_Points.begin(), other.m_Points.end());
 }
 
 std::string TBasicPointMgr::SmartString() const {
@@ -254,19 +268,20 @@ TFecha TBasicPointMgr::GetLastDate(TFecha def) const {
 
 size_t TBasicPointMgr::iFirstEndingAtOrAfter(int64_t v) const {
     if (m_Points.IsIndexed())
-        return iFirstNotIn(m_Points.Ends(), m_Points.size(), [v](int64_t end) { return end < v; });
+        return FirstNotIn(m_Points.size(), EndOf(m_Points), [v](int64_t end) { return end < v; });
     return iFirstNot([v](const TBasicPoint* q) { return q->EndValue() < v; });
 }
 
 size_t TBasicPointMgr::iFirstEndingAfter(int64_t v) const {
     if (m_Points.IsIndexed())
-        return iFirstNotIn(m_Points.Ends(), m_Points.size(), [v](int64_t end) { return end <= v; });
+        return FirstNotIn(m_Points.size(), EndOf(m_Points), [v](int64_t end) { return end <= v; });
     return iFirstNot([v](const TBasicPoint* q) { return q->EndValue() <= v; });
 }
 
 size_t TBasicPointMgr::iFirstStartingAtOrAfter(int64_t v) const {
     if (m_Points.IsIndexed())
-        return iFirstNotIn(m_Points.Starts(), m_Points.size(), [v](int64_t start) { return start < v; });
+        return FirstNotIn(m_Points.size(), [starts = m_Points.Starts()](size_t i) { return starts[i]; },
+                          [v](int64_t start) { return start < v; });
     return iFirstNot([v](const TBasicPoint* q) { return q->StartValue() < v; });
 }
 
@@ -274,13 +289,13 @@ size_t TBasicPointMgr::iFirstNotMinor(const TBasicPoint* p) const {
     if (!m_Points.IsIndexed()) return iFirstNot([p](const TBasicPoint* q) { return MinorPoint(q, p); });
     // MinorPoint on the arrays: the duration is the end less the start, as EndValue adds them.
     const int64_t* starts = m_Points.Starts();
-    const int64_t* ends = m_Points.Ends();
+    const TIndexedPoints::TEntry* ends = m_Points.Entries();
     const int64_t ps = p->StartValue(), pd = p->GetDurationValue();
     size_t lo = 0, hi = m_Points.size();
     while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
         const int64_t qs = starts[mid];
-        const int64_t qd = static_cast<int64_t>(static_cast<uint64_t>(ends[mid]) - static_cast<uint64_t>(qs));
+        const int64_t qd = static_cast<int64_t>(static_cast<uint64_t>(ends[mid].End) - static_cast<uint64_t>(qs));
         if (qs != ps ? qs < ps : qd < pd)
             lo = mid + 1;
         else
@@ -431,8 +446,8 @@ TBasicPoint* TBasicPointMgr::GetFirstPoint(const TFecha& d) const {
 }
 
 TBasicPoint* TBasicPointMgr::GetFirstPoint(const TFecha& a, const TFecha& b) const {
-    const size_t i = iFirstEndingAfter(a.Value());
-    return i < m_Points.size() && iStart(i) < b.Value() ? m_Points[i] : nullptr;
+    TBasicPoint* p = PointAt(iFirstEndingAfter(a.Value()));
+    return p && p->GetInicio() < b ? p : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

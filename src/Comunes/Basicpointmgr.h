@@ -13,6 +13,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -80,7 +81,8 @@ struct ItemPointGrid {
 using SetPointsGrid = std::vector<ItemPointGrid>;
 
 // The list of a point manager: the pointers in their order and, beside them, the start and
-// the end of each point in flat arrays that the searches read instead of the points.
+// the end of each point in flat arrays that the searches read instead of the points. Each end
+// sits next to its pointer, so that a search by end finds the point without another look-up.
 //
 // A point knows at most one list that indexes it (TBasicPoint::m_Index): when its start or
 // duration changes, that list updates its entry, and when it is deleted while still listed, the
@@ -90,7 +92,53 @@ using SetPointsGrid = std::vector<ItemPointGrid>;
 // The list never reads an unindexed point to take it out or to empty itself.
 class TIndexedPoints {
 public:
-    using const_iterator = std::vector<TBasicPoint*>::const_iterator;
+    struct TEntry {
+        int64_t End;
+        TBasicPoint* Point;
+    };
+
+    // Walks the pointers of the list.
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = TBasicPoint*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = TBasicPoint* const*;
+        using reference = TBasicPoint* const&;
+
+        const_iterator() = default;
+        explicit const_iterator(const TEntry* e) : m_Entry(e) {}
+        reference operator*() const { return m_Entry->Point; }
+        pointer operator->() const { return &m_Entry->Point; }
+        reference operator[](difference_type n) const { return m_Entry[n].Point; }
+        const_iterator& operator++() {
+            ++m_Entry;
+            return *this;
+        }
+        const_iterator operator++(int) { return const_iterator(m_Entry++); }
+        const_iterator& operator--() {
+            --m_Entry;
+            return *this;
+        }
+        const_iterator operator--(int) { return const_iterator(m_Entry--); }
+        const_iterator& operator+=(difference_type n) {
+            m_Entry += n;
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) {
+            m_Entry -= n;
+            return *this;
+        }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const_iterator a, const_iterator b) { return a.m_Entry - b.m_Entry; }
+        friend bool operator==(const_iterator a, const_iterator b) { return a.m_Entry == b.m_Entry; }
+        friend auto operator<=>(const_iterator a, const_iterator b) { return a.m_Entry <=> b.m_Entry; }
+
+    private:
+        const TEntry* m_Entry = nullptr;
+    };
 
     TIndexedPoints() = default;
     TIndexedPoints(const TIndexedPoints&) = delete;
@@ -98,15 +146,16 @@ public:
     // Releases the points it indexes (it does not delete them).
     ~TIndexedPoints() { clear(); }
 
-    size_t size() const { return m_Points.size(); }
-    bool empty() const { return m_Points.empty(); }
-    TBasicPoint* operator[](size_t i) const { return m_Points[i]; }
-    TBasicPoint* front() const { return m_Points.front(); }
-    TBasicPoint* back() const { return m_Points.back(); }
-    const_iterator begin() const { return m_Points.begin(); }
-    const_iterator end() const { return m_Points.end(); }
-    const std::vector<TBasicPoint*>& Points() const { return m_Points; }
-    operator const std::vector<TBasicPoint*>&() const { return m_Points; }
+    size_t size() const { return m_Entries.size(); }
+    bool empty() const { return m_Entries.empty(); }
+    TBasicPoint* operator[](size_t i) const { return m_Entries[i].Point; }
+    TBasicPoint* front() const { return m_Entries.front().Point; }
+    TBasicPoint* back() const { return m_Entries.back().Point; }
+    const_iterator begin() const { return const_iterator(m_Entries.data()); }
+    const_iterator end() const { return const_iterator(m_Entries.data() + m_Entries.size()); }
+    // A copy of the pointers, in order.
+    std::vector<TBasicPoint*> Points() const { return std::vector<TBasicPoint*>(begin(), end()); }
+    operator std::vector<TBasicPoint*>() const { return Points(); }
     void reserve(size_t n);
 
     void push_back(TBasicPoint* p);
@@ -128,10 +177,10 @@ public:
     // the positions into the new order.
     template <typename Reorder> void Permute(Reorder reorder);
 
-    // True when every point is indexed: Starts() and Ends() then hold every point's values.
+    // True when every point is indexed: Entries() and Starts() then hold every point's values.
     bool IsIndexed() const { return m_Unindexed == 0; }
+    const TEntry* Entries() const { return m_Entries.data(); }
     const int64_t* Starts() const { return m_Starts.data(); }
-    const int64_t* Ends() const { return m_Ends.data(); }
 
 private:
     friend class TBasicPoint;
@@ -144,53 +193,49 @@ private:
     void iAttach(size_t i, TBasicPoint* p);
     void iDetach(size_t i);
 
-    std::vector<TBasicPoint*> m_Points;
+    std::vector<TEntry> m_Entries;
     std::vector<int64_t> m_Starts;
-    std::vector<int64_t> m_Ends;
     std::vector<uint8_t> m_Indexed; // 1 where the point's m_Index is this list
     size_t m_Unindexed = 0;          // entries with m_Indexed 0
 };
 
 template <typename Drop, typename Dispose> void TIndexedPoints::RemoveIf(Drop drop, Dispose dispose) {
     size_t kept = 0;
-    const size_t n = m_Points.size();
+    const size_t n = m_Entries.size();
     for (size_t i = 0; i < n; ++i) {
-        TBasicPoint* p = m_Points[i];
+        TBasicPoint* p = m_Entries[i].Point;
         if (drop(p)) {
             iDetach(i);
             dispose(p);
             continue;
         }
-        m_Points[kept] = p;
+        m_Entries[kept] = m_Entries[i];
         m_Starts[kept] = m_Starts[i];
-        m_Ends[kept] = m_Ends[i];
         m_Indexed[kept] = m_Indexed[i];
         ++kept;
     }
-    m_Points.resize(kept);
+    m_Entries.resize(kept);
     m_Starts.resize(kept);
-    m_Ends.resize(kept);
     m_Indexed.resize(kept);
 }
 
 template <typename Reorder> void TIndexedPoints::Permute(Reorder reorder) {
-    const size_t n = m_Points.size();
+    const size_t n = m_Entries.size();
     std::vector<uint32_t> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = static_cast<uint32_t>(i);
-    reorder(order, static_cast<const std::vector<TBasicPoint*>&>(m_Points));
-    std::vector<TBasicPoint*> points(n);
-    std::vector<int64_t> starts(n), ends(n);
+    const std::vector<TBasicPoint*> points = Points();
+    reorder(order, points);
+    std::vector<TEntry> entries(n);
+    std::vector<int64_t> starts(n);
     std::vector<uint8_t> indexed(n);
     for (size_t i = 0; i < n; ++i) {
-        points[i] = m_Points[order[i]];
+        entries[i] = m_Entries[order[i]];
         starts[i] = m_Starts[order[i]];
-        ends[i] = m_Ends[order[i]];
         indexed[i] = m_Indexed[order[i]];
     }
-    m_Points.swap(points);
+    m_Entries.swap(entries);
     m_Starts.swap(starts);
-    m_Ends.swap(ends);
     m_Indexed.swap(indexed);
 }
 
@@ -358,18 +403,6 @@ protected:
                 lo = mid + 1;
             else
                 hi = mid;
-        }
-        return lo;
-    }
-    // The same search over one of the list's arrays: the same probes, so the same answer as
-    // iFirstNot over the points, also on a list out of order.
-    template <typename Pred> static size_t iFirstNotIn(const int64_t* values, size_t n, Pred before) {
-        size_t lo = 0, hi = n;
-        while (lo < hi) {
-            const size_t mid = lo + (hi - lo) / 2;
-            const bool b = before(values[mid]);
-            lo = b ? mid + 1 : lo;
-            hi = b ? hi : mid;
         }
         return lo;
     }
