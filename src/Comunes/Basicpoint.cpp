@@ -17,6 +17,9 @@ constexpr TColor kNoTypeColor = 0x808000;
 
 } // namespace
 
+// Knowing its list costs a point no room: the link and the hint fill what was padding.
+static_assert(sizeof(void*) != 8 || sizeof(TBasicPoint) == 40, "a time point takes 40 bytes");
+
 TColor GetTypeColor(TTimePointType type) {
     return TGlobalMgr::Instance().GetColor(type, kNoTypeColor);
 }
@@ -41,9 +44,8 @@ TBasicPoint& TBasicPoint::operator=(const TBasicPoint& p) {
     return *this;
 }
 
-TBasicPoint::~TBasicPoint() {
-    // A point deleted while a list still holds it: the list stops reading it for its arrays.
-    if (m_Index) m_Index->iForget(this);
+void TBasicPoint::iForgetIndexed() {
+    m_Index->iForget(this);
 }
 
 void TBasicPoint::iChangeIndexed(int64_t start, int64_t duration) {

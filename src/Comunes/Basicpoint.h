@@ -35,7 +35,9 @@ public:
     // Copies start, duration, type and level; the group becomes 0.
     TBasicPoint& operator=(const TBasicPoint& p);
 
-    virtual ~TBasicPoint();
+    virtual ~TBasicPoint() {
+        if (m_Index) iForgetIndexed();
+    }
     // A new object of this object's class, a copy of this one; the caller owns it.
     virtual TBasicPoint* Instance() const;
     // A new object of this object's class built from the point fields of p.
@@ -125,6 +127,8 @@ private:
     friend class TIndexedPoints;
     // SetInterval of a point that a list indexes: the list learns the old and the new values.
     void iChangeIndexed(int64_t start, int64_t duration);
+    // A point deleted while a list still holds it: the list stops reading it for its arrays.
+    void iForgetIndexed();
 
     TFecha m_Inicio;
     // The duration as the value and the tag of a TDuration, kept apart so that the point
@@ -138,6 +142,11 @@ protected:
     TTimePointType m_Type = tpAny;
     short m_Level = 1;
     uint16_t m_Group = 0; // 16 bits: a manager may hold more than 255 cycles
+
+private:
+    // The position (modulo 65536) at which the list that indexes the point last saw it: a
+    // guess, checked before use, that spares the list a search when the point changes.
+    mutable uint16_t m_IndexHint = 0;
 };
 
 // Order of every point list: earlier start first, then shorter first.

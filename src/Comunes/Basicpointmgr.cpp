@@ -1,6 +1,7 @@
 #include "Basicpointmgr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -55,10 +56,41 @@ bool Always(const TBasicPoint*) {
 // ---------------------------------------------------------------------------------------------
 // The list and its arrays
 
+TIndexedPoints::~TIndexedPoints() {
+    clear();
+    ::operator delete(m_Entries);
+}
+
+void TIndexedPoints::iRelocate(size_t capacity) {
+    // Entries (16 bytes), then starts (8) and flags (1): each array stays aligned.
+    void* block = ::operator new(capacity * (sizeof(TEntry) + sizeof(int64_t) + sizeof(uint8_t)));
+    auto* entries = static_cast<TEntry*>(block);
+    auto* starts = reinterpret_cast<int64_t*>(entries + capacity);
+    auto* indexed = reinterpret_cast<uint8_t*>(starts + capacity);
+    if (m_Size > 0) {
+        std::memcpy(entries, m_Entries, m_Size * sizeof(TEntry));
+        std::memcpy(starts, m_Starts, m_Size * sizeof(int64_t));
+        std::memcpy(indexed, m_Indexed, m_Size);
+    }
+    ::operator delete(m_Entries);
+    m_Entries = entries;
+    m_Starts = starts;
+    m_Indexed = indexed;
+    m_Capacity = capacity;
+}
+
+void TIndexedPoints::iStore(const std::vector<TRecord>& records) {
+    for (size_t i = 0; i < m_Size; ++i) {
+        const TRecord& r = records[i];
+        m_Entries[i] = r.Entry;
+        m_Starts[i] = r.Start;
+        m_Indexed[i] = r.Indexed;
+        if (r.Indexed) r.Entry.Point->m_IndexHint = static_cast<uint16_t>(i);
+    }
+}
+
 void TIndexedPoints::reserve(size_t n) {
-    m_Entries.reserve(n);
-    m_Starts.reserve(n);
-    m_Indexed.reserve(n);
+    if (n > m_Capacity) iRelocate(n);
 }
 
 void TIndexedPoints::iAttach(size_t i, TBasicPoint* p) {
@@ -66,6 +98,7 @@ void TIndexedPoints::iAttach(size_t i, TBasicPoint* p) {
     m_Starts[i] = p->StartValue();
     if (!p->m_Index) {
         p->m_Index = this;
+        p->m_IndexHint = static_cast<uint16_t>(i);
         m_Indexed[i] = 1;
     } else {
         m_Indexed[i] = 0;
@@ -81,62 +114,71 @@ void TIndexedPoints::iDetach(size_t i) {
 }
 
 void TIndexedPoints::push_back(TBasicPoint* p) {
-    InsertAt(m_Entries.size(), p);
+    InsertAt(m_Size, p);
 }
 
 void TIndexedPoints::InsertAt(size_t i, TBasicPoint* p) {
-    // Room in the three arrays first, so that the inserts below cannot fail half-way.
-    const size_t n = m_Entries.size();
-    if (n == m_Entries.capacity() || n == m_Starts.capacity() || n == m_Indexed.capacity())
-        reserve(std::max<size_t>(8, 2 * n));
-    const auto at = static_cast<std::ptrdiff_t>(i);
-    m_Entries.insert(m_Entries.begin() + at, TEntry{0, p});
-    m_Starts.insert(m_Starts.begin() + at, 0);
-    m_Indexed.insert(m_Indexed.begin() + at, 0);
+    if (m_Size == m_Capacity) iRelocate(std::max<size_t>(8, 2 * m_Size));
+    if (i < m_Size) {
+        const size_t after = m_Size - i;
+        std::memmove(m_Entries + i + 1, m_Entries + i, after * sizeof(TEntry));
+        std::memmove(m_Starts + i + 1, m_Starts + i, after * sizeof(int64_t));
+        std::memmove(m_Indexed + i + 1, m_Indexed + i, after);
+    }
+    ++m_Size;
     iAttach(i, p);
 }
 
 void TIndexedPoints::EraseAt(size_t i) {
     iDetach(i);
-    const auto at = static_cast<std::ptrdiff_t>(i);
-    m_Entries.erase(m_Entries.begin() + at);
-    m_Starts.erase(m_Starts.begin() + at);
-    m_Indexed.erase(m_Indexed.begin() + at);
+    const size_t after = m_Size - i - 1;
+    if (after > 0) {
+        std::memmove(m_Entries + i, m_Entries + i + 1, after * sizeof(TEntry));
+        std::memmove(m_Starts + i, m_Starts + i + 1, after * sizeof(int64_t));
+        std::memmove(m_Indexed + i, m_Indexed + i + 1, after);
+    }
+    --m_Size;
 }
 
 void TIndexedPoints::clear() {
     // Only the points indexed here are read: the others may belong to lists already gone.
-    if (m_Unindexed < m_Entries.size())
-        for (size_t i = 0; i < m_Entries.size(); ++i)
+    if (m_Unindexed < m_Size)
+        for (size_t i = 0; i < m_Size; ++i)
             if (m_Indexed[i]) m_Entries[i].Point->m_Index = nullptr;
-    m_Entries.clear();
-    m_Starts.clear();
-    m_Indexed.clear();
+    m_Size = 0;
     m_Unindexed = 0;
 }
 
 size_t TIndexedPoints::iFindIndexed(const TBasicPoint* p, int64_t start, int64_t end) const {
-    const size_t n = m_Entries.size();
-    // In a list in start order the entry is among those of the same start; else it is looked for
-    // one by one.
-    size_t i = static_cast<size_t>(std::lower_bound(m_Starts.begin(), m_Starts.end(), start) - m_Starts.begin());
+    const size_t n = m_Size;
+    // Where the point was seen last; else, in a list in start order, among the entries of the
+    // same start; else one by one.
+    const auto found = [&](size_t i) {
+        p->m_IndexHint = static_cast<uint16_t>(i);
+        return i;
+    };
+    // (An entry put in or taken out before it moves it by one.)
+    for (size_t h = p->m_IndexHint; h < n + 1; h += size_t(1) << 16)
+        for (size_t i : {h, h + 1, h - 1})
+            if (i < n && m_Entries[i].Point == p && m_Indexed[i]) return found(i);
+    size_t i = static_cast<size_t>(std::lower_bound(m_Starts, m_Starts + n, start) - m_Starts);
     for (; i < n && m_Starts[i] == start; ++i)
-        if (m_Entries[i].Point == p && m_Entries[i].End == end && m_Indexed[i]) return i;
+        if (m_Entries[i].Point == p && m_Entries[i].End == end && m_Indexed[i]) return found(i);
     for (i = 0; i < n; ++i)
-        if (m_Entries[i].Point == p && m_Indexed[i]) return i;
+        if (m_Entries[i].Point == p && m_Indexed[i]) return found(i);
     return n;
 }
 
 void TIndexedPoints::iMoved(const TBasicPoint* p, int64_t oldStart, int64_t oldEnd) {
     const size_t i = iFindIndexed(p, oldStart, oldEnd);
-    if (i == m_Entries.size()) return;
+    if (i == m_Size) return;
     m_Starts[i] = p->StartValue();
     m_Entries[i].End = p->EndValue();
 }
 
 void TIndexedPoints::iForget(const TBasicPoint* p) {
     const size_t i = iFindIndexed(p, p->StartValue(), p->EndValue());
-    if (i == m_Entries.size()) return;
+    if (i == m_Size) return;
     m_Indexed[i] = 0;
     ++m_Unindexed;
 }
@@ -225,11 +267,7 @@ void TBasicPointMgr::Sort() {
 }
 
 void TBasicPointMgr::Sort(TPointLess less) {
-    if (!less) less = MinorPoint;
-    m_Points.Permute([less](std::vector<uint32_t>& order, const TPointList& points) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](uint32_t a, uint32_t b) { return less(points[a], points[b]); });
-    });
+    m_Points.StableSort(less ? less : MinorPoint);
 }
 
 TBasicPoint* TBasicPointMgr::PointAt(size_t i) const {

@@ -10,6 +10,7 @@
 // do not overlap. The scanned lookups visit every point and need no order.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -144,15 +145,15 @@ public:
     TIndexedPoints(const TIndexedPoints&) = delete;
     TIndexedPoints& operator=(const TIndexedPoints&) = delete;
     // Releases the points it indexes (it does not delete them).
-    ~TIndexedPoints() { clear(); }
+    ~TIndexedPoints();
 
-    size_t size() const { return m_Entries.size(); }
-    bool empty() const { return m_Entries.empty(); }
+    size_t size() const { return m_Size; }
+    bool empty() const { return m_Size == 0; }
     TBasicPoint* operator[](size_t i) const { return m_Entries[i].Point; }
-    TBasicPoint* front() const { return m_Entries.front().Point; }
-    TBasicPoint* back() const { return m_Entries.back().Point; }
-    const_iterator begin() const { return const_iterator(m_Entries.data()); }
-    const_iterator end() const { return const_iterator(m_Entries.data() + m_Entries.size()); }
+    TBasicPoint* front() const { return m_Entries[0].Point; }
+    TBasicPoint* back() const { return m_Entries[m_Size - 1].Point; }
+    const_iterator begin() const { return const_iterator(m_Entries); }
+    const_iterator end() const { return const_iterator(m_Entries + m_Size); }
     // A copy of the pointers, in order.
     std::vector<TBasicPoint*> Points() const { return std::vector<TBasicPoint*>(begin(), end()); }
     operator std::vector<TBasicPoint*>() const { return Points(); }
@@ -176,11 +177,13 @@ public:
     // Reorders the list: reorder receives the positions 0..n-1 and the points, and permutes
     // the positions into the new order.
     template <typename Reorder> void Permute(Reorder reorder);
+    // Stable sort of the points by less(a, b).
+    template <typename Less> void StableSort(Less less);
 
     // True when every point is indexed: Entries() and Starts() then hold every point's values.
     bool IsIndexed() const { return m_Unindexed == 0; }
-    const TEntry* Entries() const { return m_Entries.data(); }
-    const int64_t* Starts() const { return m_Starts.data(); }
+    const TEntry* Entries() const { return m_Entries; }
+    const int64_t* Starts() const { return m_Starts; }
 
 private:
     friend class TBasicPoint;
@@ -192,16 +195,29 @@ private:
     size_t iFindIndexed(const TBasicPoint* p, int64_t start, int64_t end) const;
     void iAttach(size_t i, TBasicPoint* p);
     void iDetach(size_t i);
+    // Moves the arrays to one block of room for `capacity` entries (at least size()).
+    void iRelocate(size_t capacity);
+    // One entry of each array, while the list is reordered.
+    struct TRecord {
+        TEntry Entry;
+        int64_t Start;
+        uint8_t Indexed;
+    };
+    // Writes the records back in their order (as many as the list holds).
+    void iStore(const std::vector<TRecord>& records);
 
-    std::vector<TEntry> m_Entries;
-    std::vector<int64_t> m_Starts;
-    std::vector<uint8_t> m_Indexed; // 1 where the point's m_Index is this list
-    size_t m_Unindexed = 0;          // entries with m_Indexed 0
+    // The three arrays share one block of memory, m_Entries at its start.
+    TEntry* m_Entries = nullptr;
+    int64_t* m_Starts = nullptr;
+    uint8_t* m_Indexed = nullptr; // 1 where the point's m_Index is this list
+    size_t m_Size = 0;
+    size_t m_Capacity = 0;
+    size_t m_Unindexed = 0; // entries with m_Indexed 0
 };
 
 template <typename Drop, typename Dispose> void TIndexedPoints::RemoveIf(Drop drop, Dispose dispose) {
     size_t kept = 0;
-    const size_t n = m_Entries.size();
+    const size_t n = m_Size;
     for (size_t i = 0; i < n; ++i) {
         TBasicPoint* p = m_Entries[i].Point;
         if (drop(p)) {
@@ -214,29 +230,37 @@ template <typename Drop, typename Dispose> void TIndexedPoints::RemoveIf(Drop dr
         m_Indexed[kept] = m_Indexed[i];
         ++kept;
     }
-    m_Entries.resize(kept);
-    m_Starts.resize(kept);
-    m_Indexed.resize(kept);
+    m_Size = kept;
 }
 
 template <typename Reorder> void TIndexedPoints::Permute(Reorder reorder) {
-    const size_t n = m_Entries.size();
+    const size_t n = m_Size;
+    if (n == 0) return;
     std::vector<uint32_t> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = static_cast<uint32_t>(i);
     const std::vector<TBasicPoint*> points = Points();
     reorder(order, points);
-    std::vector<TEntry> entries(n);
-    std::vector<int64_t> starts(n);
-    std::vector<uint8_t> indexed(n);
-    for (size_t i = 0; i < n; ++i) {
-        entries[i] = m_Entries[order[i]];
-        starts[i] = m_Starts[order[i]];
-        indexed[i] = m_Indexed[order[i]];
-    }
-    m_Entries.swap(entries);
-    m_Starts.swap(starts);
-    m_Indexed.swap(indexed);
+    std::vector<TRecord> records(n);
+    for (size_t i = 0; i < n; ++i)
+        records[i] = {m_Entries[order[i]], m_Starts[order[i]], m_Indexed[order[i]]};
+    iStore(records);
+}
+
+template <typename Less> void TIndexedPoints::StableSort(Less less) {
+    const size_t n = m_Size;
+    if (n < 2) return;
+    // A list already in order stays as it is, as a stable sort would leave it.
+    bool sorted = true;
+    for (size_t i = 1; i < n && sorted; ++i)
+        sorted = !less(m_Entries[i].Point, m_Entries[i - 1].Point);
+    if (sorted) return;
+    std::vector<TRecord> records(n);
+    for (size_t i = 0; i < n; ++i)
+        records[i] = {m_Entries[i], m_Starts[i], m_Indexed[i]};
+    std::stable_sort(records.begin(), records.end(),
+                     [&less](const TRecord& a, const TRecord& b) { return less(a.Entry.Point, b.Entry.Point); });
+    iStore(records);
 }
 
 class TBasicPointMgr;
