@@ -49,10 +49,10 @@ void TBasicPoint::iForgetIndexed() {
 }
 
 void TBasicPoint::iChangeIndexed(int64_t start, int64_t duration) {
-    const int64_t oldStart = StartValue(), oldEnd = EndValue();
+    const int64_t oldEnd = EndValue();
     m_Inicio.SetValue(start);
     m_DurationValue = duration;
-    m_Index->iMoved(this, oldStart, oldEnd);
+    m_Index->iMoved(this, oldEnd);
 }
 
 TBasicPoint* TBasicPoint::Instance() const {

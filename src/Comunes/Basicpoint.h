@@ -63,7 +63,7 @@ public:
 
     // Accessors. Every change of the start or the duration goes through SetInicio, SetDuration
     // or SetInterval (also in subclasses: the fields are private), so that the point manager
-    // that indexes the point keeps its arrays of starts and ends in step.
+    // that indexes the point keeps its array of ends in step.
     const TFecha& GetInicio() const { return m_Inicio; }
     void SetInicio(const TFecha& start) { SetInterval(start.Value(), m_DurationValue); }
     TDuration GetDuration() const { return TDuration(m_DurationValue, m_DurationType); }

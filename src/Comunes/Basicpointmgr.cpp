@@ -62,19 +62,16 @@ TIndexedPoints::~TIndexedPoints() {
 }
 
 void TIndexedPoints::iRelocate(size_t capacity) {
-    // Entries (16 bytes), then starts (8) and flags (1): each array stays aligned.
-    void* block = ::operator new(capacity * (sizeof(TEntry) + sizeof(int64_t) + sizeof(uint8_t)));
+    // Entries (16 bytes), then flags (1).
+    void* block = ::operator new(capacity * (sizeof(TEntry) + sizeof(uint8_t)));
     auto* entries = static_cast<TEntry*>(block);
-    auto* starts = reinterpret_cast<int64_t*>(entries + capacity);
-    auto* indexed = reinterpret_cast<uint8_t*>(starts + capacity);
+    auto* indexed = reinterpret_cast<uint8_t*>(entries + capacity);
     if (m_Size > 0) {
         std::memcpy(entries, m_Entries, m_Size * sizeof(TEntry));
-        std::memcpy(starts, m_Starts, m_Size * sizeof(int64_t));
         std::memcpy(indexed, m_Indexed, m_Size);
     }
     ::operator delete(m_Entries);
     m_Entries = entries;
-    m_Starts = starts;
     m_Indexed = indexed;
     m_Capacity = capacity;
 }
@@ -83,7 +80,6 @@ void TIndexedPoints::iStore(const std::vector<TRecord>& records) {
     for (size_t i = 0; i < m_Size; ++i) {
         const TRecord& r = records[i];
         m_Entries[i] = r.Entry;
-        m_Starts[i] = r.Start;
         m_Indexed[i] = r.Indexed;
         if (r.Indexed) r.Entry.Point->m_IndexHint = static_cast<uint16_t>(i);
     }
@@ -95,7 +91,6 @@ void TIndexedPoints::reserve(size_t n) {
 
 void TIndexedPoints::iAttach(size_t i, TBasicPoint* p) {
     m_Entries[i] = {p->EndValue(), p};
-    m_Starts[i] = p->StartValue();
     if (!p->m_Index) {
         p->m_Index = this;
         p->m_IndexHint = static_cast<uint16_t>(i);
@@ -122,7 +117,6 @@ void TIndexedPoints::InsertAt(size_t i, TBasicPoint* p) {
     if (i < m_Size) {
         const size_t after = m_Size - i;
         std::memmove(m_Entries + i + 1, m_Entries + i, after * sizeof(TEntry));
-        std::memmove(m_Starts + i + 1, m_Starts + i, after * sizeof(int64_t));
         std::memmove(m_Indexed + i + 1, m_Indexed + i, after);
     }
     ++m_Size;
@@ -134,7 +128,6 @@ void TIndexedPoints::EraseAt(size_t i) {
     const size_t after = m_Size - i - 1;
     if (after > 0) {
         std::memmove(m_Entries + i, m_Entries + i + 1, after * sizeof(TEntry));
-        std::memmove(m_Starts + i, m_Starts + i + 1, after * sizeof(int64_t));
         std::memmove(m_Indexed + i, m_Indexed + i + 1, after);
     }
     --m_Size;
@@ -149,10 +142,10 @@ void TIndexedPoints::clear() {
     m_Unindexed = 0;
 }
 
-size_t TIndexedPoints::iFindIndexed(const TBasicPoint* p, int64_t start, int64_t end) const {
+size_t TIndexedPoints::iFindIndexed(const TBasicPoint* p, int64_t end) const {
     const size_t n = m_Size;
-    // Where the point was seen last; else, in a list in start order, among the entries of the
-    // same start; else one by one.
+    // Where the point was seen last; else, in a list in order, among the entries of the same
+    // end; else one by one.
     const auto found = [&](size_t i) {
         p->m_IndexHint = static_cast<uint16_t>(i);
         return i;
@@ -161,23 +154,23 @@ size_t TIndexedPoints::iFindIndexed(const TBasicPoint* p, int64_t start, int64_t
     for (size_t h = p->m_IndexHint; h < n + 1; h += size_t(1) << 16)
         for (size_t i : {h, h + 1, h - 1})
             if (i < n && m_Entries[i].Point == p && m_Indexed[i]) return found(i);
-    size_t i = static_cast<size_t>(std::lower_bound(m_Starts, m_Starts + n, start) - m_Starts);
-    for (; i < n && m_Starts[i] == start; ++i)
-        if (m_Entries[i].Point == p && m_Entries[i].End == end && m_Indexed[i]) return found(i);
+    size_t i = static_cast<size_t>(
+        std::lower_bound(m_Entries, m_Entries + n, end, [](const TEntry& e, int64_t v) { return e.End < v; }) -
+        m_Entries);
+    for (; i < n && m_Entries[i].End == end; ++i)
+        if (m_Entries[i].Point == p && m_Indexed[i]) return found(i);
     for (i = 0; i < n; ++i)
         if (m_Entries[i].Point == p && m_Indexed[i]) return found(i);
     return n;
 }
 
-void TIndexedPoints::iMoved(const TBasicPoint* p, int64_t oldStart, int64_t oldEnd) {
-    const size_t i = iFindIndexed(p, oldStart, oldEnd);
-    if (i == m_Size) return;
-    m_Starts[i] = p->StartValue();
-    m_Entries[i].End = p->EndValue();
+void TIndexedPoints::iMoved(const TBasicPoint* p, int64_t oldEnd) {
+    const size_t i = iFindIndexed(p, oldEnd);
+    if (i < m_Size) m_Entries[i].End = p->EndValue();
 }
 
 void TIndexedPoints::iForget(const TBasicPoint* p) {
-    const size_t i = iFindIndexed(p, p->StartValue(), p->EndValue());
+    const size_t i = iFindIndexed(p, p->EndValue());
     if (i == m_Size) return;
     m_Indexed[i] = 0;
     ++m_Unindexed;
@@ -237,7 +230,7 @@ bool TBasicPointMgr::AddUnique(TBasicPoint* p) {
         m_Points.push_back(p);
         return true;
     }
-    if (iStart(i) < p->EndValue()) return false;
+    if (m_Points[i]->StartValue() < p->EndValue()) return false;
     m_Points.InsertAt(i, p);
     return true;
 }
@@ -317,33 +310,11 @@ size_t TBasicPointMgr::iFirstEndingAfter(int64_t v) const {
 }
 
 size_t TBasicPointMgr::iFirstStartingAtOrAfter(int64_t v) const {
-    if (m_Points.IsIndexed())
-        return FirstNotIn(m_Points.size(), [starts = m_Points.Starts()](size_t i) { return starts[i]; },
-                          [v](int64_t start) { return start < v; });
     return iFirstNot([v](const TBasicPoint* q) { return q->StartValue() < v; });
 }
 
 size_t TBasicPointMgr::iFirstNotMinor(const TBasicPoint* p) const {
-    if (!m_Points.IsIndexed()) return iFirstNot([p](const TBasicPoint* q) { return MinorPoint(q, p); });
-    // MinorPoint on the arrays: the duration is the end less the start, as EndValue adds them.
-    const int64_t* starts = m_Points.Starts();
-    const TIndexedPoints::TEntry* ends = m_Points.Entries();
-    const int64_t ps = p->StartValue(), pd = p->GetDurationValue();
-    size_t lo = 0, hi = m_Points.size();
-    while (lo < hi) {
-        const size_t mid = lo + (hi - lo) / 2;
-        const int64_t qs = starts[mid];
-        const int64_t qd = static_cast<int64_t>(static_cast<uint64_t>(ends[mid].End) - static_cast<uint64_t>(qs));
-        if (qs != ps ? qs < ps : qd < pd)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
-int64_t TBasicPointMgr::iStart(size_t i) const {
-    return m_Points.IsIndexed() ? m_Points.Starts()[i] : m_Points[i]->StartValue();
+    return iFirstNot([p](const TBasicPoint* q) { return MinorPoint(q, p); });
 }
 
 void TBasicPointMgr::iCut(TBasicPoint* x, int64_t u, int64_t v) {

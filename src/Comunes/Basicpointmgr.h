@@ -81,14 +81,14 @@ struct ItemPointGrid {
 // The rows of a grid, in their order; the points belong to the manager that built it.
 using SetPointsGrid = std::vector<ItemPointGrid>;
 
-// The list of a point manager: the pointers in their order and, beside them, the start and
-// the end of each point in flat arrays that the searches read instead of the points. Each end
-// sits next to its pointer, so that a search by end finds the point without another look-up.
+// The list of a point manager: the pointers in their order, each beside its point's end, so
+// that the searches by end read one flat array instead of the points, and find the point
+// without another look-up.
 //
 // A point knows at most one list that indexes it (TBasicPoint::m_Index): when its start or
 // duration changes, that list updates its entry, and when it is deleted while still listed, the
-// list stops trusting its arrays. A point that already sits in another list (or twice in this
-// one) is held unindexed; while a list holds any unindexed point, its arrays may lag behind the
+// list stops trusting its array. A point that already sits in another list (or twice in this
+// one) is held unindexed; while a list holds any unindexed point, its ends may lag behind the
 // points and IsIndexed() answers false, so the searches read the points themselves as before.
 // The list never reads an unindexed point to take it out or to empty itself.
 class TIndexedPoints {
@@ -180,19 +180,18 @@ public:
     // Stable sort of the points by less(a, b).
     template <typename Less> void StableSort(Less less);
 
-    // True when every point is indexed: Entries() and Starts() then hold every point's values.
+    // True when every point is indexed: Entries() then holds every point's end.
     bool IsIndexed() const { return m_Unindexed == 0; }
     const TEntry* Entries() const { return m_Entries; }
-    const int64_t* Starts() const { return m_Starts; }
 
 private:
     friend class TBasicPoint;
-    // From an indexed point: it now spans [start, end) in place of [oldStart, oldEnd).
-    void iMoved(const TBasicPoint* p, int64_t oldStart, int64_t oldEnd);
+    // From an indexed point: it now ends at its end in place of oldEnd.
+    void iMoved(const TBasicPoint* p, int64_t oldEnd);
     // From an indexed point being deleted.
     void iForget(const TBasicPoint* p);
-    // The position of p's indexed entry, its arrays holding [start, end); size() when none.
-    size_t iFindIndexed(const TBasicPoint* p, int64_t start, int64_t end) const;
+    // The position of p's indexed entry, whose end is `end`; size() when none.
+    size_t iFindIndexed(const TBasicPoint* p, int64_t end) const;
     void iAttach(size_t i, TBasicPoint* p);
     void iDetach(size_t i);
     // Moves the arrays to one block of room for `capacity` entries (at least size()).
@@ -200,15 +199,13 @@ private:
     // One entry of each array, while the list is reordered.
     struct TRecord {
         TEntry Entry;
-        int64_t Start;
         uint8_t Indexed;
     };
     // Writes the records back in their order (as many as the list holds).
     void iStore(const std::vector<TRecord>& records);
 
-    // The three arrays share one block of memory, m_Entries at its start.
+    // The two arrays share one block of memory, m_Entries at its start.
     TEntry* m_Entries = nullptr;
-    int64_t* m_Starts = nullptr;
     uint8_t* m_Indexed = nullptr; // 1 where the point's m_Index is this list
     size_t m_Size = 0;
     size_t m_Capacity = 0;
@@ -226,7 +223,6 @@ template <typename Drop, typename Dispose> void TIndexedPoints::RemoveIf(Drop dr
             continue;
         }
         m_Entries[kept] = m_Entries[i];
-        m_Starts[kept] = m_Starts[i];
         m_Indexed[kept] = m_Indexed[i];
         ++kept;
     }
@@ -243,7 +239,7 @@ template <typename Reorder> void TIndexedPoints::Permute(Reorder reorder) {
     reorder(order, points);
     std::vector<TRecord> records(n);
     for (size_t i = 0; i < n; ++i)
-        records[i] = {m_Entries[order[i]], m_Starts[order[i]], m_Indexed[order[i]]};
+        records[i] = {m_Entries[order[i]], m_Indexed[order[i]]};
     iStore(records);
 }
 
@@ -257,7 +253,7 @@ template <typename Less> void TIndexedPoints::StableSort(Less less) {
     if (sorted) return;
     std::vector<TRecord> records(n);
     for (size_t i = 0; i < n; ++i)
-        records[i] = {m_Entries[i], m_Starts[i], m_Indexed[i]};
+        records[i] = {m_Entries[i], m_Indexed[i]};
     std::stable_sort(records.begin(), records.end(),
                      [&less](const TRecord& a, const TRecord& b) { return less(a.Entry.Point, b.Entry.Point); });
     iStore(records);
@@ -430,14 +426,13 @@ protected:
         }
         return lo;
     }
-    // These read the arrays while every point is indexed, the points otherwise.
+    // The searches by end read the list's ends while every point is indexed, the points
+    // otherwise; the searches by start read the points.
     size_t iFirstEndingAtOrAfter(int64_t v) const;   // end >= v
     size_t iFirstEndingAfter(int64_t v) const;       // end > v
     size_t iFirstStartingAtOrAfter(int64_t v) const; // start >= v
     // The first point not before p in the list's order (MinorPoint).
     size_t iFirstNotMinor(const TBasicPoint* p) const;
-    // The start of the point at index i.
-    int64_t iStart(size_t i) const;
     // Sets x to [u, v).
     static void iCut(TBasicPoint* x, int64_t u, int64_t v);
     // Removes and deletes the point at index i.

@@ -1,4 +1,4 @@
-// The arrays of starts and ends that a point manager searches must follow every change of its
+// The ends that a point manager keeps beside its points, and searches, must follow every change of its
 // points: each case below changes the points of a list in place through one kind of writer and
 // then checks the searched look-ups against a scan of the points themselves.
 #include <gtest/gtest.h>
