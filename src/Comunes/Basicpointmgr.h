@@ -174,8 +174,13 @@ public:
     // Takes out every point for which drop(p) is true and then hands it to dispose(p); the
     // others keep their order.
     template <typename Drop, typename Dispose> void RemoveIf(Drop drop, Dispose dispose);
-    // Reorders the list: reorder receives the positions 0..n-1 and the points, and permutes
-    // the positions into the new order.
+    // One entry of the list while it is reordered.
+    struct TRecord {
+        TEntry Entry;
+        uint8_t Indexed;
+        TBasicPoint* Point() const { return Entry.Point; }
+    };
+    // Reorders the list: reorder receives its entries as records and permutes them.
     template <typename Reorder> void Permute(Reorder reorder);
     // Stable sort of the points by less(a, b).
     template <typename Less> void StableSort(Less less);
@@ -196,11 +201,6 @@ private:
     void iDetach(size_t i);
     // Moves the arrays to one block of room for `capacity` entries (at least size()).
     void iRelocate(size_t capacity);
-    // One entry of each array, while the list is reordered.
-    struct TRecord {
-        TEntry Entry;
-        uint8_t Indexed;
-    };
     // Writes the records back in their order (as many as the list holds).
     void iStore(const std::vector<TRecord>& records);
 
@@ -232,14 +232,10 @@ template <typename Drop, typename Dispose> void TIndexedPoints::RemoveIf(Drop dr
 template <typename Reorder> void TIndexedPoints::Permute(Reorder reorder) {
     const size_t n = m_Size;
     if (n == 0) return;
-    std::vector<uint32_t> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = static_cast<uint32_t>(i);
-    const std::vector<TBasicPoint*> points = Points();
-    reorder(order, points);
     std::vector<TRecord> records(n);
     for (size_t i = 0; i < n; ++i)
-        records[i] = {m_Entries[order[i]], m_Indexed[order[i]]};
+        records[i] = {m_Entries[i], m_Indexed[i]};
+    reorder(records);
     iStore(records);
 }
 
@@ -251,12 +247,10 @@ template <typename Less> void TIndexedPoints::StableSort(Less less) {
     for (size_t i = 1; i < n && sorted; ++i)
         sorted = !less(m_Entries[i].Point, m_Entries[i - 1].Point);
     if (sorted) return;
-    std::vector<TRecord> records(n);
-    for (size_t i = 0; i < n; ++i)
-        records[i] = {m_Entries[i], m_Indexed[i]};
-    std::stable_sort(records.begin(), records.end(),
-                     [&less](const TRecord& a, const TRecord& b) { return less(a.Entry.Point, b.Entry.Point); });
-    iStore(records);
+    Permute([&less](std::vector<TRecord>& records) {
+        std::stable_sort(records.begin(), records.end(),
+                         [&less](const TRecord& a, const TRecord& b) { return less(a.Point(), b.Point()); });
+    });
 }
 
 class TBasicPointMgr;

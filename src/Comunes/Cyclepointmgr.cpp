@@ -162,9 +162,11 @@ void TCyclePointMgr::iMergeRuns(std::vector<size_t> runs) {
     };
     runs.push_back(m_Points.size());
     if (runs.size() <= 2) return;
-    m_Points.Permute([&](std::vector<uint32_t>& order, const TPointList& points) {
-        const auto at = [&order](size_t i) { return order.begin() + static_cast<std::ptrdiff_t>(i); };
-        const auto lessAt = [&](uint32_t a, uint32_t b) { return less(points[a], points[b]); };
+    m_Points.Permute([&](std::vector<TIndexedPoints::TRecord>& records) {
+        const auto at = [&records](size_t i) { return records.begin() + static_cast<std::ptrdiff_t>(i); };
+        const auto lessAt = [&](const TIndexedPoints::TRecord& a, const TIndexedPoints::TRecord& b) {
+            return less(a.Point(), b.Point());
+        };
         while (runs.size() > 2) {
             std::vector<size_t> merged;
             size_t i = 0;
