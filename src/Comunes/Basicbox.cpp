@@ -99,9 +99,9 @@ std::string TBasicBox::SmartString() const {
     using Transport::Translate;
     iTexts();
     return Translate("Tipo:") + "\t\t" + GetTypeStr() + "\r\n" + Translate("Inicio:") + "\t\t" +
-           m_Inicio.ToString(kShortDate) + "\r\n" + Translate("Fin:") + "\t\t" +
+           GetInicio().ToString(kShortDate) + "\r\n" + Translate("Fin:") + "\t\t" +
            GetEndDate().ToString(kShortDate) + "\r\n" + Translate("Duración:") + "\t\t" +
-           m_Duration.GetSmartString() + "\r\n" + Translate("Código:") + "\t\t" + m_Code + "\r\n" +
+           GetDuration().GetSmartString() + "\r\n" + Translate("Código:") + "\t\t" + m_Code + "\r\n" +
            Translate("Descripción:") + "\t" + m_Description;
 }
 
@@ -117,8 +117,8 @@ void TBasicBox::ReadFromStr(const std::string& text) {
     std::vector<std::string> fields;
     if (RutinasText::GetStrings(text, ";", fields) < 7) return;
     iTexts();
-    m_Inicio.SetValue(StrToInt64(fields[0]));
-    m_Duration.SetValue(StrToInt64(fields[1]));
+    SetInicio(TFecha(StrToInt64(fields[0])));
+    SetInterval(StartValue(), StrToInt64(fields[1]));
     SetType(static_cast<short>(StrToInt(fields[2])));
     m_Level = TruncLevel(StrToFloat(fields[3]));
     m_Color = static_cast<TColor>(StrToInt64(fields[4]));
@@ -129,23 +129,23 @@ void TBasicBox::ReadFromStr(const std::string& text) {
 
 std::string TBasicBox::WriteToStr() const {
     iTexts();
-    return RutinasText::ToString(";", {IntToStr(m_Inicio.Value()), IntToStr(m_Duration.Value()),
+    return RutinasText::ToString(";", {IntToStr(StartValue()), IntToStr(GetDurationValue()),
                                        IntToStr(m_Type), IntToStr(m_Level),
                                        IntToStr(static_cast<int32_t>(m_Color)), m_Code, m_Description});
 }
 
 TRect TBasicBox::CalculateBox(const TRect& area, TFecha& origin, int& x0, double& scale) {
-    const double minutes = (m_Inicio - origin).AsMinutes();
+    const double minutes = (GetInicio() - origin).AsMinutes();
     int32_t left = TruncToInt(minutes * scale + x0);
-    const int32_t right = TruncToInt(m_Duration.AsMinutes() * scale + left);
+    const int32_t right = TruncToInt(GetDuration().AsMinutes() * scale + left);
     if (x0 > left) left = x0 + 1;
     m_Box = TRect{left, area.Top, right, area.Bottom};
     return m_Box;
 }
 
 TRect TBasicBox::CalculateFullBox(const TRect& area, TFecha& origin, int& x0, double& scale) {
-    const int64_t days = TFecha((m_Inicio - origin).Value()).Date();
-    const int64_t width = m_End.DaysBetween(m_Inicio) + 86400;
+    const int64_t days = TFecha((GetInicio() - origin).Value()).Date();
+    const int64_t width = m_End.DaysBetween(GetInicio()) + 86400;
     int32_t left = TruncToInt(static_cast<double>(days) / 60.0 * scale + x0 + 1);
     if (x0 > left) left = x0 + 1;
     const int32_t right = TruncToInt(static_cast<double>(width) / 60.0 * scale + left - 1);

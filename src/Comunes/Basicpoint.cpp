@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Basicpointmgr.h"
 #include "Globalmgr.h"
 #include "Rutinastext.h"
 #include "Sysutils.h"
@@ -16,29 +17,43 @@ constexpr TColor kNoTypeColor = 0x808000;
 
 } // namespace
 
+// Knowing its list costs a point no room: the link and the hint fill what was padding.
+static_assert(sizeof(void*) != 8 || sizeof(TBasicPoint) == 40, "a time point takes 40 bytes");
+
 TColor GetTypeColor(TTimePointType type) {
     return TGlobalMgr::Instance().GetColor(type, kNoTypeColor);
 }
 
 TBasicPoint::TBasicPoint(const TBasicPoint* p)
-    : m_Inicio(p->m_Inicio), m_Duration(p->m_Duration), m_Type(p->m_Type), m_Level(p->m_Level),
-      m_Group(p->m_Group) {}
+    : m_Inicio(p->m_Inicio), m_DurationValue(p->m_DurationValue), m_DurationType(p->m_DurationType),
+      m_Type(p->m_Type), m_Level(p->m_Level), m_Group(p->m_Group) {}
 
-TBasicPoint::TBasicPoint(const TFecha& s, const TDuration& d) : m_Inicio(s), m_Duration(d.Value()) {}
+TBasicPoint::TBasicPoint(const TBasicPoint& p) : TBasicPoint(&p) {}
+
+TBasicPoint::TBasicPoint(const TFecha& s, const TDuration& d) : m_Inicio(s), m_DurationValue(d.Value()) {}
 
 TBasicPoint::TBasicPoint(TDateTime s, float hours)
-    : m_Inicio(s), m_Duration(static_cast<int64_t>(std::trunc(static_cast<double>(hours) * 3600.0))) {}
+    : m_Inicio(s), m_DurationValue(static_cast<int64_t>(std::trunc(static_cast<double>(hours) * 3600.0))) {}
 
 TBasicPoint& TBasicPoint::operator=(const TBasicPoint& p) {
-    m_Inicio = p.m_Inicio;
-    m_Duration = p.m_Duration;
+    m_DurationType = p.m_DurationType;
+    SetInterval(p.m_Inicio.Value(), p.m_DurationValue);
     m_Type = p.m_Type;
     m_Level = p.m_Level;
     m_Group = 0;
     return *this;
 }
 
-TBasicPoint::~TBasicPoint() = default;
+void TBasicPoint::iForgetIndexed() {
+    m_Index->iForget(this);
+}
+
+void TBasicPoint::iChangeIndexed(int64_t start, int64_t duration) {
+    const int64_t oldEnd = EndValue();
+    m_Inicio.SetValue(start);
+    m_DurationValue = duration;
+    m_Index->iMoved(this, oldEnd);
+}
 
 TBasicPoint* TBasicPoint::Instance() const {
     return new TBasicPoint(this);
@@ -61,11 +76,11 @@ TColor TBasicPoint::GetColor() const {
 std::string TBasicPoint::ToString(short mode) const {
     switch (mode) {
     case 0:
-        return m_Duration.GetSmartString();
+        return GetDuration().GetSmartString();
     case 1:
         return m_Inicio.ToString("hh:mm - ") + GetEndDate().ToString("hh:mm");
     case 2:
-        return m_Inicio.ToString("hh:mm - ") + m_Duration.GetSmartString();
+        return m_Inicio.ToString("hh:mm - ") + GetDuration().GetSmartString();
     case 3:
         return m_Inicio.ToString("dd/mm/yyyy hh:mm - ") + GetEndDate().ToString("hh:mm");
     default:
@@ -75,7 +90,7 @@ std::string TBasicPoint::ToString(short mode) const {
 
 std::string TBasicPoint::SmartString() const {
     return "DATE=" + m_Inicio.ToString(kFullDate) + "\t\tFIN=" + GetEndDate().ToString(kFullDate) +
-           "\t\tDURATION=" + m_Duration.GetSmartString() + "\t\tTYPE=" + std::to_string(int(m_Type)) +
+           "\t\tDURATION=" + GetDuration().GetSmartString() + "\t\tTYPE=" + std::to_string(int(m_Type)) +
            "\t\tLEVEL=" + std::to_string(m_Level) + "\t\tGROUP=" + std::to_string(int(m_Group));
 }
 
@@ -88,15 +103,16 @@ const std::vector<std::string>& TBasicPoint::GetStrings() const {
 void TBasicPoint::ReadFromStr(const std::string& text) {
     std::vector<std::string> fields;
     if (RutinasText::GetStrings(text, ";", fields) < 4) return;
-    m_Inicio.SetValue(StrToInt64(fields[0]));
-    m_Duration.SetValue(StrToInt64(fields[1]));
+    const int64_t start = StrToInt64(fields[0]);
+    SetInicio(TFecha(start));
+    SetInterval(start, StrToInt64(fields[1]));
     SetType(static_cast<short>(StrToInt(fields[2])));
     m_Level = static_cast<short>(StrToInt(fields[3]));
 }
 
 std::string TBasicPoint::WriteToStr() const {
     return RutinasText::ToString(
-        ";", {IntToStr(m_Inicio.Value()), IntToStr(m_Duration.Value()), IntToStr(m_Type), IntToStr(m_Level)});
+        ";", {IntToStr(m_Inicio.Value()), IntToStr(m_DurationValue), IntToStr(m_Type), IntToStr(m_Level)});
 }
 
 std::string TBasicPoint::GetTypeStr() const {
@@ -162,7 +178,7 @@ bool TBasicPoint::InitInDay(const TFecha& d) const {
 }
 
 bool TBasicPoint::Equals(const TBasicPoint* p) const {
-    return m_Inicio == p->m_Inicio && m_Duration.Value() == p->m_Duration.Value();
+    return m_Inicio == p->m_Inicio && m_DurationValue == p->m_DurationValue;
 }
 
 bool TBasicPoint::operator==(const TBasicPoint& p) const {
@@ -174,8 +190,7 @@ TBasicPoint TBasicPoint::Intersection(const TBasicPoint* p) const {
     const int64_t start = std::max(StartValue(), p->StartValue());
     const int64_t end = std::min(EndValue(), p->GetEndDate().Value());
     result.m_Inicio.SetValue(start);
-    result.m_Duration.SetValue(
-        static_cast<int64_t>(static_cast<uint64_t>(end) - static_cast<uint64_t>(start)));
+    result.m_DurationValue = static_cast<int64_t>(static_cast<uint64_t>(end) - static_cast<uint64_t>(start));
     return result;
 }
 

@@ -15,6 +15,8 @@
 #include "Fecha.h"
 #include "Graphics.h"
 
+class TIndexedPoints;
+
 // The colour of a point type in the global colour table. A type outside the table gets the
 // table's colour for no type (index 0).
 TColor GetTypeColor(TTimePointType type);
@@ -24,7 +26,8 @@ public:
     TBasicPoint() = default;
     // Copy of start, duration (value and tag), type, level and group.
     explicit TBasicPoint(const TBasicPoint* p);
-    TBasicPoint(const TBasicPoint& p) = default;
+    // A copy of the fields; the copy sits in no list.
+    TBasicPoint(const TBasicPoint& p);
     // Start s and the seconds of d (tag 3); type 0, level 1, group 0.
     TBasicPoint(const TFecha& s, const TDuration& d);
     // Start from a platform date-time; duration hours x 3600 truncated toward zero.
@@ -32,7 +35,9 @@ public:
     // Copies start, duration, type and level; the group becomes 0.
     TBasicPoint& operator=(const TBasicPoint& p);
 
-    virtual ~TBasicPoint();
+    virtual ~TBasicPoint() {
+        if (m_Index) iForgetIndexed();
+    }
     // A new object of this object's class, a copy of this one; the caller owns it.
     virtual TBasicPoint* Instance() const;
     // A new object of this object's class built from the point fields of p.
@@ -56,17 +61,30 @@ public:
 
     std::string ToString() const { return ToString(4); }
 
-    // Accessors
+    // Accessors. Every change of the start or the duration goes through SetInicio, SetDuration
+    // or SetInterval (also in subclasses: the fields are private), so that the point manager
+    // that indexes the point keeps its array of ends in step.
     const TFecha& GetInicio() const { return m_Inicio; }
-    void SetInicio(const TFecha& start) { m_Inicio = start; }
-    const TDuration& GetDuration() const { return m_Duration; }
-    void SetDuration(const TDuration& d) { m_Duration = d; }
-    int64_t GetDurationValue() const { return m_Duration.Value(); }
+    void SetInicio(const TFecha& start) { SetInterval(start.Value(), m_DurationValue); }
+    TDuration GetDuration() const { return TDuration(m_DurationValue, m_DurationType); }
+    void SetDuration(const TDuration& d) {
+        m_DurationType = d.Type();
+        SetInterval(m_Inicio.Value(), d.Value());
+    }
+    // Start and duration in seconds at once (the duration keeps its tag).
+    void SetInterval(int64_t start, int64_t duration) {
+        if (m_Index) [[unlikely]] {
+            iChangeIndexed(start, duration);
+            return;
+        }
+        m_Inicio.SetValue(start);
+        m_DurationValue = duration;
+    }
+    int64_t GetDurationValue() const { return m_DurationValue; }
     int64_t StartValue() const { return m_Inicio.Value(); }
     // Wraps around instead of overflowing on absurd values read from text.
     int64_t EndValue() const {
-        return static_cast<int64_t>(static_cast<uint64_t>(m_Inicio.Value()) +
-                                    static_cast<uint64_t>(m_Duration.Value()));
+        return static_cast<int64_t>(static_cast<uint64_t>(m_Inicio.Value()) + static_cast<uint64_t>(m_DurationValue));
     }
     TTimePointType GetType() const { return m_Type; }
     void SetType(short type) { m_Type = static_cast<TTimePointType>(static_cast<uint8_t>(type)); }
@@ -105,12 +123,30 @@ public:
     // p's virtual end (zero or negative length for disjoint points).
     TBasicPoint Intersection(const TBasicPoint* p) const;
 
-protected:
+private:
+    friend class TIndexedPoints;
+    // SetInterval of a point that a list indexes: the list learns the old and the new values.
+    void iChangeIndexed(int64_t start, int64_t duration);
+    // A point deleted while a list still holds it: the list stops reading it for its arrays.
+    void iForgetIndexed();
+
     TFecha m_Inicio;
-    TDuration m_Duration;
+    // The duration as the value and the tag of a TDuration, kept apart so that the point
+    // stays as small as before it knew its list.
+    int64_t m_DurationValue = 0;
+    // The list that indexes this point (see TIndexedPoints), or null.
+    TIndexedPoints* m_Index = nullptr;
+    TDurationType m_DurationType = dtDefault;
+
+protected:
     TTimePointType m_Type = tpAny;
     short m_Level = 1;
     uint16_t m_Group = 0; // 16 bits: a manager may hold more than 255 cycles
+
+private:
+    // The position (modulo 65536) at which the list that indexes the point last saw it: a
+    // guess, checked before use, that spares the list a search when the point changes.
+    mutable uint16_t m_IndexHint = 0;
 };
 
 // Order of every point list: earlier start first, then shorter first.

@@ -1,6 +1,7 @@
 #include "Basicpointmgr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -23,7 +24,157 @@ void DeleteAll(std::vector<TBasicPoint*>& points) {
     points.clear();
 }
 
+void DeletePoint(TBasicPoint* p) {
+    delete p;
+}
+
+// The search of TBasicPointMgr::iFirstNot over one of the list's arrays (value(i) is the i-th
+// value): the same probes, so the same answer, also on a list out of order.
+template <typename Value, typename Pred> size_t FirstNotIn(size_t n, Value value, Pred before) {
+    size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (before(value(mid)))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// The ends of a list's entries, by position.
+auto EndOf(const TIndexedPoints& points) {
+    return [entries = points.Entries()](size_t i) { return entries[i].End; };
+}
+
+bool Always(const TBasicPoint*) {
+    return true;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The list and its arrays
+
+TIndexedPoints::~TIndexedPoints() {
+    clear();
+    ::operator delete(m_Entries);
+}
+
+void TIndexedPoints::iRelocate(size_t capacity) {
+    // Entries (16 bytes), then flags (1).
+    void* block = ::operator new(capacity * (sizeof(TEntry) + sizeof(uint8_t)));
+    auto* entries = static_cast<TEntry*>(block);
+    auto* indexed = reinterpret_cast<uint8_t*>(entries + capacity);
+    if (m_Size > 0) {
+        std::memcpy(entries, m_Entries, m_Size * sizeof(TEntry));
+        std::memcpy(indexed, m_Indexed, m_Size);
+    }
+    ::operator delete(m_Entries);
+    m_Entries = entries;
+    m_Indexed = indexed;
+    m_Capacity = capacity;
+}
+
+void TIndexedPoints::iStore(const std::vector<TRecord>& records) {
+    for (size_t i = 0; i < m_Size; ++i) {
+        const TRecord& r = records[i];
+        m_Entries[i] = r.Entry;
+        m_Indexed[i] = r.Indexed;
+        if (r.Indexed) r.Entry.Point->m_IndexHint = static_cast<uint16_t>(i);
+    }
+}
+
+void TIndexedPoints::reserve(size_t n) {
+    if (n > m_Capacity) iRelocate(n);
+}
+
+void TIndexedPoints::iAttach(size_t i, TBasicPoint* p) {
+    m_Entries[i] = {p->EndValue(), p};
+    if (!p->m_Index) {
+        p->m_Index = this;
+        p->m_IndexHint = static_cast<uint16_t>(i);
+        m_Indexed[i] = 1;
+    } else {
+        m_Indexed[i] = 0;
+        ++m_Unindexed;
+    }
+}
+
+void TIndexedPoints::iDetach(size_t i) {
+    if (m_Indexed[i])
+        m_Entries[i].Point->m_Index = nullptr;
+    else
+        --m_Unindexed;
+}
+
+void TIndexedPoints::push_back(TBasicPoint* p) {
+    InsertAt(m_Size, p);
+}
+
+void TIndexedPoints::InsertAt(size_t i, TBasicPoint* p) {
+    if (m_Size == m_Capacity) iRelocate(std::max<size_t>(8, 2 * m_Size));
+    if (i < m_Size) {
+        const size_t after = m_Size - i;
+        std::memmove(m_Entries + i + 1, m_Entries + i, after * sizeof(TEntry));
+        std::memmove(m_Indexed + i + 1, m_Indexed + i, after);
+    }
+    ++m_Size;
+    iAttach(i, p);
+}
+
+void TIndexedPoints::EraseAt(size_t i) {
+    iDetach(i);
+    const size_t after = m_Size - i - 1;
+    if (after > 0) {
+        std::memmove(m_Entries + i, m_Entries + i + 1, after * sizeof(TEntry));
+        std::memmove(m_Indexed + i, m_Indexed + i + 1, after);
+    }
+    --m_Size;
+}
+
+void TIndexedPoints::clear() {
+    // Only the points indexed here are read: the others may belong to lists already gone.
+    if (m_Unindexed < m_Size)
+        for (size_t i = 0; i < m_Size; ++i)
+            if (m_Indexed[i]) m_Entries[i].Point->m_Index = nullptr;
+    m_Size = 0;
+    m_Unindexed = 0;
+}
+
+size_t TIndexedPoints::iFindIndexed(const TBasicPoint* p, int64_t end) const {
+    const size_t n = m_Size;
+    // Where the point was seen last; else, in a list in order, among the entries of the same
+    // end; else one by one.
+    const auto found = [&](size_t i) {
+        p->m_IndexHint = static_cast<uint16_t>(i);
+        return i;
+    };
+    // (An entry put in or taken out before it moves it by one.)
+    for (size_t h = p->m_IndexHint; h < n + 1; h += size_t(1) << 16)
+        for (size_t i : {h, h + 1, h - 1})
+            if (i < n && m_Entries[i].Point == p && m_Indexed[i]) return found(i);
+    size_t i = static_cast<size_t>(
+        std::lower_bound(m_Entries, m_Entries + n, end, [](const TEntry& e, int64_t v) { return e.End < v; }) -
+        m_Entries);
+    for (; i < n && m_Entries[i].End == end; ++i)
+        if (m_Entries[i].Point == p && m_Indexed[i]) return found(i);
+    for (i = 0; i < n; ++i)
+        if (m_Entries[i].Point == p && m_Indexed[i]) return found(i);
+    return n;
+}
+
+void TIndexedPoints::iMoved(const TBasicPoint* p, int64_t oldEnd) {
+    const size_t i = iFindIndexed(p, oldEnd);
+    if (i < m_Size) m_Entries[i].End = p->EndValue();
+}
+
+void TIndexedPoints::iForget(const TBasicPoint* p) {
+    const size_t i = iFindIndexed(p, p->EndValue());
+    if (i == m_Size) return;
+    m_Indexed[i] = 0;
+    ++m_Unindexed;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Construction and list operations
@@ -31,16 +182,19 @@ void DeleteAll(std::vector<TBasicPoint*>& points) {
 TBasicPointMgr::TBasicPointMgr(const TBasicPointMgr* other) {
     m_Points.reserve(other->m_Points.size());
     try {
-        for (const TBasicPoint* p : other->m_Points)
-            m_Points.push_back(p->Instance());
+        for (const TBasicPoint* p : other->m_Points) {
+            std::unique_ptr<TBasicPoint> copy(p->Instance());
+            m_Points.push_back(copy.get());
+            copy.release();
+        }
     } catch (...) {
-        DeleteAll(m_Points);
+        TBasicPointMgr::iReset();
         throw;
     }
 }
 
 void TBasicPointMgr::iReset() {
-    DeleteAll(m_Points);
+    m_Points.RemoveIf(Always, DeletePoint);
 }
 
 TBasicPointMgr::~TBasicPointMgr() {
@@ -59,15 +213,7 @@ const std::vector<std::string>& TBasicPointMgr::GetStrings() const {
 }
 
 void TBasicPointMgr::ResetPoints(TFecha d) {
-    TPointList kept;
-    kept.reserve(m_Points.size());
-    for (TBasicPoint* p : m_Points) {
-        if (p->GetInicio() >= d)
-            delete p;
-        else
-            kept.push_back(p);
-    }
-    m_Points.swap(kept);
+    m_Points.RemoveIf([d](const TBasicPoint* p) { return p->GetInicio() >= d; }, DeletePoint);
 }
 
 void TBasicPointMgr::Add(TBasicPoint* p) {
@@ -85,7 +231,7 @@ bool TBasicPointMgr::AddUnique(TBasicPoint* p) {
         return true;
     }
     if (m_Points[i]->StartValue() < p->EndValue()) return false;
-    m_Points.insert(m_Points.begin() + static_cast<std::ptrdiff_t>(i), p);
+    m_Points.InsertAt(i, p);
     return true;
 }
 
@@ -101,7 +247,7 @@ int TBasicPointMgr::AddUnique(TPointList& points) {
 }
 
 void TBasicPointMgr::DelAt(size_t i) {
-    if (i < m_Points.size()) m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < m_Points.size()) m_Points.EraseAt(i);
 }
 
 void TBasicPointMgr::Del(TBasicPoint* p) {
@@ -110,11 +256,11 @@ void TBasicPointMgr::Del(TBasicPoint* p) {
 }
 
 void TBasicPointMgr::Sort() {
-    std::stable_sort(m_Points.begin(), m_Points.end(), MinorPoint);
+    Sort(MinorPoint);
 }
 
 void TBasicPointMgr::Sort(TPointLess less) {
-    std::stable_sort(m_Points.begin(), m_Points.end(), less ? less : MinorPoint);
+    m_Points.StableSort(less ? less : MinorPoint);
 }
 
 TBasicPoint* TBasicPointMgr::PointAt(size_t i) const {
@@ -128,7 +274,7 @@ TBasicPoint* TBasicPointMgr::GetPoint(const TBasicPoint* p) const {
 }
 
 bool TBasicPointMgr::Equals(const TBasicPointMgr& other) const {
-    return m_Points == other.m_Points;
+    return std::equal(m_Points.begin(), m_Points.end(), other.m_Points.begin(), other.m_Points.end());
 }
 
 std::string TBasicPointMgr::SmartString() const {
@@ -152,10 +298,14 @@ TFecha TBasicPointMgr::GetLastDate(TFecha def) const {
 // Searches
 
 size_t TBasicPointMgr::iFirstEndingAtOrAfter(int64_t v) const {
+    if (m_Points.IsIndexed())
+        return FirstNotIn(m_Points.size(), EndOf(m_Points), [v](int64_t end) { return end < v; });
     return iFirstNot([v](const TBasicPoint* q) { return q->EndValue() < v; });
 }
 
 size_t TBasicPointMgr::iFirstEndingAfter(int64_t v) const {
+    if (m_Points.IsIndexed())
+        return FirstNotIn(m_Points.size(), EndOf(m_Points), [v](int64_t end) { return end <= v; });
     return iFirstNot([v](const TBasicPoint* q) { return q->EndValue() <= v; });
 }
 
@@ -163,16 +313,18 @@ size_t TBasicPointMgr::iFirstStartingAtOrAfter(int64_t v) const {
     return iFirstNot([v](const TBasicPoint* q) { return q->StartValue() < v; });
 }
 
+size_t TBasicPointMgr::iFirstNotMinor(const TBasicPoint* p) const {
+    return iFirstNot([p](const TBasicPoint* q) { return MinorPoint(q, p); });
+}
+
 void TBasicPointMgr::iCut(TBasicPoint* x, int64_t u, int64_t v) {
-    TDuration d = x->GetDuration();
-    d.SetValue(static_cast<int64_t>(static_cast<uint64_t>(v) - static_cast<uint64_t>(u)));
-    x->SetInicio(TFecha(u));
-    x->SetDuration(d);
+    x->SetInterval(u, static_cast<int64_t>(static_cast<uint64_t>(v) - static_cast<uint64_t>(u)));
 }
 
 void TBasicPointMgr::iErase(size_t i) {
-    delete m_Points[i];
-    m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(i));
+    TBasicPoint* p = m_Points[i];
+    m_Points.EraseAt(i);
+    delete p;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,8 +374,7 @@ TBasicPointMgr::TPointList TBasicPointMgr::GetPointsInitDay(const TFecha& d, TTi
     TPointList result;
     const TBasicPoint probe(d, TDuration(0));
     const int64_t day = d.Date();
-    for (size_t i = iFirstNot([&](const TBasicPoint* q) { return MinorPoint(q, &probe); });
-         i < m_Points.size(); ++i) {
+    for (size_t i = iFirstNotMinor(&probe); i < m_Points.size(); ++i) {
         TBasicPoint* p = m_Points[i];
         if (p->GetInicio().Date() != day) break;
         if (OfType(p, t)) result.push_back(p);
@@ -341,15 +492,7 @@ TDuration TBasicPointMgr::GetDurationTasks(TFecha a, TFecha b) const {
 }
 
 void TBasicPointMgr::iDelPointsGorup(short g) {
-    TPointList kept;
-    kept.reserve(m_Points.size());
-    for (TBasicPoint* p : m_Points) {
-        if (p->GetGroup() == static_cast<uint16_t>(g))
-            delete p;
-        else
-            kept.push_back(p);
-    }
-    m_Points.swap(kept);
+    m_Points.RemoveIf([g](const TBasicPoint* p) { return p->GetGroup() == static_cast<uint16_t>(g); }, DeletePoint);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -375,7 +518,7 @@ bool TBasicPointMgr::Merge(TBasicPoint* p) {
                 // p starts before q and reaches it: the gap before q is filled with a piece of p.
                 TBasicPoint* piece = p->Instance();
                 iCut(piece, ps, qs);
-                m_Points.insert(m_Points.begin() + static_cast<std::ptrdiff_t>(i), piece);
+                m_Points.InsertAt(i, piece);
                 iCut(p, qs, pe);
                 piecesAdded = true;
                 again = true;
@@ -401,7 +544,7 @@ bool TBasicPointMgr::Unmerge(TBasicPoint* p) {
     const int64_t ps = p->StartValue(), pe = p->EndValue();
     // A point that takes no time cuts nothing.
     if (pe <= ps) return false;
-    const size_t i = iFirstNot([p](const TBasicPoint* q) { return MinorPoint(q, p); });
+    const size_t i = iFirstNotMinor(p);
 
     if (i == 0) {
         TBasicPoint* q = m_Points[0];
@@ -443,7 +586,7 @@ bool TBasicPointMgr::Unmerge(TBasicPoint* p) {
         }
         if (tail) {
             const size_t at = iFirstNot([tail](const TBasicPoint* x) { return !MinorPoint(tail, x); });
-            m_Points.insert(m_Points.begin() + static_cast<std::ptrdiff_t>(at), tail);
+            m_Points.InsertAt(at, tail);
         }
         return changed;
     }
@@ -480,7 +623,7 @@ bool TBasicPointMgr::Crush(const TBasicPoint* p) {
     if (m_Points.empty()) return false;
     const int64_t ps = p->StartValue(), pe = p->EndValue();
     const int64_t pEnd = p->GetEndDate().Value();
-    size_t i = iFirstNot([p](const TBasicPoint* q) { return MinorPoint(q, p); });
+    size_t i = iFirstNotMinor(p);
     if (i > 0) --i;
 
     TPointList aside; // first parts of points that straddle p's start, added after the scan
@@ -549,13 +692,16 @@ bool TBasicPointMgr::Crush(const TBasicPoint* p) {
 }
 
 void TBasicPointMgr::Compact(TPointMatch alike) {
-    // Only neighbours are compared: `a` is the last point kept so far, `b` the next one.
+    // Only neighbours are compared: `a` is the last point kept so far, `b` the next one. The
+    // points are taken out of the list while they are joined, and the ones kept put back.
     if (m_Points.size() < 2) return;
+    TPointList points = m_Points.Points();
     TPointList kept;
-    kept.reserve(m_Points.size());
-    TBasicPoint* a = m_Points[0];
-    for (size_t i = 1; i < m_Points.size(); ++i) {
-        TBasicPoint* b = m_Points[i];
+    kept.reserve(points.size());
+    m_Points.clear();
+    TBasicPoint* a = points[0];
+    for (size_t i = 1; i < points.size(); ++i) {
+        TBasicPoint* b = points[i];
         if (a->GetDurationValue() < 10) {
             delete a;
             a = b;
@@ -567,9 +713,7 @@ void TBasicPointMgr::Compact(TPointMatch alike) {
                 continue;
             }
             if (a->EndValue() == b->StartValue()) {
-                TDuration d = a->GetDuration();
-                d.SetValue(d.Value() + b->GetDurationValue());
-                a->SetDuration(d);
+                a->SetInterval(a->StartValue(), a->GetDurationValue() + b->GetDurationValue());
                 delete b;
                 continue;
             }
@@ -587,7 +731,8 @@ void TBasicPointMgr::Compact(TPointMatch alike) {
         a = b;
     }
     kept.push_back(a);
-    m_Points.swap(kept);
+    for (TBasicPoint* p : kept)
+        m_Points.push_back(p); // within the capacity the list had: nothing to allocate
 }
 
 bool TBasicPointMgr::PointsSolap(std::string& msg) const {

@@ -10,9 +10,11 @@
 // do not overlap. The scanned lookups visit every point and need no order.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -79,6 +81,178 @@ struct ItemPointGrid {
 // The rows of a grid, in their order; the points belong to the manager that built it.
 using SetPointsGrid = std::vector<ItemPointGrid>;
 
+// The list of a point manager: the pointers in their order, each beside its point's end, so
+// that the searches by end read one flat array instead of the points, and find the point
+// without another look-up.
+//
+// A point knows at most one list that indexes it (TBasicPoint::m_Index): when its start or
+// duration changes, that list updates its entry, and when it is deleted while still listed, the
+// list stops trusting its array. A point that already sits in another list (or twice in this
+// one) is held unindexed; while a list holds any unindexed point, its ends may lag behind the
+// points and IsIndexed() answers false, so the searches read the points themselves as before.
+// The list never reads an unindexed point to take it out or to empty itself.
+class TIndexedPoints {
+public:
+    struct TEntry {
+        int64_t End;
+        TBasicPoint* Point;
+    };
+
+    // Walks the pointers of the list.
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = TBasicPoint*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = TBasicPoint* const*;
+        using reference = TBasicPoint* const&;
+
+        const_iterator() = default;
+        explicit const_iterator(const TEntry* e) : m_Entry(e) {}
+        reference operator*() const { return m_Entry->Point; }
+        pointer operator->() const { return &m_Entry->Point; }
+        reference operator[](difference_type n) const { return m_Entry[n].Point; }
+        const_iterator& operator++() {
+            ++m_Entry;
+            return *this;
+        }
+        const_iterator operator++(int) { return const_iterator(m_Entry++); }
+        const_iterator& operator--() {
+            --m_Entry;
+            return *this;
+        }
+        const_iterator operator--(int) { return const_iterator(m_Entry--); }
+        const_iterator& operator+=(difference_type n) {
+            m_Entry += n;
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) {
+            m_Entry -= n;
+            return *this;
+        }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const_iterator a, const_iterator b) { return a.m_Entry - b.m_Entry; }
+        friend bool operator==(const_iterator a, const_iterator b) { return a.m_Entry == b.m_Entry; }
+        friend auto operator<=>(const_iterator a, const_iterator b) { return a.m_Entry <=> b.m_Entry; }
+
+    private:
+        const TEntry* m_Entry = nullptr;
+    };
+
+    TIndexedPoints() = default;
+    TIndexedPoints(const TIndexedPoints&) = delete;
+    TIndexedPoints& operator=(const TIndexedPoints&) = delete;
+    // Releases the points it indexes (it does not delete them).
+    ~TIndexedPoints();
+
+    size_t size() const { return m_Size; }
+    bool empty() const { return m_Size == 0; }
+    TBasicPoint* operator[](size_t i) const { return m_Entries[i].Point; }
+    TBasicPoint* front() const { return m_Entries[0].Point; }
+    TBasicPoint* back() const { return m_Entries[m_Size - 1].Point; }
+    const_iterator begin() const { return const_iterator(m_Entries); }
+    const_iterator end() const { return const_iterator(m_Entries + m_Size); }
+    // A copy of the pointers, in order.
+    std::vector<TBasicPoint*> Points() const { return std::vector<TBasicPoint*>(begin(), end()); }
+    operator std::vector<TBasicPoint*>() const { return Points(); }
+    void reserve(size_t n);
+
+    void push_back(TBasicPoint* p);
+    void insert(const_iterator at, TBasicPoint* p) { InsertAt(static_cast<size_t>(at - begin()), p); }
+    template <typename It> void insert(const_iterator at, It first, It last) {
+        size_t i = static_cast<size_t>(at - begin());
+        for (; first != last; ++first)
+            InsertAt(i++, *first);
+    }
+    void InsertAt(size_t i, TBasicPoint* p);
+    void erase(const_iterator at) { EraseAt(static_cast<size_t>(at - begin())); }
+    void EraseAt(size_t i);
+    // Empties the list (the points are not deleted).
+    void clear();
+    // Takes out every point for which drop(p) is true and then hands it to dispose(p); the
+    // others keep their order.
+    template <typename Drop, typename Dispose> void RemoveIf(Drop drop, Dispose dispose);
+    // One entry of the list while it is reordered.
+    struct TRecord {
+        TEntry Entry;
+        uint8_t Indexed;
+        TBasicPoint* Point() const { return Entry.Point; }
+    };
+    // Reorders the list: reorder receives its entries as records and permutes them.
+    template <typename Reorder> void Permute(Reorder reorder);
+    // Stable sort of the points by less(a, b).
+    template <typename Less> void StableSort(Less less);
+
+    // True when every point is indexed: Entries() then holds every point's end.
+    bool IsIndexed() const { return m_Unindexed == 0; }
+    const TEntry* Entries() const { return m_Entries; }
+
+private:
+    friend class TBasicPoint;
+    // From an indexed point: it now ends at its end in place of oldEnd.
+    void iMoved(const TBasicPoint* p, int64_t oldEnd);
+    // From an indexed point being deleted.
+    void iForget(const TBasicPoint* p);
+    // The position of p's indexed entry, whose end is `end`; size() when none.
+    size_t iFindIndexed(const TBasicPoint* p, int64_t end) const;
+    void iAttach(size_t i, TBasicPoint* p);
+    void iDetach(size_t i);
+    // Moves the arrays to one block of room for `capacity` entries (at least size()).
+    void iRelocate(size_t capacity);
+    // Writes the records back in their order (as many as the list holds).
+    void iStore(const std::vector<TRecord>& records);
+
+    // The two arrays share one block of memory, m_Entries at its start.
+    TEntry* m_Entries = nullptr;
+    uint8_t* m_Indexed = nullptr; // 1 where the point's m_Index is this list
+    size_t m_Size = 0;
+    size_t m_Capacity = 0;
+    size_t m_Unindexed = 0; // entries with m_Indexed 0
+};
+
+template <typename Drop, typename Dispose> void TIndexedPoints::RemoveIf(Drop drop, Dispose dispose) {
+    size_t kept = 0;
+    const size_t n = m_Size;
+    for (size_t i = 0; i < n; ++i) {
+        TBasicPoint* p = m_Entries[i].Point;
+        if (drop(p)) {
+            iDetach(i);
+            dispose(p);
+            continue;
+        }
+        m_Entries[kept] = m_Entries[i];
+        m_Indexed[kept] = m_Indexed[i];
+        ++kept;
+    }
+    m_Size = kept;
+}
+
+template <typename Reorder> void TIndexedPoints::Permute(Reorder reorder) {
+    const size_t n = m_Size;
+    if (n == 0) return;
+    std::vector<TRecord> records(n);
+    for (size_t i = 0; i < n; ++i)
+        records[i] = {m_Entries[i], m_Indexed[i]};
+    reorder(records);
+    iStore(records);
+}
+
+template <typename Less> void TIndexedPoints::StableSort(Less less) {
+    const size_t n = m_Size;
+    if (n < 2) return;
+    // A list already in order stays as it is, as a stable sort would leave it.
+    bool sorted = true;
+    for (size_t i = 1; i < n && sorted; ++i)
+        sorted = !less(m_Entries[i].Point, m_Entries[i - 1].Point);
+    if (sorted) return;
+    Permute([&less](std::vector<TRecord>& records) {
+        std::stable_sort(records.begin(), records.end(),
+                         [&less](const TRecord& a, const TRecord& b) { return less(a.Point(), b.Point()); });
+    });
+}
+
 class TBasicPointMgr;
 // Point lists by owner identifier; the receiver does not own the managers.
 using TListPointsMgr = std::map<int32_t, TBasicPointMgr*>;
@@ -134,7 +308,7 @@ public:
     // The first point equal to p by TBasicPoint::operator== (start, duration, type), or null.
     TBasicPoint* GetPoint(const TBasicPoint* p) const;
     // A copy of the list of pointers; the manager keeps ownership.
-    TPointList GetPoints() const { return m_Points; }
+    TPointList GetPoints() const { return m_Points.Points(); }
     // Same length and the very same point objects at every index.
     bool Equals(const TBasicPointMgr& other) const;
     // The SmartString of every point, separated by two line breaks.
@@ -246,15 +420,19 @@ protected:
         }
         return lo;
     }
+    // The searches by end read the list's ends while every point is indexed, the points
+    // otherwise; the searches by start read the points.
     size_t iFirstEndingAtOrAfter(int64_t v) const;   // end >= v
     size_t iFirstEndingAfter(int64_t v) const;       // end > v
     size_t iFirstStartingAtOrAfter(int64_t v) const; // start >= v
+    // The first point not before p in the list's order (MinorPoint).
+    size_t iFirstNotMinor(const TBasicPoint* p) const;
     // Sets x to [u, v).
     static void iCut(TBasicPoint* x, int64_t u, int64_t v);
     // Removes and deletes the point at index i.
     void iErase(size_t i);
 
-    TPointList m_Points;
+    TIndexedPoints m_Points;
 
 private:
     template <std::integral I> static bool IsNegative(I i) {

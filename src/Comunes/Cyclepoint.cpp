@@ -29,8 +29,8 @@ TCyclePoint::TCyclePoint(TDateTime start, TTimePointType t, float hours) : TBasi
 }
 
 TCyclePoint::TCyclePoint(TFecha start, TTimePointType t, TDuration d) {
-    m_Inicio = start;
-    m_Duration = d;
+    SetInicio(start);
+    SetDuration(d);
     m_Type = t;
     m_Level = 0;
 }
@@ -60,8 +60,8 @@ TColor TCyclePoint::GetColor() const {
 void TCyclePoint::ReadFromStr(const std::string& text) {
     std::vector<std::string> fields;
     if (RutinasText::GetStrings(text, ";", fields) < 8) return;
-    m_Inicio.SetValue(StrToInt64(fields[0]));
-    m_Duration.SetValue(StrToInt64(fields[1]));
+    SetInicio(TFecha(StrToInt64(fields[0])));
+    SetInterval(StartValue(), StrToInt64(fields[1]));
     SetType(static_cast<short>(StrToInt(fields[2])));
     m_Level = TruncLevel(StrToFloat(fields[3]));
     SetPeriodicity(static_cast<short>(StrToInt(fields[4])));
@@ -72,7 +72,7 @@ void TCyclePoint::ReadFromStr(const std::string& text) {
 
 std::string TCyclePoint::WriteToStr() const {
     return RutinasText::ToString(";",
-                                 {IntToStr(m_Inicio.Value()), IntToStr(m_Duration.Value()), IntToStr(m_Type),
+                                 {IntToStr(StartValue()), IntToStr(GetDurationValue()), IntToStr(m_Type),
                                   IntToStr(m_Level), IntToStr(m_Periodicity), m_WithWeekend ? "1" : "0",
                                   IntToStr(m_Incidence), IntToStr(m_EndDate.Value())});
 }

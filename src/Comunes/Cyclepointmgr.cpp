@@ -161,18 +161,24 @@ void TCyclePointMgr::iMergeRuns(std::vector<size_t> runs) {
         return sa != sb ? sa < sb : a->GetDurationValue() < b->GetDurationValue();
     };
     runs.push_back(m_Points.size());
-    const auto at = [this](size_t i) { return m_Points.begin() + static_cast<std::ptrdiff_t>(i); };
-    while (runs.size() > 2) {
-        std::vector<size_t> merged;
-        size_t i = 0;
-        for (; i + 2 < runs.size(); i += 2) {
-            std::inplace_merge(at(runs[i]), at(runs[i + 1]), at(runs[i + 2]), less);
-            merged.push_back(runs[i]);
+    if (runs.size() <= 2) return;
+    m_Points.Permute([&](std::vector<TIndexedPoints::TRecord>& records) {
+        const auto at = [&records](size_t i) { return records.begin() + static_cast<std::ptrdiff_t>(i); };
+        const auto lessAt = [&](const TIndexedPoints::TRecord& a, const TIndexedPoints::TRecord& b) {
+            return less(a.Point(), b.Point());
+        };
+        while (runs.size() > 2) {
+            std::vector<size_t> merged;
+            size_t i = 0;
+            for (; i + 2 < runs.size(); i += 2) {
+                std::inplace_merge(at(runs[i]), at(runs[i + 1]), at(runs[i + 2]), lessAt);
+                merged.push_back(runs[i]);
+            }
+            if (i + 2 == runs.size()) merged.push_back(runs[i]); // an odd run left over
+            merged.push_back(runs.back());
+            runs = std::move(merged);
         }
-        if (i + 2 == runs.size()) merged.push_back(runs[i]); // an odd run left over
-        merged.push_back(runs.back());
-        runs = std::move(merged);
-    }
+    });
 }
 
 TBasicPoint* TCyclePointMgr::AddCycle(TBasicPoint* c, TBasicPoint* prototype, bool expand) {

@@ -49,7 +49,7 @@ std::string CodeOf(TBasicClass cls, int32_t id) {
 TPlanifyRest::TPlanifyRest() {
     StartAutomatization();
     // Start and description differ from the box defaults; end and duration stay 0.
-    m_Inicio = TFecha(::Date()).StartOfWeek();
+    SetInicio(TFecha(::Date()).StartOfWeek());
     m_Description.assign(1, ' ');
 }
 
@@ -178,8 +178,8 @@ TBasicPoint* TPlanifyRest::Instance() const {
 TBasicPoint* TPlanifyRest::Instance(TBasicPoint* p) const {
     if (const TPlanifyRest* entry = Cast(p)) return new TPlanifyRest(entry);
     auto* made = new TPlanifyRest();
-    made->m_Inicio = p->GetInicio();
-    made->m_Duration = p->GetDuration();
+    made->SetInicio(p->GetInicio());
+    made->SetDuration(p->GetDuration());
     made->SetType(p->GetType());
     made->m_Level = p->GetLevel();
     made->RestartEnd();
@@ -192,14 +192,14 @@ void TPlanifyRest::RestartEnd() {
 }
 
 void TPlanifyRest::ActualizeDuration() {
-    m_Duration.SetValue(static_cast<int64_t>(static_cast<uint64_t>(m_End.Value()) -
-                                             static_cast<uint64_t>(m_Inicio.Value())));
+    SetInterval(StartValue(), static_cast<int64_t>(static_cast<uint64_t>(m_End.Value()) -
+                                                   static_cast<uint64_t>(StartValue())));
 }
 
 void TPlanifyRest::SetEndWork(const TFecha& end) {
     m_End = end;
     ActualizeDuration();
-    const int64_t days = m_End.Value() / 86400 - m_Inicio.Value() / 86400;
+    const int64_t days = m_End.Value() / 86400 - StartValue() / 86400;
     m_DaysWork = Clamp16(days);
 }
 
@@ -216,8 +216,8 @@ std::string TPlanifyRest::WriteToStr() const {
         text += IntToStr(value);
         text += ';';
     };
-    number(m_Inicio.Value());
-    number(m_Duration.Value());
+    number(StartValue());
+    number(GetDurationValue());
     number(m_Type);
     number(m_Level);
     number(static_cast<int32_t>(m_Color));
@@ -257,8 +257,7 @@ void TPlanifyRest::ReadFromStr(const std::string& text) {
     const int32_t fixed = StrToInt(f[14]);
     const int64_t daily = StrToInt64(f[15]);
 
-    m_Inicio.SetValue(start);
-    m_Duration.SetValue(duration);
+    SetInterval(start, duration);
     SetType(static_cast<short>(type));
     m_Level = level;
     m_Color = static_cast<TColor>(colour);

@@ -112,8 +112,8 @@ public:
     std::string GetDescription() const { return m_Description; } // the box description
     void SetDescription(const std::string& description) { m_Description = description; }
     // The box start; end and duration are left as they are.
-    TFecha GetInitWorkRest() const { return m_Inicio; }
-    void SetInitWorkRest(const TFecha& start) { m_Inicio = start; }
+    TFecha GetInitWorkRest() const { return GetInicio(); }
+    void SetInitWorkRest(const TFecha& start) { SetInicio(start); }
     // The box end. Setting it also sets duration := end - start and DAYSWORK := the day number
     // of the end minus that of the start (whole days of 86400 s, truncated), held at 32767 or
     // -32768 when the difference does not fit in 16 bits.

@@ -16,7 +16,7 @@ std::string PostCode(int32_t post) {
 } // namespace
 
 TItemActivity::TItemActivity() {
-    m_End = m_Inicio;
+    m_End = GetInicio();
     SetType(tpLibre);
 }
 
@@ -40,7 +40,7 @@ const TItemActivity* TItemActivity::Cast(const TBasicPoint* p) {
 }
 
 void TItemActivity::SaveToString(const TItemActivity* task, std::string& text) {
-    text = IntToStr(task->m_Inicio.Value()) + ";" + IntToStr(task->m_Duration.Value()) + ";" +
+    text = IntToStr(task->StartValue()) + ";" + IntToStr(task->GetDurationValue()) + ";" +
            IntToStr(task->m_Type) + ";" + IntToStr(task->m_Activity) + ";" + IntToStr(task->m_End.Value());
 }
 
@@ -51,8 +51,7 @@ short TItemActivity::LoadFromString(TItemActivity* task, const std::string& text
     const int64_t start = StrToInt64(f[0]);
     const int64_t duration = StrToInt64(f[1]);
     const int64_t end = StrToInt64(f[4]);
-    task->m_Inicio.SetValue(start);
-    task->m_Duration.SetValue(duration);
+    task->SetInterval(start, duration);
     task->SetType(static_cast<short>(StrToIntDef(f[2], 0)));
     task->m_Activity = StrToIntDef(f[3], 0);
     task->m_End.SetValue(end);

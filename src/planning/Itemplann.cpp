@@ -43,8 +43,8 @@ TItemPlann::TItemPlann() {
 TItemPlann::TItemPlann(const TBasicPoint* point) : m_Fixed(true) {
     StartAutomatization();
     SetType(point->GetType());
-    m_Inicio = point->GetInicio();
-    m_Duration = point->GetDuration();
+    SetInicio(point->GetInicio());
+    SetDuration(point->GetDuration());
     m_Color = GetTypeColor(m_Type);
 }
 
@@ -54,8 +54,8 @@ TItemPlann::TItemPlann(const TPlanifyRest* restriction)
       m_Fixed(restriction->GetFixedSchedule()) {
     StartAutomatization();
     SetType(restriction->GetType());
-    m_Inicio = restriction->GetInitWorkRest();
-    m_Duration = restriction->TBasicPoint::GetDuration();
+    SetInicio(restriction->GetInitWorkRest());
+    SetDuration(restriction->TBasicPoint::GetDuration());
     m_Color = GetTypeColor(m_Type);
 }
 
@@ -64,8 +64,8 @@ TItemPlann::TItemPlann(const TItemPlann* item)
       m_SeqSchedule(item->m_SeqSchedule), m_Schedule(item->m_Schedule), m_OrigWorker(item->m_OrigWorker),
       m_Fixed(item->m_Fixed), m_Done(item->m_Done) {
     m_Type = item->m_Type;
-    m_Inicio = item->m_Inicio;
-    m_Duration = item->m_Duration;
+    SetInicio(item->GetInicio());
+    SetDuration(item->GetDuration());
     // The colour is copied; while the item has it pending, the copy works it out the same way.
     if (item->m_Pending.load(std::memory_order_acquire) & PendingColour) {
         m_TextsType = item->m_TextsType;
@@ -133,7 +133,7 @@ void TItemPlann::Swap(TItemPlann& a, TItemPlann& b) {
 short TItemPlann::SaveToString(const TItemPlann* item, std::string& text) {
     std::string out;
     out.reserve(96);
-    for (int64_t value : {item->m_Inicio.Value(), item->m_Duration.Value(), int64_t(item->m_Type),
+    for (int64_t value : {item->StartValue(), item->GetDurationValue(), int64_t(item->m_Type),
                           item->m_End.Value(), int64_t(item->m_Worker), int64_t(item->m_Activity),
                           int64_t(item->m_ActivityGroup), int64_t(item->m_SeqSchedule),
                           int64_t(item->m_Schedule), int64_t(item->m_OrigWorker)}) {
@@ -153,8 +153,7 @@ short TItemPlann::LoadFromString(TItemPlann* item, const std::string& text) {
     const int64_t start = StrToInt64(f[0]);
     const int64_t duration = StrToInt64(f[1]);
     const int64_t end = StrToInt64(f[3]);
-    item->m_Inicio.SetValue(start);
-    item->m_Duration.SetValue(duration);
+    item->SetInterval(start, duration);
     item->SetType(static_cast<short>(StrToIntDef(f[2], 0)));
     item->m_End.SetValue(end);
     item->m_Worker = StrToIntDef(f[4], 0);

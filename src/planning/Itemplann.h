@@ -116,10 +116,10 @@ public:
     int32_t GetActivityGroup() const { return m_ActivityGroup; }
     void SetActivityGroup(const int32_t& id) { m_ActivityGroup = id; }
     // INICIO and DURACION: the box's start and duration; the cached end is left as it is.
-    TFecha GetInicio() const { return m_Inicio; }
-    void SetInicio(const TFecha& start) { m_Inicio = start; }
-    TDuration GetDuration() const { return m_Duration; }
-    void SetDuration(const TDuration& duration) { m_Duration = duration; }
+    TFecha GetInicio() const { return TBasicPoint::GetInicio(); }
+    void SetInicio(const TFecha& start) { TBasicPoint::SetInicio(start); }
+    TDuration GetDuration() const { return TBasicPoint::GetDuration(); }
+    void SetDuration(const TDuration& duration) { TBasicPoint::SetDuration(duration); }
     int32_t GetSeqSchedule() const { return m_SeqSchedule; }
     void SetSeqSchedule(const int32_t& id) { m_SeqSchedule = id; }
     int32_t GetSchedule() const { return m_Schedule; }
