@@ -20,6 +20,7 @@
 //                              again) and one AssignTask, each as a ratio to the full run.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "../support/Benchdb.h"
+#include "../support/Measures.h"
 #include "../support/Plannbenchmodel.h"
 #include "Itemactivity.h"
 #include "Messagepump.h"
@@ -42,7 +44,9 @@
 
 namespace {
 
+using benchsupport::Median;
 using benchsupport::Seconds;
+using benchsupport::ThreadSeconds;
 using benchsupport::TClock;
 using benchsupport::TPlannModel;
 
@@ -115,13 +119,6 @@ void BM_PlanifyYear(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanifyYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Thread CPU seconds so far.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // Resident memory of the process, MB.
 double ResidentMb() {
     long pages = 0, resident = 0;
@@ -132,9 +129,12 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
+// Heap bytes in use (what malloc has handed out and not had back), MB: beside the resident
+// memory it tells a leak or a growing cache (this grows too) from memory the allocator keeps
+// for reuse (only the resident memory grows).
+double HeapInUseMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // One run of a fresh copy of the stored plan, in thread CPU seconds.
@@ -151,58 +151,99 @@ double CpuRun(const TPlannModel& model, std::unique_ptr<TPlann>& plan) {
     return seconds;
 }
 
+// What a child process answers its parent: seconds or bytes.
+template <class F> bool InChild(F work, double& answer) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return false;
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        double value = 0;
+        try {
+            value = work();
+        } catch (...) {
+            ::_exit(1);
+        }
+        const ssize_t written = ::write(pipe[1], &value, sizeof value);
+        ::_exit(written == sizeof value ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    const bool read = child > 0 && ::read(pipe[0], &answer, sizeof answer) == sizeof answer;
+    ::close(pipe[0]);
+    int status = 0;
+    if (child > 0) ::waitpid(child, &status, 0);
+    return read;
+}
+
 // The year's run (1,000 x 100 x 2024) the first time in a process, against a repeated run, in
-// thread CPU time: the first run is made in a child process forked once the model is loaded,
-// so nothing of an earlier run is in its caches; then five repeated runs in this process, their
-// median, and the resident memory after each (a run must leave nothing behind). Baseline in the
-// same run: the plain records of Baseline, median of five.
+// thread CPU time: each first run is made in a child process forked once the model is loaded and
+// before this process plans anything, so nothing of an earlier run is in its caches or its heap;
+// the median of five. Then five repeated runs in this process, their median, and the resident
+// memory and the heap in use after each (a run must leave nothing behind). Baseline in the same
+// run: the plain records of Baseline, median of five. The peak memory of a run is that of a first
+// run in one more child: the peak of heap bytes in use during the run above those in use before
+// it, with SQLite's own, per employee-day.
 void BM_PlanifyFirstAndRepeated(benchmark::State& state) {
     TPlannModel model(Shape(1000, 12));
     std::unique_ptr<TPlann> plan;
+    const double employeeDays = static_cast<double>(model.EmployeeDays());
     for (auto _ : state) {
-        int pipe[2];
-        if (::pipe(pipe) != 0) throw std::runtime_error("pipe");
-        std::fflush(stdout);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipe[0]);
-            std::unique_ptr<TPlann> own;
-            const double first = CpuRun(model, own);
-            const ssize_t written = ::write(pipe[1], &first, sizeof first);
-            ::_exit(written == sizeof first ? 0 : 1);
+        std::vector<double> firsts;
+        for (int i = 0; i < 5; ++i) {
+            double first = 0;
+            if (!InChild([&] { std::unique_ptr<TPlann> own; return CpuRun(model, own); }, first)) {
+                state.SkipWithError("the first run in a child process failed");
+                return;
+            }
+            firsts.push_back(first);
         }
-        ::close(pipe[1]);
-        double first = 0;
-        const bool read = ::read(pipe[0], &first, sizeof first) == sizeof first;
-        ::close(pipe[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!read) {
-            state.SkipWithError("the first run in a child process failed");
+        double peakBytes = 0;
+        const bool measured = InChild([&] {
+            std::unique_ptr<TPlann> own = model.FreshPlan();
+            TParamsAlgorithm params;
+            plannworkload::RunParams(model.Workload, params);
+            benchsupport::TPeakMemory memory;
+            PlannMgr->Planify(own.get(), &params, nullptr);
+            return memory.StopMb() * 1024.0 * 1024.0;
+        }, peakBytes);
+        if (!measured) {
+            state.SkipWithError("the measure of memory in a child process failed");
             return;
         }
-        std::vector<double> repeated, baseline, resident;
+        std::vector<double> repeated, baseline, resident, heap;
         CpuRun(model, plan); // the repeated runs come after one in this process
         for (int i = 0; i < 5; ++i) {
             repeated.push_back(CpuRun(model, plan));
             plan.reset();
             resident.push_back(ResidentMb());
+            heap.push_back(HeapInUseMb());
             const double start = ThreadSeconds();
             Baseline(model);
             baseline.push_back(ThreadSeconds() - start);
         }
-        const double again = Median(repeated), bare = Median(baseline);
+        const double first = Median(firsts), again = Median(repeated), bare = Median(baseline);
+        const double residentGrowth = (resident.back() - resident.front()) / 4.0;
+        const double heapGrowth = (heap.back() - heap.front()) / 4.0;
         state.counters["first_s"] = first;
         state.counters["repeated_s"] = again;
         state.counters["first_vs_repeated"] = first / again;
         state.counters["ratio"] = bare > 0 ? again / bare : 0.0;
-        state.counters["rss_growth_mb_per_run"] = (resident.back() - resident.front()) / 4.0;
-        std::printf("Planify 1000 x 100 x 2024, thread CPU: first run %.3f s, repeated %.3f s (median of 5), "
-                    "first / repeated %.2f (goal 1.30 or less), %.1f x the baseline; resident MB after each run:",
+        state.counters["rss_growth_mb_per_run"] = residentGrowth;
+        state.counters["heap_growth_mb_per_run"] = heapGrowth;
+        state.counters["peak_bytes_per_employee_day"] = peakBytes / employeeDays;
+        std::printf("Planify 1000 x 100 x 2024, thread CPU: first run %.3f s (median of 5), repeated %.3f s (median of 5), "
+                    "first / repeated %.2f (goal 1.30 or less), %.1f x the baseline\n",
                     first, again, first / again, again / bare);
+        std::printf("  resident MB after each run:");
         for (double mb : resident)
             std::printf(" %.1f", mb);
-        std::printf(" (growth %.2f MB per run, goal below 1)\n", (resident.back() - resident.front()) / 4.0);
+        std::printf(" (growth %.2f MB per run, goal below 1); heap in use MB:", residentGrowth);
+        for (double mb : heap)
+            std::printf(" %.1f", mb);
+        std::printf(" (growth %.2f MB per run)\n", heapGrowth);
+        std::printf("  peak memory of a run: %.0f bytes per employee-day (goal 250 or less; heap and SQLite)\n",
+                    peakBytes / employeeDays);
     }
 }
 BENCHMARK(BM_PlanifyFirstAndRepeated)->Unit(benchmark::kMillisecond)->Iterations(1);

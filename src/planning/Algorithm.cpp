@@ -212,68 +212,54 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::Best(int64_t start, in
 // =============================================================================================
 // Slot index
 
-size_t TAlgorithm::TSlotIndex::TSlotMap::iHome(const TBasicPoint* slot) const {
-    // Fibonacci hashing of the address; its low bits are the same for every object.
-    const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(slot) >> 4);
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_Keys.size() - 1);
+bool TAlgorithm::TSlotIndex::TSlotTable::iFind(const TBasicPoint* slot, const TItemPlann* item, size_t& place) const {
+    if (item) {
+        // The mark may be left from an earlier pass or table: it counts when its place holds this
+        // very slot (a place's slot is there until it is taken out).
+        const uint32_t mark = item->GetPassMark();
+        if (mark == 0 || mark > m_Used || iAt(mark - 1).Key.Slot != slot) return false;
+        place = mark - 1;
+        return true;
+    }
+    const auto it = m_Others.find(slot);
+    if (it == m_Others.end()) return false;
+    place = it->second;
+    return true;
 }
 
-void TAlgorithm::TSlotIndex::TSlotMap::iGrow(size_t capacity) {
-    std::vector<const TBasicPoint*> keys(capacity, nullptr);
-    std::vector<TInfo> infos(capacity);
-    keys.swap(m_Keys);
-    infos.swap(m_Infos);
-    m_Count = 0;
-    for (size_t i = 0; i < keys.size(); ++i)
-        if (keys[i]) *Insert(keys[i]) = infos[i];
-}
-
-void TAlgorithm::TSlotIndex::TSlotMap::Reserve(size_t count) {
-    size_t capacity = 16;
-    while (capacity < count * 2) capacity *= 2;
-    if (capacity > m_Keys.size()) iGrow(capacity);
-}
-
-TAlgorithm::TSlotIndex::TInfo* TAlgorithm::TSlotIndex::TSlotMap::Insert(const TBasicPoint* slot) {
-    // At most half full.
-    if ((m_Count + 1) * 2 > m_Keys.size()) iGrow(m_Keys.empty() ? 16 : m_Keys.size() * 2);
-    const size_t mask = m_Keys.size() - 1;
-    size_t i = iHome(slot);
-    for (; m_Keys[i]; i = (i + 1) & mask)
-        if (m_Keys[i] == slot) return nullptr;
+TAlgorithm::TSlotIndex::TInfo* TAlgorithm::TSlotIndex::TSlotTable::Insert(TBasicPoint* slot, TItemPlann* item) {
+    size_t place = 0;
+    if (iFind(slot, item, place)) return nullptr;
+    // Every arrival is an item of the plan (or a point) held in memory: far fewer than 2^32.
+    place = m_Used++;
+    if ((place >> BlockBits) == m_Blocks.size()) m_Blocks.push_back(std::make_unique_for_overwrite<TInfo[]>(BlockSize));
+    if (item)
+        item->SetPassMark(static_cast<uint32_t>(place + 1));
+    else
+        m_Others.emplace(slot, place);
     ++m_Count;
-    m_Keys[i] = slot;
-    return &m_Infos[i];
+    return &iAt(place);
 }
 
-bool TAlgorithm::TSlotIndex::TSlotMap::Take(const TBasicPoint* slot, TInfo& info) {
-    if (m_Keys.empty()) return false;
-    const size_t mask = m_Keys.size() - 1;
-    size_t i = iHome(slot);
-    while (m_Keys[i] != slot) {
-        if (!m_Keys[i]) return false;
-        i = (i + 1) & mask;
-    }
-    info = m_Infos[i];
-    // The entries after the hole that would no longer be found move back into it.
-    for (size_t j = (i + 1) & mask; m_Keys[j]; j = (j + 1) & mask) {
-        const size_t home = iHome(m_Keys[j]);
-        // j's home lies cyclically in (i, j]: it stays; otherwise it moves into the hole.
-        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
-        if (stays) continue;
-        m_Keys[i] = m_Keys[j];
-        m_Infos[i] = m_Infos[j];
-        i = j;
-    }
-    m_Keys[i] = nullptr;
+bool TAlgorithm::TSlotIndex::TSlotTable::Take(TBasicPoint* slot, TItemPlann* item, TInfo& info) {
+    size_t place = 0;
+    if (!iFind(slot, item, place)) return false;
+    TInfo& stored = iAt(place);
+    info = stored;
+    stored.Key.Slot = nullptr;
+    if (item)
+        item->SetPassMark(0);
+    else
+        m_Others.erase(slot);
     --m_Count;
     return true;
 }
 
-void TAlgorithm::TSlotIndex::TSlotMap::Clear() {
-    if (m_Count == 0) return;
-    std::fill(m_Keys.begin(), m_Keys.end(), nullptr);
+void TAlgorithm::TSlotIndex::TSlotTable::Clear() {
+    // The blocks stay for the next pass; the marks left in items no longer count.
+    m_Used = 0;
     m_Count = 0;
+    m_Others.clear();
 }
 
 TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind kind) {
@@ -287,9 +273,9 @@ TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind k
 }
 
 void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
-    TInfo* place = slot ? m_Slots.Insert(slot) : nullptr;
+    TItemPlann* item = TItemPlann::Cast(slot);
+    TInfo* place = slot ? m_Slots.Insert(slot, item) : nullptr;
     if (!place) return;
-    const TItemPlann* item = TItemPlann::Cast(slot);
     const int32_t activity = item ? item->GetActivity() : 0;
     TInfo info{{slot->StartValue(), slot->GetDurationValue(), activity, m_Seq++, slot}, bkNone, 0};
     int32_t professions = 0;
@@ -311,16 +297,21 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
     if (TBuckets* buckets = iBuckets(info.Kind)) {
         TSlotBucket& bucket = (*buckets)[info.Bucket];
         bucket.MaxDuration = std::max(bucket.MaxDuration, info.Key.Duration);
-        if (m_Read)
+        if (m_Read) {
             bucket.Recent.insert(std::upper_bound(bucket.Recent.begin(), bucket.Recent.end(), info.Key), info.Key);
-        else
+            // Each insertion moves the later arrivals: they join the ordered part before they are
+            // so many that moving them costs more than the merge.
+            if (bucket.Recent.size() > 32 && bucket.Recent.size() * bucket.Recent.size() > 2 * bucket.Sorted.size())
+                iMerge(bucket);
+        } else {
             bucket.Arrived.push_back(info.Key);
+        }
     }
 }
 
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
     TInfo info;
-    if (!m_Slots.Take(slot, info)) return;
+    if (!slot || !m_Slots.Take(slot, TItemPlann::Cast(slot), info)) return;
     TBuckets* buckets = iBuckets(info.Kind);
     if (!buckets) return;
     TSlotBucket& bucket = (*buckets)[info.Bucket];
@@ -336,21 +327,37 @@ void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
     }
 }
 
-void TAlgorithm::TSlotIndex::iOrder(TSlotBucket& bucket) {
-    if (!bucket.Arrived.empty() || bucket.Recent.size() * 4 > bucket.Sorted.size()) {
+void TAlgorithm::TSlotIndex::iMerge(TSlotBucket& bucket) {
+    if (bucket.Sorted.empty() && bucket.Recent.empty()) {
+        // The first reading: the arrivals become the ordered part without a copy.
+        bucket.Sorted.swap(bucket.Arrived);
+        std::sort(bucket.Sorted.begin(), bucket.Sorted.end());
+    } else {
         const size_t middle = bucket.Sorted.size();
         bucket.Sorted.insert(bucket.Sorted.end(), bucket.Arrived.begin(), bucket.Arrived.end());
         bucket.Sorted.insert(bucket.Sorted.end(), bucket.Recent.begin(), bucket.Recent.end());
         std::sort(bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle), bucket.Sorted.end());
         std::inplace_merge(bucket.Sorted.begin(), bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle),
                            bucket.Sorted.end());
-        bucket.Arrived.clear();
+        // Nothing arrives here once the bucket has been read: its room goes back.
+        std::vector<TSlotEntry>().swap(bucket.Arrived);
         bucket.Recent.clear();
     }
+    iDropRemoved(bucket);
+}
+
+void TAlgorithm::TSlotIndex::iDropRemoved(TSlotBucket& bucket) {
     if (bucket.Removed > bucket.Sorted.size() / 2) {
         std::erase_if(bucket.Sorted, [](const TSlotEntry& e) { return e.Slot == nullptr; });
         bucket.Removed = 0;
     }
+}
+
+void TAlgorithm::TSlotIndex::iOrder(TSlotBucket& bucket) {
+    if (!bucket.Arrived.empty() || bucket.Recent.size() * 4 > bucket.Sorted.size())
+        iMerge(bucket);
+    else
+        iDropRemoved(bucket);
 }
 
 void TAlgorithm::TSlotIndex::Clear() {
@@ -1035,7 +1042,6 @@ void TAlgorithm::iTestReplanify(TPointList& slots) {
     m_PostsToCover.erase(std::unique(m_PostsToCover.begin(), m_PostsToCover.end()), m_PostsToCover.end());
     m_Slots.ClearPoints();
     m_SlotIndex.Clear();
-    m_SlotIndex.Reserve(slots.size());
     for (TBasicPoint* slot : slots)
         m_SlotIndex.Add(slot);
     iAssignActivities(m_Plann);

@@ -1,0 +1,50 @@
+// Measures of the benchmarks that compare a piece of work with its baseline: thread CPU time,
+// the median of repetitions, and the peak of memory in use while the work runs (the program's
+// heap, every operator new of the benchmark program through bench/objects/Heapcount.h, and
+// SQLite's own allocations).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "../objects/Heapcount.h"
+
+namespace benchsupport {
+
+// Thread CPU seconds so far.
+inline double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The peak above what was in use when it was made; one at a time.
+class TPeakMemory {
+public:
+    TPeakMemory() {
+        HeapCountStart();
+        sqlite3_int64 high = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &m_EngineStart, &high, 1);
+    }
+    double StopMb() {
+        const int64_t heap = HeapCountStop();
+        sqlite3_int64 now = 0, high = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &high, 0);
+        return static_cast<double>(heap + (high - m_EngineStart)) / (1024.0 * 1024.0);
+    }
+
+private:
+    sqlite3_int64 m_EngineStart = 0;
+};
+
+} // namespace benchsupport
