@@ -1,6 +1,7 @@
 // The planning run of the plan manager (Planify, one thread) on the generated workload of a leap
 // year (tests/support/Plannworkload.h: day and night needs, rotating sequences, contracts by post,
-// group or profession, holidays) read from its SQLite file by a model started on it.
+// group or profession, holidays) read from its SQLite file by a model started on it. Times are
+// thread CPU time, the median of five runs.
 //
 //   BM_PlanifyYear             1,000 employees x 100 posts x 2024: time, employee-days per
 //                              second and coverage (covered / needed task seconds). Baseline in
@@ -14,8 +15,9 @@
 //                              over 12 months, and 1,000 over 3 and 6 months: nanoseconds per
 //                              employee-day; each of 12 months prints its cost over that of
 //                              250 x 12.
-//   BM_PlanifyFirstAndRepeated the first run in a fresh process against repeated ones, in thread
-//                              CPU time, and the resident memory after each repeated run.
+//   BM_PlanifyFirstAndRepeated the first run in a fresh process against repeated ones, the
+//                              resident memory and the heap in use after each repeated run, and
+//                              the peak memory of a run per employee-day.
 //   BM_PlanifyEdits            on the planned year, one PlanifyObject (an employee taken in
 //                              again) and one AssignTask, each as a ratio to the full run.
 #include <benchmark/benchmark.h>
@@ -101,13 +103,23 @@ void Report(benchmark::State& state, const TPlannModel& model, double run, TPlan
     state.counters["coverage"] = coverage.Ratio();
 }
 
+double CpuRun(const TPlannModel& model, std::unique_ptr<TPlann>& plan);
+
+// The run and the baseline take turns, five times; the medians of their thread CPU times.
 void BM_PlanifyYear(benchmark::State& state) {
     TPlannModel model(Shape(1000, 12));
     std::unique_ptr<TPlann> plan;
-    double best = 1e300, bestBaseline = 1e300;
+    double best = 0, bestBaseline = 0;
     for (auto _ : state) {
-        best = std::min(best, TimedRun(model, plan));
-        bestBaseline = std::min(bestBaseline, Baseline(model));
+        std::vector<double> runs, baselines;
+        for (int i = 0; i < 5; ++i) {
+            runs.push_back(CpuRun(model, plan));
+            const double start = ThreadSeconds();
+            Baseline(model);
+            baselines.push_back(ThreadSeconds() - start);
+        }
+        best = Median(runs);
+        bestBaseline = Median(baselines);
     }
     Report(state, model, best, *plan);
     state.counters["baseline_ms"] = bestBaseline * 1000.0;
@@ -117,7 +129,7 @@ void BM_PlanifyYear(benchmark::State& state) {
                 plannworkload::Coverage(*plan, model.Workload.From, model.Workload.To).Ratio(), best / bestBaseline,
                 plannworkload::Digest(*plan).c_str());
 }
-BENCHMARK(BM_PlanifyYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlanifyYear)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Resident memory of the process, MB.
 double ResidentMb() {
@@ -280,9 +292,13 @@ void BM_PlanifyScaling(benchmark::State& state) {
     const int months = static_cast<int>(state.range(1));
     TPlannModel model(Shape(employees, months));
     std::unique_ptr<TPlann> plan;
-    double best = 1e300;
-    for (auto _ : state)
-        best = std::min(best, TimedRun(model, plan));
+    double best = 0;
+    for (auto _ : state) {
+        std::vector<double> runs;
+        for (int i = 0; i < 5; ++i)
+            runs.push_back(CpuRun(model, plan));
+        best = Median(runs);
+    }
     Report(state, model, best, *plan);
     g_PerEmployeeDay[{employees, months}] = best * 1e9 / static_cast<double>(model.EmployeeDays());
     const auto small = g_PerEmployeeDay.find({250, 12});
@@ -302,7 +318,7 @@ BENCHMARK(BM_PlanifyScaling)
     ->Args({2000, 12})
     ->Args({10000, 12})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(1);
 
 std::string Bag(const std::vector<std::pair<std::string, std::string>>& values) {
     TSmartParams bag;

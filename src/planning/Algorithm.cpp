@@ -1,6 +1,7 @@
 #include "Algorithm.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <set>
@@ -74,7 +75,7 @@ int64_t CoverageScore(int64_t common, int64_t duration) {
 }
 
 // The entries of a class's buckets backwards in candidate order, from the last one that starts
-// before `below`.
+// before `below`. Removed entries are passed over.
 class TBackwards {
 public:
     TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below) {
@@ -82,34 +83,84 @@ public:
                                nullptr};
         for (const TSlotBucket* b : buckets) {
             const auto sorted = std::lower_bound(b->Sorted.begin(), b->Sorted.end(), bound);
-            if (sorted != b->Sorted.begin()) m_Vectors.push_back({&b->Sorted, sorted - b->Sorted.begin() - 1});
+            if (const std::ptrdiff_t at = b->LiveAtOrBefore(sorted - b->Sorted.begin() - 1); at >= 0)
+                iPush({&b->Sorted, b, at});
             const auto recent = std::lower_bound(b->Recent.begin(), b->Recent.end(), bound);
-            if (recent != b->Recent.begin()) m_Vectors.push_back({&b->Recent, recent - b->Recent.begin() - 1});
+            if (recent != b->Recent.begin()) iPush({&b->Recent, nullptr, recent - b->Recent.begin() - 1});
         }
     }
-    // The next entry backwards (removed ones included), or null at the beginning.
+    TBackwards(const TBackwards&) = delete;
+    TBackwards& operator=(const TBackwards&) = delete;
+
+    // The next entry backwards, or null at the beginning.
     const TSlotEntry* Next() {
         const TSlotEntry* best = nullptr;
-        int from = -1;
-        for (size_t i = 0; i < m_Vectors.size(); ++i) {
-            const TSlotEntry* e = &(*m_Vectors[i].Entries)[static_cast<size_t>(m_Vectors[i].At)];
-            if (!best || *best < *e) best = e, from = static_cast<int>(i);
+        size_t from = 0;
+        for (size_t i = 0; i < m_Count; ++i) {
+            const TSlotEntry* e = &(*m_Cursors[i].Entries)[static_cast<size_t>(m_Cursors[i].At)];
+            if (!best || *best < *e) best = e, from = i;
         }
         if (!best) return nullptr;
-        auto& cursor = m_Vectors[static_cast<size_t>(from)];
-        if (--cursor.At < 0) m_Vectors.erase(m_Vectors.begin() + from);
+        TVectorCursor& cursor = m_Cursors[from];
+        cursor.At = cursor.Bucket ? cursor.Bucket->LiveAtOrBefore(cursor.At - 1) : cursor.At - 1;
+        if (cursor.At < 0) {
+            std::copy(m_Cursors + from + 1, m_Cursors + m_Count, m_Cursors + from);
+            --m_Count;
+        }
         return best;
     }
 
 private:
     struct TVectorCursor {
         const std::vector<TSlotEntry>* Entries;
+        const TSlotBucket* Bucket; // of an ordered part, whose removed entries are passed over
         std::ptrdiff_t At;
     };
-    std::vector<TVectorCursor> m_Vectors;
+    // A class has few buckets: their cursors fit here, without an allocation of their own.
+    void iPush(const TVectorCursor& cursor) {
+        if (m_Count == std::size(m_Inline)) {
+            m_Spill.assign(m_Inline, m_Inline + m_Count);
+            m_Spill.reserve(2 * m_Count);
+        }
+        if (m_Spill.empty()) {
+            m_Inline[m_Count++] = cursor;
+        } else {
+            m_Spill.push_back(cursor);
+            m_Cursors = m_Spill.data();
+            m_Count = m_Spill.size();
+        }
+    }
+    TVectorCursor m_Inline[8];
+    std::vector<TVectorCursor> m_Spill;
+    TVectorCursor* m_Cursors = m_Inline;
+    size_t m_Count = 0;
 };
 
 } // namespace
+
+std::ptrdiff_t TAlgorithm::TSlotBucket::LiveAtOrBefore(std::ptrdiff_t i) const {
+    const auto place = static_cast<uint32_t>(std::max<std::ptrdiff_t>(i + 1, 0));
+    uint32_t root = place;
+    while (m_Live[root] != root)
+        root = m_Live[root];
+    for (uint32_t p = place; p != root;) {
+        const uint32_t next = m_Live[p];
+        m_Live[p] = root;
+        p = next;
+    }
+    return static_cast<std::ptrdiff_t>(root) - 1;
+}
+
+void TAlgorithm::TSlotBucket::MarkRemoved(std::ptrdiff_t i) {
+    m_Live[static_cast<size_t>(i + 1)] = static_cast<uint32_t>(i);
+}
+
+void TAlgorithm::TSlotBucket::RelinkLive() {
+    m_Live.resize(Sorted.size() + 1);
+    m_Live[0] = 0;
+    for (size_t p = 1; p < m_Live.size(); ++p)
+        m_Live[p] = Sorted[p - 1].Slot ? static_cast<uint32_t>(p) : m_Live[p - 1];
+}
 
 void TAlgorithm::TCandidates::iAdd(int64_t score, const TSlotBucket* bucket) {
     auto it = std::find_if(m_Classes.begin(), m_Classes.end(), [score](const TClass& c) { return c.Static == score; });
@@ -301,7 +352,7 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
             bucket.Recent.insert(std::upper_bound(bucket.Recent.begin(), bucket.Recent.end(), info.Key), info.Key);
             // Each insertion moves the later arrivals: they join the ordered part before they are
             // so many that moving them costs more than the merge.
-            if (bucket.Recent.size() > 32 && bucket.Recent.size() * bucket.Recent.size() > 2 * bucket.Sorted.size())
+            if (bucket.Recent.size() > 32 && bucket.Recent.size() * bucket.Recent.size() > 16 * bucket.Sorted.size())
                 iMerge(bucket);
         } else {
             bucket.Arrived.push_back(info.Key);
@@ -319,6 +370,7 @@ void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
     if (entry != bucket.Sorted.end() && entry->Slot == slot) {
         entry->Slot = nullptr;
         ++bucket.Removed;
+        bucket.MarkRemoved(entry - bucket.Sorted.begin());
     } else if (auto recent = std::lower_bound(bucket.Recent.begin(), bucket.Recent.end(), info.Key);
                recent != bucket.Recent.end() && recent->Slot == slot) {
         bucket.Recent.erase(recent);
@@ -336,7 +388,9 @@ void TAlgorithm::TSlotIndex::iMerge(TSlotBucket& bucket) {
         const size_t middle = bucket.Sorted.size();
         bucket.Sorted.insert(bucket.Sorted.end(), bucket.Arrived.begin(), bucket.Arrived.end());
         bucket.Sorted.insert(bucket.Sorted.end(), bucket.Recent.begin(), bucket.Recent.end());
-        std::sort(bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle), bucket.Sorted.end());
+        // The later arrivals are in order already; the earlier ones (and so the whole) are not.
+        if (!bucket.Arrived.empty())
+            std::sort(bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle), bucket.Sorted.end());
         std::inplace_merge(bucket.Sorted.begin(), bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle),
                            bucket.Sorted.end());
         // Nothing arrives here once the bucket has been read: its room goes back.
@@ -344,20 +398,21 @@ void TAlgorithm::TSlotIndex::iMerge(TSlotBucket& bucket) {
         bucket.Recent.clear();
     }
     iDropRemoved(bucket);
+    bucket.RelinkLive();
 }
 
-void TAlgorithm::TSlotIndex::iDropRemoved(TSlotBucket& bucket) {
-    if (bucket.Removed > bucket.Sorted.size() / 2) {
-        std::erase_if(bucket.Sorted, [](const TSlotEntry& e) { return e.Slot == nullptr; });
-        bucket.Removed = 0;
-    }
+bool TAlgorithm::TSlotIndex::iDropRemoved(TSlotBucket& bucket) {
+    if (bucket.Removed <= bucket.Sorted.size() / 2) return false;
+    std::erase_if(bucket.Sorted, [](const TSlotEntry& e) { return e.Slot == nullptr; });
+    bucket.Removed = 0;
+    return true;
 }
 
 void TAlgorithm::TSlotIndex::iOrder(TSlotBucket& bucket) {
     if (!bucket.Arrived.empty() || bucket.Recent.size() * 4 > bucket.Sorted.size())
         iMerge(bucket);
-    else
-        iDropRemoved(bucket);
+    else if (iDropRemoved(bucket))
+        bucket.RelinkLive();
 }
 
 void TAlgorithm::TSlotIndex::Clear() {

@@ -262,6 +262,20 @@ public:
         std::vector<TSlotEntry> Recent;  // after, kept in candidate order
         size_t Removed = 0;
         int64_t MaxDuration = 0;
+        // The last entry of the ordered part at or before index i (-1 and beyond: none) that is
+        // not removed, or -1: a backward reading passes over the removed slots without visiting
+        // them.
+        std::ptrdiff_t LiveAtOrBefore(std::ptrdiff_t i) const;
+        // Marks the entry at index i of the ordered part removed.
+        void MarkRemoved(std::ptrdiff_t i);
+        // Brings the links below up to date with the ordered part, after it was rebuilt.
+        void RelinkLive();
+
+    private:
+        // One place more than the ordered part: place p stands for entry p - 1, place 0 for none.
+        // A place of a removed entry leads to a place further back (union-find, paths shortened
+        // as they are read); a place that leads to itself is live.
+        mutable std::vector<uint32_t> m_Live{0};
     };
 
     // Candidate list of one post during a covering pass: a view of the slot index's buckets that
@@ -463,8 +477,9 @@ protected:
         static void iOrder(TSlotBucket& bucket);
         // Merges every arrival into the ordered part, then iDropRemoved.
         static void iMerge(TSlotBucket& bucket);
-        // Drops the removed slots from the ordered part when they are more than half of it.
-        static void iDropRemoved(TSlotBucket& bucket);
+        // Drops the removed slots from the ordered part when they are more than half of it;
+        // whether it did.
+        static bool iDropRemoved(TSlotBucket& bucket);
 
         TAlgorithm& m_Owner;
         uint32_t m_Seq = 0;
