@@ -74,19 +74,53 @@ int64_t CoverageScore(int64_t common, int64_t duration) {
     return coverage > 75 ? 32 : coverage > 50 ? 16 : coverage > 25 ? 8 : 4;
 }
 
+// The index of the first entry not below `value` (std::lower_bound), searched outwards from
+// `hint`, which then holds the answer: the tasks of a post come in time order, so each search
+// starts near the answer of the one before.
+size_t LowerBoundFrom(const std::vector<TSlotEntry>& entries, const TSlotEntry& value, size_t& hint) {
+    const size_t n = entries.size();
+    size_t lo = 0, hi = n;
+    const size_t h = std::min(hint, n);
+    if (h < n && entries[h] < value) {
+        // Further on: double the step until an entry is not below the value.
+        size_t below = h, step = 1;
+        while (below + step < n && entries[below + step] < value) {
+            below += step;
+            step *= 2;
+        }
+        lo = below + 1;
+        hi = std::min(below + step, n);
+    } else {
+        // At h or before: double the step back until an entry is below the value.
+        size_t notBelow = h, step = 1;
+        while (notBelow >= step && !(entries[notBelow - step] < value)) {
+            notBelow -= step;
+            step *= 2;
+        }
+        lo = notBelow >= step ? notBelow - step + 1 : 0;
+        hi = notBelow;
+    }
+    const auto first = entries.begin();
+    hint = static_cast<size_t>(
+        std::lower_bound(first + static_cast<std::ptrdiff_t>(lo), first + static_cast<std::ptrdiff_t>(hi), value) -
+        first);
+    return hint;
+}
+
 // The entries of a class's buckets backwards in candidate order, from the last one that starts
-// before `below`. Removed entries are passed over.
+// before `below`. Removed entries are passed over. `side` chooses the buckets' search hints (one
+// per kind of reading).
 class TBackwards {
 public:
-    TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below) {
+    TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below, int side) {
         const TSlotEntry bound{below, std::numeric_limits<int64_t>::min(), std::numeric_limits<int32_t>::min(), 0,
                                nullptr};
         for (const TSlotBucket* b : buckets) {
-            const auto sorted = std::lower_bound(b->Sorted.begin(), b->Sorted.end(), bound);
-            if (const std::ptrdiff_t at = b->LiveAtOrBefore(sorted - b->Sorted.begin() - 1); at >= 0)
+            const size_t sorted = LowerBoundFrom(b->Sorted, bound, b->Hints[side][0]);
+            if (const std::ptrdiff_t at = b->LiveAtOrBefore(static_cast<std::ptrdiff_t>(sorted) - 1); at >= 0)
                 iPush({&b->Sorted, b, at});
-            const auto recent = std::lower_bound(b->Recent.begin(), b->Recent.end(), bound);
-            if (recent != b->Recent.begin()) iPush({&b->Recent, nullptr, recent - b->Recent.begin() - 1});
+            const size_t recent = LowerBoundFrom(b->Recent, bound, b->Hints[side][1]);
+            if (recent > 0) iPush({&b->Recent, nullptr, static_cast<std::ptrdiff_t>(recent) - 1});
         }
     }
     TBackwards(const TBackwards&) = delete;
@@ -222,7 +256,7 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
     const int64_t first = start > Lowest + longest ? start - longest : Lowest;
     TChoice before; // the best starting at or before the task
     int64_t beforeScore = -1;
-    TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1);
+    TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1, 0);
     for (const TSlotEntry* e = early.Next(); e && e->Start > first; e = early.Next()) {
         if (beforeScore >= 34 && e->Start < start) break; // only 64 beats it, and needs the task's start
         if (!e->Slot || EndOf(*e) <= start || e->Start >= end) continue;
@@ -238,7 +272,7 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
     if (beforeScore >= 34) return before;
     TChoice after; // the best starting after the task does, each after all those before
     int64_t afterScore = -1;
-    TBackwards late(c.Buckets, end);
+    TBackwards late(c.Buckets, end, 1);
     for (const TSlotEntry* e = late.Next(); e && e->Start > start; e = late.Next()) {
         if (!e->Slot || EndOf(*e) <= start) continue;
         const int64_t score = CoverageScore(std::min(end, EndOf(*e)) - e->Start, duration);
@@ -366,14 +400,16 @@ void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
     TBuckets* buckets = iBuckets(info.Kind);
     if (!buckets) return;
     TSlotBucket& bucket = (*buckets)[info.Bucket];
-    auto entry = std::lower_bound(bucket.Sorted.begin(), bucket.Sorted.end(), info.Key);
-    if (entry != bucket.Sorted.end() && entry->Slot == slot) {
-        entry->Slot = nullptr;
+    // The slot taken is near the time of the task just covered: the searches start where the
+    // last removal's ended.
+    const size_t entry = LowerBoundFrom(bucket.Sorted, info.Key, bucket.Hints[2][0]);
+    if (entry < bucket.Sorted.size() && bucket.Sorted[entry].Slot == slot) {
+        bucket.Sorted[entry].Slot = nullptr;
         ++bucket.Removed;
-        bucket.MarkRemoved(entry - bucket.Sorted.begin());
-    } else if (auto recent = std::lower_bound(bucket.Recent.begin(), bucket.Recent.end(), info.Key);
-               recent != bucket.Recent.end() && recent->Slot == slot) {
-        bucket.Recent.erase(recent);
+        bucket.MarkRemoved(static_cast<std::ptrdiff_t>(entry));
+    } else if (const size_t recent = LowerBoundFrom(bucket.Recent, info.Key, bucket.Hints[2][1]);
+               recent < bucket.Recent.size() && bucket.Recent[recent].Slot == slot) {
+        bucket.Recent.erase(bucket.Recent.begin() + static_cast<std::ptrdiff_t>(recent));
     } else {
         std::erase_if(bucket.Arrived, [slot](const TSlotEntry& e) { return e.Slot == slot; });
     }
