@@ -1,7 +1,8 @@
 // Measures of the benchmarks that compare a piece of work with its baseline: thread CPU time,
 // the median of repetitions, and the peak of memory in use while the work runs (the program's
-// heap, every operator new of the benchmark program through bench/objects/Heapcount.h, and
-// SQLite's own allocations).
+// heap, every operator new of the benchmark program through bench/objects/Heapcount.h, whose
+// counter bench/objects/bench_heapcount.cpp builds into the program, and SQLite's own
+// allocations).
 #pragma once
 
 #include <sqlite3.h>
