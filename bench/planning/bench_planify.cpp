@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <cstdio>
 #include <map>
@@ -163,25 +164,25 @@ double CpuRun(const TPlannModel& model, std::unique_ptr<TPlann>& plan) {
     return seconds;
 }
 
-// What a child process answers its parent: seconds or bytes.
-template <class F> bool InChild(F work, double& answer) {
+// What a child process answers its parent: N numbers (seconds or bytes).
+template <size_t N, class F> bool InChild(F work, std::array<double, N>& answer) {
     int pipe[2];
     if (::pipe(pipe) != 0) return false;
     std::fflush(stdout);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
-        double value = 0;
+        std::array<double, N> values{};
         try {
-            value = work();
+            values = work();
         } catch (...) {
             ::_exit(1);
         }
-        const ssize_t written = ::write(pipe[1], &value, sizeof value);
-        ::_exit(written == sizeof value ? 0 : 1);
+        const ssize_t written = ::write(pipe[1], values.data(), sizeof values);
+        ::_exit(written == static_cast<ssize_t>(sizeof values) ? 0 : 1);
     }
     ::close(pipe[1]);
-    const bool read = child > 0 && ::read(pipe[0], &answer, sizeof answer) == sizeof answer;
+    const bool read = child > 0 && ::read(pipe[0], answer.data(), sizeof answer) == static_cast<ssize_t>(sizeof answer);
     ::close(pipe[0]);
     int status = 0;
     if (child > 0) ::waitpid(child, &status, 0);
@@ -189,36 +190,53 @@ template <class F> bool InChild(F work, double& answer) {
 }
 
 // The year's run (1,000 x 100 x 2024) the first time in a process, against a repeated run, in
-// thread CPU time: each first run is made in a child process forked once the model is loaded and
-// before this process plans anything, so nothing of an earlier run is in its caches or its heap;
-// the median of five. Then five repeated runs in this process, their median, and the resident
-// memory and the heap in use after each (a run must leave nothing behind). Baseline in the same
-// run: the plain records of Baseline, median of five. The peak memory of a run is that of a first
-// run in one more child: the peak of heap bytes in use during the run above those in use before
-// it, with SQLite's own, per employee-day.
+// thread CPU time. Each of five child processes, forked once the model is loaded and before this
+// process plans anything (so nothing of an earlier run is in its caches or its heap), makes the
+// first run and then three more, the median of which is its repeated run: the two are measured
+// side by side, under the same load of the machine. Printed: the medians of the five first runs,
+// of the five repeated ones and of the five ratios. Then five repeated runs in this process, and
+// the resident memory and the heap in use after each (a run must leave nothing behind). Baseline
+// in the same run: the plain records of Baseline, median of five. The peak memory of a run is that
+// of a first run in one more child: the peak of heap bytes in use during the run above those in
+// use before it, with SQLite's own, per employee-day.
 void BM_PlanifyFirstAndRepeated(benchmark::State& state) {
     TPlannModel model(Shape(1000, 12));
     std::unique_ptr<TPlann> plan;
     const double employeeDays = static_cast<double>(model.EmployeeDays());
     for (auto _ : state) {
-        std::vector<double> firsts;
+        std::vector<double> firsts, agains, ratios;
         for (int i = 0; i < 5; ++i) {
-            double first = 0;
-            if (!InChild([&] { std::unique_ptr<TPlann> own; return CpuRun(model, own); }, first)) {
+            std::array<double, 2> times{};
+            const bool ran = InChild(
+                [&] {
+                    std::unique_ptr<TPlann> own;
+                    const double first = CpuRun(model, own);
+                    std::vector<double> again;
+                    for (int k = 0; k < 3; ++k)
+                        again.push_back(CpuRun(model, own));
+                    return std::array<double, 2>{first, Median(again)};
+                },
+                times);
+            if (!ran) {
                 state.SkipWithError("the first run in a child process failed");
                 return;
             }
-            firsts.push_back(first);
+            firsts.push_back(times[0]);
+            agains.push_back(times[1]);
+            ratios.push_back(times[0] / times[1]);
         }
-        double peakBytes = 0;
-        const bool measured = InChild([&] {
-            std::unique_ptr<TPlann> own = model.FreshPlan();
-            TParamsAlgorithm params;
-            plannworkload::RunParams(model.Workload, params);
-            benchsupport::TPeakMemory memory;
-            PlannMgr->Planify(own.get(), &params, nullptr);
-            return memory.StopMb() * 1024.0 * 1024.0;
-        }, peakBytes);
+        std::array<double, 1> peak{};
+        const bool measured = InChild(
+            [&] {
+                std::unique_ptr<TPlann> own = model.FreshPlan();
+                TParamsAlgorithm params;
+                plannworkload::RunParams(model.Workload, params);
+                benchsupport::TPeakMemory memory;
+                PlannMgr->Planify(own.get(), &params, nullptr);
+                return std::array<double, 1>{memory.StopMb() * 1024.0 * 1024.0};
+            },
+            peak);
+        const double peakBytes = peak[0];
         if (!measured) {
             state.SkipWithError("the measure of memory in a child process failed");
             return;
@@ -234,20 +252,22 @@ void BM_PlanifyFirstAndRepeated(benchmark::State& state) {
             Baseline(model);
             baseline.push_back(ThreadSeconds() - start);
         }
-        const double first = Median(firsts), again = Median(repeated), bare = Median(baseline);
+        const double first = Median(firsts), again = Median(agains), firstRatio = Median(ratios);
+        const double here = Median(repeated), bare = Median(baseline);
         const double residentGrowth = (resident.back() - resident.front()) / 4.0;
         const double heapGrowth = (heap.back() - heap.front()) / 4.0;
         state.counters["first_s"] = first;
         state.counters["repeated_s"] = again;
-        state.counters["first_vs_repeated"] = first / again;
-        state.counters["ratio"] = bare > 0 ? again / bare : 0.0;
+        state.counters["first_vs_repeated"] = firstRatio;
+        state.counters["ratio"] = bare > 0 ? here / bare : 0.0;
         state.counters["rss_growth_mb_per_run"] = residentGrowth;
         state.counters["heap_growth_mb_per_run"] = heapGrowth;
         state.counters["peak_bytes_per_employee_day"] = peakBytes / employeeDays;
-        std::printf("Planify 1000 x 100 x 2024, thread CPU: first run %.3f s (median of 5), repeated %.3f s (median of 5), "
-                    "first / repeated %.2f (goal 1.30 or less), %.1f x the baseline\n",
-                    first, again, first / again, again / bare);
-        std::printf("  resident MB after each run:");
+        std::printf("Planify 1000 x 100 x 2024, thread CPU, five fresh processes: first run %.3f s, repeated %.3f s, "
+                    "first / repeated %.2f (goal 1.30 or less; medians of 5)\n",
+                    first, again, firstRatio);
+        std::printf("  repeated runs in this process: %.3f s (median of 5), %.1f x the baseline; resident MB after each run:",
+                    here, here / bare);
         for (double mb : resident)
             std::printf(" %.1f", mb);
         std::printf(" (growth %.2f MB per run, goal below 1); heap in use MB:", residentGrowth);
