@@ -209,6 +209,10 @@ void BM_PlanifyFirstAndRepeated(benchmark::State& state) {
             std::array<double, 2> times{};
             const bool ran = InChild(
                 [&] {
+                    // What generating the workload freed goes back to the system: a fresh process
+                    // has no such memory, and the child would pay for copying it at its first
+                    // writes.
+                    ::malloc_trim(0);
                     std::unique_ptr<TPlann> own;
                     const double first = CpuRun(model, own);
                     std::vector<double> again;
