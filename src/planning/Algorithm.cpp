@@ -482,9 +482,7 @@ void TAlgorithm::TSlotIndex::Candidates(int32_t post, int32_t professions, TCand
 
 TAlgorithm::TAlgorithm() = default;
 
-TAlgorithm::~TAlgorithm() {
-    m_Slots.ClearPoints();
-}
+TAlgorithm::~TAlgorithm() = default;
 
 std::vector<int32_t> TAlgorithm::GetModifiedWorkersList() const {
     std::vector<int32_t> list = m_ModifiedWorkers;
@@ -755,7 +753,7 @@ void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker) {
         slot->SetWorker(worker->GetRef());
         slot->SetOrigWorker(worker->GetRef());
         slot->RestartEnd();
-        m_Slots.Add(slot);
+        m_Slots.push_back(slot);
         // The list is sorted and deduplicated before use: each group and the profession once.
         if (rest->GetActivity() > 0) m_PostsToCover.push_back(rest->GetActivity());
         if (rest->GetActivityGroup() > 0 && groupsTaken.insert(rest->GetActivityGroup()).second) {
@@ -781,12 +779,12 @@ bool TAlgorithm::Execute(TPlann* plan, TParamsAlgorithm* params) {
     iPrepareActivities(plan);
     iCompleteWorkersList(plan);
     iResetWorkers(plan);
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     m_PostsToCover.clear();
     for (auto& [id, worker] : plan->GetPlanifiedWorkers())
         iPrepareWorker(plan, worker);
-    if (!m_Slots.Empty()) {
-        TPointList slots = m_Slots.GetPoints();
+    if (!m_Slots.empty()) {
+        TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);
         plan->SetLastPlanify(Now());
         plan->SetInitPlanify(iFrom());
@@ -866,9 +864,9 @@ bool TAlgorithm::AddWorker(TPlann* plan, int32_t worker, TParamsAlgorithm* param
     // His slots may serve the posts of his profession, as in a full run.
     if (m_Params->GetReassignPosts()) iIndexPlannPosts();
     iPrepareWorker(plan, plan->GetWorker(worker));
-    if (m_Params->GetReassignPosts() && !m_Slots.Empty()) {
+    if (m_Params->GetReassignPosts() && !m_Slots.empty()) {
         iUnzipFreeTasks();
-        TPointList slots = m_Slots.GetPoints();
+        TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);
         plan->CompactItems();
         plan->ZipFreeTasks();
@@ -899,14 +897,14 @@ bool TAlgorithm::ReplanifyWorker(TPlann* plan, TParamsAlgorithm* params, int32_t
     m_ModifiedWorkers.push_back(worker);
     TPointList tasks = object->GetTasksC(iFrom(), iTo());
     iAddFreeTasksToPlan(tpLibre, 0, tasks);
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     // The items the preparation makes again; those reaching out of the interval stay.
     iDeleteItemsWithin(object);
     if (m_Params->GetReassignPosts()) iIndexPlannPosts();
     iPrepareWorker(plan, object);
-    const bool hasSlots = !m_Slots.Empty();
+    const bool hasSlots = !m_Slots.empty();
     if (hasSlots) {
-        TPointList slots = m_Slots.GetPoints();
+        TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);
     }
     plan->ZipFreeTasks();
@@ -944,7 +942,7 @@ bool TAlgorithm::ActualizeReferences(TPlann* plan, TParamsAlgorithm* params) {
         changed = true;
     }
     plan->CompactItems();
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     return changed;
 }
 
@@ -1121,7 +1119,7 @@ void TAlgorithm::iTestReplanify(TPointList& slots) {
         TAlgorithm& self;
         ~TEmptySlots() {
             self.m_SlotIndex.Clear();
-            self.m_Slots.ClearPoints();
+            self.m_Slots.clear();
         }
     } emptyAtEnd{*this};
     if (!m_Params->GetReassignPosts()) {
@@ -1131,10 +1129,12 @@ void TAlgorithm::iTestReplanify(TPointList& slots) {
     if (slots.empty()) return;
     std::sort(m_PostsToCover.begin(), m_PostsToCover.end());
     m_PostsToCover.erase(std::unique(m_PostsToCover.begin(), m_PostsToCover.end()), m_PostsToCover.end());
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     m_SlotIndex.Clear();
     for (TBasicPoint* slot : slots)
         m_SlotIndex.Add(slot);
+    // The index holds them now: the list's room goes back before the pass makes its pieces.
+    TPointList().swap(slots);
     iAssignActivities(m_Plann);
     iCompactFreeTasks();
 }
@@ -1580,14 +1580,14 @@ bool TAlgorithm::AddSchedule(int32_t worker, TPlann* plan, TParamsAlgorithm* par
     TPlanifiedObject* object = plan->GetWorker(worker);
     if (!object) return false;
     m_ModifiedWorkers.push_back(worker);
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     iPrepareWorker(plan, object);
     plan->GetObjectsClass(bcPlaza, m_PostsToCover);
     // The new working time comes as Horario items: they cover beside his Libre items.
     TPointList slots = object->GetPoints(tpLibre);
-    for (TBasicPoint* p : m_Slots.GetPoints())
+    for (TBasicPoint* p : m_Slots)
         if (p->GetType() != tpLibre) slots.push_back(p);
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     iCoverAndZip(slots);
     return true;
 }

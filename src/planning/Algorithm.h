@@ -117,7 +117,7 @@ public:
     TAlgorithm();
     TAlgorithm(const TAlgorithm&) = delete;
     TAlgorithm& operator=(const TAlgorithm&) = delete;
-    // Empties the slot list without deleting its points.
+    // The slot list borrows its points: none is deleted.
     ~TAlgorithm();
 
     // The full planning run over [START_DATE, END_DATE): free tasks of the plan's posts, the
@@ -347,7 +347,7 @@ protected:
 
     // Covering ------------------------------------------------------------------------------------
     // The covering pass over the slots when REASSIGNPOSTS is on (else a log line); the slot list
-    // is empty afterwards.
+    // is empty afterwards, and so is `slots` once the pass has indexed them.
     void iTestReplanify(TPointList& slots);
     // Covers the free tasks of the posts to cover, post by post.
     void iAssignActivities(TPlann* plan);
@@ -497,7 +497,7 @@ protected:
     // Working state ---------------------------------------------------------------------------------
     TPlann* m_Plann = nullptr;
     TParamsAlgorithm* m_Params = nullptr;
-    TBasicPointMgr m_Slots;
+    TPointList m_Slots; // borrowed: the points belong to the plan
     std::vector<int32_t> m_ModifiedWorkers;
     TListPointsMgr* m_FreeTasks = nullptr;
     std::vector<int32_t> m_PostsToCover;
