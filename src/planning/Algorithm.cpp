@@ -112,9 +112,11 @@ size_t LowerBoundFrom(const std::vector<TSlotEntry>& entries, const TSlotEntry& 
 // per kind of reading).
 class TBackwards {
 public:
-    TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below, int side) {
-        const TSlotEntry bound{below, std::numeric_limits<int64_t>::min(), std::numeric_limits<int32_t>::min(), 0,
-                               nullptr};
+    TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below, int side)
+        : TBackwards(buckets, {below, std::numeric_limits<int64_t>::min(), std::numeric_limits<int32_t>::min(), 0, nullptr},
+                     side) {}
+    // From the last entry below `bound` in candidate order.
+    TBackwards(const std::vector<const TSlotBucket*>& buckets, const TSlotEntry& bound, int side) {
         for (const TSlotBucket* b : buckets) {
             const size_t sorted = LowerBoundFrom(b->Sorted, bound, b->Hints[side][0]);
             if (const std::ptrdiff_t at = b->LiveAtOrBefore(static_cast<std::ptrdiff_t>(sorted) - 1); at >= 0)
@@ -267,6 +269,19 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
             beforeScore = score;
             before = {e->Slot, c.Static + score};
             if (score == 64) break;
+            if (score >= 34) {
+                // Only a slot of the task's start and duration (64) beats it now, and the reading
+                // meets one only among the slots of the task's start that are longer than this
+                // one: the first of those is looked up instead of reading every slot of that start.
+                if (e->Start != start || e->Duration <= duration) break;
+                TBackwards equal(c.Buckets,
+                                 {start, duration + 1, std::numeric_limits<int32_t>::min(), 0, nullptr}, 2);
+                const TSlotEntry* same = equal.Next();
+                if (same && same->Slot && same->Start == start && same->Duration == duration && EndOf(*same) > start &&
+                    same->Start < end)
+                    before = {same->Slot, c.Static + 64};
+                break;
+            }
         }
     }
     if (beforeScore >= 34) return before;
@@ -402,12 +417,12 @@ void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
     TSlotBucket& bucket = (*buckets)[info.Bucket];
     // The slot taken is near the time of the task just covered: the searches start where the
     // last removal's ended.
-    const size_t entry = LowerBoundFrom(bucket.Sorted, info.Key, bucket.Hints[2][0]);
+    const size_t entry = LowerBoundFrom(bucket.Sorted, info.Key, bucket.Hints[3][0]);
     if (entry < bucket.Sorted.size() && bucket.Sorted[entry].Slot == slot) {
         bucket.Sorted[entry].Slot = nullptr;
         ++bucket.Removed;
         bucket.MarkRemoved(static_cast<std::ptrdiff_t>(entry));
-    } else if (const size_t recent = LowerBoundFrom(bucket.Recent, info.Key, bucket.Hints[2][1]);
+    } else if (const size_t recent = LowerBoundFrom(bucket.Recent, info.Key, bucket.Hints[3][1]);
                recent < bucket.Recent.size() && bucket.Recent[recent].Slot == slot) {
         bucket.Recent.erase(bucket.Recent.begin() + static_cast<std::ptrdiff_t>(recent));
     } else {

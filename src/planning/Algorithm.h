@@ -263,8 +263,8 @@ public:
         size_t Removed = 0;
         int64_t MaxDuration = 0;
         // Where the last searches ended, in the ordered part and in the later arrivals, for each
-        // of the two kinds of backward reading and for removal: the next search starts there.
-        mutable size_t Hints[3][2] = {};
+        // of the three kinds of backward reading and for removal: the next search starts there.
+        mutable size_t Hints[4][2] = {};
         // The last entry of the ordered part at or before index i (-1 and beyond: none) that is
         // not removed, or -1: a backward reading passes over the removed slots without visiting
         // them.
