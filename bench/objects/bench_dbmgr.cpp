@@ -23,12 +23,11 @@
 #include <pugixml.hpp>
 
 #include "../support/Benchdb.h"
-#include "../support/Threadclock.h"
+#include "../support/Measures.h"
 #include "Benchworker.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
 #include "Globalmgr.h"
-#include "Heapcount.h"
 #include "Messagesmgr.h"
 #include "Tseance.h"
 
@@ -70,24 +69,7 @@ std::string InsertInto(const char* table) {
     return text;
 }
 
-// The peak of memory in use above what was in use when it started, in megabytes.
-class TPeakMemory {
-public:
-    TPeakMemory() {
-        HeapCountStart();
-        sqlite3_int64 high = 0;
-        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &m_EngineStart, &high, 1);
-    }
-    double StopMb() {
-        const int64_t heap = HeapCountStop();
-        sqlite3_int64 now = 0, high = 0;
-        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &high, 0);
-        return static_cast<double>(heap + (high - m_EngineStart)) / (1024.0 * 1024.0);
-    }
-
-private:
-    sqlite3_int64 m_EngineStart = 0;
-};
+using benchsupport::TPeakMemory;
 
 double Seconds(TClock::time_point from) {
     return std::chrono::duration<double>(TClock::now() - from).count();

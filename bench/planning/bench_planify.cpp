@@ -1,6 +1,7 @@
 // The planning run of the plan manager (Planify, one thread) on the generated workload of a leap
 // year (tests/support/Plannworkload.h: day and night needs, rotating sequences, contracts by post,
-// group or profession, holidays) read from its SQLite file by a model started on it.
+// group or profession, holidays) read from its SQLite file by a model started on it. Times are
+// thread CPU time, the median of five runs.
 //
 //   BM_PlanifyYear             1,000 employees x 100 posts x 2024: time, employee-days per
 //                              second and coverage (covered / needed task seconds). Baseline in
@@ -14,16 +15,19 @@
 //                              over 12 months, and 1,000 over 3 and 6 months: nanoseconds per
 //                              employee-day; each of 12 months prints its cost over that of
 //                              250 x 12.
-//   BM_PlanifyFirstAndRepeated the first run in a fresh process against repeated ones, in thread
-//                              CPU time, and the resident memory after each repeated run.
+//   BM_PlanifyFirstAndRepeated the first run in a fresh process against repeated ones, the
+//                              resident memory and the heap in use after each repeated run, and
+//                              the peak memory of a run per employee-day.
 //   BM_PlanifyEdits            on the planned year, one PlanifyObject (an employee taken in
 //                              again) and one AssignTask, each as a ratio to the full run.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <cstdio>
 #include <map>
@@ -33,6 +37,7 @@
 #include <vector>
 
 #include "../support/Benchdb.h"
+#include "../support/Measures.h"
 #include "../support/Plannbenchmodel.h"
 #include "Itemactivity.h"
 #include "Messagepump.h"
@@ -42,7 +47,9 @@
 
 namespace {
 
+using benchsupport::MedianOf;
 using benchsupport::Seconds;
+using benchsupport::ThreadSeconds;
 using benchsupport::TClock;
 using benchsupport::TPlannModel;
 
@@ -97,13 +104,23 @@ void Report(benchmark::State& state, const TPlannModel& model, double run, TPlan
     state.counters["coverage"] = coverage.Ratio();
 }
 
+double CpuRun(const TPlannModel& model, std::unique_ptr<TPlann>& plan);
+
+// The run and the baseline take turns, five times; the medians of their thread CPU times.
 void BM_PlanifyYear(benchmark::State& state) {
     TPlannModel model(Shape(1000, 12));
     std::unique_ptr<TPlann> plan;
-    double best = 1e300, bestBaseline = 1e300;
+    double best = 0, bestBaseline = 0;
     for (auto _ : state) {
-        best = std::min(best, TimedRun(model, plan));
-        bestBaseline = std::min(bestBaseline, Baseline(model));
+        std::vector<double> runs, baselines;
+        for (int i = 0; i < 5; ++i) {
+            runs.push_back(CpuRun(model, plan));
+            const double start = ThreadSeconds();
+            Baseline(model);
+            baselines.push_back(ThreadSeconds() - start);
+        }
+        best = MedianOf(runs);
+        bestBaseline = MedianOf(baselines);
     }
     Report(state, model, best, *plan);
     state.counters["baseline_ms"] = bestBaseline * 1000.0;
@@ -113,14 +130,7 @@ void BM_PlanifyYear(benchmark::State& state) {
                 plannworkload::Coverage(*plan, model.Workload.From, model.Workload.To).Ratio(), best / bestBaseline,
                 plannworkload::Digest(*plan).c_str());
 }
-BENCHMARK(BM_PlanifyYear)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Thread CPU seconds so far.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+BENCHMARK(BM_PlanifyYear)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Resident memory of the process, MB.
 double ResidentMb() {
@@ -132,9 +142,12 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
+// Heap bytes in use (what malloc has handed out and not had back), MB: beside the resident
+// memory it tells a leak or a growing cache (this grows too) from memory the allocator keeps
+// for reuse (only the resident memory grows).
+double HeapInUseMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // One run of a fresh copy of the stored plan, in thread CPU seconds.
@@ -151,58 +164,122 @@ double CpuRun(const TPlannModel& model, std::unique_ptr<TPlann>& plan) {
     return seconds;
 }
 
+// What a child process answers its parent: N numbers (seconds or bytes).
+template <size_t N, class F> bool InChild(F work, std::array<double, N>& answer) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return false;
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::array<double, N> values{};
+        try {
+            values = work();
+        } catch (...) {
+            ::_exit(1);
+        }
+        const ssize_t written = ::write(pipe[1], values.data(), sizeof values);
+        ::_exit(written == static_cast<ssize_t>(sizeof values) ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    const bool read = child > 0 && ::read(pipe[0], answer.data(), sizeof answer) == static_cast<ssize_t>(sizeof answer);
+    ::close(pipe[0]);
+    int status = 0;
+    if (child > 0) ::waitpid(child, &status, 0);
+    return read;
+}
+
 // The year's run (1,000 x 100 x 2024) the first time in a process, against a repeated run, in
-// thread CPU time: the first run is made in a child process forked once the model is loaded,
-// so nothing of an earlier run is in its caches; then five repeated runs in this process, their
-// median, and the resident memory after each (a run must leave nothing behind). Baseline in the
-// same run: the plain records of Baseline, median of five.
+// thread CPU time. Each of five child processes, forked once the model is loaded and before this
+// process plans anything (so nothing of an earlier run is in its caches or its heap), makes the
+// first run and then three more, the median of which is its repeated run: the two are measured
+// side by side, under the same load of the machine. Printed: the medians of the five first runs,
+// of the five repeated ones and of the five ratios. Then five repeated runs in this process, and
+// the resident memory and the heap in use after each (a run must leave nothing behind). Baseline
+// in the same run: the plain records of Baseline, median of five. The peak memory of a run is that
+// of a first run in one more child: the peak of heap bytes in use during the run above those in
+// use before it, with SQLite's own, per employee-day.
 void BM_PlanifyFirstAndRepeated(benchmark::State& state) {
     TPlannModel model(Shape(1000, 12));
     std::unique_ptr<TPlann> plan;
+    const double employeeDays = static_cast<double>(model.EmployeeDays());
     for (auto _ : state) {
-        int pipe[2];
-        if (::pipe(pipe) != 0) throw std::runtime_error("pipe");
-        std::fflush(stdout);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipe[0]);
-            std::unique_ptr<TPlann> own;
-            const double first = CpuRun(model, own);
-            const ssize_t written = ::write(pipe[1], &first, sizeof first);
-            ::_exit(written == sizeof first ? 0 : 1);
+        std::vector<double> firsts, agains, ratios;
+        for (int i = 0; i < 5; ++i) {
+            std::array<double, 2> times{};
+            const bool ran = InChild(
+                [&] {
+                    // What generating the workload freed goes back to the system: a fresh process
+                    // has no such memory, and the child would pay for copying it at its first
+                    // writes.
+                    ::malloc_trim(0);
+                    std::unique_ptr<TPlann> own;
+                    const double first = CpuRun(model, own);
+                    std::vector<double> again;
+                    for (int k = 0; k < 3; ++k)
+                        again.push_back(CpuRun(model, own));
+                    return std::array<double, 2>{first, MedianOf(again)};
+                },
+                times);
+            if (!ran) {
+                state.SkipWithError("the first run in a child process failed");
+                return;
+            }
+            firsts.push_back(times[0]);
+            agains.push_back(times[1]);
+            ratios.push_back(times[0] / times[1]);
         }
-        ::close(pipe[1]);
-        double first = 0;
-        const bool read = ::read(pipe[0], &first, sizeof first) == sizeof first;
-        ::close(pipe[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!read) {
-            state.SkipWithError("the first run in a child process failed");
+        std::array<double, 1> peak{};
+        const bool measured = InChild(
+            [&] {
+                std::unique_ptr<TPlann> own = model.FreshPlan();
+                TParamsAlgorithm params;
+                plannworkload::RunParams(model.Workload, params);
+                benchsupport::TPeakMemory memory;
+                PlannMgr->Planify(own.get(), &params, nullptr);
+                return std::array<double, 1>{memory.StopMb() * 1024.0 * 1024.0};
+            },
+            peak);
+        const double peakBytes = peak[0];
+        if (!measured) {
+            state.SkipWithError("the measure of memory in a child process failed");
             return;
         }
-        std::vector<double> repeated, baseline, resident;
+        std::vector<double> repeated, baseline, resident, heap;
         CpuRun(model, plan); // the repeated runs come after one in this process
         for (int i = 0; i < 5; ++i) {
             repeated.push_back(CpuRun(model, plan));
             plan.reset();
             resident.push_back(ResidentMb());
+            heap.push_back(HeapInUseMb());
             const double start = ThreadSeconds();
             Baseline(model);
             baseline.push_back(ThreadSeconds() - start);
         }
-        const double again = Median(repeated), bare = Median(baseline);
+        const double first = MedianOf(firsts), again = MedianOf(agains), firstRatio = MedianOf(ratios);
+        const double here = MedianOf(repeated), bare = MedianOf(baseline);
+        const double residentGrowth = (resident.back() - resident.front()) / 4.0;
+        const double heapGrowth = (heap.back() - heap.front()) / 4.0;
         state.counters["first_s"] = first;
         state.counters["repeated_s"] = again;
-        state.counters["first_vs_repeated"] = first / again;
-        state.counters["ratio"] = bare > 0 ? again / bare : 0.0;
-        state.counters["rss_growth_mb_per_run"] = (resident.back() - resident.front()) / 4.0;
-        std::printf("Planify 1000 x 100 x 2024, thread CPU: first run %.3f s, repeated %.3f s (median of 5), "
-                    "first / repeated %.2f (goal 1.30 or less), %.1f x the baseline; resident MB after each run:",
-                    first, again, first / again, again / bare);
+        state.counters["first_vs_repeated"] = firstRatio;
+        state.counters["ratio"] = bare > 0 ? here / bare : 0.0;
+        state.counters["rss_growth_mb_per_run"] = residentGrowth;
+        state.counters["heap_growth_mb_per_run"] = heapGrowth;
+        state.counters["peak_bytes_per_employee_day"] = peakBytes / employeeDays;
+        std::printf("Planify 1000 x 100 x 2024, thread CPU, five fresh processes: first run %.3f s, repeated %.3f s, "
+                    "first / repeated %.2f (goal 1.30 or less; medians of 5)\n",
+                    first, again, firstRatio);
+        std::printf("  repeated runs in this process: %.3f s (median of 5), %.1f x the baseline; resident MB after each run:",
+                    here, here / bare);
         for (double mb : resident)
             std::printf(" %.1f", mb);
-        std::printf(" (growth %.2f MB per run, goal below 1)\n", (resident.back() - resident.front()) / 4.0);
+        std::printf(" (growth %.2f MB per run, goal below 1); heap in use MB:", residentGrowth);
+        for (double mb : heap)
+            std::printf(" %.1f", mb);
+        std::printf(" (growth %.2f MB per run)\n", heapGrowth);
+        std::printf("  peak memory of a run: %.0f bytes per employee-day (goal 250 or less; heap and SQLite)\n",
+                    peakBytes / employeeDays);
     }
 }
 BENCHMARK(BM_PlanifyFirstAndRepeated)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -239,9 +316,13 @@ void BM_PlanifyScaling(benchmark::State& state) {
     const int months = static_cast<int>(state.range(1));
     TPlannModel model(Shape(employees, months));
     std::unique_ptr<TPlann> plan;
-    double best = 1e300;
-    for (auto _ : state)
-        best = std::min(best, TimedRun(model, plan));
+    double best = 0;
+    for (auto _ : state) {
+        std::vector<double> runs;
+        for (int i = 0; i < 5; ++i)
+            runs.push_back(CpuRun(model, plan));
+        best = MedianOf(runs);
+    }
     Report(state, model, best, *plan);
     g_PerEmployeeDay[{employees, months}] = best * 1e9 / static_cast<double>(model.EmployeeDays());
     const auto small = g_PerEmployeeDay.find({250, 12});
@@ -261,7 +342,7 @@ BENCHMARK(BM_PlanifyScaling)
     ->Args({2000, 12})
     ->Args({10000, 12})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(1);
 
 std::string Bag(const std::vector<std::pair<std::string, std::string>>& values) {
     TSmartParams bag;

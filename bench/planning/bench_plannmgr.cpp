@@ -11,12 +11,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../support/Benchdb.h"
+#include "../support/Measures.h"
 #include "Datasetmgr.h"
 #include "Globalmgr.h"
 #include "Itemplann.h"
@@ -269,6 +271,9 @@ void BM_PlanSave150000(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanSave150000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Loading: thread CPU time of each side, the median of the iterations (the two sides take turns
+// at going first), and the peak memory of each, measured in one more round of its own (the heap
+// counter slows what it counts); ratio = layer / bare for both.
 void BM_PlanLoad150000(benchmark::State& state) {
     TBenchPlan& bench = Bench();
     bench.Clear();
@@ -276,31 +281,59 @@ void BM_PlanLoad150000(benchmark::State& state) {
     if (!bench.Mgr->SaveObject(bench.Plan.get()))
         state.SkipWithError("the plan manager did not save the plan");
     const int32_t id = bench.Plan->GetRef();
-    TTimes times;
+    auto layerLoad = [&] {
+        TPlann* plan = bench.Mgr->LoadPlann(id);
+        if (!plan || plan->GetPlanifiedWorkers().size() != Employees)
+            state.SkipWithError("the plan manager did not load the plan");
+    };
+    auto bareLoad = [&] {
+        if (bench.BareLoad() != static_cast<size_t>(PlanItems)) state.SkipWithError("the bare load missed rows");
+    };
+    std::vector<double> layerTimes, bareTimes;
     int round = 0;
     for (auto _ : state) {
         double layer = 0, bare = 0;
         for (int side = 0; side < 2; ++side) {
             if ((side + round) % 2 == 0) {
                 bench.Mgr->iReinit(true); // an empty cache (its plan is freed outside the time)
-                const auto start = TClock::now();
-                TPlann* plan = bench.Mgr->LoadPlann(id);
-                layer = Seconds(start);
-                if (!plan || plan->GetPlanifiedWorkers().size() != Employees)
-                    state.SkipWithError("the plan manager did not load the plan");
+                const double start = benchsupport::ThreadSeconds();
+                layerLoad();
+                layer = benchsupport::ThreadSeconds() - start;
             } else {
-                const auto start = TClock::now();
-                const size_t read = bench.BareLoad();
-                bare = Seconds(start);
-                if (read != static_cast<size_t>(PlanItems)) state.SkipWithError("the bare load missed rows");
+                const double start = benchsupport::ThreadSeconds();
+                bareLoad();
+                bare = benchsupport::ThreadSeconds() - start;
             }
         }
         ++round;
         state.SetIterationTime(layer);
-        times.Add(layer, bare);
+        layerTimes.push_back(layer);
+        bareTimes.push_back(bare);
     }
     bench.Mgr->iReinit(true);
-    times.Report(state);
+    double layerPeak = 0, barePeak = 0;
+    {
+        benchsupport::TPeakMemory memory;
+        layerLoad();
+        layerPeak = memory.StopMb();
+    }
+    bench.Mgr->iReinit(true);
+    {
+        benchsupport::TPeakMemory memory;
+        bareLoad();
+        barePeak = memory.StopMb();
+    }
+    const double layer = benchsupport::MedianOf(layerTimes), bare = benchsupport::MedianOf(bareTimes);
+    state.counters["layer_ms"] = layer * 1000.0;
+    state.counters["sqlite_ms"] = bare * 1000.0;
+    state.counters["ratio"] = bare > 0 ? layer / bare : 0.0;
+    state.counters["layer_peak_mb"] = layerPeak;
+    state.counters["sqlite_peak_mb"] = barePeak;
+    state.counters["peak_ratio"] = barePeak > 0 ? layerPeak / barePeak : 0.0;
+    std::printf("Plan of 150,000 items, load: %.1f ms against bare SQLite %.1f ms, %.2f x (goal 1.20 or less); "
+                "peak memory %.1f MB against %.1f MB, %.2f x (goal 1.30 or less)\n",
+                layer * 1000.0, bare * 1000.0, bare > 0 ? layer / bare : 0.0, layerPeak, barePeak,
+                barePeak > 0 ? layerPeak / barePeak : 0.0);
     state.SetItemsProcessed(state.iterations() * PlanItems);
 }
 BENCHMARK(BM_PlanLoad150000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);

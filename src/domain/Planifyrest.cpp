@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "Rutinastext.h"
 #include "Smartobject.h"
@@ -64,11 +65,15 @@ TPlanifyRest::TPlanifyRest(const TPlanifyRest* source)
 
 TPlanifyRest::~TPlanifyRest() = default;
 
+// The exact class is checked first: the cast through the two bases costs far more, and a
+// planning run asks it of every expanded point of every employee.
 TPlanifyRest* TPlanifyRest::Cast(TBasicPoint* p) {
+    if (p && typeid(*p) == typeid(TPlanifyRest)) return static_cast<TPlanifyRest*>(p);
     return dynamic_cast<TPlanifyRest*>(p);
 }
 
 const TPlanifyRest* TPlanifyRest::Cast(const TBasicPoint* p) {
+    if (p && typeid(*p) == typeid(TPlanifyRest)) return static_cast<const TPlanifyRest*>(p);
     return dynamic_cast<const TPlanifyRest*>(p);
 }
 

@@ -1,6 +1,7 @@
 #include "Algorithm.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <set>
@@ -73,43 +74,129 @@ int64_t CoverageScore(int64_t common, int64_t duration) {
     return coverage > 75 ? 32 : coverage > 50 ? 16 : coverage > 25 ? 8 : 4;
 }
 
+// The index of the first entry not below `value` (std::lower_bound), searched outwards from
+// `hint`, which then holds the answer: the tasks of a post come in time order, so each search
+// starts near the answer of the one before.
+size_t LowerBoundFrom(const std::vector<TSlotEntry>& entries, const TSlotEntry& value, size_t& hint) {
+    const size_t n = entries.size();
+    size_t lo = 0, hi = n;
+    const size_t h = std::min(hint, n);
+    if (h < n && entries[h] < value) {
+        // Further on: double the step until an entry is not below the value.
+        size_t below = h, step = 1;
+        while (below + step < n && entries[below + step] < value) {
+            below += step;
+            step *= 2;
+        }
+        lo = below + 1;
+        hi = std::min(below + step, n);
+    } else {
+        // At h or before: double the step back until an entry is below the value.
+        size_t notBelow = h, step = 1;
+        while (notBelow >= step && !(entries[notBelow - step] < value)) {
+            notBelow -= step;
+            step *= 2;
+        }
+        lo = notBelow >= step ? notBelow - step + 1 : 0;
+        hi = notBelow;
+    }
+    const auto first = entries.begin();
+    hint = static_cast<size_t>(
+        std::lower_bound(first + static_cast<std::ptrdiff_t>(lo), first + static_cast<std::ptrdiff_t>(hi), value) -
+        first);
+    return hint;
+}
+
 // The entries of a class's buckets backwards in candidate order, from the last one that starts
-// before `below`.
+// before `below`. Removed entries are passed over. `side` chooses the buckets' search hints (one
+// per kind of reading).
 class TBackwards {
 public:
-    TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below) {
-        const TSlotEntry bound{below, std::numeric_limits<int64_t>::min(), std::numeric_limits<int32_t>::min(), 0,
-                               nullptr};
+    TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below, int side)
+        : TBackwards(buckets, {below, std::numeric_limits<int64_t>::min(), std::numeric_limits<int32_t>::min(), 0, nullptr},
+                     side) {}
+    // From the last entry below `bound` in candidate order.
+    TBackwards(const std::vector<const TSlotBucket*>& buckets, const TSlotEntry& bound, int side) {
         for (const TSlotBucket* b : buckets) {
-            const auto sorted = std::lower_bound(b->Sorted.begin(), b->Sorted.end(), bound);
-            if (sorted != b->Sorted.begin()) m_Vectors.push_back({&b->Sorted, sorted - b->Sorted.begin() - 1});
-            const auto recent = std::lower_bound(b->Recent.begin(), b->Recent.end(), bound);
-            if (recent != b->Recent.begin()) m_Vectors.push_back({&b->Recent, recent - b->Recent.begin() - 1});
+            const size_t sorted = LowerBoundFrom(b->Sorted, bound, b->Hints[side][0]);
+            if (const std::ptrdiff_t at = b->LiveAtOrBefore(static_cast<std::ptrdiff_t>(sorted) - 1); at >= 0)
+                iPush({&b->Sorted, b, at});
+            const size_t recent = LowerBoundFrom(b->Recent, bound, b->Hints[side][1]);
+            if (recent > 0) iPush({&b->Recent, nullptr, static_cast<std::ptrdiff_t>(recent) - 1});
         }
     }
-    // The next entry backwards (removed ones included), or null at the beginning.
+    TBackwards(const TBackwards&) = delete;
+    TBackwards& operator=(const TBackwards&) = delete;
+
+    // The next entry backwards, or null at the beginning.
     const TSlotEntry* Next() {
         const TSlotEntry* best = nullptr;
-        int from = -1;
-        for (size_t i = 0; i < m_Vectors.size(); ++i) {
-            const TSlotEntry* e = &(*m_Vectors[i].Entries)[static_cast<size_t>(m_Vectors[i].At)];
-            if (!best || *best < *e) best = e, from = static_cast<int>(i);
+        size_t from = 0;
+        for (size_t i = 0; i < m_Count; ++i) {
+            const TSlotEntry* e = &(*m_Cursors[i].Entries)[static_cast<size_t>(m_Cursors[i].At)];
+            if (!best || *best < *e) best = e, from = i;
         }
         if (!best) return nullptr;
-        auto& cursor = m_Vectors[static_cast<size_t>(from)];
-        if (--cursor.At < 0) m_Vectors.erase(m_Vectors.begin() + from);
+        TVectorCursor& cursor = m_Cursors[from];
+        cursor.At = cursor.Bucket ? cursor.Bucket->LiveAtOrBefore(cursor.At - 1) : cursor.At - 1;
+        if (cursor.At < 0) {
+            std::copy(m_Cursors + from + 1, m_Cursors + m_Count, m_Cursors + from);
+            --m_Count;
+        }
         return best;
     }
 
 private:
     struct TVectorCursor {
         const std::vector<TSlotEntry>* Entries;
+        const TSlotBucket* Bucket; // of an ordered part, whose removed entries are passed over
         std::ptrdiff_t At;
     };
-    std::vector<TVectorCursor> m_Vectors;
+    // A class has few buckets: their cursors fit here, without an allocation of their own.
+    void iPush(const TVectorCursor& cursor) {
+        if (m_Count == std::size(m_Inline)) {
+            m_Spill.assign(m_Inline, m_Inline + m_Count);
+            m_Spill.reserve(2 * m_Count);
+        }
+        if (m_Spill.empty()) {
+            m_Inline[m_Count++] = cursor;
+        } else {
+            m_Spill.push_back(cursor);
+            m_Cursors = m_Spill.data();
+            m_Count = m_Spill.size();
+        }
+    }
+    TVectorCursor m_Inline[8];
+    std::vector<TVectorCursor> m_Spill;
+    TVectorCursor* m_Cursors = m_Inline;
+    size_t m_Count = 0;
 };
 
 } // namespace
+
+std::ptrdiff_t TAlgorithm::TSlotBucket::LiveAtOrBefore(std::ptrdiff_t i) const {
+    const auto place = static_cast<uint32_t>(std::max<std::ptrdiff_t>(i + 1, 0));
+    uint32_t root = place;
+    while (m_Live[root] != root)
+        root = m_Live[root];
+    for (uint32_t p = place; p != root;) {
+        const uint32_t next = m_Live[p];
+        m_Live[p] = root;
+        p = next;
+    }
+    return static_cast<std::ptrdiff_t>(root) - 1;
+}
+
+void TAlgorithm::TSlotBucket::MarkRemoved(std::ptrdiff_t i) {
+    m_Live[static_cast<size_t>(i + 1)] = static_cast<uint32_t>(i);
+}
+
+void TAlgorithm::TSlotBucket::RelinkLive() {
+    m_Live.resize(Sorted.size() + 1);
+    m_Live[0] = 0;
+    for (size_t p = 1; p < m_Live.size(); ++p)
+        m_Live[p] = Sorted[p - 1].Slot ? static_cast<uint32_t>(p) : m_Live[p - 1];
+}
 
 void TAlgorithm::TCandidates::iAdd(int64_t score, const TSlotBucket* bucket) {
     auto it = std::find_if(m_Classes.begin(), m_Classes.end(), [score](const TClass& c) { return c.Static == score; });
@@ -171,7 +258,7 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
     const int64_t first = start > Lowest + longest ? start - longest : Lowest;
     TChoice before; // the best starting at or before the task
     int64_t beforeScore = -1;
-    TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1);
+    TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1, 0);
     for (const TSlotEntry* e = early.Next(); e && e->Start > first; e = early.Next()) {
         if (beforeScore >= 34 && e->Start < start) break; // only 64 beats it, and needs the task's start
         if (!e->Slot || EndOf(*e) <= start || e->Start >= end) continue;
@@ -182,12 +269,25 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
             beforeScore = score;
             before = {e->Slot, c.Static + score};
             if (score == 64) break;
+            if (score >= 34) {
+                // Only a slot of the task's start and duration (64) beats it now, and the reading
+                // meets one only among the slots of the task's start that are longer than this
+                // one: the first of those is looked up instead of reading every slot of that start.
+                if (e->Start != start || e->Duration <= duration) break;
+                TBackwards equal(c.Buckets,
+                                 {start, duration + 1, std::numeric_limits<int32_t>::min(), 0, nullptr}, 2);
+                const TSlotEntry* same = equal.Next();
+                if (same && same->Slot && same->Start == start && same->Duration == duration && EndOf(*same) > start &&
+                    same->Start < end)
+                    before = {same->Slot, c.Static + 64};
+                break;
+            }
         }
     }
     if (beforeScore >= 34) return before;
     TChoice after; // the best starting after the task does, each after all those before
     int64_t afterScore = -1;
-    TBackwards late(c.Buckets, end);
+    TBackwards late(c.Buckets, end, 1);
     for (const TSlotEntry* e = late.Next(); e && e->Start > start; e = late.Next()) {
         if (!e->Slot || EndOf(*e) <= start) continue;
         const int64_t score = CoverageScore(std::min(end, EndOf(*e)) - e->Start, duration);
@@ -212,68 +312,54 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::Best(int64_t start, in
 // =============================================================================================
 // Slot index
 
-size_t TAlgorithm::TSlotIndex::TSlotMap::iHome(const TBasicPoint* slot) const {
-    // Fibonacci hashing of the address; its low bits are the same for every object.
-    const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(slot) >> 4);
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_Keys.size() - 1);
+bool TAlgorithm::TSlotIndex::TSlotTable::iFind(const TBasicPoint* slot, const TItemPlann* item, size_t& place) const {
+    if (item) {
+        // The mark may be left from an earlier pass or table: it counts when its place holds this
+        // very slot (a place's slot is there until it is taken out).
+        const uint32_t mark = item->GetPassMark();
+        if (mark == 0 || mark > m_Used || iAt(mark - 1).Key.Slot != slot) return false;
+        place = mark - 1;
+        return true;
+    }
+    const auto it = m_Others.find(slot);
+    if (it == m_Others.end()) return false;
+    place = it->second;
+    return true;
 }
 
-void TAlgorithm::TSlotIndex::TSlotMap::iGrow(size_t capacity) {
-    std::vector<const TBasicPoint*> keys(capacity, nullptr);
-    std::vector<TInfo> infos(capacity);
-    keys.swap(m_Keys);
-    infos.swap(m_Infos);
-    m_Count = 0;
-    for (size_t i = 0; i < keys.size(); ++i)
-        if (keys[i]) *Insert(keys[i]) = infos[i];
-}
-
-void TAlgorithm::TSlotIndex::TSlotMap::Reserve(size_t count) {
-    size_t capacity = 16;
-    while (capacity < count * 2) capacity *= 2;
-    if (capacity > m_Keys.size()) iGrow(capacity);
-}
-
-TAlgorithm::TSlotIndex::TInfo* TAlgorithm::TSlotIndex::TSlotMap::Insert(const TBasicPoint* slot) {
-    // At most half full.
-    if ((m_Count + 1) * 2 > m_Keys.size()) iGrow(m_Keys.empty() ? 16 : m_Keys.size() * 2);
-    const size_t mask = m_Keys.size() - 1;
-    size_t i = iHome(slot);
-    for (; m_Keys[i]; i = (i + 1) & mask)
-        if (m_Keys[i] == slot) return nullptr;
+TAlgorithm::TSlotIndex::TInfo* TAlgorithm::TSlotIndex::TSlotTable::Insert(TBasicPoint* slot, TItemPlann* item) {
+    size_t place = 0;
+    if (iFind(slot, item, place)) return nullptr;
+    // Every arrival is an item of the plan (or a point) held in memory: far fewer than 2^32.
+    place = m_Used++;
+    if ((place >> BlockBits) == m_Blocks.size()) m_Blocks.push_back(std::make_unique_for_overwrite<TInfo[]>(BlockSize));
+    if (item)
+        item->SetPassMark(static_cast<uint32_t>(place + 1));
+    else
+        m_Others.emplace(slot, place);
     ++m_Count;
-    m_Keys[i] = slot;
-    return &m_Infos[i];
+    return &iAt(place);
 }
 
-bool TAlgorithm::TSlotIndex::TSlotMap::Take(const TBasicPoint* slot, TInfo& info) {
-    if (m_Keys.empty()) return false;
-    const size_t mask = m_Keys.size() - 1;
-    size_t i = iHome(slot);
-    while (m_Keys[i] != slot) {
-        if (!m_Keys[i]) return false;
-        i = (i + 1) & mask;
-    }
-    info = m_Infos[i];
-    // The entries after the hole that would no longer be found move back into it.
-    for (size_t j = (i + 1) & mask; m_Keys[j]; j = (j + 1) & mask) {
-        const size_t home = iHome(m_Keys[j]);
-        // j's home lies cyclically in (i, j]: it stays; otherwise it moves into the hole.
-        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
-        if (stays) continue;
-        m_Keys[i] = m_Keys[j];
-        m_Infos[i] = m_Infos[j];
-        i = j;
-    }
-    m_Keys[i] = nullptr;
+bool TAlgorithm::TSlotIndex::TSlotTable::Take(TBasicPoint* slot, TItemPlann* item, TInfo& info) {
+    size_t place = 0;
+    if (!iFind(slot, item, place)) return false;
+    TInfo& stored = iAt(place);
+    info = stored;
+    stored.Key.Slot = nullptr;
+    if (item)
+        item->SetPassMark(0);
+    else
+        m_Others.erase(slot);
     --m_Count;
     return true;
 }
 
-void TAlgorithm::TSlotIndex::TSlotMap::Clear() {
-    if (m_Count == 0) return;
-    std::fill(m_Keys.begin(), m_Keys.end(), nullptr);
+void TAlgorithm::TSlotIndex::TSlotTable::Clear() {
+    // The blocks stay for the next pass; the marks left in items no longer count.
+    m_Used = 0;
     m_Count = 0;
+    m_Others.clear();
 }
 
 TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind kind) {
@@ -287,9 +373,9 @@ TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind k
 }
 
 void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
-    TInfo* place = slot ? m_Slots.Insert(slot) : nullptr;
+    TItemPlann* item = TItemPlann::Cast(slot);
+    TInfo* place = slot ? m_Slots.Insert(slot, item) : nullptr;
     if (!place) return;
-    const TItemPlann* item = TItemPlann::Cast(slot);
     const int32_t activity = item ? item->GetActivity() : 0;
     TInfo info{{slot->StartValue(), slot->GetDurationValue(), activity, m_Seq++, slot}, bkNone, 0};
     int32_t professions = 0;
@@ -311,46 +397,73 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
     if (TBuckets* buckets = iBuckets(info.Kind)) {
         TSlotBucket& bucket = (*buckets)[info.Bucket];
         bucket.MaxDuration = std::max(bucket.MaxDuration, info.Key.Duration);
-        if (m_Read)
+        if (m_Read) {
             bucket.Recent.insert(std::upper_bound(bucket.Recent.begin(), bucket.Recent.end(), info.Key), info.Key);
-        else
+            // Each insertion moves the later arrivals: they join the ordered part before they are
+            // so many that moving them costs more than the merge.
+            if (bucket.Recent.size() > 32 && bucket.Recent.size() * bucket.Recent.size() > 16 * bucket.Sorted.size())
+                iMerge(bucket);
+        } else {
             bucket.Arrived.push_back(info.Key);
+        }
     }
 }
 
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
     TInfo info;
-    if (!m_Slots.Take(slot, info)) return;
+    if (!slot || !m_Slots.Take(slot, TItemPlann::Cast(slot), info)) return;
     TBuckets* buckets = iBuckets(info.Kind);
     if (!buckets) return;
     TSlotBucket& bucket = (*buckets)[info.Bucket];
-    auto entry = std::lower_bound(bucket.Sorted.begin(), bucket.Sorted.end(), info.Key);
-    if (entry != bucket.Sorted.end() && entry->Slot == slot) {
-        entry->Slot = nullptr;
+    // The slot taken is near the time of the task just covered: the searches start where the
+    // last removal's ended.
+    const size_t entry = LowerBoundFrom(bucket.Sorted, info.Key, bucket.Hints[3][0]);
+    if (entry < bucket.Sorted.size() && bucket.Sorted[entry].Slot == slot) {
+        bucket.Sorted[entry].Slot = nullptr;
         ++bucket.Removed;
-    } else if (auto recent = std::lower_bound(bucket.Recent.begin(), bucket.Recent.end(), info.Key);
-               recent != bucket.Recent.end() && recent->Slot == slot) {
-        bucket.Recent.erase(recent);
+        bucket.MarkRemoved(static_cast<std::ptrdiff_t>(entry));
+    } else if (const size_t recent = LowerBoundFrom(bucket.Recent, info.Key, bucket.Hints[3][1]);
+               recent < bucket.Recent.size() && bucket.Recent[recent].Slot == slot) {
+        bucket.Recent.erase(bucket.Recent.begin() + static_cast<std::ptrdiff_t>(recent));
     } else {
         std::erase_if(bucket.Arrived, [slot](const TSlotEntry& e) { return e.Slot == slot; });
     }
 }
 
-void TAlgorithm::TSlotIndex::iOrder(TSlotBucket& bucket) {
-    if (!bucket.Arrived.empty() || bucket.Recent.size() * 4 > bucket.Sorted.size()) {
+void TAlgorithm::TSlotIndex::iMerge(TSlotBucket& bucket) {
+    if (bucket.Sorted.empty() && bucket.Recent.empty()) {
+        // The first reading: the arrivals become the ordered part without a copy.
+        bucket.Sorted.swap(bucket.Arrived);
+        std::sort(bucket.Sorted.begin(), bucket.Sorted.end());
+    } else {
         const size_t middle = bucket.Sorted.size();
         bucket.Sorted.insert(bucket.Sorted.end(), bucket.Arrived.begin(), bucket.Arrived.end());
         bucket.Sorted.insert(bucket.Sorted.end(), bucket.Recent.begin(), bucket.Recent.end());
-        std::sort(bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle), bucket.Sorted.end());
+        // The later arrivals are in order already; the earlier ones (and so the whole) are not.
+        if (!bucket.Arrived.empty())
+            std::sort(bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle), bucket.Sorted.end());
         std::inplace_merge(bucket.Sorted.begin(), bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle),
                            bucket.Sorted.end());
-        bucket.Arrived.clear();
+        // Nothing arrives here once the bucket has been read: its room goes back.
+        std::vector<TSlotEntry>().swap(bucket.Arrived);
         bucket.Recent.clear();
     }
-    if (bucket.Removed > bucket.Sorted.size() / 2) {
-        std::erase_if(bucket.Sorted, [](const TSlotEntry& e) { return e.Slot == nullptr; });
-        bucket.Removed = 0;
-    }
+    iDropRemoved(bucket);
+    bucket.RelinkLive();
+}
+
+bool TAlgorithm::TSlotIndex::iDropRemoved(TSlotBucket& bucket) {
+    if (bucket.Removed <= bucket.Sorted.size() / 2) return false;
+    std::erase_if(bucket.Sorted, [](const TSlotEntry& e) { return e.Slot == nullptr; });
+    bucket.Removed = 0;
+    return true;
+}
+
+void TAlgorithm::TSlotIndex::iOrder(TSlotBucket& bucket) {
+    if (!bucket.Arrived.empty() || bucket.Recent.size() * 4 > bucket.Sorted.size())
+        iMerge(bucket);
+    else if (iDropRemoved(bucket))
+        bucket.RelinkLive();
 }
 
 void TAlgorithm::TSlotIndex::Clear() {
@@ -384,9 +497,7 @@ void TAlgorithm::TSlotIndex::Candidates(int32_t post, int32_t professions, TCand
 
 TAlgorithm::TAlgorithm() = default;
 
-TAlgorithm::~TAlgorithm() {
-    m_Slots.ClearPoints();
-}
+TAlgorithm::~TAlgorithm() = default;
 
 std::vector<int32_t> TAlgorithm::GetModifiedWorkersList() const {
     std::vector<int32_t> list = m_ModifiedWorkers;
@@ -657,7 +768,7 @@ void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker) {
         slot->SetWorker(worker->GetRef());
         slot->SetOrigWorker(worker->GetRef());
         slot->RestartEnd();
-        m_Slots.Add(slot);
+        m_Slots.push_back(slot);
         // The list is sorted and deduplicated before use: each group and the profession once.
         if (rest->GetActivity() > 0) m_PostsToCover.push_back(rest->GetActivity());
         if (rest->GetActivityGroup() > 0 && groupsTaken.insert(rest->GetActivityGroup()).second) {
@@ -683,12 +794,12 @@ bool TAlgorithm::Execute(TPlann* plan, TParamsAlgorithm* params) {
     iPrepareActivities(plan);
     iCompleteWorkersList(plan);
     iResetWorkers(plan);
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     m_PostsToCover.clear();
     for (auto& [id, worker] : plan->GetPlanifiedWorkers())
         iPrepareWorker(plan, worker);
-    if (!m_Slots.Empty()) {
-        TPointList slots = m_Slots.GetPoints();
+    if (!m_Slots.empty()) {
+        TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);
         plan->SetLastPlanify(Now());
         plan->SetInitPlanify(iFrom());
@@ -768,9 +879,9 @@ bool TAlgorithm::AddWorker(TPlann* plan, int32_t worker, TParamsAlgorithm* param
     // His slots may serve the posts of his profession, as in a full run.
     if (m_Params->GetReassignPosts()) iIndexPlannPosts();
     iPrepareWorker(plan, plan->GetWorker(worker));
-    if (m_Params->GetReassignPosts() && !m_Slots.Empty()) {
+    if (m_Params->GetReassignPosts() && !m_Slots.empty()) {
         iUnzipFreeTasks();
-        TPointList slots = m_Slots.GetPoints();
+        TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);
         plan->CompactItems();
         plan->ZipFreeTasks();
@@ -801,14 +912,14 @@ bool TAlgorithm::ReplanifyWorker(TPlann* plan, TParamsAlgorithm* params, int32_t
     m_ModifiedWorkers.push_back(worker);
     TPointList tasks = object->GetTasksC(iFrom(), iTo());
     iAddFreeTasksToPlan(tpLibre, 0, tasks);
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     // The items the preparation makes again; those reaching out of the interval stay.
     iDeleteItemsWithin(object);
     if (m_Params->GetReassignPosts()) iIndexPlannPosts();
     iPrepareWorker(plan, object);
-    const bool hasSlots = !m_Slots.Empty();
+    const bool hasSlots = !m_Slots.empty();
     if (hasSlots) {
-        TPointList slots = m_Slots.GetPoints();
+        TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);
     }
     plan->ZipFreeTasks();
@@ -846,7 +957,7 @@ bool TAlgorithm::ActualizeReferences(TPlann* plan, TParamsAlgorithm* params) {
         changed = true;
     }
     plan->CompactItems();
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     return changed;
 }
 
@@ -1023,7 +1134,7 @@ void TAlgorithm::iTestReplanify(TPointList& slots) {
         TAlgorithm& self;
         ~TEmptySlots() {
             self.m_SlotIndex.Clear();
-            self.m_Slots.ClearPoints();
+            self.m_Slots.clear();
         }
     } emptyAtEnd{*this};
     if (!m_Params->GetReassignPosts()) {
@@ -1033,11 +1144,12 @@ void TAlgorithm::iTestReplanify(TPointList& slots) {
     if (slots.empty()) return;
     std::sort(m_PostsToCover.begin(), m_PostsToCover.end());
     m_PostsToCover.erase(std::unique(m_PostsToCover.begin(), m_PostsToCover.end()), m_PostsToCover.end());
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     m_SlotIndex.Clear();
-    m_SlotIndex.Reserve(slots.size());
     for (TBasicPoint* slot : slots)
         m_SlotIndex.Add(slot);
+    // The index holds them now: the list's room goes back before the pass makes its pieces.
+    TPointList().swap(slots);
     iAssignActivities(m_Plann);
     iCompactFreeTasks();
 }
@@ -1483,14 +1595,14 @@ bool TAlgorithm::AddSchedule(int32_t worker, TPlann* plan, TParamsAlgorithm* par
     TPlanifiedObject* object = plan->GetWorker(worker);
     if (!object) return false;
     m_ModifiedWorkers.push_back(worker);
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     iPrepareWorker(plan, object);
     plan->GetObjectsClass(bcPlaza, m_PostsToCover);
     // The new working time comes as Horario items: they cover beside his Libre items.
     TPointList slots = object->GetPoints(tpLibre);
-    for (TBasicPoint* p : m_Slots.GetPoints())
+    for (TBasicPoint* p : m_Slots)
         if (p->GetType() != tpLibre) slots.push_back(p);
-    m_Slots.ClearPoints();
+    m_Slots.clear();
     iCoverAndZip(slots);
     return true;
 }

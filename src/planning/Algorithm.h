@@ -117,7 +117,7 @@ public:
     TAlgorithm();
     TAlgorithm(const TAlgorithm&) = delete;
     TAlgorithm& operator=(const TAlgorithm&) = delete;
-    // Empties the slot list without deleting its points.
+    // The slot list borrows its points: none is deleted.
     ~TAlgorithm();
 
     // The full planning run over [START_DATE, END_DATE): free tasks of the plan's posts, the
@@ -244,7 +244,7 @@ public:
         int64_t Start;
         int64_t Duration;
         int32_t Activity;
-        uint64_t Seq;
+        uint32_t Seq; // every arrival is a point held in memory: far fewer than 2^32
         TBasicPoint* Slot; // null once removed
         bool operator<(const TSlotEntry& o) const {
             if (Start != o.Start) return Start < o.Start;
@@ -262,6 +262,23 @@ public:
         std::vector<TSlotEntry> Recent;  // after, kept in candidate order
         size_t Removed = 0;
         int64_t MaxDuration = 0;
+        // Where the last searches ended, in the ordered part and in the later arrivals, for each
+        // of the three kinds of backward reading and for removal: the next search starts there.
+        mutable size_t Hints[4][2] = {};
+        // The last entry of the ordered part at or before index i (-1 and beyond: none) that is
+        // not removed, or -1: a backward reading passes over the removed slots without visiting
+        // them.
+        std::ptrdiff_t LiveAtOrBefore(std::ptrdiff_t i) const;
+        // Marks the entry at index i of the ordered part removed.
+        void MarkRemoved(std::ptrdiff_t i);
+        // Brings the links below up to date with the ordered part, after it was rebuilt.
+        void RelinkLive();
+
+    private:
+        // One place more than the ordered part: place p stands for entry p - 1, place 0 for none.
+        // A place of a removed entry leads to a place further back (union-find, paths shortened
+        // as they are read); a place that leads to itself is live.
+        mutable std::vector<uint32_t> m_Live{0};
     };
 
     // Candidate list of one post during a covering pass: a view of the slot index's buckets that
@@ -330,7 +347,7 @@ protected:
 
     // Covering ------------------------------------------------------------------------------------
     // The covering pass over the slots when REASSIGNPOSTS is on (else a log line); the slot list
-    // is empty afterwards.
+    // is empty afterwards, and so is `slots` once the pass has indexed them.
     void iTestReplanify(TPointList& slots);
     // Covers the free tasks of the posts to cover, post by post.
     void iAssignActivities(TPlann* plan);
@@ -421,7 +438,6 @@ protected:
         void Remove(TBasicPoint* slot);
         void Clear();
         bool Empty() const { return m_Slots.Empty(); }
-        void Reserve(size_t count) { m_Slots.Reserve(count); }
         // The candidates of the post (identifier and PROFESSIONS).
         void Candidates(int32_t post, int32_t professions, TCandidates& candidates);
 
@@ -432,37 +448,46 @@ protected:
             TBucketKind Kind;
             int32_t Bucket;
         };
-        // The slots indexed, by address: open addressing over one array (linear probing, removal
-        // by shifting the following entries back), so an entry costs no allocation of its own.
-        class TSlotMap {
+        // The information of the slots indexed, by order of arrival, in blocks that never move.
+        // A planned item carries its place here (TItemPlann::GetPassMark), so that adding or
+        // removing it needs no search and costs no allocation of its own; any other point is
+        // found through a map by address.
+        class TSlotTable {
         public:
             // Adds the slot unless it is there: the place of its information, to be filled
-            // before anything else is added; null when the slot is there already.
-            TInfo* Insert(const TBasicPoint* slot);
+            // before anything else is added; null when the slot is there already. `item` is the
+            // slot's planned item, or null.
+            TInfo* Insert(TBasicPoint* slot, TItemPlann* item);
             // Takes the slot out, its information into `info`; false when it is not there.
-            bool Take(const TBasicPoint* slot, TInfo& info);
+            bool Take(TBasicPoint* slot, TItemPlann* item, TInfo& info);
             void Clear();
             bool Empty() const { return m_Count == 0; }
-            void Reserve(size_t count);
 
         private:
-            size_t iHome(const TBasicPoint* slot) const;
-            void iGrow(size_t capacity);
-            // The probes read the addresses alone; the information sits at the same place of
-            // its own array. Both are a power of two long, or empty.
-            std::vector<const TBasicPoint*> m_Keys;
-            std::vector<TInfo> m_Infos;
-            size_t m_Count = 0;
+            static constexpr size_t BlockBits = 12;
+            static constexpr size_t BlockSize = size_t(1) << BlockBits;
+            TInfo& iAt(size_t place) const { return m_Blocks[place >> BlockBits][place & (BlockSize - 1)]; }
+            // The slot's place when it is there.
+            bool iFind(const TBasicPoint* slot, const TItemPlann* item, size_t& place) const;
+            std::vector<std::unique_ptr<TInfo[]>> m_Blocks;
+            size_t m_Used = 0;  // places handed out since the last Clear
+            size_t m_Count = 0; // slots there
+            std::unordered_map<const TBasicPoint*, size_t> m_Others;
         };
         using TBuckets = std::map<int32_t, TSlotBucket>;
         TBuckets* iBuckets(TBucketKind kind);
         // Brings the arrivals into order and drops removed slots when they are many.
         static void iOrder(TSlotBucket& bucket);
+        // Merges every arrival into the ordered part, then iDropRemoved.
+        static void iMerge(TSlotBucket& bucket);
+        // Drops the removed slots from the ordered part when they are more than half of it;
+        // whether it did.
+        static bool iDropRemoved(TSlotBucket& bucket);
 
         TAlgorithm& m_Owner;
-        uint64_t m_Seq = 0;
+        uint32_t m_Seq = 0;
         bool m_Read = false; // a bucket was read: arrivals go to the ordered part at once
-        TSlotMap m_Slots;
+        TSlotTable m_Slots;
         TBuckets m_ByPost;
         TBuckets m_ByPostInGroup;
         TBuckets m_ByGroup;
@@ -472,7 +497,7 @@ protected:
     // Working state ---------------------------------------------------------------------------------
     TPlann* m_Plann = nullptr;
     TParamsAlgorithm* m_Params = nullptr;
-    TBasicPointMgr m_Slots;
+    TPointList m_Slots; // borrowed: the points belong to the plan
     std::vector<int32_t> m_ModifiedWorkers;
     TListPointsMgr* m_FreeTasks = nullptr;
     std::vector<int32_t> m_PostsToCover;

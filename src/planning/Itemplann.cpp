@@ -32,16 +32,22 @@ bool IsIncidenceType(TTimePointType type) {
     return type == tpIncidencia || type == tpBajaLaboral;
 }
 
+// Registers the properties of class 23 the first time: the registration's lock is taken only
+// then, not for each of the many items a planning run makes.
+void Register(TItemPlann& item) {
+    if (!TAutomaticObject::IsAutomatizationInited(TItemPlann::Class)) item.StartAutomatization();
+}
+
 } // namespace
 
 TItemPlann::TItemPlann() {
-    StartAutomatization();
+    Register(*this);
     SetType(tpLibre);
     m_Color = GetTypeColor(m_Type);
 }
 
 TItemPlann::TItemPlann(const TBasicPoint* point) : m_Fixed(true) {
-    StartAutomatization();
+    Register(*this);
     SetType(point->GetType());
     SetInicio(point->GetInicio());
     SetDuration(point->GetDuration());
@@ -52,7 +58,7 @@ TItemPlann::TItemPlann(const TPlanifyRest* restriction)
     : m_Activity(restriction->GetActivity()), m_ActivityGroup(restriction->GetActivityGroup()),
       m_SeqSchedule(restriction->GetSchedule()), m_Schedule(restriction->GetDailySchedule()),
       m_Fixed(restriction->GetFixedSchedule()) {
-    StartAutomatization();
+    Register(*this);
     SetType(restriction->GetType());
     SetInicio(restriction->GetInitWorkRest());
     SetDuration(restriction->TBasicPoint::GetDuration());

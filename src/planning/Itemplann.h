@@ -131,6 +131,12 @@ public:
     bool GetDone() const { return m_Done; }
     void SetDone(const bool& done) { m_Done = done; }
 
+    // Where the covering pass that holds the item as a slot keeps its record of it (a number of
+    // that pass's own, 0 for none). No part of the item's value: a copy starts at 0 and an
+    // assignment leaves it as it is.
+    uint32_t GetPassMark() const { return m_PassMark; }
+    void SetPassMark(uint32_t mark) { m_PassMark = mark; }
+
 protected:
     void iStartAutomatization() override;
     // Works out the display fields RestartEnd left pending, from what it was run with.
@@ -154,6 +160,7 @@ private:
     TTimePointType m_TextsType = tpAny;
     int32_t m_TextsSchedule = 0;
     int32_t m_TextsActivity = 0;
+    uint32_t m_PassMark = 0;
 };
 
 // Order of an employee's free slots: by post (ID_ACTIVITY), then by start. The points must be

@@ -304,55 +304,66 @@ TEST_F(AlgorithmTest, CandidatesOfAPostByDedicationGroupAndProfession) {
 
 // The best candidate found by score class must be the one the full ranking of every
 // overlapping candidate chooses: random slots of every kind, many of them alike (ties), taken out
-// and cut pieces coming in between the tasks.
+// and cut pieces coming in between the tasks. Tasks at random times, and tasks that go forward
+// through the day as a covering pass does, with a piece arriving after each (so that the pieces
+// join the ordered slots while the candidates are read).
 TEST_F(AlgorithmTest, TheBestCandidateIsTheOneTheFullRankingChooses) {
     CandidateScene();
     TBasicObject* post = m_Posts->GetObjectA(1, false);
-    std::mt19937 random(2024);
-    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
-    // Quarter hours of one day and a half: few distinct starts and lengths.
-    auto quarter = [&](int from, int to) { return At(0, 0) + 900 * int64_t{pick(from, to)}; };
-    std::vector<std::unique_ptr<TItemPlann>> slots;
-    auto slot = [&](int64_t start, int64_t length) {
-        // Dedicated (in group 50 or not), in group 50 or 51, or by profession 7 or 8.
-        static const int32_t kinds[][3] = {{1, 0, 1}, {1, 50, 1}, {0, 50, 1}, {0, 51, 1}, {0, 0, 1}, {0, 0, 2}, {2, 0, 1}};
-        const auto& kind = kinds[pick(0, 6)];
-        slots.push_back(std::make_unique<TItemPlann>());
-        TItemPlann* item = slots.back().get();
-        item->SetState(tpHorario);
-        item->SetInicio(TFecha(start));
-        item->SetDuration(TDuration(length));
-        item->SetActivity(kind[0]);
-        item->SetActivityGroup(kind[1]);
-        item->SetWorker(kind[2]);
-        m_Algorithm.m_SlotIndex.Add(item);
+    struct TCase {
+        unsigned seed;
+        int slots, rounds, arrivalEvery;
+        bool forward;
     };
-    for (int i = 0; i < 300; ++i)
-        slot(quarter(0, 140), 900 * int64_t{pick(1, 40)});
-    TAlgorithm::TCandidates candidates;
-    m_Algorithm.iGetFreeItemsWorkers(post, candidates);
-    int chosen = 0;
-    for (int round = 0; round < 400; ++round) {
-        std::unique_ptr<TItemActivity> task(plantest::Task(1, quarter(0, 140), 900 * int64_t{pick(1, 40)}));
-        const int64_t start = task->StartValue(), end = task->GetEndDate().Value();
-        TAlgorithm::TPointList overlapping = candidates.Overlapping(start, end);
-        TAlgorithm::TRanking ranking;
-        if (!overlapping.empty()) m_Algorithm.iMakeOrder(post, task.get(), overlapping, ranking);
-        const TAlgorithm::TCandidates::TChoice best = candidates.Best(start, end, task->GetDurationValue());
-        if (ranking.empty()) {
-            EXPECT_EQ(best.Slot, nullptr) << Text({start, end});
-            continue;
+    for (const TCase& c : {TCase{2024, 300, 400, 3, false}, TCase{7, 600, 1500, 1, true}}) {
+        SCOPED_TRACE(c.seed);
+        std::mt19937 random(c.seed);
+        auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+        // Quarter hours of one day and a half: few distinct starts and lengths.
+        auto quarter = [&](int from, int to) { return At(0, 0) + 900 * int64_t{pick(from, to)}; };
+        std::vector<std::unique_ptr<TItemPlann>> slots;
+        auto slot = [&](int64_t start, int64_t length) {
+            // Dedicated (in group 50 or not), in group 50 or 51, or by profession 7 or 8.
+            static const int32_t kinds[][3] = {{1, 0, 1}, {1, 50, 1}, {0, 50, 1}, {0, 51, 1}, {0, 0, 1}, {0, 0, 2}, {2, 0, 1}};
+            const auto& kind = kinds[pick(0, 6)];
+            slots.push_back(std::make_unique<TItemPlann>());
+            TItemPlann* item = slots.back().get();
+            item->SetState(tpHorario);
+            item->SetInicio(TFecha(start));
+            item->SetDuration(TDuration(length));
+            item->SetActivity(kind[0]);
+            item->SetActivityGroup(kind[1]);
+            item->SetWorker(kind[2]);
+            m_Algorithm.m_SlotIndex.Add(item);
+        };
+        for (int i = 0; i < c.slots; ++i)
+            slot(quarter(0, 140), 900 * int64_t{pick(1, 40)});
+        TAlgorithm::TCandidates candidates;
+        m_Algorithm.iGetFreeItemsWorkers(post, candidates);
+        int chosen = 0;
+        for (int round = 0; round < c.rounds; ++round) {
+            const int at = c.forward ? round * 140 / c.rounds : pick(0, 140);
+            std::unique_ptr<TItemActivity> task(plantest::Task(1, quarter(at, std::min(at + 2, 140)), 900 * int64_t{pick(1, 40)}));
+            const int64_t start = task->StartValue(), end = task->GetEndDate().Value();
+            TAlgorithm::TPointList overlapping = candidates.Overlapping(start, end);
+            TAlgorithm::TRanking ranking;
+            if (!overlapping.empty()) m_Algorithm.iMakeOrder(post, task.get(), overlapping, ranking);
+            const TAlgorithm::TCandidates::TChoice best = candidates.Best(start, end, task->GetDurationValue());
+            if (ranking.empty()) {
+                EXPECT_EQ(best.Slot, nullptr) << Text({start, end});
+                continue;
+            }
+            ++chosen;
+            EXPECT_EQ(best.Slot, std::prev(ranking.end())->second) << Text({start, end});
+            EXPECT_EQ(best.Key, std::prev(ranking.end())->first) << Text({start, end});
+            // The chosen slot leaves; now and then a piece of another arrives.
+            m_Algorithm.m_SlotIndex.Remove(std::prev(ranking.end())->second);
+            if (round % c.arrivalEvery == 0) slot(quarter(at, std::min(at + 20, 140)), 900 * int64_t{pick(1, 20)});
+            if (round % 50 == 0) m_Algorithm.iGetFreeItemsWorkers(post, candidates);
         }
-        ++chosen;
-        EXPECT_EQ(best.Slot, std::prev(ranking.end())->second) << Text({start, end});
-        EXPECT_EQ(best.Key, std::prev(ranking.end())->first) << Text({start, end});
-        // The chosen slot leaves; now and then a piece of another arrives.
-        m_Algorithm.m_SlotIndex.Remove(std::prev(ranking.end())->second);
-        if (round % 3 == 0) slot(quarter(0, 140), 900 * int64_t{pick(1, 20)});
-        if (round % 50 == 0) m_Algorithm.iGetFreeItemsWorkers(post, candidates);
+        EXPECT_GT(chosen, c.rounds / 4);
+        m_Algorithm.m_SlotIndex.Clear();
     }
-    EXPECT_GT(chosen, 100);
-    m_Algorithm.m_SlotIndex.Clear();
 }
 
 TEST_F(AlgorithmTest, APostThatCannotBeLoadedIsPassedOver) {
