@@ -40,6 +40,17 @@ void Status(const char* text) {
     if (MessagesMgr) MessagesMgr->ShowMessage(Translate(text));
 }
 
+// A load's status text, cleared when the load ends.
+class TLoadStatus {
+public:
+    explicit TLoadStatus(const char* text) { Status(text); }
+    ~TLoadStatus() {
+        if (MessagesMgr) MessagesMgr->ShowMessage(std::string());
+    }
+    TLoadStatus(const TLoadStatus&) = delete;
+    TLoadStatus& operator=(const TLoadStatus&) = delete;
+};
+
 bool Visible(TBasicClass cls, int32_t id) {
     return !ClasifyMgrC || ClasifyMgrC->IsVisible(cls, id);
 }
@@ -194,7 +205,7 @@ TPlann* TPlannMgrC::LoadPlann(int32_t id) {
 
 TPlann* TPlannMgrC::LoadPlannReal() {
     TSessionCursor cursor(SessionCursor::HourGlass);
-    Status("Cargando el plan real");
+    TLoadStatus status("Cargando el plan real");
     TPlannMgr* model = iModel();
     TPlann* plan = model ? model->LoadPlanReal(RutinasFecha::StartViewDate) : nullptr;
     if (plan) {

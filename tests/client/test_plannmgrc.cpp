@@ -136,7 +136,8 @@ TEST_F(PlannMgrCTest, LoadsPlansAndTheRealPlanOfTheViewYear) {
     EXPECT_EQ(PlannC->CacheSize(), cached);
     EXPECT_EQ(Real->GetStart().Year(), 2006);
 
-    // The view window's year decides, not the clock's; the status bar says what is loading.
+    // The view window's year decides, not the clock's; the status bar says what is loading
+    // until the load ends.
     TRecordingBar bar;
     MessagesMgr->SetStatusBar(&bar);
     ViewWindow(Day(2007, 2, 1), Day(2007, 2, 28));
@@ -144,7 +145,7 @@ TEST_F(PlannMgrCTest, LoadsPlansAndTheRealPlanOfTheViewYear) {
     MessagesMgr->SetStatusBar(nullptr);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetStart().Year(), 2007);
-    EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Cargando el plan real"}));
+    EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Cargando el plan real", " "}));
 
     // Loading brings the plan's posts and employees into their client managers.
     TWorker* worker = NewWorker("E1");
