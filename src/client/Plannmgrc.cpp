@@ -43,7 +43,10 @@ void Status(const char* text) {
 // A load's status text, cleared when the load ends.
 class TLoadStatus {
 public:
-    explicit TLoadStatus(const char* text) { Status(text); }
+    // Without a text the load shows its own steps.
+    explicit TLoadStatus(const char* text) {
+        if (text) Status(text);
+    }
     ~TLoadStatus() {
         if (MessagesMgr) MessagesMgr->ShowMessage(std::string());
     }
@@ -575,7 +578,7 @@ TPlannViewMap TPlannMgrC::GetPlanifiedActivities(TPlann* plan) {
     plan = iViewPlann(plan);
     if (!plan) return {};
     TSessionCursor cursor(SessionCursor::HourGlass);
-    Status("Completando lista de actividades");
+    TLoadStatus status("Completando lista de actividades");
     plan->FillActivitiesList(false);
     TPlannViewMap result;
     std::vector<int32_t> posts;
@@ -590,7 +593,7 @@ TPlannViewMap TPlannMgrC::GetFreeActivities(TPlann* plan) {
     plan = iViewPlann(plan);
     if (!plan) return {};
     TSessionCursor cursor(SessionCursor::HourGlass);
-    Status("Completando lista de actividades");
+    TLoadStatus status("Completando lista de actividades");
     plan->UnzipFreeTasks();
     TPlannViewMap result;
     std::vector<int32_t> posts;
@@ -739,6 +742,7 @@ void TPlannMgrC::FillGantt(TBasicClass cls, TFecha start, TFecha end, TGanttMgr*
     start = TFecha(start.Date());
     end = TFecha(end.Date());
     gantt->ClearList();
+    TLoadStatus status(nullptr);
     TTimePointTypes mask;
     if (cls == bcPlaza && ActivityMgrC) {
         Status("Cargando lista de actividades");

@@ -601,9 +601,15 @@ TEST_F(PlannMgrCTest, MapsShowTheVisiblePlannedObjectsAndLabelTheFreeTasks) {
     TPlannViewMap workers = PlannC->GetPlanifiedWorkers(nullptr);
     ASSERT_EQ(workers.size(), 1u);
     EXPECT_EQ(workers.begin()->second, Real->GetWorker(worker->GetRef()));
+    TRecordingBar bar;
+    MessagesMgr->SetStatusBar(&bar);
     TPlannViewMap posts = PlannC->GetPlanifiedActivities(Real);
     EXPECT_EQ(posts.count(post->GetRef()), 1u);
     TPlannViewMap free = PlannC->GetFreeActivities(Real);
+    MessagesMgr->SetStatusBar(nullptr);
+    // Each list's status text ends with it.
+    EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Completando lista de actividades", " ",
+                                                   " Completando lista de actividades", " "}));
     ASSERT_EQ(free.size(), 2u);
     const TBasicPointMgr* known = free[post->GetRef()];
     EXPECT_EQ(known->m_Id, static_cast<uint32_t>(post->GetRef()));
@@ -707,7 +713,11 @@ TEST_F(PlannMgrCTest, GanttFillingsSetTheirRowsAndMasks) {
     EXPECT_EQ(gantt.GetResource(pid)->m_Group1, post->GetActivityTypeStr());
 
     gantt.SetEnabledPoints(kAll);
+    TRecordingBar bar;
+    MessagesMgr->SetStatusBar(&bar);
     PlannC->FillGantt(bcEmpleado, At(2006, 3, 1, 10), At(2006, 3, 7, 10), &gantt);
+    MessagesMgr->SetStatusBar(nullptr);
+    EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Cargando lista de empleados", " Cargando datos del Gantt", " "}));
     EXPECT_EQ(gantt.GetEnabledPoints(), kAll & ~mask({tpLibre, tpTarea}));
     EXPECT_EQ(ids(), std::vector<int32_t>{emp});
     EXPECT_EQ(gantt.GetResource(emp)->m_Code, worker->GetFullName());
