@@ -338,6 +338,11 @@ void TForm::keyPressEvent(QKeyEvent* event) {
         m_CancelButton->click();
         return;
     }
+    // A modal window without a cancel button (a report, a viewer) is closed by Escape too.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_InModal && !m_CancelButton) {
+        Guard([this] { Close(); });
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // A push button with the focus is the one Enter clicks; else the default button.
         auto* focused = qobject_cast<QPushButton*>(focusWidget());

@@ -143,8 +143,8 @@ public:
     void SetModalResult(TModalResult result);
     bool InModal() const { return m_InModal; }
 
-    // Escape clicks the cancel button; Enter clicks the push button with the focus, else the
-    // default one.
+    // Escape clicks the cancel button (a modal form without one closes); Enter clicks the push
+    // button with the focus, else the default one.
     void SetCancelButton(QAbstractButton* button) { m_CancelButton = button; }
     void SetDefaultButton(QAbstractButton* button) { m_DefaultButton = button; }
 

@@ -1,6 +1,5 @@
 #include "Ttaskscounter.h"
 
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "Comctrls.h"
@@ -43,14 +42,6 @@ TTasksCounter::~TTasksCounter() {
     if (m_Prepared && m_Worker.GetPointer()) m_Worker->Cancel();
     if (GlobalMgr) GlobalMgr->SetConfigValue(iGetConfigSection(), "RememberConfig", "1");
     iSaveFormConfig();
-}
-
-void TTasksCounter::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Guard([this] { Close(); });
-        return;
-    }
-    TBasicForm::keyPressEvent(event);
 }
 
 void TTasksCounter::iTitled(TFrame* frame) {

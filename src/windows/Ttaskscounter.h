@@ -30,10 +30,6 @@ public:
     // Fills the four pages for the employee in the plan.
     void Fill(int32_t workerId, TPlann* plan);
 
-protected:
-    // Escape closes the window: it has no buttons of its own.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void iFillPages();
     void iTitled(TFrame* frame);
