@@ -199,6 +199,8 @@ signals:
 protected:
     virtual void InitForm() {}
     virtual void DestroyForm() {}
+    // The settings gave the window its place: a window centred on its owner keeps it.
+    void SetPlaceRestored() { m_PlaceRestored = true; }
 
     // The dialogs' "Aceptar" and "Cancelar" buttons (named so), right-aligned in a row;
     // Enter clicks Aceptar (the default button), Escape clicks Cancelar, which ends the form
@@ -234,6 +236,7 @@ private:
     bool m_InModal = false;
     bool m_HooksRun = false;
     bool m_Shown = false;
+    bool m_PlaceRestored = false;
     bool m_DeletionPending = false;
     QPointer<QAbstractButton> m_CancelButton;
     QPointer<QAbstractButton> m_DefaultButton;
