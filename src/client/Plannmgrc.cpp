@@ -40,6 +40,20 @@ void Status(const char* text) {
     if (MessagesMgr) MessagesMgr->ShowMessage(Translate(text));
 }
 
+// A load's status text, cleared when the load ends.
+class TLoadStatus {
+public:
+    // Without a text the load shows its own steps.
+    explicit TLoadStatus(const char* text) {
+        if (text) Status(text);
+    }
+    ~TLoadStatus() {
+        if (MessagesMgr) MessagesMgr->ShowMessage(std::string());
+    }
+    TLoadStatus(const TLoadStatus&) = delete;
+    TLoadStatus& operator=(const TLoadStatus&) = delete;
+};
+
 bool Visible(TBasicClass cls, int32_t id) {
     return !ClasifyMgrC || ClasifyMgrC->IsVisible(cls, id);
 }
@@ -194,7 +208,7 @@ TPlann* TPlannMgrC::LoadPlann(int32_t id) {
 
 TPlann* TPlannMgrC::LoadPlannReal() {
     TSessionCursor cursor(SessionCursor::HourGlass);
-    Status("Cargando el plan real");
+    TLoadStatus status("Cargando el plan real");
     TPlannMgr* model = iModel();
     TPlann* plan = model ? model->LoadPlanReal(RutinasFecha::StartViewDate) : nullptr;
     if (plan) {
@@ -564,7 +578,7 @@ TPlannViewMap TPlannMgrC::GetPlanifiedActivities(TPlann* plan) {
     plan = iViewPlann(plan);
     if (!plan) return {};
     TSessionCursor cursor(SessionCursor::HourGlass);
-    Status("Completando lista de actividades");
+    TLoadStatus status("Completando lista de actividades");
     plan->FillActivitiesList(false);
     TPlannViewMap result;
     std::vector<int32_t> posts;
@@ -579,7 +593,7 @@ TPlannViewMap TPlannMgrC::GetFreeActivities(TPlann* plan) {
     plan = iViewPlann(plan);
     if (!plan) return {};
     TSessionCursor cursor(SessionCursor::HourGlass);
-    Status("Completando lista de actividades");
+    TLoadStatus status("Completando lista de actividades");
     plan->UnzipFreeTasks();
     TPlannViewMap result;
     std::vector<int32_t> posts;
@@ -728,6 +742,7 @@ void TPlannMgrC::FillGantt(TBasicClass cls, TFecha start, TFecha end, TGanttMgr*
     start = TFecha(start.Date());
     end = TFecha(end.Date());
     gantt->ClearList();
+    TLoadStatus status(nullptr);
     TTimePointTypes mask;
     if (cls == bcPlaza && ActivityMgrC) {
         Status("Cargando lista de actividades");

@@ -343,7 +343,9 @@ TGanttViewer::TGanttViewer(QWidget* owner) : TDockable(owner) {
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(r.adjusted(0, 0, -1, -1));
     };
-    Grid->installEventFilter(this);
+    // The grid's drawing area: it has its new size only once the grid has laid it out, after
+    // the grid's own resize.
+    Grid->viewport()->installEventFilter(this);
     OnClose = [this](QObject* sender, TCloseAction& action) { FormClose(sender, action); };
 }
 
@@ -406,7 +408,7 @@ void TGanttViewer::FormResize(QObject*) {
 }
 
 bool TGanttViewer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Grid && event->type() == QEvent::Resize) Guard([this] { FormResize(this); });
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize) Guard([this] { FormResize(this); });
     return TDockable::eventFilter(watched, event);
 }
 

@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include <algorithm>
+
 #include "Inifile.h"
 
 #include <cxxabi.h>
@@ -338,6 +340,11 @@ void TForm::keyPressEvent(QKeyEvent* event) {
         m_CancelButton->click();
         return;
     }
+    // A modal window without a cancel button (a report, a viewer) is closed by Escape too.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_InModal && !m_CancelButton) {
+        Guard([this] { Close(); });
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // A push button with the focus is the one Enter clicks; else the default button.
         auto* focused = qobject_cast<QPushButton*>(focusWidget());
@@ -366,6 +373,16 @@ void TForm::iTieToOwner() {
 void TForm::showEvent(QShowEvent* event) {
     if (!m_Shown && !parentWidget() && (m_Position == poScreenCenter || m_Position == poDesktopCenter))
         move(Screen->Width() / 2 - width() / 2, Screen->Height() / 2 - height() / 2);
+    // Centred on its owner's window (the main window for the program's dialogs), unless the
+    // settings gave it the place it had.
+    if (!m_Shown && !parentWidget() && !m_PlaceRestored &&
+        (m_Position == poMainFormCenter || m_Position == poOwnerFormCenter) && m_Owner) {
+        QWidget* over = m_Owner->window();
+        if (over != this && over->isVisible()) {
+            const QPoint centre = over->frameGeometry().center();
+            move(std::max(0, centre.x() - width() / 2), std::max(0, centre.y() - height() / 2));
+        }
+    }
     m_Shown = true;
     QWidget::showEvent(event);
 }

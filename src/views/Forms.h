@@ -143,8 +143,8 @@ public:
     void SetModalResult(TModalResult result);
     bool InModal() const { return m_InModal; }
 
-    // Escape clicks the cancel button; Enter clicks the push button with the focus, else the
-    // default one.
+    // Escape clicks the cancel button (a modal form without one closes); Enter clicks the push
+    // button with the focus, else the default one.
     void SetCancelButton(QAbstractButton* button) { m_CancelButton = button; }
     void SetDefaultButton(QAbstractButton* button) { m_DefaultButton = button; }
 
@@ -199,6 +199,8 @@ signals:
 protected:
     virtual void InitForm() {}
     virtual void DestroyForm() {}
+    // The settings gave the window its place: a window centred on its owner keeps it.
+    void SetPlaceRestored() { m_PlaceRestored = true; }
 
     // The dialogs' "Aceptar" and "Cancelar" buttons (named so), right-aligned in a row;
     // Enter clicks Aceptar (the default button), Escape clicks Cancelar, which ends the form
@@ -234,6 +236,7 @@ private:
     bool m_InModal = false;
     bool m_HooksRun = false;
     bool m_Shown = false;
+    bool m_PlaceRestored = false;
     bool m_DeletionPending = false;
     QPointer<QAbstractButton> m_CancelButton;
     QPointer<QAbstractButton> m_DefaultButton;

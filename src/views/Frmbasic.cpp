@@ -39,6 +39,7 @@ void TBasicForm::iLoadFormConfig(QObject*) {
     SetHeight(ini->ReadInteger(section, kHeight, Height()));
     if (Left() < 0 || Left() > Screen->Width()) SetLeft(0);
     if (Top() < 0 || Top() > Screen->Height()) SetTop(0);
+    SetPlaceRestored();
 }
 
 void TBasicForm::iSaveFormConfig(QObject*) {

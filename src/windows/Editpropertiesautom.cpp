@@ -492,20 +492,23 @@ void TEditPropertiesAutom::evGridDrawCell(QObject*, int col, int row, TRect rect
 }
 
 bool TEditPropertiesAutom::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_Edit) {
+    // The controls are told apart by their class first: one being destroyed has lost it
+    // already (its focus leaving then is no edit of the user), and is not touched.
+    if (qobject_cast<QLineEdit*>(watched) && watched == m_Edit) {
         if (event->type() == QEvent::FocusOut) TApplication::Guard([this] { evOnControlExit(m_Edit); });
         if (event->type() == QEvent::KeyPress) {
             bool handled = false;
             TApplication::Guard([&] { handled = evOnEditKeyDown(static_cast<QKeyEvent*>(event)->key()); });
             if (handled) return true;
         }
-    } else if (watched == m_Picker) {
+    } else if (qobject_cast<QDateTimeEdit*>(watched) && watched == m_Picker) {
         if (event->type() == QEvent::FocusOut) TApplication::Guard([this] { evOnControlExit(m_Picker); });
-    } else if (watched == m_Grid) {
+    } else if (qobject_cast<TStringGrid*>(watched) && watched == m_Grid) {
         if (event->type() == QEvent::KeyRelease)
             TApplication::Guard([&] { evGridKeyUp(static_cast<QKeyEvent*>(event)->key()); });
         if (event->type() == QEvent::Resize) evResizeGrid();
-    } else if (m_Grid && watched == m_Grid->viewport() && event->type() == QEvent::Resize) {
+    } else if (event->type() == QEvent::Resize && qobject_cast<TStringGrid*>(watched->parent()) &&
+               watched->parent() == m_Grid && watched == m_Grid->viewport()) {
         evResizeGrid();
     }
     return QObject::eventFilter(watched, event);

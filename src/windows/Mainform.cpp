@@ -75,6 +75,12 @@ TMain_Form::TMain_Form(QWidget* owner) : TBasicForm(owner) {
     iBuild();
 }
 
+TMain_Form::~TMain_Form() {
+    // The pages still docked go with the page control, after this part of the window: the page
+    // changes they cause must no longer reach it.
+    if (PageControl) PageControl->disconnect(this);
+}
+
 TAction* TMain_Form::iAction(const char* name, const char* caption, int shortCut, const char* hint) {
     auto* action = new TAction(this);
     action->setObjectName(name);

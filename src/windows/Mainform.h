@@ -27,6 +27,8 @@ class TMain_Form : public TBasicForm {
     Q_OBJECT
 public:
     explicit TMain_Form(QWidget* owner = nullptr);
+    // Lets go of the page control's signals before the members they reach go.
+    ~TMain_Form() override;
 
     // The actions, by their names ("Act_Connect"...), and the menu entries without an action.
     TAction* Action(const std::string& name) const;

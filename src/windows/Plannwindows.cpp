@@ -20,13 +20,13 @@ TGanttViewer* MakeGanttAnalysis(const TGanttAnalysis& analysis) {
     auto* viewer = TForm::Create<TGanttViewer>();
     TGanttMgr* gantt = viewer->GetGanttMgr();
     gantt->SetSection(analysis.Section);
-    gantt->BeginUpdate();
+    // The rows are only added: the pages and columns are made once, by the view mode of the
+    // settings (LoadConfig below).
     for (const TGanttAnalysis::TRow& row : analysis.Rows) {
         TBasicPointMgr::TPointList points = row.Points;
         TBasicPointMgr* added = gantt->AddResource(row.Id, row.Code, points);
         added->m_Code2 = row.Code2;
     }
-    gantt->EndUpdate();
     TTimePointTypes mask(static_cast<uint32_t>(gantt->GetEnabledPoints()));
     for (TTimePointType type : analysis.HiddenTypes)
         mask.Remove(type);

@@ -136,7 +136,8 @@ TEST_F(PlannMgrCTest, LoadsPlansAndTheRealPlanOfTheViewYear) {
     EXPECT_EQ(PlannC->CacheSize(), cached);
     EXPECT_EQ(Real->GetStart().Year(), 2006);
 
-    // The view window's year decides, not the clock's; the status bar says what is loading.
+    // The view window's year decides, not the clock's; the status bar says what is loading
+    // until the load ends.
     TRecordingBar bar;
     MessagesMgr->SetStatusBar(&bar);
     ViewWindow(Day(2007, 2, 1), Day(2007, 2, 28));
@@ -144,7 +145,7 @@ TEST_F(PlannMgrCTest, LoadsPlansAndTheRealPlanOfTheViewYear) {
     MessagesMgr->SetStatusBar(nullptr);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetStart().Year(), 2007);
-    EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Cargando el plan real"}));
+    EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Cargando el plan real", " "}));
 
     // Loading brings the plan's posts and employees into their client managers.
     TWorker* worker = NewWorker("E1");
@@ -600,9 +601,15 @@ TEST_F(PlannMgrCTest, MapsShowTheVisiblePlannedObjectsAndLabelTheFreeTasks) {
     TPlannViewMap workers = PlannC->GetPlanifiedWorkers(nullptr);
     ASSERT_EQ(workers.size(), 1u);
     EXPECT_EQ(workers.begin()->second, Real->GetWorker(worker->GetRef()));
+    TRecordingBar bar;
+    MessagesMgr->SetStatusBar(&bar);
     TPlannViewMap posts = PlannC->GetPlanifiedActivities(Real);
     EXPECT_EQ(posts.count(post->GetRef()), 1u);
     TPlannViewMap free = PlannC->GetFreeActivities(Real);
+    MessagesMgr->SetStatusBar(nullptr);
+    // Each list's status text ends with it.
+    EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Completando lista de actividades", " ",
+                                                   " Completando lista de actividades", " "}));
     ASSERT_EQ(free.size(), 2u);
     const TBasicPointMgr* known = free[post->GetRef()];
     EXPECT_EQ(known->m_Id, static_cast<uint32_t>(post->GetRef()));
@@ -706,7 +713,11 @@ TEST_F(PlannMgrCTest, GanttFillingsSetTheirRowsAndMasks) {
     EXPECT_EQ(gantt.GetResource(pid)->m_Group1, post->GetActivityTypeStr());
 
     gantt.SetEnabledPoints(kAll);
+    TRecordingBar bar;
+    MessagesMgr->SetStatusBar(&bar);
     PlannC->FillGantt(bcEmpleado, At(2006, 3, 1, 10), At(2006, 3, 7, 10), &gantt);
+    MessagesMgr->SetStatusBar(nullptr);
+    EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Cargando lista de empleados", " Cargando datos del Gantt", " "}));
     EXPECT_EQ(gantt.GetEnabledPoints(), kAll & ~mask({tpLibre, tpTarea}));
     EXPECT_EQ(ids(), std::vector<int32_t>{emp});
     EXPECT_EQ(gantt.GetResource(emp)->m_Code, worker->GetFullName());

@@ -136,6 +136,28 @@ TEST_F(FrmBasicTest, ACentredWindowSavesItsPlaceButOpensCentred) {
     EXPECT_EQ(Ini().ReadInteger("TSampleForm", "WorkingArea_Left", 0), 1024 / 2 - 150);
 }
 
+TEST_F(FrmBasicTest, AWindowCentredOnItsOwnerOpensOverItUnlessItsPlaceWasRemembered) {
+    struct TOverOwner : TSampleForm {
+        explicit TOverOwner(QWidget* owner) : TSampleForm(owner) { SetPosition(poMainFormCenter); }
+        std::string iGetConfigSection() override { return "TSampleForm"; }
+    };
+    QWidget main;
+    main.setGeometry(100, 50, 800, 600);
+    main.show();
+    const QPoint centre = main.frameGeometry().center();
+    auto* form = TForm::Create<TOverOwner>(&main);
+    form->show();
+    EXPECT_EQ(form->pos(), QPoint(centre.x() - 150, centre.y() - 100));
+    form->Free();
+
+    Remember(true);
+    StorePlace(5, 6, 250, 150);
+    form = TForm::Create<TOverOwner>(&main);
+    form->show();
+    EXPECT_EQ(form->pos(), QPoint(5, 6));
+    form->Free();
+}
+
 TEST_F(FrmBasicTest, AnEmbeddedWindowNeverSavesItsPlace) {
     Remember(true);
     StorePlace(5, 6, 250, 150);

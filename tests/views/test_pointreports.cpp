@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -199,6 +201,13 @@ TEST_F(PointReportsTest, ReportModalThenEmbeddedOnTheSameWeek) {
     });
     TReportOrganize::ExecuteModal(nullptr, "Presencia semanal", tpTarea, map);
     EXPECT_EQ(Setting("TReportOrganize", "LastShowMonth3"), "07/12/2026 00:00");
+    // The modal report has no buttons: Escape, pressed on its grid, closes it.
+    runner.Form([](TForm& form) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(static_cast<TReportOrganize&>(form).Grid, &escape);
+        EXPECT_EQ(form.ModalResult(), mrCancel);
+    });
+    TReportOrganize::ExecuteModal(nullptr, "Presencia semanal", tpTarea, map);
     EXPECT_EQ(Setting("TReportOrganize", "RememberConfig"), "1");
 
     // The embedded report of the same type opens on that week and refreshes on new data.

@@ -2,6 +2,7 @@
 // frame and the restriction sets view.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -138,6 +139,12 @@ TEST_F(EmployeeWindowsTest, TheTaskCounterOfAnEmployeeOutsideThePlanShowsHisOwnS
             EXPECT_EQ(frame->Hint(), "E1 - Ana (ninguna)");
         }
         EXPECT_EQ(window.tsYearCounters->findChild<TYearCounter*>()->Grid->RowCount(), 7);
+        // The window has no buttons: Escape, pressed on the page's grid, closes it.
+        auto* grid = window.tsAssignedSchedules->findChild<QAbstractItemView*>();
+        ASSERT_NE(grid, nullptr);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(grid, &escape);
+        EXPECT_EQ(window.ModalResult(), mrCancel);
     });
     TTasksCounter::Execute(nullptr, "E1 - Ana (ninguna)", worker->GetRef(), &plan);
     EXPECT_EQ(worker->PrepareCount(), uses) << "the window releases what it prepared";

@@ -17,6 +17,7 @@
 #include "../planning/test_plannsupport.h"
 #include "Clasifiedobject.h"
 #include "Clasifymgrc.h"
+#include "Clasifytreeview.h"
 #include "Comctrls.h"
 #include "Fplannbrowser.h"
 #include "Fplanneditor.h"
@@ -579,13 +580,16 @@ TEST_F(PlannEditorTest, TheTreesSelectionOffersTheAnalysesAndTheDelayCommands) {
     ClasifyMgrC->ClasifyObject(bcPlaza, post);
     TPlannEditor* editor = Open();
     ShowPage(editor, editor->tsProperties);
+    const TClasifyTreeAdapter items(editor->TreeView); // tells the structure's own nodes apart
     const auto select = [&](TBasicClass cls, int32_t id) {
-        for (TTreeView::TTreeNode* node : editor->TreeView->Items())
+        for (TTreeView::TTreeNode* node : editor->TreeView->Items()) {
+            if (items.NodeOf(node)) continue;
             if (auto* member = static_cast<TClasifiedObject*>(TTreeView::Data(node));
                 member && member->GetClass() == cls && member->GetRef() == id) {
                 editor->TreeView->setCurrentItem(node);
                 return true;
             }
+        }
         return false;
     };
     ASSERT_TRUE(select(bcPlaza, post->GetRef()));

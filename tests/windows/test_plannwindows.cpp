@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QToolButton>
 
 #include "Basicbox.h"
@@ -32,9 +33,9 @@ protected:
 
 TEST_F(PlannWindowsTest, AnalysisWindowKeepsItsRowsInOrderAndHidesItsTypes) {
     std::vector<std::unique_ptr<TBasicBox>> boxes;
-    const auto one = [&boxes](short type) {
+    const auto one = [&boxes](short type, int day = 13) {
         auto box = std::make_unique<TBasicBox>();
-        box->SetInicio(TFecha(EncodeDateTime(2006, 3, 13, 8, 0, 0, 0)));
+        box->SetInicio(TFecha(EncodeDateTime(2006, 3, day, 8, 0, 0, 0)));
         box->SetDuration(TDuration(3600));
         box->SetType(type);
         boxes.push_back(std::move(box));
@@ -46,7 +47,7 @@ TEST_F(PlannWindowsTest, AnalysisWindowKeepsItsRowsInOrderAndHidesItsTypes) {
     analysis.HiddenTypes = {tpFestivo, tpFestivoLaboral, tpVacaciones};
     analysis.Rows = {{1, "Zeta", "(horario)", one(tpHorario)},
                      {2, "* Alfa", "(tareas)", one(tpTarea)},
-                     {3, "Alfa", "(tareas asignadas)", one(tpTarea)}};
+                     {3, "Alfa", "(tareas asignadas)", one(tpTarea, 31)}};
     bool shown = false;
     runner.Form([&](TForm& form) {
         auto& viewer = dynamic_cast<TGanttViewer&>(form);
@@ -65,6 +66,18 @@ TEST_F(PlannWindowsTest, AnalysisWindowKeepsItsRowsInOrderAndHidesItsTypes) {
         for (TTimePointType hidden : analysis.HiddenTypes)
             EXPECT_FALSE(mask.Contains(hidden)) << int(hidden);
         EXPECT_TRUE(mask.Contains(tpIncidencia));
+
+        // It opens in the view of its settings (two weeks, a day a column), its days sharing
+        // the grid's width once the window has its size.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(gantt->GetModeView(), 5);
+        EXPECT_EQ(gantt->GetCellMode(), 1);
+        EXPECT_EQ(gantt->GetLastViewDay().DaysBetween(gantt->GetFirstViewDay()) / 86400, 13);
+        const int cols = viewer.Grid->ColCount();
+        ASSERT_EQ(cols, 15);
+        const int room = viewer.Grid->ClientWidth() - viewer.Grid->ColWidths(0) - cols;
+        EXPECT_GT(room / (cols - 1), 24);
+        EXPECT_EQ(viewer.Grid->ColWidths(1), (room + cols - 2) / (cols - 1));
     });
     WindowServices.ShowGanttAnalysis(analysis);
     EXPECT_TRUE(shown);
