@@ -316,7 +316,11 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
     AplicarConfiguracion();
 }
 
-TGraficas::~TGraficas() = default;
+TGraficas::~TGraficas() {
+    // The value table reads the active series of m_Modelo; the grid outlives the members (it is a
+    // child widget, hidden and deleted by ~QWidget), so it must let go of the series first.
+    m_Tabla->Mostrar(nullptr);
+}
 
 // --- Settings --------------------------------------------------------------------------------
 
