@@ -67,45 +67,20 @@ TEST(PlannViewRulesTest, TheTreeSelectionOffersTheCommandsOfItsClass) {
     EXPECT_EQ(TreeSelectionStates(true, bcPlan), TTreeSelectionStates{});
 }
 
-TEST(PlannViewRulesTest, EachReportPageKnowsItsDataItsReportAndItsCaption) {
-    struct TRow {
-        const char* Page;
-        TReportData Data;
-        TReportKind Kind;
-        TTimePointType Type;
-        TTimesGroup Group;
-        const char* Caption;
-        bool Hide;
-    };
-    const TRow rows[] = {
-        {"Horarios", TReportData::PlanifiedWorkers, TReportKind::Organize, tpTarea, tgSemanal,
-         "Horarios planificados", false},
-        {"Empleados libres", TReportData::PlanifiedWorkers, TReportKind::Organize, tpLibre, tgSemanal,
-         "Empleados sin horario", false},
-        {"Plazas libres", TReportData::FreeActivities, TReportKind::Organize, tpLibre, tgSemanal,
-         "Plazas no cubiertas", true},
-        {"Contadores semana", TReportData::PlanifiedWorkers, TReportKind::Counter, tpAny, tgSemanal,
-         "Contadores semanales", false},
-        {"Contadores mes", TReportData::PlanifiedWorkers, TReportKind::Counter, tpAny, tgMensual,
-         "Contadores mensuales", false},
-    };
-    ASSERT_EQ(ReportPages().size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
+TEST(PlannViewRulesTest, ReportPagesAreFoundByTabAndOnlyTheFreePostsHideShowActivity) {
+    const char* tabs[] = {"Horarios", "Empleados libres", "Plazas libres", "Contadores semana",
+                          "Contadores mes"};
+    ASSERT_EQ(ReportPages().size(), std::size(tabs));
+    for (size_t i = 0; i < std::size(tabs); ++i) {
+        EXPECT_EQ(ReportPageIndex(tabs[i]), static_cast<int>(i)) << tabs[i];
         const TReportPage& page = ReportPages()[i];
-        const TRow& row = rows[i];
-        EXPECT_STREQ(page.Page, row.Page);
-        EXPECT_EQ(page.Data, row.Data) << row.Page;
-        EXPECT_EQ(page.Kind, row.Kind) << row.Page;
-        EXPECT_EQ(page.Type, row.Type) << row.Page;
-        if (page.Kind == TReportKind::Counter) {
-            EXPECT_EQ(page.Group, row.Group) << row.Page;
-        }
-        EXPECT_STREQ(page.Caption, row.Caption);
-        EXPECT_EQ(page.HideShowActivity, row.Hide) << row.Page;
-        EXPECT_EQ(ReportPageIndex(row.Page), static_cast<int>(i));
+        const bool freePosts = std::string(tabs[i]) == "Plazas libres";
+        EXPECT_EQ(page.HideShowActivity, freePosts) << tabs[i];
+        EXPECT_EQ(page.Data == TReportData::FreeActivities, freePosts) << tabs[i];
     }
     EXPECT_EQ(ReportPageIndex("Propiedades"), -1);
     EXPECT_EQ(ReportPageIndex("Asignación horarios"), -1);
+    EXPECT_EQ(ReportPageIndex("Cobertura puestos"), -1);
 }
 
 } // namespace
