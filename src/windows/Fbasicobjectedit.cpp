@@ -88,12 +88,17 @@ void TBasicObjectEdit::CreateControls() {
 
 void TBasicObjectEdit::SetObject(TBasicObject* object, bool force) {
     if (!force && object == m_Object) return;
+    // The shown object lets go of its expanded time points and the next one expands its own, so
+    // that the calendar view and the other views of the pages show the object's points as they
+    // are now (a viewer keeps one object and takes new values into it).
     if (m_Work && m_Work != m_Object) iUnprepareData();
+    else if (m_Created && m_Work) m_Work->Cancel();
     m_Object = object;
     m_Work = object;
     m_Mgr = object ? TBasicObjectMgrC::GetMgrC(object->GetClass()) : nullptr;
     m_New = object && m_Mgr && !m_Mgr->ObjectExists(object->GetRef(), false);
     if (m_Created) {
+        if (m_Work) m_Work->Prepare();
         m_Pages->SetEditing(false);
         m_Pages->Show(eMainGrid, m_Work);
         iUpDateCaption();

@@ -127,7 +127,11 @@ TCalendarView::~TCalendarView() {
 TCalendarView* TCalendarView::CreateCalendarView(QWidget* owner, TCyclePointMgr* points, const TFecha& start,
                                                  TBasicClass cls, TTimePointType filter) {
     auto* view = new TCalendarView(owner);
-    if (owner) view->EmbedInto(owner);
+    if (owner) {
+        view->EmbedInto(owner);
+        // A host of a fixed height below the view's minimum would cut off the table of points.
+        if (owner->maximumHeight() < view->minimumHeight()) owner->setFixedHeight(view->minimumHeight());
+    }
     view->m_Section = CalendarViewSection(cls);
     std::unique_ptr<TIniFile> ini = GlobalMgr->GetConfigINI();
     view->m_Mgr->SetSection(view->m_Section);

@@ -20,6 +20,7 @@
 #include "Datetime.h"
 #include "Fcalendar.h"
 #include "Frmseldatetime.h"
+#include "Frmpointsviewer.h"
 #include "Frmselfestives.h"
 #include "Fselincidence.h"
 #include "Globalmgr.h"
@@ -388,6 +389,24 @@ TEST_F(CalendarViewTest, TheTableSettingIsKeptPerClass) {
     view = nullptr;
     Open(bcEmpleado); // another class keeps its own
     EXPECT_NE(view->Manager()->Table(), nullptr);
+}
+
+// An editor's panel keeps a height of its own, lower than the view needs: the view's table would
+// be cut off below the panel's edge.
+TEST_F(CalendarViewTest, AHostOfAFixedLowerHeightGrowsSoTheTableShows) {
+    auto* box = new TBasicBox();
+    box->SetInicio(Day(2026, 3, 10));
+    box->SetDuration(TDuration(86400));
+    mgr.Add(box);
+    host.setFixedHeight(180);
+    Open(bcCalendario);
+    EXPECT_GE(host.height(), view->minimumHeight());
+    TPointsViewer* table = view->Manager()->Table();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Grid->Cells(1, 1), "10/03/2026");
+    const QRect first = table->Grid->visualRect(table->Grid->model()->index(0, 1));
+    const QPoint bottom = table->Grid->viewport()->mapTo(&host, first.bottomLeft());
+    EXPECT_LE(bottom.y(), host.height());
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include <QPlainTextEdit>
 
 #include "../client/Clienttestsupport.h"
+#include "Basicbox.h"
+#include "Calendar.h"
 #include "Comctrls.h"
 #include "Fbasicobjectedit.h"
 #include "Globalmgr.h"
+#include "Rutinasfecha.h"
 #include "Editorservicesscope.h"
 #include "Guitest.h"
 
@@ -188,6 +191,53 @@ TEST_F(ObjectEditTest, CalendarEditorKeepsItsOwnSection) {
     EXPECT_TRUE(ini->ValueExists("TBasicObjectEdit_Calendario", "Act_ShowIncidences"));
     EXPECT_FALSE(ini->ReadBool("TBasicObjectEdit_Calendario", "Act_ShowIncidences", true));
     calendarsC.UnloadObject(9, false);
+}
+
+// A browser's viewer keeps one object and takes each selected object's values into it; the
+// calendar view on its pages draws the points that the object has expanded.
+TEST_F(ObjectEditTest, AViewerExpandsTheTimePointsOfEachObjectItShows) {
+    TMemModelMgr calendars{bcCalendario};
+    TTestClientMgr calendarsC{bcCalendario};
+    const TFecha start = RutinasFecha::StartViewDate, end = RutinasFecha::EndViewDate;
+    RutinasFecha::StartViewDate = TFecha(TFecha(::Date()).StartOfYear().Date());
+    RutinasFecha::EndViewDate = TFecha(IncMonth(RutinasFecha::StartViewDate.AsDateTime(), 12));
+    TCalendar shown(ctNormal);
+    shown.StartAutomatization();
+    TCalendar holidays(ctFestivos);
+    ASSERT_FALSE(holidays.GetCyclePoints().empty());
+    QWidget panel;
+    TWindowRef viewer = WindowServices.MakeViewer(&panel, &shown);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(shown.Empty());
+
+    shown.CopyFrom(holidays, true);
+    WindowServices.SetViewerObject(viewer, &shown);
+    EXPECT_TRUE(shown.Prepared());
+    ASSERT_FALSE(shown.Empty());
+    for (TBasicPoint* point : shown.GetPoints()) EXPECT_NE(dynamic_cast<TBasicBox*>(point), nullptr);
+    const size_t expanded = shown.GetPoints().size();
+
+    // Shown again with other values: the points are those of the new values, not both.
+    shown.CopyFrom(TCalendar(ctNormal), true);
+    WindowServices.SetViewerObject(viewer, &shown);
+    EXPECT_TRUE(shown.Empty());
+    shown.CopyFrom(holidays, true);
+    WindowServices.SetViewerObject(viewer, &shown);
+    EXPECT_EQ(shown.GetPoints().size(), expanded);
+
+    // Another object: the one left lets its points go.
+    TCalendar other(ctFestivos);
+    WindowServices.SetViewerObject(viewer, &other);
+    EXPECT_FALSE(shown.Prepared());
+    EXPECT_TRUE(shown.Empty());
+    EXPECT_TRUE(other.Prepared());
+    EXPECT_EQ(other.GetPoints().size(), expanded);
+    WindowServices.DestroyEditor(viewer);
+    DeletePending();
+    other.Cancel();
+    EXPECT_FALSE(other.Prepared());
+    RutinasFecha::StartViewDate = start;
+    RutinasFecha::EndViewDate = end;
 }
 
 TEST_F(ObjectEditTest, AVersionThatDoesNotExistIsReported) {
