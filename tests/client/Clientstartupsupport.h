@@ -22,6 +22,7 @@
 #include "Incidencemgr.h"
 #include "Incidencemgrc.h"
 #include "Messagesmgr.h"
+#include "Plannmgrc.h"
 #include "Rutinasfecha.h"
 #include "Seqschedulemgr.h"
 #include "Seqschedulemgrc.h"
@@ -161,6 +162,28 @@ protected:
     std::unique_ptr<TSeqScheduleMgrC> SequencesC;
     std::unique_ptr<TActivityMgrC> ActivityC;
     std::unique_ptr<TWorkerMgrC> WorkerC;
+};
+
+// The client layer started with a plan manager of the test's own (a TPlannMgrC whose model
+// services the test scripts) in PlannMgrC, the view window on 2006 and the real plan loaded.
+template <class TMgr> class PlannClientTest : public ClientStartUpTest {
+protected:
+    void SetUp() override {
+        ClientStartUpTest::SetUp();
+        PlannC = std::make_unique<TMgr>();
+        PlannMgrC = PlannC.get();
+        ViewWindow(workertest::Day(2006, 1, 1), workertest::Day(2006, 12, 31));
+        Real = PlannC->LoadPlannReal();
+        ASSERT_NE(Real, nullptr);
+        MessagesMgr->PopMessages();
+    }
+    void TearDown() override {
+        PlannC.reset();
+        ClientStartUpTest::TearDown();
+    }
+
+    std::unique_ptr<TMgr> PlannC;
+    TPlann* Real = nullptr;
 };
 
 } // namespace clienttest

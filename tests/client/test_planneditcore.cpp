@@ -96,21 +96,11 @@ protected:
     }
 };
 
-class PlannEditorCoreTest : public ClientStartUpTest {
+class PlannEditorCoreTest : public PlannClientTest<TEditorPlannMgrC> {
 protected:
-    void SetUp() override {
-        ClientStartUpTest::SetUp();
-        PlannC = std::make_unique<TEditorPlannMgrC>();
-        PlannMgrC = PlannC.get();
-        ViewWindow(Day(2006, 1, 1), Day(2006, 12, 31));
-        Real = PlannC->LoadPlannReal();
-        ASSERT_NE(Real, nullptr);
-        MessagesMgr->PopMessages();
-    }
     void TearDown() override {
         WindowServices.Clear();
-        PlannC.reset();
-        ClientStartUpTest::TearDown();
+        PlannClientTest::TearDown();
     }
     // An editor bound to the real plan (one more load of it, given back when it goes).
     std::unique_ptr<TRecordingEditor> Editor() {
@@ -118,9 +108,6 @@ protected:
         editor->SetParams(PlannC->LoadPlannReal());
         return editor;
     }
-
-    std::unique_ptr<TEditorPlannMgrC> PlannC;
-    TPlann* Real = nullptr;
 };
 
 TEST_F(PlannEditorCoreTest, ModesFollowTheLockAndTheControlRule) {

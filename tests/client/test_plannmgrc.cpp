@@ -94,21 +94,8 @@ int64_t H(int day, int hour) {
     return At(2006, 3, day, hour).Value();
 }
 
-class PlannMgrCTest : public ClientStartUpTest {
+class PlannMgrCTest : public PlannClientTest<TScriptedPlannMgrC> {
 protected:
-    void SetUp() override {
-        ClientStartUpTest::SetUp();
-        PlannC = std::make_unique<TScriptedPlannMgrC>();
-        PlannMgrC = PlannC.get();
-        ViewWindow(Day(2006, 1, 1), Day(2006, 12, 31));
-        Real = PlannC->LoadPlannReal();
-        ASSERT_NE(Real, nullptr);
-        MessagesMgr->PopMessages();
-    }
-    void TearDown() override {
-        PlannC.reset();
-        ClientStartUpTest::TearDown();
-    }
     // A stored employee with a full name, cached by the employees' client manager.
     TWorker* Employee(const std::string& code) {
         TWorker* worker = NewWorker(code);
@@ -125,9 +112,6 @@ protected:
     void Answer(bool result, const std::vector<std::pair<std::string, std::string>>& reply) {
         PlannC->Answer = std::make_pair(result, replytest::Bag(reply));
     }
-
-    std::unique_ptr<TScriptedPlannMgrC> PlannC;
-    TPlann* Real = nullptr;
 };
 
 TEST_F(PlannMgrCTest, LoadsPlansAndTheRealPlanOfTheViewYear) {
