@@ -13,28 +13,22 @@
 #include "Clasifyeditor.h"
 #include "Clasifymgr.h"
 #include "Clasifymgrc.h"
-#include "../support/Benchdb.h"
+#include "Benchemployees.h"
 
 namespace {
 
 constexpr int Nodes = 2000;
 constexpr int Memberships = 50000;
 constexpr int32_t BranchRoot = 30;
-const char* const EmployeesTable = "BENCHEMPLOYEES_TB";
 
 using benchsupport::Seconds;
 using benchsupport::TClock;
-using TEmployee = benchsupport::TBenchPlain<bcEmpleado>;
-using TEmployeeMgr = benchsupport::TBenchMgr<TEmployee, bcEmpleado>;
+using benchclient::EmployeesTable;
+using benchclient::TEmployeeMgr;
 
 void BM_ClasifyWindowBranch(benchmark::State& state) {
     benchsupport::TScriptsDatabase database;
-    {
-        benchsupport::TDirect direct(database.Path);
-        direct.Exec(std::string("CREATE TABLE ") + EmployeesTable +
-                    " (ID INTEGER PRIMARY KEY, ACTIVITY SMALLINT, CODEX TEXT, EXTNAME TEXT, DESCRIPTION TEXT, "
-                    "CREATED DATETIME, LASTCHANGE DATETIME)");
-    }
+    benchclient::CreateEmployeesTable(database.Path);
     auto employees = std::make_unique<TEmployeeMgr>(EmployeesTable);
     auto clasify = std::make_unique<TClasifyMgr>();
     {
@@ -54,22 +48,7 @@ void BM_ClasifyWindowBranch(benchmark::State& state) {
             sqlite3_reset(node);
         }
         sqlite3_finalize(node);
-        sqlite3_stmt* employee = direct.Prepare(std::string("INSERT INTO ") + EmployeesTable +
-                                                " VALUES (?, 1, ?, ' ', 'empleado', 45000, 45000)");
-        sqlite3_stmt* member = direct.Prepare("INSERT INTO CLASIFY_OBJECTS_TB (NODE, CLASS, ID) VALUES (?, 14, ?)");
-        for (int32_t id = 1; id <= Memberships; ++id) {
-            const std::string code = "E" + std::to_string(id);
-            sqlite3_bind_int(employee, 1, id);
-            sqlite3_bind_text(employee, 2, code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(employee);
-            sqlite3_reset(employee);
-            sqlite3_bind_int(member, 1, BranchRoot + id % Nodes);
-            sqlite3_bind_int(member, 2, id);
-            sqlite3_step(member);
-            sqlite3_reset(member);
-        }
-        sqlite3_finalize(employee);
-        sqlite3_finalize(member);
+        benchclient::InsertEmployees(direct, Memberships, [](int32_t id) { return BranchRoot + id % Nodes; });
         direct.Exec("COMMIT");
     }
     employees->iVerifyTables();

@@ -16,19 +16,19 @@
 #include "Basicobjectmgrc.h"
 #include "Clasifymgr.h"
 #include "Clasifymgrc.h"
-#include "../support/Benchdb.h"
+#include "Benchemployees.h"
 
 namespace {
 
 constexpr int Employees = 20000;
 constexpr int Members = 10000;
 constexpr int32_t FilterNode = 30;
-const char* const EmployeesTable = "BENCHEMPLOYEES_TB";
 
 using benchsupport::Seconds;
 using benchsupport::TClock;
-using TEmployee = benchsupport::TBenchPlain<bcEmpleado>;
-using TEmployeeMgr = benchsupport::TBenchMgr<TEmployee, bcEmpleado>;
+using benchclient::EmployeesTable;
+using benchclient::TEmployee;
+using benchclient::TEmployeeMgr;
 
 class TEmployeeMgrC : public TBasicObjectMgrC {
 public:
@@ -39,12 +39,7 @@ public:
 
 void BM_ClientVisibles(benchmark::State& state) {
     benchsupport::TScriptsDatabase database;
-    {
-        benchsupport::TDirect direct(database.Path);
-        direct.Exec(std::string("CREATE TABLE ") + EmployeesTable +
-                    " (ID INTEGER PRIMARY KEY, ACTIVITY SMALLINT, CODEX TEXT, EXTNAME TEXT, DESCRIPTION TEXT, "
-                    "CREATED DATETIME, LASTCHANGE DATETIME)");
-    }
+    benchclient::CreateEmployeesTable(database.Path);
     auto employees = std::make_unique<TEmployeeMgr>(EmployeesTable);
     auto clasify = std::make_unique<TClasifyMgr>();
     {
@@ -52,23 +47,7 @@ void BM_ClientVisibles(benchmark::State& state) {
         direct.Exec("BEGIN");
         direct.Exec("INSERT INTO CLASIFY_TB (ID, CODEX, EXTNAME, DESCRIPTION, CREATED, LASTCHANGE, ACTIVITY, ISFIXED, "
                     "OWNER, ALLOWEDCLASS, PROPERTIES) VALUES (30, 'Equipo', ' ', ' ', 45000, 45000, 1, 0, 27, 0, ' ')");
-        sqlite3_stmt* employee = direct.Prepare(std::string("INSERT INTO ") + EmployeesTable +
-                                                " VALUES (?, 1, ?, ' ', 'empleado', 45000, 45000)");
-        sqlite3_stmt* member = direct.Prepare("INSERT INTO CLASIFY_OBJECTS_TB (NODE, CLASS, ID) VALUES (30, 14, ?)");
-        for (int32_t id = 1; id <= Employees; ++id) {
-            const std::string code = "E" + std::to_string(id);
-            sqlite3_bind_int(employee, 1, id);
-            sqlite3_bind_text(employee, 2, code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(employee);
-            sqlite3_reset(employee);
-            if (id % 2 == 0) {
-                sqlite3_bind_int(member, 1, id);
-                sqlite3_step(member);
-                sqlite3_reset(member);
-            }
-        }
-        sqlite3_finalize(employee);
-        sqlite3_finalize(member);
+        benchclient::InsertEmployees(direct, Employees, [](int32_t id) { return id % 2 == 0 ? FilterNode : 0; });
         direct.Exec("COMMIT");
     }
     employees->iVerifyTables();
