@@ -15,6 +15,7 @@
 #include "Fbasicobjectedit.h"
 #include "Globalmgr.h"
 #include "Guitest.h"
+#include "Mainformtest.h"
 #include "Mainform.h"
 #include "Modelfactories.h"
 #include "Tobjectsbrowser.h"
@@ -24,34 +25,22 @@
 
 namespace {
 
-class BrowsersInProgramTest : public GuiTest {
+class BrowsersInProgramTest : public MainFormTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        TUser::SetHashIterations(1000);
-        m_OldEnv = GlobalMgr->GetFileEnv();
-        const std::string env = TGlobalMgr::GetWorkingDir() + "Enviroment.xml";
-        WriteFirstStartDefaults(env, ProgramDir());
-        GlobalMgr->SetFileEnv(env);
-        ModelFactories::Install();
-        ClientFactories::Install();
+        MainFormTest::SetUp();
         InstallBrowsers();
         InstallEditorServices();
     }
     void TearDown() override {
         if (Form) Form->Free();
+        Form = nullptr;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WindowServices.OnMakeObjectsBrowser = nullptr;
         RemoveEditorServices();
         TDockablesRegistry::RegisterFactory(nullptr);
-        ClientFactories::Uninstall();
-        ModelFactories::Uninstall();
-        GlobalMgr->SetFileEnv(m_OldEnv);
-        TUser::SetHashIterations(TUser::DefaultHashIterations);
-        GuiTest::TearDown();
+        MainFormTest::TearDown();
     }
-    std::string m_OldEnv;
-    TMain_Form* Form = nullptr;
 };
 
 TEST_F(BrowsersInProgramTest, TheUsersBrowserOpensDockedAndClosesOnDisconnecting) {

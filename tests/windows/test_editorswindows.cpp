@@ -26,6 +26,7 @@
 #include "Frmviewclasify.h"
 #include "Globalmgr.h"
 #include "Guitest.h"
+#include "Mainformtest.h"
 #include "Mainform.h"
 #include "Modelfactories.h"
 #include "Schedule.h"
@@ -38,19 +39,12 @@
 
 namespace {
 
-class EditorsWindowsTest : public GuiTest {
+class EditorsWindowsTest : public MainFormTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        TUser::SetHashIterations(1000);
-        m_OldEnv = GlobalMgr->GetFileEnv();
-        const std::string env = TGlobalMgr::GetWorkingDir() + "Enviroment.xml";
-        WriteFirstStartDefaults(env, ProgramDir());
-        GlobalMgr->SetFileEnv(env);
-        ModelFactories::Install();
-        ClientFactories::Install();
-        Main = TForm::Create<TMain_Form>();
-        Main->Action("Act_Connect")->Execute();
+        MainFormTest::SetUp();
+        Main = Open();
+        Connect();
         Main->hide();
         InstallEditorsServices();
     }
@@ -58,13 +52,8 @@ protected:
         WindowServices.OnMakeScheduleGrid = nullptr;
         WindowServices.OnRebindScheduleGrid = nullptr;
         WindowServices.OnShowNodes = nullptr;
-        Main->Free();
-        ClientFactories::Uninstall();
-        ModelFactories::Uninstall();
-        GlobalMgr->SetFileEnv(m_OldEnv);
-        TUser::SetHashIterations(TUser::DefaultHashIterations);
+        MainFormTest::TearDown();
         TSeqSchedule::m_NewSchedules.clear();
-        GuiTest::TearDown();
     }
     static std::unique_ptr<TSeqSchedule> Sequence(short initDay) {
         auto sequence = std::make_unique<TSeqSchedule>();
@@ -83,7 +72,6 @@ protected:
     }
 
     TMain_Form* Main = nullptr;
-    std::string m_OldEnv;
 };
 
 TEST_F(EditorsWindowsTest, TheScheduleGridSetsWorkPrecisionAndFollowsThePropertyPages) {
