@@ -47,7 +47,9 @@ const TBasicBox* Ready(const TBasicBox* b, void (TBasicBox::*texts)() const) {
 
 TBasicBox::TBasicBox(const TBasicBox* b)
     : TBasicPoint(static_cast<const TBasicPoint*>(b)), m_End(EndValue()),
-      m_Color(Ready(b, &TBasicBox::iTexts)->m_Color), m_Code(b->m_Code), m_Description(b->m_Description) {}
+      m_Color(Ready(b, &TBasicBox::iTexts)->m_Color) {
+    if (b->m_Extra) iStoreTexts(b->m_Extra->Code, b->m_Extra->Description);
+}
 
 TBasicBox::TBasicBox(const TBasicBox& b) : TBasicBox(&b) {}
 
@@ -57,13 +59,42 @@ TBasicBox& TBasicBox::operator=(const TBasicBox& b) {
     TBasicPoint::operator=(b); // the group becomes 0
     m_End = b.m_End;
     m_Color = b.m_Color;
-    m_Box = b.m_Box;
-    m_Code = b.m_Code;
-    m_Description = b.m_Description;
+    if (this != &b) {
+        if (!b.m_Extra)
+            m_Extra.reset();
+        else if (m_Extra)
+            *m_Extra = *b.m_Extra;
+        else
+            m_Extra = std::make_unique<TExtra>(*b.m_Extra);
+    }
     return *this;
 }
 
 TBasicBox::~TBasicBox() = default;
+
+const std::string& TBasicBox::DefaultText() {
+    static const std::string text = " ";
+    return text;
+}
+
+const TRect& TBasicBox::EmptyRect() {
+    static const TRect rect{};
+    return rect;
+}
+
+void TBasicBox::iStoreTexts(std::string code, std::string description) const {
+    if (!m_Extra && code == DefaultText() && description == DefaultText()) return;
+    TExtra& extra = iExtra();
+    extra.Code = std::move(code);
+    extra.Description = std::move(description);
+}
+
+void TBasicBox::iCopyFocusRect(const TBasicBox& b) {
+    if (b.m_Extra)
+        iExtra().Box = b.m_Extra->Box;
+    else if (m_Extra)
+        m_Extra->Box = TRect{};
+}
 
 TBasicPoint* TBasicBox::Instance() const {
     return new TBasicBox(this);
@@ -101,15 +132,15 @@ std::string TBasicBox::SmartString() const {
     return Translate("Tipo:") + "\t\t" + GetTypeStr() + "\r\n" + Translate("Inicio:") + "\t\t" +
            GetInicio().ToString(kShortDate) + "\r\n" + Translate("Fin:") + "\t\t" +
            GetEndDate().ToString(kShortDate) + "\r\n" + Translate("Duración:") + "\t\t" +
-           GetDuration().GetSmartString() + "\r\n" + Translate("Código:") + "\t\t" + m_Code + "\r\n" +
-           Translate("Descripción:") + "\t" + m_Description;
+           GetDuration().GetSmartString() + "\r\n" + Translate("Código:") + "\t\t" + GetCode() + "\r\n" +
+           Translate("Descripción:") + "\t" + GetDescription();
 }
 
 const std::vector<std::string>& TBasicBox::GetStrings() const {
     // Shared by all boxes of a thread and refilled on each call.
     thread_local std::vector<std::string> strings;
     iTexts();
-    strings.assign({m_Code, ToString(2), m_Description});
+    strings.assign({GetCode(), ToString(2), GetDescription()});
     return strings;
 }
 
@@ -122,8 +153,7 @@ void TBasicBox::ReadFromStr(const std::string& text) {
     SetType(static_cast<short>(StrToInt(fields[2])));
     m_Level = TruncLevel(StrToFloat(fields[3]));
     m_Color = static_cast<TColor>(StrToInt64(fields[4]));
-    m_Code = fields[5];
-    m_Description = fields[6];
+    iStoreTexts(fields[5], fields[6]);
     m_End = TFecha(EndValue());
 }
 
@@ -131,7 +161,7 @@ std::string TBasicBox::WriteToStr() const {
     iTexts();
     return RutinasText::ToString(";", {IntToStr(StartValue()), IntToStr(GetDurationValue()),
                                        IntToStr(m_Type), IntToStr(m_Level),
-                                       IntToStr(static_cast<int32_t>(m_Color)), m_Code, m_Description});
+                                       IntToStr(static_cast<int32_t>(m_Color)), GetCode(), GetDescription()});
 }
 
 TRect TBasicBox::CalculateBox(const TRect& area, TFecha& origin, int& x0, double& scale) {
@@ -139,8 +169,8 @@ TRect TBasicBox::CalculateBox(const TRect& area, TFecha& origin, int& x0, double
     int32_t left = TruncToInt(minutes * scale + x0);
     const int32_t right = TruncToInt(GetDuration().AsMinutes() * scale + left);
     if (x0 > left) left = x0 + 1;
-    m_Box = TRect{left, area.Top, right, area.Bottom};
-    return m_Box;
+    iExtra().Box = TRect{left, area.Top, right, area.Bottom};
+    return m_Extra->Box;
 }
 
 TRect TBasicBox::CalculateFullBox(const TRect& area, TFecha& origin, int& x0, double& scale) {
@@ -149,10 +179,11 @@ TRect TBasicBox::CalculateFullBox(const TRect& area, TFecha& origin, int& x0, do
     int32_t left = TruncToInt(static_cast<double>(days) / 60.0 * scale + x0 + 1);
     if (x0 > left) left = x0 + 1;
     const int32_t right = TruncToInt(static_cast<double>(width) / 60.0 * scale + left - 1);
-    m_Box = TRect{left, area.Top, right, area.Bottom};
-    return m_Box;
+    iExtra().Box = TRect{left, area.Top, right, area.Bottom};
+    return m_Extra->Box;
 }
 
 bool TBasicBox::IsPointXInBox(int x, int y) const {
-    return m_Box.Left <= x && x <= m_Box.Right && m_Box.Top <= y && y <= m_Box.Bottom;
+    const TRect& box = GetFocusRect();
+    return box.Left <= x && x <= box.Right && box.Top <= y && y <= box.Bottom;
 }

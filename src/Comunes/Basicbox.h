@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,23 +47,23 @@ public:
     }
     const std::string& GetCode() const {
         iTexts();
-        return m_Code;
+        return m_Extra ? m_Extra->Code : DefaultText();
     }
     void SetCode(const std::string& code) {
         iTexts();
-        m_Code = code;
+        if (m_Extra || code != DefaultText()) iExtra().Code = code;
     }
     const std::string& GetDescription() const {
         iTexts();
-        return m_Description;
+        return m_Extra ? m_Extra->Description : DefaultText();
     }
     void SetDescription(const std::string& description) {
         iTexts();
-        m_Description = description;
+        if (m_Extra || description != DefaultText()) iExtra().Description = description;
     }
     // Sets the stored end directly (RestartEnd brings it back to start + duration).
     void SetEndDate(const TFecha& end) { m_End = end; }
-    const TRect& GetFocusRect() const { return m_Box; }
+    const TRect& GetFocusRect() const { return m_Extra ? m_Extra->Box : EmptyRect(); }
 
     // The box's rectangle within a row rectangle: origin is the time at column x0, scale the
     // pixels per minute. Stored in the box and returned.
@@ -76,10 +77,32 @@ protected:
     // A subclass that works out its colour, code and description only when they are asked for
     // brings them up to date here; every reader and writer of the three calls it first.
     virtual void iTexts() const {}
+    // Stores code and description without working anything out (for iTexts).
+    void iStoreTexts(std::string code, std::string description) const;
+    // Takes the rectangle of b's last drawing.
+    void iCopyFocusRect(const TBasicBox& b);
 
     TFecha m_End;
+
+private:
+    // What most boxes never get (a planning run makes hundreds of thousands that are never
+    // shown): code and description other than " " and a drawn rectangle. Made on the first
+    // write; while there is none, the box reads " ", " " and an empty rectangle.
+    struct TExtra {
+        std::string Code = " ";
+        std::string Description = " ";
+        TRect Box;
+    };
+    static const std::string& DefaultText();
+    static const TRect& EmptyRect();
+    TExtra& iExtra() const {
+        if (!m_Extra) m_Extra = std::make_unique<TExtra>();
+        return *m_Extra;
+    }
+
+    mutable std::unique_ptr<TExtra> m_Extra;
+
+protected:
+    // Last, so that a subclass's first small field fills the space after it.
     mutable TColor m_Color = 0;
-    TRect m_Box;
-    mutable std::string m_Code = " ";
-    mutable std::string m_Description = " ";
 };

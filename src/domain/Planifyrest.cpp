@@ -51,7 +51,7 @@ TPlanifyRest::TPlanifyRest() {
     StartAutomatization();
     // Start and description differ from the box defaults; end and duration stay 0.
     SetInicio(TFecha(::Date()).StartOfWeek());
-    m_Description.assign(1, ' ');
+    TBasicBox::SetDescription(" ");
 }
 
 TPlanifyRest::TPlanifyRest(const TPlanifyRest* source)
@@ -210,7 +210,7 @@ void TPlanifyRest::SetEndWork(const TFecha& end) {
 
 const std::vector<std::string>& TPlanifyRest::GetStrings() const {
     thread_local std::vector<std::string> strings;
-    strings.assign({m_Code, ToString(2), GetActivityStr()});
+    strings.assign({GetCode(), ToString(2), GetActivityStr()});
     return strings;
 }
 
@@ -226,9 +226,9 @@ std::string TPlanifyRest::WriteToStr() const {
     number(m_Type);
     number(m_Level);
     number(static_cast<int32_t>(m_Color));
-    text += FieldText(m_Code);
+    text += FieldText(GetCode());
     text += ';';
-    text += FieldText(m_Description);
+    text += FieldText(TBasicBox::GetDescription());
     text += ';';
     number(m_End.Value());
     number(m_RestType);
@@ -266,8 +266,7 @@ void TPlanifyRest::ReadFromStr(const std::string& text) {
     SetType(static_cast<short>(type));
     m_Level = level;
     m_Color = static_cast<TColor>(colour);
-    m_Code = std::move(f[5]);
-    m_Description = std::move(f[6]);
+    iStoreTexts(std::move(f[5]), std::move(f[6]));
     m_End.SetValue(end);
     m_RestType = static_cast<int8_t>(restType);
     m_Id = id;

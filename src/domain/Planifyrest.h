@@ -109,8 +109,8 @@ public:
     void SetRestType(const short& type) { m_RestType = static_cast<int8_t>(type); } // low byte
     int32_t GetId() const { return m_Id; }
     void SetId(const int32_t& id) { m_Id = id; }
-    std::string GetDescription() const { return m_Description; } // the box description
-    void SetDescription(const std::string& description) { m_Description = description; }
+    std::string GetDescription() const { return TBasicBox::GetDescription(); } // the box description
+    void SetDescription(const std::string& description) { TBasicBox::SetDescription(description); }
     // The box start; end and duration are left as they are.
     TFecha GetInitWorkRest() const { return GetInicio(); }
     void SetInitWorkRest(const TFecha& start) { SetInicio(start); }

@@ -70,7 +70,7 @@ TBasicPoint* TItemActivity::Instance(TBasicPoint* p) const {
 void TItemActivity::RestartEnd() {
     m_End = TFecha(EndValue());
     m_Color = GetTypeColor(m_Type);
-    m_Code = GetIncidenceTypeAsStr(m_Type);
+    SetCode(GetIncidenceTypeAsStr(m_Type));
 }
 
 std::string TItemActivity::ToString(short layout) const {

@@ -90,7 +90,7 @@ TItemPlann::TItemPlann(const TItemPlann& other)
     // The box's copy recomputes the end and leaves the rectangle; it took the display fields
     // worked out.
     m_End = other.m_End;
-    m_Box = other.m_Box;
+    iCopyFocusRect(other);
 }
 
 TItemPlann& TItemPlann::operator=(const TItemPlann& other) {
@@ -293,10 +293,7 @@ void TItemPlann::iTexts() const {
         }
     }
     if (pending & PendingColour) m_Color = colour;
-    if (pending & PendingTexts) {
-        m_Code = std::move(code);
-        m_Description = std::move(description);
-    }
+    if (pending & PendingTexts) iStoreTexts(std::move(code), std::move(description));
     m_Pending.store(0, std::memory_order_release);
 }
 

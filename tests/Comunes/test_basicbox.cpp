@@ -102,6 +102,43 @@ TEST(BasicBox, CopiesAndInstances) {
     EXPECT_EQ(madeBox->GetColor(), 0xF0CAA6u);
 }
 
+// Code, description and rectangle are kept apart from the box until one is written; copies and
+// assignments carry them (or their absence) whole, and never share them.
+TEST(BasicBox, AssignmentCarriesTextsAndRectangleOrTheirAbsence) {
+    TBasicPoint point = Span(8, 10, 3);
+    TBasicBox drawn(&point);
+    drawn.SetCode("T1");
+    drawn.SetDescription("Turno");
+    TFecha origin = At(8);
+    int x0 = 0;
+    double scale = 1;
+    drawn.CalculateBox(TRect{0, 0, 500, 20}, origin, x0, scale);
+    const TBasicBox plain(&point);
+
+    TBasicBox target(&point);
+    target = drawn;
+    EXPECT_EQ(target.GetCode(), "T1");
+    EXPECT_EQ(target.GetDescription(), "Turno");
+    EXPECT_EQ(target.GetFocusRect().Right, drawn.GetFocusRect().Right);
+    target.SetCode("T2");
+    EXPECT_EQ(drawn.GetCode(), "T1");
+
+    target = plain;
+    EXPECT_EQ(target.GetCode(), " ");
+    EXPECT_EQ(target.GetDescription(), " ");
+    EXPECT_EQ(target.GetFocusRect().Right, 0);
+    EXPECT_FALSE(target.IsPointXInBox(1, 1));
+    target = target;
+    EXPECT_EQ(target.GetCode(), " ");
+
+    // Writing the default texts leaves them as they read.
+    TBasicBox blank(&point);
+    blank.SetCode(" ");
+    blank.ReadFromStr(blank.WriteToStr());
+    EXPECT_EQ(blank.GetCode(), " ");
+    EXPECT_EQ(blank.GetDescription(), " ");
+}
+
 TEST(BasicBox, StoredEndStaysStaleUntilRestartEnd) {
     TBasicPoint point = Span(8, 10, 3);
     TBasicBox box(&point);

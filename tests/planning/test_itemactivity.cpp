@@ -58,6 +58,27 @@ TEST_F(ItemActivityTest, ConstructorsMakeFreeTasksOfType1) {
     EXPECT_EQ(fromNeed.GetEndDate().Value(), 29700);
 }
 
+// The code RestartEnd gives is the text of the type it saw, whenever it is read, and a code
+// written afterwards wins until the next RestartEnd.
+TEST_F(ItemActivityTest, RestartEndCodeIsTheTypeItSaw) {
+    TItemActivity task;
+    task.SetType(tpTarea);
+    task.RestartEnd();
+    task.SetType(tpLibre);
+    TItemActivity copy(task);
+    TItemActivity assigned;
+    assigned = task;
+    EXPECT_EQ(task.GetCode(), GetIncidenceTypeAsStr(tpTarea));
+    EXPECT_EQ(copy.GetCode(), GetIncidenceTypeAsStr(tpTarea));
+    EXPECT_EQ(assigned.GetCode(), GetIncidenceTypeAsStr(tpTarea));
+
+    task.RestartEnd();
+    task.SetCode("P1");
+    EXPECT_EQ(task.GetCode(), "P1");
+    task.RestartEnd();
+    EXPECT_EQ(task.GetCode(), "Libre");
+}
+
 TEST_F(ItemActivityTest, FiveFieldTextReadsBackWhole) {
     TItemActivity task;
     task.SetDuration(TDuration(int64_t(1800)));
