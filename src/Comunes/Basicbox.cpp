@@ -89,6 +89,19 @@ void TBasicBox::iStoreTexts(std::string code, std::string description) const {
     extra.Description = std::move(description);
 }
 
+void TBasicBox::iStoreCode(std::string code) const {
+    if (!m_Extra && code == DefaultText()) return;
+    iExtra().Code = std::move(code);
+}
+
+void TBasicBox::iCopyStoredTexts(const TBasicBox& b) {
+    m_Color = b.m_Color;
+    if (b.m_Extra)
+        iStoreTexts(b.m_Extra->Code, b.m_Extra->Description);
+    else if (m_Extra)
+        iStoreTexts(DefaultText(), DefaultText());
+}
+
 void TBasicBox::iCopyFocusRect(const TBasicBox& b) {
     if (b.m_Extra)
         iExtra().Box = b.m_Extra->Box;

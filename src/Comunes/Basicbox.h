@@ -79,6 +79,9 @@ protected:
     virtual void iTexts() const {}
     // Stores code and description without working anything out (for iTexts).
     void iStoreTexts(std::string code, std::string description) const;
+    void iStoreCode(std::string code) const;
+    // Takes b's colour, code and description as they are stored, without working anything out.
+    void iCopyStoredTexts(const TBasicBox& b);
     // Takes the rectangle of b's last drawing.
     void iCopyFocusRect(const TBasicBox& b);
 

@@ -1,5 +1,6 @@
 #include "Itemactivity.h"
 
+#include <mutex>
 #include <string_view>
 
 #include "Rutinastext.h"
@@ -25,8 +26,21 @@ TItemActivity::TItemActivity(const TBasicPoint* point) : TBasicBox(point) {
 }
 
 TItemActivity::TItemActivity(const TItemActivity* task)
-    : TBasicBox(static_cast<const TBasicBox*>(task)), m_Activity(task->m_Activity) {
+    : TBasicBox(static_cast<const TBasicPoint*>(task)), m_Activity(task->m_Activity) {
+    iCopyStoredTexts(*task);
+    if (task->m_CodePending.load(std::memory_order_acquire)) {
+        m_CodeType = task->m_CodeType;
+        m_CodePending.store(true, std::memory_order_relaxed);
+    }
     SetType(tpLibre);
+}
+
+TItemActivity::TItemActivity(const TItemActivity& other) : TBasicBox(other), m_Activity(other.m_Activity) {}
+
+TItemActivity& TItemActivity::operator=(const TItemActivity& other) {
+    TBasicBox::operator=(other); // the pending code of both stored first
+    m_Activity = other.m_Activity;
+    return *this;
 }
 
 TItemActivity::~TItemActivity() = default;
@@ -70,7 +84,18 @@ TBasicPoint* TItemActivity::Instance(TBasicPoint* p) const {
 void TItemActivity::RestartEnd() {
     m_End = TFecha(EndValue());
     m_Color = GetTypeColor(m_Type);
-    SetCode(GetIncidenceTypeAsStr(m_Type));
+    m_CodeType = m_Type;
+    m_CodePending.store(true, std::memory_order_release);
+}
+
+void TItemActivity::iTexts() const {
+    if (!m_CodePending.load(std::memory_order_acquire)) return;
+    // Readers of one task on several threads store its code once.
+    static std::mutex working;
+    std::lock_guard<std::mutex> lock(working);
+    if (!m_CodePending.load(std::memory_order_relaxed)) return;
+    iStoreCode(GetIncidenceTypeAsStr(m_CodeType));
+    m_CodePending.store(false, std::memory_order_release);
 }
 
 std::string TItemActivity::ToString(short layout) const {

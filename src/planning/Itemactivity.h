@@ -12,6 +12,7 @@
 // the task-assignment service.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -29,8 +30,8 @@ public:
     explicit TItemActivity(const TBasicPoint* point);
     // The box copy of the task (with its colour, code and description), its post, type 1.
     explicit TItemActivity(const TItemActivity* task);
-    TItemActivity(const TItemActivity& other) = default;
-    TItemActivity& operator=(const TItemActivity& other) = default;
+    TItemActivity(const TItemActivity& other);
+    TItemActivity& operator=(const TItemActivity& other);
     ~TItemActivity() override;
 
     // The free task whose box p is, or null when p is no free task.
@@ -61,8 +62,17 @@ public:
     int32_t GetActivity() const { return m_Activity; }
     void SetActivity(const int32_t& post) { m_Activity = post; }
 
+protected:
+    // Stores the code RestartEnd left pending.
+    void iTexts() const override;
+
 private:
     int32_t m_Activity = 0;
+    // RestartEnd's code, the text of the type it saw, is stored when first read, and a task made
+    // from this one takes it still pending: the free tasks of a planning run and their pieces are
+    // hardly ever shown.
+    mutable std::atomic<bool> m_CodePending{false};
+    TTimePointType m_CodeType = tpAny;
 };
 
 // The order of a plan's free tasks: by post, then by start.

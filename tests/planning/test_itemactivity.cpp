@@ -65,14 +65,18 @@ TEST_F(ItemActivityTest, RestartEndCodeIsTheTypeItSaw) {
     task.SetType(tpTarea);
     task.RestartEnd();
     task.SetType(tpLibre);
+    TItemActivity made(&task);
     TItemActivity copy(task);
     TItemActivity assigned;
     assigned = task;
-    EXPECT_EQ(task.GetCode(), GetIncidenceTypeAsStr(tpTarea));
+    task.RestartEnd(); // now of type Libre; what was made before keeps the code it took
+    EXPECT_EQ(made.GetCode(), GetIncidenceTypeAsStr(tpTarea));
     EXPECT_EQ(copy.GetCode(), GetIncidenceTypeAsStr(tpTarea));
     EXPECT_EQ(assigned.GetCode(), GetIncidenceTypeAsStr(tpTarea));
+    made.SetDescription("pieza");
+    EXPECT_EQ(made.GetCode(), GetIncidenceTypeAsStr(tpTarea));
+    EXPECT_EQ(task.GetCode(), "Libre");
 
-    task.RestartEnd();
     task.SetCode("P1");
     EXPECT_EQ(task.GetCode(), "P1");
     task.RestartEnd();
