@@ -151,6 +151,8 @@ int TCyclePointMgr::iExpand(TFecha a, TFecha b, TBasicPoint* prototype) {
         }
     }
     iMergeRuns(runs);
+    // The list stays as it is until the next expansion: no room kept beyond its points.
+    ShrinkToFit();
     return Count();
 }
 

@@ -309,6 +309,8 @@ void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
     iApplyMovements();
     Sort();
     if (incidences) iExpandIncidences(from, to);
+    // The list stays as it is until the next expansion: no room kept beyond its points.
+    ShrinkToFit();
 }
 
 void TWorker::iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to) {
