@@ -193,6 +193,10 @@ TBasicPointMgr::TBasicPointMgr(const TBasicPointMgr* other) {
 
 void TBasicPointMgr::iReset() {
     m_Points.RemoveIf(Always, DeletePoint);
+}
+
+void TBasicPointMgr::ResetPoints() {
+    iReset();
     iReleaseRoom();
 }
 

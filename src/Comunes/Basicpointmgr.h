@@ -282,7 +282,7 @@ public:
     TBasicPointMgr(const TBasicPointMgr& other) : TBasicPointMgr(&other) {}
     TBasicPointMgr& operator=(const TBasicPointMgr&) = delete;
 
-    // Deletes every point and empties the list.
+    // Deletes every point and empties the list; the list keeps its room for a refill.
     virtual void iReset();
     // Deletes the points (through iReset of this class).
     virtual ~TBasicPointMgr();
@@ -294,7 +294,8 @@ public:
     virtual const std::vector<std::string>& GetStrings() const;
 
     // List operations ------------------------------------------------------------------
-    void ResetPoints() { iReset(); }
+    // iReset, and a long list gives its room back.
+    void ResetPoints();
     // Deletes every point that starts at or after d; the others stay, in order.
     void ResetPoints(TFecha d);
     // Appends; the manager takes ownership.

@@ -301,7 +301,9 @@ int TWorker::Expand(const TFecha& from, const TFecha& to, bool force) {
 }
 
 void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
-    ResetPoints();
+    // The room of the last expansion serves the next one, which is as long when its period is
+    // the same; what is left over is given back once the list is filled.
+    iReset();
     // The last day laid out: the one at which `to` falls, never past the contract's last day.
     if (std::min(to.Date(), m_AlterEnd.Date()) < from.Value()) return;
     iExpandRestrictions(rtContrato, from, to);
