@@ -73,7 +73,8 @@ void TIndexedPoints::iGrowFor(size_t n) {
     if (n <= m_Capacity) return;
     // Doubling while the list is small; then by half, which leaves less room unused in the long
     // lists that make up most of the memory.
-    const size_t step = m_Capacity < kDoublingLimit ? std::max<size_t>(8, 2 * m_Capacity) : m_Capacity + m_Capacity / 2;
+    const size_t step =
+        m_Capacity < kDoublingLimit ? std::max<size_t>(8, 2 * m_Capacity) : m_Capacity + m_Capacity / 2;
     iRelocate(std::max(n, step));
 }
 

@@ -173,7 +173,8 @@ public:
     void insert(const_iterator at, TBasicPoint* p) { InsertAt(static_cast<size_t>(at - begin()), p); }
     template <typename It> void insert(const_iterator at, It first, It last) {
         size_t i = static_cast<size_t>(at - begin());
-        if constexpr (std::forward_iterator<It>) iGrowFor(m_Size + static_cast<size_t>(std::distance(first, last)));
+        if constexpr (std::forward_iterator<It>)
+            iGrowFor(m_Size + static_cast<size_t>(std::distance(first, last)));
         for (; first != last; ++first)
             InsertAt(i++, *first);
     }

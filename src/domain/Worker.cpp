@@ -305,7 +305,10 @@ void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
     // the same; what is left over is given back once the list is filled.
     iReset();
     // The last day laid out: the one at which `to` falls, never past the contract's last day.
-    if (std::min(to.Date(), m_AlterEnd.Date()) < from.Value()) return;
+    if (std::min(to.Date(), m_AlterEnd.Date()) < from.Value()) {
+        ShrinkToFit();
+        return;
+    }
     iExpandRestrictions(rtContrato, from, to);
     iExpandRestrictions(rtAumentoJornada, from, to);
     iApplyMovements();
