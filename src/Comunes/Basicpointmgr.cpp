@@ -62,26 +62,27 @@ TIndexedPoints::~TIndexedPoints() {
 }
 
 void TIndexedPoints::iRelocate(size_t capacity) {
-    // Entries (16 bytes), then flags (1).
-    void* block = ::operator new(capacity * (sizeof(TEntry) + sizeof(uint8_t)));
-    auto* entries = static_cast<TEntry*>(block);
-    auto* indexed = reinterpret_cast<uint8_t*>(entries + capacity);
-    if (m_Size > 0) {
-        std::memcpy(entries, m_Entries, m_Size * sizeof(TEntry));
-        std::memcpy(indexed, m_Indexed, m_Size);
-    }
+    TEntry* entries = capacity ? static_cast<TEntry*>(::operator new(capacity * sizeof(TEntry))) : nullptr;
+    if (m_Size > 0) std::memcpy(entries, m_Entries, m_Size * sizeof(TEntry));
     ::operator delete(m_Entries);
     m_Entries = entries;
-    m_Indexed = indexed;
     m_Capacity = capacity;
+}
+
+void TIndexedPoints::iGrowFor(size_t n) {
+    if (n <= m_Capacity) return;
+    // Doubling while the list is small; then by half, which leaves less room unused in the long
+    // lists that make up most of the memory.
+    const size_t step =
+        m_Capacity < kDoublingLimit ? std::max<size_t>(8, 2 * m_Capacity) : m_Capacity + m_Capacity / 2;
+    iRelocate(std::max(n, step));
 }
 
 void TIndexedPoints::iStore(const std::vector<TRecord>& records) {
     for (size_t i = 0; i < m_Size; ++i) {
-        const TRecord& r = records[i];
-        m_Entries[i] = r.Entry;
-        m_Indexed[i] = r.Indexed;
-        if (r.Indexed) r.Entry.Point->m_IndexHint = static_cast<uint16_t>(i);
+        const TEntry& e = records[i].Entry;
+        m_Entries[i] = e;
+        if (e.Indexed()) e.Point()->m_IndexHint = static_cast<uint16_t>(i);
     }
 }
 
@@ -89,21 +90,25 @@ void TIndexedPoints::reserve(size_t n) {
     if (n > m_Capacity) iRelocate(n);
 }
 
+void TIndexedPoints::ShrinkToFit() {
+    if (m_Capacity > m_Size) iRelocate(m_Size);
+}
+
 void TIndexedPoints::iAttach(size_t i, TBasicPoint* p) {
-    m_Entries[i] = {p->EndValue(), p};
+    const auto bits = reinterpret_cast<uintptr_t>(p);
     if (!p->m_Index) {
         p->m_Index = this;
         p->m_IndexHint = static_cast<uint16_t>(i);
-        m_Indexed[i] = 1;
+        m_Entries[i] = {p->EndValue(), bits | 1};
     } else {
-        m_Indexed[i] = 0;
+        m_Entries[i] = {p->EndValue(), bits};
         ++m_Unindexed;
     }
 }
 
 void TIndexedPoints::iDetach(size_t i) {
-    if (m_Indexed[i])
-        m_Entries[i].Point->m_Index = nullptr;
+    if (m_Entries[i].Indexed())
+        m_Entries[i].Point()->m_Index = nullptr;
     else
         --m_Unindexed;
 }
@@ -113,12 +118,8 @@ void TIndexedPoints::push_back(TBasicPoint* p) {
 }
 
 void TIndexedPoints::InsertAt(size_t i, TBasicPoint* p) {
-    if (m_Size == m_Capacity) iRelocate(std::max<size_t>(8, 2 * m_Size));
-    if (i < m_Size) {
-        const size_t after = m_Size - i;
-        std::memmove(m_Entries + i + 1, m_Entries + i, after * sizeof(TEntry));
-        std::memmove(m_Indexed + i + 1, m_Indexed + i, after);
-    }
+    if (m_Size == m_Capacity) iGrowFor(m_Size + 1);
+    if (i < m_Size) std::memmove(m_Entries + i + 1, m_Entries + i, (m_Size - i) * sizeof(TEntry));
     ++m_Size;
     iAttach(i, p);
 }
@@ -126,10 +127,7 @@ void TIndexedPoints::InsertAt(size_t i, TBasicPoint* p) {
 void TIndexedPoints::EraseAt(size_t i) {
     iDetach(i);
     const size_t after = m_Size - i - 1;
-    if (after > 0) {
-        std::memmove(m_Entries + i, m_Entries + i + 1, after * sizeof(TEntry));
-        std::memmove(m_Indexed + i, m_Indexed + i + 1, after);
-    }
+    if (after > 0) std::memmove(m_Entries + i, m_Entries + i + 1, after * sizeof(TEntry));
     --m_Size;
 }
 
@@ -137,13 +135,14 @@ void TIndexedPoints::clear() {
     // Only the points indexed here are read: the others may belong to lists already gone.
     if (m_Unindexed < m_Size)
         for (size_t i = 0; i < m_Size; ++i)
-            if (m_Indexed[i]) m_Entries[i].Point->m_Index = nullptr;
+            if (m_Entries[i].Indexed()) m_Entries[i].Point()->m_Index = nullptr;
     m_Size = 0;
     m_Unindexed = 0;
 }
 
 size_t TIndexedPoints::iFindIndexed(const TBasicPoint* p, int64_t end) const {
     const size_t n = m_Size;
+    const uintptr_t bits = reinterpret_cast<uintptr_t>(p) | 1;
     // Where the point was seen last; else, in a list in order, among the entries of the same
     // end; else one by one.
     const auto found = [&](size_t i) {
@@ -153,14 +152,14 @@ size_t TIndexedPoints::iFindIndexed(const TBasicPoint* p, int64_t end) const {
     // (An entry put in or taken out before it moves it by one.)
     for (size_t h = p->m_IndexHint; h < n + 1; h += size_t(1) << 16)
         for (size_t i : {h, h + 1, h - 1})
-            if (i < n && m_Entries[i].Point == p && m_Indexed[i]) return found(i);
+            if (i < n && m_Entries[i].Bits == bits) return found(i);
     size_t i = static_cast<size_t>(
         std::lower_bound(m_Entries, m_Entries + n, end, [](const TEntry& e, int64_t v) { return e.End < v; }) -
         m_Entries);
     for (; i < n && m_Entries[i].End == end; ++i)
-        if (m_Entries[i].Point == p && m_Indexed[i]) return found(i);
+        if (m_Entries[i].Bits == bits) return found(i);
     for (i = 0; i < n; ++i)
-        if (m_Entries[i].Point == p && m_Indexed[i]) return found(i);
+        if (m_Entries[i].Bits == bits) return found(i);
     return n;
 }
 
@@ -172,7 +171,7 @@ void TIndexedPoints::iMoved(const TBasicPoint* p, int64_t oldEnd) {
 void TIndexedPoints::iForget(const TBasicPoint* p) {
     const size_t i = iFindIndexed(p, p->EndValue());
     if (i == m_Size) return;
-    m_Indexed[i] = 0;
+    m_Entries[i].Bits &= ~uintptr_t(1);
     ++m_Unindexed;
 }
 
@@ -197,12 +196,28 @@ void TBasicPointMgr::iReset() {
     m_Points.RemoveIf(Always, DeletePoint);
 }
 
+void TBasicPointMgr::ResetPoints() {
+    iReset();
+    iReleaseRoom();
+}
+
+void TBasicPointMgr::iReleaseRoom() {
+    // A manager that is emptied and filled again keeps the room of a short list; a long one
+    // gives its room back (an employee cached between expansions, for instance).
+    if (m_Points.capacity() > kKeptRoom) m_Points.ShrinkToFit();
+}
+
+void TBasicPointMgr::ShrinkToFit() {
+    m_Points.ShrinkToFit();
+}
+
 TBasicPointMgr::~TBasicPointMgr() {
     TBasicPointMgr::iReset();
 }
 
 void TBasicPointMgr::ClearPoints() {
     m_Points.clear();
+    iReleaseRoom();
 }
 
 const std::vector<std::string>& TBasicPointMgr::GetStrings() const {

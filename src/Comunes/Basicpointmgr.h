@@ -91,27 +91,34 @@ using SetPointsGrid = std::vector<ItemPointGrid>;
 // one) is held unindexed; while a list holds any unindexed point, its ends may lag behind the
 // points and IsIndexed() answers false, so the searches read the points themselves as before.
 // The list never reads an unindexed point to take it out or to empty itself.
+//
+// Memory: one entry of 16 bytes per point, whether it is indexed here kept in the lowest bit of
+// its pointer (points are aligned, so that bit is always free). The array grows by half its size
+// (by doubling while small), and ShrinkToFit gives back the room left over after a fill.
 class TIndexedPoints {
 public:
     struct TEntry {
         int64_t End;
-        TBasicPoint* Point;
+        uintptr_t Bits; // the point's address; bit 0 set when the point's m_Index is this list
+
+        TBasicPoint* Point() const { return reinterpret_cast<TBasicPoint*>(Bits & ~uintptr_t(1)); }
+        bool Indexed() const { return Bits & 1; }
     };
 
     // Walks the pointers of the list.
     class const_iterator {
     public:
         using iterator_category = std::random_access_iterator_tag;
+        using iterator_concept = std::random_access_iterator_tag;
         using value_type = TBasicPoint*;
         using difference_type = std::ptrdiff_t;
-        using pointer = TBasicPoint* const*;
-        using reference = TBasicPoint* const&;
+        using pointer = void;
+        using reference = TBasicPoint*;
 
         const_iterator() = default;
         explicit const_iterator(const TEntry* e) : m_Entry(e) {}
-        reference operator*() const { return m_Entry->Point; }
-        pointer operator->() const { return &m_Entry->Point; }
-        reference operator[](difference_type n) const { return m_Entry[n].Point; }
+        reference operator*() const { return m_Entry->Point(); }
+        reference operator[](difference_type n) const { return m_Entry[n].Point(); }
         const_iterator& operator++() {
             ++m_Entry;
             return *this;
@@ -149,27 +156,32 @@ public:
 
     size_t size() const { return m_Size; }
     bool empty() const { return m_Size == 0; }
-    TBasicPoint* operator[](size_t i) const { return m_Entries[i].Point; }
-    TBasicPoint* front() const { return m_Entries[0].Point; }
-    TBasicPoint* back() const { return m_Entries[m_Size - 1].Point; }
+    size_t capacity() const { return m_Capacity; }
+    TBasicPoint* operator[](size_t i) const { return m_Entries[i].Point(); }
+    TBasicPoint* front() const { return m_Entries[0].Point(); }
+    TBasicPoint* back() const { return m_Entries[m_Size - 1].Point(); }
     const_iterator begin() const { return const_iterator(m_Entries); }
     const_iterator end() const { return const_iterator(m_Entries + m_Size); }
     // A copy of the pointers, in order.
     std::vector<TBasicPoint*> Points() const { return std::vector<TBasicPoint*>(begin(), end()); }
     operator std::vector<TBasicPoint*>() const { return Points(); }
     void reserve(size_t n);
+    // Gives back the room beyond size() (all of it when the list is empty).
+    void ShrinkToFit();
 
     void push_back(TBasicPoint* p);
     void insert(const_iterator at, TBasicPoint* p) { InsertAt(static_cast<size_t>(at - begin()), p); }
     template <typename It> void insert(const_iterator at, It first, It last) {
         size_t i = static_cast<size_t>(at - begin());
+        if constexpr (std::forward_iterator<It>)
+            iGrowFor(m_Size + static_cast<size_t>(std::distance(first, last)));
         for (; first != last; ++first)
             InsertAt(i++, *first);
     }
     void InsertAt(size_t i, TBasicPoint* p);
     void erase(const_iterator at) { EraseAt(static_cast<size_t>(at - begin())); }
     void EraseAt(size_t i);
-    // Empties the list (the points are not deleted).
+    // Empties the list (the points are not deleted); the room stays for a refill.
     void clear();
     // Takes out every point for which drop(p) is true and then hands it to dispose(p); the
     // others keep their order.
@@ -177,8 +189,7 @@ public:
     // One entry of the list while it is reordered.
     struct TRecord {
         TEntry Entry;
-        uint8_t Indexed;
-        TBasicPoint* Point() const { return Entry.Point; }
+        TBasicPoint* Point() const { return Entry.Point(); }
     };
     // Reorders the list: reorder receives its entries as records and permutes them.
     template <typename Reorder> void Permute(Reorder reorder);
@@ -199,32 +210,35 @@ private:
     size_t iFindIndexed(const TBasicPoint* p, int64_t end) const;
     void iAttach(size_t i, TBasicPoint* p);
     void iDetach(size_t i);
-    // Moves the arrays to one block of room for `capacity` entries (at least size()).
+    // Makes room for at least n entries, growing by the usual step when it must grow.
+    void iGrowFor(size_t n);
+    // Moves the array to a block of room for `capacity` entries (at least size()).
     void iRelocate(size_t capacity);
     // Writes the records back in their order (as many as the list holds).
     void iStore(const std::vector<TRecord>& records);
 
-    // The two arrays share one block of memory, m_Entries at its start.
+    // Capacity up to which the array doubles when it grows.
+    static constexpr size_t kDoublingLimit = 64;
+
     TEntry* m_Entries = nullptr;
-    uint8_t* m_Indexed = nullptr; // 1 where the point's m_Index is this list
     size_t m_Size = 0;
     size_t m_Capacity = 0;
-    size_t m_Unindexed = 0; // entries with m_Indexed 0
+    size_t m_Unindexed = 0; // entries without their indexed bit
 };
+
+static_assert(alignof(TBasicPoint) > 1, "the lowest bit of a point's address is free for the indexed flag");
 
 template <typename Drop, typename Dispose> void TIndexedPoints::RemoveIf(Drop drop, Dispose dispose) {
     size_t kept = 0;
     const size_t n = m_Size;
     for (size_t i = 0; i < n; ++i) {
-        TBasicPoint* p = m_Entries[i].Point;
+        TBasicPoint* p = m_Entries[i].Point();
         if (drop(p)) {
             iDetach(i);
             dispose(p);
             continue;
         }
-        m_Entries[kept] = m_Entries[i];
-        m_Indexed[kept] = m_Indexed[i];
-        ++kept;
+        m_Entries[kept++] = m_Entries[i];
     }
     m_Size = kept;
 }
@@ -234,7 +248,7 @@ template <typename Reorder> void TIndexedPoints::Permute(Reorder reorder) {
     if (n == 0) return;
     std::vector<TRecord> records(n);
     for (size_t i = 0; i < n; ++i)
-        records[i] = {m_Entries[i], m_Indexed[i]};
+        records[i] = {m_Entries[i]};
     reorder(records);
     iStore(records);
 }
@@ -245,7 +259,7 @@ template <typename Less> void TIndexedPoints::StableSort(Less less) {
     // A list already in order stays as it is, as a stable sort would leave it.
     bool sorted = true;
     for (size_t i = 1; i < n && sorted; ++i)
-        sorted = !less(m_Entries[i].Point, m_Entries[i - 1].Point);
+        sorted = !less(m_Entries[i].Point(), m_Entries[i - 1].Point());
     if (sorted) return;
     Permute([&less](std::vector<TRecord>& records) {
         std::stable_sort(records.begin(), records.end(),
@@ -269,17 +283,20 @@ public:
     TBasicPointMgr(const TBasicPointMgr& other) : TBasicPointMgr(&other) {}
     TBasicPointMgr& operator=(const TBasicPointMgr&) = delete;
 
-    // Deletes every point and empties the list.
+    // Deletes every point and empties the list; the list keeps its room for a refill.
     virtual void iReset();
     // Deletes the points (through iReset of this class).
     virtual ~TBasicPointMgr();
     // Empties the list without deleting the points.
     virtual void ClearPoints();
+    // Gives back the list's room beyond its points, once a fill of the list is over.
+    void ShrinkToFit();
     // The first three texts, in storage shared by all managers and refilled on each call.
     virtual const std::vector<std::string>& GetStrings() const;
 
     // List operations ------------------------------------------------------------------
-    void ResetPoints() { iReset(); }
+    // iReset, and a long list gives its room back.
+    void ResetPoints();
     // Deletes every point that starts at or after d; the others stay, in order.
     void ResetPoints(TFecha d);
     // Appends; the manager takes ownership.
@@ -441,6 +458,9 @@ private:
         else
             return false;
     }
+    // Room (in points) that an emptied list keeps for its next fill.
+    static constexpr size_t kKeptRoom = 64;
+    void iReleaseRoom();
     void DelAt(size_t i);
     TBasicPoint* PointAt(size_t i) const;
     template <typename Keep> SetPointsGrid iGrid(TTimesGroup g, TFecha a, TFecha b, Keep keep);

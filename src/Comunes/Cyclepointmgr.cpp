@@ -98,7 +98,9 @@ int TCyclePointMgr::Expand(TFecha a, TFecha b, TBasicPoint* prototype, bool forc
 }
 
 int TCyclePointMgr::iExpand(TFecha a, TFecha b, TBasicPoint* prototype) {
-    ResetPoints();
+    // The room of the last expansion serves the next one, which is as long when its period is
+    // the same; what is left over is given back once the list is filled.
+    iReset();
     const TBasicPoint plain;
     const TBasicPoint* model = prototype ? prototype : &plain;
 
@@ -151,6 +153,8 @@ int TCyclePointMgr::iExpand(TFecha a, TFecha b, TBasicPoint* prototype) {
         }
     }
     iMergeRuns(runs);
+    // The list stays as it is until the next expansion: no room kept beyond its points.
+    ShrinkToFit();
     return Count();
 }
 

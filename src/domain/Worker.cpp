@@ -301,14 +301,21 @@ int TWorker::Expand(const TFecha& from, const TFecha& to, bool force) {
 }
 
 void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
-    ResetPoints();
+    // The room of the last expansion serves the next one, which is as long when its period is
+    // the same; what is left over is given back once the list is filled.
+    iReset();
     // The last day laid out: the one at which `to` falls, never past the contract's last day.
-    if (std::min(to.Date(), m_AlterEnd.Date()) < from.Value()) return;
+    if (std::min(to.Date(), m_AlterEnd.Date()) < from.Value()) {
+        ShrinkToFit();
+        return;
+    }
     iExpandRestrictions(rtContrato, from, to);
     iExpandRestrictions(rtAumentoJornada, from, to);
     iApplyMovements();
     Sort();
     if (incidences) iExpandIncidences(from, to);
+    // The list stays as it is until the next expansion: no room kept beyond its points.
+    ShrinkToFit();
 }
 
 void TWorker::iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to) {

@@ -159,6 +159,21 @@ const TWriterCase kWriters[] = {
          m.ResetPoints(TFecha(At(8 * 24)));
          m.GetPoint(0)->SetInicio(TFecha(At(1)));
      }},
+    {"a long list grown point by point, shrunk to its points, then changed",
+     [](TBasicPointMgr& m, TBasicPointMgr&) {
+         // Hourly points from day 20 on, past the probes, some put in before others.
+         for (int h = 0; h < 300; ++h) {
+             const int hour = h % 2 ? h : 600 - h;
+             auto* p = new TBasicPoint(TFecha(At(20 * 24 + hour)), TDuration(kHour / 2));
+             p->SetType(tpHorario);
+             if (!m.AddUnique(p)) delete p;
+         }
+         m.ShrinkToFit();
+         m.GetPoint(4)->SetInicio(TFecha(At(4 * 24 + 10)));
+         m.GetPoint(0)->SetDuration(TDuration(kDay + kHour));
+         m.GetPoint(m.Count() - 1)->SetInicio(TFecha(At(14 * 24)));
+         m.Sort();
+     }},
 };
 
 void PrintTo(const TWriterCase& c, std::ostream* os) {
@@ -235,6 +250,35 @@ TEST(PointIndex, PointsOutliveTheirLists) {
     EXPECT_EQ(last.GetFirstPoint(TFecha(At(9))), kept);
     EXPECT_EQ(last.GetFirstPoint(TFecha(At(8.5))), kept);
     EXPECT_EQ(last.GetFirstPoint(TFecha(At(10))), nullptr);
+}
+
+// A long list that is emptied gives its room back, and its points, whether deleted with it or
+// kept by their owner, reach no list afterwards; filled again, it searches as before.
+TEST(PointIndex, EmptiedLongListsGiveBackTheirRoom) {
+    struct TRoomMgr : TBasicPointMgr {
+        size_t Room() const { return m_Points.capacity(); }
+    };
+    std::vector<std::unique_ptr<TBasicPoint>> owned;
+    for (int h = 0; h < 1000; ++h)
+        owned.push_back(std::make_unique<TBasicPoint>(TFecha(At(h)), TDuration(kHour / 2)));
+    TRoomMgr mgr;
+    for (auto& p : owned)
+        mgr.Add(p.get());
+    EXPECT_GE(mgr.Room(), 1000u);
+    mgr.ClearPoints();
+    EXPECT_LE(mgr.Room(), 64u);
+    for (auto& p : owned)
+        p->SetInicio(TFecha(p->StartValue() + kHour / 4));
+    for (auto& p : owned)
+        mgr.Add(p.get());
+    ExpectSearchesMatchScan(mgr, "filled again");
+    owned.pop_back(); // deleted while listed
+    mgr.ClearPoints();
+
+    for (auto& p : owned)
+        mgr.Add(p.release());
+    mgr.ResetPoints();
+    EXPECT_LE(mgr.Room(), 64u);
 }
 
 } // namespace
