@@ -1,6 +1,7 @@
 #include "Algorithm.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -270,7 +271,7 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
         longest = std::max(longest, b->MaxDuration);
     constexpr int64_t Lowest = std::numeric_limits<int64_t>::min();
     const int64_t first = start > Lowest + longest ? start - longest : Lowest;
-    TChoice before; // the best starting at or before the task
+    const TSlotEntry* before = nullptr; // the best starting at or before the task
     int64_t beforeScore = -1;
     TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1, 0);
     for (const TSlotEntry* e = early.Next(); e && e->Start > first; e = early.Next()) {
@@ -281,7 +282,7 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
                                   : 2 + CoverageScore(std::min(end, EndOf(*e)) - start, duration);
         if (score > beforeScore) {
             beforeScore = score;
-            before = {m_Index->SlotAt(e->Place), c.Static + score};
+            before = e;
             if (score == 64) break;
             if (score >= 34) {
                 // Only a slot of the task's start and duration (64) beats it now, and the reading
@@ -291,26 +292,42 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
                 TBackwards equal(c.Buckets, {start, duration + 1, 0, 0}, 2);
                 const TSlotEntry* same = equal.Next();
                 if (same && same->Start == start && same->Duration == duration && EndOf(*same) > start &&
-                    same->Start < end)
-                    before = {m_Index->SlotAt(same->Place), c.Static + 64};
+                    same->Start < end) {
+                    before = same;
+                    beforeScore = 64;
+                }
                 break;
             }
         }
     }
-    if (beforeScore >= 34) return before;
-    TChoice after; // the best starting after the task does, each after all those before
+    const TSlotEntry* after = nullptr; // the best starting after the task does, each after all those before
     int64_t afterScore = -1;
-    TBackwards late(c.Buckets, end, 1);
-    for (const TSlotEntry* e = late.Next(); e && e->Start > start; e = late.Next()) {
-        if (EndOf(*e) <= start) continue;
-        const int64_t score = CoverageScore(std::min(end, EndOf(*e)) - e->Start, duration);
-        if (score > afterScore) {
-            afterScore = score;
-            after = {m_Index->SlotAt(e->Place), c.Static + score};
-            if (score == 32) break;
+    if (beforeScore < 34) {
+        TBackwards late(c.Buckets, end, 1);
+        for (const TSlotEntry* e = late.Next(); e && e->Start > start; e = late.Next()) {
+            if (EndOf(*e) <= start) continue;
+            const int64_t score = CoverageScore(std::min(end, EndOf(*e)) - e->Start, duration);
+            if (score > afterScore) {
+                afterScore = score;
+                after = e;
+                if (score == 32) break;
+            }
         }
     }
-    return afterScore >= 0 && afterScore >= beforeScore ? after : before;
+    const bool late = after && afterScore >= beforeScore;
+    const TSlotEntry* chosen = late ? after : before;
+    if (!chosen) return {};
+    // The chosen slot is taken out next: its removal looks for it where it was found.
+    const std::less<const TSlotEntry*> below;
+    for (const TSlotBucket* b : c.Buckets) {
+        const std::vector<TSlotEntry>* parts[] = {&b->Sorted, &b->Recent};
+        for (size_t k = 0; k < 2; ++k) {
+            const TSlotEntry* from = parts[k]->data();
+            if (!below(chosen, from) && below(chosen, from + parts[k]->size()))
+                b->Hints[3][k] = static_cast<size_t>(chosen - from);
+        }
+    }
+    return {m_Index->SlotAt(chosen->Place), c.Static + (late ? afterScore : beforeScore)};
 }
 
 TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::Best(int64_t start, int64_t end, int64_t duration) const {
@@ -475,25 +492,6 @@ void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot, int64_t start, int64_t du
     }
 }
 
-namespace {
-
-// Merges the ordered `run` into the ordered part `into`, which has no removed entry, in place from
-// the back; the entries that move get their new links.
-void MergeInto(std::vector<TSlotEntry>& into, const std::vector<TSlotEntry>& run) {
-    if (run.empty()) return;
-    size_t i = into.size(), j = run.size(), k = i + j;
-    // Room for some more pieces, so that the next merges do not move the entries again.
-    if (k > into.capacity()) into.reserve(k + k / 8);
-    into.resize(k);
-    while (j > 0) {
-        const TSlotEntry& e = i > 0 && run[j - 1] < into[i - 1] ? into[--i] : run[--j];
-        into[k - 1] = {e.Start, e.Duration, e.Place, static_cast<uint32_t>(k)};
-        --k;
-    }
-}
-
-} // namespace
-
 void TAlgorithm::TSlotIndex::iMerge(TSlotBucket& bucket) {
     if (bucket.Sorted.empty() && bucket.Recent.empty()) {
         // The first reading: the arrivals become the ordered part without a copy.
@@ -503,17 +501,40 @@ void TAlgorithm::TSlotIndex::iMerge(TSlotBucket& bucket) {
             bucket.Sorted[i].Live = static_cast<uint32_t>(i + 1);
         return;
     }
-    // The removed slots go first, so that the ordered part often has room for the arrivals.
-    bucket.DropRemoved();
+    std::vector<TSlotEntry>& recent = bucket.Recent;
     if (!bucket.Arrived.empty()) {
+        // Arrivals from before the first reading join the later ones.
         std::sort(bucket.Arrived.begin(), bucket.Arrived.end());
-        MergeInto(bucket.Sorted, bucket.Arrived);
-        // Nothing arrives here once the bucket has been read: its room goes back.
+        std::vector<TSlotEntry> all(recent.size() + bucket.Arrived.size());
+        std::merge(recent.begin(), recent.end(), bucket.Arrived.begin(), bucket.Arrived.end(), all.begin());
+        recent.swap(all);
         std::vector<TSlotEntry>().swap(bucket.Arrived);
     }
-    // The later arrivals are in order already.
-    MergeInto(bucket.Sorted, bucket.Recent);
-    bucket.Recent.clear();
+    // One sweep into the spare room leaves the removed slots out and links the rest; they go
+    // back into the bucket's own room, which grows with some room for more pieces.
+    std::vector<TSlotEntry>& sorted = bucket.Sorted;
+    std::vector<TSlotEntry>& merged = m_Spare;
+    merged.clear();
+    const size_t size = sorted.size() - bucket.Removed + recent.size();
+    merged.reserve(size);
+    auto put = [&merged](const TSlotEntry& e) {
+        merged.push_back({e.Start, e.Duration, e.Place, static_cast<uint32_t>(merged.size() + 1)});
+    };
+    size_t i = 0;
+    for (const TSlotEntry& r : recent) {
+        for (; i < sorted.size() && sorted[i] < r; ++i)
+            if (!bucket.IsRemoved(i)) put(sorted[i]);
+        put(r);
+    }
+    for (; i < sorted.size(); ++i)
+        if (!bucket.IsRemoved(i)) put(sorted[i]);
+    if (size > sorted.capacity()) {
+        sorted.clear();
+        sorted.reserve(size + size / 8);
+    }
+    sorted.assign(merged.begin(), merged.end());
+    bucket.Removed = 0;
+    recent.clear();
 }
 
 void TAlgorithm::TSlotIndex::iOrder(TSlotBucket& bucket) {
@@ -529,6 +550,7 @@ void TAlgorithm::TSlotIndex::Clear() {
     m_ByPostInGroup.clear();
     m_ByGroup.clear();
     m_ByProfession.clear();
+    std::vector<TSlotEntry>().swap(m_Spare);
     m_Read = false;
 }
 

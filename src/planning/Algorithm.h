@@ -268,7 +268,8 @@ public:
         int64_t MaxDuration = 0;
         int32_t Activity = 0; // the post reference of its slots
         // Where the last searches ended, in the ordered part and in the later arrivals, for each
-        // of the three kinds of backward reading and for removal: the next search starts there.
+        // of the three kinds of backward reading and for removal (where the last choice was
+        // found): the next search starts there.
         mutable size_t Hints[4][2] = {};
         // The last entry of the ordered part at or before index i (-1 and beyond: none) that is
         // not removed, or -1: a backward reading passes over the removed slots without visiting
@@ -284,16 +285,16 @@ public:
         void DropRemoved();
     };
 
+protected:
+    class TSlotIndex;
+
+public:
     // Candidate list of one post during a covering pass: a view of the slot index's buckets that
     // hold the post's candidates, in candidate order (start, duration, post reference, arrival).
     // The buckets fall into classes by the part of the score that does not depend on the task
     // (dedicated to the post, in one of its groups, by profession), so that the best candidate
     // of a task is found without scoring every slot that overlaps it. Slots added to and removed
     // from the index show here at once.
-protected:
-    class TSlotIndex;
-
-public:
     class TCandidates {
     public:
         // The best-scoring candidate of a task of the post and its key, as the ranking of
@@ -502,9 +503,9 @@ protected:
         // The bucket of a kind for an identifier, made when missing.
         TSlotBucket& iBucket(TBuckets& buckets, int32_t id, int32_t activity);
         // Brings the arrivals into order and drops removed slots when they are many.
-        static void iOrder(TSlotBucket& bucket);
+        void iOrder(TSlotBucket& bucket);
         // Merges every arrival into the ordered part, which keeps no removed slot.
-        static void iMerge(TSlotBucket& bucket);
+        void iMerge(TSlotBucket& bucket);
 
         TAlgorithm& m_Owner;
         bool m_Read = false; // a bucket was read: arrivals go to the ordered part at once
@@ -513,6 +514,7 @@ protected:
         TBuckets m_ByPostInGroup;
         TBuckets m_ByGroup;
         TBuckets m_ByProfession;
+        std::vector<TSlotEntry> m_Spare; // the room where merges are made
     };
 
     // Working state ---------------------------------------------------------------------------------
