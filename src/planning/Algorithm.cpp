@@ -445,22 +445,29 @@ void TAlgorithm::TSlotIndex::AddAll(const TPointList& slots) {
             Add(slot);
         return;
     }
-    // First the table and the buckets' sizes, then each bucket's entries in room of that size.
-    const size_t first = m_Slots.Used();
+    // First the table, the keys and the buckets' sizes (each slot read once), then each bucket's
+    // entries in room of that size.
+    std::vector<TSlotEntry> keys;
+    keys.reserve(slots.size());
     std::unordered_map<TSlotBucket*, size_t> counts;
+    TSlotBucket* last = nullptr;
+    size_t* lastCount = nullptr;
     for (TBasicPoint* slot : slots) {
         TSlotBucket* bucket = nullptr;
         uint32_t place = 0;
-        if (iEnter(slot, bucket, place) && bucket) ++counts[bucket];
+        if (!iEnter(slot, bucket, place) || !bucket) continue;
+        keys.push_back({slot->StartValue(), slot->GetDurationValue(), place, 0});
+        // An employee's slots come together, and mostly go to one bucket.
+        if (bucket != last) {
+            last = bucket;
+            lastCount = &counts[bucket];
+        }
+        ++*lastCount;
     }
     for (auto& [bucket, count] : counts)
         bucket->Arrived.reserve(bucket->Arrived.size() + count);
-    for (size_t place = first; place < m_Slots.Used(); ++place) {
-        const TInfo& info = m_Slots.InfoAt(static_cast<uint32_t>(place));
-        if (info.Bucket)
-            info.Bucket->Arrived.push_back(
-                {info.Slot->StartValue(), info.Slot->GetDurationValue(), static_cast<uint32_t>(place), 0});
-    }
+    for (const TSlotEntry& key : keys)
+        m_Slots.InfoAt(key.Place).Bucket->Arrived.push_back(key);
 }
 
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
