@@ -347,7 +347,7 @@ bool TAlgorithm::TSlotIndex::TSlotTable::iFind(const TBasicPoint* slot, const TI
         // The mark may be left from an earlier pass or table: it counts when its place holds this
         // very slot (a place's slot is there until it is taken out).
         const uint32_t mark = item->GetPassMark();
-        if (mark == 0 || mark > m_Used || iAt(mark - 1).Slot != slot) return false;
+        if (mark == 0 || mark > m_Used || iSlot(mark - 1) != slot) return false;
         place = mark - 1;
         return true;
     }
@@ -357,27 +357,30 @@ bool TAlgorithm::TSlotIndex::TSlotTable::iFind(const TBasicPoint* slot, const TI
     return true;
 }
 
-TAlgorithm::TSlotIndex::TInfo* TAlgorithm::TSlotIndex::TSlotTable::Insert(TBasicPoint* slot, TItemPlann* item) {
-    size_t place = 0;
-    if (iFind(slot, item, place)) return nullptr;
+bool TAlgorithm::TSlotIndex::TSlotTable::Insert(TBasicPoint* slot, TItemPlann* item, uint32_t& place) {
+    size_t at = 0;
+    if (iFind(slot, item, at)) return false;
     // Every arrival is an item of the plan (or a point) held in memory: far fewer than 2^32.
-    place = m_Used++;
-    if ((place >> BlockBits) == m_Blocks.size()) m_Blocks.push_back(std::make_unique_for_overwrite<TInfo[]>(BlockSize));
+    at = m_Used++;
+    if ((at >> BlockBits) == m_SlotBlocks.size()) {
+        m_SlotBlocks.push_back(std::make_unique_for_overwrite<TBasicPoint*[]>(BlockSize));
+        m_BucketBlocks.push_back(std::make_unique_for_overwrite<uint32_t[]>(BlockSize));
+    }
     if (item)
-        item->SetPassMark(static_cast<uint32_t>(place + 1));
+        item->SetPassMark(static_cast<uint32_t>(at + 1));
     else
-        m_Others.emplace(slot, place);
+        m_Others.emplace(slot, at);
     ++m_Count;
-    return &iAt(place);
+    place = static_cast<uint32_t>(at);
+    return true;
 }
 
 bool TAlgorithm::TSlotIndex::TSlotTable::Take(TBasicPoint* slot, TItemPlann* item, TInfo& info, uint32_t& place) {
     size_t at = 0;
     if (!iFind(slot, item, at)) return false;
-    TInfo& stored = iAt(at);
-    info = stored;
     place = static_cast<uint32_t>(at);
-    stored.Slot = nullptr;
+    info = {iSlot(at), BucketAt(place)};
+    iSlot(at) = nullptr;
     if (item)
         item->SetPassMark(0);
     else
@@ -393,18 +396,20 @@ void TAlgorithm::TSlotIndex::TSlotTable::Clear() {
     m_Others.clear();
 }
 
-TAlgorithm::TSlotBucket& TAlgorithm::TSlotIndex::iBucket(TBuckets& buckets, int32_t id, int32_t activity) {
+uint32_t TAlgorithm::TSlotIndex::iBucket(TBuckets& buckets, int32_t id, int32_t activity) {
     auto [it, made] = buckets.try_emplace(id);
-    if (made) it->second.Activity = activity;
-    return it->second;
+    if (made) {
+        it->second.Activity = activity;
+        m_Numbered.push_back(&it->second);
+        it->second.Number = static_cast<uint32_t>(m_Numbered.size());
+    }
+    return it->second.Number;
 }
 
 bool TAlgorithm::TSlotIndex::iEnter(TBasicPoint* slot, TSlotBucket*& bucket, uint32_t& place) {
     TItemPlann* item = TItemPlann::Cast(slot);
-    TInfo* info = slot ? m_Slots.Insert(slot, item) : nullptr;
-    if (!info) return false;
-    place = static_cast<uint32_t>(m_Slots.Used() - 1);
-    bucket = nullptr;
+    if (!slot || !m_Slots.Insert(slot, item, place)) return false;
+    uint32_t number = 0;
     int32_t professions = 0;
     if (!item) {
         // Not a planned item: never a candidate.
@@ -412,13 +417,14 @@ bool TAlgorithm::TSlotIndex::iEnter(TBasicPoint* slot, TSlotBucket*& bucket, uin
         // Dedicated to the post: also in a group of the post's scores higher.
         const int32_t group = item->GetActivityGroup();
         const bool inGroup = group > 0 && activity > 0 && m_Owner.iIsClasified(activity, group);
-        bucket = &iBucket(inGroup ? m_ByPostInGroup : m_ByPost, activity, activity);
+        number = iBucket(inGroup ? m_ByPostInGroup : m_ByPost, activity, activity);
     } else if (item->GetActivityGroup() > 0) {
-        bucket = &iBucket(m_ByGroup, item->GetActivityGroup(), 0);
+        number = iBucket(m_ByGroup, item->GetActivityGroup(), 0);
     } else if (m_Owner.iWorkerProfessions(item->GetWorker(), professions)) {
-        bucket = &iBucket(m_ByProfession, professions, 0);
+        number = iBucket(m_ByProfession, professions, 0);
     }
-    *info = {slot, bucket};
+    m_Slots.Set(place, {slot, number});
+    bucket = number ? m_Numbered[number - 1] : nullptr;
     if (bucket) bucket->MaxDuration = std::max(bucket->MaxDuration, slot->GetDurationValue());
     return true;
 }
@@ -467,7 +473,7 @@ void TAlgorithm::TSlotIndex::AddAll(const TPointList& slots) {
     for (auto& [bucket, count] : counts)
         bucket->Arrived.reserve(bucket->Arrived.size() + count);
     for (const TSlotEntry& key : keys)
-        m_Slots.InfoAt(key.Place).Bucket->Arrived.push_back(key);
+        m_Numbered[m_Slots.BucketAt(key.Place) - 1]->Arrived.push_back(key);
 }
 
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
@@ -477,8 +483,8 @@ void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot, int64_t start, int64_t duration) {
     TInfo info;
     uint32_t place = 0;
-    if (!slot || !m_Slots.Take(slot, TItemPlann::Cast(slot), info, place) || !info.Bucket) return;
-    TSlotBucket& bucket = *info.Bucket;
+    if (!slot || !m_Slots.Take(slot, TItemPlann::Cast(slot), info, place) || info.Bucket == 0) return;
+    TSlotBucket& bucket = *m_Numbered[info.Bucket - 1];
     const TSlotEntry key{start, duration, place, 0};
     auto same = [place](const TSlotEntry& e) { return e.Place == place; };
     // The slot taken is near the time of the task just covered: the searches start where the
@@ -557,6 +563,7 @@ void TAlgorithm::TSlotIndex::Clear() {
     m_ByPostInGroup.clear();
     m_ByGroup.clear();
     m_ByProfession.clear();
+    m_Numbered.clear();
     std::vector<TSlotEntry>().swap(m_Spare);
     m_Read = false;
 }

@@ -267,6 +267,7 @@ public:
         size_t Removed = 0;
         int64_t MaxDuration = 0;
         int32_t Activity = 0; // the post reference of its slots
+        uint32_t Number = 0;  // in its slot index, from 1
         // Where the last searches ended, in the ordered part and in the later arrivals, for each
         // of the three kinds of backward reading and for removal (where the last choice was
         // found): the next search starts there.
@@ -460,38 +461,43 @@ protected:
         TBasicPoint* SlotAt(uint32_t place) const { return m_Slots.SlotAt(place); }
 
     private:
-        // What the table knows of a slot: the slot and its bucket (none for a slot that is
-        // never a candidate). Its key lives in the bucket only.
+        // What the table knows of a slot: the slot and the number of its bucket (0 for a slot
+        // that is never a candidate). Its key lives in the bucket only.
         struct TInfo {
             TBasicPoint* Slot;
-            TSlotBucket* Bucket;
+            uint32_t Bucket;
         };
-        // The information of the slots indexed, by order of arrival, in blocks that never move.
-        // A planned item carries its place here (TItemPlann::GetPassMark), so that adding or
-        // removing it needs no search and costs no allocation of its own; any other point is
-        // found through a map by address.
+        // The information of the slots indexed, by order of arrival, in blocks that never move
+        // (slots and bucket numbers apart, 12 bytes a slot). A planned item carries its place
+        // here (TItemPlann::GetPassMark), so that adding or removing it needs no search and costs
+        // no allocation of its own; any other point is found through a map by address.
         class TSlotTable {
         public:
-            // Adds the slot unless it is there: the place of its information, to be filled
-            // before anything else is added; null when the slot is there already. `item` is the
-            // slot's planned item, or null.
-            TInfo* Insert(TBasicPoint* slot, TItemPlann* item);
+            // Adds the slot unless it is there (false then): its place, whose information is to
+            // be set before anything else is added. `item` is the slot's planned item, or null.
+            bool Insert(TBasicPoint* slot, TItemPlann* item, uint32_t& place);
+            void Set(uint32_t place, const TInfo& info) {
+                m_SlotBlocks[place >> BlockBits][place & (BlockSize - 1)] = info.Slot;
+                m_BucketBlocks[place >> BlockBits][place & (BlockSize - 1)] = info.Bucket;
+            }
             // Takes the slot out, its information into `info` and its place into `place`; false
             // when it is not there.
             bool Take(TBasicPoint* slot, TItemPlann* item, TInfo& info, uint32_t& place);
             void Clear();
             bool Empty() const { return m_Count == 0; }
-            size_t Used() const { return m_Used; }
-            TBasicPoint* SlotAt(uint32_t place) const { return iAt(place).Slot; }
-            const TInfo& InfoAt(uint32_t place) const { return iAt(place); }
+            TBasicPoint* SlotAt(uint32_t place) const { return iSlot(place); }
+            uint32_t BucketAt(uint32_t place) const {
+                return m_BucketBlocks[place >> BlockBits][place & (BlockSize - 1)];
+            }
 
         private:
             static constexpr size_t BlockBits = 12;
             static constexpr size_t BlockSize = size_t(1) << BlockBits;
-            TInfo& iAt(size_t place) const { return m_Blocks[place >> BlockBits][place & (BlockSize - 1)]; }
+            TBasicPoint*& iSlot(size_t place) const { return m_SlotBlocks[place >> BlockBits][place & (BlockSize - 1)]; }
             // The slot's place when it is there.
             bool iFind(const TBasicPoint* slot, const TItemPlann* item, size_t& place) const;
-            std::vector<std::unique_ptr<TInfo[]>> m_Blocks;
+            std::vector<std::unique_ptr<TBasicPoint*[]>> m_SlotBlocks;
+            std::vector<std::unique_ptr<uint32_t[]>> m_BucketBlocks;
             size_t m_Used = 0;  // places handed out since the last Clear
             size_t m_Count = 0; // slots there
             std::unordered_map<const TBasicPoint*, size_t> m_Others;
@@ -500,8 +506,8 @@ protected:
         // Into the table; the bucket of a new slot (null for one that is never a candidate) and
         // its place. False when the slot is null or there already.
         bool iEnter(TBasicPoint* slot, TSlotBucket*& bucket, uint32_t& place);
-        // The bucket of a kind for an identifier, made when missing.
-        TSlotBucket& iBucket(TBuckets& buckets, int32_t id, int32_t activity);
+        // The bucket of a kind for an identifier, made (and numbered) when missing; its number.
+        uint32_t iBucket(TBuckets& buckets, int32_t id, int32_t activity);
         // Brings the arrivals into order and drops removed slots when they are many.
         void iOrder(TSlotBucket& bucket);
         // Merges every arrival into the ordered part, which keeps no removed slot.
@@ -514,7 +520,8 @@ protected:
         TBuckets m_ByPostInGroup;
         TBuckets m_ByGroup;
         TBuckets m_ByProfession;
-        std::vector<TSlotEntry> m_Spare; // the room where merges are made
+        std::vector<TSlotBucket*> m_Numbered; // bucket number n is m_Numbered[n - 1]
+        std::vector<TSlotEntry> m_Spare;      // the room where merges are made
     };
 
     // Working state ---------------------------------------------------------------------------------
