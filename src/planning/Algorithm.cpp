@@ -1,6 +1,7 @@
 #include "Algorithm.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -113,9 +114,9 @@ size_t LowerBoundFrom(const std::vector<TSlotEntry>& entries, const TSlotEntry& 
 class TBackwards {
 public:
     TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below, int side)
-        : TBackwards(buckets, {below, std::numeric_limits<int64_t>::min(), std::numeric_limits<int32_t>::min(), 0, nullptr},
-                     side) {}
-    // From the last entry below `bound` in candidate order.
+        : TBackwards(buckets, {below, std::numeric_limits<int64_t>::min(), 0, 0}, side) {}
+    // From the last entry below `bound` in candidate order (the buckets of a class share their
+    // post reference, so their entries compare by start, duration and arrival).
     TBackwards(const std::vector<const TSlotBucket*>& buckets, const TSlotEntry& bound, int side) {
         for (const TSlotBucket* b : buckets) {
             const size_t sorted = LowerBoundFrom(b->Sorted, bound, b->Hints[side][0]);
@@ -175,27 +176,31 @@ private:
 } // namespace
 
 std::ptrdiff_t TAlgorithm::TSlotBucket::LiveAtOrBefore(std::ptrdiff_t i) const {
+    // Place p stands for entry p - 1, place 0 (none) ends every path.
+    auto next = [this](uint32_t p) { return p == 0 ? 0 : Sorted[p - 1].Live; };
     const auto place = static_cast<uint32_t>(std::max<std::ptrdiff_t>(i + 1, 0));
     uint32_t root = place;
-    while (m_Live[root] != root)
-        root = m_Live[root];
+    while (next(root) != root)
+        root = next(root);
     for (uint32_t p = place; p != root;) {
-        const uint32_t next = m_Live[p];
-        m_Live[p] = root;
-        p = next;
+        const uint32_t after = Sorted[p - 1].Live;
+        Sorted[p - 1].Live = root;
+        p = after;
     }
     return static_cast<std::ptrdiff_t>(root) - 1;
 }
 
-void TAlgorithm::TSlotBucket::MarkRemoved(std::ptrdiff_t i) {
-    m_Live[static_cast<size_t>(i + 1)] = static_cast<uint32_t>(i);
-}
-
-void TAlgorithm::TSlotBucket::RelinkLive() {
-    m_Live.resize(Sorted.size() + 1);
-    m_Live[0] = 0;
-    for (size_t p = 1; p < m_Live.size(); ++p)
-        m_Live[p] = Sorted[p - 1].Slot ? static_cast<uint32_t>(p) : m_Live[p - 1];
+void TAlgorithm::TSlotBucket::DropRemoved() {
+    if (Removed == 0) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < Sorted.size(); ++i)
+        if (!IsRemoved(i)) {
+            Sorted[kept] = Sorted[i];
+            Sorted[kept].Live = static_cast<uint32_t>(kept + 1);
+            ++kept;
+        }
+    Sorted.resize(kept);
+    Removed = 0;
 }
 
 void TAlgorithm::TCandidates::iAdd(int64_t score, const TSlotBucket* bucket) {
@@ -215,22 +220,32 @@ bool TAlgorithm::TCandidates::Empty() const {
 }
 
 TPointList TAlgorithm::TCandidates::iCollect(int64_t from, int64_t to, bool all) const {
-    std::vector<TSlotEntry> found;
+    struct TFound {
+        const TSlotEntry* Entry;
+        int32_t Activity;
+        bool operator<(const TFound& o) const {
+            if (Entry->Start != o.Entry->Start) return Entry->Start < o.Entry->Start;
+            if (Entry->Duration != o.Entry->Duration) return Entry->Duration < o.Entry->Duration;
+            if (Activity != o.Activity) return Activity < o.Activity;
+            return Entry->Place < o.Entry->Place;
+        }
+    };
+    std::vector<TFound> found;
     for (const TClass& c : m_Classes)
         for (const TSlotBucket* b : c.Buckets) {
             auto take = [&](const TSlotEntry& e) {
-                if (e.Slot && (all || (e.Start < to && EndOf(e) > from))) found.push_back(e);
+                if (all || (e.Start < to && EndOf(e) > from)) found.push_back({&e, b->Activity});
             };
-            for (const TSlotEntry& e : b->Sorted)
-                take(e);
+            for (size_t i = 0; i < b->Sorted.size(); ++i)
+                if (!b->IsRemoved(i)) take(b->Sorted[i]);
             for (const TSlotEntry& e : b->Recent)
                 take(e);
         }
     std::sort(found.begin(), found.end());
     TPointList points;
     points.reserve(found.size());
-    for (const TSlotEntry& e : found)
-        points.push_back(e.Slot);
+    for (const TFound& f : found)
+        points.push_back(m_Index->SlotAt(f.Entry->Place));
     return points;
 }
 
@@ -249,55 +264,70 @@ TPointList TAlgorithm::TCandidates::GetPoints() const {
 // slots are read backwards from the task's start, so the first of the highest score met is the
 // one the ranking would choose, and the reading stops as soon as no slot left can beat it.
 TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c, int64_t start, int64_t end,
-                                                                  int64_t duration) {
+                                                                  int64_t duration) const {
     // A slot starting at or before start - (the longest duration) ends at or before the task's start.
     int64_t longest = 0;
     for (const TSlotBucket* b : c.Buckets)
         longest = std::max(longest, b->MaxDuration);
     constexpr int64_t Lowest = std::numeric_limits<int64_t>::min();
     const int64_t first = start > Lowest + longest ? start - longest : Lowest;
-    TChoice before; // the best starting at or before the task
+    const TSlotEntry* before = nullptr; // the best starting at or before the task
     int64_t beforeScore = -1;
     TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1, 0);
     for (const TSlotEntry* e = early.Next(); e && e->Start > first; e = early.Next()) {
         if (beforeScore >= 34 && e->Start < start) break; // only 64 beats it, and needs the task's start
-        if (!e->Slot || EndOf(*e) <= start || e->Start >= end) continue;
+        if (EndOf(*e) <= start || e->Start >= end) continue;
         const int64_t score = e->Start == start && e->Duration == duration
                                   ? 64
                                   : 2 + CoverageScore(std::min(end, EndOf(*e)) - start, duration);
         if (score > beforeScore) {
             beforeScore = score;
-            before = {e->Slot, c.Static + score};
+            before = e;
             if (score == 64) break;
             if (score >= 34) {
                 // Only a slot of the task's start and duration (64) beats it now, and the reading
                 // meets one only among the slots of the task's start that are longer than this
                 // one: the first of those is looked up instead of reading every slot of that start.
                 if (e->Start != start || e->Duration <= duration) break;
-                TBackwards equal(c.Buckets,
-                                 {start, duration + 1, std::numeric_limits<int32_t>::min(), 0, nullptr}, 2);
+                TBackwards equal(c.Buckets, {start, duration + 1, 0, 0}, 2);
                 const TSlotEntry* same = equal.Next();
-                if (same && same->Slot && same->Start == start && same->Duration == duration && EndOf(*same) > start &&
-                    same->Start < end)
-                    before = {same->Slot, c.Static + 64};
+                if (same && same->Start == start && same->Duration == duration && EndOf(*same) > start &&
+                    same->Start < end) {
+                    before = same;
+                    beforeScore = 64;
+                }
                 break;
             }
         }
     }
-    if (beforeScore >= 34) return before;
-    TChoice after; // the best starting after the task does, each after all those before
+    const TSlotEntry* after = nullptr; // the best starting after the task does, each after all those before
     int64_t afterScore = -1;
-    TBackwards late(c.Buckets, end, 1);
-    for (const TSlotEntry* e = late.Next(); e && e->Start > start; e = late.Next()) {
-        if (!e->Slot || EndOf(*e) <= start) continue;
-        const int64_t score = CoverageScore(std::min(end, EndOf(*e)) - e->Start, duration);
-        if (score > afterScore) {
-            afterScore = score;
-            after = {e->Slot, c.Static + score};
-            if (score == 32) break;
+    if (beforeScore < 34) {
+        TBackwards late(c.Buckets, end, 1);
+        for (const TSlotEntry* e = late.Next(); e && e->Start > start; e = late.Next()) {
+            if (EndOf(*e) <= start) continue;
+            const int64_t score = CoverageScore(std::min(end, EndOf(*e)) - e->Start, duration);
+            if (score > afterScore) {
+                afterScore = score;
+                after = e;
+                if (score == 32) break;
+            }
         }
     }
-    return afterScore >= 0 && afterScore >= beforeScore ? after : before;
+    const bool late = after && afterScore >= beforeScore;
+    const TSlotEntry* chosen = late ? after : before;
+    if (!chosen) return {};
+    // The chosen slot is taken out next: its removal looks for it where it was found.
+    const std::less<const TSlotEntry*> below;
+    for (const TSlotBucket* b : c.Buckets) {
+        const std::vector<TSlotEntry>* parts[] = {&b->Sorted, &b->Recent};
+        for (size_t k = 0; k < 2; ++k) {
+            const TSlotEntry* from = parts[k]->data();
+            if (!below(chosen, from) && below(chosen, from + parts[k]->size()))
+                b->Hints[3][k] = static_cast<size_t>(chosen - from);
+        }
+    }
+    return {m_Index->SlotAt(chosen->Place), c.Static + (late ? afterScore : beforeScore)};
 }
 
 TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::Best(int64_t start, int64_t end, int64_t duration) const {
@@ -317,7 +347,7 @@ bool TAlgorithm::TSlotIndex::TSlotTable::iFind(const TBasicPoint* slot, const TI
         // The mark may be left from an earlier pass or table: it counts when its place holds this
         // very slot (a place's slot is there until it is taken out).
         const uint32_t mark = item->GetPassMark();
-        if (mark == 0 || mark > m_Used || iAt(mark - 1).Key.Slot != slot) return false;
+        if (mark == 0 || mark > m_Used || iSlot(mark - 1) != slot) return false;
         place = mark - 1;
         return true;
     }
@@ -327,26 +357,30 @@ bool TAlgorithm::TSlotIndex::TSlotTable::iFind(const TBasicPoint* slot, const TI
     return true;
 }
 
-TAlgorithm::TSlotIndex::TInfo* TAlgorithm::TSlotIndex::TSlotTable::Insert(TBasicPoint* slot, TItemPlann* item) {
-    size_t place = 0;
-    if (iFind(slot, item, place)) return nullptr;
+bool TAlgorithm::TSlotIndex::TSlotTable::Insert(TBasicPoint* slot, TItemPlann* item, uint32_t& place) {
+    size_t at = 0;
+    if (iFind(slot, item, at)) return false;
     // Every arrival is an item of the plan (or a point) held in memory: far fewer than 2^32.
-    place = m_Used++;
-    if ((place >> BlockBits) == m_Blocks.size()) m_Blocks.push_back(std::make_unique_for_overwrite<TInfo[]>(BlockSize));
+    at = m_Used++;
+    if ((at >> BlockBits) == m_SlotBlocks.size()) {
+        m_SlotBlocks.push_back(std::make_unique_for_overwrite<TBasicPoint*[]>(BlockSize));
+        m_BucketBlocks.push_back(std::make_unique_for_overwrite<uint32_t[]>(BlockSize));
+    }
     if (item)
-        item->SetPassMark(static_cast<uint32_t>(place + 1));
+        item->SetPassMark(static_cast<uint32_t>(at + 1));
     else
-        m_Others.emplace(slot, place);
+        m_Others.emplace(slot, at);
     ++m_Count;
-    return &iAt(place);
+    place = static_cast<uint32_t>(at);
+    return true;
 }
 
-bool TAlgorithm::TSlotIndex::TSlotTable::Take(TBasicPoint* slot, TItemPlann* item, TInfo& info) {
-    size_t place = 0;
-    if (!iFind(slot, item, place)) return false;
-    TInfo& stored = iAt(place);
-    info = stored;
-    stored.Key.Slot = nullptr;
+bool TAlgorithm::TSlotIndex::TSlotTable::Take(TBasicPoint* slot, TItemPlann* item, TInfo& info, uint32_t& place) {
+    size_t at = 0;
+    if (!iFind(slot, item, at)) return false;
+    place = static_cast<uint32_t>(at);
+    info = {iSlot(at), BucketAt(place)};
+    iSlot(at) = nullptr;
     if (item)
         item->SetPassMark(0);
     else
@@ -362,71 +396,112 @@ void TAlgorithm::TSlotIndex::TSlotTable::Clear() {
     m_Others.clear();
 }
 
-TAlgorithm::TSlotIndex::TBuckets* TAlgorithm::TSlotIndex::iBuckets(TBucketKind kind) {
-    switch (kind) {
-    case bkPost: return &m_ByPost;
-    case bkPostInGroup: return &m_ByPostInGroup;
-    case bkGroup: return &m_ByGroup;
-    case bkProfession: return &m_ByProfession;
-    default: return nullptr;
+uint32_t TAlgorithm::TSlotIndex::iBucket(TBuckets& buckets, int32_t id, int32_t activity) {
+    auto [it, made] = buckets.try_emplace(id);
+    if (made) {
+        it->second.Activity = activity;
+        m_Numbered.push_back(&it->second);
+        it->second.Number = static_cast<uint32_t>(m_Numbered.size());
     }
+    return it->second.Number;
 }
 
-void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
+bool TAlgorithm::TSlotIndex::iEnter(TBasicPoint* slot, TSlotBucket*& bucket, uint32_t& place) {
     TItemPlann* item = TItemPlann::Cast(slot);
-    TInfo* place = slot ? m_Slots.Insert(slot, item) : nullptr;
-    if (!place) return;
-    const int32_t activity = item ? item->GetActivity() : 0;
-    TInfo info{{slot->StartValue(), slot->GetDurationValue(), activity, m_Seq++, slot}, bkNone, 0};
+    if (!slot || !m_Slots.Insert(slot, item, place)) return false;
+    uint32_t number = 0;
     int32_t professions = 0;
     if (!item) {
         // Not a planned item: never a candidate.
-    } else if (activity != 0) {
+    } else if (const int32_t activity = item->GetActivity(); activity != 0) {
         // Dedicated to the post: also in a group of the post's scores higher.
         const int32_t group = item->GetActivityGroup();
-        info.Kind = group > 0 && activity > 0 && m_Owner.iIsClasified(activity, group) ? bkPostInGroup : bkPost;
-        info.Bucket = activity;
+        const bool inGroup = group > 0 && activity > 0 && m_Owner.iIsClasified(activity, group);
+        number = iBucket(inGroup ? m_ByPostInGroup : m_ByPost, activity, activity);
     } else if (item->GetActivityGroup() > 0) {
-        info.Kind = bkGroup;
-        info.Bucket = item->GetActivityGroup();
+        number = iBucket(m_ByGroup, item->GetActivityGroup(), 0);
     } else if (m_Owner.iWorkerProfessions(item->GetWorker(), professions)) {
-        info.Kind = bkProfession;
-        info.Bucket = professions;
+        number = iBucket(m_ByProfession, professions, 0);
     }
-    *place = info;
-    if (TBuckets* buckets = iBuckets(info.Kind)) {
-        TSlotBucket& bucket = (*buckets)[info.Bucket];
-        bucket.MaxDuration = std::max(bucket.MaxDuration, info.Key.Duration);
-        if (m_Read) {
-            bucket.Recent.insert(std::upper_bound(bucket.Recent.begin(), bucket.Recent.end(), info.Key), info.Key);
-            // Each insertion moves the later arrivals: they join the ordered part before they are
-            // so many that moving them costs more than the merge.
-            if (bucket.Recent.size() > 32 && bucket.Recent.size() * bucket.Recent.size() > 16 * bucket.Sorted.size())
-                iMerge(bucket);
-        } else {
-            bucket.Arrived.push_back(info.Key);
-        }
+    m_Slots.Set(place, {slot, number});
+    bucket = number ? m_Numbered[number - 1] : nullptr;
+    if (bucket) bucket->MaxDuration = std::max(bucket->MaxDuration, slot->GetDurationValue());
+    return true;
+}
+
+void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
+    TSlotBucket* bucket = nullptr;
+    uint32_t place = 0;
+    if (!iEnter(slot, bucket, place) || !bucket) return;
+    const TSlotEntry entry{slot->StartValue(), slot->GetDurationValue(), place, 0};
+    if (m_Read) {
+        bucket->Recent.insert(std::upper_bound(bucket->Recent.begin(), bucket->Recent.end(), entry), entry);
+        // Each insertion moves the later arrivals: they join the ordered part before they are
+        // so many that moving them costs more than the merge.
+        if (bucket->Recent.size() > 32 && bucket->Recent.size() * bucket->Recent.size() > 16 * bucket->Sorted.size())
+            iMerge(*bucket);
+    } else {
+        bucket->Arrived.push_back(entry);
     }
 }
 
+void TAlgorithm::TSlotIndex::AddAll(const TPointList& slots) {
+    if (m_Read) {
+        for (TBasicPoint* slot : slots)
+            Add(slot);
+        return;
+    }
+    // First the table, the keys and the buckets' sizes (each slot read once), then each bucket's
+    // entries in room of that size.
+    std::vector<TSlotEntry> keys;
+    keys.reserve(slots.size());
+    std::unordered_map<TSlotBucket*, size_t> counts;
+    TSlotBucket* last = nullptr;
+    size_t* lastCount = nullptr;
+    for (TBasicPoint* slot : slots) {
+        TSlotBucket* bucket = nullptr;
+        uint32_t place = 0;
+        if (!iEnter(slot, bucket, place) || !bucket) continue;
+        keys.push_back({slot->StartValue(), slot->GetDurationValue(), place, 0});
+        // An employee's slots come together, and mostly go to one bucket.
+        if (bucket != last) {
+            last = bucket;
+            lastCount = &counts[bucket];
+        }
+        ++*lastCount;
+    }
+    for (auto& [bucket, count] : counts)
+        bucket->Arrived.reserve(bucket->Arrived.size() + count);
+    for (const TSlotEntry& key : keys)
+        m_Numbered[m_Slots.BucketAt(key.Place) - 1]->Arrived.push_back(key);
+}
+
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
+    if (slot) Remove(slot, slot->StartValue(), slot->GetDurationValue());
+}
+
+void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot, int64_t start, int64_t duration) {
     TInfo info;
-    if (!slot || !m_Slots.Take(slot, TItemPlann::Cast(slot), info)) return;
-    TBuckets* buckets = iBuckets(info.Kind);
-    if (!buckets) return;
-    TSlotBucket& bucket = (*buckets)[info.Bucket];
+    uint32_t place = 0;
+    if (!slot || !m_Slots.Take(slot, TItemPlann::Cast(slot), info, place) || info.Bucket == 0) return;
+    TSlotBucket& bucket = *m_Numbered[info.Bucket - 1];
+    const TSlotEntry key{start, duration, place, 0};
+    auto same = [place](const TSlotEntry& e) { return e.Place == place; };
     // The slot taken is near the time of the task just covered: the searches start where the
     // last removal's ended.
-    const size_t entry = LowerBoundFrom(bucket.Sorted, info.Key, bucket.Hints[3][0]);
-    if (entry < bucket.Sorted.size() && bucket.Sorted[entry].Slot == slot) {
-        bucket.Sorted[entry].Slot = nullptr;
-        ++bucket.Removed;
-        bucket.MarkRemoved(static_cast<std::ptrdiff_t>(entry));
-    } else if (const size_t recent = LowerBoundFrom(bucket.Recent, info.Key, bucket.Hints[3][1]);
-               recent < bucket.Recent.size() && bucket.Recent[recent].Slot == slot) {
+    if (const size_t entry = LowerBoundFrom(bucket.Sorted, key, bucket.Hints[3][0]);
+        entry < bucket.Sorted.size() && same(bucket.Sorted[entry])) {
+        bucket.MarkRemoved(entry);
+    } else if (const size_t recent = LowerBoundFrom(bucket.Recent, key, bucket.Hints[3][1]);
+               recent < bucket.Recent.size() && same(bucket.Recent[recent])) {
         bucket.Recent.erase(bucket.Recent.begin() + static_cast<std::ptrdiff_t>(recent));
-    } else {
-        std::erase_if(bucket.Arrived, [slot](const TSlotEntry& e) { return e.Slot == slot; });
+    } else if (std::erase_if(bucket.Arrived, same) == 0 && std::erase_if(bucket.Recent, same) == 0) {
+        // Not under the interval given: looked for by its place.
+        for (size_t i = 0; i < bucket.Sorted.size(); ++i)
+            if (same(bucket.Sorted[i]) && !bucket.IsRemoved(i)) {
+                bucket.MarkRemoved(i);
+                break;
+            }
     }
 }
 
@@ -435,35 +510,51 @@ void TAlgorithm::TSlotIndex::iMerge(TSlotBucket& bucket) {
         // The first reading: the arrivals become the ordered part without a copy.
         bucket.Sorted.swap(bucket.Arrived);
         std::sort(bucket.Sorted.begin(), bucket.Sorted.end());
-    } else {
-        const size_t middle = bucket.Sorted.size();
-        bucket.Sorted.insert(bucket.Sorted.end(), bucket.Arrived.begin(), bucket.Arrived.end());
-        bucket.Sorted.insert(bucket.Sorted.end(), bucket.Recent.begin(), bucket.Recent.end());
-        // The later arrivals are in order already; the earlier ones (and so the whole) are not.
-        if (!bucket.Arrived.empty())
-            std::sort(bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle), bucket.Sorted.end());
-        std::inplace_merge(bucket.Sorted.begin(), bucket.Sorted.begin() + static_cast<std::ptrdiff_t>(middle),
-                           bucket.Sorted.end());
-        // Nothing arrives here once the bucket has been read: its room goes back.
-        std::vector<TSlotEntry>().swap(bucket.Arrived);
-        bucket.Recent.clear();
+        for (size_t i = 0; i < bucket.Sorted.size(); ++i)
+            bucket.Sorted[i].Live = static_cast<uint32_t>(i + 1);
+        return;
     }
-    iDropRemoved(bucket);
-    bucket.RelinkLive();
-}
-
-bool TAlgorithm::TSlotIndex::iDropRemoved(TSlotBucket& bucket) {
-    if (bucket.Removed <= bucket.Sorted.size() / 2) return false;
-    std::erase_if(bucket.Sorted, [](const TSlotEntry& e) { return e.Slot == nullptr; });
+    std::vector<TSlotEntry>& recent = bucket.Recent;
+    if (!bucket.Arrived.empty()) {
+        // Arrivals from before the first reading join the later ones.
+        std::sort(bucket.Arrived.begin(), bucket.Arrived.end());
+        std::vector<TSlotEntry> all(recent.size() + bucket.Arrived.size());
+        std::merge(recent.begin(), recent.end(), bucket.Arrived.begin(), bucket.Arrived.end(), all.begin());
+        recent.swap(all);
+        std::vector<TSlotEntry>().swap(bucket.Arrived);
+    }
+    // One sweep into the spare room leaves the removed slots out and links the rest; they go
+    // back into the bucket's own room, which grows with some room for more pieces.
+    std::vector<TSlotEntry>& sorted = bucket.Sorted;
+    std::vector<TSlotEntry>& merged = m_Spare;
+    merged.clear();
+    const size_t size = sorted.size() - bucket.Removed + recent.size();
+    merged.reserve(size);
+    auto put = [&merged](const TSlotEntry& e) {
+        merged.push_back({e.Start, e.Duration, e.Place, static_cast<uint32_t>(merged.size() + 1)});
+    };
+    size_t i = 0;
+    for (const TSlotEntry& r : recent) {
+        for (; i < sorted.size() && sorted[i] < r; ++i)
+            if (!bucket.IsRemoved(i)) put(sorted[i]);
+        put(r);
+    }
+    for (; i < sorted.size(); ++i)
+        if (!bucket.IsRemoved(i)) put(sorted[i]);
+    if (size > sorted.capacity()) {
+        sorted.clear();
+        sorted.reserve(size + size / 8);
+    }
+    sorted.assign(merged.begin(), merged.end());
     bucket.Removed = 0;
-    return true;
+    recent.clear();
 }
 
 void TAlgorithm::TSlotIndex::iOrder(TSlotBucket& bucket) {
     if (!bucket.Arrived.empty() || bucket.Recent.size() * 4 > bucket.Sorted.size())
         iMerge(bucket);
-    else if (iDropRemoved(bucket))
-        bucket.RelinkLive();
+    else if (bucket.Removed > bucket.Sorted.size() / 2)
+        bucket.DropRemoved();
 }
 
 void TAlgorithm::TSlotIndex::Clear() {
@@ -472,12 +563,15 @@ void TAlgorithm::TSlotIndex::Clear() {
     m_ByPostInGroup.clear();
     m_ByGroup.clear();
     m_ByProfession.clear();
+    m_Numbered.clear();
+    std::vector<TSlotEntry>().swap(m_Spare);
     m_Read = false;
 }
 
 void TAlgorithm::TSlotIndex::Candidates(int32_t post, int32_t professions, TCandidates& candidates) {
     m_Read = true;
     candidates.Clear();
+    candidates.m_Index = this;
     // The key's flags that the slot alone decides for this post: dedication 256, group 128.
     auto take = [&](int64_t score, TSlotBucket& bucket) {
         iOrder(bucket);
@@ -1146,8 +1240,7 @@ void TAlgorithm::iTestReplanify(TPointList& slots) {
     m_PostsToCover.erase(std::unique(m_PostsToCover.begin(), m_PostsToCover.end()), m_PostsToCover.end());
     m_Slots.clear();
     m_SlotIndex.Clear();
-    for (TBasicPoint* slot : slots)
-        m_SlotIndex.Add(slot);
+    m_SlotIndex.AddAll(slots);
     // The index holds them now: the list's room goes back before the pass makes its pieces.
     TPointList().swap(slots);
     iAssignActivities(m_Plann);
@@ -1226,10 +1319,12 @@ void TAlgorithm::iCoverTasks(TBasicObject* post, TBasicPointMgr* tasks, TCandida
             } else {
                 auto chosen = std::prev(ranking.end());
                 TBasicPoint* slot = chosen->second;
+                // The index knows the slot by the interval it had before the cuts.
+                const int64_t slotStart = slot->StartValue(), slotDuration = slot->GetDurationValue();
                 if (iCoverTask(task, chosen, tasks, pending)) {
                     covered.done.push_back(task);
                     if (const TItemPlann* item = TItemPlann::Cast(slot)) m_ModifiedWorkers.push_back(item->GetWorker());
-                    m_SlotIndex.Remove(slot);
+                    m_SlotIndex.Remove(slot, slotStart, slotDuration);
                 } else {
                     Log(WithTask("Tarea no cubierta", task));
                 }

@@ -238,49 +238,58 @@ public:
     // there is no such item.
     bool DelItem(TPlann* plan, TParamsAlgorithm* params, TItemPlann* item);
 
-    // A slot of a covering pass as indexed: the candidate order's key (start, duration, post
-    // reference, arrival), read when the slot arrives.
+    // A slot of a covering pass as indexed, in its bucket: the candidate order's key (start,
+    // duration, post reference, arrival; the slots of one bucket share their post reference, kept
+    // by the bucket), read when the slot arrives.
     struct TSlotEntry {
         int64_t Start;
         int64_t Duration;
-        int32_t Activity;
-        uint32_t Seq; // every arrival is a point held in memory: far fewer than 2^32
-        TBasicPoint* Slot; // null once removed
+        // The slot's place in the pass's table of slots, given in order of arrival: every arrival
+        // is a point held in memory, far fewer than 2^32.
+        uint32_t Place;
+        // In the ordered part, the link that passes over removed entries: place p stands for
+        // entry p - 1 and place 0 for none. A live entry at index i holds i + 1; a removed one a
+        // place further back (union-find, paths shortened as they are read). Unused elsewhere.
+        mutable uint32_t Live;
         bool operator<(const TSlotEntry& o) const {
             if (Start != o.Start) return Start < o.Start;
             if (Duration != o.Duration) return Duration < o.Duration;
-            if (Activity != o.Activity) return Activity < o.Activity;
-            return Seq < o.Seq;
+            return Place < o.Place;
         }
     };
     // The slots of one dedication, group or profession in candidate order: those of the start of
-    // the pass (sorted once; removed ones left as null until they are many), then those that
-    // arrived while the pass ran (free pieces).
+    // the pass (sorted once; removed ones left, marked, until they are many or the next merge),
+    // then those that arrived while the pass ran (free pieces).
     struct TSlotBucket {
         std::vector<TSlotEntry> Sorted;
         std::vector<TSlotEntry> Arrived; // before the bucket is first read
         std::vector<TSlotEntry> Recent;  // after, kept in candidate order
         size_t Removed = 0;
         int64_t MaxDuration = 0;
+        int32_t Activity = 0; // the post reference of its slots
+        uint32_t Number = 0;  // in its slot index, from 1
         // Where the last searches ended, in the ordered part and in the later arrivals, for each
-        // of the three kinds of backward reading and for removal: the next search starts there.
+        // of the three kinds of backward reading and for removal (where the last choice was
+        // found): the next search starts there.
         mutable size_t Hints[4][2] = {};
         // The last entry of the ordered part at or before index i (-1 and beyond: none) that is
         // not removed, or -1: a backward reading passes over the removed slots without visiting
         // them.
         std::ptrdiff_t LiveAtOrBefore(std::ptrdiff_t i) const;
+        bool IsRemoved(size_t i) const { return Sorted[i].Live != i + 1; }
         // Marks the entry at index i of the ordered part removed.
-        void MarkRemoved(std::ptrdiff_t i);
-        // Brings the links below up to date with the ordered part, after it was rebuilt.
-        void RelinkLive();
-
-    private:
-        // One place more than the ordered part: place p stands for entry p - 1, place 0 for none.
-        // A place of a removed entry leads to a place further back (union-find, paths shortened
-        // as they are read); a place that leads to itself is live.
-        mutable std::vector<uint32_t> m_Live{0};
+        void MarkRemoved(size_t i) {
+            Sorted[i].Live = static_cast<uint32_t>(i);
+            ++Removed;
+        }
+        // Takes the removed entries out of the ordered part; the rest are live.
+        void DropRemoved();
     };
 
+protected:
+    class TSlotIndex;
+
+public:
     // Candidate list of one post during a covering pass: a view of the slot index's buckets that
     // hold the post's candidates, in candidate order (start, duration, post reference, arrival).
     // The buckets fall into classes by the part of the score that does not depend on the task
@@ -312,10 +321,11 @@ public:
         };
         void iAdd(int64_t score, const TSlotBucket* bucket);
         // The best of one class, or a choice without slot when none of it overlaps the task.
-        static TChoice iBest(const TClass& c, int64_t start, int64_t end, int64_t duration);
+        TChoice iBest(const TClass& c, int64_t start, int64_t end, int64_t duration) const;
         TPointList iCollect(int64_t from, int64_t to, bool all) const;
 
-        std::vector<TClass> m_Classes; // highest score first
+        const TSlotIndex* m_Index = nullptr; // whose table gives the slots of the entries
+        std::vector<TClass> m_Classes;       // highest score first
     };
 
 protected:
@@ -434,64 +444,84 @@ protected:
     class TSlotIndex {
     public:
         explicit TSlotIndex(TAlgorithm& owner) : m_Owner(owner) {}
+        // Adds a slot while the pass runs (a piece), or before it.
         void Add(TBasicPoint* slot);
+        // Adds the slots of the start of the pass (nothing is read yet): each bucket is filled
+        // to its exact size.
+        void AddAll(const TPointList& slots);
+        // Takes the slot out. Its start and duration are those it had when it was added; the
+        // second form is for a slot that has been cut since.
         void Remove(TBasicPoint* slot);
+        void Remove(TBasicPoint* slot, int64_t start, int64_t duration);
         void Clear();
         bool Empty() const { return m_Slots.Empty(); }
         // The candidates of the post (identifier and PROFESSIONS).
         void Candidates(int32_t post, int32_t professions, TCandidates& candidates);
+        // The slot at a place of the table (that of a live entry).
+        TBasicPoint* SlotAt(uint32_t place) const { return m_Slots.SlotAt(place); }
 
     private:
-        enum TBucketKind : uint8_t { bkPost, bkPostInGroup, bkGroup, bkProfession, bkNone };
+        // What the table knows of a slot: the slot and the number of its bucket (0 for a slot
+        // that is never a candidate). Its key lives in the bucket only.
         struct TInfo {
-            TSlotEntry Key;
-            TBucketKind Kind;
-            int32_t Bucket;
+            TBasicPoint* Slot;
+            uint32_t Bucket;
         };
-        // The information of the slots indexed, by order of arrival, in blocks that never move.
-        // A planned item carries its place here (TItemPlann::GetPassMark), so that adding or
-        // removing it needs no search and costs no allocation of its own; any other point is
-        // found through a map by address.
+        // The information of the slots indexed, by order of arrival, in blocks that never move
+        // (slots and bucket numbers apart, 12 bytes a slot). A planned item carries its place
+        // here (TItemPlann::GetPassMark), so that adding or removing it needs no search and costs
+        // no allocation of its own; any other point is found through a map by address.
         class TSlotTable {
         public:
-            // Adds the slot unless it is there: the place of its information, to be filled
-            // before anything else is added; null when the slot is there already. `item` is the
-            // slot's planned item, or null.
-            TInfo* Insert(TBasicPoint* slot, TItemPlann* item);
-            // Takes the slot out, its information into `info`; false when it is not there.
-            bool Take(TBasicPoint* slot, TItemPlann* item, TInfo& info);
+            // Adds the slot unless it is there (false then): its place, whose information is to
+            // be set before anything else is added. `item` is the slot's planned item, or null.
+            bool Insert(TBasicPoint* slot, TItemPlann* item, uint32_t& place);
+            void Set(uint32_t place, const TInfo& info) {
+                m_SlotBlocks[place >> BlockBits][place & (BlockSize - 1)] = info.Slot;
+                m_BucketBlocks[place >> BlockBits][place & (BlockSize - 1)] = info.Bucket;
+            }
+            // Takes the slot out, its information into `info` and its place into `place`; false
+            // when it is not there.
+            bool Take(TBasicPoint* slot, TItemPlann* item, TInfo& info, uint32_t& place);
             void Clear();
             bool Empty() const { return m_Count == 0; }
+            TBasicPoint* SlotAt(uint32_t place) const { return iSlot(place); }
+            uint32_t BucketAt(uint32_t place) const {
+                return m_BucketBlocks[place >> BlockBits][place & (BlockSize - 1)];
+            }
 
         private:
             static constexpr size_t BlockBits = 12;
             static constexpr size_t BlockSize = size_t(1) << BlockBits;
-            TInfo& iAt(size_t place) const { return m_Blocks[place >> BlockBits][place & (BlockSize - 1)]; }
+            TBasicPoint*& iSlot(size_t place) const { return m_SlotBlocks[place >> BlockBits][place & (BlockSize - 1)]; }
             // The slot's place when it is there.
             bool iFind(const TBasicPoint* slot, const TItemPlann* item, size_t& place) const;
-            std::vector<std::unique_ptr<TInfo[]>> m_Blocks;
+            std::vector<std::unique_ptr<TBasicPoint*[]>> m_SlotBlocks;
+            std::vector<std::unique_ptr<uint32_t[]>> m_BucketBlocks;
             size_t m_Used = 0;  // places handed out since the last Clear
             size_t m_Count = 0; // slots there
             std::unordered_map<const TBasicPoint*, size_t> m_Others;
         };
         using TBuckets = std::map<int32_t, TSlotBucket>;
-        TBuckets* iBuckets(TBucketKind kind);
+        // Into the table; the bucket of a new slot (null for one that is never a candidate) and
+        // its place. False when the slot is null or there already.
+        bool iEnter(TBasicPoint* slot, TSlotBucket*& bucket, uint32_t& place);
+        // The bucket of a kind for an identifier, made (and numbered) when missing; its number.
+        uint32_t iBucket(TBuckets& buckets, int32_t id, int32_t activity);
         // Brings the arrivals into order and drops removed slots when they are many.
-        static void iOrder(TSlotBucket& bucket);
-        // Merges every arrival into the ordered part, then iDropRemoved.
-        static void iMerge(TSlotBucket& bucket);
-        // Drops the removed slots from the ordered part when they are more than half of it;
-        // whether it did.
-        static bool iDropRemoved(TSlotBucket& bucket);
+        void iOrder(TSlotBucket& bucket);
+        // Merges every arrival into the ordered part, which keeps no removed slot.
+        void iMerge(TSlotBucket& bucket);
 
         TAlgorithm& m_Owner;
-        uint32_t m_Seq = 0;
         bool m_Read = false; // a bucket was read: arrivals go to the ordered part at once
         TSlotTable m_Slots;
         TBuckets m_ByPost;
         TBuckets m_ByPostInGroup;
         TBuckets m_ByGroup;
         TBuckets m_ByProfession;
+        std::vector<TSlotBucket*> m_Numbered; // bucket number n is m_Numbered[n - 1]
+        std::vector<TSlotEntry> m_Spare;      // the room where merges are made
     };
 
     // Working state ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // stamps and packed free tasks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -356,8 +357,22 @@ TEST_F(AlgorithmTest, TheBestCandidateIsTheOneTheFullRankingChooses) {
             ++chosen;
             EXPECT_EQ(best.Slot, std::prev(ranking.end())->second) << Text({start, end});
             EXPECT_EQ(best.Key, std::prev(ranking.end())->first) << Text({start, end});
-            // The chosen slot leaves; now and then a piece of another arrives.
-            m_Algorithm.m_SlotIndex.Remove(std::prev(ranking.end())->second);
+            // The chosen slot leaves; now and then a piece of another arrives. Some are cut first,
+            // as covering does: the index is told the interval they were added with, or not.
+            TBasicPoint* leaving = std::prev(ranking.end())->second;
+            if (round % 7 == 0) {
+                const int64_t indexedStart = leaving->StartValue(), indexedDuration = leaving->GetDurationValue();
+                leaving->SetInicio(TFecha(indexedStart + 60));
+                leaving->SetDuration(TDuration(indexedDuration - 60));
+                if (round % 2 == 0)
+                    m_Algorithm.m_SlotIndex.Remove(leaving, indexedStart, indexedDuration);
+                else
+                    m_Algorithm.m_SlotIndex.Remove(leaving);
+                const TAlgorithm::TPointList left = candidates.GetPoints();
+                EXPECT_EQ(std::find(left.begin(), left.end(), leaving), left.end()) << Text({start, end});
+            } else {
+                m_Algorithm.m_SlotIndex.Remove(leaving);
+            }
             if (round % c.arrivalEvery == 0) slot(quarter(at, std::min(at + 20, 140)), 900 * int64_t{pick(1, 20)});
             if (round % 50 == 0) m_Algorithm.iGetFreeItemsWorkers(post, candidates);
         }
