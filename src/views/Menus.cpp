@@ -103,6 +103,42 @@ std::vector<TMenuItem*> TMainMenu::DisplayedItems() const {
     return out;
 }
 
+namespace {
+
+// The shortcuts of the visible items below `item`.
+void CollectShortcuts(const TMenuItem* item, std::vector<int>& out) {
+    for (int i = 0; i < item->Count(); ++i) {
+        const TMenuItem* child = item->Items(i);
+        if (!child->Visible) continue;
+        if (child->ShortCut) out.push_back(child->ShortCut);
+        CollectShortcuts(child, out);
+    }
+}
+
+// A menu's title for the bar. A command's shortcut comes before the access key of a menu
+// title: when a title's key (Alt and its underlined letter) is some item's shortcut, the
+// title is shown without it, so that the key runs the command instead of doing nothing.
+QString TitleBesideShortcuts(const QString& title, const std::vector<int>& shortcuts) {
+    const QKeySequence key = QKeySequence::mnemonic(title);
+    if (key.isEmpty()) return title;
+    bool taken = false;
+    for (int shortcut : shortcuts)
+        taken = taken || QKeySequence(shortcut) == key;
+    if (!taken) return title;
+    QString plain;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] != u'&') {
+            plain += title[i];
+        } else if (i + 1 < title.size() && title[i + 1] == u'&') {
+            plain += QStringLiteral("&&"); // a written ampersand stays
+            ++i;
+        }
+    }
+    return plain;
+}
+
+} // namespace
+
 void TMainMenu::SetMenuBar(QMenuBar* bar) {
     m_Bar = bar;
     Rebuild();
@@ -115,9 +151,13 @@ void TMainMenu::Rebuild() {
     for (const QPointer<QMenu>& old : m_Menus)
         if (old) old->deleteLater();
     m_Menus.clear();
-    for (TMenuItem* item : DisplayedItems()) {
+    const std::vector<TMenuItem*> shown = DisplayedItems();
+    std::vector<int> shortcuts;
+    for (TMenuItem* item : shown)
+        if (item->Visible) CollectShortcuts(item, shortcuts);
+    for (TMenuItem* item : shown) {
         if (!item->Visible) continue;
-        QMenu* menu = m_Bar->addMenu(ToQ(item->Caption));
+        QMenu* menu = m_Bar->addMenu(TitleBesideShortcuts(ToQ(item->Caption), shortcuts));
         m_Menus.push_back(menu);
         menu->setEnabled(item->Enabled);
         iFill(menu, item);

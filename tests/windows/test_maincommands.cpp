@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QtTest/QTest>
 
@@ -432,6 +433,34 @@ TEST_F(MainCommandsTest, OneMasterPlanEditorAtATimeAndANewOneAfterItCloses) {
     Act("Act_MasterPlann")->Execute();
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(Form->m_PlannEditor, made[1]);
+}
+
+// "Plan director" has Alt+P, which is also the access key of the "&Presencia" menu: the command
+// wins (the menu keeps its other ways in), and the other menus keep their access keys.
+TEST_F(MainCommandsTest, AltPOpensTheMasterPlanAheadOfThePresenceMenu) {
+    OpenConnected();
+    std::vector<TDockable*> made;
+    MainCommands.MakePlannEditor = [&](QWidget*, std::function<void()>) {
+        made.push_back(MakeDockable("PlannEditor"));
+        return made.back();
+    };
+    MainCommands.SetPlannEditorPlan = [](TDockable*, TPlann*) {};
+    MainCommands.LoadPlannReal = [] { return reinterpret_cast<TPlann*>(0x1234); };
+
+    QMenuBar* bar = Form->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    EXPECT_TRUE(titles.contains("Presencia")) << titles.join(' ').toStdString();
+    EXPECT_TRUE(titles.contains("&Archivo")) << titles.join(' ').toStdString();
+
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    QTest::keyClick(Form, Qt::Key_P, Qt::AltModifier);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(Form->m_PlannEditor, made[0]);
 }
 
 TEST_F(MainCommandsTest, PlanningPlansAndUnavailableFunctionsSaySo) {
