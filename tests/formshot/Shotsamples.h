@@ -15,11 +15,14 @@ inline int32_t FirstProfession() {
     return entries.empty() ? 0 : entries.front()->GetRef();
 }
 
-// Three stored posts of the first profession (URG_M, URG_T, UCI_N); their identifiers.
+// Code and name of the sample posts.
+inline constexpr const char* SamplePosts[][2] = {
+    {"URG_M", "Urgencias mañana"}, {"URG_T", "Urgencias tarde"}, {"UCI_N", "UCI noche"}};
+
+// The sample posts stored, of the first profession; their identifiers in SamplePosts' order.
 inline std::vector<int32_t> AddSamplePosts() {
-    const char* posts[][2] = {{"URG_M", "Urgencias mañana"}, {"URG_T", "Urgencias tarde"}, {"UCI_N", "UCI noche"}};
     std::vector<int32_t> ids;
-    for (const auto& [code, name] : posts) {
+    for (const auto& [code, name] : SamplePosts) {
         auto* post = static_cast<TActivity*>(ActivityMgrC->GetNewObject(bsGenerico, true));
         post->SetCode(code);
         post->SetExtName(name);

@@ -77,7 +77,6 @@ TPlannSample PlannedWeek(TPlann* plan) {
     SeqScheduleMgrC->GetObjectList(schedules, bsGenerico, 0);
     const int32_t schedule = schedules.empty() ? 0 : schedules.front();
     sample.Posts = AddSamplePosts();
-    const char* posts[][2] = {{"URG_M", "Urgencias mañana"}, {"URG_T", "Urgencias tarde"}, {"UCI_N", "UCI noche"}};
     const char* employees[][2] = {{"E0417", "García López, Ana"}, {"E0522", "Martín Ruiz, Luis"},
                                   {"E0610", "Sánchez Gil, Marta"}, {"E0733", "Pérez Vela, Jorge"}};
     for (const auto& [code, name] : employees) {
@@ -93,8 +92,8 @@ TPlannSample PlannedWeek(TPlann* plan) {
     const auto item = [&](int32_t employee, size_t post, int day, int hour, int hours, short type) {
         auto* it = new TItemPlann();
         it->SetState(type);
-        it->SetCode(type == tpTarea ? posts[post][0] : type == tpLibre ? "Libre" : "Incidencia");
-        if (type == tpTarea) it->SetDescription(posts[post][1]);
+        it->SetCode(type == tpTarea ? SamplePosts[post][0] : type == tpLibre ? "Libre" : "Incidencia");
+        if (type == tpTarea) it->SetDescription(SamplePosts[post][1]);
         if (type != tpIncidencia) it->SetSeqSchedule(schedule);
         it->SetInicio(at(day, hour));
         it->SetDuration(TDuration(int64_t(hours) * 3600));
