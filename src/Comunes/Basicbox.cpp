@@ -35,20 +35,9 @@ TBasicBox::TBasicBox() : m_End(EndValue()), m_Color(GetTypeColor(m_Type)) {}
 TBasicBox::TBasicBox(const TBasicPoint* p)
     : TBasicPoint(p), m_End(EndValue()), m_Color(GetTypeColor(m_Type)) {}
 
-namespace {
-
-// The box with its display fields up to date.
-const TBasicBox* Ready(const TBasicBox* b, void (TBasicBox::*texts)() const) {
-    (b->*texts)();
-    return b;
-}
-
-} // namespace
-
-TBasicBox::TBasicBox(const TBasicBox* b)
-    : TBasicPoint(static_cast<const TBasicPoint*>(b)), m_End(EndValue()),
-      m_Color(Ready(b, &TBasicBox::iTexts)->m_Color) {
-    if (b->m_Extra) iStoreTexts(b->m_Extra->Code, b->m_Extra->Description);
+TBasicBox::TBasicBox(const TBasicBox* b) : TBasicPoint(static_cast<const TBasicPoint*>(b)), m_End(EndValue()) {
+    b->iTexts();
+    iCopyStoredTexts(*b);
 }
 
 TBasicBox::TBasicBox(const TBasicBox& b) : TBasicBox(&b) {}

@@ -4,8 +4,10 @@
 // through a box prototype.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,17 @@ protected:
     // A subclass that works out its colour, code and description only when they are asked for
     // brings them up to date here; every reader and writer of the three calls it first.
     virtual void iTexts() const {}
+    // For such an iTexts: runs work(what) for what `pending` holds (flags of the subclass), then
+    // clears it. Readers of one box on several threads run it once; the others wait for it.
+    template <typename Work> static void iWorkOutPending(std::atomic<uint8_t>& pending, Work work) {
+        if (pending.load(std::memory_order_acquire) == 0) return;
+        static std::mutex working; // one for each subclass that calls this
+        std::lock_guard<std::mutex> lock(working);
+        const uint8_t what = pending.load(std::memory_order_relaxed);
+        if (what == 0) return;
+        work(what);
+        pending.store(0, std::memory_order_release);
+    }
     // Stores code and description without working anything out (for iTexts).
     void iStoreTexts(std::string code, std::string description) const;
     void iStoreCode(std::string code) const;

@@ -49,9 +49,8 @@ std::string CodeOf(TBasicClass cls, int32_t id) {
 
 TPlanifyRest::TPlanifyRest() {
     StartAutomatization();
-    // Start and description differ from the box defaults; end and duration stay 0.
+    // The start differs from the box default; end and duration stay 0.
     SetInicio(TFecha(::Date()).StartOfWeek());
-    TBasicBox::SetDescription(" ");
 }
 
 TPlanifyRest::TPlanifyRest(const TPlanifyRest* source)

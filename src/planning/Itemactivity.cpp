@@ -1,6 +1,5 @@
 #include "Itemactivity.h"
 
-#include <mutex>
 #include <string_view>
 
 #include "Rutinastext.h"
@@ -28,9 +27,9 @@ TItemActivity::TItemActivity(const TBasicPoint* point) : TBasicBox(point) {
 TItemActivity::TItemActivity(const TItemActivity* task)
     : TBasicBox(static_cast<const TBasicPoint*>(task)), m_Activity(task->m_Activity) {
     iCopyStoredTexts(*task);
-    if (task->m_CodePending.load(std::memory_order_acquire)) {
+    if (task->m_CodePending.load(std::memory_order_acquire) != 0) {
         m_CodeType = task->m_CodeType;
-        m_CodePending.store(true, std::memory_order_relaxed);
+        m_CodePending.store(1, std::memory_order_relaxed);
     }
     SetType(tpLibre);
 }
@@ -85,17 +84,11 @@ void TItemActivity::RestartEnd() {
     m_End = TFecha(EndValue());
     m_Color = GetTypeColor(m_Type);
     m_CodeType = m_Type;
-    m_CodePending.store(true, std::memory_order_release);
+    m_CodePending.store(1, std::memory_order_release);
 }
 
 void TItemActivity::iTexts() const {
-    if (!m_CodePending.load(std::memory_order_acquire)) return;
-    // Readers of one task on several threads store its code once.
-    static std::mutex working;
-    std::lock_guard<std::mutex> lock(working);
-    if (!m_CodePending.load(std::memory_order_relaxed)) return;
-    iStoreCode(GetIncidenceTypeAsStr(m_CodeType));
-    m_CodePending.store(false, std::memory_order_release);
+    iWorkOutPending(m_CodePending, [this](uint8_t) { iStoreCode(GetIncidenceTypeAsStr(m_CodeType)); });
 }
 
 std::string TItemActivity::ToString(short layout) const {

@@ -71,7 +71,7 @@ private:
     // RestartEnd's code, the text of the type it saw, is stored when first read, and a task made
     // from this one takes it still pending: the free tasks of a planning run and their pieces are
     // hardly ever shown.
-    mutable std::atomic<bool> m_CodePending{false};
+    mutable std::atomic<uint8_t> m_CodePending{0};
     TTimePointType m_CodeType = tpAny;
 };
 

@@ -1,6 +1,5 @@
 #include "Itemplann.h"
 
-#include <mutex>
 #include <string_view>
 #include <typeinfo>
 
@@ -256,12 +255,10 @@ void TItemPlann::RestartEnd() {
 }
 
 void TItemPlann::iTexts() const {
-    if (m_Pending.load(std::memory_order_acquire) == 0) return;
-    // Readers of one item on several threads work its fields out once.
-    static std::mutex working;
-    std::lock_guard<std::mutex> lock(working);
-    const uint8_t pending = m_Pending.load(std::memory_order_relaxed);
-    if (pending == 0) return;
+    iWorkOutPending(m_Pending, [this](uint8_t pending) { iWorkOutTexts(pending); });
+}
+
+void TItemPlann::iWorkOutTexts(uint8_t pending) const {
     using Transport::Translate;
     TColor colour;
     std::string code, description;
@@ -294,7 +291,6 @@ void TItemPlann::iTexts() const {
     }
     if (pending & PendingColour) m_Color = colour;
     if (pending & PendingTexts) iStoreTexts(std::move(code), std::move(description));
-    m_Pending.store(0, std::memory_order_release);
 }
 
 TColor TItemPlann::Get3DColor() const {

@@ -143,6 +143,8 @@ protected:
     void iTexts() const override;
 
 private:
+    // Works out the pending display fields (PendingColour, PendingTexts), for iTexts.
+    void iWorkOutTexts(uint8_t pending) const;
     // What is pending of the display fields: colour, and code with description.
     static constexpr uint8_t PendingColour = 1, PendingTexts = 2;
 
