@@ -80,7 +80,7 @@ void TIndexedPoints::iGrowFor(size_t n) {
 
 void TIndexedPoints::iStore(const std::vector<TRecord>& records) {
     for (size_t i = 0; i < m_Size; ++i) {
-        const TEntry& e = records[i].Entry;
+        const TEntry& e = records[i];
         m_Entries[i] = e;
         if (e.Indexed()) e.Point()->m_IndexHint = static_cast<uint16_t>(i);
     }

@@ -187,10 +187,7 @@ public:
     // others keep their order.
     template <typename Drop, typename Dispose> void RemoveIf(Drop drop, Dispose dispose);
     // One entry of the list while it is reordered.
-    struct TRecord {
-        TEntry Entry;
-        TBasicPoint* Point() const { return Entry.Point(); }
-    };
+    using TRecord = TEntry;
     // Reorders the list: reorder receives its entries as records and permutes them.
     template <typename Reorder> void Permute(Reorder reorder);
     // Stable sort of the points by less(a, b).
@@ -246,9 +243,7 @@ template <typename Drop, typename Dispose> void TIndexedPoints::RemoveIf(Drop dr
 template <typename Reorder> void TIndexedPoints::Permute(Reorder reorder) {
     const size_t n = m_Size;
     if (n == 0) return;
-    std::vector<TRecord> records(n);
-    for (size_t i = 0; i < n; ++i)
-        records[i] = {m_Entries[i]};
+    std::vector<TRecord> records(m_Entries, m_Entries + n);
     reorder(records);
     iStore(records);
 }
