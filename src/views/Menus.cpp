@@ -121,10 +121,8 @@ void CollectShortcuts(const TMenuItem* item, std::vector<int>& out) {
 QString TitleBesideShortcuts(const QString& title, const std::vector<int>& shortcuts) {
     const QKeySequence key = QKeySequence::mnemonic(title);
     if (key.isEmpty()) return title;
-    bool taken = false;
-    for (int shortcut : shortcuts)
-        taken = taken || QKeySequence(shortcut) == key;
-    if (!taken) return title;
+    if (std::none_of(shortcuts.begin(), shortcuts.end(), [&key](int s) { return QKeySequence(s) == key; }))
+        return title;
     QString plain;
     for (qsizetype i = 0; i < title.size(); ++i) {
         if (title[i] != u'&') {
