@@ -75,55 +75,17 @@ int64_t CoverageScore(int64_t common, int64_t duration) {
     return coverage > 75 ? 32 : coverage > 50 ? 16 : coverage > 25 ? 8 : 4;
 }
 
-// The index of the first entry not below `value` (std::lower_bound), searched outwards from
-// `hint`, which then holds the answer: the tasks of a post come in time order, so each search
-// starts near the answer of the one before.
-size_t LowerBoundFrom(const std::vector<TSlotEntry>& entries, const TSlotEntry& value, size_t& hint) {
-    const size_t n = entries.size();
-    size_t lo = 0, hi = n;
-    const size_t h = std::min(hint, n);
-    if (h < n && entries[h] < value) {
-        // Further on: double the step until an entry is not below the value.
-        size_t below = h, step = 1;
-        while (below + step < n && entries[below + step] < value) {
-            below += step;
-            step *= 2;
-        }
-        lo = below + 1;
-        hi = std::min(below + step, n);
-    } else {
-        // At h or before: double the step back until an entry is below the value.
-        size_t notBelow = h, step = 1;
-        while (notBelow >= step && !(entries[notBelow - step] < value)) {
-            notBelow -= step;
-            step *= 2;
-        }
-        lo = notBelow >= step ? notBelow - step + 1 : 0;
-        hi = notBelow;
-    }
-    const auto first = entries.begin();
-    hint = static_cast<size_t>(
-        std::lower_bound(first + static_cast<std::ptrdiff_t>(lo), first + static_cast<std::ptrdiff_t>(hi), value) -
-        first);
-    return hint;
-}
-
-// The entries of a class's buckets backwards in candidate order, from the last one that starts
-// before `below`. Removed entries are passed over. `side` chooses the buckets' search hints (one
-// per kind of reading).
+// The entries of a class's buckets backwards in candidate order, from the last one below
+// `bound` (the buckets of a class share their post reference, so their entries compare by start,
+// duration and arrival).
 class TBackwards {
 public:
-    TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below, int side)
-        : TBackwards(buckets, {below, std::numeric_limits<int64_t>::min(), 0, 0}, side) {}
-    // From the last entry below `bound` in candidate order (the buckets of a class share their
-    // post reference, so their entries compare by start, duration and arrival).
-    TBackwards(const std::vector<const TSlotBucket*>& buckets, const TSlotEntry& bound, int side) {
+    TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below, TSlotBucket::THint kind)
+        : TBackwards(buckets, {below, std::numeric_limits<int64_t>::min(), 0}, kind) {}
+    TBackwards(const std::vector<const TSlotBucket*>& buckets, const TSlotEntry& bound, TSlotBucket::THint kind) {
         for (const TSlotBucket* b : buckets) {
-            const size_t sorted = LowerBoundFrom(b->Sorted, bound, b->Hints[side][0]);
-            if (const std::ptrdiff_t at = b->LiveAtOrBefore(static_cast<std::ptrdiff_t>(sorted) - 1); at >= 0)
-                iPush({&b->Sorted, b, at});
-            const size_t recent = LowerBoundFrom(b->Recent, bound, b->Hints[side][1]);
-            if (recent > 0) iPush({&b->Recent, nullptr, static_cast<std::ptrdiff_t>(recent) - 1});
+            TSlotBucket::TAt at = b->LowerBound(bound, kind);
+            if (b->Before(at)) iPush({b, at});
         }
     }
     TBackwards(const TBackwards&) = delete;
@@ -134,13 +96,12 @@ public:
         const TSlotEntry* best = nullptr;
         size_t from = 0;
         for (size_t i = 0; i < m_Count; ++i) {
-            const TSlotEntry* e = &(*m_Cursors[i].Entries)[static_cast<size_t>(m_Cursors[i].At)];
+            const TSlotEntry* e = &m_Cursors[i].Bucket->At(m_Cursors[i].At);
             if (!best || *best < *e) best = e, from = i;
         }
         if (!best) return nullptr;
-        TVectorCursor& cursor = m_Cursors[from];
-        cursor.At = cursor.Bucket ? cursor.Bucket->LiveAtOrBefore(cursor.At - 1) : cursor.At - 1;
-        if (cursor.At < 0) {
+        TCursor& cursor = m_Cursors[from];
+        if (!cursor.Bucket->Before(cursor.At)) {
             std::copy(m_Cursors + from + 1, m_Cursors + m_Count, m_Cursors + from);
             --m_Count;
         }
@@ -148,13 +109,12 @@ public:
     }
 
 private:
-    struct TVectorCursor {
-        const std::vector<TSlotEntry>* Entries;
-        const TSlotBucket* Bucket; // of an ordered part, whose removed entries are passed over
-        std::ptrdiff_t At;
+    struct TCursor {
+        const TSlotBucket* Bucket;
+        TSlotBucket::TAt At;
     };
     // A class has few buckets: their cursors fit here, without an allocation of their own.
-    void iPush(const TVectorCursor& cursor) {
+    void iPush(const TCursor& cursor) {
         if (m_Count == std::size(m_Inline)) {
             m_Spill.assign(m_Inline, m_Inline + m_Count);
             m_Spill.reserve(2 * m_Count);
@@ -167,40 +127,167 @@ private:
             m_Count = m_Spill.size();
         }
     }
-    TVectorCursor m_Inline[8];
-    std::vector<TVectorCursor> m_Spill;
-    TVectorCursor* m_Cursors = m_Inline;
+    TCursor m_Inline[8];
+    std::vector<TCursor> m_Spill;
+    TCursor* m_Cursors = m_Inline;
     size_t m_Count = 0;
 };
 
 } // namespace
 
-std::ptrdiff_t TAlgorithm::TSlotBucket::LiveAtOrBefore(std::ptrdiff_t i) const {
-    // Place p stands for entry p - 1, place 0 (none) ends every path.
-    auto next = [this](uint32_t p) { return p == 0 ? 0 : Sorted[p - 1].Live; };
-    const auto place = static_cast<uint32_t>(std::max<std::ptrdiff_t>(i + 1, 0));
-    uint32_t root = place;
-    while (next(root) != root)
-        root = next(root);
-    for (uint32_t p = place; p != root;) {
-        const uint32_t after = Sorted[p - 1].Live;
-        Sorted[p - 1].Live = root;
-        p = after;
+namespace {
+
+// The first of n items not below the key (as std::partition_point with `below`), searched
+// outwards from `hint`: the tasks of a post come in time order, so each search starts near the
+// answer of the one before.
+template <class TBelow> size_t GallopFrom(size_t n, size_t hint, TBelow below) {
+    size_t lo = 0, hi = n;
+    const size_t h = std::min(hint, n);
+    if (h < n && below(h)) {
+        // Further on: double the step until an item is not below the key.
+        size_t at = h, step = 1;
+        while (at + step < n && below(at + step)) {
+            at += step;
+            step *= 2;
+        }
+        lo = at + 1;
+        hi = std::min(at + step, n);
+    } else {
+        // At h or before: double the step back until an item is below the key.
+        size_t at = h, step = 1;
+        while (at >= step && !below(at - step)) {
+            at -= step;
+            step *= 2;
+        }
+        lo = at >= step ? at - step + 1 : 0;
+        hi = at;
     }
-    return static_cast<std::ptrdiff_t>(root) - 1;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (below(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
-void TAlgorithm::TSlotBucket::DropRemoved() {
-    if (Removed == 0) return;
-    size_t kept = 0;
-    for (size_t i = 0; i < Sorted.size(); ++i)
-        if (!IsRemoved(i)) {
-            Sorted[kept] = Sorted[i];
-            Sorted[kept].Live = static_cast<uint32_t>(kept + 1);
-            ++kept;
+} // namespace
+
+TAlgorithm::TSlotBucket::TAt TAlgorithm::TSlotBucket::LowerBound(const TSlotEntry& key, THint kind) const {
+    TAt& hint = Hints[kind];
+    const size_t block = GallopFrom(Blocks.size(), hint.Block, [&](size_t b) { return Blocks[b].Last < key; });
+    if (block == Blocks.size()) {
+        hint = {block > 0 ? block - 1 : 0, 0};
+        return {block, 0};
+    }
+    // Within the block, from the hint when it is there, else from the side the search came from.
+    const TBlock& b = Blocks[block];
+    const uint32_t from = block == hint.Block ? hint.Index : block > hint.Block ? 0 : b.Size - 1;
+    const TSlotEntry* first = b.Entries.get();
+    hint = {block, static_cast<uint32_t>(GallopFrom(b.Size, from, [&](size_t i) { return first[i] < key; }))};
+    return hint;
+}
+
+bool TAlgorithm::TSlotBucket::Before(TAt& at) const {
+    if (at.Index > 0) {
+        --at.Index;
+        return true;
+    }
+    if (at.Block == 0) return false;
+    --at.Block;
+    at.Index = Blocks[at.Block].Size - 1;
+    return true;
+}
+
+void TAlgorithm::TSlotBucket::Order() {
+    Read = true;
+    if (Arrived.empty()) return;
+    std::sort(Arrived.begin(), Arrived.end());
+    // Blocks three quarters full: room for the pieces that come while the pass runs.
+    constexpr size_t Fill = BlockRoom * 3 / 4;
+    Blocks.reserve(Blocks.size() + (Arrived.size() + Fill - 1) / Fill);
+    for (size_t from = 0; from < Arrived.size(); from += Fill) {
+        const size_t n = std::min(Fill, Arrived.size() - from);
+        TBlock& block = Blocks.emplace_back();
+        block.Entries = std::make_unique_for_overwrite<TSlotEntry[]>(BlockRoom);
+        std::copy_n(Arrived.begin() + static_cast<std::ptrdiff_t>(from), n, block.Entries.get());
+        block.Size = static_cast<uint32_t>(n);
+        block.Last = block.Entries[n - 1];
+    }
+    Count = Arrived.size();
+    std::vector<TSlotEntry>().swap(Arrived);
+}
+
+void TAlgorithm::TSlotBucket::Insert(const TSlotEntry& entry) {
+    if (Blocks.empty()) {
+        TBlock& block = Blocks.emplace_back();
+        block.Entries = std::make_unique_for_overwrite<TSlotEntry[]>(BlockRoom);
+        block.Entries[0] = block.Last = entry;
+        block.Size = 1;
+        ++Count;
+        return;
+    }
+    TAt at = LowerBound(entry, ForChange);
+    if (at.Block == Blocks.size()) {
+        // After every entry: at the end of the last block.
+        at.Block = Blocks.size() - 1;
+        at.Index = Blocks[at.Block].Size;
+    }
+    if (Blocks[at.Block].Size == BlockRoom) {
+        // A full block gives its second half to a new block after it.
+        constexpr uint32_t Half = BlockRoom / 2;
+        TBlock half;
+        half.Entries = std::make_unique_for_overwrite<TSlotEntry[]>(BlockRoom);
+        TBlock& full = Blocks[at.Block];
+        std::copy_n(full.Entries.get() + Half, BlockRoom - Half, half.Entries.get());
+        half.Size = BlockRoom - Half;
+        half.Last = full.Last;
+        full.Size = Half;
+        full.Last = full.Entries[Half - 1];
+        Blocks.insert(Blocks.begin() + static_cast<std::ptrdiff_t>(at.Block) + 1, std::move(half));
+        if (at.Index > Half) {
+            ++at.Block;
+            at.Index -= Half;
         }
-    Sorted.resize(kept);
-    Removed = 0;
+    }
+    TBlock& block = Blocks[at.Block];
+    TSlotEntry* first = block.Entries.get();
+    std::copy_backward(first + at.Index, first + block.Size, first + block.Size + 1);
+    first[at.Index] = entry;
+    ++block.Size;
+    block.Last = first[block.Size - 1];
+    ++Count;
+}
+
+void TAlgorithm::TSlotBucket::Erase(const TAt& at) {
+    TBlock& block = Blocks[at.Block];
+    if (block.Size == 1) {
+        Blocks.erase(Blocks.begin() + static_cast<std::ptrdiff_t>(at.Block));
+    } else {
+        TSlotEntry* first = block.Entries.get();
+        std::copy(first + at.Index + 1, first + block.Size, first + at.Index);
+        --block.Size;
+        block.Last = first[block.Size - 1];
+    }
+    --Count;
+}
+
+bool TAlgorithm::TSlotBucket::Remove(const TSlotEntry& key) {
+    auto same = [&key](const TSlotEntry& e) { return e.Place == key.Place; };
+    if (!Read) return std::erase_if(Arrived, same) > 0;
+    if (const TAt at = LowerBound(key, ForChange); at.Block < Blocks.size() && same(this->At(at))) {
+        Erase(at);
+        return true;
+    }
+    // Not under that key (the slot was cut since it came): looked for by its place.
+    for (size_t b = 0; b < Blocks.size(); ++b)
+        for (uint32_t i = 0; i < Blocks[b].Size; ++i)
+            if (same(Blocks[b].Entries[i])) {
+                Erase({b, i});
+                return true;
+            }
+    return false;
 }
 
 void TAlgorithm::TCandidates::iAdd(int64_t score, const TSlotBucket* bucket) {
@@ -215,7 +302,7 @@ void TAlgorithm::TCandidates::iAdd(int64_t score, const TSlotBucket* bucket) {
 bool TAlgorithm::TCandidates::Empty() const {
     for (const TClass& c : m_Classes)
         for (const TSlotBucket* b : c.Buckets)
-            if (b->Sorted.size() > b->Removed || !b->Recent.empty()) return false;
+            if (!b->Empty()) return false;
     return true;
 }
 
@@ -236,10 +323,8 @@ TPointList TAlgorithm::TCandidates::iCollect(int64_t from, int64_t to, bool all)
             auto take = [&](const TSlotEntry& e) {
                 if (all || (e.Start < to && EndOf(e) > from)) found.push_back({&e, b->Activity});
             };
-            for (size_t i = 0; i < b->Sorted.size(); ++i)
-                if (!b->IsRemoved(i)) take(b->Sorted[i]);
-            for (const TSlotEntry& e : b->Recent)
-                take(e);
+            for (const TSlotBucket::TBlock& block : b->Blocks)
+                std::for_each(block.Entries.get(), block.Entries.get() + block.Size, take);
         }
     std::sort(found.begin(), found.end());
     TPointList points;
@@ -273,7 +358,7 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
     const int64_t first = start > Lowest + longest ? start - longest : Lowest;
     const TSlotEntry* before = nullptr; // the best starting at or before the task
     int64_t beforeScore = -1;
-    TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1, 0);
+    TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1, TSlotBucket::ForEarly);
     for (const TSlotEntry* e = early.Next(); e && e->Start > first; e = early.Next()) {
         if (beforeScore >= 34 && e->Start < start) break; // only 64 beats it, and needs the task's start
         if (EndOf(*e) <= start || e->Start >= end) continue;
@@ -289,7 +374,7 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
                 // meets one only among the slots of the task's start that are longer than this
                 // one: the first of those is looked up instead of reading every slot of that start.
                 if (e->Start != start || e->Duration <= duration) break;
-                TBackwards equal(c.Buckets, {start, duration + 1, 0, 0}, 2);
+                TBackwards equal(c.Buckets, {start, duration + 1, 0}, TSlotBucket::ForEqual);
                 const TSlotEntry* same = equal.Next();
                 if (same && same->Start == start && same->Duration == duration && EndOf(*same) > start &&
                     same->Start < end) {
@@ -303,7 +388,7 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
     const TSlotEntry* after = nullptr; // the best starting after the task does, each after all those before
     int64_t afterScore = -1;
     if (beforeScore < 34) {
-        TBackwards late(c.Buckets, end, 1);
+        TBackwards late(c.Buckets, end, TSlotBucket::ForLate);
         for (const TSlotEntry* e = late.Next(); e && e->Start > start; e = late.Next()) {
             if (EndOf(*e) <= start) continue;
             const int64_t score = CoverageScore(std::min(end, EndOf(*e)) - e->Start, duration);
@@ -317,16 +402,6 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
     const bool late = after && afterScore >= beforeScore;
     const TSlotEntry* chosen = late ? after : before;
     if (!chosen) return {};
-    // The chosen slot is taken out next: its removal looks for it where it was found.
-    const std::less<const TSlotEntry*> below;
-    for (const TSlotBucket* b : c.Buckets) {
-        const std::vector<TSlotEntry>* parts[] = {&b->Sorted, &b->Recent};
-        for (size_t k = 0; k < 2; ++k) {
-            const TSlotEntry* from = parts[k]->data();
-            if (!below(chosen, from) && below(chosen, from + parts[k]->size()))
-                b->Hints[3][k] = static_cast<size_t>(chosen - from);
-        }
-    }
     return {m_Index->SlotAt(chosen->Place), c.Static + (late ? afterScore : beforeScore)};
 }
 
@@ -433,26 +508,16 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
     TSlotBucket* bucket = nullptr;
     uint32_t place = 0;
     if (!iEnter(slot, bucket, place) || !bucket) return;
-    const TSlotEntry entry{slot->StartValue(), slot->GetDurationValue(), place, 0};
-    if (m_Read) {
-        bucket->Recent.insert(std::upper_bound(bucket->Recent.begin(), bucket->Recent.end(), entry), entry);
-        // Each insertion moves the later arrivals: they join the ordered part before they are
-        // so many that moving them costs more than the merge.
-        if (bucket->Recent.size() > 32 && bucket->Recent.size() * bucket->Recent.size() > 16 * bucket->Sorted.size())
-            iMerge(*bucket);
-    } else {
+    const TSlotEntry entry{slot->StartValue(), slot->GetDurationValue(), place};
+    if (bucket->Read)
+        bucket->Insert(entry);
+    else
         bucket->Arrived.push_back(entry);
-    }
 }
 
 void TAlgorithm::TSlotIndex::AddAll(const TPointList& slots) {
-    if (m_Read) {
-        for (TBasicPoint* slot : slots)
-            Add(slot);
-        return;
-    }
-    // First the table, the keys and the buckets' sizes (each slot read once), then each bucket's
-    // entries in room of that size.
+    // First the table, the keys and the buckets' sizes (each slot read once), then each unread
+    // bucket's arrivals in room of that size.
     std::vector<TSlotEntry> keys;
     keys.reserve(slots.size());
     std::unordered_map<TSlotBucket*, size_t> counts;
@@ -462,7 +527,7 @@ void TAlgorithm::TSlotIndex::AddAll(const TPointList& slots) {
         TSlotBucket* bucket = nullptr;
         uint32_t place = 0;
         if (!iEnter(slot, bucket, place) || !bucket) continue;
-        keys.push_back({slot->StartValue(), slot->GetDurationValue(), place, 0});
+        keys.push_back({slot->StartValue(), slot->GetDurationValue(), place});
         // An employee's slots come together, and mostly go to one bucket.
         if (bucket != last) {
             last = bucket;
@@ -471,9 +536,14 @@ void TAlgorithm::TSlotIndex::AddAll(const TPointList& slots) {
         ++*lastCount;
     }
     for (auto& [bucket, count] : counts)
-        bucket->Arrived.reserve(bucket->Arrived.size() + count);
-    for (const TSlotEntry& key : keys)
-        m_Numbered[m_Slots.BucketAt(key.Place) - 1]->Arrived.push_back(key);
+        if (!bucket->Read) bucket->Arrived.reserve(bucket->Arrived.size() + count);
+    for (const TSlotEntry& key : keys) {
+        TSlotBucket& bucket = *m_Numbered[m_Slots.BucketAt(key.Place) - 1];
+        if (bucket.Read)
+            bucket.Insert(key);
+        else
+            bucket.Arrived.push_back(key);
+    }
 }
 
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {
@@ -484,77 +554,7 @@ void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot, int64_t start, int64_t du
     TInfo info;
     uint32_t place = 0;
     if (!slot || !m_Slots.Take(slot, TItemPlann::Cast(slot), info, place) || info.Bucket == 0) return;
-    TSlotBucket& bucket = *m_Numbered[info.Bucket - 1];
-    const TSlotEntry key{start, duration, place, 0};
-    auto same = [place](const TSlotEntry& e) { return e.Place == place; };
-    // The slot taken is near the time of the task just covered: the searches start where the
-    // last removal's ended.
-    if (const size_t entry = LowerBoundFrom(bucket.Sorted, key, bucket.Hints[3][0]);
-        entry < bucket.Sorted.size() && same(bucket.Sorted[entry])) {
-        bucket.MarkRemoved(entry);
-    } else if (const size_t recent = LowerBoundFrom(bucket.Recent, key, bucket.Hints[3][1]);
-               recent < bucket.Recent.size() && same(bucket.Recent[recent])) {
-        bucket.Recent.erase(bucket.Recent.begin() + static_cast<std::ptrdiff_t>(recent));
-    } else if (std::erase_if(bucket.Arrived, same) == 0 && std::erase_if(bucket.Recent, same) == 0) {
-        // Not under the interval given: looked for by its place.
-        for (size_t i = 0; i < bucket.Sorted.size(); ++i)
-            if (same(bucket.Sorted[i]) && !bucket.IsRemoved(i)) {
-                bucket.MarkRemoved(i);
-                break;
-            }
-    }
-}
-
-void TAlgorithm::TSlotIndex::iMerge(TSlotBucket& bucket) {
-    if (bucket.Sorted.empty() && bucket.Recent.empty()) {
-        // The first reading: the arrivals become the ordered part without a copy.
-        bucket.Sorted.swap(bucket.Arrived);
-        std::sort(bucket.Sorted.begin(), bucket.Sorted.end());
-        for (size_t i = 0; i < bucket.Sorted.size(); ++i)
-            bucket.Sorted[i].Live = static_cast<uint32_t>(i + 1);
-        return;
-    }
-    std::vector<TSlotEntry>& recent = bucket.Recent;
-    if (!bucket.Arrived.empty()) {
-        // Arrivals from before the first reading join the later ones.
-        std::sort(bucket.Arrived.begin(), bucket.Arrived.end());
-        std::vector<TSlotEntry> all(recent.size() + bucket.Arrived.size());
-        std::merge(recent.begin(), recent.end(), bucket.Arrived.begin(), bucket.Arrived.end(), all.begin());
-        recent.swap(all);
-        std::vector<TSlotEntry>().swap(bucket.Arrived);
-    }
-    // One sweep into the spare room leaves the removed slots out and links the rest; they go
-    // back into the bucket's own room, which grows with some room for more pieces.
-    std::vector<TSlotEntry>& sorted = bucket.Sorted;
-    std::vector<TSlotEntry>& merged = m_Spare;
-    merged.clear();
-    const size_t size = sorted.size() - bucket.Removed + recent.size();
-    merged.reserve(size);
-    auto put = [&merged](const TSlotEntry& e) {
-        merged.push_back({e.Start, e.Duration, e.Place, static_cast<uint32_t>(merged.size() + 1)});
-    };
-    size_t i = 0;
-    for (const TSlotEntry& r : recent) {
-        for (; i < sorted.size() && sorted[i] < r; ++i)
-            if (!bucket.IsRemoved(i)) put(sorted[i]);
-        put(r);
-    }
-    for (; i < sorted.size(); ++i)
-        if (!bucket.IsRemoved(i)) put(sorted[i]);
-    if (size > sorted.capacity()) {
-        sorted.clear();
-        sorted.reserve(size + size / 8);
-    }
-    sorted.assign(merged.begin(), merged.end());
-    bucket.Removed = 0;
-    recent.clear();
-}
-
-void TAlgorithm::TSlotIndex::iOrder(TSlotBucket& bucket) {
-    if (!bucket.Arrived.empty() || bucket.Recent.size() * 4 > bucket.Sorted.size())
-        iMerge(bucket);
-    else if (bucket.Removed > bucket.Sorted.size() / 2)
-        bucket.DropRemoved();
+    m_Numbered[info.Bucket - 1]->Remove(TSlotEntry{start, duration, place});
 }
 
 void TAlgorithm::TSlotIndex::Clear() {
@@ -564,17 +564,14 @@ void TAlgorithm::TSlotIndex::Clear() {
     m_ByGroup.clear();
     m_ByProfession.clear();
     m_Numbered.clear();
-    std::vector<TSlotEntry>().swap(m_Spare);
-    m_Read = false;
 }
 
 void TAlgorithm::TSlotIndex::Candidates(int32_t post, int32_t professions, TCandidates& candidates) {
-    m_Read = true;
     candidates.Clear();
     candidates.m_Index = this;
     // The key's flags that the slot alone decides for this post: dedication 256, group 128.
     auto take = [&](int64_t score, TSlotBucket& bucket) {
-        iOrder(bucket);
+        if (!bucket.Read) bucket.Order();
         candidates.iAdd(score, &bucket);
     };
     if (auto it = m_ByPostInGroup.find(post); it != m_ByPostInGroup.end()) take(256 + 128, it->second);
@@ -841,15 +838,15 @@ void TAlgorithm::iReinitPlanify(TPlann* plan) {
     iCompactFreeTasks();
 }
 
-void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker) {
+void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker, TTaken* taken) {
     m_Plann = plan;
     if (!worker) return;
     TBasicObject* employee = iGetWorker(worker->GetRef());
     TCyclePointMgr* points = PointsOf(employee);
     if (!points) return;
     const int32_t professions = ProfessionsOf(employee);
-    std::set<int32_t> groupsTaken;
-    bool professionTaken = false;
+    TTaken own;
+    if (!taken) taken = &own;
     for (TBasicPoint* p : points->GetPointsC(iFrom(), iTo())) {
         const TPlanifyRest* rest = p->IsAssignable() ? TPlanifyRest::Cast(p) : nullptr;
         if (!rest) {
@@ -865,12 +862,11 @@ void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker) {
         m_Slots.push_back(slot);
         // The list is sorted and deduplicated before use: each group and the profession once.
         if (rest->GetActivity() > 0) m_PostsToCover.push_back(rest->GetActivity());
-        if (rest->GetActivityGroup() > 0 && groupsTaken.insert(rest->GetActivityGroup()).second) {
+        if (rest->GetActivityGroup() > 0 && taken->Groups.insert(rest->GetActivityGroup()).second) {
             const std::vector<int32_t>& posts = iGroupPosts(rest->GetActivityGroup());
             m_PostsToCover.insert(m_PostsToCover.end(), posts.begin(), posts.end());
         }
-        if (!professionTaken) {
-            professionTaken = true;
+        if (taken->Professions.insert(professions).second) {
             auto [first, last] = m_Professions.equal_range(professions);
             for (auto it = first; it != last; ++it)
                 m_PostsToCover.push_back(it->second);
@@ -890,8 +886,10 @@ bool TAlgorithm::Execute(TPlann* plan, TParamsAlgorithm* params) {
     iResetWorkers(plan);
     m_Slots.clear();
     m_PostsToCover.clear();
+    // Each group's and profession's posts join the posts to cover once, not once per employee.
+    TTaken taken;
     for (auto& [id, worker] : plan->GetPlanifiedWorkers())
-        iPrepareWorker(plan, worker);
+        iPrepareWorker(plan, worker, &taken);
     if (!m_Slots.empty()) {
         TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);

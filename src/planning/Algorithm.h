@@ -68,6 +68,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -247,43 +248,55 @@ public:
         // The slot's place in the pass's table of slots, given in order of arrival: every arrival
         // is a point held in memory, far fewer than 2^32.
         uint32_t Place;
-        // In the ordered part, the link that passes over removed entries: place p stands for
-        // entry p - 1 and place 0 for none. A live entry at index i holds i + 1; a removed one a
-        // place further back (union-find, paths shortened as they are read). Unused elsewhere.
-        mutable uint32_t Live;
         bool operator<(const TSlotEntry& o) const {
             if (Start != o.Start) return Start < o.Start;
             if (Duration != o.Duration) return Duration < o.Duration;
             return Place < o.Place;
         }
     };
-    // The slots of one dedication, group or profession in candidate order: those of the start of
-    // the pass (sorted once; removed ones left, marked, until they are many or the next merge),
-    // then those that arrived while the pass ran (free pieces).
+    // The slots of one dedication, group or profession. Until the bucket is first read they are
+    // kept as they arrive; from then on in candidate order, in blocks of at most BlockRoom
+    // entries, so that a search reads the blocks' last keys and one block, and a slot coming or
+    // going moves the entries of one block only.
     struct TSlotBucket {
-        std::vector<TSlotEntry> Sorted;
-        std::vector<TSlotEntry> Arrived; // before the bucket is first read
-        std::vector<TSlotEntry> Recent;  // after, kept in candidate order
-        size_t Removed = 0;
+        static constexpr uint32_t BlockRoom = 256;
+        struct TBlock {
+            TSlotEntry Last; // the key of its last entry
+            uint32_t Size = 0;
+            std::unique_ptr<TSlotEntry[]> Entries; // room for BlockRoom
+        };
+        // A position in the ordered entries: block and index there.
+        struct TAt {
+            size_t Block;
+            uint32_t Index;
+        };
+        std::vector<TSlotEntry> Arrived; // before the first reading
+        std::vector<TBlock> Blocks;      // in candidate order, none empty
+        bool Read = false;
+        size_t Count = 0; // ordered entries
         int64_t MaxDuration = 0;
         int32_t Activity = 0; // the post reference of its slots
         uint32_t Number = 0;  // in its slot index, from 1
-        // Where the last searches ended, in the ordered part and in the later arrivals, for each
-        // of the three kinds of backward reading and for removal (where the last choice was
-        // found): the next search starts there.
-        mutable size_t Hints[4][2] = {};
-        // The last entry of the ordered part at or before index i (-1 and beyond: none) that is
-        // not removed, or -1: a backward reading passes over the removed slots without visiting
-        // them.
-        std::ptrdiff_t LiveAtOrBefore(std::ptrdiff_t i) const;
-        bool IsRemoved(size_t i) const { return Sorted[i].Live != i + 1; }
-        // Marks the entry at index i of the ordered part removed.
-        void MarkRemoved(size_t i) {
-            Sorted[i].Live = static_cast<uint32_t>(i);
-            ++Removed;
-        }
-        // Takes the removed entries out of the ordered part; the rest are live.
-        void DropRemoved();
+
+        // The kinds of search: each starts where the last of its kind ended.
+        enum THint { ForEarly, ForLate, ForEqual, ForChange, HintKinds };
+        mutable TAt Hints[HintKinds] = {};
+
+        const TSlotEntry& At(const TAt& at) const { return Blocks[at.Block].Entries[at.Index]; }
+        // The first ordered entry not below `key`; Block == Blocks.size() when there is none.
+        TAt LowerBound(const TSlotEntry& key, THint kind) const;
+        // The ordered entry before `at` (at may be the end); false at the first.
+        bool Before(TAt& at) const;
+        // The first reading: the arrivals sorted into blocks.
+        void Order();
+        // An entry into its place in the ordered entries.
+        void Insert(const TSlotEntry& entry);
+        // Takes out the ordered entry at `at`.
+        void Erase(const TAt& at);
+        // Takes out the slot of that place, looked for under its key or, failing that, among all
+        // its entries; whether it was there.
+        bool Remove(const TSlotEntry& key);
+        bool Empty() const { return Count == 0 && Arrived.empty(); }
     };
 
 protected:
@@ -352,8 +365,13 @@ protected:
     void iReinitPlanify(TPlann* plan);
     // The employee's planned items for the interval from his expanded points: assignable
     // restriction points become items (unless they overlap one) and slots; the others become
-    // plain items. Appends the posts the new slots may serve to the posts to cover.
-    void iPrepareWorker(TPlann* plan, TPlanifiedObject* worker);
+    // plain items. Appends the posts the new slots may serve to the posts to cover: those of the
+    // groups and the profession not in `taken` yet (which then holds them; null: none yet).
+    struct TTaken {
+        std::set<int32_t> Groups;
+        std::set<int32_t> Professions;
+    };
+    void iPrepareWorker(TPlann* plan, TPlanifiedObject* worker, TTaken* taken = nullptr);
 
     // Covering ------------------------------------------------------------------------------------
     // The covering pass over the slots when REASSIGNPOSTS is on (else a log line); the slot list
@@ -508,20 +526,14 @@ protected:
         bool iEnter(TBasicPoint* slot, TSlotBucket*& bucket, uint32_t& place);
         // The bucket of a kind for an identifier, made (and numbered) when missing; its number.
         uint32_t iBucket(TBuckets& buckets, int32_t id, int32_t activity);
-        // Brings the arrivals into order and drops removed slots when they are many.
-        void iOrder(TSlotBucket& bucket);
-        // Merges every arrival into the ordered part, which keeps no removed slot.
-        void iMerge(TSlotBucket& bucket);
 
         TAlgorithm& m_Owner;
-        bool m_Read = false; // a bucket was read: arrivals go to the ordered part at once
         TSlotTable m_Slots;
         TBuckets m_ByPost;
         TBuckets m_ByPostInGroup;
         TBuckets m_ByGroup;
         TBuckets m_ByProfession;
         std::vector<TSlotBucket*> m_Numbered; // bucket number n is m_Numbered[n - 1]
-        std::vector<TSlotEntry> m_Spare;      // the room where merges are made
     };
 
     // Working state ---------------------------------------------------------------------------------
