@@ -200,10 +200,43 @@ bool TAlgorithm::TSlotBucket::Before(TAt& at) const {
     return true;
 }
 
+namespace {
+
+// Sorts entries that come as ascending runs (each employee's slots arrive in time order) by
+// merging neighbouring runs, pass after pass; short runs are sorted as they are.
+void SortRuns(std::vector<TSlotEntry>& entries) {
+    std::vector<size_t> bounds{0};
+    for (size_t i = 1; i < entries.size(); ++i)
+        if (entries[i] < entries[i - 1]) bounds.push_back(i);
+    bounds.push_back(entries.size());
+    if (bounds.size() == 2) return;
+    if (bounds.size() > entries.size() / 8) {
+        std::sort(entries.begin(), entries.end());
+        return;
+    }
+    std::vector<TSlotEntry> other(entries.size());
+    std::vector<size_t> next;
+    while (bounds.size() > 2) {
+        next.assign(1, 0);
+        for (size_t r = 0; r + 1 < bounds.size(); r += 2) {
+            const auto from = entries.begin() + static_cast<std::ptrdiff_t>(bounds[r]);
+            const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(bounds[r + 1]);
+            const size_t last = r + 2 < bounds.size() ? bounds[r + 2] : bounds[r + 1];
+            std::merge(from, middle, middle, entries.begin() + static_cast<std::ptrdiff_t>(last),
+                       other.begin() + static_cast<std::ptrdiff_t>(bounds[r]));
+            next.push_back(last);
+        }
+        entries.swap(other);
+        bounds.swap(next);
+    }
+}
+
+} // namespace
+
 void TAlgorithm::TSlotBucket::Order() {
     Read = true;
     if (Arrived.empty()) return;
-    std::sort(Arrived.begin(), Arrived.end());
+    SortRuns(Arrived);
     // Blocks three quarters full: room for the pieces that come while the pass runs.
     constexpr size_t Fill = BlockRoom * 3 / 4;
     Blocks.reserve(Blocks.size() + (Arrived.size() + Fill - 1) / Fill);
