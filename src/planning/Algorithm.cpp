@@ -678,6 +678,13 @@ TBasicObject* TAlgorithm::iGetWorker(int32_t id) const {
     return id > 0 && m_WorkerMgr ? m_WorkerMgr->GetObjectA(id, false) : nullptr;
 }
 
+TPlanifiedObject* TAlgorithm::iPlanned(int32_t worker) {
+    if (const auto it = m_Planned.find(worker); it != m_Planned.end()) return it->second;
+    TPlanifiedObject* object = m_Plann->GetWorker(worker);
+    if (object) m_Planned.emplace(worker, object);
+    return object;
+}
+
 bool TAlgorithm::iWorkerProfessions(int32_t worker, int32_t& professions) {
     auto it = m_WorkerProfessions.find(worker);
     if (it == m_WorkerProfessions.end()) {
@@ -1280,6 +1287,12 @@ void TAlgorithm::iTestReplanify(TPointList& slots) {
 
 void TAlgorithm::iAssignActivities(TPlann* plan) {
     m_Plann = plan;
+    // The planned employees are remembered for this pass only.
+    struct TForget {
+        TAlgorithm& self;
+        ~TForget() { self.m_Planned.clear(); }
+    } forget{*this};
+    m_Planned.clear();
     if (!m_FreeTasks) iUnzipFreeTasks();
     TCandidates candidates;
     for (auto& [id, tasks] : *m_FreeTasks) {
@@ -1407,7 +1420,7 @@ bool TAlgorithm::iChangeSchedule(TItemActivity* task, TItemPlann* slot) {
     // The slot moves only where it meets no other item of the employee, and keeps his items in
     // start order.
     const int64_t from = task->StartValue(), to = from + length.Value();
-    TPlanifiedObject* worker = m_Plann->GetWorker(slot->GetWorker());
+    TPlanifiedObject* worker = iPlanned(slot->GetWorker());
     if (!worker || !iHolds(worker, slot) || iOverlapsOther(worker, slot, from, to)) return false;
     worker->Del(slot);
     const TFecha oldStart = slot->GetInicio();
@@ -1430,7 +1443,12 @@ bool TAlgorithm::iChangeSchedule(TItemActivity* task, TItemPlann* slot) {
 void TAlgorithm::iAddPiece(std::unique_ptr<TItemPlann> piece) {
     piece->SetState(tpLibre);
     piece->RestartEnd();
-    if (!m_Plann->AddItemWorker(piece->GetWorker(), piece.get())) return;
+    TPlanifiedObject* worker = iPlanned(piece->GetWorker());
+    if (!worker) {
+        m_Plann->AddWorker(piece->GetWorker());
+        worker = iPlanned(piece->GetWorker());
+    }
+    if (!worker || !worker->AddItem(piece.get())) return;
     // Into the index, and so among the post's candidates.
     m_SlotIndex.Add(piece.release());
 }

@@ -405,6 +405,9 @@ protected:
     // The post or employee of that identifier, or null.
     TBasicObject* iGetPost(int32_t id) const;
     TBasicObject* iGetWorker(int32_t id) const;
+    // The employee's planned object in the plan, or null; remembered while a covering pass runs
+    // (the pass adds employees but takes none out).
+    TPlanifiedObject* iPlanned(int32_t worker);
     // The employee's PROFESSIONS number; false when he cannot be loaded.
     bool iWorkerProfessions(int32_t worker, int32_t& professions);
     // Whether the post belongs to the classification node.
@@ -554,6 +557,7 @@ protected:
     TClasifyMgrCom* m_Clasify = nullptr;
     TSeqScheduleMgrCom* m_Schedules = nullptr;
     std::unordered_map<int32_t, std::pair<bool, int32_t>> m_WorkerProfessions;
+    std::unordered_map<int32_t, TPlanifiedObject*> m_Planned; // while a covering pass runs
     std::map<std::pair<int32_t, int32_t>, bool> m_Clasified;
     std::unordered_map<int32_t, std::vector<int32_t>> m_GroupPosts;
 

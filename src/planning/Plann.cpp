@@ -288,8 +288,13 @@ TPlanifiedObject* TPlann::iGetObject(int32_t id, const TPlanifiedObjects& map) {
 }
 
 bool TPlann::AddItemWorker(int32_t emp, TItemPlann* item) {
-    AddWorker(emp);
-    return GetWorker(emp)->AddItem(item);
+    // One look-up for an employee the plan holds already (every piece of a covering pass).
+    TPlanifiedObject* worker = GetWorker(emp);
+    if (!worker) {
+        AddWorker(emp);
+        worker = GetWorker(emp);
+    }
+    return worker->AddItem(item);
 }
 
 bool TPlann::DelWorker(int32_t emp) {
