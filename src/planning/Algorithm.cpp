@@ -405,9 +405,10 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
             if (score >= 34) {
                 // Only a slot of the task's start and duration (64) beats it now, and the reading
                 // meets one only among the slots of the task's start that are longer than this
-                // one: the first of those is looked up instead of reading every slot of that start.
+                // one: the first of those is looked up (from where the early reading started)
+                // instead of reading every slot of that start.
                 if (e->Start != start || e->Duration <= duration) break;
-                TBackwards equal(c.Buckets, {start, duration + 1, 0}, TSlotBucket::ForEqual);
+                TBackwards equal(c.Buckets, {start, duration + 1, 0}, TSlotBucket::ForEarly);
                 const TSlotEntry* same = equal.Next();
                 if (same && same->Start == start && same->Duration == duration && EndOf(*same) > start &&
                     same->Start < end) {

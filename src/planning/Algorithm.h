@@ -279,7 +279,7 @@ public:
         uint32_t Number = 0;  // in its slot index, from 1
 
         // The kinds of search: each starts where the last of its kind ended.
-        enum THint { ForEarly, ForLate, ForEqual, ForChange, HintKinds };
+        enum THint { ForEarly, ForLate, ForChange, HintKinds };
         mutable TAt Hints[HintKinds] = {};
 
         const TSlotEntry& At(const TAt& at) const { return Blocks[at.Block].Entries[at.Index]; }
