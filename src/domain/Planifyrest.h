@@ -32,6 +32,7 @@
 
 #include "Automaticobject.h"
 #include "Basicbox.h"
+#include "Recycler.h"
 
 // The kind of an entry (RESTTYPE). Editors offer 0 to 6; only movements set 7.
 enum TRestrictionType : int8_t {
@@ -52,6 +53,11 @@ public:
     static constexpr int32_t NoCover = -999999999;
     // Number of fields of the text form.
     static constexpr int TextFields = 16;
+
+    // An employee's expansion makes one a day, and drops them when planned: their room is
+    // recycled.
+    static void* operator new(std::size_t size) { return TRecycler<sizeof(TPlanifyRest)>::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { TRecycler<sizeof(TPlanifyRest)>::Give(p, size); }
 
     // A default entry: kind 0 (Contrato), ID 0, start Monday 00:00 of the current week, end and
     // duration 0, no references, DAYSWORK 7, FIXEDSCHEDULE false, code and description " ",
