@@ -1,7 +1,7 @@
 // The planning run of the plan manager (Planify, one thread) on the generated workload of a leap
 // year (tests/support/Plannworkload.h: day and night needs, rotating sequences, contracts by post,
 // group or profession, holidays) read from its SQLite file by a model started on it. Times are
-// thread CPU time, the median of five runs.
+// thread CPU time, the median of five runs (of more in the scaling series when they are short).
 //
 //   BM_PlanifyYear             1,000 employees x 100 posts x 2024: time, employee-days per
 //                              second and coverage (covered / needed task seconds). Baseline in
@@ -318,10 +318,17 @@ void BM_PlanifyScaling(benchmark::State& state) {
     std::unique_ptr<TPlann> plan;
     double best = 0;
     for (auto _ : state) {
+        // Five runs at least, and more of a short one (up to 41) until they add up to two
+        // seconds: a 50-millisecond run is easily caught by a burst of the machine's load, and
+        // it is the base of every ratio.
         std::vector<double> runs;
-        for (int i = 0; i < 5; ++i)
+        double total = 0;
+        while (runs.size() < 5 || (total < 2.0 && runs.size() < 41)) {
             runs.push_back(CpuRun(model, plan));
+            total += runs.back();
+        }
         best = MedianOf(runs);
+        state.counters["runs"] = static_cast<double>(runs.size());
     }
     Report(state, model, best, *plan);
     g_PerEmployeeDay[{employees, months}] = best * 1e9 / static_cast<double>(model.EmployeeDays());
