@@ -57,7 +57,9 @@ public:
     // An employee's expansion makes one a day, and drops them when planned: their room is
     // recycled.
     static void* operator new(std::size_t size) { return TRecycler<sizeof(TPlanifyRest)>::Take(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { TRecycler<sizeof(TPlanifyRest)>::Give(p, size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        TRecycler<sizeof(TPlanifyRest)>::Give(p, size);
+    }
 
     // A default entry: kind 0 (Contrato), ID 0, start Monday 00:00 of the current week, end and
     // duration 0, no references, DAYSWORK 7, FIXEDSCHEDULE false, code and description " ",

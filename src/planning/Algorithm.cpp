@@ -82,7 +82,8 @@ class TBackwards {
 public:
     TBackwards(const std::vector<const TSlotBucket*>& buckets, int64_t below, TSlotBucket::THint kind)
         : TBackwards(buckets, {below, std::numeric_limits<int64_t>::min(), 0}, kind) {}
-    TBackwards(const std::vector<const TSlotBucket*>& buckets, const TSlotEntry& bound, TSlotBucket::THint kind) {
+    TBackwards(const std::vector<const TSlotBucket*>& buckets, const TSlotEntry& bound,
+               TSlotBucket::THint kind) {
         for (const TSlotBucket* b : buckets) {
             TSlotBucket::TAt at = b->LowerBound(bound, kind);
             if (b->Before(at)) iPush({b, at});
@@ -176,7 +177,8 @@ template <class TBelow> size_t GallopFrom(size_t n, size_t hint, TBelow below) {
 
 TAlgorithm::TSlotBucket::TAt TAlgorithm::TSlotBucket::LowerBound(const TSlotEntry& key, THint kind) const {
     TAt& hint = Hints[kind];
-    const size_t block = GallopFrom(Blocks.size(), hint.Block, [&](size_t b) { return Blocks[b].Last < key; });
+    const size_t block =
+        GallopFrom(Blocks.size(), hint.Block, [&](size_t b) { return Blocks[b].Last < key; });
     if (block == Blocks.size()) {
         hint = {block > 0 ? block - 1 : 0, 0};
         return {block, 0};
@@ -391,7 +393,8 @@ TAlgorithm::TCandidates::TChoice TAlgorithm::TCandidates::iBest(const TClass& c,
     const int64_t first = start > Lowest + longest ? start - longest : Lowest;
     const TSlotEntry* before = nullptr; // the best starting at or before the task
     int64_t beforeScore = -1;
-    TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1, TSlotBucket::ForEarly);
+    TBackwards early(c.Buckets, start == std::numeric_limits<int64_t>::max() ? start : start + 1,
+                     TSlotBucket::ForEarly);
     for (const TSlotEntry* e = early.Next(); e && e->Start > first; e = early.Next()) {
         if (beforeScore >= 34 && e->Start < start) break; // only 64 beats it, and needs the task's start
         if (EndOf(*e) <= start || e->Start >= end) continue;

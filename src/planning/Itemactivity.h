@@ -26,7 +26,9 @@ public:
 
     // A planning run makes and drops them by the hundred thousand: their room is recycled.
     static void* operator new(std::size_t size) { return TRecycler<sizeof(TItemActivity)>::Take(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { TRecycler<sizeof(TItemActivity)>::Give(p, size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        TRecycler<sizeof(TItemActivity)>::Give(p, size);
+    }
 
     // A new box of type 1 for no post; end = start.
     TItemActivity();

@@ -44,7 +44,9 @@ public:
 
     // A planning run makes and drops them by the hundred thousand: their room is recycled.
     static void* operator new(std::size_t size) { return TRecycler<sizeof(TItemPlann)>::Take(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { TRecycler<sizeof(TItemPlann)>::Give(p, size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        TRecycler<sizeof(TItemPlann)>::Give(p, size);
+    }
 
     // Point type 1 (Libre) with its colour, every property empty (FIXED and DONE false),
     // employee 0. Registers the properties of class 23 when they are not registered yet.

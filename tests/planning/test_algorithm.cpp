@@ -317,7 +317,8 @@ TEST_F(AlgorithmTest, TheBestCandidateIsTheOneTheFullRankingChooses) {
         bool forward;
     };
     // The last case fills buckets of several blocks and splits them as the pieces arrive.
-    for (const TCase& c : {TCase{2024, 300, 400, 3, false}, TCase{7, 600, 1500, 1, true}, TCase{11, 4000, 3000, 1, true}}) {
+    for (const TCase& c :
+         {TCase{2024, 300, 400, 3, false}, TCase{7, 600, 1500, 1, true}, TCase{11, 4000, 3000, 1, true}}) {
         SCOPED_TRACE(c.seed);
         std::mt19937 random(c.seed);
         auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
