@@ -1,7 +1,6 @@
 #include "Algorithm.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -241,7 +240,7 @@ void TAlgorithm::TSlotBucket::Order() {
     SortRuns(Arrived);
     // Blocks three quarters full: room for the pieces that come while the pass runs.
     constexpr size_t Fill = BlockRoom * 3 / 4;
-    Blocks.reserve(Blocks.size() + (Arrived.size() + Fill - 1) / Fill);
+    Blocks.reserve((Arrived.size() + Fill - 1) / Fill);
     for (size_t from = 0; from < Arrived.size(); from += Fill) {
         const size_t n = std::min(Fill, Arrived.size() - from);
         TBlock& block = Blocks.emplace_back();
@@ -250,7 +249,6 @@ void TAlgorithm::TSlotBucket::Order() {
         block.Size = static_cast<uint32_t>(n);
         block.Last = block.Entries[n - 1];
     }
-    Count = Arrived.size();
     std::vector<TSlotEntry>().swap(Arrived);
 }
 
@@ -260,7 +258,6 @@ void TAlgorithm::TSlotBucket::Insert(const TSlotEntry& entry) {
         block.Entries = std::make_unique_for_overwrite<TSlotEntry[]>(BlockRoom);
         block.Entries[0] = block.Last = entry;
         block.Size = 1;
-        ++Count;
         return;
     }
     TAt at = LowerBound(entry, ForChange);
@@ -292,7 +289,6 @@ void TAlgorithm::TSlotBucket::Insert(const TSlotEntry& entry) {
     first[at.Index] = entry;
     ++block.Size;
     block.Last = first[block.Size - 1];
-    ++Count;
 }
 
 void TAlgorithm::TSlotBucket::Erase(const TAt& at) {
@@ -305,7 +301,6 @@ void TAlgorithm::TSlotBucket::Erase(const TAt& at) {
         --block.Size;
         block.Last = first[block.Size - 1];
     }
-    --Count;
 }
 
 bool TAlgorithm::TSlotBucket::Remove(const TSlotEntry& key) {
@@ -1447,12 +1442,9 @@ bool TAlgorithm::iChangeSchedule(TItemActivity* task, TItemPlann* slot) {
 void TAlgorithm::iAddPiece(std::unique_ptr<TItemPlann> piece) {
     piece->SetState(tpLibre);
     piece->RestartEnd();
+    // An employee the plan does not hold yet is added by the plan.
     TPlanifiedObject* worker = iPlanned(piece->GetWorker());
-    if (!worker) {
-        m_Plann->AddWorker(piece->GetWorker());
-        worker = iPlanned(piece->GetWorker());
-    }
-    if (!worker || !worker->AddItem(piece.get())) return;
+    if (worker ? !worker->AddItem(piece.get()) : !m_Plann->AddItemWorker(piece->GetWorker(), piece.get())) return;
     // Into the index, and so among the post's candidates.
     m_SlotIndex.Add(piece.release());
 }

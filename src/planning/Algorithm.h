@@ -273,7 +273,6 @@ public:
         std::vector<TSlotEntry> Arrived; // before the first reading
         std::vector<TBlock> Blocks;      // in candidate order, none empty
         bool Read = false;
-        size_t Count = 0; // ordered entries
         int64_t MaxDuration = 0;
         int32_t Activity = 0; // the post reference of its slots
         uint32_t Number = 0;  // in its slot index, from 1
@@ -296,7 +295,7 @@ public:
         // Takes out the slot of that place, looked for under its key or, failing that, among all
         // its entries; whether it was there.
         bool Remove(const TSlotEntry& key);
-        bool Empty() const { return Count == 0 && Arrived.empty(); }
+        bool Empty() const { return Blocks.empty() && Arrived.empty(); }
     };
 
 protected:

@@ -288,13 +288,8 @@ TPlanifiedObject* TPlann::iGetObject(int32_t id, const TPlanifiedObjects& map) {
 }
 
 bool TPlann::AddItemWorker(int32_t emp, TItemPlann* item) {
-    // One look-up for an employee the plan holds already (every piece of a covering pass).
-    TPlanifiedObject* worker = GetWorker(emp);
-    if (!worker) {
-        AddWorker(emp);
-        worker = GetWorker(emp);
-    }
-    return worker->AddItem(item);
+    AddWorker(emp);
+    return GetWorker(emp)->AddItem(item);
 }
 
 bool TPlann::DelWorker(int32_t emp) {
