@@ -363,8 +363,7 @@ TBasicPointMgr::TPointList TBasicPointMgr::GetPoints(const TFecha& a, const TFec
 TBasicPointMgr::TPointList TBasicPointMgr::GetPointsC(const TFecha& a, const TFecha& b,
                                                       TTimePointType t) const {
     TPointList result;
-    for (TBasicPoint* p : m_Points)
-        if (OfType(p, t) && p->StartValue() >= a.Value() && p->EndValue() <= b.Value()) result.push_back(p);
+    ForPointsC(a, b, t, [&result](TBasicPoint* p) { result.push_back(p); });
     return result;
 }
 

@@ -337,6 +337,13 @@ public:
     TPointList GetPoints(const TFecha& a, const TFecha& b, TTimePointType t = tpAny) const;
     // Points of type t lying within [a, b]. Scanned.
     TPointList GetPointsC(const TFecha& a, const TFecha& b, TTimePointType t = tpAny) const;
+    // Calls f(p) for each of those points in list order, without making a list of them: f must
+    // not add points to this manager or take any out.
+    template <typename F> void ForPointsC(const TFecha& a, const TFecha& b, TTimePointType t, F&& f) const {
+        const int64_t from = a.Value(), to = b.Value();
+        for (TBasicPoint* p : m_Points)
+            if ((t == tpAny || p->GetType() == t) && p->StartValue() >= from && p->EndValue() <= to) f(p);
+    }
     // True when a point of type t overlaps [a, b). Scanned, stops at the first.
     bool ArePoints(const TFecha& a, const TFecha& b, TTimePointType t = tpAny) const;
     // Points of type t overlapping the day of d. Searched.

@@ -886,14 +886,15 @@ void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker, TTaken* 
     const int32_t professions = ProfessionsOf(employee);
     TTaken own;
     if (!taken) taken = &own;
-    for (TBasicPoint* p : points->GetPointsC(iFrom(), iTo())) {
+    // The employee's points stay where they are while the plan takes its items from them.
+    points->ForPointsC(iFrom(), iTo(), tpAny, [&](TBasicPoint* p) {
         const TPlanifyRest* rest = p->IsAssignable() ? TPlanifyRest::Cast(p) : nullptr;
         if (!rest) {
             worker->AddNewItem(p);
-            continue;
+            return;
         }
         auto item = std::make_unique<TItemPlann>(rest);
-        if (!worker->AddUnique(item.get())) continue;
+        if (!worker->AddUnique(item.get())) return;
         TItemPlann* slot = item.release();
         slot->SetWorker(worker->GetRef());
         slot->SetOrigWorker(worker->GetRef());
@@ -910,7 +911,7 @@ void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker, TTaken* 
             for (auto it = first; it != last; ++it)
                 m_PostsToCover.push_back(it->second);
         }
-    }
+    });
     points->ResetPoints();
 }
 
