@@ -185,7 +185,7 @@ TAlgorithm::TSlotBucket::TAt TAlgorithm::TSlotBucket::LowerBound(const TSlotEntr
     // Within the block, from the hint when it is there, else from the side the search came from.
     const TBlock& b = Blocks[block];
     const uint32_t from = block == hint.Block ? hint.Index : block > hint.Block ? 0 : b.Size - 1;
-    const TSlotEntry* first = b.Entries.get();
+    const TSlotEntry* first = b.Entries;
     hint = {block, static_cast<uint32_t>(GallopFrom(b.Size, from, [&](size_t i) { return first[i] < key; }))};
     return hint;
 }
@@ -234,18 +234,45 @@ void SortRuns(std::vector<TSlotEntry>& entries) {
 
 } // namespace
 
+TAlgorithm::TSlotEntry* TAlgorithm::TSlotBucket::TStore::Take() {
+    if (!m_Free.empty()) {
+        TSlotEntry* room = m_Free.back();
+        m_Free.pop_back();
+        return room;
+    }
+    // Runs grow with the bucket, so that their number stays small.
+    if (m_Left == 0) Reserve(std::max<size_t>(8, m_Taken / 8));
+    TSlotEntry* room = m_Next;
+    m_Next += BlockRoom;
+    --m_Left;
+    return room;
+}
+
+void TAlgorithm::TSlotBucket::TStore::Reserve(size_t blocks) {
+    if (m_Left >= blocks) return;
+    // What is left of the last run serves first.
+    for (; m_Left > 0; --m_Left, m_Next += BlockRoom)
+        m_Free.push_back(m_Next);
+    m_Runs.push_back(std::make_unique_for_overwrite<TSlotEntry[]>(blocks * BlockRoom));
+    m_Next = m_Runs.back().get();
+    m_Left = blocks;
+    m_Taken += blocks;
+}
+
 void TAlgorithm::TSlotBucket::Order() {
     Read = true;
     if (Arrived.empty()) return;
     SortRuns(Arrived);
     // Blocks three quarters full: room for the pieces that come while the pass runs.
     constexpr size_t Fill = BlockRoom * 3 / 4;
-    Blocks.reserve((Arrived.size() + Fill - 1) / Fill);
+    const size_t blocks = (Arrived.size() + Fill - 1) / Fill;
+    Blocks.reserve(blocks);
+    Store.Reserve(blocks + blocks / 8 + 1);
     for (size_t from = 0; from < Arrived.size(); from += Fill) {
         const size_t n = std::min(Fill, Arrived.size() - from);
         TBlock& block = Blocks.emplace_back();
-        block.Entries = std::make_unique_for_overwrite<TSlotEntry[]>(BlockRoom);
-        std::copy_n(Arrived.begin() + static_cast<std::ptrdiff_t>(from), n, block.Entries.get());
+        block.Entries = Store.Take();
+        std::copy_n(Arrived.begin() + static_cast<std::ptrdiff_t>(from), n, block.Entries);
         block.Size = static_cast<uint32_t>(n);
         block.Last = block.Entries[n - 1];
     }
@@ -255,7 +282,7 @@ void TAlgorithm::TSlotBucket::Order() {
 void TAlgorithm::TSlotBucket::Insert(const TSlotEntry& entry) {
     if (Blocks.empty()) {
         TBlock& block = Blocks.emplace_back();
-        block.Entries = std::make_unique_for_overwrite<TSlotEntry[]>(BlockRoom);
+        block.Entries = Store.Take();
         block.Entries[0] = block.Last = entry;
         block.Size = 1;
         return;
@@ -270,21 +297,21 @@ void TAlgorithm::TSlotBucket::Insert(const TSlotEntry& entry) {
         // A full block gives its second half to a new block after it.
         constexpr uint32_t Half = BlockRoom / 2;
         TBlock half;
-        half.Entries = std::make_unique_for_overwrite<TSlotEntry[]>(BlockRoom);
+        half.Entries = Store.Take();
         TBlock& full = Blocks[at.Block];
-        std::copy_n(full.Entries.get() + Half, BlockRoom - Half, half.Entries.get());
+        std::copy_n(full.Entries + Half, BlockRoom - Half, half.Entries);
         half.Size = BlockRoom - Half;
         half.Last = full.Last;
         full.Size = Half;
         full.Last = full.Entries[Half - 1];
-        Blocks.insert(Blocks.begin() + static_cast<std::ptrdiff_t>(at.Block) + 1, std::move(half));
+        Blocks.insert(Blocks.begin() + static_cast<std::ptrdiff_t>(at.Block) + 1, half);
         if (at.Index > Half) {
             ++at.Block;
             at.Index -= Half;
         }
     }
     TBlock& block = Blocks[at.Block];
-    TSlotEntry* first = block.Entries.get();
+    TSlotEntry* first = block.Entries;
     std::copy_backward(first + at.Index, first + block.Size, first + block.Size + 1);
     first[at.Index] = entry;
     ++block.Size;
@@ -294,9 +321,10 @@ void TAlgorithm::TSlotBucket::Insert(const TSlotEntry& entry) {
 void TAlgorithm::TSlotBucket::Erase(const TAt& at) {
     TBlock& block = Blocks[at.Block];
     if (block.Size == 1) {
+        Store.Give(block.Entries);
         Blocks.erase(Blocks.begin() + static_cast<std::ptrdiff_t>(at.Block));
     } else {
-        TSlotEntry* first = block.Entries.get();
+        TSlotEntry* first = block.Entries;
         std::copy(first + at.Index + 1, first + block.Size, first + at.Index);
         --block.Size;
         block.Last = first[block.Size - 1];
@@ -354,7 +382,7 @@ TPointList TAlgorithm::TCandidates::iCollect(int64_t from, int64_t to, bool all)
                 if (all || (e.Start < to && EndOf(e) > from)) found.push_back({&e, b->Activity});
             };
             for (const TSlotBucket::TBlock& block : b->Blocks)
-                std::for_each(block.Entries.get(), block.Entries.get() + block.Size, take);
+                std::for_each(block.Entries, block.Entries + block.Size, take);
         }
     std::sort(found.begin(), found.end());
     TPointList points;

@@ -263,7 +263,24 @@ public:
         struct TBlock {
             TSlotEntry Last; // the key of its last entry
             uint32_t Size = 0;
-            std::unique_ptr<TSlotEntry[]> Entries; // room for BlockRoom
+            TSlotEntry* Entries = nullptr; // room for BlockRoom, in the bucket's store
+        };
+        // The blocks' room, taken in runs of blocks: a bucket's blocks lie together in memory
+        // (a search walks its blocks in order) and a split does not go to the allocator. The
+        // room of a block that goes serves the next split.
+        class TStore {
+        public:
+            TSlotEntry* Take();
+            void Give(TSlotEntry* room) { m_Free.push_back(room); }
+            // Room for that many more blocks in one run.
+            void Reserve(size_t blocks);
+
+        private:
+            std::vector<std::unique_ptr<TSlotEntry[]>> m_Runs;
+            std::vector<TSlotEntry*> m_Free;
+            TSlotEntry* m_Next = nullptr; // the rest of the last run
+            size_t m_Left = 0;
+            size_t m_Taken = 0; // blocks in every run
         };
         // A position in the ordered entries: block and index there.
         struct TAt {
@@ -272,6 +289,7 @@ public:
         };
         std::vector<TSlotEntry> Arrived; // before the first reading
         std::vector<TBlock> Blocks;      // in candidate order, none empty
+        TStore Store;
         bool Read = false;
         int64_t MaxDuration = 0;
         int32_t Activity = 0; // the post reference of its slots

@@ -383,6 +383,53 @@ TEST_F(AlgorithmTest, TheBestCandidateIsTheOneTheFullRankingChooses) {
     }
 }
 
+// A bucket keeps its entries in candidate order while they come and go: whole blocks emptied
+// and their room taken again by the blocks that later splits make.
+TEST(SlotBucketTest, EntriesStayInOrderAsBlocksEmptyAndSplit) {
+    using TEntry = TAlgorithm::TSlotEntry;
+    TAlgorithm::TSlotBucket bucket;
+    std::vector<TEntry> model; // in candidate order
+    uint32_t place = 0;
+    auto entry = [&](int64_t start) { return TEntry{start, 3600 * int64_t{1 + place % 3}, ++place}; };
+    auto places = [](auto first, auto last) {
+        std::vector<uint32_t> result;
+        for (; first != last; ++first)
+            result.push_back(first->Place);
+        return result;
+    };
+    auto check = [&] {
+        std::vector<uint32_t> held;
+        for (const TAlgorithm::TSlotBucket::TBlock& block : bucket.Blocks) {
+            ASSERT_GT(block.Size, 0u);
+            EXPECT_EQ(block.Last.Place, block.Entries[block.Size - 1].Place);
+            const std::vector<uint32_t> own = places(block.Entries, block.Entries + block.Size);
+            held.insert(held.end(), own.begin(), own.end());
+        }
+        EXPECT_EQ(held, places(model.begin(), model.end()));
+    };
+    for (int i = 0; i < 3000; ++i) {
+        bucket.Arrived.push_back(entry(60 * int64_t{i}));
+        model.push_back(bucket.Arrived.back());
+    }
+    bucket.Order();
+    check();
+    // The first thousand leave (their blocks with them), then pieces come everywhere.
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(bucket.Remove(model[i]));
+    model.erase(model.begin(), model.begin() + 1000);
+    check();
+    std::mt19937 random(5);
+    for (int i = 0; i < 4000; ++i) {
+        const TEntry e = entry(std::uniform_int_distribution<int64_t>(0, 60 * 3000)(random));
+        bucket.Insert(e);
+        model.insert(std::upper_bound(model.begin(), model.end(), e), e);
+    }
+    check();
+    for (const TEntry& e : model)
+        ASSERT_TRUE(bucket.Remove(e));
+    EXPECT_TRUE(bucket.Empty());
+}
+
 TEST_F(AlgorithmTest, APostThatCannotBeLoadedIsPassedOver) {
     // Free tasks of post 4, which no longer exists, from before the run's interval; a slot
     // dedicated to it puts it among the posts to cover.
