@@ -186,6 +186,13 @@ TAlgorithm::TSlotBucket::TAt TAlgorithm::TSlotBucket::LowerBound(const TSlotEntr
     const TBlock& b = Blocks[block];
     const uint32_t from = block == hint.Block ? hint.Index : block > hint.Block ? 0 : b.Size - 1;
     const TSlotEntry* first = b.Entries;
+    if (block > hint.Block && block + 1 < Blocks.size()) {
+        // The searches of a kind mostly go forwards: the entries that a search starting at the
+        // next block reads first are read in while this one is used.
+        const TBlock& next = Blocks[block + 1];
+        for (size_t at = 0; at < next.Size; at = 2 * at + 1)
+            __builtin_prefetch(next.Entries + at);
+    }
     hint = {block, static_cast<uint32_t>(GallopFrom(b.Size, from, [&](size_t i) { return first[i] < key; }))};
     return hint;
 }
