@@ -272,7 +272,7 @@ public:
         public:
             TSlotEntry* Take();
             void Give(TSlotEntry* room) { m_Free.push_back(room); }
-            // Room for that many more blocks in one run.
+            // Room for that many more blocks in one run (room given back is still taken first).
             void Reserve(size_t blocks);
 
         private:
