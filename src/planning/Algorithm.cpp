@@ -287,6 +287,10 @@ void TAlgorithm::TSlotBucket::Order() {
 }
 
 void TAlgorithm::TSlotBucket::Insert(const TSlotEntry& entry) {
+    if (!Read) {
+        Arrived.push_back(entry);
+        return;
+    }
     if (Blocks.empty()) {
         TBlock& block = Blocks.emplace_back();
         block.Entries = Store.Take();
@@ -575,11 +579,7 @@ void TAlgorithm::TSlotIndex::Add(TBasicPoint* slot) {
     TSlotBucket* bucket = nullptr;
     uint32_t place = 0;
     if (!iEnter(slot, bucket, place) || !bucket) return;
-    const TSlotEntry entry{slot->StartValue(), slot->GetDurationValue(), place};
-    if (bucket->Read)
-        bucket->Insert(entry);
-    else
-        bucket->Arrived.push_back(entry);
+    bucket->Insert({slot->StartValue(), slot->GetDurationValue(), place});
 }
 
 void TAlgorithm::TSlotIndex::AddAll(const TPointList& slots) {
@@ -604,13 +604,8 @@ void TAlgorithm::TSlotIndex::AddAll(const TPointList& slots) {
     }
     for (auto& [bucket, count] : counts)
         if (!bucket->Read) bucket->Arrived.reserve(bucket->Arrived.size() + count);
-    for (const TSlotEntry& key : keys) {
-        TSlotBucket& bucket = *m_Numbered[m_Slots.BucketAt(key.Place) - 1];
-        if (bucket.Read)
-            bucket.Insert(key);
-        else
-            bucket.Arrived.push_back(key);
-    }
+    for (const TSlotEntry& key : keys)
+        m_Numbered[m_Slots.BucketAt(key.Place) - 1]->Insert(key);
 }
 
 void TAlgorithm::TSlotIndex::Remove(TBasicPoint* slot) {

@@ -306,7 +306,8 @@ public:
         bool Before(TAt& at) const;
         // The first reading: the arrivals sorted into blocks.
         void Order();
-        // An entry into its place in the ordered entries.
+        // An entry into the bucket: among the arrivals until the first reading, then into its
+        // place in the ordered entries.
         void Insert(const TSlotEntry& entry);
         // Takes out the ordered entry at `at`.
         void Erase(const TAt& at);
