@@ -430,6 +430,57 @@ TEST(SlotBucketTest, EntriesStayInOrderAsBlocksEmptyAndSplit) {
     EXPECT_TRUE(bucket.Empty());
 }
 
+TEST(SlotBucketTest, SearchesFindTheFirstEntryNotBelowTheKey) {
+    // Few starts, so that one start runs over many entries and marks; searches walk forwards, as
+    // a post's tasks do, and jump about, while entries come and go.
+    using TEntry = TAlgorithm::TSlotEntry;
+    using TBucket = TAlgorithm::TSlotBucket;
+    TBucket bucket;
+    std::vector<TEntry> model;
+    std::mt19937 random(11);
+    uint32_t place = 0;
+    auto start = [&] { return 100 * std::uniform_int_distribution<int64_t>(0, 40)(random); };
+    auto entry = [&] {
+        return TEntry{start(), std::uniform_int_distribution<int64_t>(1, 5)(random), ++place};
+    };
+    for (int i = 0; i < 2000; ++i)
+        bucket.Arrived.push_back(entry());
+    model = bucket.Arrived;
+    std::sort(model.begin(), model.end());
+    bucket.Order();
+    auto search = [&](const TEntry& key, TBucket::THint kind) {
+        const TBucket::TAt at = bucket.LowerBound(key, kind);
+        const auto expected = std::lower_bound(model.begin(), model.end(), key);
+        if (expected == model.end()) {
+            EXPECT_EQ(at.Block, bucket.Blocks.size());
+        } else {
+            ASSERT_LT(at.Block, bucket.Blocks.size());
+            EXPECT_EQ(bucket.At(at).Place, expected->Place) << key.Start << " " << key.Duration;
+        }
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (int64_t s = -100; s <= 4200; s += 50)
+            for (int64_t d : {int64_t{0}, int64_t{3}, int64_t{6}})
+                search({s, d, 0}, TBucket::ForEarly);
+        for (int i = 0; i < 500; ++i)
+            search({start() + std::uniform_int_distribution<int64_t>(-1, 1)(random),
+                    std::uniform_int_distribution<int64_t>(0, 6)(random), place / 2},
+                   TBucket::ForLate);
+        // Entries come and go between the rounds.
+        for (int i = 0; i < 600; ++i) {
+            const TEntry e = entry();
+            bucket.Insert(e);
+            model.insert(std::upper_bound(model.begin(), model.end(), e), e);
+        }
+        for (int i = 0; i < 700 && !model.empty(); ++i) {
+            const auto gone = model.begin() + std::uniform_int_distribution<std::ptrdiff_t>(
+                                                  0, static_cast<std::ptrdiff_t>(model.size()) - 1)(random);
+            ASSERT_TRUE(bucket.Remove(*gone));
+            model.erase(gone);
+        }
+    }
+}
+
 TEST_F(AlgorithmTest, APostThatCannotBeLoadedIsPassedOver) {
     // Free tasks of post 4, which no longer exists, from before the run's interval; a slot
     // dedicated to it puts it among the posts to cover.
