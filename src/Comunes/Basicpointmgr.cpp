@@ -13,10 +13,6 @@ namespace {
 
 constexpr int64_t kSecsPerDay = 86400;
 
-bool OfType(const TBasicPoint* p, TTimePointType t) {
-    return t == tpAny || p->GetType() == t;
-}
-
 // Deletes the points of a list that never reached a manager.
 void DeleteAll(std::vector<TBasicPoint*>& points) {
     for (TBasicPoint* p : points)

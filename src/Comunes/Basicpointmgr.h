@@ -342,7 +342,7 @@ public:
     template <typename F> void ForPointsC(const TFecha& a, const TFecha& b, TTimePointType t, F&& f) const {
         const int64_t from = a.Value(), to = b.Value();
         for (TBasicPoint* p : m_Points)
-            if ((t == tpAny || p->GetType() == t) && p->StartValue() >= from && p->EndValue() <= to) f(p);
+            if (OfType(p, t) && p->StartValue() >= from && p->EndValue() <= to) f(p);
     }
     // True when a point of type t overlaps [a, b). Scanned, stops at the first.
     bool ArePoints(const TFecha& a, const TFecha& b, TTimePointType t = tpAny) const;
@@ -454,6 +454,8 @@ protected:
     TIndexedPoints m_Points;
 
 private:
+    // Whether p is of type t (any type for tpAny).
+    static bool OfType(const TBasicPoint* p, TTimePointType t) { return t == tpAny || p->GetType() == t; }
     template <std::integral I> static bool IsNegative(I i) {
         if constexpr (std::is_signed_v<I>)
             return i < 0;
