@@ -65,7 +65,7 @@ inline void OpenFuzzDatabase() {
     global.SetFileEnv(folder + "/Enviroment.xml");
     global.SetValueEnv("DataBase", "dbName", db);
     global.SetValueEnv("DataBase", "ScriptsLocation",
-                       (std::filesystem::path(__FILE__).parent_path() / ".." / "db" / "scripts" / "Vardex.sql").string());
+                       (std::filesystem::path(VARDEX_SOURCE_DIR) / "db" / "scripts" / "Vardex.sql").string());
     ConnectionMgr = new TDBConnectionMgr();
     ConnectionMgr->CreateConnections();
     DatasetMgr = new TDatasetMgr();

@@ -63,7 +63,7 @@ public:
         TGlobalMgr::Instance().SetValueEnv("DataBase", "dbName", path);
         TGlobalMgr::Instance().SetValueEnv(
             "DataBase", "ScriptsLocation",
-            (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql").string());
+            (std::filesystem::path(VARDEX_SOURCE_DIR) / "db" / "scripts" / "Vardex.sql").string());
         Direct = std::make_unique<TDirect>(path);
         Direct->Exec("PRAGMA journal_mode=WAL");
         Direct->Exec(std::string("CREATE TABLE ") + EmployeesTable +

@@ -39,7 +39,7 @@ constexpr int Sequences = 20000;
 constexpr int Days = 7;
 
 std::string ScriptsPath() {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql").string();
+    return (std::filesystem::path(VARDEX_SOURCE_DIR) / "db" / "scripts" / "Vardex.sql").string();
 }
 
 // The bench database: the project's tables filled directly, the pool and the dataset manager.

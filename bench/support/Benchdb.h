@@ -113,10 +113,8 @@ public:
         TGlobalMgr& global = TGlobalMgr::Instance();
         global.SetFileEnv(m_Dir + "/Enviroment.xml");
         global.SetValueEnv("DataBase", "dbName", Path);
-        global.SetValueEnv(
-            "DataBase", "ScriptsLocation",
-            (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql")
-                .string());
+        global.SetValueEnv("DataBase", "ScriptsLocation",
+                           (std::filesystem::path(VARDEX_SOURCE_DIR) / "db" / "scripts" / "Vardex.sql").string());
         ConnectionMgr = new TDBConnectionMgr();
         ConnectionMgr->CreateConnections();
         DatasetMgr = new TDatasetMgr();

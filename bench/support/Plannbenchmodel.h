@@ -37,8 +37,7 @@ public:
         global.SetFileEnv(m_Dir + "/Enviroment.xml");
         global.SetValueEnv("DataBase", "dbName", db);
         global.SetValueEnv("DataBase", "ScriptsLocation",
-                           (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql")
-                               .string());
+                           (std::filesystem::path(VARDEX_SOURCE_DIR) / "db" / "scripts" / "Vardex.sql").string());
         ModelFactories::Install();
         if (!ControlMgrs::Init()) throw std::runtime_error("el modelo no arranca: " + MessagesMgr->PopMessages());
         Workload = plannworkload::Generate(shape);

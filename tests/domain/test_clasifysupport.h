@@ -114,7 +114,7 @@ using TEmployee = dbmgrtest::TPlain<bcEmpleado>;
 
 // The path of the project's table scripts.
 inline std::string ScriptsPath() {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql").string();
+    return (std::filesystem::path(VARDEX_SOURCE_DIR) / "db" / "scripts" / "Vardex.sql").string();
 }
 
 // The database fixture of the managers' tests, with the project's table scripts, the tables of

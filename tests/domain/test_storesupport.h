@@ -18,7 +18,7 @@
 namespace storetest {
 
 inline std::string ScriptsPath() {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql").string();
+    return (std::filesystem::path(VARDEX_SOURCE_DIR) / "db" / "scripts" / "Vardex.sql").string();
 }
 
 // The import document of the generic import: a header record, then one record per element.

@@ -271,8 +271,7 @@ TEST_F(PoolTest, ScriptsFileIsReadLineByLine) {
 }
 
 TEST_F(PoolTest, TheProjectsScriptsFileCreatesItsTables) {
-    const auto path =
-        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "db" / "scripts" / "Vardex.sql";
+    const auto path = std::filesystem::path(VARDEX_SOURCE_DIR) / "db" / "scripts" / "Vardex.sql";
     ASSERT_TRUE(std::filesystem::exists(path));
     env.Set("ScriptsLocation", path.string());
     TPoolScope pool;

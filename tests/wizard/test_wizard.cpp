@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string SourceFile(const char* relative) {
-    return (fs::path(__FILE__).parent_path() / ".." / ".." / relative).string();
+    return (fs::path(VARDEX_SOURCE_DIR) / relative).string();
 }
 
 std::string Slurp(const std::string& path) {
