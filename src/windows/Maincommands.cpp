@@ -241,7 +241,9 @@ TGanttViewer* TMain_Form::iOpenGantt(TAction* action, TBasicClass cls) {
     }
     const bool posts = cls == Class(12);
     TFecha start, end;
-    if (!MainCommands.GetIntervalGantt(nullptr, posts ? "GANTT_ACTIVITIES" : "GANTT_WORKERS", true, start, end))
+    // The interval is asked each time (the dialog proposes the one last chosen); a cancel makes
+    // nothing.
+    if (!MainCommands.GetIntervalGantt(nullptr, posts ? "GANTT_ACTIVITIES" : "GANTT_WORKERS", false, start, end))
         return nullptr;
     TCursorsMgr cursor(crHourGlass);
     auto* viewer = TForm::Create<TGanttViewer>(this);
