@@ -41,9 +41,9 @@ void InstallMainCommands() {
     MainCommands.MakeEditUnity = [](QWidget* owner) -> TDockable* { return TForm::Create<TEditUnity>(owner, 2); };
     // The plan manager exists while the program is connected; the commands that reach it are
     // enabled only then.
-    MainCommands.GetIntervalGantt = [](QWidget* owner, const std::string& section, bool remember, TFecha& start,
+    MainCommands.GetIntervalGantt = [](QWidget* owner, const std::string& section, bool useViewWindow, TFecha& start,
                                        TFecha& end) {
-        return PlannMgrC && PlannMgrC->GetIntervalGantt(owner, section, remember, start, end);
+        return PlannMgrC && PlannMgrC->GetIntervalGantt(owner, section, useViewWindow, start, end);
     };
     MainCommands.FillGantt = [](TBasicClass cls, TFecha start, TFecha end, TGanttMgr* gantt) {
         if (PlannMgrC) PlannMgrC->FillGantt(cls, start, end, gantt);
