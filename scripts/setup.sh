@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libcrypto++-dev libsqlite3-dev
   qt6-base-dev qt6-charts-dev libqt6printsupport6 qt6-qpa-plugins qtkeychain-qt6-dev
-  libqt6opengl6-dev libglpk-dev fonts-dejavu-core
+  libqt6opengl6-dev libglpk-dev fonts-dejavu-core qt6-translations-l10n
 )
 
 if [ "${1:-}" = "--list" ]; then

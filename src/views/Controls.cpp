@@ -168,6 +168,15 @@ bool TQtApplication::notify(QObject* receiver, QEvent* event) {
             if (hint.isValid() && !hint.toString().isEmpty()) Application->SetHint(FromQ(hint.toString()));
         }
     }
+    // A control's tool tip stays the application's hint time, unless the control sets its own.
+    // (The tip shown is the one of the first control up the parents that has one.)
+    if (event->type() == QEvent::ToolTip && Application->HintHidePause > 0) {
+        for (auto* w = qobject_cast<QWidget*>(receiver); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (w->toolTip().isEmpty()) continue;
+            if (w->toolTipDuration() < 0) w->setToolTipDuration(Application->HintHidePause);
+            break;
+        }
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

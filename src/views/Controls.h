@@ -108,6 +108,9 @@ public:
     std::string Hint() const { return m_Hint; }
     void SetHint(const std::string& hint);
     std::function<void(QObject* sender)> OnHint;
+    // How long a control's hint stays shown, in milliseconds; 0 leaves Qt's own time (which
+    // grows with the text).
+    int HintHidePause = 0;
 
     // A warning beep (counted, so tests see it).
     void Beep();

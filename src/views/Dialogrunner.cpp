@@ -1,10 +1,12 @@
 #include "Dialogrunner.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QStringList>
 #include <QMessageBox>
 #include <QAbstractButton>
+#include <QPointer>
 #include <QPushButton>
 
 #include "Forms.h"
@@ -88,9 +90,17 @@ void SetDialogRunner(TDialogRunner* runner) {
 
 // --- Interactive ---------------------------------------------------------------------------
 
+QWidget* TInteractiveRunner::ActiveWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
 int TInteractiveRunner::RunBox(const TBoxRequest& box) {
-    std::unique_ptr<QMessageBox> mb(CreateMessageBox(box));
+    // The box belongs to the window the user works in, as every other dialog does to its owner
+    // (it stays above it and is centred on it); a window that goes meanwhile takes it along.
+    QPointer<QMessageBox> mb(CreateMessageBox(box, ActiveWindow()));
     int pressed = mb->exec();
+    delete mb.data();
     for (int b : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
         if (pressed == ButtonOf(b)) return b;
     return BoxEscapeAnswer(box.Flags) ? BoxEscapeAnswer(box.Flags) : IDOK;
@@ -117,7 +127,7 @@ bool TInteractiveRunner::RunFile(const TFileRequest& request, std::string& chose
     QStringList parts = ToQ(request.Filter).split('|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
-    QFileDialog dialog(nullptr, ToQ(request.Title), ToQ(request.InitialDir));
+    QFileDialog dialog(ActiveWindow(), ToQ(request.Title), ToQ(request.InitialDir));
     dialog.setNameFilters(filters);
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.FilterIndex - 1]);

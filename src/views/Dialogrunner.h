@@ -84,6 +84,9 @@ public:
     int RunBox(const TBoxRequest& box) override;
     int RunForm(TForm& form) override;
     bool RunFile(const TFileRequest& request, std::string& chosen) override;
+    // The window that boxes and file dialogs belong to: the modal window open, else the active
+    // one (none before any window shows).
+    static QWidget* ActiveWindow();
 };
 
 // Answers from a queue. A box takes the next entry, which must be an answer; a modal form takes

@@ -166,6 +166,10 @@ public:
     // A modal form ends with mrCancel.
     void Close();
     std::function<void(QObject* sender, TCloseAction& action)> OnClose;
+    // The window's own question before it goes (unsaved changes): true when it may close. Closing
+    // many windows at once (all of them, on disconnecting or leaving the program) asks each one
+    // first and closes none when one says no.
+    virtual bool CloseQuery() { return true; }
 
     // Destroys the form now, after its destroy chain.
     void Free();

@@ -153,17 +153,22 @@ void TMainMenu::Rebuild() {
     std::vector<int> shortcuts;
     for (TMenuItem* item : shown)
         if (item->Visible) CollectShortcuts(item, shortcuts);
+    // The merged window's commands come before this menu's own of the same shortcut: the key
+    // runs the command of the window in use.
+    std::vector<int> merged;
+    for (TMenuItem* item : shown)
+        if (item->Visible && iIsMerged(item)) CollectShortcuts(item, merged);
     for (TMenuItem* item : shown) {
         if (!item->Visible) continue;
         QMenu* menu = m_Bar->addMenu(TitleBesideShortcuts(ToQ(item->Caption), shortcuts));
         m_Menus.push_back(menu);
         menu->setEnabled(item->Enabled);
-        iFill(menu, item);
+        FillMenu(menu, item, iIsMerged(item) ? std::vector<int>{} : merged);
     }
 }
 
-void TMainMenu::iFill(QMenu* menu, TMenuItem* parent) {
-    FillMenu(menu, parent);
+bool TMainMenu::iIsMerged(const TMenuItem* item) const {
+    return m_Merged && item->Parent() == m_Merged->Items();
 }
 
 // --- Popup menu ----------------------------------------------------------------------------
@@ -197,7 +202,7 @@ void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) co
     painter->restore();
 }
 
-void FillMenu(QMenu* menu, TMenuItem* parent) {
+void FillMenu(QMenu* menu, TMenuItem* parent, const std::vector<int>& withheld) {
     QActionGroup* radios = nullptr;
     for (int i = 0; i < parent->Count(); ++i) {
         TMenuItem* item = parent->Items(i);
@@ -209,7 +214,7 @@ void FillMenu(QMenu* menu, TMenuItem* parent) {
         if (item->Count() > 0) {
             QMenu* sub = menu->addMenu(ToQ(item->Caption));
             sub->setEnabled(item->Enabled);
-            FillMenu(sub, item);
+            FillMenu(sub, item, withheld);
             continue;
         }
         QAction* a = menu->addAction(ToQ(item->Caption));
@@ -217,7 +222,8 @@ void FillMenu(QMenu* menu, TMenuItem* parent) {
         a->setCheckable(item->Checked || item->RadioItem);
         a->setChecked(item->Checked);
         a->setStatusTip(ToQ(GetLongHint(item->Hint)));
-        if (item->ShortCut) a->setShortcut(QKeySequence(item->ShortCut));
+        if (item->ShortCut && std::find(withheld.begin(), withheld.end(), item->ShortCut) == withheld.end())
+            a->setShortcut(QKeySequence(item->ShortCut));
         if (!item->Bitmap.isNull()) a->setIcon(QIcon(item->Bitmap));
         if (item->Default) {
             QFont f = a->font();

@@ -131,7 +131,8 @@ public:
     void Rebuild();
 
 private:
-    void iFill(QMenu* menu, TMenuItem* item);
+    // Whether a shown top-level item is the merged menu's.
+    bool iIsMerged(const TMenuItem* item) const;
 
     TMenuItem* m_Root;
     QPointer<TMainMenu> m_Merged;
@@ -139,8 +140,9 @@ private:
     std::vector<QPointer<QMenu>> m_Menus;
 };
 
-// Fills a Qt menu with the visible items below `parent` ("-" a separator; radio items grouped).
-void FillMenu(QMenu* menu, TMenuItem* parent);
+// Fills a Qt menu with the visible items below `parent` ("-" a separator; radio items grouped);
+// an item whose shortcut is withheld shows without it.
+void FillMenu(QMenu* menu, TMenuItem* parent, const std::vector<int>& withheld = {});
 
 // A menu shown at a point, such as a control's context menu; its items form a tree as a main
 // menu's do.

@@ -18,6 +18,10 @@ class TMainMenu;
 class TDockablesRegistry {
 public:
     virtual ~TDockablesRegistry() = default;
+    // Asks every registered window its own close question (unsaved changes), in the order CloseAll
+    // closes them; false as soon as one says no, and the caller then closes none. CloseAll closes
+    // them without asking again.
+    virtual bool CanCloseAll() { return true; }
     // Closes every registered window.
     virtual void CloseAll() = 0;
     // Refreshes every registered window.

@@ -310,6 +310,16 @@ void TDockablesControl::iCaptureUndock(QObject* sender) {
     }
 }
 
+bool TDockablesControl::CanCloseAll() {
+    iPurge();
+    // A window the question closes leaves the list.
+    std::vector<QPointer<TDockable>> windows;
+    for (const TLastAction& entry : m_List) windows.emplace_back(entry.Form);
+    for (size_t i = windows.size(); i-- > 0;)
+        if (windows[i] && !windows[i]->CloseQuery()) return false;
+    return true;
+}
+
 void TDockablesControl::CloseAll() {
     m_Destroying = true;
     try {

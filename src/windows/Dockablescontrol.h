@@ -40,6 +40,7 @@ public:
     int SearchAction(TAction* action) override;
     // The action's latest entry copied out; its position or -1.
     int SearchAction(TAction* action, TLastAction& out);
+    bool CanCloseAll() override;
     void CloseAll() override;
     void Refresh() override;
     int DockedCount() const override { return static_cast<int>(m_List.size()); }

@@ -902,14 +902,15 @@ void TPlannEditor::RefreshFiltr() {
     if (MessagesMgr) MessagesMgr->ShowMessages(true);
 }
 
+bool TPlannEditor::CloseQuery() {
+    return !NeedsCloseQuestion() || AceptaMsg(Translate(CloseQuestion()));
+}
+
 void TPlannEditor::iFormClose(TCloseAction& action) {
+    // While the registry closes every window, each was asked first.
     auto* registry = dynamic_cast<TDockablesControl*>(ControlMgrsC::Dockables());
     const bool closingAll = registry && registry->IsDestroying();
-    if (NeedsCloseQuestion() && !closingAll && !AceptaMsg(Translate(CloseQuestion()))) {
-        action = caNone;
-        return;
-    }
-    action = caFree;
+    action = closingAll || CloseQuery() ? caFree : caNone;
 }
 
 // Settings and destruction ---------------------------------------------------------------------

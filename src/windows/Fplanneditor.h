@@ -44,6 +44,8 @@ public:
     void RefreshFiltr();
     // Called first when the window is destroyed.
     void CaptureClose(std::function<void(QObject*)> onClose) { m_OnClose = std::move(onClose); }
+    // With unsaved changes, asks whether to close the editor (and lose them).
+    bool CloseQuery() override;
 
     // Handlers.
     void TreeViewChange();

@@ -461,34 +461,32 @@ void TBasicEditor::miVersionesPostClick(QObject*) {
     iGetHistoric(1);
 }
 
+bool TBasicEditor::CloseQuery() {
+    if (m_bEditing) iFlushPending();
+    if (!m_bModified) return true;
+    switch (iQuiereGrabarCambios()) {
+    case IDYES:
+        if (iGrabar()) return true;
+        SetModalResult(mrNone);
+        if (MessagesMgr) MessagesMgr->ShowMessages(true);
+        return false;
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TBasicEditor::FormClose(QObject* sender, TCloseAction& action) {
     if (IsDockedEditor()) {
         action = caNone;
         return;
     }
-    bool close = true;
-    if (m_bEditing) iFlushPending();
-    if (m_bModified) {
-        switch (iQuiereGrabarCambios()) {
-        case IDYES:
-            if (!iGrabar()) {
-                action = caNone;
-                SetModalResult(mrNone);
-                close = false;
-                if (MessagesMgr) MessagesMgr->ShowMessages(true);
-            }
-            break;
-        case IDNO:
-            break;
-        default:
-            action = caNone;
-            close = false;
-            break;
-        }
-    }
-    if (close) {
+    if (CloseQuery()) {
         iUnprepareData();
         action = caFree;
+    } else {
+        action = caNone;
     }
     if (OnAfterClose) OnAfterClose(sender, action);
 }

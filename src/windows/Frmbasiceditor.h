@@ -97,6 +97,9 @@ public:
 
     // Closes as the editor's close rules say (the window's own close command comes here too).
     void Close();
+    // With changes, asks whether to save them: yes saves (a failed save keeps the editor open),
+    // no drops them, cancel keeps the editor open.
+    bool CloseQuery() override;
     // The close handler run after the editor's own close handling (unless docked).
     std::function<void(QObject* sender, TCloseAction& action)> OnAfterClose;
 

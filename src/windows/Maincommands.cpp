@@ -41,9 +41,9 @@ void InstallMainCommands() {
     MainCommands.MakeEditUnity = [](QWidget* owner) -> TDockable* { return TForm::Create<TEditUnity>(owner, 2); };
     // The plan manager exists while the program is connected; the commands that reach it are
     // enabled only then.
-    MainCommands.GetIntervalGantt = [](QWidget* owner, const std::string& section, bool remember, TFecha& start,
+    MainCommands.GetIntervalGantt = [](QWidget* owner, const std::string& section, bool useViewWindow, TFecha& start,
                                        TFecha& end) {
-        return PlannMgrC && PlannMgrC->GetIntervalGantt(owner, section, remember, start, end);
+        return PlannMgrC && PlannMgrC->GetIntervalGantt(owner, section, useViewWindow, start, end);
     };
     MainCommands.FillGantt = [](TBasicClass cls, TFecha start, TFecha end, TGanttMgr* gantt) {
         if (PlannMgrC) PlannMgrC->FillGantt(cls, start, end, gantt);
@@ -241,7 +241,9 @@ TGanttViewer* TMain_Form::iOpenGantt(TAction* action, TBasicClass cls) {
     }
     const bool posts = cls == Class(12);
     TFecha start, end;
-    if (!MainCommands.GetIntervalGantt(nullptr, posts ? "GANTT_ACTIVITIES" : "GANTT_WORKERS", true, start, end))
+    // The interval is asked each time (the dialog proposes the one last chosen); a cancel makes
+    // nothing.
+    if (!MainCommands.GetIntervalGantt(nullptr, posts ? "GANTT_ACTIVITIES" : "GANTT_WORKERS", false, start, end))
         return nullptr;
     TCursorsMgr cursor(crHourGlass);
     auto* viewer = TForm::Create<TGanttViewer>(this);

@@ -18,8 +18,9 @@ class TPlann;
 
 struct TMainCommands {
     // The plan manager of the client layer.
-    // Asks for a Gantt's interval (remembered under the section); true when confirmed.
-    std::function<bool(QWidget* owner, const std::string& section, bool remember, TFecha& start, TFecha& end)>
+    // A Gantt's interval: the view window, or else asked (the dialog remembers it under the
+    // section); true when confirmed.
+    std::function<bool(QWidget* owner, const std::string& section, bool useViewWindow, TFecha& start, TFecha& end)>
         GetIntervalGantt;
     // Fills a Gantt with the posts (12) or the employees (14) of the real plan; may raise.
     std::function<void(TBasicClass cls, TFecha start, TFecha end, TGanttMgr* gantt)> FillGantt;

@@ -364,6 +364,7 @@ void TMain_Form::InitForm() {
         THelpWindow::SetHelpFile(m_HelpFile);
         iLoadFormConfig();
         SetCaption(Transport::Translate("Vardex - Asignador de actividades"));
+        Application->HintHidePause = kHintHidePause;
     } catch (const std::exception& e) {
         if (MessagesMgr)
             MessagesMgr->PushException("EXP - " + Transport::Translate("Excepción en TMain_Form:") + "\r\n" + e.what());
@@ -382,11 +383,13 @@ void TMain_Form::DestroyForm() {
         } catch (...) {
         }
     };
+    // The menu states first: "Memorizar la configuración de la ventana" as the user left it
+    // decides whether the window's place is kept, from the first run on.
+    guarded([this] { iWriteMenuStates(); });
     guarded([this] { iSaveFormConfig(); });
     m_StatusBar = nullptr;
     guarded([this] { iCloseAllWindows(); });
     guarded([] { ControlMgrsC::EndDockable(); });
-    guarded([this] { iWriteMenuStates(); });
     guarded([] { ControlMgrsC::Reset(); });
     guarded([] { TConnectionMgrC::Destroy(); });
     // The message manager and the forwarder let go of this window's bar and the log window.
@@ -570,7 +573,21 @@ void TMain_Form::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Every window with unsaved work asks first; one that says no keeps the program running.
+    if (!iCanCloseAll()) {
+        event->ignore();
+        return;
+    }
     event->accept();
+    if (OnClosed) Guard([this] { OnClosed(); });
+}
+
+bool TMain_Form::iCanCloseAll() {
+    TDockablesRegistry* registry = ControlMgrsC::Dockables();
+    // A question that fails keeps the windows.
+    bool may = false;
+    Guard([&] { may = !registry || registry->CanCloseAll(); });
+    return may;
 }
 
 void TMain_Form::iDisconnect() {
@@ -591,6 +608,9 @@ void TMain_Form::Act_ConnectExecute(QObject*) {
                 Transport::Translate("Ejecute la opción Administración -> Conexión a la base de datos"));
         return;
     }
+    // Disconnecting closes every window: each with unsaved work asks first, and a no keeps the
+    // session open.
+    if (ConnectionMgrC && ConnectionMgrC->IsConnected() && !iCanCloseAll()) return;
     bool tearDown = true;
     m_Connecting = true;
     iSyncControls();
@@ -654,7 +674,7 @@ void TMain_Form::Act_ExitExecute(QObject*) {
 }
 
 void TMain_Form::Act_CloseAllExecute(QObject*) {
-    iCloseAllWindows();
+    if (iCanCloseAll()) iCloseAllWindows();
 }
 
 bool TMain_Form::iToggle(const char* item) {

@@ -126,6 +126,11 @@ public:
 
     // The settings kept in the window's section: the seven menu states.
     static const std::vector<std::string>& MenuStateKeys();
+    // How long the program's hints stay shown, in milliseconds.
+    static constexpr int kHintHidePause = 15000;
+    // Run when the window's close was accepted: the program's entry ends its loop, whatever
+    // other window is still open.
+    std::function<void()> OnClosed;
 
 protected:
     void InitForm() override;
@@ -150,6 +155,8 @@ private:
     bool iToggle(const char* item);
     // Closes every registered window and lets the closed ones go at once.
     void iCloseAllWindows();
+    // Asks each registered window's own close question; false when one said no.
+    bool iCanCloseAll();
     // Disconnects (closes the windows, tears the layers down, closes the session).
     void iDisconnect();
     // Binds the commands to their actions and menu entries.

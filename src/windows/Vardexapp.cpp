@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "Clientfactories.h"
+#include "Clientstart.h"
 #include "Controls.h"
 #include "Editorservices.h"
 #include "Editorsservices.h"
@@ -16,6 +20,7 @@
 #include "Encoding.h"
 #include "Fcalendar.h"
 #include "Fplannbrowser.h"
+#include "Frmreportorganize.h"
 #include "Frmhelp.h"
 #include "Globalmgr.h"
 #include "Keychainstore.h"
@@ -39,11 +44,18 @@ void QtProcessMessages() {
     QCoreApplication::processEvents();
 }
 
-// The window layer's answers to the client managers; the other entries answer as a cancel until
-// their windows exist.
-void InstallWindowServices() {
+} // namespace
+
+void InstallProgram() {
+    ModelFactories::Install();
+    ClientFactories::Install();
+    // The window layer's answers to the client managers, and the main window's commands.
     InstallPlannWindows();
     WindowServices.OnStopMsg = [](const std::string& text) { StopMsg(text); };
+    WindowServices.OnReportOrganize = [](TWindowRef owner, const std::string& title, TTimePointType type,
+                                         TListPointsMgr points) {
+        TReportOrganize::ExecuteModal(static_cast<QWidget*>(owner), title, type, points);
+    };
     InstallBrowsers();
     InstallPostAndCatalogueBrowsers();
     InstallEditorServices();
@@ -54,9 +66,30 @@ void InstallWindowServices() {
     InstallCalendarViews();
     InstallEmployeeWindows();
     InstallPlannWindowsOfEditor();
+    InstallSessionUi();
 }
 
-} // namespace
+void RemoveProgram() {
+    THelpWindow::Uninstall();
+    RemoveSessionUi();
+    WindowServices.Clear();
+    MainCommands.Clear();
+    SetMainDelayAdder(nullptr);
+    TDockablesRegistry::RegisterFactory(nullptr);
+    ClientFactories::Uninstall();
+    ModelFactories::Uninstall();
+}
+
+std::unique_ptr<QTranslator> InstallQtTranslation(bool translated) {
+    // Translated, the program speaks the dictionary's language, which Qt's catalogues do not name.
+    if (translated || !QCoreApplication::instance()) return nullptr;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::Spanish, QLocale::Spain), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        return nullptr;
+    return translator;
+}
 
 std::string ProgramDir() {
     char buf[PATH_MAX];
@@ -103,6 +136,7 @@ int VardexMain(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Vardex");
     SetProcessMessagesHook(&QtProcessMessages);
     TKeychainStore keychain;
+    std::unique_ptr<QTranslator> qtTexts;
     try {
         GlobalMgr->SetConfigFile("Vardex.ini");
         const std::string envFile = TGlobalMgr::GetWorkingDir() + "Enviroment.xml";
@@ -110,15 +144,13 @@ int VardexMain(int argc, char** argv) {
         GlobalMgr->SetFileEnv(envFile);
         bTransActivated = TranslationSwitch(GlobalMgr->GetValueEnv("General", "LOCALIZATION"));
         InitTRANS(TGlobalMgr::GetWorkingDir() + GlobalMgr->GetValueEnv("General", "LOCALIZATION_FILE"));
+        qtTexts = InstallQtTranslation(bTransActivated);
         if (TKeychainStore::Available()) LoginSetting::SetSecretStore(&keychain);
-        ModelFactories::Install();
-        ClientFactories::Install();
-        InstallWindowServices();
-        InstallSessionUi();
+        InstallProgram();
         Main_Form = TForm::Create<TMain_Form>();
         Main_Form->setAttribute(Qt::WA_DeleteOnClose, false);
-        Main_Form->OnClose = [](QObject*, TCloseAction& action) { action = caFree; };
-        QObject::connect(Main_Form, &QObject::destroyed, qApp, &QApplication::quit);
+        // The program ends with its main window, whatever other window is still open.
+        Main_Form->OnClosed = [] { QCoreApplication::exit(0); };
         Main_Form->Show();
         QApplication::exec();
     } catch (const std::exception& e) {
@@ -132,10 +164,8 @@ int VardexMain(int argc, char** argv) {
         form->Free();
     }
     LoginSetting::SetSecretStore(nullptr);
-    THelpWindow::Uninstall();
-    RemoveSessionUi();
-    ClientFactories::Uninstall();
-    ModelFactories::Uninstall();
+    RemoveProgram();
+    qtTexts.reset();
     try {
         EndTRANS();
     } catch (...) {

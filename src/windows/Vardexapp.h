@@ -2,10 +2,25 @@
 // defaults, the main window and the message loop.
 #pragma once
 
+#include <memory>
 #include <string>
+
+class QTranslator;
 
 // Runs the program; answers 0 in every case.
 int VardexMain(int argc, char** argv);
+
+// The program's wiring, as the entry installs it before the main window: the model and client
+// factories, every window service and main-window command answered by its window, and the
+// session's cursor, boxes and timers. Tests of the whole program install it the same way.
+void InstallProgram();
+// Takes all of it back (the entry, once the main window is gone).
+void RemoveProgram();
+
+// Qt's own texts (file dialogs, standard buttons) in Spanish, the program's language unless the
+// dictionary translates it (`translated`). The translator installed, removed when it goes; null
+// when there is nothing to install or Qt's catalogue is missing.
+std::unique_ptr<QTranslator> InstallQtTranslation(bool translated);
 
 // The first start: when the working folder has no environment file, writes one with the
 // defaults (the local database "Vardex.db" of the working folder, the scripts file beside the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Clientfactories.h"
+#include "Connectionmgrc.h"
 #include "Frmlogs.h"
 #include "Globalmgr.h"
 #include "Guitest.h"
@@ -41,6 +42,20 @@ protected:
     }
     std::string Panel(int i) const { return Form->StatusBar->PanelText(i); }
     void Connect() { Form->Action("Act_Connect")->Execute(); }
+    // The window, connected (the log window the connection showed, hidden again).
+    void OpenConnected() {
+        Open();
+        Connect();
+        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+        if (LogForm) LogForm->Hide();
+    }
+    TAction* Act(const char* name) const { return Form->Action(name); }
+    // The texts of the boxes shown so far.
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const TBoxRequest& box : runner.Boxes()) texts.push_back(box.Text);
+        return texts;
+    }
     std::vector<std::string> LogLines() const { return LogForm ? LogForm->Lines() : std::vector<std::string>{}; }
 
     std::string m_OldEnv, EnvFile, Database;

@@ -37,6 +37,7 @@
 #include "Frmviewclasify.h"
 #include "Activitymgrc.h"
 #include "Frmganttviewer.h"
+#include "Frmgetinterval.h"
 #include "Ganttgrid.h"
 #include "Frmhelp.h"
 #include "Ganttmgr.h"
@@ -128,25 +129,12 @@ protected:
         RutinasFecha::StartViewDate = m_Start;
         RutinasFecha::EndViewDate = m_End;
     }
-    // The window, connected.
-    void OpenConnected() {
-        Open();
-        Connect();
-        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
-        if (LogForm) LogForm->Hide();
-    }
-    TAction* Act(const char* name) const { return Form->Action(name); }
     void Click(const char* item) const { Form->MenuItem(item)->Click(); }
     // A dockable window owned by the main window, as the other units' windows are.
     TDockable* MakeDockable(const std::string& name) {
         auto* window = TForm::Create<TDockable>(Form);
         window->SetName(name);
         return window;
-    }
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const TBoxRequest& box : runner.Boxes()) texts.push_back(box.Text);
-        return texts;
     }
 
     TFakeRegistry* Registry = nullptr;
@@ -238,10 +226,10 @@ TEST_F(MainCommandsTest, GanttWindowsAskTheIntervalFillAndRegisterAndARefillFoll
     OpenConnected();
     std::vector<std::string> sections;
     bool confirm = false;
-    MainCommands.GetIntervalGantt = [&](QWidget* owner, const std::string& section, bool remember, TFecha& start,
-                                        TFecha& end) {
+    MainCommands.GetIntervalGantt = [&](QWidget* owner, const std::string& section, bool useViewWindow,
+                                        TFecha& start, TFecha& end) {
         EXPECT_EQ(owner, nullptr);
-        EXPECT_TRUE(remember);
+        EXPECT_FALSE(useViewWindow); // the dialog asks
         sections.push_back(section);
         start = TFecha(EncodeDate(2006, 3, 1));
         end = TFecha(EncodeDate(2006, 3, 31));
@@ -806,14 +794,16 @@ TEST_F(MainCommandsInProgramTest, TheStructureAndUnitCommandsOpenTheirWindowsDoc
     MainCommands.Clear();
 }
 
-TEST_F(MainCommandsInProgramTest, TheSchedulesGanttShowsTheRealPlanOverTheViewWindow) {
+TEST_F(MainCommandsInProgramTest, TheSchedulesGanttShowsTheRealPlanOverTheIntervalAsked) {
     InstallMainCommands();
     InstallPlannWindows();
     Open();
     Connect();
     ASSERT_TRUE(ConnectionMgrC->IsConnected());
     ASSERT_NE(PlannMgrC, nullptr);
+    runner.Form([](TForm& form) { static_cast<TGetInterval&>(form).Aceptar->click(); });
     Form->Action("Act_PlannHours")->Execute();
+    EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TGetInterval"});
     auto* gantt = dynamic_cast<TGanttViewer*>(Form->PageControl->ActiveForm());
     ASSERT_NE(gantt, nullptr) << MessagesMgr->PopMessages();
     EXPECT_EQ(gantt->Caption(), "Gantt de horarios");

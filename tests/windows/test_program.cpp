@@ -1,0 +1,488 @@
+// The program as its entry wires it (InstallProgram, the real main window, its actions and its
+// registry of windows), connected to a new database: every window service answered by a window,
+// the weekly reports, the Gantt interval, the hint time, boxes owned by the active window, Alt+P
+// beside a docked plan browser, unsaved plans on closing all, disconnecting and leaving, the
+// main window's place, and the entry ending with its main window in Spanish.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QtTest/QTest>
+
+#include "Activity.h"
+#include "Activitymgrc.h"
+#include "Clientstart.h"
+#include "Connectionmgrc.h"
+#include "Dockablescontrol.h"
+#include "Fplannbrowser.h"
+#include "Fplanneditor.h"
+#include "Frmganttviewer.h"
+#include "Frmgetinterval.h"
+#include "Frmhelp.h"
+#include "Frmreportorganize.h"
+#include "Gridtable.h"
+#include "Inifile.h"
+#include "Maincommands.h"
+#include "Mainformtest.h"
+#include "Planifyrest.h"
+#include "Plann.h"
+#include "Plannmgrc.h"
+#include "Rutinasfecha.h"
+#include "Rutinasmsg.h"
+#include "Seqschedulemgrc.h"
+#include "Sessionuiqt.h"
+#include "Simpleobjectsmgrc.h"
+#include "Windowservices.h"
+#include "Worker.h"
+#include "Workermgrc.h"
+
+namespace {
+
+class ProgramTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        m_Start = RutinasFecha::StartViewDate;
+        m_End = RutinasFecha::EndViewDate;
+        InstallProgram();
+    }
+    void TearDown() override {
+        if (Form) Form->Free();
+        Form = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RemoveProgram();
+        // What the fixture and the test program's main installed.
+        ModelFactories::Install();
+        ClientFactories::Install();
+        InstallSessionUi();
+        RutinasFecha::StartViewDate = m_Start;
+        RutinasFecha::EndViewDate = m_End;
+        MainFormTest::TearDown();
+    }
+    TDockablesControl* Registry() const { return dynamic_cast<TDockablesControl*>(ControlMgrsC::Dockables()); }
+    // The master plan editor, in edit mode with a change not saved.
+    TPlannEditor* ModifiedMasterPlan() {
+        Act("Act_MasterPlann")->Execute();
+        auto* editor = dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data());
+        if (!editor) return nullptr;
+        Modify(editor);
+        return editor;
+    }
+    static void Modify(TPlannEditor* editor) {
+        editor->Act_Editar->Execute();
+        editor->cbPlanifyRuntime->click();
+        EXPECT_TRUE(editor->IsModified());
+    }
+    // A stored post of the first profession with daily tasks 08:00-15:00 all through the view year.
+    TActivity* NewPost(const std::string& code) {
+        auto* post = static_cast<TActivity*>(ActivityMgrC->GetNewObject(bsGenerico, true));
+        post->SetCode(code);
+        TBasicObjectList professions;
+        SimpleObjectsMgrC->GetObjectList(professions, bsProfesiones, 0, false);
+        if (!professions.empty()) post->SetProfessions(TSmartRef(professions.front()->GetRef()));
+        post->SetInitTasks(RutinasFecha::StartViewDate.AsDateTime());
+        TCyclePoint task(TFecha(RutinasFecha::StartViewDate.Value() + 8 * 3600), tpTarea, TDuration(7 * 3600));
+        task.SetPeriodicity(tgDiario);
+        task.SetWithWeekend(true);
+        post->AddCycle(&task, nullptr, false);
+        EXPECT_TRUE(ActivityMgrC->SaveObject(post)) << MessagesMgr->PopMessages();
+        const int32_t id = post->GetRef();
+        delete post;
+        return static_cast<TActivity*>(ActivityMgrC->GetObjectA(id, true));
+    }
+
+    TFecha m_Start, m_End;
+};
+
+// What the scripted runner makes of a modal form: its class and caption.
+struct TShown {
+    std::string Class;
+    std::string Caption;
+};
+
+TEST_F(ProgramTest, EveryWindowServiceIsAnsweredByTheProgram) {
+#define ENTRY(name) {#name, static_cast<bool>(WindowServices.name)}
+    const std::pair<const char*, bool> services[] = {
+        ENTRY(OnMakeEditor),          ENTRY(OnRunEditor),          ENTRY(OnDestroyEditor),
+        ENTRY(OnMakeViewer),          ENTRY(OnSetViewerObject),    ENTRY(OnMakeObjectsBrowser),
+        ENTRY(OnMakeSimpleObjectsBrowser), ENTRY(OnSelObject),     ENTRY(OnSelNode),
+        ENTRY(OnStopMsg),             ENTRY(OnShowAllowedClasses), ENTRY(OnShowNodes),
+        ENTRY(OnMakeActivityBrowser), ENTRY(OnMakeWorkersBrowser), ENTRY(OnMakeCalendarView),
+        ENTRY(OnRebindCalendarView),  ENTRY(OnNotifyCalendarView), ENTRY(OnDestroyCalendarView),
+        ENTRY(OnMakeScheduleGrid),    ENTRY(OnRebindScheduleGrid), ENTRY(OnShowRestrictions),
+        ENTRY(OnSelIncidence),        ENTRY(OnReportOrganize),     ENTRY(OnMakePlannBrowser),
+        ENTRY(OnGetDateInterval),     ENTRY(OnGetDate),            ENTRY(OnShowGanttAnalysis),
+        ENTRY(OnMovementDialog),      ENTRY(OnHelpCommand),        ENTRY(OnHelpContext),
+        ENTRY(OnImport),              ENTRY(OnPresenceList),       ENTRY(OnDelayList)};
+#undef ENTRY
+    // Every entry is listed above: the services are these entries and the picker's class.
+    constexpr size_t kServices = 33;
+    static_assert(sizeof(TWindowServices) ==
+                      kServices * sizeof(std::function<void()>) + alignof(std::function<void()>),
+                  "a window service was added: list it above");
+    ASSERT_EQ(std::size(services), kServices);
+    for (const auto& [name, filled] : services) EXPECT_TRUE(filled) << name << " sin ventana";
+
+#define COMMAND(name) {#name, static_cast<bool>(MainCommands.name)}
+    // StartDetached stays empty: the wizard is started by the system's own call.
+    const std::pair<const char*, bool> commands[] = {
+        COMMAND(GetIntervalGantt),  COMMAND(FillGantt),        COMMAND(GetPlanifiedWorkers),
+        COMMAND(GetFreeActivities), COMMAND(LoadPlannReal),    COMMAND(RestartControlPresence),
+        COMMAND(MakeViewClasify),   COMMAND(MakeEditUnity),    COMMAND(MakePlannEditor),
+        COMMAND(SetPlannEditorPlan), COMMAND(RefreshPlannEditorFilter), COMMAND(RefreshPlannEditor),
+        COMMAND(ImportBrowser),     COMMAND(BrowserPresences), COMMAND(BrowserRetrasos)};
+#undef COMMAND
+    static_assert(sizeof(TMainCommands) == (std::size(commands) + 1) * sizeof(std::function<void()>),
+                  "a main window command was added: list it above");
+    for (const auto& [name, filled] : commands) EXPECT_TRUE(filled) << name << " sin ventana";
+
+    // The modal ones open the program's own windows.
+    OpenConnected();
+    const std::vector<std::pair<std::string, std::function<void()>>> modal = {
+        {"TReportOrganize", [] { WindowServices.ReportOrganize(nullptr, "Reporte", tpTarea, {}); }},
+        {"TGetInterval",
+         [] {
+             TFecha start, end;
+             WindowServices.GetDateInterval(nullptr, "GANTT_WORKERS", 0, start, end, "Intervalo");
+         }},
+        {"TSelDateTime",
+         [] {
+             TDateTime day = Now();
+             WindowServices.GetDate(day, "Día");
+         }},
+        {"TSelIncidence",
+         [] {
+             TCyclePoint point;
+             WindowServices.SelIncidence(Now(), point);
+         }},
+        {"TGanttViewer", [] { WindowServices.ShowGanttAnalysis(TGanttAnalysis{"GanttActivityCovereds", "Análisis", {}, {}}); }},
+        {"TEmployeeBaja",
+         [] {
+             int32_t employee = 0;
+             TPlanifyRest record;
+             WindowServices.MovementDialog(nullptr, tpVacaciones, employee, record);
+         }},
+        {"TImportBrowser", [this] { WindowServices.Import(Form, bcPlaza, bsGenerico); }},
+    };
+    for (const auto& [cls, call] : modal) {
+        runner.Form([](TForm& form) { form.SetModalResult(mrCancel); });
+        call();
+        ASSERT_FALSE(runner.Forms().empty()) << cls;
+        EXPECT_EQ(runner.Forms().back(), cls);
+    }
+    runner.Box(IDOK);
+    WindowServices.StopMsg("Aviso");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Aviso"});
+    EXPECT_TRUE(WindowServices.HelpContext(110));
+    EXPECT_TRUE(THelpWindow::Instance()->isVisible());
+    THelpWindow::Instance()->Hide();
+}
+
+TEST_F(ProgramTest, TheWeeklyReportsShowTheirWindows) {
+    OpenConnected();
+    TActivity* post = NewPost("URG_M");
+    ASSERT_NE(post, nullptr);
+    // An employee on the default schedule all the view year.
+    TBasicObjectList sequences;
+    SeqScheduleMgrC->GetObjectList(sequences, bsGenerico, 0, false);
+    ASSERT_FALSE(sequences.empty());
+    auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
+    worker->SetCode("E1");
+    worker->SetFullName("Ruiz Gil, Ana");
+    TPlanifyRest contract;
+    contract.SetInitWorkRest(RutinasFecha::StartViewDate);
+    contract.SetEndWork(RutinasFecha::EndViewDate);
+    contract.SetSchedule(sequences.front()->GetRef());
+    worker->AddCycle(&contract, nullptr, false);
+    ASSERT_TRUE(WorkerMgrC->SaveObject(worker)) << MessagesMgr->PopMessages();
+    delete worker;
+
+    std::vector<TShown> shown;
+    std::vector<std::vector<std::vector<std::string>>> printed;
+    auto look = [&](TForm& form) {
+        shown.push_back({form.ClassName(), form.Caption()});
+        if (auto* report = dynamic_cast<TReportOrganize*>(&form)) printed.push_back(report->PrintLines());
+        form.Close();
+    };
+    runner.Form(look);
+    Act("Act_ActDistribution")->Execute();
+    runner.Form(look);
+    Act("Act_AssignedSchedules")->Execute();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Class, "TReportOrganize");
+    EXPECT_EQ(shown[0].Caption, "Distribución semanal de plazas");
+    EXPECT_EQ(shown[1].Class, "TReportOrganize");
+    EXPECT_EQ(shown[1].Caption, "Horas semanales asignadas");
+    // Each lists its objects: the post by its code, the employee by his name.
+    auto lists = [](const std::vector<std::vector<std::string>>& lines, const std::string& text) {
+        for (const auto& line : lines)
+            for (const std::string& cell : line)
+                if (cell.find(text) != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_TRUE(lists(printed[0], "URG_M"));
+    EXPECT_TRUE(lists(printed[1], "Ruiz Gil, Ana"));
+    EXPECT_EQ(Trim(Panel(0)), "Cargando datos del reporte");
+}
+
+TEST_F(ProgramTest, TheGanttCommandsAskTheirIntervalEachTime) {
+    OpenConnected();
+    for (const char* name : {"Act_PlannActivities", "Act_PlannHours"}) {
+        // Cancelled: nothing is made.
+        runner.Form([](TForm& form) { form.SetModalResult(mrCancel); });
+        Act(name)->Execute();
+        ASSERT_EQ(runner.Forms().size(), 1u) << name;
+        EXPECT_EQ(runner.Forms().back(), "TGetInterval");
+        EXPECT_EQ(Form->PageControl->count(), 0) << name;
+        EXPECT_EQ(Registry()->DockedCount(), 0) << name;
+
+        // Asked again, and accepted: the Gantt covers the interval chosen.
+        runner.Form([](TForm& form) { static_cast<TGetInterval&>(form).Aceptar->click(); });
+        Act(name)->Execute();
+        EXPECT_EQ(runner.Forms().size(), 2u) << name;
+        ASSERT_EQ(Registry()->DockedCount(), 1) << name;
+        auto* gantt = qobject_cast<TGanttViewer*>(Registry()->Entries()[0].Form.data());
+        ASSERT_NE(gantt, nullptr) << name;
+        // With its window open the command only brings it forward.
+        Act(name)->Execute();
+        EXPECT_EQ(runner.Forms().size(), 2u) << name;
+        Act("Act_CloseAll")->Execute();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Registry()->DockedCount(), 0);
+        runner.Reset();
+    }
+}
+
+TEST_F(ProgramTest, HintsOfTheMainWindowStayFifteenSeconds) {
+    Open();
+    EXPECT_EQ(Application->HintHidePause, 15000);
+    Form->show();
+    auto* button = Form->ToolBar->findChild<QToolButton*>("tbAct_Connect");
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->toolTip().isEmpty());
+    const QPoint at = button->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &help);
+    EXPECT_EQ(button->toolTipDuration(), 15000);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), button->toolTip());
+    QToolTip::hideText();
+}
+
+TEST_F(ProgramTest, TheInteractiveRunnersBoxesBelongToTheActiveWindow) {
+    Open();
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    QPointer<QWidget> owner;
+    std::string text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        owner = box->parentWidget();
+        text = box->text().toStdString();
+        box->button(QMessageBox::Ok)->click();
+    });
+    SetDialogRunner(nullptr);
+    Form->Act_PlanesExecute(Form);
+    SetDialogRunner(&runner);
+    EXPECT_EQ(text, "Esta funcionalidad sólo está activa en la versión Multi-Cliente");
+    EXPECT_EQ(owner.data(), Form);
+}
+
+TEST_F(ProgramTest, AltPPlansTheBrowsersRowWhileItIsActiveAndOpensTheMasterPlanElsewhere) {
+    OpenConnected();
+    TPlann* real = PlannMgrC->LoadPlannReal();
+    ASSERT_NE(real, nullptr);
+    const int32_t realId = real->GetRef();
+    auto* browser = qobject_cast<TPlannBrowser*>(Registry()->ActiveForm(Act("Act_Planes"), bcPlan, 0));
+    ASSERT_NE(browser, nullptr) << MessagesMgr->PopMessages();
+    ASSERT_EQ(Form->MainMenu->Merged(), browser->Menu());
+    TGridTable* table = browser->iGetActiveTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(table->GetNumFilasVisibles(), 1u);
+
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    QTest::keyClick(Form, Qt::Key_P, Qt::AltModifier);
+    ASSERT_NE(browser->Editor(), nullptr);
+    EXPECT_EQ(browser->Editor()->OrigPlann()->GetRef(), realId);
+    EXPECT_EQ(Form->m_PlannEditor, nullptr);
+
+    // The browser's editor is the window in use now: Alt+P is the master plan's.
+    ASSERT_NE(Form->MainMenu->Merged(), browser->Menu());
+    QTest::keyClick(Form, Qt::Key_P, Qt::AltModifier);
+    ASSERT_NE(Form->m_PlannEditor, nullptr);
+    EXPECT_NE(Form->m_PlannEditor.data(), browser->Editor());
+    MessagesMgr->PopMessages();
+}
+
+// Closing all, disconnecting and leaving the program with the master plan changed: the editor's
+// question is asked; no keeps every window (and the session, and the program) as it was.
+TEST_F(ProgramTest, UnsavedPlanChangesAreAskedForOnEveryWayOut) {
+    const std::string question = "Se han detectado cambios en el plan. ¿Quiere cerrar el editor?";
+    bool ended = false;
+    struct TWay {
+        const char* Name;
+        std::function<void()> Run;
+        std::function<bool()> Done;
+    };
+    const TWay ways[] = {
+        {"cerrar todas", [this] { Act("Act_CloseAll")->Execute(); },
+         [this] { return Registry()->DockedCount() == 0; }},
+        {"desconectar", [this] { Act("Act_Connect")->Execute(); },
+         [] { return !ConnectionMgrC->IsConnected(); }},
+        {"salir", [this] { Act("Act_Exit")->Execute(); }, [&ended] { return ended; }},
+    };
+    OpenConnected();
+    Form->OnClosed = [&ended] { ended = true; };
+    Form->show();
+    for (const TWay& way : ways) {
+        if (!ConnectionMgrC->IsConnected()) Connect();
+        QPointer<TPlannEditor> editor = ModifiedMasterPlan();
+        ASSERT_NE(editor, nullptr) << way.Name;
+        const int docked = Registry()->DockedCount();
+
+        runner.Reset();
+        runner.Box(IDNO);
+        way.Run();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{question}) << way.Name;
+        ASSERT_FALSE(editor.isNull()) << way.Name;
+        EXPECT_TRUE(editor->IsModified()) << way.Name;
+        EXPECT_EQ(Registry()->DockedCount(), docked) << way.Name;
+        EXPECT_TRUE(ConnectionMgrC->IsConnected()) << way.Name;
+        EXPECT_FALSE(ended) << way.Name;
+        EXPECT_TRUE(Form->isVisible()) << way.Name;
+
+        runner.Box(IDYES);
+        way.Run();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(runner.Boxes().size(), 2u) << way.Name;
+        EXPECT_TRUE(way.Done()) << way.Name;
+    }
+    // The program leaves: the editor goes with the main window, without a second question.
+    QPointer<TPlannEditor> editor = dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data());
+    ASSERT_FALSE(editor.isNull());
+    Form->Free();
+    Form = nullptr;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(runner.Boxes().size(), 2u);
+}
+
+TEST_F(ProgramTest, SeveralChangedPlanEditorsEachAskAndOneNoKeepsThemAll) {
+    OpenConnected();
+    ASSERT_NE(PlannMgrC->LoadPlannReal(), nullptr);
+    // A second plan, opened from the plans browser; the master plan takes the real one.
+    auto* second = dynamic_cast<TPlann*>(PlannMgrC->GetNewObject(bsGenerico, true));
+    ASSERT_NE(second, nullptr);
+    second->SetCode("OTRO");
+    ASSERT_TRUE(PlannMgrC->SaveObject(second)) << MessagesMgr->PopMessages();
+    const std::string secondId = std::to_string(second->GetRef());
+    delete second;
+    auto* browser = qobject_cast<TPlannBrowser*>(Registry()->ActiveForm(Act("Act_Planes"), bcPlan, 0));
+    ASSERT_NE(browser, nullptr);
+    TGridTable* table = browser->iGetActiveTable();
+    ASSERT_NE(table, nullptr);
+    const int key = table->GetIndiceCol("ID");
+    ASSERT_GE(key, 0);
+    for (unsigned row = 0; row < table->GetNumFilasVisibles(); ++row)
+        if (table->GetDato(row, unsigned(key)) == secondId) browser->bMainGrid->SetRow(int(row) + 1);
+    browser->PopupPlanify->Click();
+    QPointer<TPlannEditor> other = browser->Editor();
+    ASSERT_NE(other, nullptr);
+    Modify(other);
+    QPointer<TPlannEditor> master = ModifiedMasterPlan();
+    ASSERT_NE(master, nullptr);
+    const int docked = Registry()->DockedCount();
+    ASSERT_EQ(docked, 3);
+
+    runner.Box(IDYES);
+    runner.Box(IDNO);
+    Act("Act_CloseAll")->Execute();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(runner.Boxes().size(), 2u);
+    ASSERT_FALSE(master.isNull());
+    ASSERT_FALSE(other.isNull());
+    EXPECT_TRUE(master->IsModified());
+    EXPECT_TRUE(other->IsModified());
+    EXPECT_EQ(Registry()->DockedCount(), docked);
+
+    runner.Box(IDYES);
+    runner.Box(IDYES);
+    Act("Act_CloseAll")->Execute();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(runner.Boxes().size(), 4u);
+    EXPECT_TRUE(master.isNull());
+    EXPECT_TRUE(other.isNull());
+    EXPECT_EQ(Registry()->DockedCount(), 0);
+    MessagesMgr->PopMessages();
+}
+
+TEST_F(ProgramTest, TheMainWindowKeepsItsPlaceWhileRememberingIsChecked) {
+    Open();
+    ASSERT_TRUE(Form->MenuItem("MI_SaveConfig")->Checked);
+    Form->SetBounds(40, 30, 820, 540);
+    Form->Free();
+    Open();
+    EXPECT_EQ(Form->geometry().size(), QSize(820, 540));
+    EXPECT_EQ(QPoint(Form->Left(), Form->Top()), QPoint(40, 30));
+
+    // Unchecked: the place is neither kept nor restored any more.
+    Form->MenuItem("MI_SaveConfig")->Click();
+    Form->SetBounds(60, 50, 700, 450);
+    Form->Free();
+    Open();
+    EXPECT_FALSE(Form->MenuItem("MI_SaveConfig")->Checked);
+    EXPECT_NE(Form->geometry().size(), QSize(700, 450));
+    EXPECT_EQ(TIniFile(TGlobalMgr::GetWorkingDir() + "Vardex.ini").ReadInteger("TMain_Form", "WorkingArea_Right", 0),
+              820);
+}
+
+// The entry: its main window closes the program while the help window is still open, and Qt's
+// own texts speak Spanish meanwhile.
+TEST_F(ProgramTest, TheEntryEndsWithItsMainWindowInSpanish) {
+    RemoveProgram(); // the entry installs it itself
+    bool helpShown = false;
+    QString open;
+    QTimer::singleShot(0, [&] {
+        if (!Main_Form) return;
+        Main_Form->MenuItem("miIndice")->Click();
+        helpShown = THelpWindow::Instance()->isVisible();
+        open = QCoreApplication::translate("QFileDialog", "&Open");
+        Main_Form->Action("Act_Exit")->Execute();
+    });
+    bool hung = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&hung] {
+        hung = true;
+        if (Main_Form) Main_Form->hide();
+        QCoreApplication::exit(0);
+    });
+    guard.start(5000);
+    char name[] = "VardexApp";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(VardexMain(1, argv), 0);
+    guard.stop();
+    EXPECT_TRUE(helpShown);
+    EXPECT_FALSE(hung) << "el programa siguió con la ventana de ayuda abierta";
+    EXPECT_EQ(Main_Form, nullptr);
+    EXPECT_EQ(open.toStdString(), "&Abrir");
+    // Taken back with the program.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
+    InstallProgram();
+}
+
+} // namespace
