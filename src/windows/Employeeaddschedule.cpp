@@ -30,22 +30,6 @@ void TEmployeeAddSchedule::iShowSecond() {
     edPostDesc->setText(QString::fromStdString(m_Form.PostDesc));
 }
 
-void TEmployeeAddSchedule::butSelScheduleClick() {
-    iPick(mbSecond);
-}
-
-void TEmployeeAddSchedule::edNewScheduleExit() {
-    iResolve(mbSecond, edNewSchedule);
-}
-
-void TEmployeeAddSchedule::butSelPostClick() {
-    iPick(mbPost);
-}
-
-void TEmployeeAddSchedule::edPostCodeExit() {
-    iResolve(mbPost, edPostCode);
-}
-
 bool TEmployeeAddSchedule::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record) {
     auto* dialog = TForm::Create<TEmployeeAddSchedule>(owner);
     dialog->m_Form.Employee = employee;

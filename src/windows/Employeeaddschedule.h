@@ -20,11 +20,6 @@ public:
 
     static bool Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record);
 
-    void butSelScheduleClick();
-    void edNewScheduleExit();
-    void butSelPostClick();
-    void edPostCodeExit();
-
 protected:
     void iShowSecond() override;
 };

@@ -27,14 +27,6 @@ void TEmployeeBaja::iShowSecond() {
     edEmployeeName2->setText(QString::fromStdString(m_Form.SecondName));
 }
 
-void TEmployeeBaja::butSelEmployee2Click() {
-    iPick(mbSecond);
-}
-
-void TEmployeeBaja::edEmployeeCode2Exit() {
-    iResolve(mbSecond, edEmployeeCode2);
-}
-
 bool TEmployeeBaja::Execute(QWidget* owner, TPlanifyRest& record, int32_t& employee) {
     auto* dialog = TForm::Create<TEmployeeBaja>(owner);
     dialog->m_Form.Employee = employee;

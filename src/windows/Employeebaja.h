@@ -21,9 +21,6 @@ public:
     // A covered leave: opens with no employee; both employees and the record come out.
     static bool ExecuteCovered(QWidget* owner, TPlanifyRest& record, int32_t& employee, int32_t& covering);
 
-    void butSelEmployee2Click();
-    void edEmployeeCode2Exit();
-
 protected:
     void iShowSecond() override;
 };

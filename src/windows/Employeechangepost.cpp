@@ -26,14 +26,6 @@ void TEmployeeChangePost::iShowSecond() {
     edPostDesc->setText(QString::fromStdString(m_Form.SecondName));
 }
 
-void TEmployeeChangePost::butSelPostClick() {
-    iPick(mbSecond);
-}
-
-void TEmployeeChangePost::edPostCodeExit() {
-    iResolve(mbSecond, edPostCode);
-}
-
 bool TEmployeeChangePost::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record) {
     auto* dialog = TForm::Create<TEmployeeChangePost>(owner);
     dialog->m_Form.Employee = employee;

@@ -17,9 +17,6 @@ public:
 
     static bool Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record);
 
-    void butSelPostClick();
-    void edPostCodeExit();
-
 protected:
     void iShowSecond() override;
 };

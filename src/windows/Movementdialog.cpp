@@ -11,6 +11,7 @@
 
 #include "Employeeheader.h"
 #include "Frmgetinterval.h"
+#include "Messagesmgr.h"
 #include "Planifyrest.h"
 #include "Rutinasmsg.h"
 #include "Translate.h"
@@ -146,25 +147,34 @@ void TMovementDialog::butSelEmployeeClick() {
     iPick(mbEmployee);
 }
 
-void TMovementDialog::butSelIncidenceClick() {
-    iPick(mbReason);
-}
-
 void TMovementDialog::edEmployeeCodeExit() {
     iResolve(mbEmployee, edEmployeeCode);
 }
 
-void TMovementDialog::edIncidenceExit() {
-    iResolve(mbReason, edIncidence);
-}
-
 void TMovementDialog::butAceptarClick() {
     SetModalResult(mrOk);
-    iReadInputs();
-    const std::string message = m_Form.Check();
+    m_Record.reset();
+    std::string message;
+    try {
+        iReadInputs();
+        message = m_Form.Check();
+        // Made while the dialog is open: a failure leaves it open with what was typed.
+        if (message.empty()) m_Record = std::make_unique<TPlanifyRest>(GetRestriction());
+    } catch (const std::exception& e) {
+        SetModalResult(mrNone);
+        iReportFailure(e.what());
+        return;
+    }
     if (message.empty()) return;
     StopMsg(message);
     SetModalResult(mrNone);
+}
+
+void TMovementDialog::iReportFailure(const std::string& failure) {
+    if (!MessagesMgr) return;
+    MessagesMgr->PushException("EXP - " + Transport::Translate("Excepción al tramitar el movimiento") + "\r\n" +
+                               failure);
+    MessagesMgr->ShowMessages(true);
 }
 
 TPlanifyRest TMovementDialog::GetRestriction() {
@@ -179,15 +189,15 @@ bool TMovementDialog::iRun(TMovementDialog* dialog, bool enableSecond, int32_t& 
     bool ok = false;
     try {
         dialog->ShowData(enableSecond);
-        ok = dialog->ShowModal() == mrOk && guard;
+        ok = dialog->ShowModal() == mrOk && guard && dialog->m_Record;
         if (ok) {
-            TPlanifyRest result = dialog->GetRestriction();
             employee = dialog->m_Form.Employee;
-            TMovementForm::AssignRecord(record, result);
+            TMovementForm::AssignRecord(record, *dialog->m_Record);
             if (onOk) onOk(*dialog);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ok = false;
+        iReportFailure(e.what());
     }
     if (guard) guard->Free();
     return ok;

@@ -59,9 +59,9 @@ public:
     // Handlers.
     void FormClose(QObject* sender, TCloseAction& action);
     void butSelEmployeeClick();
-    void butSelIncidenceClick();
     void edEmployeeCodeExit();
-    void edIncidenceExit();
+    // The checks, then the record: a failed check shows its message, a failure to make the record
+    // is told through the messages; either keeps the dialog open with what was typed.
     void butAceptarClick();
 
 protected:
@@ -83,12 +83,18 @@ protected:
     void InitForm() override;
 
     // Runs the dialog: ShowData with the flag, modal, and on OK the employee and the record out
-    // (and whatever `onOk` copies). Destroys the dialog.
+    // (and whatever `onOk` copies). A failure is told through the messages and answers false.
+    // Destroys the dialog.
     static bool iRun(TMovementDialog* dialog, bool enableSecond, int32_t& employee, TPlanifyRest& record,
                      const std::function<void(TMovementDialog&)>& onOk = nullptr);
 
     TMovementForm m_Form;
 
 private:
+    // Pushes "EXP - Excepción al tramitar el movimiento" with the failure and shows the messages.
+    static void iReportFailure(const std::string& failure);
+
     QGridLayout* m_SecondGrid;
+    // The record made when OK was accepted.
+    std::unique_ptr<TPlanifyRest> m_Record;
 };

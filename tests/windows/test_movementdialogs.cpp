@@ -14,9 +14,12 @@
 #include "Employeebaja.h"
 #include "Employeechangepost.h"
 #include "Guitest.h"
+#include "Messagesmgr.h"
 #include "Planifyrest.h"
 #include "Plannwindows.h"
 #include "Schedulereduction.h"
+#include "Sysutils.h"
+#include "Workermgrc.h"
 
 using workertest::Day;
 
@@ -170,6 +173,60 @@ TEST_F(MovementDialogsTest, CancelAndTheOtherDialogs) {
     EXPECT_EQ(employee, Luis->GetRef());
     EXPECT_EQ(record.GetActivity(), post->GetRef());
     EXPECT_EQ(record.GetRestType(), rtCambioPlaza);
+}
+
+// The employees' client manager over a database that stops answering on demand.
+class TFailingWorkers : public TWorkerMgrC {
+public:
+    TBasicObject* GetObjectA(int32_t id, bool load) override {
+        if (Fail) throw Exception("La base de datos no responde");
+        return TWorkerMgrC::GetObjectA(id, load);
+    }
+    bool Fail = false;
+};
+
+std::vector<std::string> shown;
+void RecordShown(void*) {
+    shown.push_back(MessagesMgr->PopMessages());
+}
+
+TEST_F(MovementDialogsTest, AFailureOnAcceptIsToldAndTheDialogKeepsWhatWasTyped) {
+    InstallPlannWindows();
+    WorkerC.reset();
+    auto failing = std::make_unique<TFailingWorkers>();
+    TFailingWorkers& workers = *failing;
+    WorkerMgrC = failing.get();
+    WorkerC = std::move(failing);
+    shown.clear();
+    const TMessagesMgr::TGetMessagesEvent oldShow = TMessagesMgr::OnGetMessages;
+    TMessagesMgr::OnGetMessages = &RecordShown;
+
+    runner.Form([&](TForm& form) {
+        auto& d = static_cast<TEmployeeBaja&>(form);
+        ASSERT_TRUE(d.butAceptar->isEnabled());
+        d.edFromDate->setDate(QDate(2006, 3, 8));
+        d.edToDate->setDate(QDate(2006, 3, 10));
+        workers.Fail = true;
+        d.butAceptar->click();
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], "EXP - Excepción al tramitar el movimiento\r\nLa base de datos no responde");
+        EXPECT_EQ(Text(d.edEmployeeCode), "E1");
+        EXPECT_EQ(d.edToDate->date(), QDate(2006, 3, 10));
+        // Answering again, the movement goes through.
+        workers.Fail = false;
+        d.butAceptar->click();
+    });
+    TPlanifyRest record;
+    int32_t employee = Ana->GetRef();
+    const bool accepted = WindowServices.MovementDialog(nullptr, tpBajaLaboral, employee, record);
+    TMessagesMgr::OnGetMessages = oldShow;
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(runner.Boxes().empty());
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(record.GetInitWorkRest(), Day(2006, 3, 8));
+    EXPECT_EQ(record.GetEndWork(), Day(2006, 3, 10));
+    EXPECT_EQ(record.GetRestType(), rtBaja);
 }
 
 TEST_F(MovementDialogsTest, WindowServicesOpenTheDialogOfEachMovementType) {
