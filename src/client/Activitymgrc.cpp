@@ -8,6 +8,7 @@
 #include "Clasifymgrc.h"
 #include "Pointobjects.h"
 #include "Propertyhooks.h"
+#include "Rutinasfecha.h"
 #include "Smartobject.h"
 
 TActivityMgrC* ActivityMgrC = nullptr;
@@ -46,8 +47,10 @@ void TActivityMgrC::iCompleteClasify(TSeance*, TBasicObject* object) {
 }
 
 bool TActivityMgrC::VisibleObject(TBasicObject* object) {
+    // Whole values: a post that starts after 00:00 of the window's last day starts after it.
     auto* post = dynamic_cast<TActivity*>(object);
-    return post && InViewWindow(post->GetAlterInit(), post->GetAlterEnd());
+    return post && post->GetAlterEnd() >= RutinasFecha::StartViewDate &&
+           post->GetAlterInit() <= RutinasFecha::EndViewDate;
 }
 
 TWindowRef TActivityMgrC::GetBrowser(TWindowRef owner) {

@@ -23,7 +23,8 @@ public:
     TBasicClass GetClass() const override { return bcPlaza; }
     // Classifies the post under the structure in the client classification.
     void iCompleteClasify(TSeance* session, TBasicObject* object) override;
-    // Whether the post's task range meets the view window (by days).
+    // Whether the post's task range meets the view window, compared as whole date-times (the
+    // employees' lists compare days).
     bool VisibleObject(TBasicObject* object) override;
     TWindowRef GetBrowser(TWindowRef owner) override;
 

@@ -42,24 +42,26 @@ TBasicObject* Find(const TBasicObjectList& objects, int32_t id) {
 
 TEST_F(PlanningClientsTest, BrowsersShowWhatMeetsTheViewWindow) {
     ViewWindow(Day(2006, 3, 1), Day(2006, 3, 31));
+    // Posts compare whole date-times, employees days: a post that starts at 10:00 on the window's
+    // last day starts after the window.
     struct TCase {
         TFecha from, to;
-        bool visible;
+        bool post, worker;
     };
     const std::vector<TCase> cases = {
-        {Day(2006, 1, 1), Day(2006, 2, 28), false}, {Day(2006, 1, 1), Day(2006, 3, 1), true},
-        {Day(2006, 3, 31), Day(2006, 12, 31), true}, {Day(2006, 4, 1), Day(2006, 12, 31), false},
-        {At(2006, 3, 1, 9), At(2006, 3, 1, 9), true},
+        {Day(2006, 1, 1), Day(2006, 2, 28), false, false}, {Day(2006, 1, 1), Day(2006, 3, 1), true, true},
+        {Day(2006, 3, 31), Day(2006, 12, 31), true, true}, {Day(2006, 4, 1), Day(2006, 12, 31), false, false},
+        {At(2006, 3, 1, 9), At(2006, 3, 1, 9), true, true}, {At(2006, 3, 31, 10), Day(2006, 12, 31), false, true},
     };
     for (const TCase& c : cases) {
         TActivity post;
         post.SetInitTasks(c.from.AsDateTime());
         post.SetEndTasks(c.to.AsDateTime());
-        EXPECT_EQ(ActivityC->VisibleObject(&post), c.visible) << c.from.SmartString() << " " << c.to.SmartString();
+        EXPECT_EQ(ActivityC->VisibleObject(&post), c.post) << c.from.SmartString() << " " << c.to.SmartString();
         TWorker worker;
         worker.SetInitWork(c.from.AsDateTime());
         worker.SetEndWork(c.to.AsDateTime());
-        EXPECT_EQ(WorkerC->VisibleObject(&worker), c.visible) << c.from.SmartString() << " " << c.to.SmartString();
+        EXPECT_EQ(WorkerC->VisibleObject(&worker), c.worker) << c.from.SmartString() << " " << c.to.SmartString();
     }
     std::unique_ptr<TBasicObject> fresh(ActivityC->iGetNewObject());
     EXPECT_EQ(static_cast<TActivity*>(fresh.get())->GetCalendar(), 1);
