@@ -82,7 +82,9 @@ TAddRetraso::TAddRetraso(QWidget* owner) : TBasicForm(owner), m_Worker(kNoDelayW
     layout->addLayout(grid);
     layout->addLayout(iMakeDialogButtons(butAceptar, butCancelar));
     butAceptar->setObjectName("butAceptar");
+    butAceptar->setText(ToQ(Transport::Translate("aceptar")));
     butCancelar->setObjectName("butCancelar");
+    butCancelar->setText(ToQ(Transport::Translate("cancelar")));
     edEmployeeCode->setMinimumWidth(110);
     edEmployeeName->setMinimumWidth(220);
 

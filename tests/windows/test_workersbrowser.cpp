@@ -156,8 +156,13 @@ TEST_F(WorkersBrowserTest, TheCalendarOperationsNeedAnEmployeeDaysAndThePlan) {
 TEST_F(WorkersBrowserTest, ADelayIsOneRowOfTheRealPlan) {
     TWorker* worker = NewWorker("E1");
     auto accept = [](TForm& form) { static_cast<TAddRetraso&>(form).butAceptar->click(); };
-    // Cancelled: nothing is stored or shown.
-    runner.Form([](TForm& form) { static_cast<TAddRetraso&>(form).butCancelar->click(); });
+    // Cancelled: nothing is stored or shown. The buttons read as the dialog writes them.
+    runner.Form([](TForm& form) {
+        auto& dialog = static_cast<TAddRetraso&>(form);
+        EXPECT_EQ(dialog.butAceptar->text().toStdString(), "aceptar");
+        EXPECT_EQ(dialog.butCancelar->text().toStdString(), "cancelar");
+        dialog.butCancelar->click();
+    });
     EXPECT_FALSE(TWorkersBrowser::evAddRetraso(worker, nullptr));
     EXPECT_TRUE(shown.empty());
     // Without the real plan.
