@@ -6,6 +6,9 @@
 
 #include <chrono>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 TUnderOperation::TUnderOperation(bool createSuspended) {
     if (!createSuspended) Resume();
 }
@@ -86,6 +89,9 @@ void TUnderOperation::SetSessionID(std::string sessionId) {
 }
 
 void TUnderOperation::ThreadMain() {
+    // On Linux a thread's nice value is its own: only this thread gives way. A refusal leaves it
+    // at the priority it was started with.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), BackgroundNice);
     try {
         Execute();
     } catch (...) {

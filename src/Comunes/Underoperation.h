@@ -1,6 +1,9 @@
 // A background operation: a thread that runs one work function and reports through its
 // progress record.
 //
+// The thread runs at the lowest priority above idle: the nice value BackgroundNice, set by the
+// thread for itself, so the thread that started it keeps its own.
+//
 // The work function should look at Terminated() (or wait with WaitForStop, which Stop wakes)
 // and return once the operation is stopped. Stop never waits for the thread; the destructor
 // stops the operation and joins its thread. A class that overrides Execute must be built
@@ -23,6 +26,8 @@ public:
     using TOperationEvent = void (*)(TUnderOperation* operation);
     // Called once, on the operation's thread, when the work has ended; receives the id.
     using TEndNotification = std::function<void(int32_t id)>;
+    // The nice value of the operation's thread: the lowest priority above idle.
+    static constexpr int BackgroundNice = 19;
 
     // A suspended operation waits for Resume; otherwise its thread starts at once.
     explicit TUnderOperation(bool createSuspended);

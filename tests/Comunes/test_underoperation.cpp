@@ -16,6 +16,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -84,6 +87,13 @@ void WorkUntilStopped(TUnderOperation* op) {
 void WorkIgnoresStop(TUnderOperation* op) {
     static_cast<std::shared_future<void>*>(op->GetParam1())->wait();
     static_cast<std::atomic<bool>*>(op->GetParam2())->store(true);
+}
+// The nice value of the calling thread.
+int ThreadNice() {
+    return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+}
+void WorkReadsItsPriority(TUnderOperation* op) {
+    static_cast<std::atomic<int>*>(op->GetParam1())->store(ThreadNice());
 }
 
 } // namespace
@@ -256,6 +266,22 @@ TEST_F(OperationTest, ManagerGivesIdsAndRunsOperations) {
     ASSERT_TRUE(mgr.PopOperationInfo(2, info));
     EXPECT_EQ(info.GetFinalType(), 3);
     EXPECT_EQ(MessagesMgr->PopMessages().rfind("EXP - ", 0), 0u);
+}
+
+TEST_F(OperationTest, TheWorkRunsAtTheLowestPriorityAboveIdleAndItsStarterKeepsItsOwn) {
+    const int mine = ThreadNice();
+    ASSERT_LT(mine, TUnderOperation::BackgroundNice);
+    TUnderOperationMgr mgr;
+    TUnderOperation* op = mgr.GetNewOperation();
+    std::atomic<int> seen{-100};
+    op->SetParam1(&seen);
+    op->AddEvent(&WorkReadsItsPriority);
+    std::string text;
+    const int32_t id = op->GetID();
+    ASSERT_TRUE(mgr.Run(id));
+    ASSERT_TRUE(WaitUntil([&] { return mgr.IsTerminated(id, text); }));
+    EXPECT_EQ(seen.load(), TUnderOperation::BackgroundNice);
+    EXPECT_EQ(ThreadNice(), mine);
 }
 
 TEST_F(OperationTest, StoppedOperationReportsFinalTypeTwoAtOnce) {
