@@ -828,6 +828,10 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
         // Employees are looked up with a query of their own, so that the insert stays prepared.
         std::unique_ptr<TGenericQuery> lookup = iQuery(query->GetSeance());
         const std::string insert = PresenceInsertText();
+        // The first record describes the columns only when it is a header: a document that
+        // starts with a mark keeps that mark.
+        const size_t first = !records.empty() && PresenceFile::IsGridHeader(records[0]) ? 1 : 0;
+        const size_t marks = records.size() - first;
         TOperationProgress::ReportActivity(progress, 20, 0);
         phase("Ejecutando importación de ", plural);
 
@@ -836,10 +840,10 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
         const float step = 80.0f / static_cast<float>(count);
         float percent = 20.0f;
         for (unsigned int i = 0; i < count; ++i) {
-            if (i + 1 >= records.size())
+            if (i >= marks)
                 throw Exception("Faltan registros: se esperaban " + IntToStr(count) + " y hay " +
-                                IntToStr(static_cast<int64_t>(records.size()) - 1));
-            const pugi::xml_node record = records[i + 1];
+                                IntToStr(static_cast<int64_t>(marks)));
+            const pugi::xml_node record = records[first + i];
             TPresence mark;
             lastRead = false;
             try {
@@ -878,7 +882,7 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
         }
         PushMessage(std::string(30, '_'));
         PushMessage(Transport::Translate("Importados") + " " + IntToStr(stored) + " / " +
-                    IntToStr(static_cast<int64_t>(records.size()) - 1) + "  " + plural);
+                    IntToStr(static_cast<int64_t>(marks)) + "  " + plural);
         TOperationProgress::ReportActivity(progress, 100, static_cast<int32_t>(count));
     } catch (const std::exception& e) {
         PushException(std::string("EXP - ") + "TPlannMgr::ImportFromXML()" + CRLF + e.what());

@@ -323,13 +323,14 @@ public:
     // for subclass 4 (Presencia); the generic import otherwise.
     int ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                       TBasicSubclass subclass) override;
-    // Stores `count` marks of the grid table XML (records 1 .. count, read by position), each
+    // Stores `count` marks of the grid table XML (read by position after the first record when
+    // that one is a header, from the first record otherwise: PresenceFile::IsGridHeader), each
     // with the identifier of the employee whose code it carries (0 when none), in one
     // transaction; then, when the last record was read, confronts them with the real plan of the
     // year of the first mark stored. Reports to the operation (a TUnderOperation*, or null).
     // Pushes "__ Importación de Presencias __" and, at the end, 30 underscores and
-    // "Importados <stored> / <records>  Presencias". The number of marks stored: 0 when nothing
-    // was committed (the transaction is then rolled back).
+    // "Importados <stored> / <marks in the document>  Presencias". The number of marks stored:
+    // 0 when nothing was committed (the transaction is then rolled back).
     int ImportPresences(void* operation, unsigned int count, const std::string& xml, TBasicSubclass subclass);
     // Marks done every work item of every planned employee of the plan lying within the plan's
     // first day and END_DATE of the parameters, under the process-wide write lock; with

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "Automaticobject.h"
 #include "Encoding.h"
 #include "Rutinastext.h"
 #include "Sysutils.h"
@@ -183,6 +184,18 @@ std::vector<pugi::xml_node> GridRecords(const pugi::xml_document& document) {
     for (pugi::xml_node record = FirstElement(list); record; record = NextElement(record))
         records.push_back(record);
     return records;
+}
+
+bool IsGridHeader(const pugi::xml_node& record) {
+    if (record.attribute("COLNAME0")) return true;
+    for (int c = 0; c < mcCount; ++c) {
+        const pugi::xml_attribute value = record.attribute(Columns[c]);
+        if (!value) continue;
+        const std::string text = Trim(value.value());
+        const AutomaticPropertyBase* property = TAutomaticObject::GetProperty(bcPresencia, Columns[c]);
+        if (!SameText(text, Columns[c]) && !(property && SameText(text, property->m_Label))) return false;
+    }
+    return true;
 }
 
 bool PlausibleMarkTime(TDateTime time) {

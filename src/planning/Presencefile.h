@@ -13,7 +13,8 @@
 // ID_EMPLOYEE as a whole number.
 //
 // The grid table XML: DATAPACKET, its first child (ROWDATA) and below it one record per row,
-// read by position whatever the element names; record 0 describes the columns.
+// read by position whatever the element names; record 0 describes the columns when it is a
+// header (IsGridHeader), and is a mark otherwise.
 //
 // A number with a unit (FREQUENCE, TOLERANCIA): the leading integer of the text, read as the C
 // library's atol reads it (blanks, a sign, digits; 0 without a number), counting minutes when the
@@ -86,7 +87,11 @@ bool PlausibleMarkTime(TDateTime time);
 std::string ImplausibleMarkText(size_t line, TDateTime time);
 
 // The records of a grid table XML document by position: the element children of the document
-// element's first child element (record 0 describes the columns). Empty when there are none.
+// element's first child element. Empty when there are none.
 std::vector<pugi::xml_node> GridRecords(const pugi::xml_document& document);
+// Whether a record is a header, not a mark: the column header the table export writes
+// (COLNAME0, COLTYPE0, ...), or a record in which each column of a mark it carries holds that
+// column's name or its label ("Hora" for TIME_CTRL), compared without regard to case.
+bool IsGridHeader(const pugi::xml_node& record);
 
 } // namespace PresenceFile

@@ -552,6 +552,34 @@ TEST_F(PresenceImportTest, FailedRecordsAndFailedImports) {
     EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()\r\n"));
 }
 
+TEST_F(PresenceImportTest, TheFirstRecordIsSkippedOnlyWhenItIsAHeader) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    // A document that starts with a mark keeps it: both marks are stored and confronted.
+    const std::string bare = "<DATAPACKET><ROWDATA><RECORD " + Mark("E17", "15/03/2024 07:55", "0002") +
+                             "/><RECORD " + Mark("E17", "15/03/2024 15:05", "0003") + "/></ROWDATA></DATAPACKET>";
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 2, bare, bsPresencia), 2);
+    EXPECT_EQ(Messages().back(), "Importados 2 / 2  Presencias");
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 3, bare, bsPresencia), 0); // one mark too many asked for
+    EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()\r\nFaltan registros: se esperaban 3 y hay 2"));
+
+    // The headers: the table export's, one of column names (any case) and one of labels.
+    const char* headers[] = {"COLNAME0=\"CODE_EMPLOYEE\" COLTYPE0=\"14\"",
+                             "CODE_EMPLOYEE=\"code_employee\" TIME_CTRL=\"TIME_CTRL\"",
+                             "CODE_EMPLOYEE=\"Empleado\" TIME_CTRL=\" Hora \" CODE_CTRL=\"Código marca\""};
+    int minute = 10;
+    for (const char* header : headers) {
+        SCOPED_TRACE(header);
+        const std::string when = "16/03/2024 08:" + std::to_string(minute++);
+        const std::string xml = std::string("<DATAPACKET><ROWDATA><RECORD ") + header + "/><RECORD " +
+                                Mark("E17", when.c_str(), "0002") + "/></ROWDATA></DATAPACKET>";
+        EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, xml, bsPresencia), 1);
+        EXPECT_EQ(Messages().back(), "Importados 1 / 1  Presencias");
+    }
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 5);
+}
+
 TEST_F(PresenceImportTest, AMarkOfAnImplausibleDateIsRefusedAndMakesNoPlan) {
     PlanWith(2024, {17}, At(2024, 3, 15, 8));
     const long long plans = Count("PLANN_TB");
