@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "Datetime.h"
 #include "Frmseldatetime.h"
 #include "Rutinasmsg.h"
@@ -67,8 +69,15 @@ void TPointEntryControls::Make(TForm* form, QVBoxLayout* layout, QWidget* typeBo
     edQuantity = new QLineEdit("1", form);
     edQuantity->setObjectName("edQuantity");
     edQuantity->setEnabled(false);
-    for (QLineEdit* edit : {edDuration, edQuantity})
-        QObject::connect(edit, &QLineEdit::editingFinished, form, [this, edit] { edDurationExit(edit); });
+    for (QLineEdit* edit : {edDuration, edQuantity}) {
+        QObject::connect(edit, &QLineEdit::returnPressed, form, [this] { m_ReturnPressed = true; });
+        QObject::connect(edit, &QLineEdit::editingFinished, form, [this, edit] {
+            // Enter goes on to press "Aceptar", whose check tells the same mistake: one box.
+            const bool byReturn = std::exchange(m_ReturnPressed, false);
+            if (byReturn && butAceptar && butAceptar->isEnabled()) return;
+            edDurationExit(edit);
+        });
+    }
     lbDateTo = new QLabel(ToQ(std::string("Hasta fecha")), form);
     dtpDateTo = new QDateEdit(form);
     dtpDateTo->setObjectName("dtpDateTo");

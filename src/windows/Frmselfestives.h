@@ -41,7 +41,8 @@ public:
 
     void rgCycleClick();
     void lbDatesDblClick();
-    // Reads a number when an edit is left: an unreadable one shows the conversion error.
+    // Reads a number when an edit is left: an unreadable one shows the conversion error (left
+    // with Enter while "Aceptar" is enabled, the check of "Aceptar" tells it instead).
     void edDurationExit(QLineEdit* edit);
     // The checks of "Aceptar": numbers and lines readable, the two-year question answered.
     bool CheckAccept(const TPointEntry& entry);
@@ -59,6 +60,7 @@ public:
 
 private:
     TForm* m_Form = nullptr;
+    bool m_ReturnPressed = false; // Enter in a numeric edit, until the edit's exit
 };
 
 class TSelectFestives : public TForm {

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QPushButton>
+#include <QTest>
 
 #include "../client/Clienttestsupport.h"
 #include "Basicbox.h"
@@ -371,6 +372,35 @@ TEST_F(CalendarViewTest, AddingHolidaysThroughThePopupOnTheCurrentDay) {
     EXPECT_EQ(told, view->PopupItem(0));
     EXPECT_EQ(mgr.GetPointsInitDay(Day(2026, 3, 17)).size(), 1u);
     EXPECT_TRUE(view->Manager()->Selected().empty());
+}
+
+TEST_F(CalendarViewTest, AQuantityThatIsNoNumberLeftWithEnterShowsOneBoxAndTheDialogStays) {
+    Open(bcPlaza);
+    view->SetPointMgr(&mgr, bcPlaza, true);
+    ASSERT_TRUE(view->Manager()->SetCurrentCell(2, 3)); // the 10th
+    runner.Form([this](TForm& form) {
+        TSelectFestives& d = Festives(form);
+        EXPECT_EQ(d.Caption(), " Tareas");
+        d.Controls.edQuantity->setText("abc");
+        QTest::keyClick(d.Controls.edQuantity, Qt::Key_Return);
+        EXPECT_EQ(runner.Boxes().size(), 1u);
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        EXPECT_EQ(FromQ(d.Controls.edQuantity->text()), "abc");
+        // Left otherwise, the box is told as the edit is left.
+        emit d.Controls.edQuantity->editingFinished();
+        EXPECT_EQ(runner.Boxes().size(), 2u);
+        d.Controls.edQuantity->setText("2");
+        QTest::keyClick(d.Controls.edQuantity, Qt::Key_Return);
+        EXPECT_EQ(form.ModalResult(), mrOk);
+    });
+    runner.Box(IDOK);
+    runner.Box(IDOK);
+    view->PopupItem(1)->Click();
+    ASSERT_EQ(runner.Boxes().size(), 2u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "'abc' no es un valor de coma flotante válido");
+    const auto added = mgr.GetPointsInitDay(Day(2026, 3, 10), tpTarea);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->GetLevel(), 2);
 }
 
 TEST_F(CalendarViewTest, TheTableSettingIsKeptPerClass) {
