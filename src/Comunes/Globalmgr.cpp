@@ -266,6 +266,11 @@ bool TGlobalMgr::SaveEnviroment() {
     }
 }
 
+bool TGlobalMgr::iKeepEnvOwnerOnly() {
+    // A file that was readable by all before it was first saved here holds the password too.
+    return MakeOwnerOnly(m_EnvFile);
+}
+
 pugi::xml_node TGlobalMgr::iFindChild(const pugi::xml_node& parent, const std::string& name) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element && SameText(child.name(), name)) return child;
@@ -302,7 +307,8 @@ bool TGlobalMgr::SetValueEnv(const std::string& node, const std::string& key, co
     pugi::xml_node element = found ? iFindChild(found, key) : pugi::xml_node();
     const std::string text = AsUtf8(value);
     // The value already there: the file is written only when an earlier save failed.
-    if (element && text == element.text().get()) return m_EnvDirty ? SaveEnviroment() : true;
+    if (element && text == element.text().get())
+        return m_EnvDirty ? SaveEnviroment() : iKeepEnvOwnerOnly();
     if (!root) root = m_Enviroment->append_child(kRoot);
     if (!element) {
         if (!found) found = root.append_child(node.c_str());
@@ -341,7 +347,8 @@ bool TGlobalMgr::SetNodeEnv(const std::string& node, const std::string& xml) {
          child = child.next_sibling())
         if (child.type() == pugi::node_element) children.emplace_back(AsUtf8(child.name()), AsUtf8(child.text().get()));
     // The node as it already is: the file is written only when an earlier save failed.
-    if (found && HoldsExactly(found, children)) return m_EnvDirty ? SaveEnviroment() : true;
+    if (found && HoldsExactly(found, children))
+        return m_EnvDirty ? SaveEnviroment() : iKeepEnvOwnerOnly();
     if (!root) root = m_Enviroment->append_child(kRoot);
     if (found)
         found.remove_children();

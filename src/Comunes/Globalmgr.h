@@ -64,8 +64,9 @@ public:
     std::string GetFileEnv() const;
     bool LoadEnviroment();
     bool SaveEnviroment();
-    // Setting a value or node already stored leaves the file untouched (unless an earlier save
-    // failed); a change is on disk when the call returns (false when it could not be written).
+    // Setting a value or node already stored leaves the file's contents untouched (unless an
+    // earlier save failed) and narrows it to its owner alone, as a save does; a change is on
+    // disk when the call returns (false when it could not be written).
     std::string GetNodeEnv(const std::string& node);
     std::string GetValueEnv(const std::string& node, const std::string& key);
     // Throws EXMLDocError when `xml` does not parse.
@@ -141,6 +142,9 @@ private:
     bool iLoadEnviroment();
     // Pushes the text of a failure to load the environment file, unless it was the last told.
     void iReportEnvFailure(const std::string& failure);
+    // A set that changes nothing does not write the file, but still leaves it to its owner
+    // alone, as every save does; false when it cannot be narrowed.
+    bool iKeepEnvOwnerOnly();
     pugi::xml_node iFindNode(const std::string& node) const;
     static pugi::xml_node iFindChild(const pugi::xml_node& parent, const std::string& name);
 

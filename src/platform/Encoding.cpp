@@ -248,6 +248,13 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes, bool own
     ++g_AtomicWrites;
 }
 
+bool MakeOwnerOnly(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if ((st.st_mode & 077) == 0) return true;
+    return ::chmod(path.c_str(), st.st_mode & 07700) == 0;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string cur;

@@ -29,6 +29,9 @@ std::string ReadTextFile(const std::string& path);
 // `ownerOnly` makes the file readable and writable by its owner alone; otherwise a file that is
 // there keeps its permissions and a new one gets 0644 (less the process's mask).
 void WriteFileAtomic(const std::string& path, const std::string& bytes, bool ownerOnly = false);
+// Narrows a file that is there to its owner alone (its group and others lose every right),
+// without writing it. True when the file is so afterwards, or is not there.
+bool MakeOwnerOnly(const std::string& path);
 // The files this process has written (and synced) through WriteFileAtomic so far.
 uint64_t AtomicWriteCount();
 // For tests: `probe` is called with the name of each temporary file WriteFileAtomic creates, once

@@ -527,6 +527,19 @@ TEST_F(MainCommandsTest, ThePresenceSettingsAreEditedThenTheControlRestarts) {
     EXPECT_EQ(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA"), "5min");
 }
 
+TEST_F(MainCommandsTest, AcceptingThePresenceSettingsUnchangedLeavesTheFileToItsOwner) {
+    OpenConnected();
+    MainCommands.RestartControlPresence = [] {};
+    ASSERT_EQ(::chmod(EnvFile.c_str(), 0644), 0);
+    const TFileStamp before = TFileStamp::Of(EnvFile);
+    runner.Form([](TForm& form) { dynamic_cast<TEnviroment&>(form).butAceptar->click(); });
+    Click("miConfiguracionPresence");
+    EXPECT_EQ(TFileStamp::Of(EnvFile), before); // not rewritten
+    struct stat st {};
+    ASSERT_EQ(::stat(EnvFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(MainCommandsTest, AnEnvironmentThatCannotBeWrittenKeepsTheEditorOpen) {
     Open();
     std::filesystem::path folder = std::filesystem::path(TGlobalMgr::GetWorkingDir()) / "aparte";

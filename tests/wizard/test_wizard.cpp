@@ -235,6 +235,24 @@ TEST_F(WizardTest, AcceptOnAnExistingDatabaseWritesTheFiveKeysInOneSaveAndEnds) 
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(WizardTest, AnUnchangedAcceptLeavesTheFileReadableByItsOwnerOnly) {
+    // The file holds the packed password: accepted as it is, it is not rewritten, but narrowed.
+    EmptyDatabase(m_Dir + "vardex.db");
+    WriteEnv("<DataBase><ServerName></ServerName><User>Administrador</User><Password>" +
+             RutinasText::ZipAndCode64("secreto") + "</Password><dbName>" + m_Dir +
+             "vardex.db</dbName><ConnectionType>4</ConnectionType></DataBase>");
+    ASSERT_EQ(::chmod(EnvFile.c_str(), 0644), 0);
+    const std::string before = Slurp(EnvFile);
+    Open();
+    Next(3);
+    QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
+    EXPECT_TRUE(Gone());
+    EXPECT_EQ(Slurp(EnvFile), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(EnvFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(WizardTest, AMissingNodeIsCreatedAndThePasswordStoredPacked) {
     EmptyDatabase(m_Dir + "otra.db");
     WriteEnv("");
