@@ -1,11 +1,11 @@
 // Room of one size that a thread gives back, kept for the next objects of that size it makes.
 //
-// A planning run makes and drops plan items and free tasks by the hundred thousand; through a
-// class's operator new and delete they take their room from here, without the general
-// allocator's sorting of freed room. A thread keeps at most Kept blocks and frees the rest;
-// what it keeps is freed when it ends. Objects of another size (a derived class) go to the
-// general allocator. Under AddressSanitizer every block is the allocator's, so that a use after
-// deletion is still caught.
+// A planning run makes and drops plan items and free tasks by the hundred thousand; through the
+// operator new and delete of their class (given by TRecycled) they take their room from here,
+// without the general allocator's sorting of freed room. A thread keeps at most Kept blocks and
+// frees the rest; what it keeps is freed when it ends. Objects of another size (a derived class)
+// go to the general allocator. Under AddressSanitizer every block is the allocator's, so that a
+// use after deletion is still caught.
 #pragma once
 
 #include <cstddef>
@@ -74,4 +74,14 @@ private:
     }
     // Set when the thread's list is gone: what is given back after that is freed at once.
     static inline thread_local bool t_Ended = false;
+};
+
+// The class-level operator new and delete of a class T whose room is recycled:
+// `class T : public ..., public TRecycled<T>`. An empty base: T keeps its size and layout.
+template <class T, std::size_t Kept = 1024> class TRecycled {
+public:
+    static void* operator new(std::size_t size) { return TRecycler<sizeof(T), Kept>::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        TRecycler<sizeof(T), Kept>::Give(p, size);
+    }
 };

@@ -46,20 +46,14 @@ enum TRestrictionType : int8_t {
     rtAumentoJornada = 7
 };
 
-class TPlanifyRest : public TAutomaticObject, public TBasicBox {
+// An employee's expansion makes one a day, and drops them when planned: their room is recycled.
+class TPlanifyRest : public TAutomaticObject, public TBasicBox, public TRecycled<TPlanifyRest> {
 public:
     static constexpr TBasicClass Class = bcRestriccion;
     // ID of a leave that nobody covers.
     static constexpr int32_t NoCover = -999999999;
     // Number of fields of the text form.
     static constexpr int TextFields = 16;
-
-    // An employee's expansion makes one a day, and drops them when planned: their room is
-    // recycled.
-    static void* operator new(std::size_t size) { return TRecycler<sizeof(TPlanifyRest)>::Take(size); }
-    static void operator delete(void* p, std::size_t size) noexcept {
-        TRecycler<sizeof(TPlanifyRest)>::Give(p, size);
-    }
 
     // A default entry: kind 0 (Contrato), ID 0, start Monday 00:00 of the current week, end and
     // duration 0, no references, DAYSWORK 7, FIXEDSCHEDULE false, code and description " ",

@@ -19,16 +19,11 @@
 #include "Basicbox.h"
 #include "Recycler.h"
 
-class TItemActivity : public TBasicBox {
+// A planning run makes and drops them by the hundred thousand: their room is recycled.
+class TItemActivity : public TBasicBox, public TRecycled<TItemActivity> {
 public:
     // Number of fields of the text form.
     static constexpr short TextFields = 5;
-
-    // A planning run makes and drops them by the hundred thousand: their room is recycled.
-    static void* operator new(std::size_t size) { return TRecycler<sizeof(TItemActivity)>::Take(size); }
-    static void operator delete(void* p, std::size_t size) noexcept {
-        TRecycler<sizeof(TItemActivity)>::Give(p, size);
-    }
 
     // A new box of type 1 for no post; end = start.
     TItemActivity();

@@ -36,17 +36,12 @@
 
 class TPlanifyRest;
 
-class TItemPlann : public TAutomaticObject, public TBasicBox {
+// A planning run makes and drops them by the hundred thousand: their room is recycled.
+class TItemPlann : public TAutomaticObject, public TBasicBox, public TRecycled<TItemPlann> {
 public:
     static constexpr TBasicClass Class = bcTareaPlan;
     // Number of fields of the text form.
     static constexpr short TextFields = 12;
-
-    // A planning run makes and drops them by the hundred thousand: their room is recycled.
-    static void* operator new(std::size_t size) { return TRecycler<sizeof(TItemPlann)>::Take(size); }
-    static void operator delete(void* p, std::size_t size) noexcept {
-        TRecycler<sizeof(TItemPlann)>::Give(p, size);
-    }
 
     // Point type 1 (Libre) with its colour, every property empty (FIXED and DONE false),
     // employee 0. Registers the properties of class 23 when they are not registered yet.

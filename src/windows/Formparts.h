@@ -1,8 +1,10 @@
-// Small builders the program's windows share: a text tool button added to a tool bar, and a menu
-// item added under its parent whose click runs guarded.
+// Small builders the program's windows share: a text tool button added to a tool bar, a menu
+// item added under its parent whose click runs guarded, and an action's caption without its
+// accelerator marks.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QToolBar>
 #include <QToolButton>
@@ -28,4 +30,12 @@ inline TMenuItem* NewMenuItem(TMenuItem* parent, const char* name, const char* c
     if (run) item->OnClick = [run](QObject*) { TApplication::Guard(run); };
     parent->Add(item);
     return item;
+}
+
+// The caption without its "&" marks, for a button or a tool tip.
+inline std::string NoAmpersand(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '&') out += c;
+    return out;
 }

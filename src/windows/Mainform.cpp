@@ -15,6 +15,7 @@
 #include "Controlmgrsc.h"
 #include "Encoding.h"
 #include "Fecha.h"
+#include "Formparts.h"
 #include "Frmdockable.h"
 #include "Frmganttviewer.h"
 #include "Frmhelp.h"
@@ -48,13 +49,6 @@ const TMenuState kMenuStates[] = {{"RememberConfig", true},         {"MI_InitCon
 // The menu entry of each state ("RememberConfig" is MI_SaveConfig's).
 const char* ItemOfState(const std::string& key) {
     return key == "RememberConfig" ? "MI_SaveConfig" : nullptr;
-}
-
-std::string NoAmpersand(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != '&') out += c;
-    return out;
 }
 
 } // namespace

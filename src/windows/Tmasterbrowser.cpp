@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Comctrls.h"
+#include "Formparts.h"
 #include "Globalmgr.h"
 #include "Messagepump.h"
 #include "Messagesmgr.h"
@@ -25,13 +26,6 @@
 using Transport::Translate;
 
 namespace {
-
-std::string NoAmpersand(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != '&') out += c;
-    return out;
-}
 
 int Key(QKeyCombination combination) {
     return combination.toCombined();

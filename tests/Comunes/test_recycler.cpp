@@ -12,11 +12,9 @@ namespace {
 
 using TRoom = TRecycler<48, 4>;
 
-struct TSmall {
+struct TSmall : TRecycled<TSmall, 4> {
     virtual ~TSmall() = default;
     int64_t Fields[5] = {};
-    static void* operator new(std::size_t size) { return TRoom::Take(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { TRoom::Give(p, size); }
 };
 static_assert(sizeof(TSmall) == 48);
 
