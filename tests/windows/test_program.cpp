@@ -2,9 +2,11 @@
 // registry of windows), connected to a new database: every window service answered by a window,
 // the weekly reports, the Gantt interval, the hint time, boxes owned by the active window, Alt+P
 // beside a docked plan browser, unsaved plans on closing all, disconnecting and leaving, the
-// main window's place, and the entry ending with its main window in Spanish.
+// main window's place, a leave from the employees browser whose acceptance fails once, the delay
+// dialog's buttons, and the entry ending with its main window in Spanish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -21,7 +23,9 @@
 #include "Activitymgrc.h"
 #include "Clientstart.h"
 #include "Connectionmgrc.h"
+#include "Controlmgrsc.h"
 #include "Dockablescontrol.h"
+#include "Employeebaja.h"
 #include "Fplannbrowser.h"
 #include "Fplanneditor.h"
 #include "Frmganttviewer.h"
@@ -29,6 +33,7 @@
 #include "Frmhelp.h"
 #include "Frmreportorganize.h"
 #include "Gridtable.h"
+#include "Incidencemgrc.h"
 #include "Inifile.h"
 #include "Maincommands.h"
 #include "Mainformtest.h"
@@ -40,6 +45,9 @@
 #include "Seqschedulemgrc.h"
 #include "Sessionuiqt.h"
 #include "Simpleobjectsmgrc.h"
+#include "Sysutils.h"
+#include "Taddretraso.h"
+#include "Tworkersbrowser.h"
 #include "Windowservices.h"
 #include "Worker.h"
 #include "Workermgrc.h"
@@ -97,6 +105,33 @@ protected:
         const int32_t id = post->GetRef();
         delete post;
         return static_cast<TActivity*>(ActivityMgrC->GetObjectA(id, true));
+    }
+    // A stored employee "E1", Ruiz Gil, Ana, on the default schedule all the view year; his id
+    // (0 when he could not be stored).
+    int32_t NewEmployee() {
+        TBasicObjectList sequences;
+        SeqScheduleMgrC->GetObjectList(sequences, bsGenerico, 0, false);
+        if (sequences.empty()) return 0;
+        auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
+        worker->SetCode("E1");
+        worker->SetFullName("Ruiz Gil, Ana");
+        TPlanifyRest contract;
+        contract.SetInitWorkRest(RutinasFecha::StartViewDate);
+        contract.SetEndWork(RutinasFecha::EndViewDate);
+        contract.SetSchedule(sequences.front()->GetRef());
+        worker->AddCycle(&contract, nullptr, false);
+        const bool saved = WorkerMgrC->SaveObject(worker);
+        EXPECT_TRUE(saved) << MessagesMgr->PopMessages();
+        const int32_t id = saved ? worker->GetRef() : 0;
+        delete worker;
+        return id;
+    }
+    // The employees browser, opened by the main window's command.
+    TWorkersBrowser* OpenWorkersBrowser() {
+        Act("Act_Workers")->Execute();
+        for (const auto& entry : Registry()->Entries())
+            if (auto* browser = qobject_cast<TWorkersBrowser*>(entry.Form.data())) return browser;
+        return nullptr;
     }
 
     TFecha m_Start, m_End;
@@ -190,20 +225,7 @@ TEST_F(ProgramTest, TheWeeklyReportsShowTheirWindows) {
     OpenConnected();
     TActivity* post = NewPost("URG_M");
     ASSERT_NE(post, nullptr);
-    // An employee on the default schedule all the view year.
-    TBasicObjectList sequences;
-    SeqScheduleMgrC->GetObjectList(sequences, bsGenerico, 0, false);
-    ASSERT_FALSE(sequences.empty());
-    auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
-    worker->SetCode("E1");
-    worker->SetFullName("Ruiz Gil, Ana");
-    TPlanifyRest contract;
-    contract.SetInitWorkRest(RutinasFecha::StartViewDate);
-    contract.SetEndWork(RutinasFecha::EndViewDate);
-    contract.SetSchedule(sequences.front()->GetRef());
-    worker->AddCycle(&contract, nullptr, false);
-    ASSERT_TRUE(WorkerMgrC->SaveObject(worker)) << MessagesMgr->PopMessages();
-    delete worker;
+    ASSERT_GT(NewEmployee(), 0);
 
     std::vector<TShown> shown;
     std::vector<std::vector<std::vector<std::string>>> printed;
@@ -448,6 +470,104 @@ TEST_F(ProgramTest, TheMainWindowKeepsItsPlaceWhileRememberingIsChecked) {
     EXPECT_NE(Form->geometry().size(), QSize(700, 450));
     EXPECT_EQ(TIniFile(TGlobalMgr::GetWorkingDir() + "Vardex.ini").ReadInteger("TMain_Form", "WorkingArea_Right", 0),
               820);
+}
+
+// The employees' manager of the program over a database that stops answering on demand.
+class TFailingWorkerMgrC : public TWorkerMgrC {
+public:
+    TBasicObject* GetObjectA(int32_t id, bool load) override {
+        if (Fail) throw Exception("La base de datos no responde");
+        return TWorkerMgrC::GetObjectA(id, load);
+    }
+    static inline bool Fail = false;
+};
+
+// A leave asked for from the employees browser: a failure on "aceptar" is told in the message
+// list and the dialog keeps what was typed; accepted again, a leave whose last day is its first
+// marks that day, and only that day.
+TEST_F(ProgramTest, ALeaveFromTheEmployeesBrowserSurvivesAFailureAndMarksItsOneDay) {
+    ControlMgrsC::TClientFactory workers;
+    workers.Create = [] { return static_cast<TBasicObjectMgrC*>(new TFailingWorkerMgrC()); };
+    workers.Publish = [](TBasicObjectMgrC* mgr) { WorkerMgrC = static_cast<TWorkerMgrC*>(mgr); };
+    ControlMgrsC::RegisterClientFactory(ControlMgrsC::csWorker, workers);
+    TFailingWorkerMgrC::Fail = false;
+    OpenConnected();
+    ASSERT_NE(dynamic_cast<TFailingWorkerMgrC*>(WorkerMgrC), nullptr);
+    auto* reason = IncidenceMgrC->GetNewObject(bsGenerico, true);
+    reason->SetCode("IT");
+    reason->SetDescription("Incapacidad temporal");
+    ASSERT_TRUE(IncidenceMgrC->SaveObject(reason)) << MessagesMgr->PopMessages();
+    IncidenceMgrC->SetDefaultObject(reason->GetRef());
+    delete reason;
+    const int32_t id = NewEmployee();
+    ASSERT_GT(id, 0);
+    // The points of a day of the employee as he stands in the program.
+    auto day = [id](const TFecha& date) {
+        auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(id, true));
+        std::vector<TTimePointType> types;
+        if (!worker) return types;
+        worker->Expand(date, TFecha(date.Value() + 86400), true);
+        for (const TBasicPoint* point : worker->GetPointsInitDay(date)) types.push_back(point->GetType());
+        return types;
+    };
+    // Two working days in a row, a week into the view window.
+    TFecha leave(RutinasFecha::StartViewDate.Value() + 7 * 86400);
+    for (int tries = 0; tries < 7 && (day(leave).empty() || day(TFecha(leave.Value() + 86400)).empty()); ++tries)
+        leave = TFecha(leave.Value() + 86400);
+    const TFecha next(leave.Value() + 86400);
+    ASSERT_FALSE(day(leave).empty());
+    ASSERT_FALSE(day(next).empty());
+
+    TWorkersBrowser* browser = OpenWorkersBrowser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(browser->SelectedWorker(), nullptr);
+    std::vector<std::string> toldWhileOpen;
+    runner.Form([&](TForm& form) {
+        auto& dialog = static_cast<TEmployeeBaja&>(form);
+        ASSERT_TRUE(dialog.butAceptar->isEnabled());
+        dialog.edFromDate->setDate(ToQDate(leave.AsDateTime()));
+        dialog.edToDate->setDate(ToQDate(leave.AsDateTime()));
+        TFailingWorkerMgrC::Fail = true;
+        dialog.butAceptar->click();
+        TFailingWorkerMgrC::Fail = false;
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        toldWhileOpen = LogLines();
+        EXPECT_EQ(dialog.edEmployeeCode->text().toStdString(), "E1");
+        EXPECT_EQ(dialog.edFromDate->date(), ToQDate(leave.AsDateTime()));
+        EXPECT_EQ(dialog.edToDate->date(), ToQDate(leave.AsDateTime()));
+        dialog.butAceptar->click();
+    });
+    browser->MenuItemBaja->Click();
+    ASSERT_EQ(runner.Forms(), std::vector<std::string>{"TEmployeeBaja"});
+    EXPECT_TRUE(runner.Boxes().empty());
+    const std::string told = "Excepción al tramitar el movimiento";
+    EXPECT_TRUE(std::any_of(toldWhileOpen.begin(), toldWhileOpen.end(),
+                            [&](const std::string& line) { return line.find(told) != std::string::npos; }))
+        << ::testing::PrintToString(toldWhileOpen);
+    EXPECT_TRUE(std::any_of(toldWhileOpen.begin(), toldWhileOpen.end(), [](const std::string& line) {
+        return line.find("La base de datos no responde") != std::string::npos;
+    }));
+    const std::vector<TTimePointType> marked = day(leave);
+    ASSERT_FALSE(marked.empty());
+    for (TTimePointType type : marked) EXPECT_EQ(type, tpBajaLaboral);
+    for (TTimePointType type : day(next)) EXPECT_NE(type, tpBajaLaboral);
+    MessagesMgr->PopMessages();
+}
+
+TEST_F(ProgramTest, TheDelayDialogOfTheEmployeesBrowserReadsAceptarAndCancelar) {
+    OpenConnected();
+    ASSERT_GT(NewEmployee(), 0);
+    TWorkersBrowser* browser = OpenWorkersBrowser();
+    ASSERT_NE(browser, nullptr);
+    std::vector<std::string> captions;
+    runner.Form([&](TForm& form) {
+        auto& dialog = static_cast<TAddRetraso&>(form);
+        captions = {dialog.butAceptar->text().toStdString(), dialog.butCancelar->text().toStdString()};
+        dialog.butCancelar->click();
+    });
+    browser->MenuItemAddRetraso->Click();
+    ASSERT_EQ(runner.Forms(), std::vector<std::string>{"TAddRetraso"});
+    EXPECT_EQ(captions, (std::vector<std::string>{"aceptar", "cancelar"}));
 }
 
 // The entry: its main window closes the program while the help window is still open, and Qt's
