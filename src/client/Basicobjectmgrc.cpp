@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Basicobjectmgrs.h"
 #include "Callbacksmgr.h"
 #include "Clasifymgrc.h"
 #include "Globalmgr.h"
@@ -266,6 +267,9 @@ bool TBasicObjectMgrC::iSaveObject(TBasicObject* object) {
     if (!object->AutoControl()) return false;
     object->SetActivity(1);
     if (!model->SaveObject(object)) return false;
+    // The model classified the object as it saved it: the client's classification follows, so
+    // that trees and visibility filters know a new object at once.
+    if (ClasifyMgrC && TBasicObjectMgrS::IsClasifiedClass(cls)) ClasifyMgrC->ActualizeObject(cls, object->GetRef());
     if (TBasicObject* cached = iCached(id)) {
         if (cached != object) cached->CopyFrom(*object, true);
         iAnnounce(cached, ctObjectSaved, cls, id);

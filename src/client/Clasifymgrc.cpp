@@ -53,6 +53,19 @@ bool TClasifyMgrC::ReloadClasify(int32_t, bool) {
     return true;
 }
 
+void TClasifyMgrC::ActualizeObject(TBasicClass cls, int32_t id) {
+    auto* model = dynamic_cast<TClasifyMgrCom*>(GetModelMgr(bcClasificacion, false));
+    if (!model || model == static_cast<TClasifyMgrCom*>(this)) return;
+    TClasifiedSet stored, held;
+    model->GetObjectMemberships(cls, id, stored);
+    GetObjectMemberships(cls, id, held);
+    for (const TClasifiedPtr& membership : held)
+        if (stored.find(ObjClasif_Minor::Key(*membership)) == stored.end())
+            iRemoveClasified(ObjClasif_Minor::Key(*membership));
+    for (const TClasifiedPtr& membership : stored)
+        if (held.find(ObjClasif_Minor::Key(*membership)) == held.end()) iAddClasified(membership);
+}
+
 bool TClasifyMgrC::ClasifyObject(int32_t node, TBasicObject* object) {
     if (!object) return false;
     const TClasifiedKey key{object->GetClass(), node, object->GetRef()};

@@ -50,6 +50,9 @@ public:
     // Adds the membership (or refreshes the code and description of the one held); true when
     // it was new.
     bool ClasifyObject(int32_t node, TBasicObject* object);
+    // The client's memberships of the object become the model classification's: those the
+    // model gained (a saved object that its manager classified) join, those it lost leave.
+    void ActualizeObject(TBasicClass cls, int32_t id);
     // Fetches every node and refills the membership set from the model classification; the
     // visibility filter is recomputed. The node and the flag do not narrow what is reloaded.
     bool ReloadClasify(int32_t node, bool flag);

@@ -36,8 +36,11 @@ std::unique_ptr<TPlann> MakeCopy(TPlann* plan) {
 } // namespace
 
 TPlannEditorCore::TPlannEditorCore() : m_Params(std::make_unique<TParamsAlgorithm>()) {
-    if (CallBacksMgr)
+    if (CallBacksMgr) {
         m_Listening = CallBacksMgr->Add(bcPlan, MakeCallBack(this, &TPlannEditorCore::evCaptureChanges));
+        for (TBasicClass cls : {bcPlaza, bcEmpleado})
+            CallBacksMgr->Add(cls, MakeCallBack(this, &TPlannEditorCore::evCaptureObjects));
+    }
 }
 
 TPlannEditorCore::~TPlannEditorCore() {
@@ -45,7 +48,12 @@ TPlannEditorCore::~TPlannEditorCore() {
 }
 
 void TPlannEditorCore::Unbind() {
-    if (m_Listening && CallBacksMgr) CallBacksMgr->Free(MakeCallBack(this, &TPlannEditorCore::evCaptureChanges));
+    if (m_Listening && CallBacksMgr) {
+        CallBacksMgr->Free(MakeCallBack(this, &TPlannEditorCore::evCaptureChanges));
+        // Registered under two groups: each registration goes.
+        while (CallBacksMgr->Free(MakeCallBack(this, &TPlannEditorCore::evCaptureObjects))) {
+        }
+    }
     m_Listening = false;
     iReleaseLock();
     const bool hadPlan = HasPlan();
@@ -408,6 +416,11 @@ void TPlannEditorCore::evCaptureChanges(void* sender, TCallbackType type, int16_
     } else if (type == 4) {
         vDelGanttResource(id);
     }
+}
+
+void TPlannEditorCore::evCaptureObjects(void*, TCallbackType type, int16_t, int64_t) {
+    // Plan edits announce the employees they re-read as changed (type 2): the tree stays.
+    if (HasPlan() && (type == ctObjectSaved || type == ctObjectDeleted)) vRefreshTree();
 }
 
 TPlannProperties TPlannEditorCore::Properties() const {

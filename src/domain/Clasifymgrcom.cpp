@@ -342,6 +342,15 @@ std::string TClasifyMgrCom::GetNodesStr(TBasicClass cls, int32_t id) const {
     return text;
 }
 
+unsigned TClasifyMgrCom::GetObjectMemberships(TBasicClass cls, int32_t id, TClasifiedSet& out) const {
+    out.clear();
+    TGlobalReadLock lock;
+    auto [first, last] = iObjectRange(m_ByObject, cls, id);
+    for (auto it = first; it != last; ++it)
+        out.insert(*it);
+    return static_cast<unsigned>(out.size());
+}
+
 bool TClasifyMgrCom::IsClasified(TBasicClass cls, int32_t id) const {
     TGlobalReadLock lock;
     auto range = iObjectRange(m_ByObject, cls, id);

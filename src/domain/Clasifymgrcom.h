@@ -102,6 +102,9 @@ public:
     unsigned GetNodes(TBasicClass cls, int32_t id, TBasicObjectList& nodes) const;
     // The codes of those nodes joined by "; "; "<N/A>" for an object in no node.
     std::string GetNodesStr(TBasicClass cls, int32_t id) const;
+    // The cached memberships of one object (the cache's own instances); `out` is emptied first.
+    // Answers out's size.
+    unsigned GetObjectMemberships(TBasicClass cls, int32_t id, TClasifiedSet& out) const;
     // Whether the object belongs to any node.
     bool IsClasified(TBasicClass cls, int32_t id) const;
     // Whether the object belongs to exactly that node (sub-nodes do not count).

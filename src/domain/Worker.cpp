@@ -530,6 +530,24 @@ void TWorker::iCutOut(int64_t a, int64_t b) {
         m_Points.insert(std::upper_bound(m_Points.begin(), m_Points.end(), p, MinorPoint), p);
 }
 
+// References ---------------------------------------------------------------------------------
+
+void TWorker::iAddReferences(TObjectReferences& refs) {
+    for (TBasicPoint* point : m_Cycles.GetPoints()) {
+        TPlanifyRest* entry = TPlanifyRest::Cast(point);
+        if (!entry) continue;
+        GetReferences(TPlanifyRest::Class, entry, refs);
+        const short kind = entry->GetRestType();
+        if ((kind == rtBaja || kind == rtReduccion) && entry->GetDailySchedule() > 0)
+            refs.push_back({bcIncidencia, entry->GetDailySchedule()});
+        if ((kind == rtBaja || kind == rtCobertura) && entry->GetId() > 0) refs.push_back({bcEmpleado, entry->GetId()});
+    }
+    for (TBasicPoint* point : m_Incidences.GetPoints()) {
+        const auto* incidence = dynamic_cast<const TCyclePoint*>(point);
+        if (incidence && incidence->GetIncidence() > 0) refs.push_back({bcIncidencia, incidence->GetIncidence()});
+    }
+}
+
 // Properties of class 14 ----------------------------------------------------------------------
 
 void TWorker::iStartAutomatization() {

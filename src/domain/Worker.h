@@ -166,6 +166,10 @@ public:
 
 protected:
     void iStartAutomatization() override;
+    // The entries of the restriction list name posts, schedule sequences and classification
+    // nodes through their properties; a leave or a reduction also names its reason (an incidence
+    // type) and a covered leave its covering employee. Every incidence names its type.
+    void iAddReferences(TObjectReferences& refs) override;
 
     // The expansion over [from, to), both 00:00 of their days; incidences and holidays only with
     // the flag.

@@ -455,6 +455,65 @@ std::string TAutomaticObject::ObjectLabel() const {
 }
 
 // -----------------------------------------------------------------------------------------
+// References
+
+namespace {
+
+// A reference property without a referenced class names no object of a known class.
+constexpr TBasicClass NoReferencedClass = static_cast<TBasicClass>(1);
+// Nested objects deeper than this are not followed (a nested object that holds itself).
+constexpr int MaxNesting = 8;
+
+void AddReference(TObjectReferences& refs, TBasicClass cls, int64_t id) {
+    if (id > 0 && id <= INT32_MAX) refs.push_back({cls, static_cast<int32_t>(id)});
+}
+
+} // namespace
+
+void TAutomaticObject::iAddReferences(TObjectReferences&) {}
+
+void TAutomaticObject::GetReferences(TBasicClass cls, TAutomaticObject* object, TObjectReferences& refs) {
+    iCollectReferences(cls, object, refs, 0);
+}
+
+void TAutomaticObject::iCollectReferences(TBasicClass cls, TAutomaticObject* object, TObjectReferences& refs,
+                                          int depth) {
+    if (!object || depth > MaxNesting) return;
+    for (AutomaticPropertyBase* prop : TAutomaticObject::GetClassProperties(cls).Write) {
+        if (!prop) continue;
+        switch (prop->m_Type) {
+        case utReferencia:
+            if (prop->m_Class != NoReferencedClass && prop->Family() == TValueFamily::Integer)
+                AddReference(refs, prop->m_Class, prop->GetValue<int64_t>(object));
+            break;
+        case utReferenciaMultiple:
+            if (prop->Family() == TValueFamily::SmartRef) {
+                const TSmartRef ref = prop->GetValue<TSmartRef>(object);
+                const TBasicClass entries = prop->m_Class != NoReferencedClass ? prop->m_Class : bcObjetoAuxiliar;
+                AddReference(refs, ref.IsNegative() ? bcClasificacion : entries, ref.GetRef());
+            }
+            break;
+        case utNodoClasificacion:
+            if (prop->Family() == TValueFamily::Integer)
+                AddReference(refs, bcClasificacion, prop->GetValue<int64_t>(object));
+            break;
+        case utListaIDs:
+            if (prop->m_Class != NoReferencedClass && prop->Family() == TValueFamily::IdList)
+                for (int32_t id : prop->GetValue<TObjectRefList>(object))
+                    AddReference(refs, prop->m_Class, id);
+            break;
+        case utReferenciaObjeto:
+            if (prop->Family() == TValueFamily::Object)
+                iCollectReferences(prop->m_Class, prop->GetValue<TAutomaticObject*>(object), refs, depth + 1);
+            break;
+        default:
+            break;
+        }
+    }
+    object->iAddReferences(refs);
+}
+
+// -----------------------------------------------------------------------------------------
 // Reset and comparison
 
 void TAutomaticObject::ResetProperty(AutomaticPropertyBase* prop) {

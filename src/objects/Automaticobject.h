@@ -39,6 +39,14 @@ class TSmartRef;
 using TObjectRefList = std::vector<int32_t>;
 using TAutomaticObjectList = std::vector<TAutomaticObject*>;
 
+// An object that another one refers to: its class and identifier.
+struct TObjectReference {
+    TBasicClass Class;
+    int32_t ID;
+    bool operator==(const TObjectReference&) const = default;
+};
+using TObjectReferences = std::vector<TObjectReference>;
+
 // Flags of a property descriptor; the same values select the property lists of a class.
 enum TypeObjProperty : uint8_t {
     opRead = 0,     // readable: filed in the read list
@@ -527,6 +535,16 @@ public:
     static std::string GetTextQueryForInsert(TBasicClass cls, TAutomaticObject* object,
                                              const std::string& table);
 
+    // References ---------------------------------------------------------------------------
+    // Appends the objects the object refers to through the write properties of the class: data
+    // types 11 and 21 name objects of the descriptor's referenced class, 12 an object of that
+    // class (a catalogue entry, 11, when it names none) or, negative, a classification node, 13
+    // a classification node; a nested object
+    // (16) answers with its own references. Then what the object keeps in a form of its own
+    // (iAddReferences). Identifiers of 0 and below name nothing, and nor does a reference
+    // property without a referenced class.
+    static void GetReferences(TBasicClass cls, TAutomaticObject* object, TObjectReferences& refs);
+
     // Virtual interface -------------------------------------------------------------------
     virtual bool iCopy(TBasicClass cls, TAutomaticObject* source);
     virtual TAutomaticObject* InstanceOf(); // a new object of the same class; null here
@@ -536,8 +554,13 @@ public:
 
 protected:
     virtual void iStartAutomatization() = 0;
+    // The references the object keeps beyond its reference properties (lists of entries held as
+    // text, identifiers that are no property); none here.
+    virtual void iAddReferences(TObjectReferences& refs);
 
 private:
+    static void iCollectReferences(TBasicClass cls, TAutomaticObject* object, TObjectReferences& refs,
+                                   int depth);
     std::string iText(AutomaticPropertyBase* prop, TPropertyTypeHandler::TTextForm form);
     bool iSetValue(AutomaticPropertyBase* prop, const void* value);
     bool iCopyByHandler(AutomaticPropertyBase* prop, TAutomaticObject* source);

@@ -567,7 +567,7 @@ bool TBasicObjectMgrS::iWriteRow(TGenericQuery* query, TBasicObject* object) {
     object->SetLastChange(Now());
     std::string failure;
     bool stored = TBDStream::WriteObject(query, GetClass(), object, &failure);
-    if (!stored && object->m_State == TBasicObject::StateNew && iFailedOnTheIdKey(query, failure)) {
+    if (!stored && object->m_State == TBasicObject::StateNew && iFailedOnKey(query, failure, "ID")) {
         // Another program added rows since the counter was read: the counter moves past the
         // highest stored ID, inside the same transaction, and the insert is tried once more.
         iMoveCounterPastStored(query->GetSeance());
@@ -575,7 +575,16 @@ bool TBasicObjectMgrS::iWriteRow(TGenericQuery* query, TBasicObject* object) {
         failure.clear();
         stored = TBDStream::WriteObject(query, GetClass(), object, &failure);
     }
-    if (!failure.empty()) PushException(failure);
+    if (!failure.empty()) {
+        // Another object of the class has the code: said as the user reads it, not as the
+        // engine does.
+        if (iFailedOnKey(query, failure, "CODEX"))
+            PushMessage("ERR - " + Transport::Translate("El código") + " '" + object->GetCode() + "' " +
+                        Transport::Translate("ya existe en") + " " + GetClassAsStringToShowP(GetClass()) + ": " +
+                        Transport::Translate("indique otro código."));
+        else
+            PushException(failure);
+    }
     return stored;
 }
 
@@ -611,11 +620,12 @@ void TBasicObjectMgrS::iTakeBackInsert(TSeance* session, int32_t id) {
     }
 }
 
-bool TBasicObjectMgrS::iFailedOnTheIdKey(const TGenericQuery* query, const std::string& failure) const {
+bool TBasicObjectMgrS::iFailedOnKey(const TGenericQuery* query, const std::string& failure,
+                                    const std::string& column) const {
     const int code = query->LastErrorCode();
     if (code != SQLITE_CONSTRAINT_PRIMARYKEY && code != SQLITE_CONSTRAINT_UNIQUE) return false;
-    // The engine names the columns of the key: only the ID of the main table counts.
-    const std::string key = ": " + m_MainTableName + ".ID";
+    // The engine names the columns of the key: only that column of the main table counts.
+    const std::string key = ": " + m_MainTableName + "." + column;
     return failure.size() >= key.size() && SameText(failure.substr(failure.size() - key.size()), key);
 }
 
@@ -644,32 +654,48 @@ void TBasicObjectMgrS::iReadColumnSizes(TGenericQuery* query) {
         if (size > 0) sizes[UpperCase(query->FieldByName("name").AsString())] = static_cast<size_t>(size);
     }
     query->Close();
+    std::lock_guard<std::mutex> lock(m_TextChecksMutex);
     m_ColumnSizes = std::move(sizes);
+    m_TextChecks.reset(); // the limits are read again at the next save
 }
 
-bool TBasicObjectMgrS::iTextsFit(TBasicObject* object) {
-    for (const AutomaticPropertyBase* property : TAutomaticObject::GetClassProperties(GetClass()).Write) {
+std::shared_ptr<const TBasicObjectMgrS::TTextChecks> TBasicObjectMgrS::iTextChecks() {
+    const TClassProperties& properties = TAutomaticObject::GetClassProperties(GetClass());
+    std::lock_guard<std::mutex> lock(m_TextChecksMutex);
+    if (m_TextChecks && m_TextChecksSerial == properties.Serial) return m_TextChecks;
+    auto checks = std::make_shared<TTextChecks>();
+    for (const AutomaticPropertyBase* property : properties.Write) {
         if (!property || (property->m_Type != utString && property->m_Type != utStringMemo)) continue;
-        std::string text;
-        try {
-            text = property->GetValue<std::string>(object);
-        } catch (const Exception&) {
-            continue; // a text column of another value type
-        }
+        if (property->Family() != TValueFamily::Text) continue; // a text column of another value type
+        size_t limit = 0;
+        const auto size = m_ColumnSizes.find(UpperCase(property->m_Name));
+        if (size != m_ColumnSizes.end()) limit = size->second;
+        checks->push_back({property, limit});
+    }
+    m_TextChecks = std::move(checks);
+    m_TextChecksSerial = properties.Serial;
+    return m_TextChecks;
+}
+
+bool TBasicObjectMgrS::iTextsFit(TBasicObject* object, const TTextChecks& checks) {
+    for (const TTextCheck& check : checks) {
+        const std::string text = check.Property->GetValue<std::string>(object);
+        const bool nul = text.find('\0') != std::string::npos;
+        // A text of no more bytes than the limit has no more characters either.
+        const bool tooLong = check.Limit > 0 && text.size() > check.Limit && Utf8Length(text) > check.Limit;
+        if (!nul && !tooLong) continue;
+        const AutomaticPropertyBase* property = check.Property;
         const std::string field = property->m_Label.empty() ? property->m_Name : property->m_Label;
         const std::string where = "[" + GetClassAsStringToShow(GetClass()) + "," + Utf8Left(object->GetCode(), 60) + "] ";
-        if (text.find('\0') != std::string::npos) {
+        if (nul) {
             PushMessage("ERR: " + where + Transport::Translate("El campo") + " " + field + " " +
                         Transport::Translate("contiene un carácter nulo"));
-            return false;
-        }
-        const auto size = m_ColumnSizes.find(UpperCase(property->m_Name));
-        if (size != m_ColumnSizes.end() && Utf8Length(text) > size->second) {
+        } else {
             PushMessage("ERR: " + where + Transport::Translate("El campo") + " " + field + " " +
-                        Transport::Translate("admite como mucho") + " " + std::to_string(size->second) + " " +
+                        Transport::Translate("admite como mucho") + " " + std::to_string(check.Limit) + " " +
                         Transport::Translate("caracteres") + " (" + std::to_string(Utf8Length(text)) + ")");
-            return false;
         }
+        return false;
     }
     return true;
 }
@@ -685,7 +711,7 @@ bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, b
                     "] no es consistente.");
         return false;
     }
-    if (!iTextsFit(object)) return false;
+    if (!iTextsFit(object, *iTextChecks())) return false;
     const TSavedState saved = iKeepState(object);
     TSeance* session = query->GetSeance();
     // The object's rows are written together or not at all. A transaction of the save's own
@@ -779,12 +805,13 @@ int TBasicObjectMgrS::SaveObjects(TBasicObjectList& objects) {
         inTransaction = true;
         TQueryPtr writer(iGetQuery(session));
         if (writer) {
+            const std::shared_ptr<const TTextChecks> checks = iTextChecks();
             for (TBasicObject* object : objects) {
                 if (!object || !object->AutoControl()) {
                     PushMessage("ERR - El objeto a grabar no es consistente.");
                     break;
                 }
-                if (!iTextsFit(object)) break;
+                if (!iTextsFit(object, *checks)) break;
                 saved.push_back(iKeepState(object));
                 const std::string& text =
                     object->m_State == TBasicObject::StateNew ? m_InsertSQL : m_UpdateSQL;
@@ -855,6 +882,7 @@ short TBasicObjectMgrS::DelObject(TBasicObject* object, bool remove) {
                     Transport::Translate("está bloqueado para modificaciones"));
         return 0;
     }
+    if (!iNotInUse({object->GetRef()})) return 0;
     short result = 0;
     try {
         TQueryPtr query(iGetQuery(nullptr));
@@ -896,7 +924,7 @@ bool TBasicObjectMgrS::DelObjects(TObjectRefList& ids) {
             if (!list.empty()) list += ",";
             list += IntToStr(id);
         }
-        if (!locked && !list.empty()) {
+        if (!locked && !list.empty() && iNotInUse(ids)) {
             iRequireTable();
             query->SQL.Add("UPDATE " + m_MainTableName + " SET ");
             query->SQL.Add(GetDelCodeListLine(query->GetSeance()->GetConnectionType()));
@@ -919,6 +947,173 @@ bool TBasicObjectMgrS::DelObjects(TObjectRefList& ids) {
         result = false;
     }
     return result;
+}
+
+// Uses -------------------------------------------------------------------------------------------
+
+namespace {
+
+// A reference property without a referenced class names no object of a known class.
+constexpr TBasicClass NoReferencedClass = static_cast<TBasicClass>(1);
+// Codes named per class in the text of the users.
+constexpr size_t UsersNamed = 10;
+
+bool RefersTo(TBasicClass own, TBasicObject* object, TBasicClass cls, int32_t id) {
+    TObjectReferences refs;
+    TAutomaticObject::GetReferences(own, object, refs);
+    return std::find(refs.begin(), refs.end(), TObjectReference{cls, id}) != refs.end();
+}
+
+} // namespace
+
+bool TBasicObjectMgrS::iListed(const TObjectUses& uses, TBasicClass cls, int32_t id) {
+    return std::any_of(uses.begin(), uses.end(), [&](const TObjectUse& u) { return u.Class == cls && u.ID == id; });
+}
+
+void TBasicObjectMgrS::FindUses(TBasicClass cls, int32_t id, TObjectUses& uses) {
+    if (id <= 0) return;
+    const size_t before = uses.size();
+    iFindUses(cls, id, uses);
+    // This class's users in the order of their identifiers.
+    std::sort(uses.begin() + static_cast<std::ptrdiff_t>(before), uses.end(),
+              [](const TObjectUse& a, const TObjectUse& b) { return a.ID < b.ID; });
+}
+
+void TBasicObjectMgrS::iFindUses(TBasicClass cls, int32_t id, TObjectUses& uses) {
+    const TBasicClass own = GetClass();
+    auto add = [&](int32_t user, const std::string& code) {
+        if (!iListed(uses, own, user)) uses.push_back({own, user, code});
+    };
+    // What the cached objects hold now (an object not stored yet refers to nothing stored).
+    {
+        TGlobalReadLock lock;
+        for (const auto& [key, object] : m_Cache)
+            if (key > 0 && object && object->m_State == TBasicObject::StateStored && object->GetActivity() != 2 &&
+                RefersTo(own, object, cls, id))
+                add(key, object->GetCode());
+    }
+    if (!IsValidSQLName(m_MainTableName)) return;
+
+    // What the stored rows hold: the rows whose reference columns name the object, and those
+    // whose texts (lists and entries kept as text) hold its identifier as a number of its own.
+    std::string conditions;
+    bool used = false, negative = false, inText = false;
+    auto condition = [&conditions](const std::string& text) {
+        conditions += conditions.empty() ? text : " OR " + text;
+    };
+    for (const AutomaticPropertyBase* prop : TAutomaticObject::GetClassProperties(own).Write) {
+        if (!prop || !IsValidSQLName(prop->m_Name)) continue;
+        switch (prop->m_Type) {
+        case utReferencia:
+            if (prop->m_Class == cls) {
+                condition(prop->m_Name + "=:pUSED");
+                used = true;
+            }
+            break;
+        case utReferenciaMultiple:
+            if (cls == bcClasificacion) {
+                condition(prop->m_Name + "=:pNEGATIVE");
+                negative = true;
+            } else if (cls == (prop->m_Class != NoReferencedClass ? prop->m_Class : bcObjetoAuxiliar)) {
+                condition(prop->m_Name + "=:pUSED");
+                used = true;
+            }
+            break;
+        case utNodoClasificacion:
+            if (cls == bcClasificacion) {
+                condition(prop->m_Name + "=:pUSED");
+                used = true;
+            }
+            break;
+        case utStringMemo:
+        case utReferenciaObjeto:
+        case utListaIDs:
+            condition("(' ' || " + prop->m_Name + " || ' ') GLOB :pINTEXT");
+            inText = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (conditions.empty()) return;
+    TQueryPtr query(iGetQuery(nullptr));
+    if (!query) throw Exception("No se pudo obtener una conexión con la base de datos");
+    query->SQL.Add("SELECT * FROM " + m_MainTableName);
+    query->SQL.Add("WHERE ACTIVITY <> 2 AND (" + conditions + ")");
+    if (used) query->ParamByName("pUSED").SetInteger(id);
+    if (negative) query->ParamByName("pNEGATIVE").SetInteger(-id);
+    if (inText) query->ParamByName("pINTEXT").SetString("*[^0-9]" + IntToStr(id) + "[^0-9]*");
+    query->SetForwardOnly(true);
+    query->Open();
+    TField& idField = query->FieldByName("ID");
+    for (query->First(); !query->Eof(); query->Next()) {
+        const int32_t user = idField.AsInteger();
+        if (iListed(uses, own, user)) continue;
+        std::unique_ptr<TBasicObject> row(iReadRow(query.get()));
+        // A row that cannot be read may refer to it: it counts, so that nothing is left
+        // referring to a deleted object.
+        if (!row) {
+            add(user, Trim(query->FieldByName("CODEX").AsString()));
+        } else if (RefersTo(own, row.get(), cls, id)) {
+            add(user, row->GetCode());
+        }
+    }
+}
+
+TObjectUses TBasicObjectMgrS::FindAllUses(TBasicClass cls, int32_t id) {
+    TObjectUses uses;
+    for (TBasicObjectMgr* mgr : GetMgrs()) {
+        auto* stored = dynamic_cast<TBasicObjectMgrS*>(mgr);
+        // The manager of each class once: the one the class's look-ups reach.
+        if (stored && GetMgr(stored->GetClass()) == stored) stored->FindUses(cls, id, uses);
+    }
+    return uses;
+}
+
+std::string TBasicObjectMgrS::UsesText(const TObjectUses& uses) {
+    std::vector<TBasicClass> classes;
+    for (const TObjectUse& use : uses)
+        if (std::find(classes.begin(), classes.end(), use.Class) == classes.end()) classes.push_back(use.Class);
+    std::string text;
+    for (size_t i = 0; i < classes.size(); ++i) {
+        std::vector<std::string> codes;
+        for (const TObjectUse& use : uses)
+            if (use.Class == classes[i]) codes.push_back(use.Code);
+        std::string named;
+        for (size_t c = 0; c < codes.size() && c < UsersNamed; ++c)
+            named += (c == 0 ? "" : ", ") + codes[c];
+        if (codes.size() > UsersNamed)
+            named += " " + Transport::Translate("y") + " " + std::to_string(codes.size() - UsersNamed) + " " +
+                     Transport::Translate("más");
+        const std::string name =
+            codes.size() == 1 ? GetClassAsStringToShow(classes[i]) : GetClassAsStringToShowP(classes[i]);
+        if (i > 0) text += i + 1 == classes.size() ? " " + Transport::Translate("y") + " " : ", ";
+        text += std::to_string(codes.size()) + " " + name + " (" + named + ")";
+    }
+    return text;
+}
+
+bool TBasicObjectMgrS::iNotInUse(const TObjectRefList& ids) {
+    const TBasicClass cls = GetClass();
+    bool free = true;
+    try {
+        for (int32_t id : ids) {
+            TObjectUses uses = FindAllUses(cls, id);
+            // What the same deletion takes away too uses nothing that stays.
+            std::erase_if(uses, [&](const TObjectUse& use) {
+                return use.Class == cls && std::find(ids.begin(), ids.end(), use.ID) != ids.end();
+            });
+            if (uses.empty()) continue;
+            free = false;
+            PushMessage("ERR - " + Transport::Translate("No se puede eliminar") + " " + GetClassAsStringToShow(cls) +
+                        " '" + GetObjectName(id, false) + "': " + Transport::Translate("está en uso por") + " " +
+                        UsesText(uses) + ".");
+        }
+    } catch (const std::exception& e) {
+        PushCaught(Transport::Translate("Excepción al comprobar los usos del objeto"), e);
+        return false;
+    }
+    return free;
 }
 
 // Replication -----------------------------------------------------------------------------------

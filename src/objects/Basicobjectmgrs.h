@@ -19,6 +19,8 @@
 #include <functional>
 #include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,14 @@ public:
     // Forgets every membership of the object; true when it had some and all were removed.
     virtual bool UnclasifyObject(TBasicClass cls, int32_t id) = 0;
 };
+
+// A stored object that refers to another one: its class, identifier and code.
+struct TObjectUse {
+    TBasicClass Class;
+    int32_t ID;
+    std::string Code;
+};
+using TObjectUses = std::vector<TObjectUse>;
 
 class TBasicObjectMgrS : public TBasicObjectMgr {
 public:
@@ -91,6 +101,21 @@ public:
     // Marks the rows of the IDs as deleted; true when a row changed. Nothing changes when a
     // cached object of the list is locked.
     bool DelObjects(TObjectRefList& ids) override;
+    // Both refuse, changing nothing, while another stored object still refers to an object to
+    // delete (one of the same list aside): the message names the users (see FindAllUses).
+
+    // Uses ------------------------------------------------------------------------------------
+    // The objects of this manager's class, not deleted, that refer to the object (cls, id) as
+    // TAutomaticObject::GetReferences tells: a cached object by what it holds, a stored one by
+    // its row. The rows asked are those whose reference columns name the object or whose text
+    // columns hold its identifier as a number of its own; each is read and asked. An object is
+    // listed once, after what `uses` holds already, in the order of the identifiers.
+    virtual void FindUses(TBasicClass cls, int32_t id, TObjectUses& uses);
+    // The uses through the database-side manager of every class.
+    static TObjectUses FindAllUses(TBasicClass cls, int32_t id);
+    // The users by class: "5 Empleados (E1, E2, E3, E4, E5) y 1 Plaza (P1)"; at most ten codes
+    // a class, the rest counted ("y 3 más").
+    static std::string UsesText(const TObjectUses& uses);
     // One copy per code (new IDs, state 'N', cached); saved together when asked.
     bool ReplicateObject(TBasicObject* source, const std::vector<std::string>& codes,
                          TBasicObjectList& objects, bool doRegister) override;
@@ -146,6 +171,14 @@ protected:
     // Pushes "EXP - " + the translated phrase + CR LF + the exception's message, the failure of
     // a manager's own step.
     static void iPushCaught(const std::string& phrase, const std::exception& e);
+    // FindUses before the order: cached objects first, then rows.
+    void iFindUses(TBasicClass cls, int32_t id, TObjectUses& uses);
+    // Whether an object of this class that the uses name is already listed.
+    static bool iListed(const TObjectUses& uses, TBasicClass cls, int32_t id);
+    // True when nothing outside the list uses any object of the IDs; otherwise pushes, for each
+    // object in use, "No se puede eliminar" with the users, and answers false (also when the
+    // uses could not be found out).
+    bool iNotInUse(const TObjectRefList& ids);
     // Makes the INSERT and UPDATE texts store a reference column's 0 (no object) as NULL, so
     // that a foreign key on the column holds; NULL reads back as 0. Call after the table check
     // built the texts.
@@ -171,11 +204,23 @@ private:
     // Reads the declared sizes of the main table's text columns (CHAR(n), VARCHAR(n) ...): the
     // engine does not hold texts to them, the server's tables do.
     void iReadColumnSizes(TGenericQuery* query);
+    // A text property of the class and the most characters its column takes (0: no limit).
+    struct TTextCheck {
+        const AutomaticPropertyBase* Property;
+        size_t Limit;
+    };
+    using TTextChecks = std::vector<TTextCheck>;
+    // The text properties to check at a save, worked out once for the class's current
+    // descriptors and column sizes.
+    std::shared_ptr<const TTextChecks> iTextChecks();
     // Whether the object's texts fit their columns and hold no NUL character; pushes a message
     // naming the object, the field and the limit for the first one that does not.
-    bool iTextsFit(TBasicObject* object);
+    bool iTextsFit(TBasicObject* object, const TTextChecks& checks);
     // Column name (upper case) -> the most characters it takes.
     std::map<std::string, size_t> m_ColumnSizes;
+    std::mutex m_TextChecksMutex; // guards the two below and m_ColumnSizes
+    std::shared_ptr<const TTextChecks> m_TextChecks;
+    uint64_t m_TextChecksSerial = 0;
 
     // iLoadObject, telling whether the object entered the cache (then it is the cache's, and
     // another thread may release it at any time) or was read beside it (then the caller owns it).
@@ -193,8 +238,9 @@ private:
     // Deletes the row of the ID that a failed save inserted in the session's transaction; when
     // that fails, the whole transaction is rolled back so that it cannot commit.
     void iTakeBackInsert(TSeance* session, int32_t id);
-    // Whether the INSERT that failed with `failure` on `query` failed on the ID key of the table.
-    bool iFailedOnTheIdKey(const TGenericQuery* query, const std::string& failure) const;
+    // Whether the statement that failed with `failure` on `query` failed on the unique key of
+    // that one column of the main table (ID, CODEX).
+    bool iFailedOnKey(const TGenericQuery* query, const std::string& failure, const std::string& column) const;
     // Moves the ID counter past the highest ID stored in the main table, read on the session.
     void iMoveCounterPastStored(TSeance* session);
     void iRequireTable() const;

@@ -124,6 +124,11 @@ TPlann::~TPlann() {
     TPlann::Reset();
 }
 
+void TPlann::iAddReferences(TObjectReferences& refs) {
+    for (const ItemContainer& item : m_Objects.Objects())
+        if (item.m_ID > 0) refs.push_back({item.m_Class, item.m_ID});
+}
+
 void TPlann::iStartAutomatization() {
     if (IsAutomatizationInited(Class)) return;
     TBasicObject::iStartAutomatization();

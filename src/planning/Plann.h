@@ -237,6 +237,8 @@ public:
 
 protected:
     void iStartAutomatization() override;
+    // The posts and employees the plan includes.
+    void iAddReferences(TObjectReferences& refs) override;
 
 private:
     void iDeleteWorkers();

@@ -424,6 +424,22 @@ bool TPlannMgr::iUpdateList(TGenericQuery* query, TPlann* plan, TObjectRefList& 
     return true;
 }
 
+void TPlannMgr::FindUses(TBasicClass cls, int32_t id, TObjectUses& uses) {
+    TBasicObjectMgrS::FindUses(cls, id, uses);
+    if ((cls != bcPlaza && cls != bcEmpleado) || id <= 0) return;
+    std::unique_ptr<TGenericQuery> query(iGetQuery(nullptr));
+    if (!query) throw Exception("No se pudo obtener una conexión con la base de datos");
+    query->SQL.Add(std::string("SELECT ID, CODEX FROM ") + MainTable + " WHERE ACTIVITY <> 2 AND ID IN (SELECT ID_PLAN FROM " +
+                   ObjectsTable + " WHERE CLASS = :pCLASS AND ID_OBJECT = :pID)");
+    query->ParamByName("pCLASS").SetInteger(cls);
+    query->ParamByName("pID").SetInteger(id);
+    query->Open();
+    for (query->First(); !query->Eof(); query->Next()) {
+        const int32_t plan = query->Fields(0).AsInteger();
+        if (!iListed(uses, bcPlan, plan)) uses.push_back({bcPlan, plan, Trim(query->Fields(1).AsString())});
+    }
+}
+
 bool TPlannMgr::iCompleteSave(TGenericQuery* query, TBasicObject* object) {
     try {
         auto* plan = dynamic_cast<TPlann*>(object);

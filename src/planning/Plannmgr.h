@@ -84,6 +84,9 @@ public:
     // working copy of that ID is dropped. Its ID, or 0 when the text is no plan, carries an ID
     // below 1, or the save fails (nothing changed then).
     int32_t SaveObjectFromString(const std::string& text) override;
+    // The plans that refer to the object: besides what the base finds, the stored plans that
+    // include it (a post or an employee) in their objects' table.
+    void FindUses(TBasicClass cls, int32_t id, TObjectUses& uses) override;
 
     // Reads the included objects and the items of a plan whose row is loaded; false (the plan
     // emptied, message pushed) on failure.

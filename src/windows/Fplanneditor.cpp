@@ -1,5 +1,7 @@
 #include "Fplanneditor.h"
 
+#include <set>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -512,8 +514,21 @@ void TPlannEditor::vShowLog(const std::string& text) {
     LogForm->Show();
 }
 
+std::string TPlannEditor::iTreeKey(const QTreeWidgetItem* item) const {
+    if (const TBasicObject* node = m_Tree->NodeOf(item)) return "N" + std::to_string(node->GetRef());
+    if (auto* member = static_cast<const TClasifiedObject*>(TTreeView::Data(item)))
+        return "O" + std::to_string(member->GetNode()) + ":" + std::to_string(member->GetClass()) + ":" +
+               std::to_string(member->GetRef());
+    return {};
+}
+
 void TPlannEditor::vRefreshTree() {
     if (!TreeView) return;
+    // A tree built again (an object saved elsewhere) keeps the branches open and the item chosen.
+    std::set<std::string> expanded;
+    for (TTreeView::TTreeNode* item : TreeView->Items())
+        if (item->isExpanded()) expanded.insert(iTreeKey(item));
+    const std::string selected = TreeView->Selected() ? iTreeKey(TreeView->Selected()) : std::string();
     m_Tree->BeginUpdate();
     m_Tree->Clear();
     if (ClasifyMgrC) {
@@ -532,6 +547,11 @@ void TPlannEditor::vRefreshTree() {
     }
     m_Tree->EndUpdate();
     if (QTreeWidgetItem* first = TreeView->topLevelItem(0)) first->setExpanded(true);
+    for (TTreeView::TTreeNode* item : TreeView->Items()) {
+        const std::string key = iTreeKey(item);
+        if (expanded.count(key)) item->setExpanded(true);
+        if (!selected.empty() && key == selected) TreeView->Select(item);
+    }
 }
 
 void TPlannEditor::vRefreshProperties() {

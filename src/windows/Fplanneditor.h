@@ -28,6 +28,7 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QTreeWidgetItem;
 class TClasifyTreeAdapter;
 class TTreeView;
 
@@ -142,6 +143,9 @@ private:
     QToolButton* iToolButton(const char* name, TAction* action);
     QLabel* iLink(const char* name, const char* caption, const char* hint);
     static void iPaintLink(QLabel* link, bool enabled);
+    // What an item of the tree shows, told apart from every other item: "N" and a node's
+    // identifier, or "O" and a membership's node, class and identifier.
+    std::string iTreeKey(const QTreeWidgetItem* item) const;
     // The class and id of the tree's selected object; false for a node or none.
     bool iSelectedObject(TBasicClass& cls, int32_t& id) const;
     void iFormClose(TCloseAction& action);

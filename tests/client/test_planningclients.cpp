@@ -11,8 +11,11 @@
 
 #include "Clientstartupsupport.h"
 #include "Hoursduration.h"
+#include "Plann.h"
+#include "Plannmgr.h"
 #include "Propertyhooks.h"
 #include "Seqschedule.h"
+#include "Simpleobjectsmgr.h"
 #include "Testschedules.h"
 #include "Unity.h"
 #include "Xmldoc.h"
@@ -114,6 +117,118 @@ TEST_F(PlanningClientsTest, PostsAndEmployeesCarryTheirHooksAndJoinTheStructure)
     TWorkerMgrC::usrShowRestrictions(&page, nullptr, nullptr, true, nullptr);
     TWorkerMgrC::usrShowRestrictions(nullptr, worker, nullptr, true, nullptr);
     EXPECT_EQ(shown, (std::vector<std::pair<TFecha, TFecha>>{{Day(2006, 1, 1), Day(2006, 12, 31)}}));
+}
+
+TEST_F(PlanningClientsTest, ASavedPostOrEmployeeJoinsTheClientsClassificationAtOnce) {
+    std::unique_ptr<TBasicObject> post(ActivityC->GetNewObject(bsGenerico, true));
+    post->SetCode("NUEVA");
+    static_cast<TActivity*>(post.get())->SetProfessions(TSmartRef(Profession()));
+    std::unique_ptr<TBasicObject> worker(WorkerC->GetNewObject(bsGenerico, true));
+    worker->SetCode("NUEVO");
+    static_cast<TWorker*>(worker.get())->SetProfessions(TSmartRef(Profession()));
+    static_cast<TWorker*>(worker.get())->SetInitWork(Day(2006, 1, 1).AsDateTime());
+    for (TBasicObject* object : {post.get(), worker.get()}) {
+        const TBasicClass cls = object->GetClass();
+        ASSERT_TRUE(TBasicObjectMgrC::GetMgrC(cls)->SaveObject(object)) << MessagesMgr->PopMessages();
+        ASSERT_TRUE(TBasicObjectMgr::GetMgr(cls)->RegisterObject(object));
+        // The client holds what the model stored, the very memberships.
+        TClasifiedSet stored, held;
+        ClasifyMgr->GetObjectMemberships(cls, object->GetRef(), stored);
+        ClasifyC->GetObjectMemberships(cls, object->GetRef(), held);
+        ASSERT_EQ(held.size(), 1u) << cls;
+        EXPECT_EQ(*held.begin(), *stored.begin());
+    }
+    post.release();
+    worker.release();
+}
+
+TEST_F(PlanningClientsTest, WhatAStoredObjectStillUsesIsNotDeleted) {
+    auto category = [](const std::string& code) {
+        TBasicObject* entry = SimpleObjectsMgr->GetNewObject(bsProfesiones, true);
+        entry->SetCode(code);
+        EXPECT_TRUE(SimpleObjectsMgr->SaveObject(entry)) << MessagesMgr->PopMessages();
+        EXPECT_TRUE(SimpleObjectsMgr->RegisterObject(entry));
+        return entry;
+    };
+    auto save = [](TBasicObject* object) {
+        EXPECT_TRUE(TBasicObjectMgr::GetMgr(object->GetClass())->SaveObject(object)) << MessagesMgr->PopMessages();
+    };
+    // A category of two employees and a post; a calendar that an employee keeps and another
+    // calendar takes as its base; a post that a contract prefers and a plan includes; an incidence
+    // type of an employee's incidence; the schedule sequence of the contracts.
+    TBasicObject* nurse = category("ENF");
+    TActivity* post = NewPost("P1");
+    post->SetProfessions(TSmartRef(nurse->GetRef()));
+    save(post);
+    TWorker* first = NamedWorker("E1", "Uno");
+    TWorker* second = NamedWorker("E2", "Dos");
+    TCalendar* base = NewCalendar("BASE", {});
+    TCalendar* child = NewCalendar("HIJO", {});
+    child->SetTemplate(base->GetRef());
+    save(child);
+    second->SetCalendar(base->GetRef());
+    TActivity* preferred = NewPost("P2");
+    TPlanifyRest::Cast(first->GetCyclePoints().front())->SetActivity(preferred->GetRef());
+    const int32_t flu = NewIncidenceType("GRIPE");
+    auto* sick = new TCyclePoint(At(2006, 3, 6, 8), tpIncidencia, TDuration(8 * 3600));
+    sick->SetIncidence(flu);
+    ASSERT_TRUE(first->AddIncidence(sick));
+    for (TWorker* worker : {first, second}) {
+        worker->SetProfessions(TSmartRef(nurse->GetRef()));
+        save(worker);
+    }
+    std::unique_ptr<TPlann> plan(static_cast<TPlann*>(PlannMgr->GetNewObject(bsGenerico, true)));
+    plan->SetCode("PLAN");
+    plan->AddObjectClass(bcPlaza, preferred->GetRef());
+    save(plan.get());
+    // An employee stored and not loaded: only his row tells what he uses.
+    std::unique_ptr<TWorker> third(static_cast<TWorker*>(WorkerMgr->GetNewObject(bsGenerico, true)));
+    third->SetCode("E3");
+    third->SetProfessions(TSmartRef(Profession()));
+    third->SetCalendar(child->GetRef());
+    TPlanifyRest contract = workertest::Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
+    third->AddCycle(&contract, nullptr, false);
+    auto* cold = new TCyclePoint(At(2006, 4, 3, 8), tpIncidencia, TDuration(3600));
+    cold->SetIncidence(flu);
+    ASSERT_TRUE(third->AddIncidence(cold));
+    save(third.get());
+    const std::string sequence = SeqScheduleMgr->GetObjectName(1, false);
+    MessagesMgr->PopMessages();
+
+    struct TCase {
+        TBasicClass cls;
+        int32_t id;
+        std::string refusal;
+    };
+    const std::vector<TCase> cases = {
+        {bcObjetoAuxiliar, nurse->GetRef(), "Objeto auxiliar 'ENF': está en uso por 1 Plaza (P1) y 2 Empleados (E1, E2)."},
+        {bcCalendario, base->GetRef(), "Calendario 'BASE': está en uso por 1 Calendario (HIJO) y 1 Empleado (E2)."},
+        {bcCalendario, child->GetRef(), "Calendario 'HIJO': está en uso por 1 Empleado (E3)."},
+        {bcPlaza, preferred->GetRef(), "Plaza 'P2': está en uso por 1 Empleado (E1) y 1 Plan (PLAN)."},
+        {bcIncidencia, flu, "Incidencia 'GRIPE': está en uso por 2 Empleados (E1, E3)."},
+        {bcHorarios, 1, "Horario '" + sequence + "': está en uso por 3 Empleados (E1, E2, E3)."},
+    };
+    for (const TCase& c : cases) {
+        TBasicObjectMgr* mgr = TBasicObjectMgr::GetMgr(c.cls);
+        EXPECT_EQ(mgr->DelObject(mgr->GetObjectA(c.id, false), false), 0) << c.refusal;
+        EXPECT_EQ(MessagesMgr->PopMessages(), "ERR - No se puede eliminar " + c.refusal);
+        EXPECT_EQ(Db->Number("SELECT ACTIVITY FROM " + mgr->GetMainTableName() + " WHERE ID = " + IntToStr(c.id)), 1)
+            << c.refusal;
+    }
+    // Deleted together, a calendar and its base: only the employees hold them back.
+    TObjectRefList both{child->GetRef(), base->GetRef()};
+    EXPECT_FALSE(CalendarMgr->DelObjects(both));
+    EXPECT_EQ(MessagesMgr->PopMessages(), "ERR - No se puede eliminar Calendario 'HIJO': está en uso por 1 Empleado (E3).\r\n"
+                                          "ERR - No se puede eliminar Calendario 'BASE': está en uso por 1 Empleado (E2).");
+    second->SetCalendar(1);
+    save(second);
+    third->SetCalendar(1);
+    save(third.get());
+    EXPECT_TRUE(CalendarMgr->DelObjects(both)) << MessagesMgr->PopMessages();
+    // What nothing uses goes as before.
+    TBasicObject* unused = category("LIBRE");
+    EXPECT_EQ(SimpleObjectsMgr->DelObject(unused, false), 1);
+    EXPECT_EQ(MessagesMgr->PopMessages(), "");
 }
 
 TEST_F(PlanningClientsTest, PostsExpandOverThePeriodAskedWithTheirCalendarWhenAsked) {

@@ -500,9 +500,7 @@ TEST_F(BasicObjectMgrSTest, NewObjectsStepOverIDsStoredByAnotherProgram) {
     EXPECT_EQ(clash->GetRef(), id);
     EXPECT_EQ(clash->m_State, 'N');
     EXPECT_EQ(mgr.iGetLastID(), -id);
-    const auto messages = Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("TESTWORKERS_TB.CODEX"), std::string::npos) << messages[0];
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERR - El código 'OTRO1' ya existe en Empleados: indique otro código."});
 }
 
 TEST_F(BasicObjectMgrSTest, SavesKeepTheDeclaredForeignKeysOrFailAsAWhole) {
@@ -611,6 +609,24 @@ TEST_F(BasicObjectMgrSTest, FailedSaveLeavesNoRowAndTheObjectAsItWas) {
     std::unique_ptr<TWorker> empty(NewWorker(""));
     EXPECT_FALSE(mgr.SaveObject(empty.get()));
     EXPECT_EQ(Messages().back(), "ERR: El objeto [" + kWorkerText + ",] no es consistente.");
+}
+
+TEST_F(BasicObjectMgrSTest, ASecondObjectWithAStoredCodeIsRefusedInWords) {
+    Db->Exec("CREATE UNIQUE INDEX TESTWORKERS_CODEX ON TESTWORKERS_TB (CODEX)");
+    TWorkerMgr& mgr = Make();
+    std::unique_ptr<TWorker> first(NewWorker("DUP")), second(NewWorker("DUP")), third(NewWorker("DUP"));
+    ASSERT_TRUE(mgr.SaveObject(first.get()));
+    Messages();
+    const std::string refusal = "ERR - El código 'DUP' ya existe en Empleados: indique otro código.";
+
+    EXPECT_FALSE(mgr.SaveObject(second.get()));
+    EXPECT_EQ(Messages(), std::vector<std::string>{refusal});
+    EXPECT_EQ(second->m_State, 'N');
+    EXPECT_EQ(second->GetCode(), "DUP");
+    TBasicObjectList batch{third.get()};
+    EXPECT_EQ(mgr.SaveObjects(batch), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{refusal});
+    EXPECT_EQ(Count(WorkerTable), 1);
 }
 
 TEST_F(BasicObjectMgrSTest, InconsistentObjectRollsTheBatchBackWithOneMessage) {
@@ -766,6 +782,49 @@ TEST_F(BasicObjectMgrSTest, DelObjectsMarksAllOrNothing) {
     ASSERT_TRUE(mgr.ObjectExists(2, true)); // a use of it is still out
     EXPECT_EQ(second->GetActivity(), 2);
     EXPECT_EQ(Clasify.Unclasified.size(), 4u);
+}
+
+TEST_F(BasicObjectMgrSTest, AnObjectInUseStaysAndTheMessageNamesItsUsers) {
+    AddPlain("TESTCALENDARS_TB", 1, "CAL");
+    AddPlain("TESTCALENDARS_TB", 2, "OLD");
+    AddPlain("TESTSIMPLE_TB", 3, "CAT");
+    for (int32_t id = 1; id <= 12; ++id)
+        AddWorker(id, "E" + IntToStr(id));
+    AddWorker(20, "GONE", 2);
+    Db->Exec("UPDATE TESTWORKERS_TB SET CALENDAR=1 WHERE ID<=12");
+    Db->Exec("UPDATE TESTWORKERS_TB SET PROFESSION=3 WHERE ID=5");
+    Db->Exec("UPDATE TESTWORKERS_TB SET CALENDAR=2 WHERE ID=20");
+    TWorkerMgr& workers = Make();
+    TPlainMgr<bcCalendario> calendars("TESTCALENDARS_TB");
+    TPlainMgr<bcObjetoAuxiliar> simple("TESTSIMPLE_TB");
+    // A cached employee refers by what it holds, beside what the rows of the others hold.
+    auto* first = static_cast<TWorker*>(workers.GetObjectA(1, false));
+    ASSERT_NE(first, nullptr);
+    first->SetProfession(TSmartRef(3));
+
+    EXPECT_EQ(calendars.DelObject(calendars.GetObjectA(1, false), false), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERR - No se puede eliminar Calendario 'CAL': está en uso por 12 "
+                                                   "Empleados (E1, E2, E3, E4, E5, E6, E7, E8, E9, E10 y 2 más)."});
+    TObjectRefList ids{3};
+    EXPECT_FALSE(simple.DelObjects(ids));
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "ERR - No se puede eliminar Objeto auxiliar 'CAT': está en uso por 2 Empleados (E1, E5)."});
+    EXPECT_EQ(Count("TESTCALENDARS_TB", "ACTIVITY=2"), 0);
+    EXPECT_EQ(Count("TESTSIMPLE_TB", "ACTIVITY=2"), 0);
+
+    // What a deleted object referred to is free; so is what nothing refers to any more.
+    EXPECT_EQ(calendars.DelObject(calendars.GetObjectA(2, false), false), 1);
+    first->SetProfession(TSmartRef(0));
+    Db->Exec("UPDATE TESTWORKERS_TB SET PROFESSION=0");
+    EXPECT_TRUE(simple.DelObjects(ids));
+    EXPECT_EQ(Count("TESTSIMPLE_TB", "ACTIVITY=2"), 1);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+TEST(BasicObjectMgrSUses, TheUsersAreNamedByClassInTheirOrder) {
+    const TObjectUses uses{{bcEmpleado, 4, "E4"}, {bcPlaza, 9, "P9"}, {bcEmpleado, 2, "E2"}, {bcPlan, 1, "REAL"}};
+    EXPECT_EQ(TBasicObjectMgrS::UsesText(uses), "2 Empleados (E4, E2), 1 Plaza (P9) y 1 Plan (REAL)");
+    EXPECT_EQ(TBasicObjectMgrS::UsesText({{bcPlaza, 9, "P9"}}), "1 Plaza (P9)");
 }
 
 // Replication -----------------------------------------------------------------------------------
