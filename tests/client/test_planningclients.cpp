@@ -168,6 +168,8 @@ TEST_F(PlanningClientsTest, WhatAStoredObjectStillUsesIsNotDeleted) {
     save(child);
     second->SetCalendar(base->GetRef());
     TActivity* preferred = NewPost("P2");
+    preferred->SetProfessions(TSmartRef(nurse->GetRef()));
+    save(preferred);
     TPlanifyRest::Cast(first->GetCyclePoints().front())->SetActivity(preferred->GetRef());
     const int32_t flu = NewIncidenceType("GRIPE");
     auto* sick = new TCyclePoint(At(2006, 3, 6, 8), tpIncidencia, TDuration(8 * 3600));
@@ -201,7 +203,7 @@ TEST_F(PlanningClientsTest, WhatAStoredObjectStillUsesIsNotDeleted) {
         std::string refusal;
     };
     const std::vector<TCase> cases = {
-        {bcObjetoAuxiliar, nurse->GetRef(), "Objeto auxiliar 'ENF': está en uso por 1 Plaza (P1) y 2 Empleados (E1, E2)."},
+        {bcObjetoAuxiliar, nurse->GetRef(), "Objeto auxiliar 'ENF': está en uso por 2 Plazas (P1, P2) y 2 Empleados (E1, E2)."},
         {bcCalendario, base->GetRef(), "Calendario 'BASE': está en uso por 1 Calendario (HIJO) y 1 Empleado (E2)."},
         {bcCalendario, child->GetRef(), "Calendario 'HIJO': está en uso por 1 Empleado (E3)."},
         {bcPlaza, preferred->GetRef(), "Plaza 'P2': está en uso por 1 Empleado (E1) y 1 Plan (PLAN)."},
