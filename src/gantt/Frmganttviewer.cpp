@@ -514,7 +514,7 @@ void TGanttViewer::iUpdateViewMode(short page, short pageCount) {
     if (m_GanttMgr->IsEnabled()) {
         lbInterval->setText(ToQ(m_GanttMgr->GetViewModeStr()));
         iShowAuxMessage(m_GanttMgr->GetRealIntervalStr());
-        iShowStatus(std::to_string(m_GanttMgr->Count()) + " / " + std::to_string(m_GanttMgr->CountOrigin()));
+        iShowStatus(std::to_string(m_GanttMgr->Count()) + " / " + std::to_string(m_GanttMgr->CountHeld()));
     }
     if (page >= 0 && page < GroupPopup->Items()->Count())
         for (int i = 0; i < GroupPopup->Items()->Count(); ++i)
@@ -715,7 +715,7 @@ void TGanttViewer::iExecuteFiltr(const std::vector<std::string>& values, short k
     m_GanttMgr->ResizeGrid(true);
     iShowAuxMessage(m_GanttMgr->GetRealIntervalStr());
     iShowStatus(Transport::Translate("Filas: ") + std::to_string(m_GanttMgr->Count()) + " / " +
-                std::to_string(m_GanttMgr->CountOrigin()));
+                std::to_string(m_GanttMgr->CountHeld()));
     RefresGantt();
     iSyncControls();
 }

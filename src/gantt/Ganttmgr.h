@@ -148,6 +148,9 @@ public:
     TStringList GetResourcesCodes(short kind) const;
     unsigned Count() const { return static_cast<unsigned>(m_Resources.size()); }
     unsigned CountOrigin() const { return static_cast<unsigned>(m_Origin.size()); }
+    // The rows held, whether a filter shows them all or some: the origin list while a filter
+    // keeps it, else the rows shown.
+    unsigned CountHeld() const { return m_Origin.empty() ? Count() : CountOrigin(); }
     void BeginUpdate();
     void EndUpdate();
     // The points of a row changed outside the Gantt (a box moved by its owner).

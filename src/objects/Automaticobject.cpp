@@ -479,7 +479,8 @@ void TAutomaticObject::GetReferences(TBasicClass cls, TAutomaticObject* object, 
 void TAutomaticObject::iCollectReferences(TBasicClass cls, TAutomaticObject* object, TObjectReferences& refs,
                                           int depth) {
     if (!object || depth > MaxNesting) return;
-    for (AutomaticPropertyBase* prop : TAutomaticObject::GetClassProperties(cls).Write) {
+    // Every readable property: a class may keep a reference inside another column's text.
+    for (AutomaticPropertyBase* prop : TAutomaticObject::GetClassProperties(cls).Read) {
         if (!prop) continue;
         switch (prop->m_Type) {
         case utReferencia:

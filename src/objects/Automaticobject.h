@@ -536,7 +536,7 @@ public:
                                              const std::string& table);
 
     // References ---------------------------------------------------------------------------
-    // Appends the objects the object refers to through the write properties of the class: data
+    // Appends the objects the object refers to through the readable properties of the class: data
     // types 11 and 21 name objects of the descriptor's referenced class, 12 an object of that
     // class (a catalogue entry, 11, when it names none) or, negative, a classification node, 13
     // a classification node; a nested object

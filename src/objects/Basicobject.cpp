@@ -106,7 +106,13 @@ bool TBasicObject::AutoControl() {
     bool result = true;
     for (AutomaticPropertyBase* prop : GetClassProperties(GetClass()).Write) {
         if (!prop->m_Flags.Contains(opRequired)) continue;
-        if (!GetAsString(prop, false).empty()) continue;
+        // The text of a number is never empty; a text is its own text.
+        const TValueFamily family = prop->Family();
+        if (family == TValueFamily::Integer || family == TValueFamily::Real || family == TValueFamily::SmartRef)
+            continue;
+        if (family == TValueFamily::Text ? !prop->GetValue<std::string>(this).empty()
+                                         : !GetAsString(prop, false).empty())
+            continue;
         if (MessagesMgr)
             MessagesMgr->PushMessage(
                 Transport::Translate("La propiedad '" + prop->m_Label + "' no debe estar vacía"));

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_set>
 #include <utility>
 
@@ -55,6 +56,17 @@ constexpr size_t DeletedCodeLength = 30;
 constexpr size_t RegisterBatch = 256;
 
 } // namespace
+
+// The texts of the rows a save writes, asked as they are bound.
+struct TBasicObjectMgrS::TRowTexts final : ::TTextCheck {
+    explicit TRowTexts(TBasicObjectMgrS& mgr) : Mgr(mgr), Checks(mgr.iTextLimits()) {}
+    bool Fits(const AutomaticPropertyBase& prop, const std::string& text) override {
+        return Mgr.iTextFits(Object, prop, text, *Checks);
+    }
+    TBasicObjectMgrS& Mgr;
+    std::shared_ptr<const TTextLimits> Checks;
+    TBasicObject* Object = nullptr; // the object being written
+};
 
 // Construction ------------------------------------------------------------------------------------
 
@@ -557,31 +569,31 @@ TGenericQuery* TBasicObjectMgrS::iGetQueryForSave(TSeance* session, TBasicObject
     }
 }
 
-bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object) {
-    return iWriteRow(query, object) && iCompleteWrite(query, object);
+bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object, TRowTexts& texts) {
+    return iWriteRow(query, object, texts) && iCompleteWrite(query, object);
 }
 
-bool TBasicObjectMgrS::iWriteRow(TGenericQuery* query, TBasicObject* object) {
+bool TBasicObjectMgrS::iWriteRow(TGenericQuery* query, TBasicObject* object, TRowTexts& texts) {
     if (object->GetActivity() == 2)
         object->SetCode(Utf8Left(IntToStr(object->GetRef()) + "_" + object->GetCode(), DeletedCodeLength));
     object->SetLastChange(Now());
+    texts.Object = object;
     std::string failure;
-    bool stored = TBDStream::WriteObject(query, GetClass(), object, &failure);
+    bool stored = TBDStream::WriteObject(query, GetClass(), object, &failure, &texts);
     if (!stored && object->m_State == TBasicObject::StateNew && iFailedOnKey(query, failure, "ID")) {
         // Another program added rows since the counter was read: the counter moves past the
         // highest stored ID, inside the same transaction, and the insert is tried once more.
         iMoveCounterPastStored(query->GetSeance());
         object->SetRef(iGetLastValidID());
         failure.clear();
-        stored = TBDStream::WriteObject(query, GetClass(), object, &failure);
+        stored = TBDStream::WriteObject(query, GetClass(), object, &failure, &texts);
     }
     if (!failure.empty()) {
         // Another object of the class has the code: said as the user reads it, not as the
         // engine does.
         if (iFailedOnKey(query, failure, "CODEX"))
-            PushMessage("ERR - " + Transport::Translate("El código") + " '" + object->GetCode() + "' " +
-                        Transport::Translate("ya existe en") + " " + GetClassAsStringToShowP(GetClass()) + ": " +
-                        Transport::Translate("indique otro código."));
+            PushMessage("ERR - " + Transport::Translate("Ya existe un objeto con el código") + " '" + object->GetCode() +
+                        "' (" + GetClassAsStringToShow(GetClass()) + "): " + Transport::Translate("indique otro código."));
         else
             PushException(failure);
     }
@@ -642,11 +654,13 @@ void TBasicObjectMgrS::iMoveCounterPastStored(TSeance* session) {
 
 void TBasicObjectMgrS::iReadColumnSizes(TGenericQuery* query) {
     std::map<std::string, size_t> sizes;
+    std::set<std::string> columns;
     query->Close();
     query->SQL.Clear();
     query->SQL.Add("PRAGMA table_info(" + m_MainTableName + ")");
     query->Open();
     for (; !query->Eof(); query->Next()) {
+        columns.insert(UpperCase(query->FieldByName("name").AsString()));
         const std::string type = UpperCase(query->FieldByName("type").AsString());
         const size_t open = type.find('(');
         if (type.find("CHAR") == std::string::npos || open == std::string::npos) continue;
@@ -656,48 +670,52 @@ void TBasicObjectMgrS::iReadColumnSizes(TGenericQuery* query) {
     query->Close();
     std::lock_guard<std::mutex> lock(m_TextChecksMutex);
     m_ColumnSizes = std::move(sizes);
+    m_Columns = std::move(columns);
     m_TextChecks.reset(); // the limits are read again at the next save
 }
 
-std::shared_ptr<const TBasicObjectMgrS::TTextChecks> TBasicObjectMgrS::iTextChecks() {
+bool TBasicObjectMgrS::iHasColumn(const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_TextChecksMutex);
+    // Columns not read (no table check yet) are taken as there.
+    return m_Columns.empty() || m_Columns.count(UpperCase(name)) > 0;
+}
+
+std::shared_ptr<const TBasicObjectMgrS::TTextLimits> TBasicObjectMgrS::iTextLimits() {
     const TClassProperties& properties = TAutomaticObject::GetClassProperties(GetClass());
     std::lock_guard<std::mutex> lock(m_TextChecksMutex);
     if (m_TextChecks && m_TextChecksSerial == properties.Serial) return m_TextChecks;
-    auto checks = std::make_shared<TTextChecks>();
+    auto checks = std::make_shared<TTextLimits>();
     for (const AutomaticPropertyBase* property : properties.Write) {
         if (!property || (property->m_Type != utString && property->m_Type != utStringMemo)) continue;
-        if (property->Family() != TValueFamily::Text) continue; // a text column of another value type
-        size_t limit = 0;
         const auto size = m_ColumnSizes.find(UpperCase(property->m_Name));
-        if (size != m_ColumnSizes.end()) limit = size->second;
-        checks->push_back({property, limit});
+        if (size != m_ColumnSizes.end()) checks->push_back({property, size->second});
     }
     m_TextChecks = std::move(checks);
     m_TextChecksSerial = properties.Serial;
     return m_TextChecks;
 }
 
-bool TBasicObjectMgrS::iTextsFit(TBasicObject* object, const TTextChecks& checks) {
-    for (const TTextCheck& check : checks) {
-        const std::string text = check.Property->GetValue<std::string>(object);
-        const bool nul = text.find('\0') != std::string::npos;
-        // A text of no more bytes than the limit has no more characters either.
-        const bool tooLong = check.Limit > 0 && text.size() > check.Limit && Utf8Length(text) > check.Limit;
-        if (!nul && !tooLong) continue;
-        const AutomaticPropertyBase* property = check.Property;
-        const std::string field = property->m_Label.empty() ? property->m_Name : property->m_Label;
-        const std::string where = "[" + GetClassAsStringToShow(GetClass()) + "," + Utf8Left(object->GetCode(), 60) + "] ";
-        if (nul) {
-            PushMessage("ERR: " + where + Transport::Translate("El campo") + " " + field + " " +
-                        Transport::Translate("contiene un carácter nulo"));
-        } else {
-            PushMessage("ERR: " + where + Transport::Translate("El campo") + " " + field + " " +
-                        Transport::Translate("admite como mucho") + " " + std::to_string(check.Limit) + " " +
-                        Transport::Translate("caracteres") + " (" + std::to_string(Utf8Length(text)) + ")");
-        }
-        return false;
+bool TBasicObjectMgrS::iTextFits(TBasicObject* object, const AutomaticPropertyBase& prop, const std::string& text,
+                                 const TTextLimits& checks) {
+    size_t limit = 0;
+    for (const TTextLimit& check : checks)
+        if (check.Property == &prop) limit = check.Limit;
+    const bool nul = text.find('\0') != std::string::npos;
+    // A text of no more bytes than the limit has no more characters either.
+    const bool tooLong = limit > 0 && text.size() > limit && Utf8Length(text) > limit;
+    if (!nul && !tooLong) return true;
+    const std::string field = prop.m_Label.empty() ? prop.m_Name : prop.m_Label;
+    const std::string code = object ? Utf8Left(object->GetCode(), 60) : std::string();
+    const std::string where = "[" + GetClassAsStringToShow(GetClass()) + "," + code + "] ";
+    if (nul) {
+        PushMessage("ERR: " + where + Transport::Translate("El campo") + " " + field + " " +
+                    Transport::Translate("contiene un carácter nulo"));
+    } else {
+        PushMessage("ERR: " + where + Transport::Translate("El campo") + " " + field + " " +
+                    Transport::Translate("admite como mucho") + " " + std::to_string(limit) + " " +
+                    Transport::Translate("caracteres") + " (" + std::to_string(Utf8Length(text)) + ")");
     }
-    return true;
+    return false;
 }
 
 bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
@@ -711,7 +729,7 @@ bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, b
                     "] no es consistente.");
         return false;
     }
-    if (!iTextsFit(object, *iTextChecks())) return false;
+    TRowTexts texts(*this);
     const TSavedState saved = iKeepState(object);
     TSeance* session = query->GetSeance();
     // The object's rows are written together or not at all. A transaction of the save's own
@@ -736,7 +754,7 @@ bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, b
             query->SQL.Add(text);
         }
         query->ParamByName("pID").SetInteger(object->GetRef());
-        result = iWriteRow(query, object);
+        result = iWriteRow(query, object, texts);
         if (result && rowFirst) {
             inserted = object->GetRef();
             session->BeginTrans();
@@ -805,19 +823,18 @@ int TBasicObjectMgrS::SaveObjects(TBasicObjectList& objects) {
         inTransaction = true;
         TQueryPtr writer(iGetQuery(session));
         if (writer) {
-            const std::shared_ptr<const TTextChecks> checks = iTextChecks();
+            TRowTexts texts(*this);
             for (TBasicObject* object : objects) {
                 if (!object || !object->AutoControl()) {
                     PushMessage("ERR - El objeto a grabar no es consistente.");
                     break;
                 }
-                if (!iTextsFit(object, *checks)) break;
                 saved.push_back(iKeepState(object));
                 const std::string& text =
                     object->m_State == TBasicObject::StateNew ? m_InsertSQL : m_UpdateSQL;
                 if (writer->SQL.Count() != 1 || writer->SQL[0] != text) writer->SQL.SetText(text);
                 writer->ParamByName("pID").SetInteger(object->GetRef());
-                if (!iWriteObject(writer.get(), object)) break;
+                if (!iWriteObject(writer.get(), object, texts)) break;
                 ++count;
             }
         }
@@ -1002,7 +1019,7 @@ void TBasicObjectMgrS::iFindUses(TBasicClass cls, int32_t id, TObjectUses& uses)
         conditions += conditions.empty() ? text : " OR " + text;
     };
     for (const AutomaticPropertyBase* prop : TAutomaticObject::GetClassProperties(own).Write) {
-        if (!prop || !IsValidSQLName(prop->m_Name)) continue;
+        if (!prop || !IsValidSQLName(prop->m_Name) || !iHasColumn(prop->m_Name)) continue;
         switch (prop->m_Type) {
         case utReferencia:
             if (prop->m_Class == cls) {

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -204,22 +205,28 @@ private:
     // Reads the declared sizes of the main table's text columns (CHAR(n), VARCHAR(n) ...): the
     // engine does not hold texts to them, the server's tables do.
     void iReadColumnSizes(TGenericQuery* query);
-    // A text property of the class and the most characters its column takes (0: no limit).
-    struct TTextCheck {
+    // A text property of the class and the most characters its column takes.
+    struct TTextLimit {
         const AutomaticPropertyBase* Property;
         size_t Limit;
     };
-    using TTextChecks = std::vector<TTextCheck>;
-    // The text properties to check at a save, worked out once for the class's current
+    using TTextLimits = std::vector<TTextLimit>;
+    // The text properties whose columns limit them, worked out once for the class's current
     // descriptors and column sizes.
-    std::shared_ptr<const TTextChecks> iTextChecks();
-    // Whether the object's texts fit their columns and hold no NUL character; pushes a message
-    // naming the object, the field and the limit for the first one that does not.
-    bool iTextsFit(TBasicObject* object, const TTextChecks& checks);
+    std::shared_ptr<const TTextLimits> iTextLimits();
+    // Whether a text of the object fits its column and holds no NUL character; pushes a message
+    // naming the object, the field and the limit when it does not. Texts are checked as a save
+    // binds them (TRowTexts), read once.
+    bool iTextFits(TBasicObject* object, const AutomaticPropertyBase& prop, const std::string& text,
+                   const TTextLimits& checks);
+    struct TRowTexts;
+    // Whether the main table has the column (as the last table check read it).
+    bool iHasColumn(const std::string& name);
     // Column name (upper case) -> the most characters it takes.
     std::map<std::string, size_t> m_ColumnSizes;
-    std::mutex m_TextChecksMutex; // guards the two below and m_ColumnSizes
-    std::shared_ptr<const TTextChecks> m_TextChecks;
+    std::set<std::string> m_Columns; // the main table's columns, upper case
+    std::mutex m_TextChecksMutex; // guards the two below, m_ColumnSizes and m_Columns
+    std::shared_ptr<const TTextLimits> m_TextChecks;
     uint64_t m_TextChecksSerial = 0;
 
     // iLoadObject, telling whether the object entered the cache (then it is the cache's, and
@@ -232,8 +239,8 @@ private:
     bool iSaveObject(TGenericQuery* query, TBasicObject* object, bool wholeTransaction);
     // Steps 4 to 7 of a save with a query holding the statement (pID set by the caller): the
     // main row (iWriteRow), then the rest (iCompleteWrite).
-    bool iWriteObject(TGenericQuery* query, TBasicObject* object);
-    bool iWriteRow(TGenericQuery* query, TBasicObject* object);
+    bool iWriteObject(TGenericQuery* query, TBasicObject* object, TRowTexts& texts);
+    bool iWriteRow(TGenericQuery* query, TBasicObject* object, TRowTexts& texts);
     bool iCompleteWrite(TGenericQuery* query, TBasicObject* object);
     // Deletes the row of the ID that a failed save inserted in the session's transaction; when
     // that fails, the whole transaction is rolled back so that it cannot commit.

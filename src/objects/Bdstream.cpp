@@ -105,7 +105,8 @@ void ReadProperty(TField& field, AutomaticPropertyBase* prop, TAutomaticObject* 
     }
 }
 
-void WriteProperty(TParameter& param, AutomaticPropertyBase* prop, TAutomaticObject* object) {
+// Binds the property's value; false when the check refuses its text.
+bool WriteProperty(TParameter& param, AutomaticPropertyBase* prop, TAutomaticObject* object, TTextCheck* check) {
     switch (prop->m_Type) {
     case utBoolean:
         param.SetBoolean(prop->GetValue<int64_t>(object) != 0);
@@ -143,6 +144,7 @@ void WriteProperty(TParameter& param, AutomaticPropertyBase* prop, TAutomaticObj
     case utString:
     case utStringMemo: {
         std::string text = prop->GetValue<std::string>(object);
+        if (check && !check->Fits(*prop, text)) return false;
         if (text.empty())
             param.SetString(" ");
         else
@@ -170,6 +172,7 @@ void WriteProperty(TParameter& param, AutomaticPropertyBase* prop, TAutomaticObj
     default:
         throw Exception(Unsupported("serializar", prop));
     }
+    return true;
 }
 
 std::string FailureText(const char* operation, const std::exception& e) {
@@ -210,7 +213,7 @@ bool TBDStream::WriteObject(TGenericQuery* query, short classNumber, TAutomaticO
 }
 
 bool TBDStream::WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object,
-                            std::string* failure) {
+                            std::string* failure, TTextCheck* check) {
     try {
         const TClassProperties& lists = TAutomaticObject::GetClassProperties(static_cast<TBasicClass>(classNumber));
         const TPropertyList& props = lists.Write;
@@ -221,7 +224,7 @@ bool TBDStream::WriteObject(TGenericQuery* query, short classNumber, TAutomaticO
             AutomaticPropertyBase* prop = props[i];
             if (!prop) continue;
             if (params[i] < 0) throw EDatabaseError("No se encontró el parámetro p" + prop->m_Name);
-            WriteProperty(query->Params(params[i]), prop, object);
+            if (!WriteProperty(query->Params(params[i]), prop, object, check)) return false;
         }
         return query->ExecSQL() > 0;
     } catch (const std::exception& e) {

@@ -11,6 +11,15 @@
 
 class TGenericQuery;
 class TAutomaticObject;
+class AutomaticPropertyBase;
+
+// Asked for each text value a write binds (data types 14 and 15): whether it may be written as it
+// is. A refusal (having said why) stops the write before its statement runs.
+class TTextCheck {
+public:
+    virtual ~TTextCheck() = default;
+    virtual bool Fits(const AutomaticPropertyBase& prop, const std::string& text) = 0;
+};
 
 class TBDStream {
 public:
@@ -22,7 +31,8 @@ public:
     // Fills the query's parameters from `object` and executes its statement; true when the
     // statement changed at least one row. The query is left closed.
     static bool WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object);
-    // The same, handing the text of a failure to the caller in `failure` instead of pushing it.
+    // The same, handing the text of a failure to the caller in `failure` instead of pushing it,
+    // and, with a check, writing only texts it lets through (false, no failure text, otherwise).
     static bool WriteObject(TGenericQuery* query, short classNumber, TAutomaticObject* object,
-                            std::string* failure);
+                            std::string* failure, TTextCheck* check = nullptr);
 };

@@ -146,6 +146,20 @@ TEST_F(GanttTest, UpdateBracketFoldsTheFilterBackAndReapplies) {
     EXPECT_TRUE(m_Gantt->IsEnabled());
 }
 
+// The rows held: all of them, with a filter or without one.
+TEST_F(GanttTest, TheRowsHeldAreCountedWhateverTheFilterShows) {
+    for (int i = 0; i < 3; ++i)
+        m_Gantt->AddResource(i, i == 1 ? "odd" : "even");
+    EXPECT_EQ(m_Gantt->Count(), 3u);
+    EXPECT_EQ(m_Gantt->CountHeld(), 3u);
+    m_Gantt->SetFiltr1({"odd"});
+    EXPECT_EQ(m_Gantt->Count(), 1u);
+    EXPECT_EQ(m_Gantt->CountHeld(), 3u);
+    m_Gantt->DesactiveFiltr();
+    EXPECT_EQ(m_Gantt->Count(), 3u);
+    EXPECT_EQ(m_Gantt->CountHeld(), 3u);
+}
+
 // While a filter hides rows, every look-up still sees them all.
 TEST_F(GanttTest, HiddenRowsAreFoundAddedAndDeletedOnce) {
     TBasicPointMgr* hidden = m_Gantt->AddResource(1, "x");

@@ -500,7 +500,7 @@ TEST_F(BasicObjectMgrSTest, NewObjectsStepOverIDsStoredByAnotherProgram) {
     EXPECT_EQ(clash->GetRef(), id);
     EXPECT_EQ(clash->m_State, 'N');
     EXPECT_EQ(mgr.iGetLastID(), -id);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"ERR - El código 'OTRO1' ya existe en Empleados: indique otro código."});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERR - Ya existe un objeto con el código 'OTRO1' (Empleado): indique otro código."});
 }
 
 TEST_F(BasicObjectMgrSTest, SavesKeepTheDeclaredForeignKeysOrFailAsAWhole) {
@@ -617,7 +617,7 @@ TEST_F(BasicObjectMgrSTest, ASecondObjectWithAStoredCodeIsRefusedInWords) {
     std::unique_ptr<TWorker> first(NewWorker("DUP")), second(NewWorker("DUP")), third(NewWorker("DUP"));
     ASSERT_TRUE(mgr.SaveObject(first.get()));
     Messages();
-    const std::string refusal = "ERR - El código 'DUP' ya existe en Empleados: indique otro código.";
+    const std::string refusal = "ERR - Ya existe un objeto con el código 'DUP' (Empleado): indique otro código.";
 
     EXPECT_FALSE(mgr.SaveObject(second.get()));
     EXPECT_EQ(Messages(), std::vector<std::string>{refusal});

@@ -309,7 +309,7 @@ TEST_F(EditorsWindowsTest, TheUnitWindowAndTheEmbeddedClassificationShowTheirBra
     TBasicObject* last = units->Units().Rows().back().Unit;
     ASSERT_NE(last->GetRef(), hour);
     UnityMgrC->DelObject(last, false);
-    EXPECT_EQ(units->cGrid->RowCount(), rows - 1);
+    EXPECT_EQ(units->cGrid->RowCount(), rows - 1) << MessagesMgr->GetMessages();
     units->Free();
 
     auto* site = new TPanel;

@@ -1,0 +1,256 @@
+// Objects made, deleted and counted in the running program: the main window with the windows the
+// program installs, connected to a new database. A post and an employee inserted through their
+// browsers' editors appear in the open plan editor's tree and are planned; deleting a category in
+// use is refused naming its users, an unused one goes; a second object with a stored code is
+// refused in words with the editor open on what was typed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QPointer>
+
+#include "Activity.h"
+#include "Clasifiedobject.h"
+#include "Clientstart.h"
+#include "Comctrls.h"
+#include "Cyclepoint.h"
+#include "Datetime.h"
+#include "Connectionmgrc.h"
+#include "Sessionuiqt.h"
+#include "Fbasicobjectedit.h"
+#include "Fplanneditor.h"
+#include "Mainformtest.h"
+#include "Planifyrest.h"
+#include "Plann.h"
+#include "Simpleobjectsmgrc.h"
+#include "Tobjectsbrowser.h"
+#include "Vardexapp.h"
+#include "Worker.h"
+
+namespace {
+
+class ObjectsInProgramTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        InstallProgram();
+        runner.Reset();
+        Open();
+        Form->resize(1200, 800);
+        Connect();
+        ASSERT_TRUE(ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+        MessagesMgr->PopMessages();
+    }
+    void TearDown() override {
+        if (Form) Form->Free();
+        Form = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
+        runner.Reset();
+        RemoveProgram();
+        // What the fixture and the test program's main installed.
+        ModelFactories::Install();
+        ClientFactories::Install();
+        InstallSessionUi();
+        MainFormTest::TearDown();
+    }
+
+    // The browser that the main window's command opens (docked, brought forward).
+    TObjectsBrowser* Browse(const char* action, short cls, short subclass = 0) {
+        Form->Action(action)->Execute();
+        QApplication::processEvents();
+        auto* browser =
+            qobject_cast<TObjectsBrowser*>(ControlMgrsC::Dockables()->ActiveForm(Form->Action(action), cls, subclass));
+        EXPECT_NE(browser, nullptr) << action;
+        return browser;
+    }
+    // "Insertar" in the browser: the editor opens on a new object; `fill` types into it, then
+    // "Grabar". Answers the editor's object as the save left it.
+    void Insert(TObjectsBrowser* browser, const std::function<void(TBasicObject*)>& fill,
+                const std::function<void(TBasicObjectEdit&)>& after = nullptr) {
+        runner.Form([fill, after](TForm& form) {
+            auto& editor = dynamic_cast<TBasicObjectEdit&>(form);
+            fill(editor.WorkObject());
+            editor.evChanged(nullptr);
+            editor.But_GrabarClick();
+            if (after) after(editor);
+        });
+        browser->Act_New->Execute();
+    }
+    // The row of the browser's table whose column holds the text; -1 when none does.
+    static int RowOf(TObjectsBrowser* browser, const std::string& column, const std::string& text) {
+        TGridTable* table = browser->iGetActiveTable();
+        const int col = table->GetIndiceCol(column);
+        for (unsigned r = 0; r < table->GetNumFilasVisibles(); ++r)
+            if (table->GetDato(r, static_cast<unsigned>(col)) == text) return static_cast<int>(r);
+        return -1;
+    }
+    int32_t IdOf(TObjectsBrowser* browser, const std::string& code) {
+        const int row = RowOf(browser, "CODEX", code);
+        EXPECT_GE(row, 0) << code;
+        return row < 0 ? 0 : StrToIntDef(browser->iGetActiveTable()->GetDato(unsigned(row), unsigned(browser->iGetActiveTable()->GetIndiceCol("ID"))), 0);
+    }
+    // A category of the professions' list, inserted through its browser.
+    int32_t Category(const std::string& code) {
+        TObjectsBrowser* categories = Browse("Act_Professions", bcObjetoAuxiliar, bsProfesiones);
+        Insert(categories, [code](TBasicObject* entry) { entry->SetCode(code); });
+        return IdOf(categories, code);
+    }
+    // The plan editor of the master plan, opened by the main window's command.
+    TPlannEditor* MasterPlann() {
+        Form->Action("Act_MasterPlann")->Execute();
+        QApplication::processEvents();
+        auto* editor = dynamic_cast<TPlannEditor*>(ControlMgrsC::Dockables()->ActiveForm(
+            Form->Action("Act_MasterPlann"), bcPlan, 0));
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+    // The item of the editor's tree that shows the object; null when none does.
+    static TTreeView::TTreeNode* TreeItem(TPlannEditor* editor, TBasicClass cls, int32_t id) {
+        for (TTreeView::TTreeNode* item : editor->TreeView->Items())
+            if (auto* member = static_cast<TClasifiedObject*>(TTreeView::Data(item)))
+                if (TTreeView::ImageIndex(item) != TPlannEditor::IconNode && member->GetClass() == cls &&
+                    member->GetRef() == id)
+                    return item;
+        return nullptr;
+    }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
+    }
+    // Whether a line of the log window holds the text.
+    bool Logged(const std::string& text) const {
+        const std::vector<std::string> lines = LogLines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+};
+
+TEST_F(ObjectsInProgramTest, PostsAndEmployeesSavedInTheSessionReachTheOpenPlanEditorAndArePlanned) {
+    const int32_t nurse = Category("ENF");
+    TPlannEditor* editor = MasterPlann();
+    ASSERT_NE(editor, nullptr);
+
+    // A post with a task every day from 08:00 to 15:00 of this year, and an employee of its
+    // category whose contract takes the first schedule sequence over the year.
+    const TFecha first = TFecha(Now()).StartOfYear(), last = TFecha(Now()).EndOfYear();
+    TObjectsBrowser* posts = Browse("Act_Posts", bcPlaza);
+    Insert(posts, [nurse, first](TBasicObject* object) {
+        auto* post = static_cast<TActivity*>(object);
+        post->SetCode("PNUEVA");
+        post->SetProfessions(TSmartRef(nurse));
+        post->SetInitTasks(first.AsDateTime());
+        TCyclePoint task(first.IncHour(8), tpTarea, TDuration(7 * 3600));
+        task.SetPeriodicity(tgDiario);
+        task.SetWithWeekend(true);
+        post->AddCycle(&task, nullptr, false);
+    });
+    const int32_t post = IdOf(posts, "PNUEVA");
+    TObjectsBrowser* workers = Browse("Act_Workers", bcEmpleado);
+    Insert(workers, [nurse, first, last](TBasicObject* object) {
+        auto* worker = static_cast<TWorker*>(object);
+        worker->SetCode("ENUEVO");
+        worker->SetFullName("Nuevo, Empleado");
+        worker->SetProfessions(TSmartRef(nurse));
+        worker->SetInitWork(first.AsDateTime());
+        TPlanifyRest contract;
+        contract.SetRestType(rtContrato);
+        contract.SetInitWorkRest(first);
+        contract.SetEndWork(last);
+        contract.SetSchedule(1);
+        worker->AddCycle(&contract, nullptr, false);
+    });
+    const int32_t worker = IdOf(workers, "ENUEVO");
+    ASSERT_GT(post, 0);
+    ASSERT_GT(worker, 0);
+
+    // Both show in the editor's tree at once, not yet included.
+    for (auto [cls, id] : {std::pair{bcPlaza, post}, std::pair{bcEmpleado, worker}}) {
+        TTreeView::TTreeNode* item = TreeItem(editor, cls, id);
+        ASSERT_NE(item, nullptr) << cls;
+        EXPECT_EQ(TTreeView::ImageIndex(item), TPlannEditor::IconExcluded);
+    }
+    // Included by a double click in edit mode, they are planned.
+    editor->Act_Editar->Execute();
+    for (auto [cls, id] : {std::pair{bcPlaza, post}, std::pair{bcEmpleado, worker}}) {
+        editor->TreeView->Select(TreeItem(editor, cls, id));
+        editor->TreeViewDblClick();
+        EXPECT_EQ(TTreeView::ImageIndex(TreeItem(editor, cls, id)), TPlannEditor::IconIncluded) << cls;
+        EXPECT_TRUE(editor->WorkPlann()->Contain(cls, id)) << cls;
+    }
+    runner.Box(IDYES);
+    editor->Act_Planify->Execute();
+    EXPECT_FALSE(Logged("La lista de actividades está vacía"));
+    EXPECT_FALSE(Logged("La lista de empleados está vacía"));
+    EXPECT_NE(editor->WorkPlann()->GetWorker(worker), nullptr);
+    // The post's tasks of the period are in the plan: covered by the employee or left free.
+    const size_t assigned = editor->WorkPlann()->GetActivityEmp(worker, post, false).size();
+    const size_t free = editor->WorkPlann()->GetFreeTasks(post, false).size();
+    EXPECT_GT(assigned + free, 0u);
+}
+
+TEST_F(ObjectsInProgramTest, ACategoryInUseIsNotDeletedAndTheMessageNamesItsUsers) {
+    const int32_t used = Category("USADA");
+    Category("LIBRE");
+    TObjectsBrowser* posts = Browse("Act_Posts", bcPlaza);
+    Insert(posts, [used](TBasicObject* object) {
+        object->SetCode("P1");
+        static_cast<TActivity*>(object)->SetProfessions(TSmartRef(used));
+    });
+    TObjectsBrowser* workers = Browse("Act_Workers", bcEmpleado);
+    for (const char* code : {"E1", "E2"})
+        Insert(workers, [used, code](TBasicObject* object) {
+            auto* worker = static_cast<TWorker*>(object);
+            worker->SetCode(code);
+            worker->SetProfessions(TSmartRef(used));
+            worker->SetInitWork(EncodeDate(2000, 1, 1));
+        });
+
+    TObjectsBrowser* categories = Browse("Act_Professions", bcObjetoAuxiliar, bsProfesiones);
+    categories->bMainGrid->SetRow(RowOf(categories, "CODEX", "USADA") + 1);
+    runner.Box(IDYES);
+    categories->Act_Borrar->Execute();
+    EXPECT_TRUE(Logged("ERR - No se puede eliminar Objeto auxiliar 'USADA': está en uso por 1 Plaza (P1) y 2 "
+                       "Empleados (E1, E2).")) << Joined(LogLines());
+    EXPECT_GE(RowOf(categories, "CODEX", "USADA"), 0);
+    EXPECT_EQ(TBasicObjectMgrC::GetMgrC(bcPlaza)->GetObjectS("P1", false)->GetActivity(), 1);
+
+    categories->bMainGrid->SetRow(RowOf(categories, "CODEX", "LIBRE") + 1);
+    runner.Box(IDYES);
+    categories->Act_Borrar->Execute();
+    EXPECT_LT(RowOf(categories, "CODEX", "LIBRE"), 0);
+    EXPECT_GE(RowOf(categories, "CODEX", "USADA"), 0);
+}
+
+TEST_F(ObjectsInProgramTest, ASecondObjectWithAStoredCodeIsRefusedInWordsAndTheEditorKeepsWhatWasTyped) {
+    Category("ENF");
+    TObjectsBrowser* categories = Browse("Act_Professions", bcObjetoAuxiliar, bsProfesiones);
+    bool open = false;
+    std::string kept;
+    Insert(
+        categories,
+        [](TBasicObject* entry) {
+            entry->SetCode("ENF");
+            entry->SetDescription("Otra enfermería");
+        },
+        [&](TBasicObjectEdit& editor) {
+            open = editor.isVisible() || editor.IsEditing();
+            kept = editor.WorkObject()->GetCode() + "|" + editor.WorkObject()->GetDescription();
+            // Another code, and the same editor saves it.
+            editor.WorkObject()->SetCode("ENF2");
+            editor.evChanged(nullptr);
+            editor.But_GrabarClick();
+        });
+    EXPECT_TRUE(Logged("ERR - Ya existe un objeto con el código 'ENF' (Objeto auxiliar): indique otro código."));
+    EXPECT_FALSE(Logged("UNIQUE constraint failed"));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(kept, "ENF|Otra enfermería");
+    EXPECT_GE(RowOf(categories, "CODEX", "ENF2"), 0);
+}
+
+} // namespace
