@@ -333,4 +333,49 @@ TEST_F(EditorsInProgramTest, APrecisionChosenWhileViewingChangesOnlyTheGrid) {
     TBasicObjectMgrC::GetMgrC(bcHorarios)->UnloadObject(id, false);
 }
 
+TEST_F(EditorsInProgramTest, ANewCalendarKeepsItsCreationAndItsBaseCalendarsHolidays) {
+    auto* browser = qobject_cast<TObjectsBrowser*>(
+        ControlMgrsC::Dockables()->ActiveForm(Form->Action("Act_Calendars"), bcCalendario, 0));
+    ASSERT_NE(browser, nullptr);
+    const int year = TFecha(Date()).Year();
+    const TFecha mayDay(EncodeDate(year, 5, 1)), holiday(EncodeDate(year, 5, 5));
+    OnEditor([&](TBasicObjectEdit& editor) {
+        auto* calendar = dynamic_cast<TCalendar*>(editor.WorkObject());
+        ASSERT_NE(calendar, nullptr);
+        ASSERT_TRUE(editor.IsNewObject());
+        const TDateTime created = calendar->GetCreated(), init = calendar->GetInit();
+        TEditProperties* pages = editor.Properties();
+        auto row = [pages](const char* name) { return pages->RowOf(TAutomaticObject::GetProperty(bcCalendario, name)); };
+        EXPECT_EQ(calendar->GetTemplateName(), "CAL_FEST_NAC") << "the base calendar of a new one";
+        // The code's cell, then the start date's picker opened and left for the calendar.
+        QApplication::setActiveWindow(&editor);
+        editor.eMainGrid->SetRow(row("CODEX"));
+        ASSERT_TRUE(pages->EditBox()->isVisible());
+        pages->EditBox()->setText("CAL_NUEVO");
+        editor.eMainGrid->SetRow(row("CALINIT"));
+        ASSERT_TRUE(pages->Picker()->isVisible());
+        auto* view = editor.TopPanel->findChild<TCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        view->Grid->setFocus();
+
+        // A holiday on the 5th of May, beside the base calendar's 1st of May.
+        view->Manager()->ShowMonth(mayDay);
+        view->m_PopupPopup();
+        ASSERT_TRUE(view->PopupItem(0)->Enabled);
+        for (int c = 1; c < CalendarCols; ++c)
+            for (int r = 1; r < CalendarRows; ++r)
+                if (view->Manager()->Layout().At(c, r) == holiday) view->Manager()->Click(c, r, true);
+        view->PopupItem(0)->Click();
+        EXPECT_EQ(calendar->GetCyclePoints().size(), 1u);
+        EXPECT_EQ(calendar->GetPointsInitDay(holiday).size(), 1u);
+        EXPECT_EQ(calendar->GetPointsInitDay(mayDay).size(), 1u) << "the base calendar's holiday stays in view";
+        EXPECT_EQ(calendar->GetCreated(), created);
+        EXPECT_EQ(calendar->GetInit(), init);
+        EXPECT_EQ(editor.eMainGrid->Cells(1, row("CREATED")), calendar->GetSmartString(
+                                                                   TAutomaticObject::GetProperty(bcCalendario, "CREATED")));
+    });
+    runner.Form([](TForm& form) { dynamic_cast<TSelectFestives&>(form).Controls.butAceptar->click(); });
+    browser->vAddLine(nullptr);
+}
+
 } // namespace
