@@ -378,4 +378,78 @@ TEST_F(EditorsInProgramTest, ANewCalendarKeepsItsCreationAndItsBaseCalendarsHoli
     browser->vAddLine(nullptr);
 }
 
+// The cell of a day in a calendar view's month, selected as a Ctrl+click does.
+void SelectDay(TCalendarView* view, const TFecha& day) {
+    view->Manager()->ShowMonth(day);
+    for (int c = 1; c < CalendarCols; ++c)
+        for (int r = 1; r < CalendarRows; ++r)
+            if (view->Manager()->Layout().At(c, r) == TFecha(day.Date())) view->Manager()->Click(c, r, true);
+}
+
+TEST_F(EditorsInProgramTest, IncidencesFromAnEmployeeOpenedInTheGanttGoThroughThePlanManager) {
+    const int32_t type = Stored<TIncidence>(IncidenceMgr, "MED")->GetRef();
+    const int32_t id = Employee("E1")->GetRef();
+    Reconnect();
+    const TFecha today(Date());
+
+    // The hours Gantt of the main window; a click on the employee's name opens his editor.
+    Form->show();
+    Form->Action("Act_PlannHours")->Execute();
+    TGanttViewer* gantt = Form->HoursGantt();
+    ASSERT_NE(gantt, nullptr);
+    QApplication::processEvents();
+    gantt->Grid->viewport()->grab();
+    TBasicPointMgr* row = gantt->GetGanttMgr()->GetResource(id);
+    ASSERT_NE(row, nullptr);
+    const QPoint name((row->m_Rect.Left + row->m_Rect.Right) / 2, (row->m_Rect.Top + row->m_Rect.Bottom) / 2);
+
+    OnEditor([&](TBasicObjectEdit& editor) {
+        EXPECT_FALSE(editor.IsEditing());
+        auto* view = editor.TopPanel->findChild<TCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        view->m_PopupPopup();
+        for (int tag : {2, 4}) {
+            EXPECT_TRUE(view->PopupItem(tag)->Enabled) << tag;
+            EXPECT_TRUE(view->PopupItem(tag)->Visible) << tag;
+        }
+        SelectDay(view, today);
+        view->PopupItem(2)->Click();
+        EXPECT_FALSE(editor.Act_Grabar->Enabled);
+    });
+    runner.Form([type](TForm& form) {
+        auto& dialog = dynamic_cast<TSelIncidence&>(form);
+        dialog.SetIncidenceType(type);
+        dialog.Controls.butAceptar->click();
+    });
+    QTest::mouseClick(gantt->Grid->viewport(), Qt::LeftButton, {}, name);
+    EXPECT_EQ(runner.Forms(), (std::vector<std::string>{"TBasicObjectEdit", "TSelIncidence"}));
+
+    // The employee in memory is the one stored: the incidence was added through the plan manager.
+    auto* cached = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(id, false));
+    ASSERT_NE(cached, nullptr);
+    const std::string inMemory = cached->GetIncidences();
+    Reconnect();
+    auto* stored = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(id, true));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetIncidencesMgr()->GetPoints().size(), 1u);
+    EXPECT_EQ(stored->GetIncidences(), inMemory);
+    WorkerMgrC->UnloadObject(id, false);
+}
+
+TEST_F(EditorsInProgramTest, WithoutThePlanManagersRoutinesAnEmployeesIncidencesCannotChange) {
+    const int32_t id = Employee("E1")->GetRef();
+    EmployeeCalendarEvents = {};
+    Edit(bcEmpleado, id, 0, [&](TBasicObjectEdit& editor) {
+        auto* worker = dynamic_cast<TWorker*>(editor.WorkObject());
+        auto* view = editor.TopPanel->findChild<TCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        const std::string before = worker->GetIncidences();
+        view->m_PopupPopup();
+        for (int tag : {0, 1, 2, 3, 4}) EXPECT_FALSE(view->PopupItem(tag)->Enabled) << tag;
+        SelectDay(view, TFecha(Date()));
+        for (int tag : {2, 4}) view->evOnItemPopupClick(view->PopupItem(tag));
+        EXPECT_EQ(worker->GetIncidences(), before);
+    });
+}
+
 } // namespace
