@@ -233,8 +233,12 @@ void TCalendarView::FrameResize() {
     for (int col = 1; col < CalendarCols; ++col) Grid->SetColWidths(col, rest);
     const int header = Grid->Canvas()->TextHeight("O") + 6;
     Grid->SetRowHeights(0, header);
-    const int rows = std::max(16, (Grid->ClientHeight() - header - CalendarRows * Grid->GridLineWidth()) /
-                                      (CalendarRows - 1));
+    constexpr int LeastRow = 16;
+    // The table below never takes so much room that a week row is cut off.
+    Grid->setMinimumHeight(header + (CalendarRows - 1) * LeastRow + CalendarRows * Grid->GridLineWidth() +
+                           2 * Grid->frameWidth());
+    const int rows = std::max(LeastRow, (Grid->ClientHeight() - header - CalendarRows * Grid->GridLineWidth()) /
+                                            (CalendarRows - 1));
     for (int row = 1; row < CalendarRows; ++row) Grid->SetRowHeights(row, rows);
     if (TPointsViewer* table = m_Mgr->Table()) table->FrameResize(this);
 }
