@@ -71,7 +71,6 @@ QImage EditorOf(TBasicClass cls, int32_t id, bool editing, int width, int height
 
 QImage EmployeeEditor() {
     TShotConnection program("employee-editor");
-    InstallWindowServices();
     auto* profession = Stored<TSimpleObject>(SimpleObjectsMgr, "ENF", [](TSimpleObject& p) {
         p.SetDescription("Enfermería");
     });
@@ -100,23 +99,27 @@ QImage EmployeeEditor() {
                            worker.AddCycle(&summer, nullptr, false);
                        })->GetRef();
     Reconnect(program);
-    QImage image = EditorOf(bcEmpleado, id, true, 1100, 700);
-    RemoveWindowServices();
-    return image;
+    return EditorOf(bcEmpleado, id, true, 1100, 700);
 }
 
 QImage SchedulesEditor(int width, int height) {
     TShotConnection program("schedules-editor");
-    InstallWindowServices();
     const int32_t id = Mornings()->GetRef();
     Reconnect(program);
-    QImage image = EditorOf(bcHorarios, id, false, width, height);
-    RemoveWindowServices();
+    return EditorOf(bcHorarios, id, false, width, height);
+}
+
+// The program's own wiring around a picture.
+QImage InProgram(const std::function<QImage()>& take) {
+    InstallProgram();
+    QImage image = take();
+    RemoveProgram();
     return image;
 }
 
-TFormShotRegistrar shotEmployee("editor_empleado_contratos", [] { return EmployeeEditor(); });
-TFormShotRegistrar shotSchedules("editor_horarios", [] { return SchedulesEditor(1100, 700); });
-TFormShotRegistrar shotSchedulesSmall("editor_horarios_pequeno", [] { return SchedulesEditor(700, 420); });
+TFormShotRegistrar shotEmployee("editor_empleado_contratos", [] { return InProgram(EmployeeEditor); });
+TFormShotRegistrar shotSchedules("editor_horarios", [] { return InProgram([] { return SchedulesEditor(1100, 700); }); });
+TFormShotRegistrar shotSchedulesSmall("editor_horarios_pequeno",
+                                      [] { return InProgram([] { return SchedulesEditor(700, 420); }); });
 
 } // namespace

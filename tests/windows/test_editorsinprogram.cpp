@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,12 @@
 #include "Fcalendar.h"
 #include "Incidence.h"
 #include "Incidencemgr.h"
+#include "Itemplann.h"
+#include "Paramsalgorithm.h"
+#include "Planifiedobject.h"
+#include "Plann.h"
+#include "Plannmgr.h"
+#include "Cyclepoint.h"
 #include "Mainform.h"
 #include "Tobjectsbrowser.h"
 #include "Clientstart.h"
@@ -36,6 +43,7 @@
 #include "Frmselfestives.h"
 #include "Fselincidence.h"
 #include "Frmganttviewer.h"
+#include "Frmgetinterval.h"
 #include "Mainformtest.h"
 #include "Sessionuiqt.h"
 #include "Messagesmgr.h"
@@ -167,10 +175,35 @@ protected:
     int32_t m_Profession = 0;
 };
 
-TEST_F(EditorsInProgramTest, AnEmployeeGetsAContractEntryInHisEditorAndKeepsIt) {
-    const int32_t post = Post("P1")->GetRef();
-    const int32_t schedule = Sequence("L-V")->GetRef();
-    const int32_t id = Employee("E1")->GetRef();
+TEST_F(EditorsInProgramTest, AContractEntryGivenInTheEmployeeEditorIsStoredAndAPlanningRunAssignsHim) {
+    constexpr int64_t H = 3600;
+    const TFecha yearStart(EncodeDate(2027, 1, 1)), first(EncodeDate(2027, 3, 1)), last(EncodeDate(2027, 3, 31));
+    // A post needing 08-15 every day, a week of 08-15 shifts, and an employee of the year with no
+    // contract yet.
+    const int32_t post = Stored<TActivity>(ActivityMgr, "P1", [&](TActivity& activity) {
+                             activity.SetProfessions(TSmartRef(Profession()));
+                             activity.SetInitTasks(yearStart.AsDateTime());
+                             activity.SetEndTasks(EncodeDate(2028, 1, 1));
+                             TCyclePoint need(TFecha(yearStart.Value() + 8 * H), tpTarea, TDuration(7 * H));
+                             need.SetPeriodicity(tgDiario);
+                             need.SetWithWeekend(true);
+                             activity.AddCycle(&need, nullptr, false);
+                         })->GetRef();
+    const int32_t schedule = Stored<TSeqSchedule>(SeqScheduleMgr, "L-D", [](TSeqSchedule& sequence) {
+                                 sequence.SetCountDays(7);
+                                 sequence.SetInitDay(0);
+                                 sequence.SetInitHour(TDateTime(0.0));
+                                 sequence.ResetSchedules();
+                                 for (int day = 0; day < 7; ++day)
+                                     sequence.AddInterval(day, new TBasicPoint(TFecha(8 * H), TDuration(7 * H)));
+                             })->GetRef();
+    const int32_t id = Stored<TWorker>(WorkerMgr, "E1", [&](TWorker& worker) {
+                           worker.SetFullName("Ana Pérez");
+                           worker.SetProfessions(TSmartRef(Profession()));
+                           worker.SetInitWork(yearStart.AsDateTime());
+                           worker.SetEndWork(EncodeDate(2027, 12, 31));
+                       })->GetRef();
+    Reconnect();
 
     OnEditor([&](TBasicObjectEdit& editor) {
         // The restrictions are the list of restriction sets in the bottom panel, not a text page.
@@ -182,24 +215,35 @@ TEST_F(EditorsInProgramTest, AnEmployeeGetsAContractEntryInHisEditorAndKeepsIt) 
         EXPECT_EQ(std::count(pages.begin(), pages.end(), "Restricciones"), 1) << "the hour limits only";
         EXPECT_TRUE(view->mi_Add->Enabled);
 
+        // A contract entry: its dates in the date picker, its post and schedule in the pickers.
         view->mi_Add->Click();
         ASSERT_EQ(view->List().Count(), 1);
         view->Grid->SetRow(1);
+        for (const auto& [column, day] : {std::pair{"ENDWORK", QDate(2027, 3, 31)}, std::pair{"INITWORKREST", QDate(2027, 3, 1)}}) {
+            view->Grid->SetCol(Column(view, column));
+            ASSERT_TRUE(view->m_SelDate->isVisible()) << column;
+            view->m_SelDate->setDate(day);
+            view->evOnControlExit(view->m_SelDate);
+        }
         for (const char* column : {"ACTIVITY", "SCHEDULE"}) {
             view->Grid->SetCol(Column(view, column));
             ASSERT_TRUE(view->m_Button->isVisible()) << column;
             view->m_Button->click();
         }
+        EXPECT_EQ(view->Grid->Cells(Column(view, "RESTTYPE"), 1), "Contrato");
+        EXPECT_EQ(view->Grid->Cells(Column(view, "INITWORKREST"), 1), "01/03/2027");
+        EXPECT_EQ(view->Grid->Cells(Column(view, "ENDWORK"), 1), "31/03/2027");
         EXPECT_EQ(view->Grid->Cells(Column(view, "ACTIVITY"), 1), "P1");
-        EXPECT_EQ(view->Grid->Cells(Column(view, "SCHEDULE"), 1), "L-V");
+        EXPECT_EQ(view->Grid->Cells(Column(view, "SCHEDULE"), 1), "L-D");
         EXPECT_TRUE(editor.Act_Grabar->Enabled) << "the change marks the editor";
         editor.Act_Grabar->Execute();
         EXPECT_EQ(MessagesMgr->PopMessages(), "");
     });
     Pick("P1");
-    Pick("L-V");
+    Pick("L-D");
     Run(bcEmpleado, id, 4);
 
+    // Read back from the database.
     Reconnect();
     auto* stored = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(id, true));
     ASSERT_NE(stored, nullptr);
@@ -209,8 +253,33 @@ TEST_F(EditorsInProgramTest, AnEmployeeGetsAContractEntryInHisEditorAndKeepsIt) 
     EXPECT_EQ(sets.Set(0)->GetRestType(), rtContrato);
     EXPECT_EQ(sets.Set(0)->GetActivity(), post);
     EXPECT_EQ(sets.Set(0)->GetSchedule(), schedule);
-    EXPECT_FALSE(sets.Set(0)->GetInitWorkRest().IsZero());
+    EXPECT_EQ(sets.Set(0)->GetInitWorkRest(), first);
+    EXPECT_EQ(sets.Set(0)->GetEndWork(), last);
     WorkerMgrC->UnloadObject(id, false);
+
+    // A planning run over the first week of the contract gives the post's tasks to him.
+    std::unique_ptr<TPlann> created(PlannMgr->CreatePlann(first));
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(created->Contain(bcEmpleado, id));
+    EXPECT_TRUE(created->Contain(bcPlaza, post));
+    created->SetCode("PLAN_2027");
+    ASSERT_TRUE(PlannMgr->SaveObject(created.get())) << MessagesMgr->PopMessages();
+    TPlann* plan = PlannMgr->LoadPlann(created->GetRef());
+    ASSERT_NE(plan, nullptr);
+    TParamsAlgorithm params;
+    params.SetPlann(plan->GetRef());
+    params.SetFromDate(first);
+    params.SetToDate(first.IncDay(7));
+    params.SetIsPlanify(true);
+    ASSERT_TRUE(PlannMgr->Planify(plan, &params, nullptr)) << MessagesMgr->PopMessages();
+    const auto worker = plan->GetPlanifiedWorkers().find(id);
+    ASSERT_NE(worker, plan->GetPlanifiedWorkers().end());
+    int assigned = 0;
+    for (int i = 0; i < worker->second->Count(); ++i)
+        if (const TItemPlann* item = TItemPlann::Cast(worker->second->GetPoint(i));
+            item && item->GetType() == tpTarea && item->GetActivity() == post)
+            ++assigned;
+    EXPECT_EQ(assigned, 7) << "one task a day";
 
     // Opened again, read-only, the editor shows the entry as stored.
     Edit(bcEmpleado, id, 0, [](TBasicObjectEdit& editor) {
@@ -313,7 +382,9 @@ TEST_F(EditorsInProgramTest, APrecisionChosenWhileViewingChangesOnlyTheGrid) {
         EXPECT_FALSE(editor.Act_Grabar->Enabled);
     });
     auto* cached = dynamic_cast<TSeqSchedule*>(TBasicObjectMgrC::GetMgrC(bcHorarios)->GetObjectA(id, false));
-    if (cached) EXPECT_EQ(cached->GetPrecisions(), before);
+    if (cached) {
+        EXPECT_EQ(cached->GetPrecisions(), before);
+    }
 
     // Editing, the precision is the sequence's and is stored with it.
     Edit(bcHorarios, id, 4, [&](TBasicObjectEdit& editor) {
@@ -394,6 +465,7 @@ TEST_F(EditorsInProgramTest, IncidencesFromAnEmployeeOpenedInTheGanttGoThroughTh
 
     // The hours Gantt of the main window; a click on the employee's name opens his editor.
     Form->show();
+    runner.Form([](TForm& form) { dynamic_cast<TGetInterval&>(form).Aceptar->click(); });
     Form->Action("Act_PlannHours")->Execute();
     TGanttViewer* gantt = Form->HoursGantt();
     ASSERT_NE(gantt, nullptr);
@@ -422,7 +494,7 @@ TEST_F(EditorsInProgramTest, IncidencesFromAnEmployeeOpenedInTheGanttGoThroughTh
         dialog.Controls.butAceptar->click();
     });
     QTest::mouseClick(gantt->Grid->viewport(), Qt::LeftButton, {}, name);
-    EXPECT_EQ(runner.Forms(), (std::vector<std::string>{"TBasicObjectEdit", "TSelIncidence"}));
+    EXPECT_EQ(runner.Forms(), (std::vector<std::string>{"TGetInterval", "TBasicObjectEdit", "TSelIncidence"}));
 
     // The employee in memory is the one stored: the incidence was added through the plan manager.
     auto* cached = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(id, false));
