@@ -177,13 +177,15 @@ protected:
 
 TEST_F(EditorsInProgramTest, AContractEntryGivenInTheEmployeeEditorIsStoredAndAPlanningRunAssignsHim) {
     constexpr int64_t H = 3600;
-    const TFecha yearStart(EncodeDate(2027, 1, 1)), first(EncodeDate(2027, 3, 1)), last(EncodeDate(2027, 3, 31));
-    // A post needing 08-15 every day, a week of 08-15 shifts, and an employee of the year with no
+    // The contract is for March of next year; the post is active today, so that it can be picked.
+    const int year = TFecha(Date()).Year() + 1;
+    const TFecha yearStart(EncodeDate(year, 1, 1)), first(EncodeDate(year, 3, 1)), last(EncodeDate(year, 3, 31));
+    // A post needing 08-15 every day, a week of 08-15 shifts, and an employee of that year with no
     // contract yet.
     const int32_t post = Stored<TActivity>(ActivityMgr, "P1", [&](TActivity& activity) {
                              activity.SetProfessions(TSmartRef(Profession()));
-                             activity.SetInitTasks(yearStart.AsDateTime());
-                             activity.SetEndTasks(EncodeDate(2028, 1, 1));
+                             activity.SetInitTasks(TFecha(Date()).IncDay(-30).AsDateTime());
+                             activity.SetEndTasks(EncodeDate(year + 1, 1, 1));
                              TCyclePoint need(TFecha(yearStart.Value() + 8 * H), tpTarea, TDuration(7 * H));
                              need.SetPeriodicity(tgDiario);
                              need.SetWithWeekend(true);
@@ -201,9 +203,8 @@ TEST_F(EditorsInProgramTest, AContractEntryGivenInTheEmployeeEditorIsStoredAndAP
                            worker.SetFullName("Ana Pérez");
                            worker.SetProfessions(TSmartRef(Profession()));
                            worker.SetInitWork(yearStart.AsDateTime());
-                           worker.SetEndWork(EncodeDate(2027, 12, 31));
+                           worker.SetEndWork(EncodeDate(year, 12, 31));
                        })->GetRef();
-    Reconnect();
 
     OnEditor([&](TBasicObjectEdit& editor) {
         // The restrictions are the list of restriction sets in the bottom panel, not a text page.
@@ -219,7 +220,7 @@ TEST_F(EditorsInProgramTest, AContractEntryGivenInTheEmployeeEditorIsStoredAndAP
         view->mi_Add->Click();
         ASSERT_EQ(view->List().Count(), 1);
         view->Grid->SetRow(1);
-        for (const auto& [column, day] : {std::pair{"ENDWORK", QDate(2027, 3, 31)}, std::pair{"INITWORKREST", QDate(2027, 3, 1)}}) {
+        for (const auto& [column, day] : {std::pair{"ENDWORK", QDate(year, 3, 31)}, std::pair{"INITWORKREST", QDate(year, 3, 1)}}) {
             view->Grid->SetCol(Column(view, column));
             ASSERT_TRUE(view->m_SelDate->isVisible()) << column;
             view->m_SelDate->setDate(day);
@@ -231,8 +232,8 @@ TEST_F(EditorsInProgramTest, AContractEntryGivenInTheEmployeeEditorIsStoredAndAP
             view->m_Button->click();
         }
         EXPECT_EQ(view->Grid->Cells(Column(view, "RESTTYPE"), 1), "Contrato");
-        EXPECT_EQ(view->Grid->Cells(Column(view, "INITWORKREST"), 1), "01/03/2027");
-        EXPECT_EQ(view->Grid->Cells(Column(view, "ENDWORK"), 1), "31/03/2027");
+        EXPECT_EQ(view->Grid->Cells(Column(view, "INITWORKREST"), 1), "01/03/" + std::to_string(year));
+        EXPECT_EQ(view->Grid->Cells(Column(view, "ENDWORK"), 1), "31/03/" + std::to_string(year));
         EXPECT_EQ(view->Grid->Cells(Column(view, "ACTIVITY"), 1), "P1");
         EXPECT_EQ(view->Grid->Cells(Column(view, "SCHEDULE"), 1), "L-D");
         EXPECT_TRUE(editor.Act_Grabar->Enabled) << "the change marks the editor";
@@ -262,7 +263,7 @@ TEST_F(EditorsInProgramTest, AContractEntryGivenInTheEmployeeEditorIsStoredAndAP
     ASSERT_NE(created, nullptr);
     EXPECT_TRUE(created->Contain(bcEmpleado, id));
     EXPECT_TRUE(created->Contain(bcPlaza, post));
-    created->SetCode("PLAN_2027");
+    created->SetCode("PLAN_MARZO");
     ASSERT_TRUE(PlannMgr->SaveObject(created.get())) << MessagesMgr->PopMessages();
     TPlann* plan = PlannMgr->LoadPlann(created->GetRef());
     ASSERT_NE(plan, nullptr);
@@ -331,9 +332,10 @@ TEST_F(EditorsInProgramTest, EveryPropertyWithAViewOfItsOwnShowsThatView) {
                 EXPECT_TRUE(c.Shows(editor)) << "mode " << mode;
                 // No property with a view of its own is laid out as plain text.
                 for (AutomaticPropertyBase* property : TAutomaticObject::GetEditProperties(c.Class))
-                    if (property->m_ShowControl)
+                    if (property->m_ShowControl) {
                         EXPECT_EQ(qobject_cast<QPlainTextEdit*>(editor.Properties()->ControlOf(property)), nullptr)
                             << property->m_Name;
+                    }
             });
         }
     }
@@ -360,7 +362,9 @@ TEST_F(EditorsInProgramTest, TheWeeklyScheduleGridHasReadableHours) {
             view->scrollTo(grid->model()->index(23, 1));
             EXPECT_GE(view->rowViewportPosition(23), 0);
             EXPECT_LE(view->rowViewportPosition(23) + grid->RowHeights(24), grid->ClientHeight()) << width << "x" << height;
-            if (height >= 700) EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << "the whole day fits";
+            if (height >= 700) {
+                EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << "the whole day fits";
+            }
         });
         TBasicObjectMgrC::GetMgrC(bcHorarios)->EditObject(Form, id, 0);
     }
