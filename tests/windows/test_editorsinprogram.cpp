@@ -78,14 +78,7 @@ protected:
     void TearDown() override {
         EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
         EXPECT_TRUE(runner.Failures().empty());
-        if (Form) Form->Free();
-        Form = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RemoveProgram();
-        // What the fixture and the test program's main installed.
-        ModelFactories::Install();
-        ClientFactories::Install();
-        InstallSessionUi();
+        RemoveProgramWiring();
         MainFormTest::TearDown();
     }
 
