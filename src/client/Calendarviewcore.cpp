@@ -70,7 +70,7 @@ TDayPaint PaintDay(const TCyclePointMgr* points, const TFecha& day, bool selecte
     return paint;
 }
 
-std::array<TPopupState, CalendarPopupItems> PopupStates(TBasicClass cls, bool readOnly) {
+std::array<TPopupState, CalendarPopupItems> PopupStates(TBasicClass cls, bool readOnly, bool hooked) {
     std::array<TPopupState, CalendarPopupItems> states;
     if (cls != bcCalendario && cls != bcPlaza && cls != bcEmpleado) return states;
     for (size_t tag = 0; tag < states.size(); ++tag) {
@@ -89,7 +89,7 @@ std::array<TPopupState, CalendarPopupItems> PopupStates(TBasicClass cls, bool re
         states[3].Hint = "Permite eliminar las tareas encontradas en los días seleccionados";
         break;
     default:
-        states[2].Enabled = states[4].Enabled = readOnly;
+        states[2].Enabled = states[4].Enabled = readOnly && hooked;
         states[4].Caption = "Eliminar 'incidencias'";
         states[4].Hint = "Permite eliminar las incidencias encontradas en los días seleccionados";
         break;
@@ -211,7 +211,7 @@ void TCalendarViewCore::Command(int tag, void* sender) {
 }
 
 bool TCalendarViewCore::AddPoints(int tag, void* sender) {
-    if (!m_Points) return false;
+    if (!m_Points || (m_Class == bcEmpleado && !m_AddHook)) return false;
     if (m_Selected.empty() && m_Layout.Dated(m_Col, m_Row)) m_Selected.insert(m_Layout.At(m_Col, m_Row));
     std::vector<TCyclePoint> cycles;
     bool accepted = false;
@@ -226,13 +226,14 @@ bool TCalendarViewCore::AddPoints(int tag, void* sender) {
         TBasicPointMgr::TPointList copies;
         for (const TCyclePoint& cycle : cycles) copies.push_back(cycle.Instance());
         m_Points->AddCycles(copies, true);
+        iReexpand();
     }
     iChanged(sender);
     return true;
 }
 
 bool TCalendarViewCore::DeletePoints(int tag) {
-    if (!m_Points) return false;
+    if (!m_Points || (m_Class == bcEmpleado && !m_DeleteHook)) return false;
     const std::vector<TBasicPoint*> points = GetSelectedPoints();
     bool done = false;
     if (m_DeleteHook) {
@@ -256,6 +257,7 @@ bool TCalendarViewCore::DeletePoints(int tag) {
         for (size_t i = 0; i < cycles.size(); ++i)
             if (m_Points->DelCycle(cycles[i], i + 1 == cycles.size())) done = true;
     }
+    if (done && !m_DeleteHook) iReexpand();
     if (done) iChanged(nullptr);
     return done;
 }
@@ -273,6 +275,12 @@ void TCalendarViewCore::OpenDay() {
         }
     }
     if (DetailsDialog) DetailsDialog(first);
+}
+
+void TCalendarViewCore::iReexpand() {
+    // Adding or removing cycles expanded the manager's own cycles alone, as plain points: its
+    // owner expands them again as it shows them (a calendar with its template's holidays).
+    m_Points->ExpandBoxes(m_Points->GetStartViewDate(), m_Points->GetEndViewDate(), true);
 }
 
 void TCalendarViewCore::iChanged(void* sender) {

@@ -66,7 +66,10 @@ struct TPopupItemText {
     const char* Hint;
 };
 extern const std::array<TPopupItemText, CalendarPopupItems> CalendarPopupTexts;
-std::array<TPopupState, CalendarPopupItems> PopupStates(TBasicClass cls, bool readOnly);
+// An employee's incidences are added and deleted only through the view's add and delete hooks
+// (the plan manager's), never in the employee in memory: without them, `hooked` false, the two
+// commands stay off.
+std::array<TPopupState, CalendarPopupItems> PopupStates(TBasicClass cls, bool readOnly, bool hooked);
 
 // The settings section of a view of the class.
 std::string CalendarViewSection(TBasicClass cls);
@@ -100,6 +103,8 @@ public:
     bool IsSelected(const TFecha& day) const { return m_Selected.count(day) > 0; }
 
     void SetExternEvents(TAddHook add, TDeleteHook del, TShowEvent show);
+    // Both the add and the delete hook are set.
+    bool Hooked() const { return m_AddHook && m_DeleteHook; }
     TChangeEvent OnChange;
     TAddDialog AddDialog;
     TDetailsDialog DetailsDialog;
@@ -119,7 +124,8 @@ public:
 
     // The points starting on each selected day, in the order of the days.
     std::vector<TBasicPoint*> GetSelectedPoints() const;
-    // The pop-up commands by tag; `sender` goes to the change event of an add.
+    // The pop-up commands by tag; `sender` goes to the change event of an add. An employee's
+    // points change only through the hooks: without one, its add or delete does nothing.
     void Command(int tag, void* sender = nullptr);
     bool AddPoints(int tag, void* sender);
     bool DeletePoints(int tag);
@@ -131,6 +137,7 @@ protected:
     virtual void iMonthShown() {}
 
 private:
+    void iReexpand();
     void iChanged(void* sender);
 
     TCyclePointMgr* m_Points = nullptr;

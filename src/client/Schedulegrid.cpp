@@ -53,7 +53,24 @@ TSchedulePrecision TScheduleGrid::Precision(short precisions) {
 }
 
 TSchedulePrecision TScheduleGrid::Precision() const {
-    return Precision(m_Sequence ? m_Sequence->GetPrecisions() : 0);
+    return Precision(ShownPrecision());
+}
+
+short TScheduleGrid::ShownPrecision() const {
+    if (!m_Sequence) return 0;
+    return m_Shown >= 0 ? m_Shown : m_Sequence->GetPrecisions();
+}
+
+TScheduleGridFit TScheduleGrid::Fit(int width, int height, int timeColWidth, int headerHeight, int cols, int rows,
+                                    int textHeight, int scrollBarWidth) {
+    TScheduleGridFit fit;
+    const int bodyRows = std::max(rows - 1, 1);
+    const int readable = std::max(textHeight, 0) + 4;
+    fit.RowHeight = std::max(readable, (height - headerHeight - rows) / bodyRows);
+    fit.Scrolls = rows > 1 && headerHeight + bodyRows * fit.RowHeight + rows > height;
+    const int usable = width - (fit.Scrolls ? scrollBarWidth : 0);
+    fit.ColWidth = std::max(1, (usable - timeColWidth - cols) / std::max(cols - 1, 1));
+    return fit;
 }
 
 int TScheduleGrid::ColCount() const {
@@ -139,6 +156,7 @@ bool TScheduleGrid::ApplySelection(const TScheduleSelection& selection, int mode
 
 void TScheduleGrid::SetPrecision(short precisions) {
     if (m_Sequence) m_Sequence->SetPrecisions(precisions);
+    m_Shown = -1;
 }
 
 // ---------------------------------------------------------------------------------------------

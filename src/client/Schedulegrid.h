@@ -33,6 +33,13 @@ struct TSchedulePrecision {
 // A part of a cell's slot, in seconds from the slot's start.
 using TCoveredPart = std::pair<int64_t, int64_t>;
 
+// The sizes of the grid in its window (see TScheduleGrid::Fit).
+struct TScheduleGridFit {
+    int RowHeight = 0; // of every row under the header row
+    int ColWidth = 0;  // of every day column
+    bool Scrolls = false;
+};
+
 // A rectangle of selected grid cells (grid columns and rows, both ends included).
 struct TScheduleSelection {
     int Left = 0;
@@ -48,9 +55,13 @@ public:
 
     // The sequence shown; null shows the corner only.
     explicit TScheduleGrid(TSeqSchedule* sequence = nullptr) : m_Sequence(sequence) {}
-    void SetSequence(TSeqSchedule* sequence) { m_Sequence = sequence; }
+    void SetSequence(TSeqSchedule* sequence) {
+        m_Sequence = sequence;
+        m_Shown = -1;
+    }
     TSeqSchedule* Sequence() const { return m_Sequence; }
 
+    // The precision shown: the one chosen for display (ShowPrecision), else the sequence's.
     TSchedulePrecision Precision() const;
     // COUNTDAYS + 2 and 24 x rows per hour + 1; 1 and 1 without a sequence.
     int ColCount() const;
@@ -75,11 +86,24 @@ public:
     // the new daily schedules go to the pool after each column. True when the selection covered
     // at least one day column (the caller rebuilds and tells of the change).
     bool ApplySelection(const TScheduleSelection& selection, int mode, TSeqScheduleMgrCom* pool);
-    // PRECISIONS becomes the value.
+    // PRECISIONS becomes the value (and the one shown).
     void SetPrecision(short precisions);
+    // Shows the grid at a precision without touching the sequence (a sequence only viewed);
+    // until SetPrecision or another sequence.
+    void ShowPrecision(short precisions) { m_Shown = precisions; }
+    short ShownPrecision() const;
+
+    // The grid's sizes in a viewport of width x height pixels (without scroll bars): the rows
+    // under the header row share the height left, but never get less than the text height plus
+    // 4 pixels, so that no two times overlap and every row can be hit with the mouse; when they
+    // do not fit the grid scrolls, and the day columns share the width left beside the time
+    // column and the scroll bar. One pixel per row and per column goes to the grid lines.
+    static TScheduleGridFit Fit(int width, int height, int timeColWidth, int headerHeight, int cols, int rows,
+                                int textHeight, int scrollBarWidth);
 
 private:
     TSeqSchedule* m_Sequence;
+    short m_Shown = -1; // the precision chosen for display only; -1: the sequence's
 };
 
 // The day dialog of a schedule sequence: two blocks of start and end times (seconds of the day).

@@ -46,8 +46,7 @@ struct TNodesViewRequest {
 };
 
 // The restriction editor of an employee editor (the window layer finds the editor that holds the
-// parent and puts the view in its bottom panel, and gives the page's calendar view the incidence
-// handlers of the employee browser that opened the editor).
+// parent and puts the view in its bottom panel).
 struct TRestrictionViewRequest {
     TWindowRef Parent = nullptr;
     TBasicObject* Worker = nullptr;

@@ -1,5 +1,6 @@
 #include "Editorsservices.h"
 
+#include <QBoxLayout>
 #include <QPointer>
 
 #include "Editschedules.h"
@@ -9,6 +10,19 @@
 #include "Windowservices.h"
 
 namespace {
+
+// A day of hours needs more room than the fixed height of an editor's side panel: the panel
+// holding the grid takes the whole height beside the properties (never less than it had), and the
+// grid scrolls when even that is too low for readable hours.
+void FillHostHeight(QWidget* host) {
+    const int least = host->maximumHeight() < QWIDGETSIZE_MAX ? host->maximumHeight() : host->minimumHeight();
+    host->setMinimumHeight(least);
+    host->setMaximumHeight(QWIDGETSIZE_MAX);
+    QWidget* parent = host->parentWidget();
+    auto* box = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+    if (!box || box->indexOf(host) < 0) return;
+    for (int i = 0; i < box->count(); ++i) box->setStretch(i, box->itemAt(i)->widget() == host ? 1 : 0);
+}
 
 void Rebind(TEditSchedules* grid, TSeqSchedule* sequence, bool editable, TPropertyNotify onChange) {
     grid->SetOnChange(std::move(onChange));
@@ -25,6 +39,7 @@ void InstallEditorsServices() {
         if (!host) return nullptr;
         auto* grid = TForm::Create<TEditSchedules>(host, sequence);
         grid->MyManualDock(host, true);
+        FillHostHeight(host);
         Rebind(grid, sequence, editable, std::move(onChange));
         // The manager forgets the page's grid when either dies.
         auto forget = [parent] {

@@ -71,6 +71,14 @@ void TEditProperties::Show(TStringGrid* grid, TAutomaticObject* object) {
 }
 
 void TEditProperties::iLayoutProperty(AutomaticPropertyBase* property) {
+    // A property that a client manager gave a view of its own shows that view, whatever its
+    // type (an employee's restrictions are a memo text shown as the list of restriction sets);
+    // a reference keeps its row beside the view.
+    if (property->m_ShowControl) {
+        if (property->m_Type == utReferencia) TEditPropertiesAutom::iLayoutProperty(property);
+        iAutoShowData(property);
+        return;
+    }
     switch (property->m_Type) {
     case utStringMemo: {
         iCreatePageControl(m_Grid);
@@ -96,7 +104,6 @@ void TEditProperties::iLayoutProperty(AutomaticPropertyBase* property) {
         return;
     }
     case utListaIDs:
-        if (property->m_ShowControl) iAutoShowData(property);
         return;
     case utReferenciaObjeto: {
         TAutomaticObject* nested = m_Object ? property->GetValue<TAutomaticObject*>(m_Object) : nullptr;
@@ -117,11 +124,6 @@ void TEditProperties::iLayoutProperty(AutomaticPropertyBase* property) {
     }
     default:
         break;
-    }
-    if (property->m_ShowControl) {
-        if (property->m_Type == utReferencia) TEditPropertiesAutom::iLayoutProperty(property);
-        iAutoShowData(property);
-        return;
     }
     TEditPropertiesAutom::iLayoutProperty(property);
 }

@@ -182,6 +182,7 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
         const bool time = property->m_Type == utHora;
         m_Picker->setDisplayFormat(time ? "HH:mm:ss" : "dd/MM/yyyy");
         m_Picker->setDateTime(ToQDateTime(property->GetValue<TDateTime>(m_Object)));
+        m_PickerFor = property;
         iPlace(m_Picker, cell);
         shown = m_Picker;
         break;
@@ -195,6 +196,7 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
         left.Right -= kButtonWidth;
         m_Edit->setText(ToQ(m_Object->GetAsString(property, true)));
         m_Edit->setEchoMode(property->m_PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+        m_EditFor = property;
         iPlace(m_Edit, left);
         m_Edit->show();
         iPlace(m_Button, TRect{left.Right + 1, cell.Top, left.Right + 1 + kButtonWidth, cell.Bottom});
@@ -205,6 +207,7 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
     case TCellEditor::Text:
         m_Edit->setText(ToQ(m_Object->GetAsString(property, true)));
         m_Edit->setEchoMode(property->m_PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+        m_EditFor = property;
         iPlace(m_Edit, cell);
         shown = m_Edit;
         break;
@@ -215,6 +218,7 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
                                       : ToQ(property->GetTypeList()).split("\r\n", Qt::SkipEmptyParts);
         m_Combo->addItems(texts);
         m_Combo->setCurrentIndex(int(property->GetValue<int64_t>(m_Object)));
+        m_ComboFor = property;
         iPlace(m_Combo, TRect{cell.Left + 2, cell.Top + 2, cell.Right + 2, cell.Bottom + 2});
         m_Combo->setEnabled(true);
         shown = m_Combo;
@@ -365,9 +369,16 @@ void TEditPropertiesAutom::evOnButtonClick(QObject* sender) {
     iAfterStore(property, sender);
 }
 
+AutomaticPropertyBase* TEditPropertiesAutom::iOpenedFor(QObject* editor) const {
+    AutomaticPropertyBase* property = editor == m_Edit ? m_EditFor : editor == m_Combo ? m_ComboFor
+                                    : editor == m_Picker ? m_PickerFor : nullptr;
+    // Only a property of the rows shown (Show may have laid out another object's since).
+    return RowOf(property) >= 0 ? property : RowProperty(m_Grid->Row());
+}
+
 void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
     if (!m_Editing || m_Writing || !m_Object || !m_Grid) return;
-    AutomaticPropertyBase* property = RowProperty(m_Grid->Row());
+    AutomaticPropertyBase* property = iOpenedFor(sender);
     if (!property) return;
     if (MessagesMgr) MessagesMgr->PopMessages();
     bool changed = false;

@@ -96,4 +96,12 @@ protected:
     QPointer<QDateTimeEdit> m_Picker;
     TPropertyWriter m_Writer;
     bool m_Writing = false;
+
+private:
+    // The property a cell editor was last opened for: leaving it writes into that property
+    // only, whatever row has become the grid's current one meanwhile.
+    AutomaticPropertyBase* iOpenedFor(QObject* editor) const;
+    AutomaticPropertyBase* m_EditFor = nullptr;
+    AutomaticPropertyBase* m_ComboFor = nullptr;
+    AutomaticPropertyBase* m_PickerFor = nullptr;
 };

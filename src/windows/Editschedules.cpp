@@ -2,10 +2,10 @@
 
 #include <QCursor>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "Editschedule.h"
-#include "Graphicsmgr.h"
 #include "Seqschedule.h"
 #include "Seqschedulemgrc.h"
 
@@ -102,7 +102,7 @@ void TEditSchedules::SetSchedule(TSeqSchedule* sequence) {
 }
 
 void TEditSchedules::iCheckPrecision() {
-    const short precision = Sequence() ? Sequence()->GetPrecisions() : 0;
+    const short precision = m_Grid.ShownPrecision();
     for (TMenuItem* item : {MI_Hour, MI_30Min, MI_15Min, MI_5Min}) item->Checked = item->Tag == precision;
     if (precision < 0 || precision > 3) MI_Hour->Checked = true;
 }
@@ -116,7 +116,6 @@ void TEditSchedules::BuildGrid() {
     Grid->SetColCount(m_Grid.ColCount());
     Grid->SetFixedCols(1);
     Grid->SetFixedRows(1);
-    Grid->SetDefaultRowHeight(17);
     for (int col = 0; col < m_Grid.ColCount(); ++col) Grid->SetColWidths(col, col == 0 ? Grid->TextWidth(TScheduleGrid::TimeColumnSample()) : 25);
     for (int row = 0; row < m_Grid.RowCount(); ++row)
         for (int col = 0; col < m_Grid.ColCount(); ++col)
@@ -125,7 +124,18 @@ void TEditSchedules::BuildGrid() {
 }
 
 void TEditSchedules::FormResize() {
-    if (m_Grid.ColCount() > 2) TGraphics::TestResize(this, Grid);
+    const int text = Grid->Canvas()->TextHeight("00:00");
+    const int frame = 2 * Grid->frameWidth();
+    const TScheduleGridFit fit =
+        TScheduleGrid::Fit(Grid->width() - frame, Grid->height() - frame, Grid->ColWidths(0), text + 4,
+                           m_Grid.ColCount(), m_Grid.RowCount(), text, Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    Grid->SetDefaultRowHeight(fit.RowHeight);
+    Grid->SetRowHeights(0, text + 4);
+    if (m_Grid.ColCount() > 2) {
+        const int first = Grid->ColWidths(0);
+        Grid->SetDefaultColWidth(fit.ColWidth);
+        Grid->SetColWidths(0, first);
+    }
     Grid->Refresh();
 }
 
@@ -196,6 +206,12 @@ void TEditSchedules::MI_DeleteClick() {
 void TEditSchedules::MI_HourClick(TMenuItem* item) {
     if (!item || !Sequence()) return;
     for (TMenuItem* other : {MI_Hour, MI_30Min, MI_15Min, MI_5Min}) other->Checked = other == item;
+    // While only viewing, the precision changes the grid shown, never the sequence.
+    if (!m_Editing) {
+        m_Grid.ShowPrecision(short(item->Tag));
+        BuildGrid();
+        return;
+    }
     m_Grid.SetPrecision(short(item->Tag));
     BuildGrid();
     iChanged();

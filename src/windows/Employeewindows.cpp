@@ -18,23 +18,17 @@ TPlanifyRestView* ShowRestrictionView(const TRestrictionViewRequest& request) {
     view->SetOnChange(request.OnChange);
     view->SetInterval(request.From, request.To);
     view->LoadRestrictions(request.Editable, request.Worker, request.Property);
-    // In an employees browser's side viewer, the employee calendar adds, deletes and shows
-    // incidences through the browser.
-    TWorkersBrowser* browser = nullptr;
-    for (QObject* owner = editor->parent(); owner && !browser; owner = owner->parent())
-        browser = qobject_cast<TWorkersBrowser*>(owner);
-    TCalendarView* calendar =
-        editor->TopPanel ? editor->TopPanel->findChild<TCalendarView*>() : nullptr;
-    if (browser && calendar && calendar->Manager())
-        calendar->Manager()->SetExternEvents(&TWorkersBrowser::evAddIncidenceExtern,
-                                             &TWorkersBrowser::evDelIncidenceExtern,
-                                             [browser](TBasicPoint* cycle) { browser->evShowIncidence(cycle); });
     return view;
 }
 
 void InstallEmployeeWindows() {
     InstallWorkersBrowser();
     WindowServices.OnShowRestrictions = [](const TRestrictionViewRequest& request) { ShowRestrictionView(request); };
+    // Every employee calendar, in whatever window it is shown, adds, deletes and shows
+    // incidences as the employees browser does: through the plan manager.
+    EmployeeCalendarEvents.Add = &TWorkersBrowser::evAddIncidenceExtern;
+    EmployeeCalendarEvents.Delete = &TWorkersBrowser::evDelIncidenceExtern;
+    EmployeeCalendarEvents.Show = &TWorkersBrowser::ShowIncidence;
     // The main window's list of delays adds one through the employees browser's routine.
     SetMainDelayAdder(&TWorkersBrowser::evAddRetraso);
 }

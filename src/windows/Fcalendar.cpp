@@ -18,6 +18,8 @@
 #include "Inifile.h"
 #include "Windowservices.h"
 
+TEmployeeCalendarEvents EmployeeCalendarEvents;
+
 TCalendarView::TCalendarView(QWidget* owner) : TFrame(owner) {
     SetName("CalendarView");
     setMinimumSize(250, 250);
@@ -142,6 +144,7 @@ TCalendarView* TCalendarView::CreateCalendarView(QWidget* owner, TCyclePointMgr*
     view->m_Mgr->ShowTable(view->m_TableHost, table);
     view->m_TableHost->setVisible(table);
     view->m_Mgr->SetClass(cls);
+    view->iBindExternEvents(cls);
     view->m_Mgr->SetFilter(filter);
     view->m_Mgr->ShowMonth(start);
     view->m_Mgr->SetCurrentCell(2, 2);
@@ -150,8 +153,20 @@ TCalendarView* TCalendarView::CreateCalendarView(QWidget* owner, TCyclePointMgr*
     return view;
 }
 
+void TCalendarView::iBindExternEvents(TBasicClass cls) {
+    if (cls != bcEmpleado) {
+        m_Mgr->SetExternEvents(nullptr, nullptr, nullptr);
+        return;
+    }
+    const TEmployeeCalendarEvents& events = EmployeeCalendarEvents;
+    TCalendarViewCore::TShowEvent show;
+    if (events.Show) show = [this, shower = events.Show](TBasicPoint* cycle) { shower(this, cycle); };
+    m_Mgr->SetExternEvents(events.Add, events.Delete, std::move(show));
+}
+
 void TCalendarView::SetPointMgr(TCyclePointMgr* points, TBasicClass cls, bool editing) {
     m_Mgr->SetClass(cls);
+    iBindExternEvents(cls);
     m_Mgr->SetReadOnly(!editing);
     m_Mgr->SetPointMgr(points);
     m_Mgr->ShowMonth(m_Mgr->CurrentDate());
@@ -180,7 +195,7 @@ void TCalendarView::butLeftClick(QObject* sender) {
 }
 
 void TCalendarView::m_PopupPopup() {
-    const auto states = PopupStates(m_Mgr->Class(), m_Mgr->ReadOnly());
+    const auto states = PopupStates(m_Mgr->Class(), m_Mgr->ReadOnly(), m_Mgr->Hooked());
     for (int tag = 0; tag < CalendarPopupItems; ++tag) {
         const TPopupState& state = states[size_t(tag)];
         TMenuItem* item = PopupItem(tag);
@@ -218,8 +233,12 @@ void TCalendarView::FrameResize() {
     for (int col = 1; col < CalendarCols; ++col) Grid->SetColWidths(col, rest);
     const int header = Grid->Canvas()->TextHeight("O") + 6;
     Grid->SetRowHeights(0, header);
-    const int rows = std::max(16, (Grid->ClientHeight() - header - CalendarRows * Grid->GridLineWidth()) /
-                                      (CalendarRows - 1));
+    constexpr int LeastRow = 16;
+    // The table below never takes so much room that a week row is cut off.
+    Grid->setMinimumHeight(header + (CalendarRows - 1) * LeastRow + CalendarRows * Grid->GridLineWidth() +
+                           2 * Grid->frameWidth());
+    const int rows = std::max(LeastRow, (Grid->ClientHeight() - header - CalendarRows * Grid->GridLineWidth()) /
+                                            (CalendarRows - 1));
     for (int row = 1; row < CalendarRows; ++row) Grid->SetRowHeights(row, rows);
     if (TPointsViewer* table = m_Mgr->Table()) table->FrameResize(this);
 }

@@ -3,6 +3,7 @@
 // Embedded in object editors through the calendar client manager.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,10 +54,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The class's own add, delete and show events (an employee's), or none.
+    void iBindExternEvents(TBasicClass cls);
+
     std::unique_ptr<TCalendarViewMgr> m_Mgr;
     QWidget* m_TableHost = nullptr;
     std::string m_Section;
 };
+
+// What every calendar view of an employee is given, wherever it is shown (an employees
+// browser, an editor opened from a Gantt or the plan editor): its incidences are added and
+// deleted through the plan manager, and a day's incidence is shown in the incidence dialog. The
+// employee windows fill it; while empty the view offers neither command.
+struct TEmployeeCalendarEvents {
+    TCalendarViewCore::TAddHook Add;
+    TCalendarViewCore::TDeleteHook Delete;
+    std::function<void(QWidget* owner, TBasicPoint* cycle)> Show;
+};
+extern TEmployeeCalendarEvents EmployeeCalendarEvents;
 
 // Fills the window services' calendar view and incidence dialog entries.
 void InstallCalendarViews();

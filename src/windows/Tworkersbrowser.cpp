@@ -186,7 +186,11 @@ bool TWorkersBrowser::evDelIncidenceExtern(TCyclePointMgr* points, TBasicPoint* 
 }
 
 void TWorkersBrowser::evShowIncidence(TBasicPoint* cycle) {
-    if (auto* point = dynamic_cast<TCyclePoint*>(cycle)) TSelIncidence::ShowIncidence(this, *point, false);
+    ShowIncidence(this, cycle);
+}
+
+void TWorkersBrowser::ShowIncidence(QWidget* owner, TBasicPoint* cycle) {
+    if (auto* point = dynamic_cast<TCyclePoint*>(cycle)) TSelIncidence::ShowIncidence(owner, *point, false);
 }
 
 bool TWorkersBrowser::evAddRetraso(TBasicObject* employee, void*) {

@@ -45,6 +45,8 @@ public:
     static bool evAddIncidenceExtern(TCyclePointMgr* points, const std::set<TFecha>& days);
     static bool evDelIncidenceExtern(TCyclePointMgr* points, TBasicPoint* point);
     void evShowIncidence(TBasicPoint* cycle);
+    // Shows the incidence cycle read-only in the incidence dialog, over the owner.
+    static void ShowIncidence(QWidget* owner, TBasicPoint* cycle);
     // Records a delay of the employee (or of one chosen in the dialog) in the real plan; the
     // result is whether it was stored. The delay list's add command.
     static bool evAddRetraso(TBasicObject* employee, void* sender);

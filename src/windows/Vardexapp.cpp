@@ -76,6 +76,7 @@ void RemoveProgram() {
     MainCommands.Clear();
     SetMainDelayAdder(nullptr);
     TDockablesRegistry::RegisterFactory(nullptr);
+    EmployeeCalendarEvents = {};
     ClientFactories::Uninstall();
     ModelFactories::Uninstall();
 }

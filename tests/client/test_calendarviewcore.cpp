@@ -161,29 +161,32 @@ TEST(CalendarPopup, StatesByClassAndMode) {
     struct TCase {
         TBasicClass Class;
         bool ReadOnly;
+        bool Hooked;
         std::vector<bool> Enabled; // tags 0 to 8
     };
     const TCase cases[] = {
-        {bcCalendario, false, {1, 0, 0, 1, 1, 1, 1, 1, 1}},
-        {bcCalendario, true, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
-        {bcPlaza, false, {0, 1, 0, 0, 1, 1, 1, 1, 1}},
-        {bcPlaza, true, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
-        {bcEmpleado, false, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
-        {bcEmpleado, true, {0, 0, 1, 0, 1, 1, 1, 1, 1}},
+        {bcCalendario, false, false, {1, 0, 0, 1, 1, 1, 1, 1, 1}},
+        {bcCalendario, true, false, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
+        {bcPlaza, false, false, {0, 1, 0, 0, 1, 1, 1, 1, 1}},
+        {bcPlaza, true, false, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
+        {bcEmpleado, false, true, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
+        {bcEmpleado, true, true, {0, 0, 1, 0, 1, 1, 1, 1, 1}},
+        // An employee's incidences change only through the plan manager's hooks.
+        {bcEmpleado, true, false, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Class) + (c.ReadOnly ? " read-only" : " editing"));
-        const auto states = PopupStates(c.Class, c.ReadOnly);
+        SCOPED_TRACE(std::to_string(c.Class) + (c.ReadOnly ? " read-only" : " editing") + (c.Hooked ? " hooked" : ""));
+        const auto states = PopupStates(c.Class, c.ReadOnly, c.Hooked);
         for (size_t tag = 0; tag < states.size(); ++tag) {
             EXPECT_TRUE(states[tag].Decided);
             EXPECT_EQ(states[tag].Enabled, c.Enabled[tag]) << tag;
         }
     }
-    EXPECT_EQ(PopupStates(bcPlaza, false)[3].Caption, "Eliminar tareas");
-    EXPECT_EQ(PopupStates(bcPlaza, false)[3].Hint, "Permite eliminar las tareas encontradas en los días seleccionados");
-    EXPECT_EQ(PopupStates(bcEmpleado, true)[4].Caption, "Eliminar 'incidencias'");
-    EXPECT_EQ(PopupStates(bcCalendario, true)[4].Caption, "Eliminar grupo");
-    EXPECT_FALSE(PopupStates(bcIncidencia, true)[5].Decided);
+    EXPECT_EQ(PopupStates(bcPlaza, false, false)[3].Caption, "Eliminar tareas");
+    EXPECT_EQ(PopupStates(bcPlaza, false, false)[3].Hint, "Permite eliminar las tareas encontradas en los días seleccionados");
+    EXPECT_EQ(PopupStates(bcEmpleado, true, true)[4].Caption, "Eliminar 'incidencias'");
+    EXPECT_EQ(PopupStates(bcCalendario, true, false)[4].Caption, "Eliminar grupo");
+    EXPECT_FALSE(PopupStates(bcIncidencia, true, false)[5].Decided);
     EXPECT_EQ(CalendarViewSection(bcPlaza), "CalendarView_Plaza");
     EXPECT_EQ(CalendarViewSection(bcEmpleado), "CalendarView_Empleado");
 }
@@ -220,7 +223,8 @@ TEST_F(CalendarViewCore, AddingListsTheCurrentDayAndExpandsTheCycles) {
     EXPECT_EQ(changes[0], &sender);
     EXPECT_EQ(mgr.GetCyclePoints().size(), 1u);
     EXPECT_EQ(mgr.GetPointsInitDay(Day(2026, 3, 17)).size(), 1u); // weekly, expanded
-    EXPECT_NE(dynamic_cast<TCyclePoint*>(mgr.GetPointsInitDay(Day(2026, 3, 17)).front()), nullptr);
+    EXPECT_NE(dynamic_cast<TBasicBox*>(mgr.GetPointsInitDay(Day(2026, 3, 17)).front()), nullptr)
+        << "expanded again as its owner shows it";
 
     // A hook replaces the dialog; its false keeps everything.
     int hooked = 0;
@@ -239,6 +243,71 @@ TEST_F(CalendarViewCore, AddingListsTheCurrentDayAndExpandsTheCycles) {
     TCalendarViewCore alone;
     alone.AddDialog = view.AddDialog;
     EXPECT_FALSE(alone.AddPoints(0, nullptr));
+}
+
+// An owner that shows more than its own cycles, as a calendar shows its template's holidays.
+class TOwnerWithTemplate : public TCyclePointMgr {
+public:
+    int ExpandBoxes(const TFecha& a, const TFecha& b, bool force) override {
+        const int own = TCyclePointMgr::ExpandBoxes(a, b, force);
+        const TBasicPoint inherited(Day(2026, 3, 19), TDuration(86400));
+        Add(new TBasicBox(&inherited));
+        return own + 1;
+    }
+};
+
+TEST_F(CalendarViewCore, AfterAChangeTheOwnerShowsItsPointsAsBefore) {
+    TOwnerWithTemplate owner;
+    owner.ExpandBoxes(owner.GetStartViewDate(), owner.GetEndViewDate(), true);
+    view.SetPointMgr(&owner);
+    view.AddDialog = [](int, const TCalendarViewCore::TDays&, const TFecha&, std::vector<TCyclePoint>& cycles) {
+        cycles.push_back(Cycle(Day(2026, 3, 10)));
+        return true;
+    };
+    view.Click(CellOf(Day(2026, 3, 10)).first, CellOf(Day(2026, 3, 10)).second, true);
+    ASSERT_TRUE(view.AddPoints(0, nullptr));
+    EXPECT_EQ(owner.GetPointsInitDay(Day(2026, 3, 10)).size(), 1u);
+    EXPECT_EQ(owner.GetPointsInitDay(Day(2026, 3, 19)).size(), 1u) << "the template's holiday stays";
+    view.Click(CellOf(Day(2026, 3, 10)).first, CellOf(Day(2026, 3, 10)).second, true);
+    ASSERT_TRUE(view.DeletePoints(4));
+    EXPECT_TRUE(owner.GetPointsInitDay(Day(2026, 3, 10)).empty());
+    EXPECT_EQ(owner.GetPointsInitDay(Day(2026, 3, 19)).size(), 1u);
+}
+
+TEST_F(CalendarViewCore, AnEmployeesPointsChangeOnlyThroughTheHooks) {
+    AddCycle(mgr, Cycle(Day(2026, 3, 3), 0, 24, tpIncidencia));
+    view.SetClass(bcEmpleado);
+    view.ShowMonth(Day(2026, 3, 1));
+    bool asked = false;
+    view.AddDialog = [&](int, const TCalendarViewCore::TDays&, const TFecha&, std::vector<TCyclePoint>& cycles) {
+        asked = true;
+        cycles.push_back(Cycle(Day(2026, 3, 10), 0, 24, tpIncidencia));
+        return true;
+    };
+    view.Click(0, 0, true);
+    for (int tag : {0, 1, 2, 3, 4}) view.Command(tag);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(mgr.GetCyclePoints().size(), 1u);
+    EXPECT_TRUE(changes.empty());
+
+    std::vector<std::string> log;
+    view.SetExternEvents(
+        [&](TCyclePointMgr*, const TCalendarViewCore::TDays&) {
+            log.push_back("add");
+            return true;
+        },
+        [&](TCyclePointMgr*, TBasicPoint*) {
+            log.push_back("del");
+            return true;
+        },
+        {});
+    EXPECT_TRUE(view.Hooked());
+    EXPECT_TRUE(view.AddPoints(2, nullptr));
+    view.Click(0, 0, true);
+    EXPECT_TRUE(view.DeletePoints(4));
+    EXPECT_EQ(log, (std::vector<std::string>{"add", "del"}));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(mgr.GetCyclePoints().size(), 1u) << "the hooks change the employee, not the view";
 }
 
 TEST_F(CalendarViewCore, DeletingOccurrencesAndGroups) {

@@ -72,6 +72,42 @@ TEST_F(ScheduleGridTest, SizesAndTextsFollowDaysStartDayAndPrecision) {
     EXPECT_FALSE(empty.ApplySelection({1, 1, 1, 1}, 0, nullptr));
 }
 
+TEST_F(ScheduleGridTest, APrecisionShownWhileViewingLeavesTheSequenceAlone) {
+    auto sequence = Sequence(7, 0, {});
+    sequence->SetPrecisions(1);
+    TScheduleGrid grid(sequence.get());
+    grid.ShowPrecision(2);
+    EXPECT_EQ(grid.RowCount(), 97);
+    EXPECT_EQ(grid.ShownPrecision(), 2);
+    EXPECT_EQ(sequence->GetPrecisions(), 1);
+    // Another sequence, or a precision set while editing, is shown at its own.
+    grid.SetSequence(sequence.get());
+    EXPECT_EQ(grid.RowCount(), 49);
+    grid.ShowPrecision(3);
+    grid.SetPrecision(0);
+    EXPECT_EQ(grid.RowCount(), 25);
+    EXPECT_EQ(sequence->GetPrecisions(), 0);
+}
+
+TEST(ScheduleGridFit, RowsStayReadableAndTheGridScrollsWhenTheyDoNotFit) {
+    struct TCase {
+        int Height;
+        int Rows;
+        int RowHeight;
+        bool Scrolls;
+        int ColWidth;
+    };
+    // A viewport of 440 pixels across: a time column of 50, nine columns, a 16-pixel scroll bar,
+    // a header of 17 and a text of 13 pixels (no row under 17).
+    for (const TCase& c : {TCase{700, 25, 27, false, 47}, TCase{150, 25, 17, true, 45}, TCase{450, 25, 17, false, 47},
+                           TCase{449, 25, 17, true, 45}, TCase{700, 97, 17, true, 45}}) {
+        const TScheduleGridFit fit = TScheduleGrid::Fit(440, c.Height, 50, 17, 9, c.Rows, 13, 16);
+        EXPECT_EQ(fit.RowHeight, c.RowHeight) << c.Height << " " << c.Rows;
+        EXPECT_EQ(fit.Scrolls, c.Scrolls) << c.Height << " " << c.Rows;
+        EXPECT_EQ(fit.ColWidth, c.ColWidth) << c.Height << " " << c.Rows;
+    }
+}
+
 TEST_F(ScheduleGridTest, CellsAreCutAtEveryStartAndEndInsideThem) {
     auto sequence = Sequence(7, 0,
                              {{0, {{Hm(8), Hm(12, 30)}, {Hm(14, 15), Hm(18)}}},

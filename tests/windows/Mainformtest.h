@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+
 #include "Clientfactories.h"
 #include "Connectionmgrc.h"
 #include "Frmlogs.h"
@@ -12,6 +14,7 @@
 #include "Guitest.h"
 #include "Mainform.h"
 #include "Modelfactories.h"
+#include "Sessionuiqt.h"
 #include "User.h"
 #include "Vardexapp.h"
 
@@ -48,6 +51,17 @@ protected:
         Connect();
         ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
         if (LogForm) LogForm->Hide();
+    }
+    // Closes the main window and takes the program's wiring (InstallProgram) down again, putting
+    // back what the fixture and the test program's main installed.
+    void RemoveProgramWiring() {
+        if (Form) Form->Free();
+        Form = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RemoveProgram();
+        ModelFactories::Install();
+        ClientFactories::Install();
+        InstallSessionUi();
     }
     TAction* Act(const char* name) const { return Form->Action(name); }
     // The texts of the boxes shown so far.

@@ -345,10 +345,19 @@ TEST_F(CalendarViewTest, ThePopupFollowsTheClassAndTheMode) {
     EXPECT_TRUE(view->PopupItem(1)->Enabled);
     EXPECT_FALSE(view->PopupItem(3)->Visible);
     EXPECT_EQ(view->PopupItem(3)->Caption, "Eliminar tareas");
+    // An employee's incidences are offered only with the plan manager's routines to add and
+    // delete them.
     view->SetPointMgr(&mgr, bcEmpleado, false);
+    EXPECT_FALSE(view->PopupItem(2)->Visible);
+    EmployeeCalendarEvents.Add = [](TCyclePointMgr*, const TCalendarViewCore::TDays&) { return false; };
+    EmployeeCalendarEvents.Delete = [](TCyclePointMgr*, TBasicPoint*) { return false; };
+    view->SetPointMgr(&mgr, bcEmpleado, false);
+    EmployeeCalendarEvents = {};
     EXPECT_TRUE(view->PopupItem(2)->Visible);
     EXPECT_EQ(view->PopupItem(4)->Caption, "Eliminar 'incidencias'");
     EXPECT_TRUE(view->PopupItem(8)->Visible);
+    view->SetPointMgr(&mgr, bcCalendario, false);
+    EXPECT_FALSE(view->Manager()->Hooked()) << "the routines are an employee's only";
 }
 
 TEST_F(CalendarViewTest, AddingHolidaysThroughThePopupOnTheCurrentDay) {

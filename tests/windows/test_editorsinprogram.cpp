@@ -1,0 +1,524 @@
+// The object editors inside the program: the windows installed as the program installs them, the
+// main window connected to a new database, and each editor opened through the client manager of
+// its class. An employee's contract entries, the views of the other classes, the schedule grid's
+// rows, a new calendar's holidays, and what a read-only editor may change.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "Activity.h"
+#include "Activitymgr.h"
+#include "Allowedclassview.h"
+#include "Basicobjectmgrc.h"
+#include "Calendar.h"
+#include "Calendarmgr.h"
+#include "Comctrls.h"
+#include "Connectionmgrc.h"
+#include "Editschedules.h"
+#include "Fbasicobjectedit.h"
+#include "Fcalendar.h"
+#include "Incidence.h"
+#include "Incidencemgr.h"
+#include "Itemplann.h"
+#include "Paramsalgorithm.h"
+#include "Planifiedobject.h"
+#include "Plann.h"
+#include "Plannmgr.h"
+#include "Cyclepoint.h"
+#include "Mainform.h"
+#include "Tobjectsbrowser.h"
+#include "Clientstart.h"
+#include "Controlmgrsc.h"
+#include <QTest>
+#include "Frmlogs.h"
+#include "Frmselectobject.h"
+#include "Frmselfestives.h"
+#include "Fselincidence.h"
+#include "Frmganttviewer.h"
+#include "Frmgetinterval.h"
+#include "Mainformtest.h"
+#include "Sessionuiqt.h"
+#include "Messagesmgr.h"
+#include "Planifyrest.h"
+#include "Planifyrestlist.h"
+#include "Seqschedule.h"
+#include "Seqschedulemgr.h"
+#include "Simpleobject.h"
+#include "Simpleobjectsmgr.h"
+#include "Tplanifyrestview.h"
+#include "Usermgr.h"
+#include "Vardexapp.h"
+#include "Windowservices.h"
+#include "Worker.h"
+#include "Workermgr.h"
+#include "Workermgrc.h"
+
+namespace {
+
+class EditorsInProgramTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        InstallProgram();
+        Open();
+        Connect();
+        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+        Form->hide();
+        if (LogForm) LogForm->Hide();
+        MessagesMgr->PopMessages();
+    }
+    void TearDown() override {
+        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
+        EXPECT_TRUE(runner.Failures().empty());
+        RemoveProgramWiring();
+        MainFormTest::TearDown();
+    }
+
+    // Stored objects, made through the model managers as an earlier session would have left them.
+    template <class T>
+    static T* Stored(TBasicObjectMgr* mgr, const std::string& code, const std::function<void(T&)>& fill = {}) {
+        auto* object = static_cast<T*>(mgr->GetNewObject(bsGenerico, true));
+        object->SetCode(code);
+        if (fill) fill(*object);
+        EXPECT_TRUE(mgr->SaveObject(object)) << code << MessagesMgr->PopMessages();
+        mgr->RegisterObject(object);
+        return object;
+    }
+    int32_t Profession() {
+        if (!m_Profession)
+            m_Profession = Stored<TSimpleObject>(SimpleObjectsMgr, "ENF")->GetRef();
+        return m_Profession;
+    }
+    TWorker* Employee(const std::string& code) {
+        return Stored<TWorker>(WorkerMgr, code, [this](TWorker& worker) {
+            worker.SetFullName("Ana Pérez");
+            worker.SetProfessions(TSmartRef(Profession()));
+        });
+    }
+    TSeqSchedule* Sequence(const std::string& code) {
+        return Stored<TSeqSchedule>(SeqScheduleMgr, code, [](TSeqSchedule& sequence) {
+            sequence.SetCountDays(7);
+            sequence.ResetSchedules();
+        });
+    }
+    TActivity* Post(const std::string& code) {
+        return Stored<TActivity>(ActivityMgr, code,
+                                 [this](TActivity& post) { post.SetProfessions(TSmartRef(Profession())); });
+    }
+    // The script of the next editor shown.
+    void OnEditor(const std::function<void(TBasicObjectEdit&)>& script) {
+        runner.Form([script](TForm& form) {
+            auto* editor = dynamic_cast<TBasicObjectEdit*>(&form);
+            ASSERT_NE(editor, nullptr) << form.objectName().toStdString();
+            script(*editor);
+        });
+    }
+    // Opens the object's editor through its client manager in the mode.
+    void Run(TBasicClass cls, int32_t id, short mode) { TBasicObjectMgrC::GetMgrC(cls)->EditObject(Form, id, mode); }
+    void Edit(TBasicClass cls, int32_t id, short mode, const std::function<void(TBasicObjectEdit&)>& script) {
+        OnEditor(script);
+        Run(cls, id, mode);
+    }
+    // The object picker takes the code.
+    void Pick(const std::string& code) {
+        runner.Form([code](TForm& form) {
+            auto& picker = dynamic_cast<TSelObject&>(form);
+            const auto& items = picker.List().Items();
+            const auto item = std::find_if(items.begin(), items.end(),
+                                           [&](const TPickerItem& i) { return i.Text.rfind(code + " ", 0) == 0; });
+            ASSERT_NE(item, items.end()) << code;
+            picker.LB_Objects->setCurrentIndex(picker.LB_Objects->model()->index(int(item - items.begin()), 0));
+            picker.But_Elegir->click();
+        });
+    }
+    static int Column(TPlanifyRestView* view, const std::string& name) {
+        for (int c = 1; c < view->Grid->ColCount(); ++c)
+            if (auto* p = reinterpret_cast<AutomaticPropertyBase*>(view->Grid->Objects(c, 0)); p && p->m_Name == name)
+                return c;
+        for (int c = 1; c < view->Grid->ColCount(); ++c)
+            if (auto* p = reinterpret_cast<AutomaticPropertyBase*>(view->Grid->Objects(c, 1)); p && p->m_Name == name)
+                return c;
+        return -1;
+    }
+    // The captions of the editor's pages.
+    static std::vector<std::string> Pages(TBasicObjectEdit& editor) {
+        std::vector<std::string> captions;
+        if (TPageControl* pages = editor.Properties()->Pages())
+            for (int i = 0; i < pages->count(); ++i) captions.push_back(FromQ(pages->tabText(i)));
+        return captions;
+    }
+    // Takes the client layer down and up again: everything shown next is read from the database.
+    void Reconnect() {
+        Connect();
+        ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+        Connect();
+        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+        if (LogForm) LogForm->Hide();
+        MessagesMgr->PopMessages();
+    }
+
+    int32_t m_Profession = 0;
+};
+
+TEST_F(EditorsInProgramTest, AContractEntryGivenInTheEmployeeEditorIsStoredAndAPlanningRunAssignsHim) {
+    constexpr int64_t H = 3600;
+    // The contract is for March of next year; the post is active today, so that it can be picked.
+    const int year = TFecha(Date()).Year() + 1;
+    const TFecha yearStart(EncodeDate(year, 1, 1)), first(EncodeDate(year, 3, 1)), last(EncodeDate(year, 3, 31));
+    // A post needing 08-15 every day, a week of 08-15 shifts, and an employee of that year with no
+    // contract yet.
+    const int32_t post = Stored<TActivity>(ActivityMgr, "P1", [&](TActivity& activity) {
+                             activity.SetProfessions(TSmartRef(Profession()));
+                             activity.SetInitTasks(TFecha(Date()).IncDay(-30).AsDateTime());
+                             activity.SetEndTasks(EncodeDate(year + 1, 1, 1));
+                             TCyclePoint need(TFecha(yearStart.Value() + 8 * H), tpTarea, TDuration(7 * H));
+                             need.SetPeriodicity(tgDiario);
+                             need.SetWithWeekend(true);
+                             activity.AddCycle(&need, nullptr, false);
+                         })->GetRef();
+    const int32_t schedule = Stored<TSeqSchedule>(SeqScheduleMgr, "L-D", [](TSeqSchedule& sequence) {
+                                 sequence.SetCountDays(7);
+                                 sequence.SetInitDay(0);
+                                 sequence.SetInitHour(TDateTime(0.0));
+                                 sequence.ResetSchedules();
+                                 for (int day = 0; day < 7; ++day)
+                                     sequence.AddInterval(day, new TBasicPoint(TFecha(8 * H), TDuration(7 * H)));
+                             })->GetRef();
+    const int32_t id = Stored<TWorker>(WorkerMgr, "E1", [&](TWorker& worker) {
+                           worker.SetFullName("Ana Pérez");
+                           worker.SetProfessions(TSmartRef(Profession()));
+                           worker.SetInitWork(yearStart.AsDateTime());
+                           worker.SetEndWork(EncodeDate(year, 12, 31));
+                       })->GetRef();
+
+    OnEditor([&](TBasicObjectEdit& editor) {
+        // The restrictions are the list of restriction sets in the bottom panel, not a text page.
+        auto* view = editor.bottomPanel->findChild<TPlanifyRestView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(editor.bottomPanel->isVisibleTo(&editor));
+        EXPECT_EQ(editor.findChild<QPlainTextEdit*>("RESTRICTIONS"), nullptr);
+        const std::vector<std::string> pages = Pages(editor);
+        EXPECT_EQ(std::count(pages.begin(), pages.end(), "Restricciones"), 1) << "the hour limits only";
+        EXPECT_TRUE(view->mi_Add->Enabled);
+
+        // A contract entry: its dates in the date picker, its post and schedule in the pickers.
+        view->mi_Add->Click();
+        ASSERT_EQ(view->List().Count(), 1);
+        view->Grid->SetRow(1);
+        for (const auto& [column, day] : {std::pair{"ENDWORK", QDate(year, 3, 31)}, std::pair{"INITWORKREST", QDate(year, 3, 1)}}) {
+            view->Grid->SetCol(Column(view, column));
+            ASSERT_TRUE(view->m_SelDate->isVisible()) << column;
+            view->m_SelDate->setDate(day);
+            view->evOnControlExit(view->m_SelDate);
+        }
+        for (const char* column : {"ACTIVITY", "SCHEDULE"}) {
+            view->Grid->SetCol(Column(view, column));
+            ASSERT_TRUE(view->m_Button->isVisible()) << column;
+            view->m_Button->click();
+        }
+        EXPECT_EQ(view->Grid->Cells(Column(view, "RESTTYPE"), 1), "Contrato");
+        EXPECT_EQ(view->Grid->Cells(Column(view, "INITWORKREST"), 1), "01/03/" + std::to_string(year));
+        EXPECT_EQ(view->Grid->Cells(Column(view, "ENDWORK"), 1), "31/03/" + std::to_string(year));
+        EXPECT_EQ(view->Grid->Cells(Column(view, "ACTIVITY"), 1), "P1");
+        EXPECT_EQ(view->Grid->Cells(Column(view, "SCHEDULE"), 1), "L-D");
+        EXPECT_TRUE(editor.Act_Grabar->Enabled) << "the change marks the editor";
+        editor.Act_Grabar->Execute();
+        EXPECT_EQ(MessagesMgr->PopMessages(), "");
+    });
+    Pick("P1");
+    Pick("L-D");
+    Run(bcEmpleado, id, 4);
+
+    // Read back from the database.
+    Reconnect();
+    auto* stored = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(id, true));
+    ASSERT_NE(stored, nullptr);
+    TPlanifyRestList sets;
+    sets.Bind(stored, TAutomaticObject::GetProperty(bcEmpleado, "RESTRICTIONS"));
+    ASSERT_EQ(sets.Count(), 1);
+    EXPECT_EQ(sets.Set(0)->GetRestType(), rtContrato);
+    EXPECT_EQ(sets.Set(0)->GetActivity(), post);
+    EXPECT_EQ(sets.Set(0)->GetSchedule(), schedule);
+    EXPECT_EQ(sets.Set(0)->GetInitWorkRest(), first);
+    EXPECT_EQ(sets.Set(0)->GetEndWork(), last);
+    WorkerMgrC->UnloadObject(id, false);
+
+    // A planning run over the first week of the contract gives the post's tasks to him.
+    std::unique_ptr<TPlann> created(PlannMgr->CreatePlann(first));
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(created->Contain(bcEmpleado, id));
+    EXPECT_TRUE(created->Contain(bcPlaza, post));
+    created->SetCode("PLAN_MARZO");
+    ASSERT_TRUE(PlannMgr->SaveObject(created.get())) << MessagesMgr->PopMessages();
+    TPlann* plan = PlannMgr->LoadPlann(created->GetRef());
+    ASSERT_NE(plan, nullptr);
+    TParamsAlgorithm params;
+    params.SetPlann(plan->GetRef());
+    params.SetFromDate(first);
+    params.SetToDate(first.IncDay(7));
+    params.SetIsPlanify(true);
+    ASSERT_TRUE(PlannMgr->Planify(plan, &params, nullptr)) << MessagesMgr->PopMessages();
+    const auto worker = plan->GetPlanifiedWorkers().find(id);
+    ASSERT_NE(worker, plan->GetPlanifiedWorkers().end());
+    int assigned = 0;
+    for (int i = 0; i < worker->second->Count(); ++i)
+        if (const TItemPlann* item = TItemPlann::Cast(worker->second->GetPoint(i));
+            item && item->GetType() == tpTarea && item->GetActivity() == post)
+            ++assigned;
+    EXPECT_EQ(assigned, 7) << "one task a day";
+
+    // Opened again, read-only, the editor shows the entry as stored.
+    Edit(bcEmpleado, id, 0, [](TBasicObjectEdit& editor) {
+        auto* view = editor.bottomPanel->findChild<TPlanifyRestView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Grid->Cells(Column(view, "ACTIVITY"), 1), "P1");
+        EXPECT_EQ(view->Grid->Cells(Column(view, "RESTTYPE"), 1), "Contrato");
+        EXPECT_FALSE(view->mi_Add->Enabled);
+        editor.Close();
+    });
+}
+
+TEST_F(EditorsInProgramTest, EveryPropertyWithAViewOfItsOwnShowsThatView) {
+    TBasicObjectList users, calendars;
+    UserMgr->GetObjectList(users, bsGenerico, 1, false);
+    CalendarMgr->GetObjectList(calendars, bsGenerico, 1, false);
+    ASSERT_FALSE(users.empty());
+    ASSERT_FALSE(calendars.empty());
+    struct TCase {
+        TBasicClass Class;
+        int32_t Id;
+        std::function<bool(TBasicObjectEdit&)> Shows;
+    };
+    auto inTop = [](auto* type) {
+        return [](TBasicObjectEdit& editor) {
+            return editor.RightPanel->isVisibleTo(&editor) &&
+                   editor.TopPanel->findChild<std::remove_pointer_t<decltype(type)>*>() != nullptr;
+        };
+    };
+    const TCase cases[] = {
+        {bcEmpleado, Employee("E1")->GetRef(),
+         [](TBasicObjectEdit& editor) {
+             return editor.TopPanel->findChild<TCalendarView*>() && editor.bottomPanel->findChild<TPlanifyRestView*>();
+         }},
+        {bcPlaza, Post("P1")->GetRef(), inTop(static_cast<TCalendarView*>(nullptr))},
+        {bcCalendario, calendars.front()->GetRef(), inTop(static_cast<TCalendarView*>(nullptr))},
+        {bcHorarios, Sequence("L-V")->GetRef(), inTop(static_cast<TEditSchedules*>(nullptr))},
+        {bcUsuario, users.front()->GetRef(),
+         [](TBasicObjectEdit& editor) {
+             const auto* page = qobject_cast<QWidget*>(editor.Properties()->ControlOf(
+                 TAutomaticObject::GetProperty(bcUsuario, "ALLOWEDCLASS")));
+             return page && page->findChild<TAllowedClassView*>() != nullptr;
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(GetClassAsString(c.Class));
+        for (short mode : {short(0), short(4)}) {
+            Edit(c.Class, c.Id, mode, [&](TBasicObjectEdit& editor) {
+                EXPECT_TRUE(c.Shows(editor)) << "mode " << mode;
+                // No property with a view of its own is laid out as plain text.
+                for (AutomaticPropertyBase* property : TAutomaticObject::GetEditProperties(c.Class))
+                    if (property->m_ShowControl) {
+                        EXPECT_EQ(qobject_cast<QPlainTextEdit*>(editor.Properties()->ControlOf(property)), nullptr)
+                            << property->m_Name;
+                    }
+            });
+        }
+    }
+}
+
+TEST_F(EditorsInProgramTest, TheWeeklyScheduleGridHasReadableHours) {
+    const int32_t id = Sequence("L-V")->GetRef();
+    for (const auto& [width, height] : {std::pair{1100, 700}, std::pair{700, 420}}) {
+        runner.Form([&, width = width, height = height](TForm& form) {
+            auto& editor = dynamic_cast<TBasicObjectEdit&>(form);
+            editor.resize(width, height);
+            QApplication::processEvents();
+            auto* schedules = editor.TopPanel->findChild<TEditSchedules*>();
+            ASSERT_NE(schedules, nullptr);
+            TStringGrid* grid = schedules->Grid;
+            ASSERT_EQ(grid->RowCount(), 25);
+            EXPECT_EQ(grid->Cells(0, 24), "23:00");
+            const int text = grid->Canvas()->TextHeight("00:00");
+            for (int row = 0; row < grid->RowCount(); ++row)
+                ASSERT_GE(grid->RowHeights(row), text + 4) << "row " << row << " at " << width << "x" << height;
+            // The last hour can be reached: shown at once, or by scrolling down.
+            // (the grid's rows under its title row are the rows of its view, from 0)
+            auto* view = static_cast<QTableView*>(grid);
+            view->scrollTo(grid->model()->index(23, 1));
+            EXPECT_GE(view->rowViewportPosition(23), 0);
+            EXPECT_LE(view->rowViewportPosition(23) + grid->RowHeights(24), grid->ClientHeight()) << width << "x" << height;
+            if (height >= 700) {
+                EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << "the whole day fits";
+            }
+        });
+        TBasicObjectMgrC::GetMgrC(bcHorarios)->EditObject(Form, id, 0);
+    }
+}
+
+TEST_F(EditorsInProgramTest, APrecisionChosenWhileViewingChangesOnlyTheGrid) {
+    TSeqSchedule* stored = Sequence("L-V");
+    const int32_t id = stored->GetRef();
+    const short before = stored->GetPrecisions();
+    Edit(bcHorarios, id, 0, [&](TBasicObjectEdit& editor) {
+        auto* schedules = editor.TopPanel->findChild<TEditSchedules*>();
+        ASSERT_NE(schedules, nullptr);
+        schedules->PopupMenuPopup();
+        EXPECT_FALSE(schedules->MI_Insert->Enabled);
+        schedules->MI_15Min->Click();
+        EXPECT_EQ(schedules->Grid->RowCount(), 97);
+        EXPECT_TRUE(schedules->MI_15Min->Checked);
+        EXPECT_EQ(schedules->Sequence()->GetPrecisions(), before);
+        EXPECT_FALSE(editor.Act_Grabar->Enabled);
+    });
+    auto* cached = dynamic_cast<TSeqSchedule*>(TBasicObjectMgrC::GetMgrC(bcHorarios)->GetObjectA(id, false));
+    if (cached) {
+        EXPECT_EQ(cached->GetPrecisions(), before);
+    }
+
+    // Editing, the precision is the sequence's and is stored with it.
+    Edit(bcHorarios, id, 4, [&](TBasicObjectEdit& editor) {
+        auto* schedules = editor.TopPanel->findChild<TEditSchedules*>();
+        ASSERT_NE(schedules, nullptr);
+        EXPECT_TRUE(schedules->MI_Hour->Checked) << "the grid shows the sequence's own precision again";
+        schedules->MI_30Min->Click();
+        EXPECT_EQ(schedules->Sequence()->GetPrecisions(), 1);
+        EXPECT_TRUE(editor.Act_Grabar->Enabled);
+        editor.Act_Grabar->Execute();
+        EXPECT_EQ(MessagesMgr->PopMessages(), "");
+    });
+    Reconnect();
+    auto* reread = dynamic_cast<TSeqSchedule*>(TBasicObjectMgrC::GetMgrC(bcHorarios)->GetObjectA(id, true));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->GetPrecisions(), 1);
+    TBasicObjectMgrC::GetMgrC(bcHorarios)->UnloadObject(id, false);
+}
+
+TEST_F(EditorsInProgramTest, ANewCalendarKeepsItsCreationAndItsBaseCalendarsHolidays) {
+    auto* browser = qobject_cast<TObjectsBrowser*>(
+        ControlMgrsC::Dockables()->ActiveForm(Form->Action("Act_Calendars"), bcCalendario, 0));
+    ASSERT_NE(browser, nullptr);
+    const int year = TFecha(Date()).Year();
+    const TFecha mayDay(EncodeDate(year, 5, 1)), holiday(EncodeDate(year, 5, 5));
+    OnEditor([&](TBasicObjectEdit& editor) {
+        auto* calendar = dynamic_cast<TCalendar*>(editor.WorkObject());
+        ASSERT_NE(calendar, nullptr);
+        ASSERT_TRUE(editor.IsNewObject());
+        const TDateTime created = calendar->GetCreated(), init = calendar->GetInit();
+        TEditProperties* pages = editor.Properties();
+        auto row = [pages](const char* name) { return pages->RowOf(TAutomaticObject::GetProperty(bcCalendario, name)); };
+        EXPECT_EQ(calendar->GetTemplateName(), "CAL_FEST_NAC") << "the base calendar of a new one";
+        // The code's cell, then the start date's picker opened and left for the calendar.
+        QApplication::setActiveWindow(&editor);
+        editor.eMainGrid->SetRow(row("CODEX"));
+        ASSERT_TRUE(pages->EditBox()->isVisible());
+        pages->EditBox()->setText("CAL_NUEVO");
+        editor.eMainGrid->SetRow(row("CALINIT"));
+        ASSERT_TRUE(pages->Picker()->isVisible());
+        auto* view = editor.TopPanel->findChild<TCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        view->Grid->setFocus();
+
+        // A holiday on the 5th of May, beside the base calendar's 1st of May.
+        view->Manager()->ShowMonth(mayDay);
+        view->m_PopupPopup();
+        ASSERT_TRUE(view->PopupItem(0)->Enabled);
+        for (int c = 1; c < CalendarCols; ++c)
+            for (int r = 1; r < CalendarRows; ++r)
+                if (view->Manager()->Layout().At(c, r) == holiday) view->Manager()->Click(c, r, true);
+        view->PopupItem(0)->Click();
+        EXPECT_EQ(calendar->GetCyclePoints().size(), 1u);
+        EXPECT_EQ(calendar->GetPointsInitDay(holiday).size(), 1u);
+        EXPECT_EQ(calendar->GetPointsInitDay(mayDay).size(), 1u) << "the base calendar's holiday stays in view";
+        EXPECT_EQ(calendar->GetCreated(), created);
+        EXPECT_EQ(calendar->GetInit(), init);
+        EXPECT_EQ(editor.eMainGrid->Cells(1, row("CREATED")), calendar->GetSmartString(
+                                                                   TAutomaticObject::GetProperty(bcCalendario, "CREATED")));
+    });
+    runner.Form([](TForm& form) { dynamic_cast<TSelectFestives&>(form).Controls.butAceptar->click(); });
+    browser->vAddLine(nullptr);
+}
+
+// The cell of a day in a calendar view's month, selected as a Ctrl+click does.
+void SelectDay(TCalendarView* view, const TFecha& day) {
+    view->Manager()->ShowMonth(day);
+    for (int c = 1; c < CalendarCols; ++c)
+        for (int r = 1; r < CalendarRows; ++r)
+            if (view->Manager()->Layout().At(c, r) == TFecha(day.Date())) view->Manager()->Click(c, r, true);
+}
+
+TEST_F(EditorsInProgramTest, IncidencesFromAnEmployeeOpenedInTheGanttGoThroughThePlanManager) {
+    const int32_t type = Stored<TIncidence>(IncidenceMgr, "MED")->GetRef();
+    const int32_t id = Employee("E1")->GetRef();
+    Reconnect();
+    const TFecha today(Date());
+
+    // The hours Gantt of the main window; a click on the employee's name opens his editor.
+    Form->show();
+    runner.Form([](TForm& form) { dynamic_cast<TGetInterval&>(form).Aceptar->click(); });
+    Form->Action("Act_PlannHours")->Execute();
+    TGanttViewer* gantt = Form->HoursGantt();
+    ASSERT_NE(gantt, nullptr);
+    QApplication::processEvents();
+    gantt->Grid->viewport()->grab();
+    TBasicPointMgr* row = gantt->GetGanttMgr()->GetResource(id);
+    ASSERT_NE(row, nullptr);
+    const QPoint name((row->m_Rect.Left + row->m_Rect.Right) / 2, (row->m_Rect.Top + row->m_Rect.Bottom) / 2);
+
+    OnEditor([&](TBasicObjectEdit& editor) {
+        EXPECT_FALSE(editor.IsEditing());
+        auto* view = editor.TopPanel->findChild<TCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        view->m_PopupPopup();
+        for (int tag : {2, 4}) {
+            EXPECT_TRUE(view->PopupItem(tag)->Enabled) << tag;
+            EXPECT_TRUE(view->PopupItem(tag)->Visible) << tag;
+        }
+        SelectDay(view, today);
+        view->PopupItem(2)->Click();
+        EXPECT_FALSE(editor.Act_Grabar->Enabled);
+    });
+    runner.Form([type](TForm& form) {
+        auto& dialog = dynamic_cast<TSelIncidence&>(form);
+        dialog.SetIncidenceType(type);
+        dialog.Controls.butAceptar->click();
+    });
+    QTest::mouseClick(gantt->Grid->viewport(), Qt::LeftButton, {}, name);
+    EXPECT_EQ(runner.Forms(), (std::vector<std::string>{"TGetInterval", "TBasicObjectEdit", "TSelIncidence"}));
+
+    // The employee in memory is the one stored: the incidence was added through the plan manager.
+    auto* cached = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(id, false));
+    ASSERT_NE(cached, nullptr);
+    const std::string inMemory = cached->GetIncidences();
+    Reconnect();
+    auto* stored = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(id, true));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetIncidencesMgr()->GetPoints().size(), 1u);
+    EXPECT_EQ(stored->GetIncidences(), inMemory);
+    WorkerMgrC->UnloadObject(id, false);
+}
+
+TEST_F(EditorsInProgramTest, WithoutThePlanManagersRoutinesAnEmployeesIncidencesCannotChange) {
+    const int32_t id = Employee("E1")->GetRef();
+    EmployeeCalendarEvents = {};
+    Edit(bcEmpleado, id, 0, [&](TBasicObjectEdit& editor) {
+        auto* worker = dynamic_cast<TWorker*>(editor.WorkObject());
+        auto* view = editor.TopPanel->findChild<TCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        const std::string before = worker->GetIncidences();
+        view->m_PopupPopup();
+        for (int tag : {0, 1, 2, 3, 4}) EXPECT_FALSE(view->PopupItem(tag)->Enabled) << tag;
+        SelectDay(view, TFecha(Date()));
+        for (int tag : {2, 4}) view->evOnItemPopupClick(view->PopupItem(tag));
+        EXPECT_EQ(worker->GetIncidences(), before);
+    });
+}
+
+} // namespace
