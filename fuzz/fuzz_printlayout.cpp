@@ -1,6 +1,7 @@
 // Any page keys, column print records, memo line records, sizes and row counts into the page
 // layout of a grid table's printout, then zooms and navigation: the cutting ends, every row and
-// every column lands on exactly one page in order, and no size or font is ever negative.
+// every column lands on exactly one page in order, no page holds more rows than it has pixels,
+// and no size or font is ever negative. Only the printer's zoom may be refused, changing nothing.
 //
 // Input: a header of 2-byte numbers (keys, pixels per inch, row heights, line width, memo
 // heights, rows, paper), then NUL-separated pieces: the first holds the operations (one byte
@@ -13,6 +14,7 @@
 #include "Fuzzsupport.h"
 #include "Printlayout.h"
 #include "Rutinasconfig.h"
+#include "Sysutils.h"
 
 using namespace RutinasConfig;
 
@@ -40,12 +42,15 @@ std::string Cabecera(std::vector<int> v) {
     return s;
 }
 
-void Comprueba(const TPrintLayout& l, int filas, int columnas) {
+// The page cuts, made once when the layout is built.
+void CompruebaCortes(const TPrintLayout& l, int filas, int columnas) {
     const std::vector<int>& f = l.PaginasFilas();
     if (f.empty() || f.size() % 2 || f.front() != 0 || f.back() != filas) __builtin_trap();
     for (size_t i = 0; i < f.size(); i += 2) {
         if (f[i] < 0 || f[i + 1] < f[i]) __builtin_trap();
         if (i > 0 && (f[i] != f[i - 1] || (filas > 0 && f[i + 1] == f[i]))) __builtin_trap();
+        // Every row is at least one pixel high; the last page holds up to two rows more.
+        if (f[i + 1] - f[i] > l.PageHeight() + 2) __builtin_trap();
     }
     const std::vector<int>& c = l.PaginasColumnas();
     if (c.empty() || c.size() % 2 || c.front() != 0) __builtin_trap();
@@ -54,6 +59,11 @@ void Comprueba(const TPrintLayout& l, int filas, int columnas) {
         if (c[i + 1] < c[i]) __builtin_trap();
         if (i > 0 && c[i] != c[i - 1] + 1) __builtin_trap();
     }
+}
+
+// The page shown, after every operation (the cuts stay as they were made).
+void Comprueba(const TPrintLayout& l, size_t paginasFilas, size_t paginasColumnas) {
+    if (l.PaginasFilas().size() != paginasFilas || l.PaginasColumnas().size() != paginasColumnas) __builtin_trap();
     const TDisposicion& d = l.Disposicion();
     auto positivo = [](const TRect& r) { return r.Right >= r.Left && r.Bottom >= r.Top; };
     if (d.Ancho < 0 || d.Alto < 0 || d.Borde < 0 || d.AnchoIzquierda < 0 || d.AnchoDerecha < 0) __builtin_trap();
@@ -144,16 +154,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int filas = d.Filas < 0 ? 0 : d.Filas;
     const int columnas = int(d.AnchosColumna.size());
     TPrintLayout l(d);
-    Comprueba(l, filas, columnas);
+    CompruebaCortes(l, filas, columnas);
+    const size_t paginasFilas = l.PaginasFilas().size(), paginasColumnas = l.PaginasColumnas().size();
+    Comprueba(l, paginasFilas, paginasColumnas);
     l.SetPapel(papelAncho, papelAlto);
     TMedidor medidor;
     for (unsigned char op : piezas[0].substr(0, 64)) {
-        if (op < 6) l.CambiaZoom(op);
+        if (op < 6) {
+            const int antes = l.ZoomMode();
+            try {
+                l.CambiaZoom(op);
+            } catch (const Exception&) {
+                if (op != TPrintLayout::zmImpresora || l.ZoomMode() != antes) __builtin_trap();
+            }
+        }
         else if (op == 6) l.ZoomMas();
         else if (op == 7) l.ZoomMenos();
         else if (op >= 0x21 && op <= 0x28) l.Navega(op);
         else l.SetPaso(op * 3);
-        Comprueba(l, filas, columnas);
+        Comprueba(l, paginasFilas, paginasColumnas);
         for (const TFont& f : fuentes)
             if (l.Escalada(f).Size < 1) __builtin_trap();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Sysutils.h"
 #include "Translate.h"
 
 namespace {
@@ -24,6 +25,27 @@ int Trunc(double x) {
 
 int NoNegativo(int x) {
     return x < 0 ? 0 : x;
+}
+
+// The lowest page the zooms that follow the window give (and zooming out stops at).
+constexpr int kAltoMinimo = 40;
+
+// Narrows the sizes by one pixel each, from the last to the first, while they and a line after
+// each take at least `limite` (one pass at most; a size already 0 stays). A running total keeps
+// it linear, and it stops once no size is left that could still shrink.
+void Estrecha(std::vector<int>& medidas, int linea, int limite) {
+    long long total = 0;
+    size_t quedan = 0;
+    for (int m : medidas) {
+        total += m + linea;
+        if (m > 0) ++quedan;
+    }
+    for (size_t j = medidas.size(); j-- > 0 && quedan > 0 && total >= limite;)
+        if (medidas[j] > 0) {
+            --medidas[j];
+            --total;
+            --quedan;
+        }
 }
 
 } // namespace
@@ -72,7 +94,9 @@ TPrintLayout::TPrintLayout(const TDatosPagina& datos) : m_Datos(datos) {
     for (int& w : m_Datos.AnchosColumna) w = NoNegativo(w);
     m_Datos.Filas = NoNegativo(m_Datos.Filas);
     m_Datos.Ppp = m_Datos.Ppp > 0 ? m_Datos.Ppp : 96;
-    m_Datos.AltoFila = NoNegativo(m_Datos.AltoFila);
+    // Rows without height would print nothing and put every row on one page: they take the
+    // grid's usual height.
+    if (m_Datos.AltoFila < 1) m_Datos.AltoFila = TDatosPagina{}.AltoFila;
     m_Datos.AltoFilaTitulo = NoNegativo(m_Datos.AltoFilaTitulo);
     m_Datos.AnchoLinea = NoNegativo(m_Datos.AnchoLinea);
     m_Datos.AltoTitulo = NoNegativo(m_Datos.AltoTitulo);
@@ -165,6 +189,7 @@ void TPrintLayout::iCalculaPaginasFilas() {
         rejilla += m_Datos.AltoFila + linea;
     }
     if (porPagina == 0) porPagina = std::max(1, end - start);
+    m_RowPages.reserve(m_RowPages.size() + 2 * (size_t(std::max(0, n - start)) / size_t(porPagina) + 1));
     while (start + porPagina < n - 2) {
         m_RowPages.push_back(start);
         m_RowPages.push_back(start + porPagina);
@@ -204,7 +229,7 @@ void TPrintLayout::AplicaZoom(int modo) {
         h = Trunc(h + m_PageHeight * paso);
         break;
     case zmMenos:
-        h = std::max(Trunc(h - m_PageHeight * paso), 40);
+        h = Trunc(h - m_PageHeight * paso);
         break;
     case zmPantalla:
         h = Trunc(m_AltoUtil - 30.0);
@@ -216,14 +241,20 @@ void TPrintLayout::AplicaZoom(int modo) {
             h = Trunc(m_PapelAncho / double(m_AspectRatio));
             while (h > 0 && Trunc(h * double(m_AspectRatio)) > m_PapelAncho) --h;
         }
+        // Nothing is printed on a page without height or width: the printout is refused.
+        if (h < 1 || Trunc(h * double(m_AspectRatio)) < 1)
+            throw Exception(Transport::Translate("La página no cabe en el papel de la impresora con sus márgenes"));
         break;
     default:
         modo = zmNormal;
         h = m_PageHeight;
         break;
     }
+    // A window too small for the page, or zooming out, still shows a page of some height.
+    const bool minimo = (modo == zmAncho || modo == zmMenos || modo == zmPantalla) && h < kAltoMinimo;
+    if (minimo) h = kAltoMinimo;
     h = std::min(NoNegativo(h), 1000000);
-    if (modo != zmAncho) w = Trunc(h * double(m_AspectRatio));
+    if (modo != zmAncho || minimo) w = Trunc(h * double(m_AspectRatio));
     w = std::min(NoNegativo(w), 1000000);
     m_Alto = h;
     m_Ancho = w;
@@ -288,11 +319,7 @@ TDisposicion TPrintLayout::iDisposicion(int colStart, int colEnd, int rowStart, 
     // Columns at scale, narrowed by one pixel each (from the last) while the grid overflows.
     for (int c = colStart; c <= colEnd && c < int(m_Datos.AnchosColumna.size()); ++c)
         d.Columnas.push_back(NoNegativo(Trunc(m_Datos.AnchosColumna[size_t(c)] * double(m_ScaleX))));
-    if (d.AnchoRejilla() >= interiorW)
-        for (int j = int(d.Columnas.size()) - 1; j >= 0; --j) {
-            if (d.Columnas[size_t(j)] > 0) --d.Columnas[size_t(j)];
-            if (d.AnchoRejilla() < interiorW) break;
-        }
+    Estrecha(d.Columnas, d.AnchoLinea, interiorW);
     const int centro =
         Trunc(double(d.Columnas.size()) * 4 * d.AnchoLinea * double(m_ScaleX) + d.AnchoRejilla());
     const int resto = interiorW - centro;
@@ -326,11 +353,7 @@ TDisposicion TPrintLayout::iDisposicion(int colStart, int colEnd, int rowStart, 
     const int h = NoNegativo(Trunc(m_Datos.AltoFila * double(m_ScaleY)));
     d.Filas.assign(size_t(filas), h);
     const int cliente = NoNegativo(interiorH - th - ph);
-    if (d.AltoRejilla() >= cliente)
-        for (int j = filas - 1; j >= 0; --j) {
-            if (d.Filas[size_t(j)] > 0) --d.Filas[size_t(j)];
-            if (d.AltoRejilla() < cliente) break;
-        }
+    Estrecha(d.Filas, d.AnchoLinea, cliente);
     return d;
 }
 
@@ -421,6 +444,7 @@ std::string TPrintLayout::TextoEstado() const {
 
 std::vector<TPaginaImpresa> TPrintLayout::OrdenImpresion() const {
     std::vector<TPaginaImpresa> out;
+    out.reserve(size_t(TotalPaginas()));
     int k = 0;
     for (int r = 0; r < NumFilaPaginas(); ++r)
         for (int c = 0; c < NumColPaginas(); ++c)

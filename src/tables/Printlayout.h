@@ -45,7 +45,7 @@ struct TDatosPagina {
     TOpcionesPagina Opciones;
     std::vector<int> AnchosColumna;  // print width of each shown column
     int Filas = 0;                   // shown rows
-    int AltoFila = 24;               // default row height of the table's grid
+    int AltoFila = 24;               // default row height of the table's grid (below 1: 24)
     int AltoFilaTitulo = 24;         // height of its title row
     int AnchoLinea = 1;              // its grid line width
     bool RejillaVerticales = true;   // the grid shows vertical lines
@@ -127,7 +127,10 @@ public:
     void SetPaso(int paso);
     int Paso() const { return m_Paso; }
 
-    // Applies a zoom mode; false (nothing done) when it is the current one.
+    // Applies a zoom mode; false (nothing done) when it is the current one. The zooms that
+    // follow the window and zooming out never make the page lower than 40 pixels; the
+    // printer's zoom raises an Exception, and changes nothing, when the paper less its margins
+    // leaves no page.
     bool CambiaZoom(int modo);
     void AplicaZoom(int modo);
     // The zoom buttons: one step in or out (always applied); then whether each stays offered.

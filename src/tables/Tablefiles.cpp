@@ -59,6 +59,11 @@ bool Utf16AUtf8(const std::string& bytes, size_t desde, bool little, std::string
     return true;
 }
 
+// A text given as such, as UTF-8: it is UTF-8 or else Windows-1252.
+std::string TextoUtf8(const std::string& texto) {
+    return IsValidUtf8(texto) ? texto : Cp1252ToUtf8(texto);
+}
+
 // The text of a file's bytes as UTF-8: a UTF-8 BOM is dropped, a UTF-16 BOM (either byte
 // order) reads the rest as UTF-16, any other text is UTF-8 or else Windows-1252. A file with a
 // NUL byte is no text.
@@ -70,8 +75,7 @@ std::string Decodificar(const std::string& bytes) {
     } else if (bytes.find('\0') != std::string::npos) {
         Rechazar("El fichero contiene bytes nulos: no es un fichero de texto");
     } else {
-        texto = empieza("\xEF\xBB\xBF", 3) ? bytes.substr(3) : bytes;
-        if (!IsValidUtf8(texto)) texto = Cp1252ToUtf8(texto);
+        texto = TextoUtf8(empieza("\xEF\xBB\xBF", 3) ? bytes.substr(3) : bytes);
     }
     return texto;
 }
@@ -223,7 +227,7 @@ bool CargarTXT(TMemoryTable& tabla, const std::string& fichero, bool reemplazar)
 }
 
 bool CargarTextoTXT(TMemoryTable& tabla, const std::string& texto) {
-    return CargaTXT(tabla, "", [&] { return texto; }, false);
+    return CargaTXT(tabla, "", [&] { return TextoUtf8(texto); }, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,7 +310,7 @@ bool CargarXML(TMemoryTable& tabla, const std::string& fichero, const TProgreso&
 }
 
 bool CargarTextoXML(TMemoryTable& tabla, const std::string& texto, const TProgreso& progreso) {
-    return CargaXML(tabla, "", [&] { return IsValidUtf8(texto) ? texto : Cp1252ToUtf8(texto); }, progreso, false);
+    return CargaXML(tabla, "", [&] { return TextoUtf8(texto); }, progreso, false);
 }
 
 std::string TablaComoXML(const TMemoryTable& tabla, TMapColumnas map, TTipoXMLExport tipo, const TProgreso& progreso) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Printlayout.h"
+#include "Sysutils.h"
 
 static bool operator==(const TRect& a, const TRect& b) {
     return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
@@ -275,6 +276,53 @@ TEST(PrintLayout, CuttingEndsWhenNoRowFits) {
                 EXPECT_GE(p.Rejilla.Bottom, p.Rejilla.Top);
             }
         }
+    }
+}
+
+TEST(PrintLayout, RowsWithoutHeightTakeTheUsualHeight) {
+    // Rows and lines of no height would all stand on one blank page: they print 24 pixels high,
+    // 43 to a page under the title row.
+    TDatosPagina d = Datos({100}, 196528);
+    d.AltoFila = 0;
+    d.AnchoLinea = 0;
+    TPrintLayout l(d);
+    CompruebaCortes(l, 196528);
+    EXPECT_EQ(l.PaginasFilas()[1], 43);
+    EXPECT_EQ(l.NumFilaPaginas(), (196528 + 42) / 43);
+    EXPECT_EQ(l.Disposicion().Filas.back(), 24);
+}
+
+TEST(PrintLayout, AWindowTooSmallStillShowsAPageOfFortyPixels) {
+    // A window narrower than its margins (fit width) or lower than them (fit screen).
+    TDatosPagina d = Datos({100, 200}, 5000);
+    d.AnchoForm = d.AnchoCliente = -97;
+    d.AltoUtil = 20;
+    TPrintLayout l(d);
+    for (int modo : {TPrintLayout::zmAncho, TPrintLayout::zmPantalla}) {
+        l.AplicaZoom(modo);
+        SCOPED_TRACE(modo);
+        EXPECT_EQ(l.Disposicion().Alto, 40);
+        EXPECT_EQ(l.Disposicion().Ancho, int(40 * 0.70707071f));
+        EXPECT_EQ(l.ZoomMode(), modo);
+        for (int h : l.Disposicion().Filas) EXPECT_GE(h, 0);
+        EXPECT_GE(l.Disposicion().Rejilla.Bottom, l.Disposicion().Rejilla.Top);
+    }
+}
+
+TEST(PrintLayout, APaperTheMarginsFillIsRefused) {
+    // The horizontal margins (15 + 10 each) leave no page on these papers.
+    for (auto [ancho, alto] : {std::pair{2480, 50}, std::pair{2480, 0}, std::pair{1, 3508}}) {
+        TPrintLayout l(Datos({100}, 30));
+        l.SetPapel(ancho, alto);
+        try {
+            l.AplicaZoom(TPrintLayout::zmImpresora);
+            ADD_FAILURE() << ancho << " x " << alto << " printed";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "La página no cabe en el papel de la impresora con sus márgenes");
+        }
+        // The page shown stays as it was.
+        EXPECT_EQ(l.ZoomMode(), TPrintLayout::zmNormal);
+        EXPECT_EQ(l.Disposicion().Alto, 1122);
     }
 }
 

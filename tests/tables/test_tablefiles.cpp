@@ -83,6 +83,22 @@ TEST(TableFiles, TextFilesAndTheirEncoding) {
     EXPECT_EQ(Filas(t), (Textos{"Enfermería|2006"}));
 }
 
+TEST(TableFiles, TextGivenAsSuchIsUtf8OrWindows1252AndKeepsItsAccentsThroughXml) {
+    for (const std::string& texto : {std::string("Puesto\tA\xF1o\nm\xE1s\ts\xED"), std::string("Puesto\tAño\nmás\tsí")}) {
+        TMemoryTable t;
+        ASSERT_TRUE(CargarTextoTXT(t, texto));
+        EXPECT_EQ(Nombres(t), (Textos{"Puesto", "Año"}));
+        EXPECT_EQ(Filas(t), (Textos{"más|sí"}));
+        // Written as XML and read back, no text turns into another.
+        std::string xml;
+        ASSERT_TRUE(GetAsXML(t, {}, txAtributos, xml));
+        TMemoryTable leida;
+        ASSERT_TRUE(CargarTextoXML(leida, xml));
+        EXPECT_EQ(Nombres(leida), Nombres(t));
+        EXPECT_EQ(Filas(leida), Filas(t));
+    }
+}
+
 namespace {
 
 // Puts a messages manager in place for the test's time.

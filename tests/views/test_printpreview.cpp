@@ -330,6 +330,26 @@ TEST_F(PrintPreview, FailureMidPrintDropsTheJob) {
     EXPECT_EQ(bien.Documents, 1);
 }
 
+TEST_F(PrintPreview, MarginsThatFillThePaperRefuseThePrintout) {
+    Tabla(20, {100});
+    Clave("MargenHorizontal", 5000);
+    Abrir();
+    auto p = std::make_unique<TRecordingPrinter>(2480, 3508);
+    TRecordingPrinter* impresora = p.get();
+    SetPrinter(std::move(p));
+    try {
+        vista->Imprime();
+        ADD_FAILURE() << "printed";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "La página no cabe en el papel de la impresora con sus márgenes");
+    }
+    EXPECT_EQ(impresora->Documents, 0);
+    EXPECT_FALSE(impresora->Printing());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    // The page shown stays as it was.
+    EXPECT_EQ(vista->Pagina->height(), 1122);
+}
+
 TEST_F(PrintPreview, WithoutAPrinterThePagesGoToAPdfNamedAfterTheSection) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "there is a printer";
     Tabla(60, {200, 120, 150});
