@@ -52,7 +52,11 @@ bool TPlannMgrC::ExecuteMovement(TTimePointType type, int32_t employee, int32_t 
     const auto movement = std::make_unique<TPlanifyRest>();
     int32_t chosen = employee;
     if (!WindowServices.MovementDialog(nullptr, type, chosen, *movement)) return false;
-    if (type == tpVacaciones) movement->SetRestType(4);
+    // Holidays are recorded as such, so the plan and its counters tell them from a leave.
+    if (type == tpVacaciones) {
+        movement->SetType(tpVacaciones);
+        movement->SetRestType(rtVacaciones);
+    }
     TSessionCursor cursor(SessionCursor::HourGlass);
     return AddMovement(chosen, plan, *movement, error);
 }

@@ -383,6 +383,11 @@ bool TPlannMgrC::AddMovement(int32_t employee, int32_t plan, const TPlanifyRest&
     std::string text;
     if (!WriteParams(params, text)) return false;
     return iEdit(svAddMovement, text, error, [&](const TSmartParams& reply) {
+        // Stored for the employee, but no task of the plan moved: the planner is told so.
+        if (!reply.GetProperty("ID_PLANN")) {
+            if (!error.empty()) error += "\n";
+            error += Translate("El movimiento se ha registrado, pero no cambia ninguna tarea del plan");
+        }
         iApplyNamedPlann(employee, reply);
         if (reply.GetProperty("WORKER2")) {
             TObjectRefList discarded;

@@ -1185,8 +1185,7 @@ bool TAlgorithm::MoveItems(TPlann* plan, int32_t workerA, TItemPlann* itemA, int
     if (workerA == workerB) refuse("La tarea no se puede asignar al mismo empleado");
     if (itemB && itemB->GetInicio().Date() != itemA->GetInicio().Date())
         refuse("Sólo se pueden intercambiar tareas del mismo día");
-    if (itemB && !itemB->IsTask() && itemB->GetState() != tpLibre)
-        refuse("Sólo se puede reemplazar tareas u horarios libres");
+    if (itemB && !itemB->IsTask() && !IsFreeSlot(itemB)) refuse("Sólo se puede reemplazar tareas u horarios libres");
     if (allowed) {
         allowed = iCanCover(workerB, itemA->GetActivity());
         if (itemB && itemB->IsTask()) allowed = iCanCover(workerA, itemB->GetActivity()) && allowed;
@@ -1202,6 +1201,8 @@ bool TAlgorithm::MoveItems(TPlann* plan, int32_t workerA, TItemPlann* itemA, int
         TPlanifiedObject* objectB = plan->GetWorker(workerB);
         TItemPlann* storedB = objectB ? TItemPlann::Cast(iFindEqual(objectB, itemB)) : nullptr;
         done = storedB && iExchangeItems(objectA, storedA, objectB, storedB);
+    } else if (TItemPlann* slot = iFreeSlotHolding(plan->GetWorker(workerB), storedA)) {
+        done = iMoveIntoFreeSlot(storedA, plan->GetWorker(workerB), workerB, slot);
     } else {
         auto copy = std::make_unique<TItemPlann>(static_cast<const TItemPlann*>(storedA));
         copy->SetFixed(true);
@@ -1281,6 +1282,56 @@ bool TAlgorithm::iExchangeItems(TPlanifiedObject* a, TItemPlann* itemA, TPlanifi
     }
     a->Sort();
     b->Sort();
+    return true;
+}
+
+bool TAlgorithm::IsFreeSlot(const TItemPlann* item) {
+    // Schedule time nobody works, with no incidence or movement on it.
+    return !item->IsTask() && (item->GetState() == tpLibre || item->GetState() == tpHorario);
+}
+
+TItemPlann* TAlgorithm::iFreeSlotHolding(const TPlanifiedObject* worker, const TItemPlann* task) const {
+    if (!worker) return nullptr;
+    const int64_t from = task->StartValue(), to = task->EndValue();
+    TItemPlann* found = nullptr;
+    for (int i = FirstEndingAfter(worker, from), n = worker->Count(); i < n; ++i) {
+        TBasicPoint* p = worker->GetPoint(i);
+        if (p->StartValue() >= to) break;
+        if (!p->Solap(TFecha(from), TFecha(to))) continue;
+        TItemPlann* item = TItemPlann::Cast(p);
+        if (found || !item || !IsFreeSlot(item) || item->StartValue() > from || item->EndValue() < to) return nullptr;
+        found = item;
+    }
+    return found;
+}
+
+bool TAlgorithm::iMoveIntoFreeSlot(TItemPlann* task, TPlanifiedObject* b, int32_t workerB, TItemPlann* slot) {
+    // The task takes its own time out of the slot; what is left of the slot before and after it
+    // stays free, and the task's place at the first employee becomes free.
+    const int64_t from = task->StartValue(), to = task->EndValue();
+    const int64_t slotFrom = slot->StartValue(), slotTo = slot->EndValue();
+    auto piece = [slot](int64_t start, int64_t end) {
+        auto part = std::make_unique<TItemPlann>(static_cast<const TItemPlann*>(slot));
+        part->SetInterval(start, end - start);
+        part->SetFixed(true);
+        part->RestartEnd();
+        return part;
+    };
+    std::vector<std::unique_ptr<TItemPlann>> parts;
+    if (slotFrom < from) parts.push_back(piece(slotFrom, from));
+    if (to < slotTo) parts.push_back(piece(to, slotTo));
+    auto moved = std::make_unique<TItemPlann>(static_cast<const TItemPlann*>(task));
+    moved->SetFixed(true);
+    moved->SetWorker(workerB);
+    b->Del(slot);
+    delete slot;
+    parts.push_back(std::move(moved));
+    for (auto& part : parts)
+        if (b->AddItem(part.get())) part.release();
+    task->SetState(tpLibre);
+    task->SetActivity(0);
+    task->SetFixed(true);
+    task->RestartEnd();
     return true;
 }
 

@@ -463,6 +463,9 @@ protected:
     // item of its new employee (message then).
     bool iExchangeItems(TPlanifiedObject* a, TItemPlann* itemA, TPlanifiedObject* b, TItemPlann* itemB);
     static void iPushOverlap();
+    static bool IsFreeSlot(const TItemPlann* item);
+    TItemPlann* iFreeSlotHolding(const TPlanifiedObject* worker, const TItemPlann* task) const;
+    bool iMoveIntoFreeSlot(TItemPlann* task, TPlanifiedObject* b, int32_t workerB, TItemPlann* slot);
 
     // Helpers of incidences and movements ----------------------------------------------------------
     // Takes the items out of the employee's planned object and deletes them.

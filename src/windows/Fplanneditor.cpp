@@ -694,6 +694,13 @@ void TPlannEditor::TreeViewDblClick() {
 
 void TPlannEditor::butSelStartPlanifyClick() {
     SetValidity(FromQDate(edStartPlanify->date()), FromQDate(edEndPlanify->date()), cbPlanifyRuntime->isChecked());
+    // The interval shown and the planning start's bounds follow the edited validity at once.
+    const TPlannProperties p = Properties();
+    lbIntervalValues->setText(ToQ(p.Interval));
+    m_Updating = true;
+    edStartPlanifyReal->setDateRange(ToQDate(p.Start), ToQDate(p.End));
+    m_Updating = false;
+    if (FromQDate(edStartPlanifyReal->date()) != TFecha(p.InitPlanify.Date())) edStartPlanifyRealChange();
 }
 
 void TPlannEditor::edStartPlanifyRealChange() {

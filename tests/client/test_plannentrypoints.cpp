@@ -149,8 +149,13 @@ TEST_F(PlannEntryPointsTest, AMovementComesFromTheDialogOfItsType) {
         EXPECT_EQ(Plann->Calls[0].Params.GetPlann(), 3);
         TPlanifyRest sent;
         sent.ReadFromStr(Plann->Calls[0].Params.GetDato1());
-        if (c.Type == tpVacaciones) EXPECT_EQ(sent.GetRestType(), 4);
-        else EXPECT_NE(sent.GetRestType(), 4);
+        if (c.Type == tpVacaciones) {
+            // Holidays, not the leave the dialog built.
+            EXPECT_EQ(sent.GetRestType(), 4);
+            EXPECT_EQ(sent.GetType(), tpVacaciones);
+        } else {
+            EXPECT_NE(sent.GetRestType(), 4);
+        }
         EXPECT_EQ(sent.GetId(), c.Id);
     }
     EXPECT_EQ(asked.size(), 6u);

@@ -442,6 +442,12 @@ TEST_F(PlannMgrCTest, IncidenceAndMovementRepliesFollowTheirPlanAndReReadTheEmpl
     EXPECT_EQ(calls.Calls,
               (std::vector<TCallRecorder::TCall>{
                   {worker, 2, 14, emp}, {Real, 2, 21, Real->GetRef()}, {cover, 2, 14, cover->GetRef()}}));
+    EXPECT_EQ(error, "");
+
+    // A movement stored for the employee that moved no task of the plan says so.
+    Answer(true, {{"WORKER", workerXml}});
+    EXPECT_TRUE(PlannC->AddMovement(emp, Real->GetRef(), leave, error));
+    EXPECT_EQ(error, "El movimiento se ha registrado, pero no cambia ninguna tarea del plan");
 
     // A plan the client does not hold and an employee it does not hold: only what it holds.
     calls.Calls.clear();

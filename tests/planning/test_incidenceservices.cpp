@@ -255,6 +255,14 @@ TEST_F(IncidenceServicesTest, ACoveredLeaveGivesTheCoveringEmployeeAPlainCopyAnd
     EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E2) + " AND STATE = 8"), 1);
 }
 
+TEST_F(IncidenceServicesTest, HolidaysMarkThePlanAsHolidaysNotAsLeave) {
+    std::string reply;
+    ASSERT_TRUE(PlannMgr->AddMovement(Params(E1, MovementText(rtVacaciones, tpVacaciones)), reply));
+    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpVacaciones, 8, 12}, {tpVacaciones, 13, 15}}));
+    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1) + " AND STATE = 9"), 2);
+    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1) + " AND STATE = 7"), 0);
+}
+
 TEST_F(IncidenceServicesTest, AReductionBeyondTheWholeDayIsRefusedBeforeAnythingChanges) {
     const size_t restrictions = Cached(E1)->GetCyclePoints().size();
     std::string reply = "sin tocar";

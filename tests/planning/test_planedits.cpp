@@ -539,9 +539,6 @@ INSTANTIATE_TEST_SUITE_P(
                         {"El empleado E2 no puede cubrir la tarea <N/A>"}},
         RefusedMoveCase{"EmployeeGone", 1, TaskA, tpTarea, 1, 4, false, {}, 0, 0,
                         {"El empleado <N/A> no puede cubrir la tarea P1"}},
-        // Employee 2's task would overlap employee 1's Libre 17-19.
-        RefusedMoveCase{"MoveOverlaps", 2, TaskB, tpTarea, 1, 1, false, {}, 0, 0,
-                        {"No se pudo añadir la tarea porque solapa con otras"}},
         RefusedMoveCase{"ExchangeOverlaps", 2, TaskB, tpTarea, 1, 1, true, {At(0, 8), At(0, 10)}, tpLibre, 0,
                         {"No se pudo añadir la tarea porque solapa con otras"}},
         // Boxes that match no stored item.
@@ -596,6 +593,41 @@ TEST_F(MoveTest, AnExchangeSwapsTheBoxesMakesThemFixedAndKeepsStartOrder) {
     EXPECT_EQ(ItemAt(2, 0)->GetCode(), "P1");
     EXPECT_EQ(ItemAt(1, 2)->GetWorker(), 1);
     EXPECT_EQ(m_Edit->m_ModifiedWorkers, (std::vector<int32_t>{2, 1}));
+}
+
+TEST_F(MoveTest, ATaskMovesIntoTheOtherEmployeesFreeScheduleTime) {
+    // Dropped on employee 1's row, where his Libre 17-19 holds the task's hour: the task takes
+    // that hour, the rest of the slot stays free, and employee 2's hour becomes free.
+    const auto b = Described(TaskB, tpTarea, 1);
+    ASSERT_TRUE(Fresh().MoveItems(&m_Plan, 2, b.get(), 1, nullptr, &m_Params));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpLibre, At(0, 8), At(0, 10), 0},
+                                                {tpTarea, At(0, 10), At(0, 12), 1},
+                                                {tpIncidencia, At(0, 14), At(0, 15), 0},
+                                                {tpTarea, At(0, 17), At(0, 18), 1},
+                                                {tpLibre, At(0, 18), At(0, 19), 0},
+                                                {tpTarea, At(1, 10), At(1, 12), 3}}));
+    EXPECT_EQ(ItemAt(1, 3)->GetWorker(), 1);
+    EXPECT_TRUE(ItemAt(1, 3)->GetFixed());
+    EXPECT_EQ(ItemAt(2, 3)->GetState(), tpLibre);
+    EXPECT_EQ(m_Edit->m_ModifiedWorkers, (std::vector<int32_t>{1, 2}));
+
+    // An exchange with unassigned schedule time (Horario) is accepted as one with a Libre box.
+    const auto a = Described(TaskA, tpTarea, 1);
+    const auto hours = Described({At(0, 12), At(0, 13)}, tpHorario);
+    ASSERT_TRUE(Fresh().MoveItems(&m_Plan, 1, a.get(), 2, hours.get(), &m_Params));
+    EXPECT_EQ(ItemAt(2, 0)->GetState(), tpTarea);
+    EXPECT_EQ(ItemAt(2, 0)->StartValue(), At(0, 10));
+    EXPECT_TRUE(clasifytest::Messages().empty());
+}
+
+TEST_F(MoveTest, AMoveOntoFreeTimeThatDoesNotHoldTheTaskIsRefused) {
+    // A free hour 11-12 of employee 2 holds only half of employee 1's task of 10-12.
+    Put(2, {At(0, 11), At(0, 12)}, tpLibre);
+    const auto moved = Described(TaskA, tpTarea, 1);
+    const std::string before = Snapshot();
+    EXPECT_FALSE(Fresh().MoveItems(&m_Plan, 1, moved.get(), 2, nullptr, &m_Params));
+    EXPECT_EQ(clasifytest::Messages(), std::vector<std::string>{"No se pudo añadir la tarea porque solapa con otras"});
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(MoveTest, TheProfessionsMessageIsTranslatedAsOneText) {

@@ -189,6 +189,18 @@ TEST_F(PlannEditorTest, PropertiesShowThePlanAndThePickersOnlyWiden) {
     EXPECT_FALSE(editor->IsModified());
     EXPECT_EQ(editor->Params()->GetToDate(), Day(2025, 1, 1));
     EXPECT_EQ(editor->Params()->GetFromDate(), Day(2024, 3, 1));
+
+    // Widened while editing: the interval and the planning start follow at once.
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    editor->edEndPlanify->setDate(QDate(2025, 6, 30));
+    editor->edStartPlanify->setDate(QDate(2023, 12, 1));
+    EXPECT_EQ(editor->lbIntervalValues->text().toStdString(), "01/12/2023 - 30/06/2025");
+    EXPECT_EQ(editor->edStartPlanifyReal->minimumDate(), QDate(2023, 12, 1));
+    EXPECT_EQ(editor->edStartPlanifyReal->maximumDate(), QDate(2025, 6, 30));
+    editor->edStartPlanifyReal->setDate(QDate(2025, 2, 1));
+    EXPECT_EQ(editor->WorkPlann()->GetInitPlanify().Date(), Day(2025, 2, 1).Date());
+    EXPECT_EQ(editor->Params()->GetFromDate(), Day(2025, 2, 1));
 }
 
 TEST_F(PlannEditorTest, MovementLinksOpenTheirDialogs) {
