@@ -16,6 +16,7 @@
 
 #include "Comctrls.h"
 #include "Formparts.h"
+#include "Frmbasiceditor.h"
 #include "Globalmgr.h"
 #include "Messagepump.h"
 #include "Messagesmgr.h"
@@ -653,7 +654,13 @@ void TMasterBrowser::evChangeRowCount(TGridTable* table, int total, int visible)
     const bool cols = table && table->GetNumCols() > 0;
     iSetOptionsActivity(rows, cols);
     iSetEditOptionsActivity(rows, cols);
-    iShowStatus(Translate("Filas") + ": " + std::to_string(total) + " / " + std::to_string(visible));
+    const std::string text = Translate("Filas") + ": " + std::to_string(total) + " / " + std::to_string(visible);
+    // A browser refreshed while an editor is open (after its save) still counts on its own bar.
+    if (TStatusBar* under = TBasicEditor::BarUnderEditors()) {
+        if (under->PanelCount() > 2) under->SetPanelText(2, " " + text);
+        return;
+    }
+    iShowStatus(text);
 }
 
 void TMasterBrowser::iCompleteBrowser(TGridTable* table) {

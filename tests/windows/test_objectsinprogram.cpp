@@ -194,6 +194,18 @@ TEST_F(ObjectsInProgramTest, PostsAndEmployeesSavedInTheSessionReachTheOpenPlanE
     EXPECT_GT(assigned + free, 0u);
 }
 
+TEST_F(ObjectsInProgramTest, TheBrowsersRowCountFollowsEachSaveOnTheMainWindowsBar) {
+    TObjectsBrowser* categories = Browse("Act_Professions", bcObjetoAuxiliar, bsProfesiones);
+    ASSERT_NE(categories, nullptr);
+    const unsigned before = categories->iGetActiveTable()->GetNumFilas();
+    for (const char* code : {"CAT_A", "CAT_B", "CAT_C"})
+        Insert(categories, [code](TBasicObject* entry) { entry->SetCode(code); });
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::string rows = std::to_string(before + 3);
+    EXPECT_EQ(categories->iGetActiveTable()->GetNumFilas(), before + 3);
+    EXPECT_EQ(Form->StatusBar->PanelText(2), " Filas: " + rows + " / " + rows);
+}
+
 TEST_F(ObjectsInProgramTest, ACategoryInUseIsNotDeletedAndTheMessageNamesItsUsers) {
     const int32_t used = Category("USADA");
     Category("LIBRE");
