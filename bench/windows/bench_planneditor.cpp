@@ -140,11 +140,7 @@ std::vector<int32_t> StoredPlans(const plannworkload::TWorkload& workload) {
 }
 
 void BM_PlanEditorRepeated(benchmark::State& state) {
-    plannworkload::TShape shape;
-    shape.Employees = 120;
-    shape.Posts = 12;
-    shape.Months = 2;
-    TPlannClient client(shape);
+    TPlannClient client(plannworkload::TShape{.Employees = 120, .Posts = 12, .Months = 2});
     const std::vector<int32_t> plans = StoredPlans(client.Workload);
     TAnsweringRunner runner;
     SetDialogRunner(&runner);

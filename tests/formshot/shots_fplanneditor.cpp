@@ -16,8 +16,8 @@
 #include "Controlmgrs.h"
 #include "Datetime.h"
 #include "Formshots.h"
-#include "Globalmgr.h"
 #include "Fplanneditor.h"
+#include "Globalmgr.h"
 #include "Itemactivity.h"
 #include "Itemplann.h"
 #include "Planifiedobject.h"
@@ -216,15 +216,9 @@ QImage Planned(const std::string& name, QWidget* TPlannEditor::*page) {
         TShotConnection connection(name, false);
         const std::string db = GlobalMgr->GetValueEnv("DataBase", "dbName");
         if (std::FILE* f = std::fopen(db.c_str(), "ab")) std::fclose(f);
-        if (ControlMgrs::Init()) {
-            plannworkload::TShape shape;
-            shape.Employees = 8;
-            shape.Posts = 3;
-            shape.Months = 1;
-            shape.Professions = 2;
-            shape.Groups = 2;
-            plannworkload::Generate(shape);
-        }
+        if (ControlMgrs::Init())
+            plannworkload::Generate(
+                plannworkload::TShape{.Employees = 8, .Posts = 3, .Months = 1, .Professions = 2, .Groups = 2});
         ControlMgrs::Reset(false);
         SetClock([] { return EncodeDateTime(2024, 1, 10, 10, 0, 0, 0); });
         connection.Main()->Action("Act_Connect")->Execute();
