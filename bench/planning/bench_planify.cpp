@@ -39,6 +39,7 @@
 #include "../support/Benchdb.h"
 #include "../support/Measures.h"
 #include "../support/Plannbenchmodel.h"
+#include "../support/Resident.h"
 #include "Itemactivity.h"
 #include "Messagepump.h"
 #include "Smartparams.h"
@@ -47,7 +48,9 @@
 
 namespace {
 
+using benchsupport::HeapInUseMb;
 using benchsupport::MedianOf;
+using benchsupport::ResidentMb;
 using benchsupport::Seconds;
 using benchsupport::ThreadSeconds;
 using benchsupport::TClock;
@@ -131,24 +134,6 @@ void BM_PlanifyYear(benchmark::State& state) {
                 plannworkload::Digest(*plan).c_str());
 }
 BENCHMARK(BM_PlanifyYear)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Resident memory of the process, MB.
-double ResidentMb() {
-    long pages = 0, resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// Heap bytes in use (what malloc has handed out and not had back), MB: beside the resident
-// memory it tells a leak or a growing cache (this grows too) from memory the allocator keeps
-// for reuse (only the resident memory grows).
-double HeapInUseMb() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
 
 // One run of a fresh copy of the stored plan, in thread CPU seconds.
 double CpuRun(const TPlannModel& model, std::unique_ptr<TPlann>& plan) {

@@ -88,6 +88,12 @@ void TPlannEditorCore::iCopyChanging(bool workers) {
 
 void TPlannEditorCore::SetParams(TPlann* plan) {
     const bool changed = plan != m_OrigPlann;
+    // The editor holds the one load of its plan its caller took; the load of the plan shown
+    // before goes back once nothing reads it, so that a plan no window shows is let go of.
+    TPlann* const previous = m_OrigPlann;
+    const auto giveBack = [](TPlann* loaded) {
+        if (loaded && PlannMgrC) PlannMgrC->UnloadObject(loaded->GetRef(), false);
+    };
     // A plan rebound while editing would otherwise stay locked until the connection closes.
     iReleaseLock();
     const bool hadCopy = m_WorkPlann != nullptr;
@@ -98,9 +104,12 @@ void TPlannEditorCore::SetParams(TPlann* plan) {
         m_Modified = false;
         SetActivityControls(false);
         if (hadCopy) vRebuildGanttPage();
+        giveBack(previous);
+        giveBack(plan);
         return;
     }
     m_OrigPlann = plan;
+    giveBack(previous);
     iParamsFromCopy();
     m_Modified = false;
     // Every view read the copy that went, also when the same plan is bound again: each one is

@@ -196,26 +196,43 @@ bool TPlannMgrC::iCompleteLoad(void*, TPlann* plan) {
     return true;
 }
 
+TPlann* TPlannMgrC::iTakeLoad(TPlann* plan) {
+    if (!plan) return nullptr;
+    iCompleteLoad(nullptr, plan);
+    if (!RegisterObject(plan)) iAddUse(plan);
+    return plan;
+}
+
 TPlann* TPlannMgrC::LoadPlann(int32_t id) {
     TPlannMgr* model = iModel();
-    TPlann* plan = model ? model->LoadPlann(id) : nullptr;
-    if (plan) {
-        iCompleteLoad(nullptr, plan);
-        RegisterObject(plan);
-    }
-    return plan;
+    return iTakeLoad(model ? model->LoadPlann(id) : nullptr);
 }
 
 TPlann* TPlannMgrC::LoadPlannReal() {
     TSessionCursor cursor(SessionCursor::HourGlass);
     TLoadStatus status("Cargando el plan real");
     TPlannMgr* model = iModel();
-    TPlann* plan = model ? model->LoadPlanReal(RutinasFecha::StartViewDate) : nullptr;
-    if (plan) {
-        iCompleteLoad(nullptr, plan);
-        RegisterObject(plan);
-    }
+    TPlann* plan = iTakeLoad(model ? model->LoadPlanReal(RutinasFecha::StartViewDate) : nullptr);
+    if (plan) m_RealPlans.insert(plan->GetRef());
     return plan;
+}
+
+bool TPlannMgrC::UnloadObject(int32_t id, bool remove) {
+    auto* plan = dynamic_cast<TPlann*>(iCached(id));
+    if (!TBasicObjectMgrC::UnloadObject(id, remove)) return false;
+    // The one use left is the model's own, that of its cache.
+    TPlannMgr* model = iModel();
+    if (!plan || !model || iUseCount(plan) > 1 || IsLocked(id) || m_RealPlans.contains(id) ||
+        model->iGetPlanReal(plan->GetStart()) == id)
+        return true;
+    {
+        TGlobalWriteLock lock;
+        m_Cache.erase(id);
+        iDropCodeIndex();
+    }
+    model->UnloadObject(-id, true);
+    model->UnloadObject(id, true);
+    return true;
 }
 
 bool TPlannMgrC::ReloadPlann(TPlann* plan) {
@@ -225,6 +242,7 @@ bool TPlannMgrC::ReloadPlann(TPlann* plan) {
     if (!loaded) return false;
     // The model's own instance is up to date already; copying it onto itself would empty it.
     if (loaded != plan) plan->CopyFrom(*loaded, true);
+    UnloadObject(loaded->GetRef(), false);
     return true;
 }
 

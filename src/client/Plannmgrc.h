@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,11 +79,18 @@ public:
     TWindowRef GetBrowser(TWindowRef owner) override;
 
     // Loading ---------------------------------------------------------------------------------
+    // A plan answered by a load is one use of the caller's, given back with UnloadObject.
+    //
     // The model's plan of the ID, its posts and employees fetched into their client managers,
     // cached here; null when there is none.
     TPlann* LoadPlann(int32_t id);
     // The real plan of the year of the view window's start (made when the year has none).
     TPlann* LoadPlannReal();
+    // Gives one use of the plan back. A plan left without uses and unlocked leaves this cache and
+    // the model's, its backup copy with it, unless it is a real plan (one LoadPlannReal answered,
+    // or the first plan of its year), which the main window's lists, the browsers and the
+    // presence control go on using.
+    bool UnloadObject(int32_t id, bool remove) override;
     // The plan takes the model's state of its ID; false (plan unchanged) when that no longer
     // loads. The model's own instance is left alone.
     bool ReloadPlann(TPlann* plan);
@@ -165,6 +173,11 @@ private:
     void iApplyNamedPlann(int32_t employee, const TSmartParams& reply);
     // The plan given, or the real plan; a stop box when neither.
     TPlann* iViewPlann(TPlann* plan);
+    // A loaded plan: completed and cached, with one more use.
+    TPlann* iTakeLoad(TPlann* plan);
+
+    // The plans LoadPlannReal answered.
+    std::set<int32_t> m_RealPlans;
 };
 
 // The process's client plan manager, while the client layer stands.

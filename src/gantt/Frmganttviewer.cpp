@@ -426,6 +426,18 @@ void TGanttViewer::RefresGantt() {
 
 void TGanttViewer::LoadConfig() {
     m_GanttMgr->LoadConfig();
+    const int mode = m_GanttMgr->GetModeView();
+    iApplyView(mode == 0 ? Act_ViewAll : mode == 3 ? Act_ViewMonth : mode == 5 ? Act_View2Weeks : Act_ViewWeek);
+}
+
+void TGanttViewer::ReapplyView() {
+    TAction* view = Act_View2Weeks;
+    for (TAction* a : m_ViewActions)
+        if (a->Checked) view = a;
+    iApplyView(view);
+}
+
+void TGanttViewer::iApplyView(TAction* view) {
     const short order = m_GanttMgr->GetLastOrder();
     iCheckOne(m_OrderActions, order == 0   ? Act_OrderCode
                               : order == 1 ? Act_OrderCodext
@@ -433,8 +445,7 @@ void TGanttViewer::LoadConfig() {
                               : order == 3 ? Act_OrderGroup2
                                            : Act_NoOrder);
     m_GanttMgr->ApplyOrder();
-    const int mode = m_GanttMgr->GetModeView();
-    Act_ViewAllExecute(mode == 0 ? Act_ViewAll : mode == 3 ? Act_ViewMonth : mode == 5 ? Act_View2Weeks : Act_ViewWeek);
+    Act_ViewAllExecute(view);
     Act_ShowAllTexts->Checked = m_GanttMgr->GetShowAllTexts();
     const TTimePointTypes enabled(static_cast<uint32_t>(m_GanttMgr->GetEnabledPoints()));
     const TTimePointTypes visible(static_cast<uint32_t>(m_GanttMgr->GetVisiblePoints()));

@@ -101,7 +101,11 @@ public:
     TAction* Act_Print;
 
     // The window's use --------------------------------------------------------------------
+    // Reads the Gantt's settings and shows its rows as they say.
     void LoadConfig();
+    // After the rows were emptied and filled again: the view, order, point types and filter the
+    // user has now, shown over the new rows; the settings are not read again.
+    void ReapplyView();
     void RefresGantt();
     TGanttMgr* GetGanttMgr() const { return m_GanttMgr; }
     TPoint GetSelectedCell() const { return m_SelectedCell; }
@@ -175,6 +179,8 @@ private:
     TMenuItem* iItem(TMenuItem* parent, const std::string& caption, TAction* action = nullptr);
     QToolButton* iButton(QToolBar* bar, TAction* action, const std::string& text);
     void iCheckOne(const std::vector<TAction*>& group, TAction* checked);
+    // The order, the view `view`, the point types and the filter the Gantt holds, applied.
+    void iApplyView(TAction* view);
     void iSelect(int x, int y);
     void iMouseUpPlain(int x, int y);
     void iEraseOutline();

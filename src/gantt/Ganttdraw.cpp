@@ -67,21 +67,17 @@ void TGanttMgr::DrawTitleCol(TCanvas* canvas, int column, TGanttRect& r) {
     const TRect full = Inflated(r.Rect);
     if (static_cast<size_t>(column + 1) < m_TimeDivisions.size())
         m_TimeDivisions[static_cast<size_t>(column + 1)] = iTimeDivision(full.Right - full.Left, full.Left);
-    if (m_ModeView >= 2) {
-        const std::string label =
-            static_cast<size_t>(column) < m_CellsList.size() ? m_CellsList[static_cast<size_t>(column)].ShortLabel : "";
-        if (full.Right - full.Left > 24) {
-            canvas->SetTextAlign(TA_CENTER | TA_TOP);
-            canvas->TextRect(r.Rect, r.MidX, r.Rect.Top, label);
-            canvas->SetTextAlign(TA_LEFT | TA_TOP);
-        } else {
-            TSmallerFont smaller(canvas);
-            canvas->TextRect(r.Rect, r.Rect.Left + 2, r.Rect.Top, label);
-        }
-        if (m_ShowGridHours) iDrawTimeGrid(canvas, column, true, r);
+    // Every view names its columns (the day, or the week) on the first line.
+    const std::string label = ColumnLabel(column, full.Right - full.Left);
+    if (full.Right - full.Left > 24) {
+        canvas->SetTextAlign(TA_CENTER | TA_TOP);
+        canvas->TextRect(r.Rect, r.MidX, r.Rect.Top, label);
+        canvas->SetTextAlign(TA_LEFT | TA_TOP);
     } else {
-        iDrawTimeGrid(canvas, column, false, r);
+        TSmallerFont smaller(canvas);
+        canvas->TextRect(r.Rect, r.Rect.Left + 2, r.Rect.Top, label);
     }
+    if (HoursInHeader()) iDrawTimeGrid(canvas, column, true, r);
 }
 
 void TGanttMgr::iDrawTimeGrid(TCanvas* canvas, int column, bool twoLines, const TGanttRect& r) {

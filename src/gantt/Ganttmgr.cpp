@@ -1,7 +1,9 @@
 #include "Ganttmgr.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "Datetime.h"
@@ -35,6 +37,11 @@ std::vector<TBasicPoint*>::const_iterator FirstFrom(const std::vector<TBasicPoin
 
 bool CodeLess(const TBasicPointMgr* a, const TBasicPointMgr* b) {
     return a->m_Code < b->m_Code;
+}
+
+// A point ends at its start plus its duration; a box may keep a later end of its own.
+TFecha EndOf(const TBasicPoint* p) {
+    return std::max(p->GetEndDate(), TFecha(p->EndValue()));
 }
 
 } // namespace
@@ -121,12 +128,19 @@ void TGanttMgr::iReset() {
 }
 
 void TGanttMgr::ClearList() {
+    // The view mode is the user's choice, not the rows': refilled rows are shown in it again, and
+    // a Gantt closed before its refill stores it, not the empty one.
+    const TTimesGroup mode = m_ModeView;
     iResetView();
+    m_ModeView = mode;
+    // The rows the Gantt made go once their holders have been told to forget them; the caller's
+    // points stay the caller's.
+    std::vector<std::unique_ptr<TBasicPointMgr>> made;
     for (TBasicPointMgr* r : m_Origin.empty() ? m_Resources : m_Origin) {
         iForgetReadPoints(r);
         if (r->m_Owned) {
             r->ClearPoints();
-            m_Retired.emplace_back(r);
+            made.emplace_back(r);
         }
     }
     m_Origin.clear();
@@ -145,7 +159,6 @@ void TGanttMgr::iResetList() {
     m_Resources.clear();
     m_ById.clear();
     m_RowIndex.clear();
-    m_Retired.clear();
     m_AreBoxes = false;
     iRowsReleased();
 }
@@ -422,11 +435,11 @@ void TGanttMgr::iWiden(const TBasicPointMgr* resource) {
     const int n = resource->Count();
     if (n == 0) return;
     TFecha first = resource->GetPoint(0)->GetInicio();
-    TFecha last = resource->GetPoint(0)->GetEndDate();
+    TFecha last = EndOf(resource->GetPoint(0));
     for (int i = 1; i < n; ++i) {
         const TBasicPoint* p = resource->GetPoint(i);
         first = std::min(first, p->GetInicio());
-        last = std::max(last, p->GetEndDate());
+        last = std::max(last, EndOf(p));
     }
     if (!m_RealSet) {
         m_FirstRealDay = first;
@@ -446,11 +459,15 @@ void TGanttMgr::RestoreInterval() {
         if (!r->Empty()) iWiden(r);
 }
 
+// Until some point sets the real interval there is none: the current year stands for it, as
+// for the view of a new Gantt.
 TFecha TGanttMgr::GetFirstRealDay() const {
+    if (!m_RealSet) return m_Today.StartOfYear();
     return m_FirstRealDay.IsZero() ? m_FirstDay : m_FirstRealDay;
 }
 
 TFecha TGanttMgr::GetLastRealDay() const {
+    if (!m_RealSet) return m_Today.EndOfYear();
     return m_FirstRealDay.IsZero() ? m_LastDay : m_LastRealDay;
 }
 
@@ -463,12 +480,13 @@ std::string TGanttMgr::GetRealIntervalStr() const {
 // Time axis
 
 RutinasFecha::TFechasPairList TGanttMgr::iPages(TTimesGroup mode) const {
-    const TFecha first(m_FirstRealDay.Date());
-    if (mode != tgAnual) return RutinasFecha::GetPairedFechas(first, m_LastRealDay, mode);
+    const TFecha first(GetFirstRealDay().Date());
+    const TFecha last = GetLastRealDay();
+    if (mode != tgAnual) return RutinasFecha::GetPairedFechas(first, last, mode);
     // Calendar years, labelled with the year.
     RutinasFecha::TFechasPairList pages;
-    if (first > m_LastRealDay) return pages;
-    for (TFecha a = first.StartOfYear(); a <= m_LastRealDay; a = a.IncDays(tgAnual)) {
+    if (first > last) return pages;
+    for (TFecha a = first.StartOfYear(); a <= last; a = a.IncDays(tgAnual)) {
         RutinasFecha::TFechasPair pair(a, a.EndOfYear());
         pair.ShortLabel = std::to_string(a.Year());
         pair.Label = pair.ShortLabel;
@@ -588,7 +606,7 @@ void TGanttMgr::ResizeGrid(bool widths) {
         const double room = m_Grid->ClientWidth() - m_Grid->ColWidth(0) - cols;
         m_Grid->SetDefaultColWidth(std::max(24, static_cast<int>(std::ceil(room / (cols - 1)))));
     }
-    const int header = m_ShowGridHours ? m_RowHeight * 2 : m_RowHeight;
+    const int header = HoursInHeader() ? m_RowHeight * 2 : m_RowHeight;
     if (!m_Zoomed) {
         if (m_ShowAllTexts)
             m_Grid->SetDefaultRowHeight(3 * m_RowHeight);
@@ -642,12 +660,15 @@ const TGanttTimeDivision& TGanttMgr::TimeDivision(int column) const {
 }
 
 std::string TGanttMgr::iGetCharToShow(const double& value) const {
-    switch (m_ModeView) {
+    // Day cells show their hours and week cells their days, in every view.
+    switch (static_cast<int>(m_ModeView)) {
+    case 0:
     case 1:
     case 2:
     case 3:
     case 5:
         return FloatToStr(value);
+    case 4:
     case 6: {
         const int i = static_cast<int>(value);
         return i >= 0 && i < 8 ? s_DayInitials[i] : std::string();
@@ -655,6 +676,17 @@ std::string TGanttMgr::iGetCharToShow(const double& value) const {
     default:
         return std::string();
     }
+}
+
+std::string TGanttMgr::ColumnLabel(int column, int width) const {
+    if (column < 0 || static_cast<size_t>(column) >= m_CellsList.size()) return std::string();
+    const std::string& label = m_CellsList[static_cast<size_t>(column)].ShortLabel;
+    if (!m_Grid || m_Grid->TextWidth(label) + 4 <= width) return label;
+    // Too narrow for "lun 12" or " S10": the number alone, "12" or "10".
+    size_t digits = label.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(label[digits - 1])))
+        --digits;
+    return digits < label.size() ? label.substr(digits) : label;
 }
 
 std::string TGanttMgr::GetViewModeStr() const {

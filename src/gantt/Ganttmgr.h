@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -130,7 +129,8 @@ public:
 
     // Resets ---------------------------------------------------------------------------
     void iReset();
-    // Empties both lists; rows the Gantt made stay alive (emptied) until it is destroyed.
+    // Empties both lists and destroys the rows the Gantt made (never the caller's rows or
+    // points); holders of row or box pointers are told first. The view mode stays.
     void ClearList();
     void iResetList();
 
@@ -220,6 +220,12 @@ public:
     TGanttTimeDivision iTimeDivision(int width, int left) const;
     // The label of part `value` of a header cell.
     std::string iGetCharToShow(const double& value) const;
+    // The label of page column `column` for a header cell `width` wide: its short label, or
+    // its number alone where the label does not fit.
+    std::string ColumnLabel(int column, int width) const;
+    // The header shows the time grid under the labels: always in the day views (0 and 1), else
+    // when the hours are asked for.
+    bool HoursInHeader() const { return m_ShowGridHours || m_ModeView < 2; }
     const TGanttTimeDivision& TimeDivision(int column) const;
 
     // Order and filters ----------------------------------------------------------------
@@ -353,8 +359,6 @@ private:
 
     // Every row, shown or hidden, by identifier.
     std::unordered_map<int32_t, TBasicPointMgr*> m_ById;
-    // Rows the Gantt made that ClearList let go of; destroyed with the Gantt.
-    std::vector<std::unique_ptr<TBasicPointMgr>> m_Retired;
     // Points the Gantt read from a document, by the row that holds them.
     std::unordered_map<const TBasicPointMgr*, std::vector<TBasicPoint*>> m_ReadPoints;
     mutable std::unordered_map<const TBasicPointMgr*, TRowIndex> m_RowIndex;

@@ -1,5 +1,7 @@
 #include "Frmhoursviewer.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QToolBar>
@@ -125,12 +127,17 @@ void THoursViewer::FrameResize(QObject*) {
 }
 
 void THoursViewer::GridDrawCell(QObject*, int col, int row, TRect rect, unsigned) {
-    TCanvas* canvas = Grid->Canvas();
+    iPaintCell(Grid->Canvas(), col, row, rect, m_PixelsPerMinute, m_QuarterHeight);
+}
+
+// The screen and the printed page paint a cell alike, each at its own scale.
+void THoursViewer::iPaintCell(TCanvas* canvas, int col, int row, const TRect& rect, float pixelsPerMinute,
+                              float quarterHeight) {
     if (row == 0 || col == 0) canvas->TextRect(rect, rect.Left + 2, rect.Top + 2, Grid->Cells(col, row));
     if (row > 0 && col > 0 && m_PointMgr) {
         const TFecha hour(int64_t(Grid->Objects(col, 0)) + int64_t(Grid->Objects(0, row)));
         const THourPaint paint =
-            PaintHourCell(m_ShownPoints, hour, rect, m_PixelsPerMinute, true, col == Grid->ColCount() - 1);
+            PaintHourCell(m_ShownPoints, hour, rect, pixelsPerMinute, true, col == Grid->ColCount() - 1);
         if (paint.Filled) {
             canvas->Brush.Color = paint.Color;
             canvas->FillRect(TRect{rect.Left, paint.Top, rect.Right, paint.Bottom});
@@ -139,14 +146,15 @@ void THoursViewer::GridDrawCell(QObject*, int col, int row, TRect rect, unsigned
     if (row > 0 && col == 0) {
         canvas->Pen.Color = 0;
         const int x0 = rect.Left + canvas->TextWidth("hh:mm ");
-        const auto tick = [&](float at, int from) {
+        const int tick = std::max(4, canvas->TextWidth("0") / 2);
+        const auto mark = [&](float at, int from) {
             const int y = int(float(rect.Top) + at);
             canvas->MoveTo(from, y);
             canvas->LineTo(rect.Right, y);
         };
-        tick(m_QuarterHeight, rect.Right - 4);
-        tick(2 * m_QuarterHeight, x0);
-        tick(3 * m_QuarterHeight, rect.Right - 4);
+        mark(quarterHeight, rect.Right - tick);
+        mark(2 * quarterHeight, x0);
+        mark(3 * quarterHeight, rect.Right - tick);
     }
 }
 
@@ -205,7 +213,13 @@ void THoursViewer::mi_ShowHoursClick(TMenuItem* item) {
 }
 
 void THoursViewer::butPrintClick() {
-    PrintViewGrid(this, Grid, ManagerTitle(m_PointMgr));
+    TCursorsMgr busy(crHourGlass);
+    TGraphics graphics(this, nullptr);
+    if (Grid->ColCount() > 10) graphics.SetOrientation(poLandscape);
+    graphics.PrintPaintedGrid(ManagerTitle(m_PointMgr), Grid, [this](TCanvas* canvas, int col, int row, const TRect& rect) {
+        const float height = float(rect.Bottom - rect.Top);
+        iPaintCell(canvas, col, row, rect, height / 60.0f, height * 0.25f);
+    });
 }
 
 void THoursViewer::LoadConfig() {

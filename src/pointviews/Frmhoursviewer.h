@@ -76,6 +76,9 @@ private:
     void iShow();
     void iShowList();
     void iGoTo(TFecha start);
+    // A cell painted on the screen or on paper, `pixelsPerMinute` and `quarterHeight` being
+    // those of an hour row there.
+    void iPaintCell(TCanvas* canvas, int col, int row, const TRect& rect, float pixelsPerMinute, float quarterHeight);
 
     THoursGrid m_Grid;
     TFecha m_StartDate;

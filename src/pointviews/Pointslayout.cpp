@@ -236,14 +236,14 @@ THourPaint PaintHourCell(const TBasicPointMgr& points, TFecha hourStart, const T
 
 TCellTable LayHoursTable(const THoursGrid& grid, TFecha now) {
     TCellTable cells;
-    cells.SetSize(grid.Days() + 2, 24);
+    cells.SetSize(grid.Days() + 2, 25);
     cells.SetText(0, 0, Transport::Translate(" Horas"));
     const TFecha monday = now.StartOfWeek();
     for (int c = 1; c < cells.ColCount(); ++c)
         cells.SetText(c, 0, " " + monday.IncDay(short(c - 1)).ToString("ddd"));
-    for (int r = 1; r < 24; ++r) {
-        cells.SetText(0, r, HourText(r));
-        cells.SetObject(0, r, intptr_t(r) * 3600);
+    for (int r = 1; r <= 24; ++r) {
+        cells.SetText(0, r, HourText(r - 1));
+        cells.SetObject(0, r, intptr_t(r - 1) * 3600);
     }
     return cells;
 }

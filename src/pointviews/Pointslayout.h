@@ -110,7 +110,7 @@ struct THoursGrid {
     // The period's length in days (7 until the settings were read).
     int PeriodDays() const { return ViewKind == 1 ? 14 : 7; }
 };
-// Header, hour labels (object: the hour's seconds) and day headers of this week.
+// Header, the 24 hour labels from 00:00 (object: the hour's seconds) and day headers of this week.
 TCellTable LayHoursTable(const THoursGrid& grid, TFecha now);
 // "<No filtrar>" (0) and the first day of each period over the manager's points.
 std::vector<TListEntry> HoursPeriods(const THoursGrid& grid, const TBasicPointMgr* mgr);

@@ -1,5 +1,6 @@
 #include "Graphicsmgr.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -9,6 +10,7 @@ std::vector<unsigned> g_ColWidths;
 constexpr TColor clSilver = 0xC0C0C0;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clBlack = 0x000000;
+constexpr TColor clGray = 0x808080;
 } // namespace
 
 TGraphics::TGraphics(QObject* owner, TCanvas* canvas) : m_Owner(owner), m_Canvas(canvas) {}
@@ -97,10 +99,58 @@ void TGraphics::PrintGrid(const std::string& title, TDrawGrid* grid) {
         }
         EndPrint();
     } catch (...) {
-        if (m_JobOpen) {
-            m_JobOpen = false;
-            Printer()->Abort();
+        iAbortJob();
+        throw;
+    }
+}
+
+void TGraphics::iAbortJob() {
+    if (!m_JobOpen) return;
+    m_JobOpen = false;
+    Printer()->Abort();
+}
+
+void TGraphics::iPaintRow(TDrawGrid* grid, int row, int height, const TPaintCell& paint) {
+    iSetBold(row < grid->FixedRows());
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        TRect cell = GetColRect(c);
+        cell.Bottom = cell.Top + height;
+        m_Canvas->Brush.Clear = false;
+        m_Canvas->Brush.Color = row < grid->FixedRows() || c < grid->FixedCols() ? clSilver : clWhite;
+        m_Canvas->FillRect(cell);
+        m_Canvas->Font.Color = clBlack;
+        m_Canvas->Pen.Color = clBlack;
+        m_Canvas->SetTextAlign(TA_LEFT | TA_TOP);
+        paint(m_Canvas, c, row, cell);
+        m_Canvas->Brush.Clear = true;
+        m_Canvas->Pen.Color = clGray;
+        m_Canvas->Rectangle(cell);
+        m_Canvas->Brush.Clear = false;
+    }
+    iSetBold(false);
+    m_Line += height;
+}
+
+void TGraphics::PrintPaintedGrid(const std::string& title, TDrawGrid* grid, const TPaintCell& paint) {
+    try {
+        PreparePrint(title, grid);
+        const int line = iLineHeight() + m_Gap;
+        const int rows = grid->RowCount();
+        // A page ends where ControlNewPage ends it.
+        const int pageEnd = m_Frame.Bottom - m_Frame.Top;
+        const int shared = rows > 1 ? (pageEnd - m_Line - line) / (rows - 1) : line;
+        const int height = std::clamp(shared, line, 4 * line);
+        iPaintRow(grid, 0, line, paint);
+        for (int r = 1; r < rows; ++r) {
+            if (pageEnd < m_Line + height) {
+                iNewPage();
+                iPaintRow(grid, 0, line, paint);
+            }
+            iPaintRow(grid, r, height, paint);
         }
+        EndPrint();
+    } catch (...) {
+        iAbortJob();
         throw;
     }
 }

@@ -3,6 +3,7 @@
 // and the routines that fit a grid's columns (and rows) to its size.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ public:
     void PreparePrint(const std::string& title, TDrawGrid* grid);
     // The whole grid, row 0 as the header repeated atop every page.
     void PrintGrid(const std::string& title, TDrawGrid* grid);
+    // Paints one cell of a grid on the page: its column, its row and its place there.
+    using TPaintCell = std::function<void(TCanvas* canvas, int col, int row, const TRect& rect)>;
+    // The grid as it is painted on screen, by `paint` cell after cell: the title, then the rows
+    // in the printed column widths, the fixed cells on silver and the others on white, each cell
+    // outlined; the header row, in heavy type, atop every page. The rows after the header share
+    // the rest of the first page as they share the grid's height on screen, each one to four
+    // lines high.
+    void PrintPaintedGrid(const std::string& title, TDrawGrid* grid, const TPaintCell& paint);
 
     void SetOrientation(TPrinterOrientation orientation) { Printer()->SetOrientation(orientation); }
     TCanvas* GetPrnCanvas() { return Printer()->Canvas(); }
@@ -73,6 +82,8 @@ private:
     void iNewPage();
     void iSetBold(bool bold);
     void iDrawHeader(const std::vector<std::string>& header, TColor brushColour, TColor penColour);
+    void iPaintRow(TDrawGrid* grid, int row, int height, const TPaintCell& paint);
+    void iAbortJob();
     static std::vector<std::string> iRowTexts(TDrawGrid* grid, int row);
 
     QObject* m_Owner;

@@ -792,18 +792,19 @@ TGanttViewer* TPlannEditor::iMakeGantt(QWidget* page, const char* section, TPopu
 void TPlannEditor::iRefreshGanttEmp() {
     TCursorsMgr cursor(crHourGlass);
     bool rebuild = PendingGantt().count(GanttWorkers) > 0;
+    bool made = false;
     if (!m_GanttWorkers) {
         m_GanttWorkers = iMakeGantt(tsGanttWorkers, "GanttPlanifiedEmployee", GanttPopup);
         m_GanttWorkers->CaptureClickResource([this](TBasicPointMgr* resource) { evEditWorker(resource); });
         m_GanttWorkers->CaptureMoveBoxes([this](TMoveBoxes* move) { evCaptureMoveBoxes(move); });
         m_GanttWorkers->CaptureDoubleClick([this](TBasicBox* box) { evCaptureDoubleClick(box); });
         m_GanttWorkers->Act_OrderGroup2->Visible = true;
-        rebuild = true;
+        made = rebuild = true;
     }
     if (!rebuild) return;
     m_GanttWorkersMgr = m_GanttWorkers->GetGanttMgr();
     if (PlannMgrC) PlannMgrC->FillGanttWorkers(m_GanttWorkersMgr, WorkPlann());
-    m_GanttWorkers->LoadConfig();
+    iShowGanttRows(m_GanttWorkers, made);
     iGanttBuilt(GanttWorkers);
     m_GanttWorkersMgr->SetReadOnly(false);
 }
@@ -811,15 +812,24 @@ void TPlannEditor::iRefreshGanttEmp() {
 void TPlannEditor::iRefreshGanttAct() {
     TCursorsMgr cursor(crHourGlass);
     bool rebuild = PendingGantt().count(GanttActivities) > 0;
+    bool made = false;
     if (!m_GanttActivities) {
         m_GanttActivities = iMakeGantt(tsGanttNeeds, "GanttPlanifiedActivity", tvPopup);
         m_GanttActivities->CaptureClickResource([this](TBasicPointMgr* resource) { evEditActivity(resource); });
-        rebuild = true;
+        made = rebuild = true;
     }
     if (!rebuild) return;
     if (PlannMgrC) PlannMgrC->FillGanttActivities(m_GanttActivities->GetGanttMgr(), WorkPlann());
-    m_GanttActivities->LoadConfig();
+    iShowGanttRows(m_GanttActivities, made);
     iGanttBuilt(GanttActivities);
+}
+
+// A new Gantt shows its rows as its settings say; a rebuilt one keeps what the user chose since.
+void TPlannEditor::iShowGanttRows(TGanttViewer* viewer, bool made) {
+    if (made)
+        viewer->LoadConfig();
+    else
+        viewer->ReapplyView();
 }
 
 bool TPlannEditor::iGanttPageShown() const {

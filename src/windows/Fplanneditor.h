@@ -153,6 +153,7 @@ private:
     void iRefreshGanttEmp();
     void iRefreshGanttAct();
     TGanttViewer* iMakeGantt(QWidget* page, const char* section, TPopupMenu* popup);
+    void iShowGanttRows(TGanttViewer* viewer, bool made);
     // The report of the page (index in the report table): made on its first showing, later
     // rebuilt only when pending.
     void iShowReport(size_t index);

@@ -19,6 +19,7 @@
 #include "Planifyrest.h"
 #include "Planneditcore.h"
 #include "Plann.h"
+#include "Plannmgr.h"
 #include "Plannmgrc.h"
 #include "Windowservices.h"
 
@@ -291,6 +292,36 @@ TEST_F(PlannEditorCoreTest, AnnouncementsOfOtherPlansLeaveTheWorkingCopyAlone) {
     // A resource removed from the working copy drops its Gantt row.
     CallBacksMgr->Call(editor->WorkPlann(), TCallbackType(4), bcPlan, 55);
     EXPECT_EQ(editor->DroppedRows, (std::vector<int64_t>{55}));
+}
+
+// The editor holds one load of its plan: bound to another plan (as the plan browser's
+// "Planificar" does) it gives the previous one back, which no one else showing it leaves the
+// caches; the same plan bound again, or a cancel, keeps its one load.
+TEST_F(PlannEditorCoreTest, RebindingGivesThePreviousPlanBack) {
+    std::vector<int32_t> others;
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<TPlann> plan(PlannMgr->CreatePlann(Real->GetStart()));
+        ASSERT_TRUE(PlannMgr->SaveObject(plan.get()));
+        others.push_back(plan->GetRef());
+    }
+    TRecordingEditor editor;
+    editor.SetParams(PlannC->LoadPlann(others[0]));
+    editor.SetParams(PlannC->LoadPlann(others[0]));
+    editor.Edit();
+    editor.SetActivityControls(true);
+    editor.Cancel();
+    ASSERT_EQ(editor.OrigPlann()->GetRef(), others[0]);
+    EXPECT_TRUE(PlannMgr->ObjectExists(others[0], true));
+    editor.SetParams(PlannC->LoadPlann(others[1]));
+    EXPECT_FALSE(PlannC->ObjectExists(others[0], true));
+    EXPECT_FALSE(PlannMgr->ObjectExists(others[0], true));
+    EXPECT_TRUE(PlannMgr->ObjectExists(others[1], true));
+    editor.Unbind();
+    EXPECT_FALSE(PlannMgr->ObjectExists(others[1], true));
+    // The real plan of the year stays for the other windows.
+    editor.SetParams(PlannC->LoadPlannReal());
+    editor.SetParams(nullptr);
+    EXPECT_TRUE(PlannMgr->ObjectExists(Real->GetRef(), true));
 }
 
 TEST_F(PlannEditorCoreTest, PropertiesAndStoredMarks) {

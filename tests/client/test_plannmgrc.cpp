@@ -142,6 +142,42 @@ TEST_F(PlannMgrCTest, LoadsPlansAndTheRealPlanOfTheViewYear) {
     EXPECT_EQ(ActivityC->CacheSize(), posts + 1);
 }
 
+// Each load of a plan is one use of its caller's. A plan left without uses leaves this cache and
+// the model's, its backup with it, and loads anew; not while it is locked, and never the real plan
+// of its year.
+TEST_F(PlannMgrCTest, PlansNoOneUsesLeaveTheCaches) {
+    std::unique_ptr<TPlann> stored(PlannMgr->CreatePlann(Real->GetStart()));
+    stored->SetDescription("Plan de prueba");
+    ASSERT_TRUE(PlannMgr->SaveObject(stored.get()));
+    const int32_t id = stored->GetRef();
+    stored.reset();
+    TPlann* plan = PlannC->LoadPlann(id);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(PlannC->LoadPlann(id), plan);
+    ASSERT_NE(PlannMgr->Backup(id), nullptr);
+    EXPECT_TRUE(PlannC->UnloadObject(id, false));
+    EXPECT_TRUE(PlannC->ObjectExists(id, true));
+    EXPECT_TRUE(PlannC->UnloadObject(id, false));
+    EXPECT_FALSE(PlannC->ObjectExists(id, true));
+    EXPECT_FALSE(PlannMgr->ObjectExists(id, true));
+    EXPECT_FALSE(PlannMgr->ObjectExists(-id, true));
+
+    plan = PlannC->LoadPlann(id);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->GetDescription(), "Plan de prueba");
+    ASSERT_TRUE(PlannC->LockObject(id));
+    EXPECT_TRUE(PlannC->UnloadObject(id, false));
+    EXPECT_TRUE(PlannMgr->ObjectExists(id, true));
+    EXPECT_TRUE(PlannC->UnlockObject(id));
+
+    const int32_t real = Real->GetRef();
+    ASSERT_EQ(PlannC->LoadPlannReal(), Real);
+    EXPECT_TRUE(PlannC->UnloadObject(real, false));
+    EXPECT_TRUE(PlannC->UnloadObject(real, false));
+    EXPECT_TRUE(PlannMgr->ObjectExists(real, true));
+    EXPECT_EQ(PlannC->LoadPlannReal(), Real);
+}
+
 TEST_F(PlannMgrCTest, EditRequestsCarryExactlyTheirKeys) {
     TWorker* worker = Employee("E1");
     const int32_t plan = Real->GetRef(), emp = worker->GetRef();

@@ -1,7 +1,9 @@
 // Pictures of the plan editor's properties page on a sample plan (a tree of posts and employees,
 // some of them included), in consulting mode and in edit mode with an unsaved change; and of its
 // views of a planned week: the employees' Gantt with its pop-up open in both modes, the posts'
-// Gantt and the weekly report of planned schedules.
+// Gantt and the weekly report of planned schedules; and of both Gantt pages after a planning run.
+#include <cstdio>
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QMenu>
@@ -11,14 +13,17 @@
 #include "Activity.h"
 #include "Activitymgrc.h"
 #include "Clasifymgrc.h"
+#include "Controlmgrs.h"
 #include "Datetime.h"
 #include "Formshots.h"
 #include "Fplanneditor.h"
+#include "Globalmgr.h"
 #include "Itemactivity.h"
 #include "Itemplann.h"
 #include "Planifiedobject.h"
 #include "Plann.h"
 #include "Plannmgrc.h"
+#include "Plannworkload.h"
 #include "Shotconnection.h"
 #include "Shotsamples.h"
 #include "Seqschedulemgrc.h"
@@ -199,6 +204,47 @@ QImage Editor(bool edit) {
     return image;
 }
 
+// The editor on a Gantt page after a planning run over a generated month (eight employees on
+// rotating shifts, three posts), in the two-week view.
+QImage Planned(const std::string& name, QWidget* TPlannEditor::*page) {
+    QImage image;
+    {
+        // The month is stored before the program connects to it, as a session finds it; the
+        // database's first start makes the real plan of the clock's year, a year before, so that
+        // the month's plan is the real plan of its own.
+        SetClock([] { return EncodeDateTime(2023, 6, 1, 9, 0, 0, 0); });
+        TShotConnection connection(name, false);
+        const std::string db = GlobalMgr->GetValueEnv("DataBase", "dbName");
+        if (std::FILE* f = std::fopen(db.c_str(), "ab")) std::fclose(f);
+        if (ControlMgrs::Init())
+            plannworkload::Generate(
+                plannworkload::TShape{.Employees = 8, .Posts = 3, .Months = 1, .Professions = 2, .Groups = 2});
+        ControlMgrs::Reset(false);
+        SetClock([] { return EncodeDateTime(2024, 1, 10, 10, 0, 0, 0); });
+        connection.Main()->Action("Act_Connect")->Execute();
+        connection.Main()->hide();
+        TPlann* plan = PlannMgrC ? PlannMgrC->LoadPlannReal() : nullptr;
+        if (plan) {
+            auto* editor = TForm::Create<TPlannEditor>(nullptr, nullptr);
+            editor->resize(1040, 560);
+            editor->SetParams(plan);
+            editor->Show();
+            QCoreApplication::processEvents();
+            editor->Act_Editar->Execute();
+            TScriptedRunner answers;
+            answers.Box(IDYES);
+            WithRunner(answers, [&] { editor->Act_Planify->Execute(); });
+            editor->PageControl->setCurrentWidget(editor->*page);
+            QCoreApplication::processEvents();
+            image = GrabWindow(editor);
+            editor->Free();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    SetClock(nullptr);
+    return image;
+}
+
 const TFormShotRegistrar consulting("fplanneditor_consulta", [] { return Editor(false); });
 const TFormShotRegistrar editing("fplanneditor_edicion", [] { return Editor(true); });
 
@@ -210,6 +256,12 @@ const TFormShotRegistrar assignEditing("fplanneditor_asignacion_edicion", [] {
 });
 const TFormShotRegistrar coverage("fplanneditor_cobertura", [] {
     return Views("planneditor-cob", &TPlannEditor::tsGanttNeeds, false, false);
+});
+const TFormShotRegistrar assignPlanned("fplanneditor_asignacion_planificado", [] {
+    return Planned("planneditor-asig-plan", &TPlannEditor::tsGanttWorkers);
+});
+const TFormShotRegistrar coveragePlanned("fplanneditor_cobertura_planificado", [] {
+    return Planned("planneditor-cob-plan", &TPlannEditor::tsGanttNeeds);
 });
 const TFormShotRegistrar schedules("fplanneditor_horarios", [] {
     return Views("planneditor-hor", &TPlannEditor::tsShedulesEmployees, false, false);

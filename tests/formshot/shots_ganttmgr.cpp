@@ -1,5 +1,5 @@
 // Pictures of a Gantt: the weekly view of a ward's staff with the time grid and guide lines,
-// and its first printed page.
+// its first printed page, and the daily and monthly views, whose axis names its days too.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ struct TSampleGantt {
     std::unique_ptr<TGanttMgr> Gantt;
     std::vector<std::unique_ptr<TBasicPointMgr>> Rows;
 
-    TSampleGantt() {
+    explicit TSampleGantt(TTimesGroup mode = tgSemanal, bool hours = true) {
         SetClock([] { return EncodeDateTime(2025, 5, 14, 10, 0, 0, 0); });
         Grid.Color = 0xF0FBFF;
         Grid.FixedColor = 0xE8E0D8;
@@ -38,11 +38,11 @@ struct TSampleGantt {
         Gantt->SetLastOrder(0);
         Gantt->EndUpdate();
         short pages = 0;
-        Gantt->ShowGridHours(true);
+        Gantt->ShowGridHours(hours);
         Gantt->ShowLinesV(true);
         Gantt->ShowLinesH(true);
         Gantt->ShowAllTexts(false);
-        Gantt->SetModeView(tgSemanal, pages);
+        Gantt->SetModeView(mode, pages);
     }
     ~TSampleGantt() {
         Gantt.reset();
@@ -57,6 +57,17 @@ TFormShotRegistrar shotGrid("ganttmgr_semanal", [] {
     sample.Gantt->ResizeGrid(true);
     return GrabWindow(&sample.Grid);
 });
+
+QImage ShotOfView(TTimesGroup mode) {
+    TSampleGantt sample(mode, false);
+    sample.Grid.show();
+    QCoreApplication::processEvents();
+    sample.Gantt->ResizeGrid(true);
+    return GrabWindow(&sample.Grid);
+}
+
+TFormShotRegistrar shotDay("ganttmgr_diaria", [] { return ShotOfView(static_cast<TTimesGroup>(1)); });
+TFormShotRegistrar shotMonth("ganttmgr_mensual", [] { return ShotOfView(tgMensual); });
 
 TFormShotRegistrar shotPrint("ganttmgr_impresion", [] {
     auto printer = std::make_unique<TRecordingPrinter>(2480, 3508, true);

@@ -1,5 +1,6 @@
 // Pictures of the point views: the list, weekly table and hour chart of a calendar, the hour
-// grid and the monthly counter of an employee, and the point picker, with sample points.
+// grid (and its printed page) and the monthly counter of an employee, and the point picker, with
+// sample points.
 #include <memory>
 
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include "Frmpointsviewer.h"
 #include "Frmselectpoint.h"
 #include "Pointsfixture.h"
+#include "Printers.h"
 #include "Testsupport.h"
 
 namespace {
@@ -74,6 +76,24 @@ TFormShotRegistrar shotHours("frmhoursviewer", [] {
         v->tb2WeeksClick();
         v->tbCenterClick();
     });
+});
+
+// The hour grid's fortnight printed: its blocks and texts as on the screen.
+TFormShotRegistrar shotHoursPrint("frmhoursviewer_impresion", [] {
+    auto printer = std::make_unique<TRecordingPrinter>(2480, 3508, true);
+    TRecordingPrinter* recorder = printer.get();
+    SetPrinter(std::move(printer));
+    ShotFrame(720, 520, [](QWidget* host, TBasicPointMgr& mgr) {
+        auto* v = new THoursViewer(host);
+        v->EmbedInto(host);
+        v->SetParams(&mgr, tpAny);
+        v->tb2WeeksClick();
+        v->tbCenterClick();
+        v->butPrintClick();
+    });
+    const QImage page = recorder->Pictures.empty() ? QImage() : recorder->Pictures.front();
+    SetPrinter(nullptr);
+    return page.scaledToWidth(1240, Qt::SmoothTransformation);
 });
 
 TFormShotRegistrar shotCounter("frmpointscounter", [] {

@@ -113,19 +113,33 @@ TEST_F(GanttTest, AddingPointsByIdAnswersMissingRowsAndMovesTheIntervalOnlyWhere
     EXPECT_EQ(m_Gantt->GetResource(1)->Count(), 3);
 }
 
-TEST_F(GanttTest, ReleasingRowsNeverDeletesTheCallersPointsAndClearListKeepsMadeRows) {
-    TBasicPointMgr* made = Row(1, "A", {Box(At(2025, 5, 1), 3600)});
-    TBasicPointMgr* second = Row(2, "B", {Box(At(2025, 5, 2), 3600)});
+// The rows the Gantt made go with ClearList (ASan tells a row kept or freed twice), its holders
+// told first; the caller's rows and points stay, and so does the view mode.
+TEST_F(GanttTest, ReleasingRowsNeverDeletesTheCallersPointsAndClearListFreesMadeRows) {
+    Row(1, "A", {Box(At(2025, 5, 1), 3600)});
+    Row(2, "B", {Box(At(2025, 5, 2), 3600)});
+    TBasicPointMgr mine; // with a point of its own
+    mine.m_Id = 3;
+    mine.Add(NewGanttBox(At(2025, 5, 3), 3600, 2, "M"));
+    m_Gantt->AddResource(&mine);
     EXPECT_TRUE(m_Gantt->DelResource(1)); // the points stay the test's (ASan sees a double free)
+    short pages = 0;
+    m_Gantt->SetModeView(static_cast<TTimesGroup>(3), pages);
+    int told = 0;
+    m_Gantt->SetOnRowsReleased([&] {
+        ++told;
+        EXPECT_EQ(m_Gantt->Count(), 0u);
+    });
     m_Gantt->ClearList();
+    EXPECT_EQ(told, 1);
     EXPECT_EQ(m_Gantt->Count(), 0u);
     EXPECT_FALSE(m_Gantt->AreBoxes());
-    EXPECT_EQ(second->m_Code, "B"); // still alive, emptied
-    EXPECT_EQ(second->Count(), 0);
-    TBasicPointMgr* again = m_Gantt->AddResource(2, "B2");
-    EXPECT_NE(again, second);
-    EXPECT_EQ(second->m_Code, "B");
-    (void)made;
+    EXPECT_EQ(m_Gantt->GetModeView(), 3);
+    EXPECT_EQ(m_Gantt->GetIndexFechas(), -1);
+    EXPECT_EQ(mine.Count(), 1);
+    EXPECT_EQ(m_Gantt->AddResource(2, "B2")->m_Code, "B2");
+    EXPECT_EQ(m_Gantt->AddResource(&mine), &mine);
+    m_Gantt->ClearList(); // before `mine` goes
 }
 
 TEST_F(GanttTest, UpdateBracketFoldsTheFilterBackAndReapplies) {
@@ -183,14 +197,20 @@ TEST_F(GanttTest, HiddenRowsAreFoundAddedAndDeletedOnce) {
 
 // Real interval ------------------------------------------------------------------------------
 
-TEST_F(GanttTest, RealIntervalStartsInvertedAndRestoresToTheHorizon) {
-    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 31 dic 25 - 01 ene 25");
+// Without points there is no real interval: the current year stands for it, in the texts and
+// on the time axis, never an inverted one.
+TEST_F(GanttTest, WithoutPointsTheCurrentYearStandsForTheData) {
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 01 ene 25 - 31 dic 25");
     m_Gantt->AddResource(1, "A");
     m_Gantt->RestoreInterval();
-    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: " + GlobalMgr->MaxDate.ToString("dd mmm yy") + " - 01 ene 00");
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 01 ene 25 - 31 dic 25");
     m_Gantt->EndUpdate();
-    EXPECT_EQ(m_Gantt->PageCount(), 0);
-    EXPECT_FALSE(m_Gantt->AreCells());
+    short pages = 0;
+    m_Gantt->SetModeView(tgMensual, pages);
+    EXPECT_EQ(pages, 12);
+    EXPECT_EQ(m_Gantt->GetViewModeStr(), "Mensual: mayo 2025");
+    EXPECT_TRUE(m_Gantt->AreCells());
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 01 ene 25 - 31 dic 25");
 }
 
 TEST_F(GanttTest, RealIntervalSpansEveryPointOfEveryRow) {
@@ -215,6 +235,17 @@ TEST_F(GanttTest, RealIntervalSpansEveryPointOfEveryRow) {
     m_Gantt = std::make_unique<TGanttMgr>(&m_Grid);
     Row(1, "L", {Box(At(2025, 3, 1), 10 * 86400, 7), Box(At(2025, 3, 2, 8), 3600)});
     EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 01 mar 25 - 11 mar 25");
+    // A box whose stored end was never worked out ends at its start plus its duration.
+    m_Gantt = std::make_unique<TGanttMgr>(&m_Grid);
+    TBasicPointMgr caller;
+    caller.m_Id = 1;
+    TBasicBox* fresh = Box(At(2025, 4, 2, 8), 3 * 86400);
+    fresh->SetEndDate(TFecha());
+    caller.Add(fresh);
+    m_Gantt->AddResource(&caller);
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 02 abr 25 - 05 abr 25");
+    caller.ClearPoints(); // the box is the test's
+    m_Gantt->ClearList();
 }
 
 TEST_F(GanttTest, PagesAreCutFromTheFirstDayMidnight) {
@@ -429,10 +460,35 @@ TEST_F(GanttTest, TimeDivisionsAndLabels) {
     for (int i = 1; i <= 7; ++i)
         initials += m_Gantt->iGetCharToShow(i);
     EXPECT_EQ(initials, "LMMJVSD");
+    // Every view labels its parts: the year's week cells their days, "Mostrar todo" its hours.
     m_Gantt->SetModeView(tgAnual, pages);
-    EXPECT_EQ(m_Gantt->iGetCharToShow(1), "");
+    EXPECT_EQ(m_Gantt->iGetCharToShow(1), "L");
     m_Gantt->SetModeView(static_cast<TTimesGroup>(0), pages);
-    EXPECT_EQ(m_Gantt->iGetCharToShow(4), "");
+    EXPECT_EQ(m_Gantt->iGetCharToShow(4), "4");
+}
+
+// A column names its day (or week) in full where it fits, by its number where it does not.
+TEST_F(GanttTest, ColumnLabelsShortenToTheirNumberWhenNarrow) {
+    m_Grid.CharWidth = 5;
+    m_Gantt = std::make_unique<TGanttMgr>(&m_Grid);
+    Spring();
+    short pages = 0;
+    m_Gantt->SetModeView(tgSemanal, pages);
+    EXPECT_EQ(m_Gantt->ColumnLabel(2, 100), "mié 14");
+    EXPECT_EQ(m_Gantt->ColumnLabel(2, 20), "14");
+    EXPECT_EQ(m_Gantt->ColumnLabel(9, 100), "");
+    m_Gantt->SetModeView(tgTrimestral, pages);
+    EXPECT_EQ(m_Gantt->ColumnLabel(0, 100), " S14");
+    EXPECT_EQ(m_Gantt->ColumnLabel(0, 12), "14");
+    // The day views show their hours under the labels, the others when asked.
+    EXPECT_FALSE(m_Gantt->HoursInHeader());
+    m_Gantt->ShowGridHours(true);
+    EXPECT_TRUE(m_Gantt->HoursInHeader());
+    m_Gantt->ShowGridHours(false);
+    m_Gantt->SetModeView(static_cast<TTimesGroup>(1), pages);
+    EXPECT_TRUE(m_Gantt->HoursInHeader());
+    m_Gantt->ResizeGrid(true);
+    EXPECT_EQ(m_Grid.RowHeight(0), 2 * m_Gantt->GetRowHeight());
 }
 
 // Paging -------------------------------------------------------------------------------------
@@ -469,7 +525,11 @@ TEST_F(GanttTest, PagingStopsAtTheEnds) {
 
 TEST_F(GanttTest, WithoutPagesNothingMoves) {
     m_Gantt->AddResource(1, "A");
-    m_Gantt->EndUpdate();
+    m_Gantt->EndUpdate(); // pages of the current year's days
+    short n = 0;
+    EXPECT_EQ(m_Gantt->MovePage(gmLast, n), 364);
+    EXPECT_EQ(n, 365);
+    m_Gantt->ClearList();
     for (int a = 0; a <= 4; ++a) {
         short n = 9;
         EXPECT_EQ(m_Gantt->MovePage(static_cast<TGanttMoveAction>(a), n), -1);

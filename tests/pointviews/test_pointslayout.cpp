@@ -206,15 +206,17 @@ TEST(HourCells, CutsWhereAPointStartsOrEndsInThatHour) {
 
 // --- Hour grid ---------------------------------------------------------------------------------
 
-TEST(HoursGrid, TableHasAColumnPastThePeriodAndNoMidnightRow) {
+TEST(HoursGrid, TableHasAColumnPastThePeriodAndARowForEveryHourFromMidnight) {
     for (short kind : {short(0), short(1)}) {
         TCellTable cells = LayHoursTable(THoursGrid{kind}, At(2026, 12, 16));
         EXPECT_EQ(cells.ColCount(), kind == 0 ? 9 : 16);
-        EXPECT_EQ(cells.RowCount(), 24);
+        EXPECT_EQ(cells.RowCount(), 25);
         EXPECT_EQ(cells.Text(0, 0), " Horas");
         EXPECT_EQ(cells.Text(1, 0), " lun");
-        EXPECT_EQ(cells.Text(0, 1), "01:00");
-        EXPECT_EQ(cells.Object(0, 23), 23 * 3600);
+        EXPECT_EQ(cells.Text(0, 1), "00:00");
+        EXPECT_EQ(cells.Object(0, 1), 0);
+        EXPECT_EQ(cells.Text(0, 24), "23:00");
+        EXPECT_EQ(cells.Object(0, 24), 23 * 3600);
         LayHoursDays(cells, At(2026, 12, 14));
         EXPECT_EQ(cells.Text(1, 0), "lun 14");
         EXPECT_EQ(cells.Object(2, 0), At(2026, 12, 15).Value());

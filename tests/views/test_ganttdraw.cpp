@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../gantt/Fakeganttgrid.h"
+#include "Cellrecorder.h"
 #include "Basicbox.h"
 #include "Datetime.h"
 #include "Ganttgrid.h"
@@ -22,55 +23,6 @@ namespace {
 TFecha At(int y, int m, int d, int h = 0, int n = 0) {
     return TFecha(EncodeDateTime(y, m, d, h, n, 0, 0));
 }
-
-// A canvas that keeps what it is asked to draw.
-class TCellRecorder : public TCanvas {
-public:
-    struct Text {
-        int X, Y;
-        std::string Value;
-        TColor Color;
-        int Size;
-        uint8_t Style;
-        unsigned Align;
-        TRect Clip;
-    };
-    struct Fill {
-        TRect Rect;
-        TColor Color;
-    };
-    struct Line {
-        int X1, Y1, X2, Y2;
-        TColor Color;
-    };
-    std::vector<Text> Texts;
-    std::vector<Fill> Fills;
-    std::vector<Line> Lines;
-
-    void TextOut(int x, int y, const std::string& text) override {
-        Texts.push_back({x, y, text, Font.Color, Font.Size, Font.Style, TextAlign(), TRect{}});
-    }
-    void TextRect(const TRect& rect, int x, int y, const std::string& text) override {
-        Fills.push_back({rect, Brush.Color});
-        Texts.push_back({x, y, text, Font.Color, Font.Size, Font.Style, TextAlign(), rect});
-    }
-    void FillRect(const TRect& rect) override { Fills.push_back({rect, Brush.Color}); }
-    void LineTo(int x, int y) override {
-        Lines.push_back({PenX(), PenY(), x, y, Pen.Color});
-        TCanvas::LineTo(x, y);
-    }
-    void Clear() {
-        Texts.clear();
-        Fills.clear();
-        Lines.clear();
-    }
-    std::vector<std::string> Labels() const {
-        std::vector<std::string> out;
-        for (const Text& t : Texts)
-            if (!t.Value.empty()) out.push_back(t.Value);
-        return out;
-    }
-};
 
 TBasicPointMgr* AddRow(TGanttMgr& gantt, int id, const std::string& code, std::vector<TBasicPoint*> points) {
     return gantt.AddResource(id, code, points);
@@ -131,18 +83,23 @@ TEST_F(GanttDrawTest, TheCornerAndTheHeaderLabels) {
     EXPECT_EQ(m_Grid.Recorder.Texts[0].X, 40);
 
     const int size = m_Grid.Recorder.Font.Size;
+    // A label too wide for its cell gives its number alone.
+    const std::string full = m_Gantt->GetCells()[2].ShortLabel;
     const struct {
         int width;
         unsigned align;
         int x;
         int size;
-    } cases[] = {{25, TA_CENTER, 100 + 12, size}, {24, TA_LEFT, 101 + 2, size - 1}, {80, TA_CENTER, 140, size}};
+        std::string label;
+    } cases[] = {{25, TA_CENTER, 100 + 12, size, "14"},
+                 {24, TA_LEFT, 101 + 2, size - 1, "14"},
+                 {80, TA_CENTER, 140, size, full}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         Draw(3, 0, TRect{100, 0, 100 + c.width, 20});
         ASSERT_EQ(m_Grid.Recorder.Texts.size(), 1u);
         const auto& t = m_Grid.Recorder.Texts[0];
-        EXPECT_EQ(t.Value, m_Gantt->GetCells()[2].ShortLabel);
+        EXPECT_EQ(t.Value, c.label);
         EXPECT_EQ(t.Align, c.align);
         EXPECT_EQ(t.X, c.x);
         EXPECT_EQ(t.Size, c.size);
@@ -157,11 +114,13 @@ TEST_F(GanttDrawTest, TheTimeGridOfTheHeader) {
         bool hours;
         std::vector<std::string> labels;
     } cases[] = {
-        {static_cast<TTimesGroup>(1), false, {"0", "4", "8", "12", "16", "20"}},
-        {static_cast<TTimesGroup>(0), false, {}},
+        // Every view names its column; the day views always show the hours under the name.
+        {static_cast<TTimesGroup>(1), false, {"mié 14", "0", "4", "8", "12", "16", "20"}},
+        {static_cast<TTimesGroup>(0), false, {"mié 14", "0", "4", "8", "12", "16", "20"}},
+        {tgSemanal, false, {"mié 14"}},
         {tgSemanal, true, {"mié 14", "0", "4", "8", "12", "16", "20"}},
         {tgTrimestral, true, {" S20", "L", "M", "M", "J", "V", "S", "D"}},
-        {tgAnual, true, {" S20"}},
+        {tgAnual, true, {" S20", "L", "M", "M", "J", "V", "S", "D"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -184,8 +143,8 @@ TEST_F(GanttDrawTest, TheTimeGridOfTheHeader) {
                 EXPECT_EQ(b.X1, a.X1 + 1);
             }
         }
-        const size_t parts = c.labels.empty() ? 6 : (c.mode >= 2 ? c.labels.size() - 1 : c.labels.size());
-        EXPECT_EQ(grey, c.mode == tgAnual ? 6 : int(parts) - 1);
+        const int parts = int(c.labels.size()) - 1; // after the column's name
+        EXPECT_EQ(grey, parts > 0 ? parts - 1 : 0);
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include <QComboBox>
 #include <QLabel>
@@ -223,25 +225,74 @@ TEST_F(PointViewsTest, HourGridPaintsToTheMinute) {
     v->Refresh();
     EXPECT_EQ(v->StartDate(), At(2026, 12, 14));
     EXPECT_EQ(v->Grid->ColCount(), 9);
-    EXPECT_EQ(v->Grid->RowCount(), 24);
+    EXPECT_EQ(v->Grid->RowCount(), 25);
     EXPECT_EQ(v->Grid->Cells(1, 0), "lun 14");
-    EXPECT_EQ(v->Grid->Cells(0, 1), "01:00");
+    EXPECT_EQ(v->Grid->Cells(0, 1), "00:00");
     EXPECT_EQ(v->cbMonthList->currentText(), "14 dic 2026");
     EXPECT_EQ(v->lbCountHours->text(), "12.92 h");
+    // Row h + 1 is the hour from h:00.
     const struct {
-        int col, row;
+        int col, hour;
         double down;
         bool painted;
     } cases[] = {
         {1, 8, 0.2, false}, {1, 8, 0.5, true},  {1, 9, 0.05, true},  {1, 10, 0.6, true},
         {1, 10, 0.9, false}, {2, 8, 0.2, false}, {2, 8, 0.95, true}, {2, 22, 0.5, true},
-        {3, 1, 0.5, true},  {3, 5, 0.5, true},  {3, 6, 0.5, false},  {4, 1, 0.05, true},
-        {4, 2, 0.3, true},  {4, 2, 0.7, false},
+        {3, 0, 0.5, true},  {3, 5, 0.5, true},  {3, 6, 0.5, false},  {4, 0, 0.3, false},
+        {4, 0, 0.7, true},  {4, 1, 0.05, true}, {4, 2, 0.3, true},   {4, 2, 0.7, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ColourAt(v->Grid, c.col, c.row, c.down) == kPointColour, c.painted)
-            << "col " << c.col << " row " << c.row << " at " << c.down;
+        EXPECT_EQ(ColourAt(v->Grid, c.col, c.hour + 1, c.down) == kPointColour, c.painted)
+            << "col " << c.col << " hour " << c.hour << " at " << c.down;
     EXPECT_EQ(ColourAt(v->Grid, 8, 12, 0.5), ToQColor(0xC0C0C0)); // the day after the period
+    delete v;
+}
+
+// The first hour of the day has its row, on the screen and on paper, where the page shows what
+// the screen does: the coloured block cut at the minute, under the day's heading.
+TEST_F(PointViewsTest, HourGridShowsAndPrintsAShiftInTheFirstHour) {
+    AddPoint(mgr, At(2026, 12, 17, 0, 30), 60); // Thursday 00:30 - 01:30
+    mgr.m_Code = "García López, Ana";
+    THoursViewer* v = THoursViewer::Execute(&host, &mgr, tpAny);
+    v->Refresh();
+    for (const auto& [row, down, painted] : {std::tuple{1, 0.3, false}, std::tuple{1, 0.7, true},
+                                            std::tuple{2, 0.3, true}, std::tuple{2, 0.7, false}})
+        EXPECT_EQ(ColourAt(v->Grid, 4, row, down) == kPointColour, painted) << "row " << row << " at " << down;
+
+    TRecordingPrinter& printer = UsePrinter();
+    v->butPrintClick();
+    EXPECT_EQ(printer.Documents, 1);
+    EXPECT_EQ(printer.Pages(), 1);
+    const auto text = [&](const std::string& wanted) {
+        const auto it = std::find_if(printer.Texts.begin(), printer.Texts.end(),
+                                     [&](const TRecordedText& t) { return t.Text == wanted; });
+        return it == printer.Texts.end() ? TRecordedText{} : *it;
+    };
+    EXPECT_EQ(printer.Texts.front().Text, "García López, Ana");
+    const TRecordedText thursday = text("jue 17"), midnight = text("00:00"), one = text("01:00");
+    ASSERT_FALSE(thursday.Text.empty());
+    ASSERT_FALSE(midnight.Text.empty());
+    ASSERT_FALSE(one.Text.empty());
+    EXPECT_TRUE(thursday.Bold);
+    EXPECT_EQ(thursday.BrushColor, 0xC0C0C0u);
+    EXPECT_EQ(text("23:00").Text, "23:00");
+    // The hour rows are taller than a line of text: the minutes show.
+    const int rowHeight = midnight.Clip.Bottom - midnight.Clip.Top;
+    EXPECT_GT(rowHeight, 2 * (thursday.Clip.Bottom - thursday.Clip.Top) - 2);
+    EXPECT_EQ(one.Clip.Top, midnight.Clip.Bottom);
+    std::vector<TRect> blocks;
+    for (const TRecordedRect& r : printer.Rects)
+        if (r.Color == 0xF0CAA6u) blocks.push_back(r.Rect);
+    ASSERT_EQ(blocks.size(), 2u);
+    for (const TRect& b : blocks) {
+        EXPECT_EQ(b.Left, thursday.Clip.Left);
+        EXPECT_EQ(b.Right, thursday.Clip.Right);
+    }
+    // 00:30 to 01:00, then 01:00 to 01:30, each to the pixel the scale gives.
+    EXPECT_EQ(blocks[0].Top, midnight.Clip.Top + int(30 * float(rowHeight) / 60.0f));
+    EXPECT_EQ(blocks[0].Bottom, midnight.Clip.Bottom);
+    EXPECT_EQ(blocks[1].Top, one.Clip.Top);
+    EXPECT_EQ(blocks[1].Bottom, one.Clip.Top + int(30 * float(rowHeight) / 60.0f));
     delete v;
 }
 

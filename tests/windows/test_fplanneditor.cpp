@@ -622,4 +622,50 @@ TEST_F(PlannEditorTest, TheTreesSelectionOffersTheAnalysesAndTheDelayCommands) {
     MessagesMgr->PopMessages();
 }
 
+// The grouping and the point types the user chose on a Gantt page survive every rebuild of it:
+// after the copy takes over the cached plan again and after a planning run. Closing the editor
+// stores them, also those of a page left emptied until it shows again.
+TEST_F(PlannEditorTest, GanttViewChoicesSurviveTheRebuilds) {
+    TPlannEditor* editor = OpenPlanned();
+    TGanttViewer* workers = editor->WorkersGantt();
+    ASSERT_TRUE(workers->Act_ViewMonth->Execute());
+    TMenuItem* tasks = workers->m_PointItems[tpTarea - 1];
+    ASSERT_TRUE(tasks->Checked);
+    workers->miShowFestivesClick(tasks);
+    ShowPage(editor, editor->tsGanttNeeds);
+    ASSERT_TRUE(editor->ActivitiesGantt()->Act_QuarterYear->Execute());
+    ShowPage(editor, editor->tsGanttWorkers);
+    const auto kept = [&](const char* after) {
+        SCOPED_TRACE(after);
+        TGanttMgr* gantt = workers->GetGanttMgr();
+        EXPECT_EQ(gantt->GetModeView(), 3);
+        EXPECT_TRUE(workers->Act_ViewMonth->Checked);
+        EXPECT_FALSE(workers->Act_View2Weeks->Checked);
+        EXPECT_EQ(workers->lbInterval->text().toStdString(), gantt->GetViewModeStr());
+        EXPECT_EQ(gantt->GetViewModeStr().rfind("Mensual:", 0), 0u) << gantt->GetViewModeStr();
+        EXPECT_FALSE(gantt->IsVisibleType(tpTarea));
+        EXPECT_FALSE(tasks->Checked);
+        EXPECT_EQ(gantt->GetResourcesID(), std::vector<int32_t>{Emp});
+    };
+    CallBacksMgr->Call(Real, TCallbackType(2), bcPlan, Real->GetRef());
+    kept("el plan cambiado");
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    runner.Box(IDYES);
+    editor->Act_Planify->Execute();
+    kept("la planificación");
+
+    editor->Free();
+    QApplication::processEvents();
+    EXPECT_EQ(GlobalMgr->GetConfigValue("GanttPlanifiedEmployee", "ViewMode", ""), "3");
+    EXPECT_EQ(std::stoll(GlobalMgr->GetConfigValue("GanttPlanifiedEmployee", "FiltrPoints", "0")) & (1 << tpTarea), 0);
+    EXPECT_EQ(GlobalMgr->GetConfigValue("GanttPlanifiedActivity", "ViewMode", ""), "6");
+    TPlannEditor* again = Open();
+    again->resize(1000, 600);
+    again->Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(again->WorkersGantt()->Act_ViewMonth->Checked);
+    EXPECT_EQ(again->WorkersGantt()->GetGanttMgr()->GetModeView(), 3);
+}
+
 } // namespace

@@ -3,10 +3,12 @@
 // the weekly reports, the Gantt interval, the hint time, boxes owned by the active window, Alt+P
 // beside a docked plan browser, unsaved plans on closing all, disconnecting and leaving, the
 // main window's place, a leave from the employees browser whose acceptance fails once, the delay
-// dialog's buttons, and the entry ending with its main window in Spanish.
+// dialog's buttons, the entry ending with its main window in Spanish, and the plan editor's Gantt
+// pages after a planning run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 
@@ -21,8 +23,10 @@
 
 #include "Activity.h"
 #include "Activitymgrc.h"
+#include "Cellrecorder.h"
 #include "Clientstart.h"
 #include "Connectionmgrc.h"
+#include "Controlmgrs.h"
 #include "Controlmgrsc.h"
 #include "Dockablescontrol.h"
 #include "Employeebaja.h"
@@ -37,9 +41,11 @@
 #include "Inifile.h"
 #include "Maincommands.h"
 #include "Mainformtest.h"
+#include "Planifiedobject.h"
 #include "Planifyrest.h"
 #include "Plann.h"
 #include "Plannmgrc.h"
+#include "Plannworkload.h"
 #include "Rutinasfecha.h"
 #include "Rutinasmsg.h"
 #include "Seqschedulemgrc.h"
@@ -596,6 +602,107 @@ TEST_F(ProgramTest, TheEntryEndsWithItsMainWindowInSpanish) {
     // Taken back with the program.
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
     InstallProgram();
+}
+
+// A database holding a generated month (employees with contracts on rotating shifts, posts
+// needing them) before the program connects to it; the master plan opened from the main window,
+// taken for editing and planned twice. The grouping chosen between the runs stays; both Gantt
+// pages name their columns in every grouping and tell the real interval of their data.
+TEST_F(ProgramTest, AfterAPlanningRunTheGanttPagesNameTheirColumnsAndTheDataInterval) {
+    // The database's first start makes the real plan of the clock's year: a year before the
+    // month, so that the month's plan is the real plan of its own year.
+    FixedClock clock(EncodeDateTime(2023, 6, 1, 9, 0, 0, 0));
+    if (std::FILE* f = std::fopen(Database.c_str(), "ab")) std::fclose(f);
+    ASSERT_TRUE(ControlMgrs::Init()) << MessagesMgr->PopMessages();
+    const plannworkload::TWorkload workload = plannworkload::Generate(
+        plannworkload::TShape{.Employees = 12, .Posts = 3, .Months = 1, .Professions = 2, .Groups = 2});
+    ControlMgrs::Reset(false);
+    MessagesMgr->PopMessages();
+    MessagesMgr->PopLogs();
+    // The program runs in the month: the view window and the master plan are its year's.
+    SetClock([] { return EncodeDateTime(2024, 1, 10, 9, 0, 0, 0); });
+    Open();
+    Form->resize(1100, 700);
+    Form->show();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+    Form->Action("Act_MasterPlann")->Execute();
+    auto* editor = qobject_cast<TPlannEditor*>(Form->m_PlannEditor.data());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->OrigPlann()->GetRef(), workload.Plann);
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    runner.Box(IDYES);
+    editor->Act_Planify->Execute();
+    // The month chosen on the employees' page is the one shown after the next run.
+    editor->PageControl->setCurrentWidget(editor->tsGanttWorkers);
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->WorkersGantt()->Act_ViewMonth->Execute());
+    runner.Box(IDYES);
+    editor->Act_Planify->Execute();
+    int tasks = 0;
+    for (const auto& [id, planned] : editor->WorkPlann()->GetPlanifiedWorkers())
+        for (const TBasicPoint* p : planned->GetPoints())
+            tasks += p->GetType() == tpTarea;
+    ASSERT_GT(tasks, 0);
+
+    for (QWidget* page : {editor->tsGanttWorkers, editor->tsGanttNeeds}) {
+        editor->PageControl->setCurrentWidget(page);
+        QApplication::processEvents();
+        TGanttViewer* gantt = page == editor->tsGanttWorkers ? editor->WorkersGantt() : editor->ActivitiesGantt();
+        ASSERT_NE(gantt, nullptr);
+        TGanttMgr* mgr = gantt->GetGanttMgr();
+        ASSERT_GT(mgr->Count(), 0u);
+        if (page == editor->tsGanttWorkers) {
+            EXPECT_TRUE(gantt->Act_ViewMonth->Checked);
+            EXPECT_EQ(mgr->GetModeView(), 3);
+        }
+        // The data: from the earliest start to the latest end of the rows' points.
+        TFecha first, last;
+        for (unsigned r = 0; r < mgr->Count(); ++r)
+            for (const TBasicPoint* p : mgr->LinkResource(r)->GetPoints()) {
+                if (first.IsZero() || p->GetInicio() < first) first = p->GetInicio();
+                if (p->EndValue() > last.Value()) last = TFecha(p->EndValue());
+            }
+        const std::string interval = " Datos: " + first.ToString("dd mmm yy - ") + last.ToString("dd mmm yy");
+        EXPECT_EQ(Panel(1), interval);
+        EXPECT_EQ(first.Year(), 2024);
+        EXPECT_EQ(last.Year(), 2024);
+        for (TAction* view : {gantt->Act_ViewAll, gantt->Act_ViewDay, gantt->Act_ViewWeek, gantt->Act_View2Weeks,
+                              gantt->Act_ViewMonth, gantt->Act_QuarterYear}) {
+            SCOPED_TRACE(view->Caption);
+            ASSERT_TRUE(view->Execute());
+            QApplication::processEvents();
+            // "Horas" where the hours are not under the labels already.
+            EXPECT_EQ(gantt->Act_ShowGridHours->Enabled, mgr->GetModeView() >= 2);
+            ASSERT_GT(gantt->Grid->ColCount(), 1);
+            for (int c = 1; c < std::min(gantt->Grid->ColCount(), 40); ++c) {
+                TCellRecorder canvas;
+                TGanttRect cell(gantt->Grid->CellRect(c, 0));
+                cell.Deflate(1);
+                mgr->DrawTitleCol(&canvas, c - 1, cell);
+                const std::vector<std::string> labels = canvas.Labels();
+                ASSERT_FALSE(labels.empty()) << "column " << c;
+                EXPECT_NE(labels[0].find_first_of("0123456789"), std::string::npos) << labels[0];
+                if (mgr->GetCellMode() == 1 && mgr->HoursInHeader()) {
+                    ASSERT_GT(labels.size(), 1u) << "column " << c;
+                    EXPECT_EQ(labels[1], "0");
+                }
+            }
+            EXPECT_EQ(Panel(1), interval);
+        }
+        // The hours asked for in a week: under each day's name.
+        ASSERT_TRUE(gantt->Act_ViewWeek->Execute());
+        ASSERT_TRUE(gantt->Act_ShowGridHours->Execute());
+        EXPECT_TRUE(mgr->HoursInHeader());
+        TCellRecorder canvas;
+        TGanttRect cell(gantt->Grid->CellRect(1, 0));
+        cell.Deflate(1);
+        mgr->DrawTitleCol(&canvas, 0, cell);
+        ASSERT_GT(canvas.Labels().size(), 2u);
+        EXPECT_EQ(canvas.Labels()[1], "0");
+        gantt->Act_ShowGridHours->Execute();
+    }
 }
 
 } // namespace
