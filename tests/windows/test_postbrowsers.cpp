@@ -224,12 +224,27 @@ TEST_F(ActivityWizardTest, AcceptingMakesTheCopiesOrStaysOpenWithTheMessages) {
               std::string::npos);
     EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM ACTIVITY_TB WHERE CODEX = 'P_1'"), 0);
 
+    // Accepted: each copy is stored and announced to the windows of posts, as a post saved in its
+    // editor is.
+    struct TSaved {
+        void Heard(void* object, TCallbackType type, int16_t, int64_t id) {
+            if (type == ctObjectSaved && object) Codes.push_back(static_cast<TBasicObject*>(object)->GetCode() + "#" + std::to_string(id));
+        }
+        std::vector<std::string> Codes;
+    } saved;
+    const TCallBack heard = MakeCallBack(&saved, &TSaved::Heard);
+    CallBacksMgr->Add(bcPlaza, heard);
     wizard->cbListDays->item(0)->setCheckState(Qt::Checked);
     wizard->UpDown->setValue(2);
     wizard->butAceptarClick();
+    while (CallBacksMgr->Free(heard)) {
+    }
     EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM ACTIVITY_TB WHERE CODEX IN ('P_1', 'P_2')"), 2)
         << MessagesMgr->GetMessages();
     EXPECT_EQ(wizard->ModalResult(), mrOk);
+    ASSERT_EQ(saved.Codes.size(), 2u);
+    EXPECT_EQ(saved.Codes[0].rfind("P_1#", 0), 0u);
+    EXPECT_EQ(saved.Codes[1].rfind("P_2#", 0), 0u);
 }
 
 TEST_F(ActivityWizardTest, TheButtonEditsTheStepInPlaceWithoutMessagesOrNotices) {
