@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "Basicobjectmgrc.h"
-#include "Callbacksmgr.h"
 #include "Cyclepoint.h"
 #include "Cyclepointmgr.h"
 #include "Hoursduration.h"
@@ -214,9 +213,6 @@ bool TActivitySteps::Accept(const TWizardSchedule& schedule, TBasicObjectList* m
     if (done && client) {
         for (TBasicObject* copy : copies)
             done = done && client->SaveObject(copy);
-        if (done && CallBacksMgr)
-            for (TBasicObject* copy : copies)
-                CallBacksMgr->Call(copy, ctObjectSaved, copy->GetClass(), copy->GetRef());
     }
     if (!done) {
         // A second try must not find the cycles of the first one.

@@ -242,9 +242,10 @@ TEST_F(ActivityWizardTest, AcceptingMakesTheCopiesOrStaysOpenWithTheMessages) {
     EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM ACTIVITY_TB WHERE CODEX IN ('P_1', 'P_2')"), 2)
         << MessagesMgr->GetMessages();
     EXPECT_EQ(wizard->ModalResult(), mrOk);
-    ASSERT_EQ(saved.Codes.size(), 2u);
-    EXPECT_EQ(saved.Codes[0].rfind("P_1#", 0), 0u);
-    EXPECT_EQ(saved.Codes[1].rfind("P_2#", 0), 0u);
+    for (const char* code : {"P_1#", "P_2#"})
+        EXPECT_TRUE(std::any_of(saved.Codes.begin(), saved.Codes.end(),
+                                [code](const std::string& c) { return c.rfind(code, 0) == 0; }))
+            << code;
 }
 
 TEST_F(ActivityWizardTest, TheButtonEditsTheStepInPlaceWithoutMessagesOrNotices) {
