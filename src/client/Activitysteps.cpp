@@ -206,8 +206,14 @@ bool TActivitySteps::Accept(const TWizardSchedule& schedule, TBasicObjectList* m
         added.push_back(points->AddCycle(&task, nullptr, false));
     }
     TBasicObjectList copies;
-    const bool done =
-        m_Mgr->ReplicateObject(m_Object, Codes(m_Object->GetCode(), schedule.Count), copies, true);
+    // The copies are stored through the client manager of the class, as an editor stores a new
+    // object, so that the client's classification and the open windows know them at once.
+    TBasicObjectMgrC* client = TBasicObjectMgrC::GetMgrC(m_Object->GetClass());
+    bool done = m_Mgr->ReplicateObject(m_Object, Codes(m_Object->GetCode(), schedule.Count), copies, !client);
+    if (done && client) {
+        for (TBasicObject* copy : copies)
+            done = done && client->SaveObject(copy);
+    }
     if (!done) {
         // A second try must not find the cycles of the first one.
         for (TBasicPoint* cycle : added)

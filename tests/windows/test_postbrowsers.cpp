@@ -224,12 +224,28 @@ TEST_F(ActivityWizardTest, AcceptingMakesTheCopiesOrStaysOpenWithTheMessages) {
               std::string::npos);
     EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM ACTIVITY_TB WHERE CODEX = 'P_1'"), 0);
 
+    // Accepted: each copy is stored and announced to the windows of posts, as a post saved in its
+    // editor is.
+    struct TSaved {
+        void Heard(void* object, TCallbackType type, int16_t, int64_t id) {
+            if (type == ctObjectSaved && object) Codes.push_back(static_cast<TBasicObject*>(object)->GetCode() + "#" + std::to_string(id));
+        }
+        std::vector<std::string> Codes;
+    } saved;
+    const TCallBack heard = MakeCallBack(&saved, &TSaved::Heard);
+    CallBacksMgr->Add(bcPlaza, heard);
     wizard->cbListDays->item(0)->setCheckState(Qt::Checked);
     wizard->UpDown->setValue(2);
     wizard->butAceptarClick();
+    while (CallBacksMgr->Free(heard)) {
+    }
     EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM ACTIVITY_TB WHERE CODEX IN ('P_1', 'P_2')"), 2)
         << MessagesMgr->GetMessages();
     EXPECT_EQ(wizard->ModalResult(), mrOk);
+    for (const char* code : {"P_1#", "P_2#"})
+        EXPECT_TRUE(std::any_of(saved.Codes.begin(), saved.Codes.end(),
+                                [code](const std::string& c) { return c.rfind(code, 0) == 0; }))
+            << code;
 }
 
 TEST_F(ActivityWizardTest, TheButtonEditsTheStepInPlaceWithoutMessagesOrNotices) {
