@@ -1,6 +1,8 @@
 // The schedule grid, the day dialog, the classification and unit family windows, the node
 // property and physical value dialogs on real widgets, connected to a new database through the
 // main window; and the window services that embed them.
+#include <vector>
+
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
@@ -306,10 +308,16 @@ TEST_F(EditorsWindowsTest, TheUnitWindowAndTheEmbeddedClassificationShowTheirBra
     units->cTreeView->setCurrentItem(units->WidgetOf(time));
     const int rows = units->cGrid->RowCount();
     ASSERT_GE(rows, 3);
-    TBasicObject* last = units->Units().Rows().back().Unit;
-    ASSERT_NE(last->GetRef(), hour);
-    UnityMgrC->DelObject(last, false);
-    EXPECT_EQ(units->cGrid->RowCount(), rows - 1) << MessagesMgr->GetMessages();
+    // The first unit from the end that no other unit is based on (those are refused).
+    std::vector<TBasicObject*> listed;
+    for (const auto& row : units->Units().Rows())
+        listed.push_back(row.Unit);
+    bool deleted = false;
+    for (auto it = listed.rbegin(); it != listed.rend() && !deleted; ++it)
+        if ((*it)->GetRef() != hour) deleted = UnityMgrC->DelObject(*it, false) > 0;
+    ASSERT_TRUE(deleted) << MessagesMgr->GetMessages();
+    MessagesMgr->PopMessages();
+    EXPECT_EQ(units->cGrid->RowCount(), rows - 1);
     units->Free();
 
     auto* site = new TPanel;
