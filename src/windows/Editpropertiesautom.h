@@ -49,7 +49,8 @@ public:
     static bool RunButton(QWidget* anchor, TAutomaticObject* object, AutomaticPropertyBase* property,
                           const std::function<int32_t(int32_t)>& hookArgument, bool objectHook, bool& picked);
     virtual void evOnControlExit(QObject* sender);
-    // Enter writes (and moves down when stored), Escape hides, Up and Down move.
+    // Enter writes (and moves down when stored), Escape leaves the cell dropping what was typed,
+    // Up and Down move to the row above or below, keeping it.
     bool evOnEditKeyDown(int key);
     // Delete clears a link or a date of the selected row.
     void evGridKeyUp(int key);

@@ -240,7 +240,7 @@ TEST_F(EditorsLeavingTest, ClosingAChangedEditorAsksAndFollowsEachAnswer) {
     }
 }
 
-// Tab, Enter and a click on another row keep what was typed; Escape leaves the cell only,
+// Tab, Down, Enter and a click on another row keep what was typed; Escape leaves the cell only,
 // dropping what it holds, and never the editor; leaving a cell moves the grid by the key's own
 // step, never further.
 TEST_F(EditorsLeavingTest, TheKeysOfACellKeepWhatWasTypedAndEscapeLeavesOnlyTheCell) {
@@ -261,6 +261,12 @@ TEST_F(EditorsLeavingTest, TheKeysOfACellKeepWhatWasTypedAndEscapeLeavesOnlyTheC
         EXPECT_EQ(editor.WorkObject()->GetCode(), "FIESTAS");
         EXPECT_EQ(grid->Row(), codeRow + 1);
         EXPECT_TRUE(editor.IsModified());
+
+        // Down: kept, one row down.
+        edit = TypeInto(editor, descriptionRow, "Fiestas");
+        QTest::keyClick(edit, Qt::Key_Down);
+        EXPECT_EQ(editor.WorkObject()->GetDescription(), "Fiestas");
+        EXPECT_EQ(grid->Row(), descriptionRow + 1);
 
         // Enter: kept, and the grid moves one row on.
         edit = TypeInto(editor, descriptionRow, "Fiestas locales");
@@ -288,6 +294,17 @@ TEST_F(EditorsLeavingTest, TheKeysOfACellKeepWhatWasTypedAndEscapeLeavesOnlyTheC
         EXPECT_EQ(editor.ModalResult(), mrNone);
         EXPECT_TRUE(editor.IsEditing());
         EXPECT_EQ(grid->Row(), descriptionRow);
+
+        // Escape in a list: the list goes, the editor stays.
+        const int modelRow = Row(editor, "ISMODEL");
+        grid->SetRow(modelRow);
+        QComboBox* list = editor.Properties()->Combo();
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_TRUE(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(editor.ModalResult(), mrNone);
+        EXPECT_EQ(grid->Row(), modelRow);
 
         editor.Act_Grabar->Execute();
     });
