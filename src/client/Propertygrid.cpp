@@ -17,7 +17,8 @@ TCellEditor CellEditorFor(const AutomaticPropertyBase& property) {
     return TCellEditor::None;
 }
 
-TGridColumns PropertyGridColumns(int charWidth, const std::vector<std::string>& labelTexts, int clientWidth) {
+TGridColumns PropertyGridColumns(int charWidth, const std::vector<std::string>& labelTexts, int clientWidth,
+                                 int widestLabel) {
     // Characters, not bytes: accented letters take two bytes in UTF-8.
     auto length = [](const std::string& text) {
         return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -25,8 +26,9 @@ TGridColumns PropertyGridColumns(int charWidth, const std::vector<std::string>& 
     size_t longest = 4;
     for (const std::string& text : labelTexts) longest = std::max(longest, length(text));
     TGridColumns columns;
-    columns.Labels = charWidth * int(longest);
+    columns.Labels = std::max(charWidth * int(longest), widestLabel > 0 ? widestLabel + 6 : 0);
     columns.Values = clientWidth - columns.Labels - 1;
+    columns.MinValues = charWidth * 24;
     return columns;
 }
 

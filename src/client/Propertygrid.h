@@ -23,12 +23,16 @@ enum class TCellEditor : uint8_t {
 TCellEditor CellEditorFor(const AutomaticPropertyBase& property);
 
 struct TGridColumns {
-    int Labels = 0; // column 0
-    int Values = 0; // column 1
+    int Labels = 0;    // column 0
+    int Values = 0;    // column 1
+    int MinValues = 0; // the narrowest value column that still reads well
 };
 // Column 0 is `charWidth` (the width of "o") times the longest label text (at least 4
-// characters); the value column takes the rest of the client width less one pixel.
-TGridColumns PropertyGridColumns(int charWidth, const std::vector<std::string>& labelTexts, int clientWidth);
+// characters), or wider when the widest label as drawn (`widestLabel` pixels, heavy type where
+// it is so drawn) needs more: a label is drawn 2 pixels in and keeps 4 to spare. The value column
+// takes the rest of the client width less one pixel; it reads well from 24 characters on.
+TGridColumns PropertyGridColumns(int charWidth, const std::vector<std::string>& labelTexts, int clientWidth,
+                                 int widestLabel = 0);
 
 // How a value cell is drawn.
 struct TValueLook {

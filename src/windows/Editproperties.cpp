@@ -212,7 +212,7 @@ void TEditProperties::evOnButtonClick(QObject* sender) {
     }
     if (viaHook) {
         m_Writing = true;
-        m_Edit->hide();
+        iHide(m_Edit);
         m_Writing = false;
         iAfterStore(property, sender);
     } else {
@@ -256,6 +256,11 @@ void TEditProperties::FlushMemos() {
     for (const auto& [property, control] : m_Controls)
         if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) iWriteMemo(memo);
     for (auto& nested : m_Nested) nested->FlushPending();
+}
+
+void TEditProperties::LeaveCell() {
+    TEditPropertiesAutom::LeaveCell();
+    for (auto& nested : m_Nested) nested->LeaveCell();
 }
 
 void TEditProperties::evCaptureChangeExtern(void* sender) {

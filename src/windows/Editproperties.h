@@ -42,6 +42,8 @@ public:
     void evOnMouseDown(int x, int y);
     void evOnMouseMove(int x, int y);
     void FlushMemos();
+    // Leaves the cell being edited, in the main grid and in the nested ones.
+    void LeaveCell() override;
 
     TPageControl* Pages() const { return m_Pages; }
     QObject* ControlOf(const AutomaticPropertyBase* property) const;

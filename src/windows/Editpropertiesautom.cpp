@@ -5,6 +5,7 @@
 #include <exception>
 
 #include <QColorDialog>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -126,11 +127,19 @@ void TEditPropertiesAutom::iEndShow() {
     grid->SetCells(1, 1, "");
     grid->SetObjects(0, 1, 0);
     std::vector<std::string> labels;
+    int widest = 0;
+    TFont& font = grid->Canvas()->Font;
+    const uint8_t style = font.Style;
     for (size_t i = 0; i < m_Rows.size(); ++i) {
         iFillRow(int(i) + 1, m_Rows[i]);
         labels.push_back(" " + m_Rows[i]->m_Label);
+        // Measured as drawn: in heavy type where the label is so drawn.
+        font.Style = LabelIsBold(*m_Rows[i]) ? uint8_t(style | fsBold) : style;
+        widest = std::max(widest, grid->TextWidth(labels.back()));
     }
-    const TGridColumns columns = PropertyGridColumns(grid->TextWidth("o"), labels, grid->ClientWidth());
+    font.Style = style;
+    const TGridColumns columns = PropertyGridColumns(grid->TextWidth("o"), labels, grid->ClientWidth(), widest);
+    m_MinValues = columns.MinValues;
     grid->SetColWidths(0, columns.Labels);
     Paint(m_Edit, kCream);
     Paint(m_Combo, kSkyBlue);
@@ -153,8 +162,38 @@ void TEditPropertiesAutom::SetEditing(bool editing) {
 }
 
 void TEditPropertiesAutom::iSetControlVisibility(bool visible) {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_Button, m_Edit, m_Combo})
-        if (w) w->setVisible(visible);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_Button, m_Edit, m_Combo}) {
+        if (!w) continue;
+        if (visible)
+            w->show();
+        else
+            iHide(w);
+    }
+}
+
+void TEditPropertiesAutom::iHide(QWidget* editor) {
+    if (!editor || !editor->isVisible()) return;
+    // A cell editor that holds the focus hands it to the grid first, writing nothing: hidden
+    // with the focus, Qt would pass the focus on through the grid's item view, which takes it
+    // for a Tab and moves the current cell on.
+    QWidget* focus = QApplication::focusWidget();
+    if (m_Grid && focus && (focus == editor || editor->isAncestorOf(focus))) {
+        const bool writing = m_Writing;
+        m_Writing = true;
+        m_Grid->setFocus(Qt::OtherFocusReason);
+        m_Writing = writing;
+    }
+    editor->hide();
+}
+
+void TEditPropertiesAutom::LeaveCell() {
+    iSetControlVisibility(false);
+    iHide(m_Picker);
+}
+
+int TEditPropertiesAutom::FittingWidth() const {
+    if (!m_Grid) return 0;
+    return m_Grid->ColWidths(0) + m_MinValues + 1 + (m_Grid->width() - m_Grid->ClientWidth());
 }
 
 void TEditPropertiesAutom::evResizeGrid() {
@@ -171,8 +210,11 @@ void TEditPropertiesAutom::iPlace(QWidget* widget, const TRect& rect) {
 void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
     AutomaticPropertyBase* property = RowProperty(row);
     if (!property || !m_Object) return;
-    iSetControlVisibility(false);
-    m_Picker->hide();
+    // What was typed or picked in the cell being left is kept (Tab, the arrow keys, a click on
+    // another row): it is written for its own row before the editor moves.
+    if (m_Edit->isVisible() && m_Edit->isModified()) evOnControlExit(m_Edit);
+    if (m_Picker->isVisible()) evOnControlExit(m_Picker);
+    LeaveCell();
     SetControlHint(m_Grid, property->m_Description);
     if (!m_Editing || property->m_Flags.Contains(opReadOnly)) return;
     const TRect cell = m_Grid->CellRect(col, row);
@@ -363,7 +405,7 @@ void TEditPropertiesAutom::evOnButtonClick(QObject* sender) {
     }
     if (picked && m_Edit) {
         m_Writing = true;
-        m_Edit->hide();
+        iHide(m_Edit);
         m_Writing = false;
     }
     iAfterStore(property, sender);
@@ -388,7 +430,7 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
             if (m_Edit->isVisible()) {
                 // The writer announces a stored change itself.
                 changed = m_Writer.WriteText(m_Object, property, FromQ(m_Edit->text()), sender);
-                if (changed) m_Edit->hide();
+                if (changed) iHide(m_Edit);
             }
         } else if (sender == m_Combo) {
             const int index = m_Combo->currentIndex();
@@ -405,7 +447,7 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
                 changed = m_Object->SetProperty(property, text);
                 if (changed) iAfterStore(property, sender);
             }
-            m_Picker->hide();
+            iHide(m_Picker);
         }
         if (changed && sender == m_Edit) {
             const int row = RowOf(property);
@@ -423,6 +465,7 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
 
 void TEditPropertiesAutom::FlushPending() {
     if (m_Edit && m_Edit->isVisible()) evOnControlExit(m_Edit);
+    if (m_Picker && m_Picker->isVisible()) evOnControlExit(m_Picker);
 }
 
 bool TEditPropertiesAutom::evOnEditKeyDown(int key) {
@@ -436,19 +479,15 @@ bool TEditPropertiesAutom::evOnEditKeyDown(int key) {
         if (!m_Edit->isVisible() && row < m_Grid->RowCount() - 1) m_Grid->SetRow(row + 1);
         break;
     case Qt::Key_Escape:
-        m_Edit->hide();
+        // Leaves the cell, dropping what was typed.
+        iHide(m_Edit);
         break;
+    // Up and Down move to the row above or below; the typed value is kept on the way.
     case Qt::Key_Up:
-        if (row > 1) {
-            m_Edit->hide();
-            m_Grid->SetRow(row - 1);
-        }
+        if (row > 1) m_Grid->SetRow(row - 1);
         break;
     case Qt::Key_Down:
-        if (row < m_Grid->RowCount() - 1) {
-            m_Edit->hide();
-            m_Grid->SetRow(row + 1);
-        }
+        if (row < m_Grid->RowCount() - 1) m_Grid->SetRow(row + 1);
         break;
     default:
         return false;

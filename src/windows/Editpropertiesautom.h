@@ -49,15 +49,20 @@ public:
     static bool RunButton(QWidget* anchor, TAutomaticObject* object, AutomaticPropertyBase* property,
                           const std::function<int32_t(int32_t)>& hookArgument, bool objectHook, bool& picked);
     virtual void evOnControlExit(QObject* sender);
-    // Enter writes (and moves down when stored), Escape hides, Up and Down move.
+    // Enter writes (and moves down when stored), Escape leaves the cell dropping what was typed,
+    // Up and Down move to the row above or below, keeping it.
     bool evOnEditKeyDown(int key);
     // Delete clears a link or a date of the selected row.
     void evGridKeyUp(int key);
     void evGridDrawCell(QObject* sender, int col, int row, TRect rect, unsigned state);
     void evResizeGrid();
+    // The grid's width that shows every label whole and a value column that reads well.
+    int FittingWidth() const;
     void iSetControlVisibility(bool visible);
-    // Writes what the visible edit holds (before a save, a check or closing).
+    // Writes what the visible edit or picker holds (before a save, a check or closing).
     void FlushPending();
+    // Leaves the cell being edited without writing what its editor holds (Escape).
+    virtual void LeaveCell();
 
     QToolButton* Button() const { return m_Button; }
     QLineEdit* EditBox() const { return m_Edit; }
@@ -76,6 +81,8 @@ protected:
     // The row's value is shown again and the change announced.
     void iAfterStore(AutomaticPropertyBase* property, void* sender);
     void iFillRow(int row, AutomaticPropertyBase* property);
+    // Hides a cell editor; one holding the focus gives it to the grid, writing nothing.
+    void iHide(QWidget* editor);
     // The value of a reference for the pickers: the reference's own ID (a multiple reference
     // without its sign).
     static int32_t iRefValue(TAutomaticObject* object, AutomaticPropertyBase* property);
@@ -96,6 +103,7 @@ protected:
     QPointer<QDateTimeEdit> m_Picker;
     TPropertyWriter m_Writer;
     bool m_Writing = false;
+    int m_MinValues = 0;
 
 private:
     // The property a cell editor was last opened for: leaving it writes into that property

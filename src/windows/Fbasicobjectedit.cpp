@@ -10,6 +10,15 @@
 #include "Messagesmgr.h"
 #include "Translate.h"
 
+namespace {
+
+// What the window and the panels around the grid take of its width, and the width the right
+// panel's views keep beside the grid.
+constexpr int kGridChrome = 8;
+constexpr int kRightPanelWidth = 350;
+
+} // namespace
+
 TBasicObjectEdit::TBasicObjectEdit(QWidget* owner, TBasicObject* object, TBasicSubclass subclass)
     : TBasicEditor(owner), m_Object(object), m_Subclass(subclass) {
     SetName("BasicObjectEdit");
@@ -24,6 +33,8 @@ TBasicObjectEdit::TBasicObjectEdit(QWidget* owner, TBasicObject* object, TBasicS
     eMainGrid->SetColCount(2);
     eMainGrid->SetColWidths(0, 75);
     eMainGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The value column takes the width left: nothing to scroll sideways.
+    eMainGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* layout = new QVBoxLayout(eEditPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(eMainGrid);
@@ -54,10 +65,8 @@ void TBasicObjectEdit::DestroyForm() {
         delete m_Work;
     }
     m_Work = nullptr;
-    if (m_EditType == 1) {
-        delete m_Object;
-        m_Object = nullptr;
-    }
+    // The object shown is never the editor's: a client manager's cache holds it, or the command
+    // that fetched it (a version, a new object) frees it after the editor is gone.
     TBasicEditor::DestroyForm();
 }
 
@@ -83,7 +92,21 @@ void TBasicObjectEdit::CreateControls() {
     m_Pages->Show(eMainGrid, m_Work);
     m_Pages->CaptureOnChange([this](void*) { evChanged(this); });
     m_Created = true;
+    iFitGrid();
     FormResize();
+}
+
+void TBasicObjectEdit::iFitGrid() {
+    // Every label whole and a value column that reads well: the edit panel is made that wide
+    // beside a right panel, the window otherwise.
+    const int fit = m_Pages->FittingWidth() + kGridChrome;
+    if (RightPanel->isVisibleTo(this)) {
+        if (EditPanelWidth() < fit) SetEditPanelWidth(fit);
+        const int total = EditPanelWidth() + Splitter->handleWidth() + kRightPanelWidth;
+        if (Width() < total) SetWidth(total);
+    } else if (Width() < fit) {
+        SetWidth(fit);
+    }
 }
 
 void TBasicObjectEdit::SetObject(TBasicObject* object, bool force) {
@@ -195,6 +218,10 @@ void TBasicObjectEdit::iSetControlsActivity(bool active) {
     if (!active || !isVisible() || !m_Pages) return;
     bool can = true;
     m_Pages->evOnSelectCell(eMainGrid, eMainGrid->Col(), eMainGrid->Row(), can);
+}
+
+void TBasicObjectEdit::iLeaveCell() {
+    if (m_Pages) m_Pages->LeaveCell();
 }
 
 void TBasicObjectEdit::iFlushPending() {

@@ -34,6 +34,7 @@ public:
     bool iActualizeData() override;
     bool iControlData(bool check) override;
     void iFlushPending() override;
+    void iLeaveCell() override;
 
     TBasicObject* Object() const { return m_Object; }
     TBasicObject* WorkObject() const { return m_Work; }
@@ -49,6 +50,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Widens the edit panel, or the window, so that the grid reads well.
+    void iFitGrid();
+
     TBasicObject* m_Object;
     TBasicObject* m_Work = nullptr;
     TBasicSubclass m_Subclass;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
@@ -424,15 +425,18 @@ void TBasicEditor::But_GrabarClick(QObject*) {
 }
 
 void TBasicEditor::But_CancelClick(QObject*) {
-    iCancelEdit();
     if (IsDockedEditor()) {
+        // The docked editor stays and shows the object again.
+        iCancelEdit();
         iUnprepareData();
         iRefreshControls();
     }
+    // A floating editor closes by its close rules: changes are dropped only when the user says so.
     Close();
 }
 
 void TBasicEditor::But_CerrarClick(QObject*) {
+    if (!CloseQuery()) return;
     iCancelEdit();
     // The editor counts as floating from now on, so closing frees it without a question.
     if (m_DockSite) iUnmergeMenu();
@@ -521,14 +525,31 @@ void TBasicEditor::Close() {
 
 TModalResult TBasicEditor::ShowModal() {
     const TModalResult result = TDockable::ShowModal();
-    // An editor that closed itself for good is deleted once control is back in the event loop.
-    if (m_bFreedByClose) Release();
+    // An editor that closed itself for good goes before its run returns: its creator lets go of
+    // the object it showed right after, and nothing of the editor may outlive that.
+    if (m_bFreedByClose) Free();
     return result;
 }
 
 void TBasicEditor::closeEvent(QCloseEvent* event) {
     event->ignore();
     Guard([this] { Close(); });
+}
+
+void TBasicEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // While editing, Escape leaves the cell being edited, never the editor; a modal editor
+        // that only shows its object closes by its close rules.
+        if (m_bEditing) {
+            Guard([this] { iLeaveCell(); });
+            return;
+        }
+        if (InModal()) {
+            Guard([this] { Close(); });
+            return;
+        }
+    }
+    TDockable::keyPressEvent(event);
 }
 
 void TBasicEditor::MyManualDock(QWidget* site, bool visible) {

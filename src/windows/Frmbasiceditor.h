@@ -93,12 +93,15 @@ public:
     // Writes a value still held by a control that has not been left (saving, checking and
     // closing run it first, since the tool bar and the shortcuts take no focus).
     virtual void iFlushPending() {}
+    // Leaves the cell being edited, dropping what it holds (Escape while editing).
+    virtual void iLeaveCell() {}
 
     // Status texts in the editor's own bar.
     void eSetHintMessage(const std::string& text);
     void eSetWarningMessage(const std::string& text);
 
-    // Closes as the editor's close rules say (the window's own close command comes here too).
+    // Closes as the editor's close rules say (the window's own close command comes here too):
+    // with changes pending it asks whether to save them first.
     void Close();
     // With changes, asks whether to save them: yes saves (a failed save keeps the editor open),
     // no drops them, cancel keeps the editor open.
@@ -170,6 +173,7 @@ protected:
     void InitForm() override;
     void DestroyForm() override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     bool m_bModified = false;
     bool m_bEditing = false;

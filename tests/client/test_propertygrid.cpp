@@ -110,6 +110,13 @@ TEST_F(PropertyGridTest, LabelColumnFitsTheLongestLabelAndTheValueColumnTheRest)
     c = PropertyGridColumns(7, {" A"}, 100);
     EXPECT_EQ(c.Labels, 28); // at least four characters
     EXPECT_EQ(c.Values, 71);
+    EXPECT_EQ(c.MinValues, 7 * 24);
+    // Labels wider as drawn than their count of "o" take their own width, 2 pixels in and 4 to
+    // spare; narrower ones change nothing.
+    c = PropertyGridColumns(7, {" Último cambio"}, 300, 110);
+    EXPECT_EQ(c.Labels, 116);
+    EXPECT_EQ(c.Values, 300 - 116 - 1);
+    EXPECT_EQ(PropertyGridColumns(7, {" Último cambio"}, 300, 60).Labels, 7 * 14);
 }
 
 TEST_F(PropertyGridTest, ValuesAreDrawnByKind) {

@@ -1,6 +1,6 @@
 // Pictures of the object editors as the program opens them, connected to a new database: an
-// employee with his contract entries, and a weekly schedule at the editor's usual size and in a
-// small window.
+// employee with his contract entries, a weekly schedule at the editor's usual size and in a small
+// window, and a new object of each class.
 #include <QApplication>
 
 #include "Activity.h"
@@ -17,6 +17,7 @@
 #include "Simpleobject.h"
 #include "Simpleobjectsmgr.h"
 #include "Vardexapp.h"
+#include "Windowservices.h"
 #include "Worker.h"
 #include "Workermgr.h"
 
@@ -56,7 +57,8 @@ void Reconnect(TShotConnection& program) {
 QImage EditorOf(TBasicClass cls, int32_t id, bool editing, int width, int height) {
     TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(cls);
     TBasicObject* object = mgr->GetObjectA(id, true);
-    auto* editor = dynamic_cast<TBasicObjectEdit*>(static_cast<TBasicEditor*>(mgr->GetEditor(nullptr, object)));
+    auto* editor =
+        dynamic_cast<TBasicObjectEdit*>(static_cast<TBasicEditor*>(mgr->GetEditor(nullptr, object)));
     editor->CreateControls();
     editor->resize(width, height);
     editor->show();
@@ -71,9 +73,8 @@ QImage EditorOf(TBasicClass cls, int32_t id, bool editing, int width, int height
 
 QImage EmployeeEditor() {
     TShotConnection program("employee-editor");
-    auto* profession = Stored<TSimpleObject>(SimpleObjectsMgr, "ENF", [](TSimpleObject& p) {
-        p.SetDescription("Enfermería");
-    });
+    auto* profession = Stored<TSimpleObject>(SimpleObjectsMgr, "ENF",
+                                             [](TSimpleObject& p) { p.SetDescription("Enfermería"); });
     const int32_t schedule = Mornings()->GetRef();
     const int32_t post = Stored<TActivity>(ActivityMgr, "URG-1", [&](TActivity& p) {
                              p.SetDescription("Urgencias, mañana");
@@ -117,9 +118,46 @@ QImage InProgram(const std::function<QImage()>& take) {
     return image;
 }
 
+// A new object of the class, edited as its browser's "new" command runs it.
+QImage NewObjectEditor(TBasicClass cls, TBasicSubclass subclass) {
+    TShotConnection program("objecteditor");
+    TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(cls);
+    TBasicObject* object = mgr ? mgr->GetNewObject(subclass, true) : nullptr;
+    if (!object) return {};
+    object->SetDescription("Descripción de ejemplo");
+    QImage image;
+    TScriptedRunner scripted;
+    scripted.Form([&image](TForm& form) { image = GrabWindow(&form); });
+    WithRunner(scripted, [&] {
+        TWindowRef editor = mgr->GetEditor(nullptr, object);
+        WindowServices.RunEditor(editor, 3);
+        WindowServices.DestroyEditor(editor);
+    });
+    delete object;
+    return image;
+}
+
 TFormShotRegistrar shotEmployee("editor_empleado_contratos", [] { return InProgram(EmployeeEditor); });
-TFormShotRegistrar shotSchedules("editor_horarios", [] { return InProgram([] { return SchedulesEditor(1100, 700); }); });
+TFormShotRegistrar shotSchedules("editor_horarios",
+                                 [] { return InProgram([] { return SchedulesEditor(1100, 700); }); });
 TFormShotRegistrar shotSchedulesSmall("editor_horarios_pequeno",
                                       [] { return InProgram([] { return SchedulesEditor(700, 420); }); });
+
+QImage NewObjectShot(TBasicClass cls, TBasicSubclass subclass) {
+    return InProgram([cls, subclass] { return NewObjectEditor(cls, subclass); });
+}
+
+TFormShotRegistrar shotNewIncidence("objecteditor_incidencia",
+                                    [] { return NewObjectShot(bcIncidencia, bsGenerico); });
+TFormShotRegistrar shotNewCategory("objecteditor_categoria",
+                                   [] { return NewObjectShot(bcObjetoAuxiliar, bsProfesiones); });
+TFormShotRegistrar shotNewCalendar("objecteditor_calendario",
+                                   [] { return NewObjectShot(bcCalendario, bsGenerico); });
+TFormShotRegistrar shotNewPost("objecteditor_plaza", [] { return NewObjectShot(bcPlaza, bsGenerico); });
+TFormShotRegistrar shotNewEmployee("objecteditor_empleado",
+                                   [] { return NewObjectShot(bcEmpleado, bsGenerico); });
+TFormShotRegistrar shotNewSchedules("objecteditor_horarios",
+                                    [] { return NewObjectShot(bcHorarios, bsGenerico); });
+TFormShotRegistrar shotNewUser("objecteditor_usuario", [] { return NewObjectShot(bcUsuario, bsGenerico); });
 
 } // namespace

@@ -82,11 +82,11 @@ TEST_F(ObjectEditTest, ExistingObjectIsEditedOnALockedCopyThatCancelGivesBack) {
     e->evChanged(nullptr);
     QPointer<TBasicObjectEdit> guard(e);
     runner.Box(IDNO);
-    e->But_CancelClick(); // leaves edit mode, then closes (no change left to ask about)
+    e->But_CancelClick(); // asks first; No drops the changes and closes
+    EXPECT_EQ(runner.Boxes().size(), 1u);
     EXPECT_EQ(object->GetCode(), "BAJA");
     EXPECT_TRUE(model.LockObject(2)); // given back
     model.UnlockObject(2);
-    runner.Reset();
     DeletePending();
     EXPECT_TRUE(guard.isNull());
     client.UnloadObject(2, false);
@@ -102,6 +102,7 @@ TEST_F(ObjectEditTest, RefreshGivesTheCopyTheObjectsValuesAgain) {
     e->Act_RefreshExecute();
     EXPECT_EQ(e->WorkObject()->GetCode(), "PAGADA");
     EXPECT_EQ(e->eMainGrid->Cells(1, RowOf(e, "CODEX")), "PAGADA");
+    runner.Box(IDNO);
     e->But_CancelClick();
     DeletePending();
     client.UnloadObject(10, false);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -153,12 +154,14 @@ TEST_F(BasicEditorTest, CaptionMarksEditing) {
 
 TEST_F(BasicEditorTest, ClosingWithChangesAsksAndFollowsTheAnswer) {
     struct Case {
+        bool cancelButton; // "Cerrar", else the window's close command
         int answer;
         int saves;
         bool freed;
     };
-    for (Case c : {Case{IDYES, 1, true}, Case{IDNO, 0, true}, Case{IDCANCEL, 0, false}}) {
-        SCOPED_TRACE(c.answer);
+    for (Case c : {Case{false, IDYES, 1, true}, Case{false, IDNO, 0, true}, Case{false, IDCANCEL, 0, false},
+                   Case{true, IDYES, 1, true}, Case{true, IDNO, 0, true}, Case{true, IDCANCEL, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.cancelButton) + " " + std::to_string(c.answer));
         runner.Reset();
         TTestEditor* e = Make();
         int after = 0;
@@ -166,7 +169,14 @@ TEST_F(BasicEditorTest, ClosingWithChangesAsksAndFollowsTheAnswer) {
         e->Edit(4);
         e->evChanged(nullptr);
         runner.Box(c.answer);
-        e->Close();
+        if (c.cancelButton)
+            e->Act_Cancelar->Execute();
+        else
+            e->Close();
+        // Cancel keeps the editor editing, with its changes.
+        if (!c.freed) {
+            EXPECT_TRUE(e->IsEditing() && e->IsModified());
+        }
         ASSERT_EQ(runner.Boxes().size(), 1u);
         EXPECT_EQ(runner.Boxes()[0].Text, "Se han detectado cambios. ¿Quiere grabar los cambios?");
         EXPECT_EQ(BoxButtons(runner.Boxes()[0].Flags), (std::vector<int>{IDYES, IDNO, IDCANCEL}));
@@ -201,7 +211,7 @@ TEST_F(BasicEditorTest, YesWithAFailingSaveKeepsTheEditorOpen) {
     EXPECT_EQ(e->unprepared, 0);
 }
 
-TEST_F(BasicEditorTest, DockedEditorIgnoresClosingButItsCloseButtonFreesItUnasked) {
+TEST_F(BasicEditorTest, DockedEditorIgnoresClosingButItsCloseButtonClosesItAskingFirst) {
     TPageControl pages;
     TTestEditor* e = Make();
     int after = 0;
@@ -215,9 +225,18 @@ TEST_F(BasicEditorTest, DockedEditorIgnoresClosingButItsCloseButtonFreesItUnaske
     e->Close();
     EXPECT_TRUE(TBasicEditor::IsLiving(e));
     EXPECT_EQ(after, 0);
-    QPointer<TTestEditor> guard(e);
-    e->But_CerrarClick();
     EXPECT_TRUE(runner.Boxes().empty());
+    // With changes the close button asks: Cancel keeps the editor docked, editing, changed.
+    runner.Box(IDCANCEL);
+    e->But_CerrarClick();
+    EXPECT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_TRUE(TBasicEditor::IsLiving(e));
+    EXPECT_TRUE(e->IsDockedEditor());
+    EXPECT_TRUE(e->IsModified());
+    // No closes it without saving.
+    QPointer<TTestEditor> guard(e);
+    runner.Box(IDNO);
+    e->But_CerrarClick();
     EXPECT_EQ(e->saves, 0);
     DeletePending();
     EXPECT_TRUE(guard.isNull());
@@ -384,12 +403,12 @@ TEST_F(BasicEditorTest, ModalEditorThatFreesItselfIsNotFreedAgainByItsCreator) {
         editor.Close();
     });
     runner.Box(IDNO);
-    EXPECT_EQ(e->ShowModal(), mrOk);
-    EXPECT_FALSE(TBasicEditor::IsLiving(e));
     QPointer<TTestEditor> guard(e);
-    WindowServices.DestroyEditor(e); // the program's slot does nothing to it
-    DeletePending();
+    EXPECT_EQ(e->ShowModal(), mrOk);
+    // Gone before its run returns, so that its creator may let go of what it showed.
     EXPECT_TRUE(guard.isNull());
+    EXPECT_FALSE(TBasicEditor::IsLiving(e));
+    WindowServices.DestroyEditor(e); // the program's slot does nothing to it
 }
 
 TEST_F(BasicEditorTest, ModalEditorStaysOpenOnCancelInTheQuestion) {
