@@ -1,6 +1,7 @@
 #include "Clientconfig.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "Clasifymgrc.h"
 #include "Connectionmgrc.h"
@@ -31,6 +32,10 @@ std::unique_ptr<TIniFile> SettingsFile() {
 }
 
 } // namespace
+
+std::string ConfigLabel(const std::string& envFile) {
+    return " " + std::filesystem::path(envFile).filename().string();
+}
 
 std::vector<int> YearList(int current) {
     std::vector<int> years;

@@ -18,6 +18,9 @@ namespace ClientConfig {
 // reads its user) holding the connection settings.
 inline constexpr const char* Section = "Conexion";
 
+// The grey label at the top: a blank and the environment file's name, without its folder.
+std::string ConfigLabel(const std::string& envFile);
+
 // The years offered: from five years before `current` to three after it, ascending.
 std::vector<int> YearList(int current);
 // The position of `year` in the list; -1 when it is not listed.

@@ -210,10 +210,20 @@ TPlann* TPlannMgrC::LoadPlann(int32_t id) {
 
 TPlann* TPlannMgrC::LoadPlannReal() {
     TSessionCursor cursor(SessionCursor::HourGlass);
-    TLoadStatus status("Cargando el plan real");
-    TPlannMgr* model = iModel();
-    TPlann* plan = iTakeLoad(model ? model->LoadPlanReal(RutinasFecha::StartViewDate) : nullptr);
-    if (plan) m_RealPlans.insert(plan->GetRef());
+    TPlann* plan = nullptr;
+    bool created = false;
+    {
+        TLoadStatus status("Cargando el plan real");
+        TPlannMgr* model = iModel();
+        plan = iTakeLoad(model ? model->LoadPlanReal(RutinasFecha::StartViewDate, &created) : nullptr);
+        if (plan) m_RealPlans.insert(plan->GetRef());
+    }
+    if (plan && MessagesMgr) {
+        // The planner is told which plan he works on: a year without one gets a new, empty plan.
+        const std::string shown = std::to_string(RutinasFecha::StartViewDate.Year()) + ": " + plan->GetCode();
+        if (created) MessagesMgr->PushMessage(Translate("Se ha creado un plan real nuevo para el año") + " " + shown);
+        MessagesMgr->ShowMessage(Translate("Plan real del año") + " " + shown);
+    }
     return plan;
 }
 

@@ -9,6 +9,7 @@
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Translate.h"
+#include "Worker.h"
 
 namespace {
 
@@ -416,6 +417,25 @@ bool TClasifyMgrCom::IsVisible(TBasicClass cls, int32_t id) const {
 
 // Tree filling -----------------------------------------------------------------------------------
 
+namespace {
+
+// The text of a classified object in a tree: its code and, in parentheses, its description. An
+// employee's name is not his description: without one he shows his name; an object with neither
+// shows its code alone, never empty parentheses. The employee is looked up in the cache only.
+std::string TreeLabel(const TClasifiedObject& membership) {
+    if (!membership.GetDescription().empty()) return membership.GetShowCode(2);
+    std::string name;
+    if (membership.GetClass() == bcEmpleado)
+        if (TBasicObjectMgr* workers = TBasicObjectMgr::GetMgr(bcEmpleado))
+            if (auto* worker = dynamic_cast<TWorker*>(workers->TBasicObjectMgr::GetObjectA(membership.GetRef(), false)))
+                name = worker->GetFullName();
+    // A new employee's name starts as his code: that says nothing more.
+    if (name.empty() || name == membership.GetCode()) return membership.GetCode();
+    return membership.GetCode() + "  (" + name + ")";
+}
+
+} // namespace
+
 void TClasifyMgrCom::iAddObjectsToTree(TClasifyTree* tree, TClasifyTree::TItem parent,
                                        const TBasicObjectList& nodes, bool withObjects) {
     if (!tree) return;
@@ -439,7 +459,7 @@ void TClasifyMgrCom::iAddToTree(TClasifyTree* tree, TClasifyTree::TItem parent, 
         iCollect({node->GetRef()}, -1, members);
         for (const TClasifiedPtr& membership : members)
             if (IsVisible(membership->GetClass(), membership->GetRef()))
-                tree->AddChildObject(item, membership->GetShowCode(2), membership);
+                tree->AddChildObject(item, TreeLabel(*membership), membership);
     }
     auto below = children.find(node->GetRef());
     if (below == children.end()) return;

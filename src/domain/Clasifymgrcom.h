@@ -134,7 +134,8 @@ public:
     // Adds each node of the list (text its code, data the node, image its identifier minus one,
     // 21 above 27) under `parent` and, below it, its loaded sub-nodes recursively. With
     // `withObjects` the visible objects of the listed nodes themselves (not of their
-    // sub-nodes) are added under their node, text GetShowCode(2), data the membership.
+    // sub-nodes) are added under their node, text GetShowCode(2) (an employee without
+    // description shows his name instead; nothing shows no parentheses), data the membership.
     void iAddObjectsToTree(TClasifyTree* tree, TClasifyTree::TItem parent, const TBasicObjectList& nodes,
                            bool withObjects);
 

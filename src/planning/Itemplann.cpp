@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr TColor ManualTaskColor = 0xFFFF00; // aqua: a task without a schedule sequence
 
 std::string CodeOf(TBasicClass cls, int32_t id) {
     return SmartObject(cls, id).GetCode();
@@ -264,7 +263,9 @@ void TItemPlann::iWorkOutTexts(uint8_t pending) const {
     std::string code, description;
     if (m_TextsType == tpTarea) {
         SmartObject sequence(bcHorarios, m_TextsSchedule);
-        colour = ManualTaskColor;
+        // A task given by hand has no sequence: it shows in the tasks' colour, never in that of
+        // the free schedule time it was put on.
+        colour = GetTypeColor(tpTarea);
         if (sequence.Load()) {
             ReadColor(sequence.GetPointer(), colour);
             description = sequence.GetPointer()->GetCode();

@@ -259,7 +259,8 @@ int32_t TPlannMgr::iGetPlanReal(const TFecha& date) {
     }
 }
 
-TPlann* TPlannMgr::LoadPlanReal(const TFecha& date) {
+TPlann* TPlannMgr::LoadPlanReal(const TFecha& date, bool* created) {
+    if (created) *created = false;
     try {
         const int32_t id = iFindPlanReal(date);
         if (id != 0) {
@@ -269,6 +270,7 @@ TPlann* TPlannMgr::LoadPlanReal(const TFecha& date) {
         }
         std::unique_ptr<TPlann> plan(CreatePlann(date));
         if (!plan || !SaveObject(plan.get())) return nullptr;
+        if (created) *created = true;
         // The plan stored is the one the cache holds, so that its edits can be prepared.
         if (RegisterObject(plan.get())) return plan.release();
         return dynamic_cast<TPlann*>(TBasicObjectMgr::GetObjectA(plan->GetRef(), false));

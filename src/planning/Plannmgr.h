@@ -101,8 +101,8 @@ public:
     // The ID of the real plan of the year of `date`, or 0.
     int32_t iGetPlanReal(const TFecha& date);
     // The real plan of the year of `date`: the cached one as it is, else the one loaded; when the
-    // year has none, a new one saved and cached. Null on failure.
-    TPlann* LoadPlanReal(const TFecha& date);
+    // year has none, a new one saved and cached (and `created`, when given, set). Null on failure.
+    TPlann* LoadPlanReal(const TFecha& date, bool* created = nullptr);
 
     // Rewrites the plan's PLANNOBJECTS_TB rows with the query. Raises on failure.
     void iUpdateIncluded(TGenericQuery* query, TPlann* plan);

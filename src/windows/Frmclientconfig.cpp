@@ -148,7 +148,7 @@ TClientConfig::TClientConfig(QWidget* owner) : TForm(owner) {
     connect(butSelStruct, &QPushButton::clicked, this, [this] { Guard([this] { butSelStructClick(); }); });
 
     // The values.
-    lbLabelConfig->setText(ToQ(" " + GlobalMgr->GetFileEnv()));
+    lbLabelConfig->setText(ToQ(ClientConfig::ConfigLabel(GlobalMgr->GetFileEnv())));
     const ClientConfig::TConnection settings = ClientConfig::ReadConnection();
     edServerDir->setText(ToQ(settings.ServerDir));
     cbSaveUser->setChecked(settings.SaveUser);

@@ -69,6 +69,17 @@ bool TConnectionWizard::ChooseFile() {
     return true;
 }
 
+bool TConnectionWizard::iCreateConfigFile() {
+    const std::string& path = Values.ConfigFile;
+    if (!AceptaMsg("El archivo de configuración \"" + path + "\" no existe. ¿Desea crearlo?")) return false;
+    // Reading a file that is not there starts it empty: the accept fills its node DataBase.
+    GlobalMgr->SetFileEnv(path);
+    if (GlobalMgr->LoadEnviroment() && FileExists(path)) return true;
+    ErrorMsg("No fue posible crear el archivo de configuración \"" + path +
+             "\" (compruebe que la carpeta existe y que puede escribir en ella)");
+    return false;
+}
+
 bool TConnectionWizard::iLoad() {
     GlobalMgr->SetFileEnv(Values.ConfigFile);
     if (!GlobalMgr->LoadEnviroment()) {
@@ -93,7 +104,11 @@ bool TConnectionWizard::iLoad() {
 bool TConnectionWizard::Next() {
     switch (m_Page) {
     case 0:
-        if (Values.ConfigFile.empty() || !FileExists(Values.ConfigFile)) return false;
+        if (Values.ConfigFile.empty()) {
+            ErrorMsg("Elija el archivo de configuración");
+            return false;
+        }
+        if (!m_Loaded && !FileExists(Values.ConfigFile) && !iCreateConfigFile()) return false;
         if (!m_Loaded && !iLoad()) return false;
         break;
     case 1:

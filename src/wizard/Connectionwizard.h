@@ -49,7 +49,8 @@ public:
 
     // "···": the file dialog on the file shown; true when another file was chosen.
     bool ChooseFile();
-    // "siguiente >>": true when the page's condition held and the page moved on.
+    // "siguiente >>": true when the page's condition held and the page moved on; on the first
+    // page a missing environment file is offered to be made.
     bool Next();
     // "<< Anterior": true when the page moved back.
     bool Previous();
@@ -59,6 +60,8 @@ public:
     bool Accept();
 
 private:
+    // Asks whether the missing environment file is to be made, and makes it empty.
+    bool iCreateConfigFile();
     bool iLoad();
     bool iCreateMissing(const std::string& database);
     bool iWrite(const std::string& database);

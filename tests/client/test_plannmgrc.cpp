@@ -121,15 +121,18 @@ TEST_F(PlannMgrCTest, LoadsPlansAndTheRealPlanOfTheViewYear) {
     EXPECT_EQ(Real->GetStart().Year(), 2006);
 
     // The view window's year decides, not the clock's; the status bar says what is loading
-    // until the load ends.
+    // until the load ends, then which plan it is; a plan made for the year is told.
     TRecordingBar bar;
     MessagesMgr->SetStatusBar(&bar);
     ViewWindow(Day(2007, 2, 1), Day(2007, 2, 28));
+    MessagesMgr->PopMessages();
     TPlann* next = PlannC->LoadPlannReal();
     MessagesMgr->SetStatusBar(nullptr);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetStart().Year(), 2007);
-    EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Cargando el plan real", " "}));
+    EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Cargando el plan real", " ",
+                                                   " Plan real del año 2007: " + next->GetCode()}));
+    EXPECT_EQ(MessagesMgr->PopMessages(), "Se ha creado un plan real nuevo para el año 2007: " + next->GetCode());
 
     // Loading brings the plan's posts and employees into their client managers.
     TWorker* worker = NewWorker("E1");

@@ -201,8 +201,8 @@ TEST_F(ItemPlannTest, RestartEndFillsTheDisplayFieldsOfEachKind) {
         const char *code, *description;
     } cases[] = {
         {"task with its sequence", tpTarea, 7, 2, 0x00123456, "P-07", "MAÑANA"},
-        {"task without sequence", tpTarea, 0, 0, 0xFFFF00, "<N/A>", "Manual"},
-        {"task of a missing sequence", tpTarea, 7, 99, 0xFFFF00, "P-07", "Manual"},
+        {"task without sequence", tpTarea, 0, 0, GetTypeColor(tpTarea), "<N/A>", "Manual"},
+        {"task of a missing sequence", tpTarea, 7, 99, GetTypeColor(tpTarea), "P-07", "Manual"},
         {"incidence with its type", tpIncidencia, 3, 0, 0x0000FF, "PD", "Permiso diario"},
         {"leave with its type", tpBajaLaboral, 3, 0, 0x0000FF, "PD", "Permiso diario"},
         {"incidence without type", tpIncidencia, 0, 0, GetTypeColor(tpIncidencia), "Incidencia",

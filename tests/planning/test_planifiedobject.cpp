@@ -204,7 +204,7 @@ TEST_F(PlanifiedObjectTest, XmlRoundTripKeepsObjectsAndItems) {
     ASSERT_TRUE(TPlanifiedObject::ReadObjects(text, read));
     ASSERT_EQ(read.size(), 2u);
     EXPECT_TRUE(read[0]->Compare(employee.get()));
-    EXPECT_EQ(read[0]->GetPoint(0)->GetColor(), 0xFFFF00); // RestartEnd ran: a task without sequence
+    EXPECT_EQ(read[0]->GetPoint(0)->GetColor(), GetTypeColor(tpTarea)); // RestartEnd ran: a task without sequence
     EXPECT_EQ(read[1]->GetRef(), 7);
     EXPECT_EQ(read[1]->Count(), 0);
     FreeAll(read);

@@ -267,15 +267,20 @@ TEST_F(PlannMgrTest, TheRealPlanOfAYearIsTheFirstStoredWithAStartInIt) {
     EXPECT_EQ(Mgr->iGetPlanReal(TFecha(Secs(2025, 12, 31, 23))), first);
     EXPECT_EQ(Mgr->iGetPlanReal(TFecha(Secs(2030, 1, 1))), 0);
 
-    // A year with a plan: the cached plan, or the plan loaded.
-    TPlann* loaded = Mgr->LoadPlanReal(TFecha(Secs(2025, 2, 1)));
+    // A year with a plan: the cached plan, or the plan loaded; none made.
+    bool created = true;
+    TPlann* loaded = Mgr->LoadPlanReal(TFecha(Secs(2025, 2, 1)), &created);
     ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(created);
     EXPECT_EQ(loaded->GetRef(), first);
     EXPECT_EQ(Mgr->LoadPlanReal(TFecha(Secs(2025, 3, 1))), loaded);
 
-    // A year without one: a new plan of that year, saved and cached.
-    TPlann* made = Mgr->LoadPlanReal(TFecha(Secs(2030, 5, 5)));
+    // A year without one: a new plan of that year, saved and cached, and said to be new.
+    TPlann* made = Mgr->LoadPlanReal(TFecha(Secs(2030, 5, 5)), &created);
     ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(Mgr->LoadPlanReal(TFecha(Secs(2030, 6, 1)), &created), made);
+    EXPECT_FALSE(created);
     EXPECT_EQ(made->GetStart().Value(), Secs(2030, 1, 1));
     EXPECT_EQ(made->GetEnd().Value(), Secs(2030, 12, 31));
     EXPECT_EQ(Mgr->GetObjectA(made->GetRef(), false), made);

@@ -668,4 +668,38 @@ TEST_F(PlannEditorTest, GanttViewChoicesSurviveTheRebuilds) {
     EXPECT_EQ(again->WorkersGantt()->GetGanttMgr()->GetModeView(), 3);
 }
 
+TEST_F(PlannEditorTest, TheTreeNamesEmployeesAndAHandGivenTaskShowsInTheTasksColour) {
+    TPlannEditor* editor = OpenPlanned();
+    TWorker* unnamed = NewWorker("E2");
+    ClasifyMgrC->ClasifyObject(bcEmpleado, WorkerMgr->GetObjectA(Emp, false));
+    ClasifyMgrC->ClasifyObject(bcEmpleado, unnamed);
+    editor->RefreshFiltr();
+    std::vector<std::string> labels;
+    for (TTreeView::TTreeNode* node : editor->TreeView->Items())
+        if (auto* member = static_cast<TClasifiedObject*>(TTreeView::Data(node));
+            member && !TClasifyTreeAdapter(editor->TreeView).NodeOf(node) && member->GetClass() == bcEmpleado)
+            labels.push_back(node->text(0).toStdString());
+    // The employee's name, as the plan knows him; one without a name, his code alone.
+    EXPECT_EQ(labels, (std::vector<std::string>{"E1  (Ruiz Gil, Ana)", "E2"}));
+
+    // The free task of that Monday given by hand to the employee.
+    editor->Act_Editar->Execute();
+    PressBox(editor, At(2024, 3, 4, 8));
+    editor->GanttPopup->Popup(0, 0);
+    runner.Form([](TForm& form) {
+        auto& picker = static_cast<TSelectPoint&>(form);
+        picker.ListBox->setCurrentRow(0);
+        picker.But_AceptarClick();
+    });
+    editor->Act_AddTask->Execute();
+    editor->GanttPopup->Shown()->close();
+    ASSERT_TRUE(editor->IsModified()) << MessagesMgr->PopMessages();
+    TBasicBox* given = PressBox(editor, At(2024, 3, 4, 15));
+    ASSERT_NE(given, nullptr);
+    ASSERT_EQ(given->GetType(), tpTarea);
+    EXPECT_EQ(given->GetColor(), GetTypeColor(tpTarea));
+    EXPECT_NE(given->GetColor(), GetTypeColor(tpHorario));
+    MessagesMgr->PopMessages();
+}
+
 } // namespace

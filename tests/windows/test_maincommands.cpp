@@ -567,7 +567,8 @@ TEST_F(MainCommandsTest, TheSettingsDialogConnectedShowsTheUserAndAppliesAYearFi
     runner.Form([&](TForm& form) {
         auto& dialog = dynamic_cast<TClientConfig&>(form);
         EXPECT_EQ(dialog.Caption(), "Configuración del cliente");
-        EXPECT_EQ(FromQ(dialog.lbLabelConfig->text()), " " + EnvFile);
+        // The file's name, not its folder.
+        EXPECT_EQ(FromQ(dialog.lbLabelConfig->text()), " Enviroment.xml");
         EXPECT_EQ(dialog.edPassword->echoMode(), QLineEdit::Password);
         EXPECT_FALSE(dialog.edServerDir->isEnabled());
         EXPECT_TRUE(dialog.cbSaveUser->isChecked());

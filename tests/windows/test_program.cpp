@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 
@@ -21,6 +23,8 @@
 #include <QToolTip>
 #include <QtTest/QTest>
 
+#include <sqlite3.h>
+
 #include "Activity.h"
 #include "Activitymgrc.h"
 #include "Cellrecorder.h"
@@ -32,6 +36,7 @@
 #include "Employeebaja.h"
 #include "Fplannbrowser.h"
 #include "Fplanneditor.h"
+#include "Frmclientconfig.h"
 #include "Frmganttviewer.h"
 #include "Frmgetinterval.h"
 #include "Frmhelp.h"
@@ -44,6 +49,7 @@
 #include "Planifiedobject.h"
 #include "Planifyrest.h"
 #include "Plann.h"
+#include "Plannmgr.h"
 #include "Plannmgrc.h"
 #include "Plannworkload.h"
 #include "Rutinasfecha.h"
@@ -703,6 +709,118 @@ TEST_F(ProgramTest, AfterAPlanningRunTheGanttPagesNameTheirColumnsAndTheDataInte
         EXPECT_EQ(canvas.Labels()[1], "0");
         gantt->Act_ShowGridHours->Execute();
     }
+}
+
+// Another year in the settings window, then "Plan director": that year had no real plan, so an
+// empty one is made; the planner is told which plan he sees and that it is new.
+TEST_F(ProgramTest, AYearWithoutARealPlanGetsANewOneAndThePlannerIsTold) {
+    OpenConnected();
+    const std::string year = std::to_string(TFecha(Now()).Year() - 5);
+    runner.Form([](TForm& form) {
+        auto& dialog = dynamic_cast<TClientConfig&>(form);
+        dialog.cbYear->setCurrentIndex(0);
+        dialog.cbYearChange();
+        dialog.butAceptar->click();
+    });
+    Act("Act_Config")->Execute();
+    ASSERT_EQ(std::to_string(RutinasFecha::StartViewDate.Year()), year);
+    auto created = [] {
+        int count = 0;
+        for (const std::string& line : LogForm->Lines())
+            count += line.rfind("Se ha creado un plan real nuevo para el año", 0) == 0;
+        return count;
+    };
+    ASSERT_EQ(created(), 0);
+
+    Act("Act_MasterPlann")->Execute();
+    auto* editor = dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data());
+    ASSERT_NE(editor, nullptr);
+    const std::string code = editor->OrigPlann()->GetCode();
+    EXPECT_EQ(TFecha(editor->OrigPlann()->GetStart()).Year(), std::stoi(year));
+    const std::vector<std::string> lines = LogForm->Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Se ha creado un plan real nuevo para el año " + year + ": " + code),
+              lines.end());
+    EXPECT_TRUE(LogForm->isVisible());
+    EXPECT_EQ(Trim(Panel(0)), "Plan real del año " + year + ": " + code);
+
+    // Opened again, the plan is there: it is named, and nothing is said to be new.
+    Act("Act_CloseAll")->Execute();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Act("Act_MasterPlann")->Execute();
+    ASSERT_NE(Form->m_PlannEditor, nullptr);
+    EXPECT_EQ(dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data())->OrigPlann()->GetCode(), code);
+    EXPECT_EQ(created(), 1);
+    EXPECT_EQ(Trim(Panel(0)), "Plan real del año " + year + ": " + code);
+}
+
+// What the program commits is in the database file for every other program while it stays
+// connected: the files beside the database stay whole, and readers that come and go meanwhile
+// (as the sqlite3 shell) neither lose nor hide its writes.
+TEST_F(ProgramTest, AnOutsideReaderSeesWhatTheProgramCommitsWhileItStaysConnected) {
+    OpenConnected();
+    auto count = [this](const std::string& sql) {
+        sqlite3* outside = nullptr;
+        int rows = -1;
+        if (sqlite3_open_v2(Database.c_str(), &outside, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(outside, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                rows = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close_v2(outside);
+        return rows;
+    };
+    // No file of the database is held open after being deleted or replaced.
+    auto stale = [this] {
+        std::vector<std::string> found;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+            if (!error && target.rfind(Database, 0) == 0 && target.find("(deleted)") != std::string::npos)
+                found.push_back(target);
+        }
+        return found;
+    };
+    // A reader that stays open while the program writes.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Database.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "SELECT COUNT(*) FROM EMPLOYEES_TB", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // A saved object.
+    auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
+    worker->SetCode("FUERA");
+    worker->SetFullName("Ruiz Gil, Ana");
+    ASSERT_TRUE(WorkerMgrC->SaveObject(worker)) << MessagesMgr->PopMessages();
+    const int32_t id = worker->GetRef();
+    delete worker;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EMPLOYEES_TB WHERE CODEX = 'FUERA'"), 1);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT FULLNAME FROM EMPLOYEES_TB WHERE CODEX = 'FUERA'", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "Ruiz Gil, Ana");
+    sqlite3_finalize(st);
+    // The reader leaves: were the program's hold on the file lost, its going would take the
+    // write-ahead log with it.
+    sqlite3_close_v2(reader);
+    EXPECT_TRUE(std::filesystem::exists(Database + "-wal"));
+    EXPECT_EQ(stale(), std::vector<std::string>{});
+
+    // Presence marks read from the mark file, as the control's cycle stores them.
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    const std::string day = TFecha(Now()).ToString("dd/mm/yyyy");
+    std::ofstream(marks, std::ios::binary) << "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\r\n"
+                                           << id << "\t" << day << " 07:30\t0002\tT1\r\n"
+                                           << id << "\t" << day << " 15:00\t0003\tT1\r\n";
+    ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", "FILENAME", marks));
+    ASSERT_NE(PlannMgr, nullptr);
+    EXPECT_EQ(PlannMgr->RunPresenceCycle(), 2) << MessagesMgr->PopMessages();
+    EXPECT_TRUE(ConnectionMgrC->IsConnected());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE ID_EMPLOYEE = " + std::to_string(id)), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EMPLOYEES_TB WHERE CODEX = 'FUERA'"), 1);
+    EXPECT_TRUE(std::filesystem::exists(Database + "-wal"));
+    EXPECT_EQ(stale(), std::vector<std::string>{});
+    MessagesMgr->PopMessages();
 }
 
 } // namespace

@@ -123,6 +123,11 @@ protected:
         return Form.isNull();
     }
     std::string Env(const std::string& key) { return GlobalMgr->GetValueEnv("DataBase", key); }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const TBoxRequest& box : runner.Boxes()) texts.push_back(box.Text);
+        return texts;
+    }
 
     std::string m_Dir, m_OldEnv, EnvFile;
     QPointer<TMainForm> Form;
@@ -167,13 +172,61 @@ TEST_F(WizardTest, AMissingFileKeepsTheFirstPageAndTheFileDialogOpensOnTheFileSh
     EXPECT_EQ(runner.Files()[0].FileName, "Enviroment.xml");
     EXPECT_EQ(runner.Files()[0].Filter, "Scripts|*.xml|Todos los archivos|*.*");
     EXPECT_EQ(FromQ(Form->edConfigFile->text()), missing);
+    // "siguiente >>" offers to make it; no keeps the first page and makes nothing.
+    runner.Box(IDNO);
     Next();
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{"El archivo de configuración \"" + missing +
+                                                   "\" no existe. ¿Desea crearlo?"});
     EXPECT_EQ(Page(), 0);
     EXPECT_FALSE(Form->Wizard().Loaded());
+    EXPECT_FALSE(fs::exists(missing));
     // A cancelled choice keeps the file shown.
     runner.File("");
     QTest::mouseClick(Form->butSelFile, Qt::LeftButton);
     EXPECT_EQ(FromQ(Form->edConfigFile->text()), missing);
+}
+
+TEST_F(WizardTest, AMissingFileIsMadeOnRequestAndTheAcceptFillsIt) {
+    fs::remove(EnvFile);
+    GlobalMgr->SetFileEnv(EnvFile);
+    Open();
+    runner.Box(IDYES);
+    Next();
+    EXPECT_EQ(runner.Boxes().size(), 1u);
+    ASSERT_EQ(Page(), 1);
+    EXPECT_TRUE(Form->Wizard().Loaded());
+    ASSERT_TRUE(fs::exists(EnvFile));
+    // The pages go on to a new database, whose place the accept writes into the new file.
+    Next(2);
+    ASSERT_EQ(Page(), 3);
+    Form->edDatabaseName->setText("nueva.db");
+    runner.Box(IDYES); // "La base de datos no existe. ¿Desea crearla?"
+    QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
+    ASSERT_TRUE(Gone()) << ::testing::PrintToString(BoxTexts());
+    GlobalMgr->SetFileEnv(EnvFile);
+    EXPECT_EQ(Env("dbName"), m_Dir + "nueva.db");
+    EXPECT_EQ(Env("ConnectionType"), "4");
+}
+
+TEST_F(WizardTest, AFileThatCannotBeMadeIsToldAndKeepsTheFirstPage) {
+    const std::string unreachable = m_Dir + "no-existe/Enviroment.xml";
+    GlobalMgr->SetFileEnv(unreachable);
+    Open();
+    runner.Box(IDYES);
+    runner.Box(IDOK);
+    Next();
+    ASSERT_EQ(runner.Boxes().size(), 2u);
+    EXPECT_EQ(runner.Boxes()[1].Text, "No fue posible crear el archivo de configuración \"" + unreachable +
+                                          "\" (compruebe que la carpeta existe y que puede escribir en ella)");
+    EXPECT_EQ(Page(), 0);
+    EXPECT_FALSE(Form->Wizard().Loaded());
+    // Without a file name there is nothing to make: it says so.
+    Form->edConfigFile->setText("");
+    runner.Box(IDOK);
+    Next();
+    ASSERT_EQ(runner.Boxes().size(), 3u);
+    EXPECT_EQ(runner.Boxes()[2].Text, "Elija el archivo de configuración");
+    EXPECT_EQ(Page(), 0);
 }
 
 TEST_F(WizardTest, LoadingShowsTheStoredValuesOnceAndLocksTheFile) {
