@@ -1,6 +1,6 @@
 // Pictures of the client settings dialog (its environment page disconnected and connected, its
 // connection page), the environment node editor on the presence control, the about box, the
-// help window and the printer choice.
+// help window, the printer set-up and its page set-up.
 #include <QTabWidget>
 
 #include "Faboutdlg.h"
@@ -10,6 +10,7 @@
 #include "Frmhelp.h"
 #include "Frmlogs.h"
 #include "Frmprinterchoice.h"
+#include "Printers.h"
 #include "Shotconnection.h"
 
 namespace {
@@ -55,8 +56,22 @@ TFormShotRegistrar shotHelp("frmhelp", [] {
 });
 
 TFormShotRegistrar shotPrinter("frmprinterchoice", [] {
-    auto* choice = TForm::Create<TPrinterChoice>();
+    TShotConnection program("frmprinterchoice", false);
+    if (LogForm) LogForm->Hide();
+    auto* choice = TForm::Create<TPrinterChoice>(program.Main());
     QImage image = GrabWindow(choice);
+    choice->Free();
+    return image;
+});
+
+// The page set-up that "Configurar página..." of the printer set-up opens, as the program shows it.
+TFormShotRegistrar shotPage("frmprinterchoice_pagina", [] {
+    TShotConnection program("frmprinterchoice_pagina", false);
+    if (LogForm) LogForm->Hide();
+    auto* choice = TForm::Create<TPrinterChoice>(program.Main());
+    choice->show();
+    TPageSetupDialog page(TPageSetup{0, 0, 0, false, 10, 10, 10, 10}, choice->Chosen(), choice);
+    QImage image = GrabWindow(page.Dialog());
     choice->Free();
     return image;
 });
