@@ -21,8 +21,8 @@ TRadioGroup::TRadioGroup(QWidget* parent, const std::string& caption, const std:
     marco->setContentsMargins(0, 0, 0, 0);
     marco->addWidget(m_Box);
     auto* rejilla = new QGridLayout(m_Box);
-    rejilla->setContentsMargins(8, 2, 8, 4);
-    rejilla->setVerticalSpacing(2);
+    rejilla->setContentsMargins(8, 0, 8, 2);
+    rejilla->setVerticalSpacing(0);
     for (size_t i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(ToQ(items[i]), m_Box);
         m_Group->addButton(b, int(i));
@@ -69,9 +69,9 @@ TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table)
     // buttons on the right, the three radio groups below across the whole width.
     setFixedSize(358, 277);
     auto* todo = new QGridLayout(this);
-    todo->setContentsMargins(10, 8, 10, 8);
+    todo->setContentsMargins(10, 6, 10, 6);
     todo->setHorizontalSpacing(10);
-    todo->setVerticalSpacing(2);
+    todo->setVerticalSpacing(1);
     auto caja = [this, todo](const char* nombre, const char* texto, int fila) {
         auto* c = new QCheckBox(QString::fromUtf8(texto), this);
         c->setObjectName(nombre);
@@ -116,7 +116,7 @@ TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table)
                                   {"entre cada página", "al final de las filas", "no ubicar"}, 2);
     RG_Columnas->setObjectName("RG_Columnas");
     RG_Columnas->setEnabled(false);
-    todo->setRowMinimumHeight(5, 6);
+    todo->setRowMinimumHeight(5, 2);
     todo->addWidget(RG_Orientacion, 6, 0, 1, 2);
     todo->addWidget(RG_Alignment, 7, 0, 1, 2);
     todo->addWidget(RG_Columnas, 8, 0, 1, 2);

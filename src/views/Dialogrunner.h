@@ -60,11 +60,11 @@ struct TFileRequest {
     bool Save = false; // a file to write: asks before replacing one
 };
 
-// A page set-up: the paper (a QPageSize::PageSizeId; 0 is A4; for a paper of its own, its width
-// and height in millimetres), the orientation and the margins, in millimetres, that printing
-// leaves free.
+// A page set-up: the paper (its key in Qt's list of page sizes: "A4", "Letter", ...; "Custom"
+// for a paper of its own, with its width and height in millimetres), the orientation and the
+// margins, in millimetres, that printing leaves free.
 struct TPageSetup {
-    int Paper = 0;
+    std::string Paper = "A4";
     double Width = 0, Height = 0;
     bool Landscape = false;
     double Left = 0, Top = 0, Right = 0, Bottom = 0;

@@ -70,10 +70,17 @@ TPageSetup& ChosenPage() {
     return page;
 }
 
+// The page size of a key; an unknown key is A4.
+QPageSize SizeOf(const TPageSetup& page) {
+    if (page.Paper == "Custom" && page.Width > 0 && page.Height > 0)
+        return QPageSize(QSizeF(page.Width, page.Height), QPageSize::Millimeter);
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id)
+        if (FromQ(QPageSize::key(QPageSize::PageSizeId(id))) == page.Paper) return QPageSize(QPageSize::PageSizeId(id));
+    return QPageSize(QPageSize::A4);
+}
+
 QPageLayout LayoutOf(const TPageSetup& page) {
-    const QPageSize size = page.Paper == QPageSize::Custom && page.Width > 0 && page.Height > 0
-                               ? QPageSize(QSizeF(page.Width, page.Height), QPageSize::Millimeter)
-                               : QPageSize(QPageSize::PageSizeId(page.Paper));
+    const QPageSize size = SizeOf(page);
     return QPageLayout(size.isValid() ? size : QPageSize(QPageSize::A4),
                        page.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(page.Left, page.Top, page.Right, page.Bottom), QPageLayout::Millimeter);
@@ -81,8 +88,10 @@ QPageLayout LayoutOf(const TPageSetup& page) {
 
 TPageSetup PageOf(const QPageLayout& layout) {
     TPageSetup page;
-    page.Paper = layout.pageSize().id();
-    if (page.Paper == QPageSize::Custom) {
+    const QPageSize::PageSizeId id = layout.pageSize().id();
+    page.Paper = FromQ(QPageSize::key(id));
+    if (id == QPageSize::Custom) {
+        page.Paper = "Custom";
         const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
         page.Width = mm.width();
         page.Height = mm.height();
@@ -158,14 +167,16 @@ TPageSetupDialog::TPageSetupDialog(const TPageSetup& page, const std::string& pr
     : m_Printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     PointAt(*m_Printer, printer);
     ApplyPage(*m_Printer, page);
-    m_Dialog = std::make_unique<QPageSetupDialog>(m_Printer.get(), owner);
+    m_Dialog = new QPageSetupDialog(m_Printer.get(), owner);
     m_Dialog->setWindowTitle(ToQ(Transport::Translate("Configurar página")));
 }
 
-TPageSetupDialog::~TPageSetupDialog() = default;
+TPageSetupDialog::~TPageSetupDialog() {
+    delete m_Dialog.data();
+}
 
 QDialog* TPageSetupDialog::Dialog() const {
-    return m_Dialog.get();
+    return m_Dialog.data();
 }
 
 TPageSetup TPageSetupDialog::Page() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPointer>
 
 #include "Canvas.h"
 #include "Dialogrunner.h"
@@ -86,7 +87,7 @@ public:
 
 private:
     std::unique_ptr<QPrinter> m_Printer;
-    std::unique_ptr<QPageSetupDialog> m_Dialog;
+    QPointer<QPageSetupDialog> m_Dialog; // also gone with its owner
 };
 
 // The PDF file named after a job's title: the title with every character that cannot stand in a
