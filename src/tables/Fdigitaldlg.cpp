@@ -234,8 +234,10 @@ void TSelectDiscretizacion::Ed_IntervalosChange() {
         iMostrarFilas(rechazo.empty() ? IntervalosFechas(TDateTime(minimo), TDateTime(maximo), agrupacion)
                                       : TFilasIntervalo{});
     }
+    // The message takes the grid's place, which has no rows to show.
     lbRechazo->setText(ToQ(rechazo));
     lbRechazo->setVisible(!rechazo.empty());
+    Grid->setVisible(rechazo.empty());
     But_Aceptar->setEnabled(rechazo.empty());
 }
 

@@ -326,6 +326,7 @@ TEST_F(Discretization, TooManyDateIntervalsAreRefusedBeforeBuilding) {
     Abrir(0);
     EXPECT_EQ(dlg->Grid->RowCount(), 1); // the titles only
     EXPECT_TRUE(dlg->lbRechazo->isVisible());
+    EXPECT_FALSE(dlg->Grid->isVisible()); // the message in its place
     EXPECT_NE(FromQ(dlg->lbRechazo->text()).find("Elija una agrupación más amplia o un intervalo de fechas más corto"),
               std::string::npos);
     EXPECT_FALSE(dlg->But_Aceptar->isEnabled());
@@ -336,6 +337,7 @@ TEST_F(Discretization, TooManyDateIntervalsAreRefusedBeforeBuilding) {
     dlg->Ed_Maximo->setText("31/12/1999");
     dlg->Ed_MaximoExit();
     EXPECT_FALSE(dlg->lbRechazo->isVisible());
+    EXPECT_TRUE(dlg->Grid->isVisible());
     EXPECT_TRUE(dlg->But_Aceptar->isEnabled());
     // Titles, up to 01/12/1989, then 121 months up to 01/01/2000.
     EXPECT_EQ(dlg->Grid->RowCount(), 1 + 1 + 121);
