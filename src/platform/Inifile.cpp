@@ -25,6 +25,22 @@ public:
 
     explicit TIniDocument(std::string path) : m_Path(std::move(path)) { Load(); }
 
+    // Values are trimmed when read, so a value with blanks at either end is written between
+    // double quotes, and so is one that is quoted itself; one pair of quotes around a value is
+    // taken off when read. Every other value is written as it is, and older files read as before.
+    static std::string Quoted(const std::string& value) {
+        if (value.empty()) return value;
+        const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+        if (blank(value.front()) || blank(value.back()) || IsQuoted(value)) return '"' + value + '"';
+        return value;
+    }
+    static std::string Unquoted(const std::string& value) {
+        return IsQuoted(value) ? value.substr(1, value.size() - 2) : value;
+    }
+    static bool IsQuoted(const std::string& value) {
+        return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    }
+
     void Load() {
         m_Sections.clear();
         m_Preamble.clear();
@@ -62,7 +78,7 @@ public:
             }
             size_t eq = line.find('=');
             std::string name = Trim(eq == std::string::npos ? line : line.substr(0, eq));
-            std::string value = eq == std::string::npos ? std::string() : Trim(line.substr(eq + 1));
+            std::string value = eq == std::string::npos ? std::string() : Unquoted(Trim(line.substr(eq + 1)));
             if (name.empty() || FindKey(*current, name))
                 current->keys.push_back({"", "", raw});
             else
@@ -90,7 +106,7 @@ public:
         for (const Section& s : m_Sections) {
             out += "[" + s.name + "]\r\n";
             for (const Key& k : s.keys)
-                out += (k.name.empty() ? k.raw : k.name + "=" + k.value) + "\r\n";
+                out += (k.name.empty() ? k.raw : k.name + "=" + Quoted(k.value)) + "\r\n";
             out += "\r\n";
         }
         // Changes that undid each other (a key deleted and written again) leave the file alone.

@@ -7,6 +7,10 @@
 // lines before the first section stay, and the file keeps its permissions. A file that exists
 // but cannot be read reads as empty and refuses every write with EInOutError, so that its other
 // keys are never lost.
+//
+// A value reads back as it was written, blanks at its ends included: such a value (and one
+// that begins and ends with a double quote) is stored between double quotes, and one pair of
+// quotes around a stored value is taken off when it is read.
 #pragma once
 
 #include <memory>

@@ -114,6 +114,13 @@ TSelectDiscretizacion::TSelectDiscretizacion(QWidget* owner, TGridTable* table) 
     Grid->SetCells(0, 0, Transport::Translate("Desde"));
     Grid->SetCells(1, 0, Transport::Translate("Hasta"));
 
+    // Why no intervals are shown, when a grouping would give too many.
+    lbRechazo = new QLabel(this);
+    lbRechazo->setObjectName("lbRechazo");
+    lbRechazo->setWordWrap(true);
+    lbRechazo->setStyleSheet("color: #B00000;");
+    lbRechazo->hide();
+
     But_Aceptar = Boton(this, "But_Aceptar", "&Sí", "Aceptar la discretización con los intervalos actuales");
     But_Cancelar = Boton(this, "But_Cancelar", "&No", "No discretizar intervalos");
     But_Terminar = Boton(this, "But_Terminar", "&Cerrar", "no continuar con la gráfica");
@@ -132,6 +139,7 @@ TSelectDiscretizacion::TSelectDiscretizacion(QWidget* owner, TGridTable* table) 
     layout->addWidget(PageControl);
     layout->addLayout(sumar);
     layout->addWidget(Grid, 1);
+    layout->addWidget(lbRechazo);
     layout->addLayout(botones);
 
     connect(But_Aceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
@@ -216,11 +224,21 @@ void TSelectDiscretizacion::Ed_IntervalosChange() {
     if (m_Tipo == tiNinguno) return;
     double minimo, maximo;
     LeerLimites(FromQ(Ed_Minimo->text()), FromQ(Ed_Maximo->text()), m_Tipo, minimo, maximo);
-    if (m_Tipo == tiNumerico)
+    std::string rechazo;
+    if (m_Tipo == tiNumerico) {
         iMostrarFilas(IntervalosNumericos(minimo, maximo, Ed_Intervalos->value(), Ed_Precision->value()));
-    else
-        iMostrarFilas(IntervalosFechas(TDateTime(minimo), TDateTime(maximo),
-                                       TAgrupacionFechas(std::max(0, Agrupacion->checkedId()))));
+    } else {
+        // Counted first: a grouping that gives too many rows builds nothing.
+        const auto agrupacion = TAgrupacionFechas(std::max(0, Agrupacion->checkedId()));
+        rechazo = RechazoIntervalosFechas(ContarIntervalosFechas(TDateTime(minimo), TDateTime(maximo), agrupacion));
+        iMostrarFilas(rechazo.empty() ? IntervalosFechas(TDateTime(minimo), TDateTime(maximo), agrupacion)
+                                      : TFilasIntervalo{});
+    }
+    // The message takes the grid's place, which has no rows to show.
+    lbRechazo->setText(ToQ(rechazo));
+    lbRechazo->setVisible(!rechazo.empty());
+    Grid->setVisible(rechazo.empty());
+    But_Aceptar->setEnabled(rechazo.empty());
 }
 
 void TSelectDiscretizacion::iLimite(bool minimo) {

@@ -1,7 +1,9 @@
 // The discretisation of a frequency chart: before the grid table charts its current column it
 // asks how to cut the column's range into intervals (equal numeric steps between two limits,
 // or days, weeks or months for a date-and-time column; any other column is not cut) and what
-// each interval adds up (rows, or the values of another numeric column).
+// each interval adds up (rows, or the values of another numeric column). A date grouping that
+// would give more than MaxIntervalosFechas intervals is refused before anything is built: the
+// dialog says so and waits for a wider grouping or a shorter range.
 #pragma once
 
 #include "Forms.h"
@@ -51,6 +53,8 @@ public:
     QRadioButton* RB_SumarValores;
     QComboBox* CB_ColumnaValor;
     TStringGrid* Grid;
+    // Shown instead of the intervals when a date grouping would give too many.
+    QLabel* lbRechazo;
     QPushButton* But_Aceptar;
     QPushButton* But_Cancelar;
     QPushButton* But_Terminar;

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QScatterSeries>
 #include <QScrollArea>
 #include <QSplitter>
@@ -22,6 +23,7 @@
 #include <QValueAxis>
 
 #include "Configmgr.h"
+#include "Frmprinterchoice.h"
 #include "Grids.h"
 #include "Menus.h"
 #include "Printers.h"
@@ -136,7 +138,43 @@ protected:
             event->accept();
             return;
         }
+        // A left press inside the plot may start a zoom rectangle.
+        m_Origen = event->position().toPoint();
+        m_Arrastre = event->button() == Qt::LeftButton &&
+                     chart()->plotArea().contains(chart()->mapFromScene(mapToScene(m_Origen)));
         QChartView::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint p = event->position().toPoint();
+        if (m_Arrastre && (p - m_Origen).manhattanLength() >= QApplication::startDragDistance()) {
+            if (!m_Banda) m_Banda = new QRubberBand(QRubberBand::Rectangle, viewport());
+            m_Banda->setGeometry(QRect(m_Origen, p).normalized());
+            m_Banda->show();
+            event->accept();
+            return;
+        }
+        QChartView::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const bool banda = m_Arrastre && m_Banda && m_Banda->isVisible();
+        m_Arrastre = false;
+        if (!banda) {
+            QChartView::mouseReleaseEvent(event);
+            return;
+        }
+        m_Banda->hide();
+        event->accept();
+        const QPoint fin = event->position().toPoint();
+        TApplication::Guard([&] {
+            // From top-left to bottom-right: zoom into it; any other way: undo the zoom.
+            if (fin.x() > m_Origen.x() && fin.y() > m_Origen.y()) {
+                const QPointF a = chart()->mapFromScene(mapToScene(m_Origen));
+                const QPointF b = chart()->mapFromScene(mapToScene(fin));
+                m_Ventana->ChartZoomRect(FromQRect(QRectF(a, b).toRect()));
+            } else {
+                m_Ventana->ChartUndoZoom();
+            }
+        });
     }
     void resizeEvent(QResizeEvent* event) override {
         QChartView::resizeEvent(event);
@@ -149,6 +187,9 @@ protected:
 
 private:
     TGraficas* m_Ventana;
+    QPoint m_Origen;
+    bool m_Arrastre = false;
+    QRubberBand* m_Banda = nullptr;
 };
 
 TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(table) {
@@ -195,8 +236,7 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
     item(opciones, "", Act_SiempreVisible);
     item(opciones, "-");
     item(opciones, "Vista preliminar de impresión")->OnClick = [this](QObject*) { VistaPreliminar(); };
-    // No printer set-up dialog of ours exists yet: the entry stays, disabled.
-    item(opciones, "Configuración de la impresión")->Enabled = false;
+    item(opciones, "Configuración de la impresión")->OnClick = [this](QObject*) { TPrinterChoice::Execute(this); };
     item(opciones, "-");
     item(opciones, "&Cerrar")->OnClick = [this](QObject*) { Close(); };
     PopupMenu = new TPopupMenu(this);
@@ -205,6 +245,9 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
     item(PopupMenu->Items(), "", Act_SiempreVisible);
     item(PopupMenu->Items(), "-");
     item(PopupMenu->Items(), "", Act_EliminarTodo);
+    item(PopupMenu->Items(), "-");
+    PpM_DeshacerZoom = item(PopupMenu->Items(), "Deshacer el zoom");
+    PpM_DeshacerZoom->OnClick = [this](QObject*) { ChartUndoZoom(); };
     PopupMenu->OnPopup = [this](QObject*) { iRefrescarMenus(); };
     Popup_Series = new TPopupMenu(this);
     PpM_ABarras = item(Popup_Series->Items(), "Cambia serie a barras");
@@ -253,9 +296,14 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
     m_EjeX = new QCategoryAxis;
     static_cast<QCategoryAxis*>(m_EjeX)->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_EjeX->setLabelsAngle(-90);
-    m_EjeY = new QValueAxis;
+    // The vertical axis writes its own marks too, so that a series of dates shows dates.
+    m_EjeY = new QCategoryAxis;
+    static_cast<QCategoryAxis*>(m_EjeY)->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_Chart->addAxis(m_EjeX, Qt::AlignBottom);
     m_Chart->addAxis(m_EjeY, Qt::AlignLeft);
+    // Zooming changes the ranges; the marks follow.
+    for (QValueAxis* eje : {m_EjeX, m_EjeY})
+        connect(eje, &QValueAxis::rangeChanged, this, [this] { Guard([this] { iMarcas(); }); });
     ChartView = new TVistaGrafica(m_Chart, this);
     ChartView->setObjectName("Chart");
     connect(m_Chart, &QChart::plotAreaChanged, this, [this] { Guard([this] { SetCustomBarsWidth(); }); });
@@ -400,6 +448,7 @@ void TGraficas::AddLineSerie(TParametrosGrafica& parametros, TMultimapStringDoub
     auto serie = iNuevaSerie(parametros, tsLinea);
     serie->Puntos.reserve(valores.size());
     for (const auto& [clave, valor] : valores) serie->AddPoint(clave.empty() ? kClaveVacia : clave, valor);
+    serie->OrdenarPorX();
     iAddSerie(std::move(serie), parametros.TituloClave);
 }
 
@@ -501,41 +550,64 @@ void TGraficas::iActualizarEjes() {
     if (minX == maxX) minX -= 1, maxX += 1;
     if (minY == maxY) minY -= 1, maxY += 1;
     const double margenY = (maxY - minY) * 0.05;
-    m_EjeX->setRange(minX, maxX);
-    m_EjeY->setRange(minY - (minY < 0 ? margenY : 0), maxY + margenY);
+    {
+        // The marks are written once, for both new ranges.
+        const bool antes = m_EnMarcas;
+        m_EnMarcas = true;
+        m_EjeX->setRange(minX, maxX);
+        m_EjeY->setRange(minY - (minY < 0 ? margenY : 0), maxY + margenY);
+        m_EnMarcas = antes;
+    }
+    iMarcas();
+    SetCustomBarsWidth();
+}
 
-    // The labels of the horizontal axis: the reference series' own texts (keys, dates) at their
-    // points, or numbers in ten steps.
-    auto* eje = static_cast<QCategoryAxis*>(m_EjeX);
-    for (const QString& l : eje->categoriesLabels()) eje->remove(l);
+void TGraficas::iMarcas() {
+    if (m_EnMarcas) return;
+    m_EnMarcas = true;
+    struct TFin {
+        bool& Flag;
+        ~TFin() { Flag = false; }
+    } fin{m_EnMarcas};
+    const std::vector<const TSerieGrafica*> series = m_Modelo.Series();
     const TSerieGrafica* ref = m_Modelo.Serie(m_Activa);
     if (!ref && !series.empty()) ref = series.front();
+    // Each label once, in growing values.
+    auto poner = [](QCategoryAxis* eje, double inicio, const auto& marcas) {
+        for (const QString& l : eje->categoriesLabels()) eje->remove(l);
+        eje->setStartValue(inicio);
+        double ultimo = -std::numeric_limits<double>::infinity();
+        QSet<QString> usadas;
+        for (const auto& [x, texto] : marcas) {
+            QString l = ToQ(texto);
+            if (!(x > ultimo) || usadas.contains(l)) continue;
+            usadas.insert(l);
+            eje->append(l, x);
+            ultimo = x;
+        }
+    };
+
+    // The horizontal axis: the reference series' own texts (keys, dates) at their points, or
+    // round numbers over the range shown.
     const bool textos = ref && (ref->FechaX || std::any_of(ref->Puntos.begin(), ref->Puntos.end(),
                                                           [](const TPuntoSerie& p) { return !p.Etiqueta.empty(); }));
-    eje->setStartValue(minX);
-    double ultimo = -std::numeric_limits<double>::infinity();
-    QSet<QString> usadas;
-    auto anadir = [&](double x, const std::string& texto) {
-        QString l = ToQ(texto);
-        if (!(x > ultimo) || usadas.contains(l)) return;
-        usadas.insert(l);
-        eje->append(l, x);
-        ultimo = x;
-    };
+    std::vector<std::pair<double, std::string>> marcasX;
     if (textos) {
         const size_t n = ref->Puntos.size();
         const size_t paso = std::max<size_t>(1, n / 60);
         for (size_t k = 0; k < n; k += paso) {
             const TPuntoSerie& p = ref->Puntos[k];
-            anadir(p.X, p.Etiqueta.empty() ? ref->XValueToText(p.X) : p.Etiqueta);
+            marcasX.emplace_back(p.X, p.Etiqueta.empty() ? ref->XValueToText(p.X) : p.Etiqueta);
         }
-    } else if (hay) {
-        for (int k = 0; k <= 10; ++k) {
-            const double x = minX + (maxX - minX) * k / 10;
-            anadir(x, FloatToStrF(x, TFloatFormat::ffGeneral, 6, 0));
-        }
+        // Points are in X order for lines only; the axis wants growing values.
+        std::stable_sort(marcasX.begin(), marcasX.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    } else if (!series.empty()) {
+        marcasX = MarcasEje(m_EjeX->min(), m_EjeX->max(), false, 10);
     }
-    SetCustomBarsWidth();
+    poner(static_cast<QCategoryAxis*>(m_EjeX), m_EjeX->min(), marcasX);
+    // The vertical axis: dates for a series of dates, else numbers.
+    poner(static_cast<QCategoryAxis*>(m_EjeY), m_EjeY->min(),
+          MarcasEje(m_EjeY->min(), m_EjeY->max(), ref && ref->FechaY, 8));
 }
 
 void TGraficas::ActivaHerramientas(int i, const std::string& tituloEjeX) {
@@ -574,6 +646,7 @@ void TGraficas::ActivaSerie(int i) {
     m_Activa = s ? i : -1;
     if (s) m_EjeY->setTitleText(ToQ(s->Titulo));
     SetCaption(s ? T("Gráficas, SerieActiva =") + " " + s->Titulo : T("Gráficas, SerieActiva = Ninguna"));
+    iMarcas();
     MI_MostrarEscalera->Enabled = s && s->Tipo == tsLinea;
     // The entry names what it would do to this series.
     MI_MostrarEscalera->Caption =
@@ -599,6 +672,7 @@ void TGraficas::CambiaEstiloSerie(int i, int tipo) {
     if (!vieja || tipo < tsLinea || tipo > tsPunto) return;
     auto nueva = std::make_unique<TSerieGrafica>(*vieja);
     nueva->Tipo = TTipoSerie(tipo);
+    if (nueva->Tipo == tsLinea) nueva->OrdenarPorX();
     nueva->Marcas = false;
     nueva->Escalera = false;
     nueva->AnchoBarra = 3;
@@ -698,9 +772,16 @@ void TGraficas::ChartZoomOut(int p) {
     ChartZoomIn(-p);
 }
 
-void TGraficas::ChartUndoZoom() {
-    m_Chart->zoomReset();
+void TGraficas::ChartZoomRect(const TRect& rect) {
+    if (rect.Right - rect.Left < 2 || rect.Bottom - rect.Top < 2) return;
+    m_Chart->zoomIn(QRectF(ToQRect(rect)));
     SetCustomBarsWidth();
+}
+
+void TGraficas::ChartUndoZoom() {
+    // Back to the whole of every series.
+    m_Chart->zoomReset();
+    iActualizarEjes();
 }
 
 void TGraficas::SetCustomBarsWidth() {

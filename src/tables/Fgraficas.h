@@ -2,7 +2,8 @@
 // per-interval values, shown beside the grid (not modal). Inside it the user zooms, re-centres
 // the axes, shows the legend, the point values and the X labels, turns a series into another
 // kind, draws a line as stairs, reads the active series' values in a side table, deletes
-// series, prints the chart and keeps the window on top. Five display choices are kept in the
+// series, prints the chart and keeps the window on top. Dragging a rectangle over the chart
+// zooms into it; dragging the other way (or "Deshacer el zoom") shows every series whole again. Five display choices are kept in the
 // grid table's settings section. The series' data live in a model without Qt
 // (Rutinasgraficas.h); the view draws them with Qt Charts, bars and stairs by itself.
 #pragma once
@@ -64,6 +65,10 @@ public:
     void SetSeriesAxis(int modo);
     void ChartZoomIn(int p);
     void ChartZoomOut(int p);
+    // Shows the rectangle (chart coordinates) over the whole plot: the user drags it from its
+    // top-left corner to its bottom-right one; a drag the other way undoes the zoom.
+    void ChartZoomRect(const TRect& rect);
+    // Back to the whole of every series.
     void ChartUndoZoom();
     void SetCustomBarsWidth();
     void MI_MostrarEscaleraClick();
@@ -96,6 +101,7 @@ public:
     TMenuItem* PpM_ALineas;
     TMenuItem* PpM_APuntos;
     TMenuItem* MI_MostrarEscalera;
+    TMenuItem* PpM_DeshacerZoom;
     TAction* Act_MostrarTitulos;
     TAction* Act_MostrarDatosX;
     TAction* Act_MostrarPuntos;
@@ -116,6 +122,8 @@ private:
     void iCrearSerieQt(int i);
     void iPuntosSerieQt(int i);
     void iActualizarEjes();
+    // The labels of both axes over the ranges shown.
+    void iMarcas();
     void iToggle(TAction* accion);
     void iAplicarAcciones();
     void iPintarBarras(QPainter* painter);
@@ -134,4 +142,5 @@ private:
     QValueAxis* m_EjeY;
     TTablaValoresModel* m_Tabla;
     QBrush m_Fondo;
+    bool m_EnMarcas = false;
 };

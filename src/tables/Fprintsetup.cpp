@@ -10,7 +10,9 @@
 #include <QSpinBox>
 
 #include "Configmgr.h"
+#include "Dialogrunner.h"
 #include "Gridtable.h"
+#include "Translate.h"
 
 TRadioGroup::TRadioGroup(QWidget* parent, const std::string& caption, const std::vector<std::string>& items,
                          int columns)
@@ -19,8 +21,8 @@ TRadioGroup::TRadioGroup(QWidget* parent, const std::string& caption, const std:
     marco->setContentsMargins(0, 0, 0, 0);
     marco->addWidget(m_Box);
     auto* rejilla = new QGridLayout(m_Box);
-    rejilla->setContentsMargins(8, 2, 8, 4);
-    rejilla->setVerticalSpacing(2);
+    rejilla->setContentsMargins(8, 0, 8, 2);
+    rejilla->setVerticalSpacing(0);
     for (size_t i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(ToQ(items[i]), m_Box);
         m_Group->addButton(b, int(i));
@@ -63,13 +65,13 @@ TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table)
     arial.setPointSize(8);
     setFont(arial);
 
-    // Laid out: the check boxes on the left, margins and buttons on the right, the three radio
-    // groups below across the whole width; the dialog takes the size its controls need.
+    // Laid out in the dialog's 358 x 277 client area: the check boxes on the left, margins and
+    // buttons on the right, the three radio groups below across the whole width.
+    setFixedSize(358, 277);
     auto* todo = new QGridLayout(this);
-    todo->setContentsMargins(10, 8, 10, 8);
+    todo->setContentsMargins(10, 6, 10, 6);
     todo->setHorizontalSpacing(10);
-    todo->setVerticalSpacing(2);
-    todo->setSizeConstraint(QLayout::SetFixedSize);
+    todo->setVerticalSpacing(1);
     auto caja = [this, todo](const char* nombre, const char* texto, int fila) {
         auto* c = new QCheckBox(QString::fromUtf8(texto), this);
         c->setObjectName(nombre);
@@ -114,15 +116,16 @@ TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table)
                                   {"entre cada página", "al final de las filas", "no ubicar"}, 2);
     RG_Columnas->setObjectName("RG_Columnas");
     RG_Columnas->setEnabled(false);
-    todo->setRowMinimumHeight(5, 6);
+    todo->setRowMinimumHeight(5, 2);
     todo->addWidget(RG_Orientacion, 6, 0, 1, 2);
     todo->addWidget(RG_Alignment, 7, 0, 1, 2);
     todo->addWidget(RG_Columnas, 8, 0, 1, 2);
     SetDefaultButton(But_Grabar);
     SetCancelButton(But_Cancelar);
     connect(But_Grabar, &QPushButton::clicked, this, [this] {
-        Guard([this] { But_GrabarClick(); });
-        SetModalResult(mrOk);
+        Guard([this] {
+            if (iGrabar()) SetModalResult(mrOk);
+        });
     });
     connect(But_Cancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
 
@@ -140,8 +143,24 @@ TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table)
     UD_Horizontal->setValue(leer("MargenHorizontal", 15));
 }
 
+bool TPrintSetup::iGrabar() {
+    try {
+        But_GrabarClick();
+        return true;
+    } catch (const std::exception& e) {
+        // The options stay on the screen, so the user can try again or close without them.
+        GetDialogRunner().RunBox(TBoxRequest{Transport::Translate("Configuración de la impresión"),
+                                             Transport::Translate("No se ha podido grabar la configuración de la impresión:") +
+                                                 "\n" + e.what(),
+                                             MB_OK | MB_ICONSTOP});
+        return false;
+    }
+}
+
 void TPrintSetup::But_GrabarClick() {
     if (!m_ConfigMgr) return;
+    // The ten keys reach the file together; a failed write throws.
+    TIniFile::TBatch batch(m_ConfigMgr->GetIni());
     m_ConfigMgr->IntegerToINI("MostrarTitulo", CB_Titulo->isChecked() ? 1 : 0);
     m_ConfigMgr->IntegerToINI("MostrarPiePagina", CB_PiePagina->isChecked() ? 1 : 0);
     m_ConfigMgr->IntegerToINI("ImprimirNumeroPagina", CB_Numeracion->isChecked() ? 1 : 0);
@@ -152,4 +171,5 @@ void TPrintSetup::But_GrabarClick() {
     m_ConfigMgr->IntegerToINI("ColumnasSobrantes", RG_Columnas->ItemIndex());
     m_ConfigMgr->IntegerToINI("MargenVertical", UD_Vertical->value());
     m_ConfigMgr->IntegerToINI("MargenHorizontal", UD_Horizontal->value());
+    batch.End();
 }

@@ -38,7 +38,7 @@ public:
     TPrintSetup(QWidget* owner, TGridTable* table);
     TGridTable* GetTabla() const { return m_Table; }
 
-    // Writes the ten keys from the controls.
+    // Writes the ten keys from the controls; throws when the settings file cannot be written.
     void But_GrabarClick();
 
     QCheckBox* CB_Titulo;
@@ -57,6 +57,9 @@ public:
     QPushButton* But_Cancelar;
 
 private:
+    // "&Grabar": true when the keys were written; a failure is shown and the dialog stays.
+    bool iGrabar();
+
     TGridTable* m_Table;
     TConfigMgr* m_ConfigMgr;
 };

@@ -28,6 +28,7 @@
 #include "Messagepump.h"
 #include "Messagesmgr.h"
 #include "Tablefiles.h"
+#include "Tcursorsmgr.h"
 #include "Translate.h"
 
 namespace {
@@ -904,6 +905,8 @@ void TGridTable::GraficaFrecuenciaSeleccion() {
     def.Columna = 0;
     def.ColumnaValor = -1;
     if (!SeleccionarDiscretizacion(this, def.Intervalos, def.ColumnaValor)) return;
+    // Adding up a large table takes a while.
+    TCursorsMgr espera(crHourGlass);
     unsigned first = 0, last = 0;
     const int columna = GetColumnaSeleccionada();
     if (!iIndiceColOk(columna) || !iSpan(first, last)) return;

@@ -285,11 +285,11 @@ void TPrintLayout::ZoomMenos() {
 }
 
 bool TPrintLayout::PuedeAumentar() const {
-    return m_Disp.AnchoRejilla() < 1500;
+    return m_Disp.AnchoRejillaMostrada() < 1500;
 }
 
 bool TPrintLayout::PuedeDisminuir() const {
-    return m_Disp.AnchoRejilla() > 70;
+    return m_Disp.AnchoRejillaMostrada() > 70;
 }
 
 TFont TPrintLayout::Escalada(const TFont& fuente) const {

@@ -74,6 +74,8 @@ struct TDisposicion {
     TRect Celda(int col, int fila) const;
     // Columns plus lines; rows plus lines.
     int AnchoRejilla() const;
+    // The width the grid is shown at: it fills the central block.
+    int AnchoRejillaMostrada() const { return Centro.Right - Centro.Left; }
     int AltoRejilla() const;
 };
 

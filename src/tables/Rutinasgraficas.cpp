@@ -77,22 +77,70 @@ TDateTime InicioAlineado(TDateTime inicio, TAgrupacionFechas agrupacion) {
     }
 }
 
+namespace {
+
+// Dates before the calendar's first day or past its last cannot be stepped through.
+bool Recorrible(TDateTime desde, TDateTime fin) {
+    return desde.Val() > -693594.0 && fin.Val() < 2958466.0;
+}
+
+// Step k from the aligned start: k days, k weeks or k months on.
+TDateTime Paso(TDateTime desde, TAgrupacionFechas agrupacion, int64_t k) {
+    if (agrupacion == agMeses) return IncMonth(desde, int(k));
+    return TDateTime(desde.Val() + double(k) * (agrupacion == agSemanas ? 7 : 1));
+}
+
+// The steps from the aligned start while below the end: the least k whose step reaches it.
+int64_t Pasos(TDateTime desde, TDateTime fin, TAgrupacionFechas agrupacion) {
+    if (!(desde.Val() < fin.Val())) return 0;
+    int64_t k;
+    if (agrupacion == agMeses) {
+        unsigned short ya, ma, da, yb, mb, db;
+        DecodeDate(desde, ya, ma, da);
+        DecodeDate(fin, yb, mb, db);
+        k = (int64_t(yb) - ya) * 12 + (int64_t(mb) - ma);
+    } else {
+        k = int64_t(std::ceil((fin.Val() - desde.Val()) / (agrupacion == agSemanas ? 7 : 1)));
+    }
+    k = std::max<int64_t>(k, 1);
+    while (k > 1 && !(Paso(desde, agrupacion, k - 1).Val() < fin.Val())) --k;
+    while (Paso(desde, agrupacion, k).Val() < fin.Val()) ++k;
+    return k;
+}
+
+} // namespace
+
 TFilasIntervalo IntervalosFechas(TDateTime inicio, TDateTime fin, TAgrupacionFechas agrupacion) {
     TFilasIntervalo filas;
-    TDateTime cursor = InicioAlineado(inicio, agrupacion);
-    filas.push_back({DateToStr(FechaInicial()), DateToStr(cursor)});
-    // Dates before the calendar's first day or past its last cannot be stepped through.
-    if (!(cursor.Val() > -693594.0) || !(fin.Val() < 2958466.0)) return filas;
-    while (cursor.Val() < fin.Val()) {
+    const TDateTime desde = InicioAlineado(inicio, agrupacion);
+    filas.push_back({DateToStr(FechaInicial()), DateToStr(desde)});
+    if (!Recorrible(desde, fin)) return filas;
+    const int64_t pasos = Pasos(desde, fin, agrupacion);
+    filas.reserve(size_t(pasos) + 2);
+    TDateTime cursor = desde;
+    for (int64_t k = 1; k <= pasos; ++k) {
         TFilaIntervalo fila{DateToStr(cursor), {}};
-        if (agrupacion == agDias) cursor = TDateTime(cursor.Val() + 1);
-        else if (agrupacion == agSemanas) cursor = TDateTime(cursor.Val() + 7);
-        else cursor = IncMonth(cursor, 1);
+        cursor = Paso(desde, agrupacion, k);
         fila.Hasta = DateToStr(cursor);
         filas.push_back(std::move(fila));
     }
     if (cursor.Val() == fin.Val()) filas.push_back({DateToStr(cursor), DateToStr(FechaFinal())});
     return filas;
+}
+
+size_t ContarIntervalosFechas(TDateTime inicio, TDateTime fin, TAgrupacionFechas agrupacion) {
+    const TDateTime desde = InicioAlineado(inicio, agrupacion);
+    if (!Recorrible(desde, fin)) return 1;
+    const int64_t pasos = Pasos(desde, fin, agrupacion);
+    const TDateTime ultimo = pasos > 0 ? Paso(desde, agrupacion, pasos) : desde;
+    return size_t(1 + pasos + (ultimo.Val() == fin.Val() ? 1 : 0));
+}
+
+std::string RechazoIntervalosFechas(size_t filas) {
+    if (filas <= MaxIntervalosFechas) return {};
+    return T("Salen") + " " + std::to_string(filas) + " " + T("intervalos y el máximo es") + " " +
+           std::to_string(MaxIntervalosFechas) + ". " +
+           T("Elija una agrupación más amplia o un intervalo de fechas más corto.");
 }
 
 TIntervalosCalculados LeerIntervalos(const TFilasIntervalo& filas, TTipoIntervalos tipo) {
@@ -160,8 +208,14 @@ bool LeerX(const std::string& texto, double& x) {
 
 void TSerieGrafica::AddPoint(const std::string& texto, double y) {
     double x;
+    TDateTime fecha;
     if (LeerX(texto, x)) Puntos.push_back({x, y, {}, Color});
+    else if (FechaX && TryStrToDateTime(texto, fecha)) Puntos.push_back({fecha.Val(), y, texto, Color});
     else Puntos.push_back({double(Puntos.size()), y, texto, Color});
+}
+
+void TSerieGrafica::OrdenarPorX() {
+    std::stable_sort(Puntos.begin(), Puntos.end(), [](const TPuntoSerie& a, const TPuntoSerie& b) { return a.X < b.X; });
 }
 
 std::string TSerieGrafica::XValueToText(double x) const {
@@ -219,6 +273,68 @@ TRangosEjes SetSeriesAxis(const std::vector<const TSerieGrafica*>& series, int m
         if (mX != 0) r.X = {minX - mX, maxX + mX};
     }
     return r;
+}
+
+namespace {
+
+// The first of the steps that is at least `crudo`, else the last.
+double PasoRedondo(double crudo, std::initializer_list<double> pasos) {
+    for (double p : pasos)
+        if (p >= crudo * (1 - 1e-9)) return p;
+    return *(pasos.end() - 1);
+}
+
+} // namespace
+
+std::vector<std::pair<double, std::string>> MarcasEje(double min, double max, bool fecha, int marcas) {
+    std::vector<std::pair<double, std::string>> out;
+    const double ancho = max - min;
+    if (!(ancho > 0) || !std::isfinite(ancho) || marcas < 1) return out;
+    const double crudo = ancho / marcas;
+    constexpr size_t kTope = 200;
+    if (fecha && min > -693594.0 && max < 2958466.0) {
+        if (ancho >= 2) {
+            if (crudo <= 14) {
+                // Whole days; weeks from a Monday.
+                const double paso = PasoRedondo(std::max(crudo, 1.0), {1, 2, 7, 14});
+                TDateTime t(std::ceil(min));
+                if (paso >= 7) t = TDateTime(t.Val() + (8 - DayOfTheWeek(t)) % 7);
+                for (; t.Val() <= max && out.size() < kTope; t = TDateTime(t.Val() + paso))
+                    out.emplace_back(t.Val(), DateToStr(t));
+                return out;
+            }
+            // Whole months, from a month whose number the step divides.
+            const int meses = int(PasoRedondo(crudo / 30.44, {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 6000}));
+            unsigned short a, m, d;
+            DecodeDate(TDateTime(min), a, m, d);
+            int indice = a * 12 + (m - 1);
+            if (d > 1 || min > std::floor(min)) ++indice;
+            indice = (indice + meses - 1) / meses * meses;
+            for (; out.size() < kTope; indice += meses) {
+                TDateTime t;
+                if (!TryEncodeDate(indice / 12, indice % 12 + 1, 1, t) || t.Val() > max) break;
+                out.emplace_back(t.Val(), DateToStr(t));
+            }
+            return out;
+        }
+        // Hours and minutes.
+        const double paso = PasoRedondo(crudo, {1 / 1440.0, 5 / 1440.0, 10 / 1440.0, 15 / 1440.0, 30 / 1440.0,
+                                                1 / 24.0, 2 / 24.0, 3 / 24.0, 6 / 24.0, 12 / 24.0});
+        const bool soloHoras = min >= 0 && max < 1;
+        for (double k = std::ceil(min / paso - 1e-9); k * paso <= max + 1e-9 && out.size() < kTope; ++k) {
+            const double v = k * paso;
+            out.emplace_back(v, FormatDateTime(soloHoras ? "hh:nn" : "dd/mm/yyyy hh:nn", TDateTime(v)));
+        }
+        return out;
+    }
+    const double magnitud = std::pow(10.0, std::floor(std::log10(crudo)));
+    const double paso = PasoRedondo(crudo / magnitud, {1, 2, 5, 10}) * magnitud;
+    for (double k = std::ceil(min / paso - 1e-9); k * paso <= max + paso * 1e-9 && out.size() < kTope; ++k) {
+        double v = k * paso;
+        if (std::fabs(v) < paso * 1e-9) v = 0;
+        out.emplace_back(v, FloatToStrF(v, TFloatFormat::ffGeneral, 6, 0));
+    }
+    return out;
 }
 
 TRect ZoomRect(const TRect& plot, int p) {

@@ -46,6 +46,12 @@ TDateTime InicioAlineado(TDateTime inicio, TAgrupacionFechas agrupacion);
 // 01/01/1990 up to the aligned start, then one row per step while below the end, and a last row
 // up to 31/12/2100 when a step lands on the end exactly.
 TFilasIntervalo IntervalosFechas(TDateTime inicio, TDateTime fin, TAgrupacionFechas agrupacion);
+// The number of rows IntervalosFechas gives, counted without building them.
+size_t ContarIntervalosFechas(TDateTime inicio, TDateTime fin, TAgrupacionFechas agrupacion);
+// The most date rows the dialog builds; a grouping that gives more is refused before building.
+constexpr size_t MaxIntervalosFechas = 5000;
+// The message refusing `filas` date rows, or "" when they are within the limit.
+std::string RechazoIntervalosFechas(size_t filas);
 // The intervals of the rows, each text read back as the grid shows it (unreadable: 0). Numbers:
 // the first from -999999999999, the last up to 999999999999; dates: every row; none: nothing.
 TIntervalosCalculados LeerIntervalos(const TFilasIntervalo& filas, TTipoIntervalos tipo);
@@ -85,9 +91,13 @@ struct TSerieGrafica {
     std::string TituloEjeX;  // the horizontal axis title the series was charted with
     std::vector<TPuntoSerie> Puntos;
 
-    // A point keyed by a text: a text read as a number is the point's X; any other text labels
-    // a point appended after the last one (at X = the number of points).
+    // A point keyed by a text: a text read as a number is the point's X, and so is a date in a
+    // series of dates (labelled with its text); any other text labels a point appended after
+    // the last one (at X = the number of points).
     void AddPoint(const std::string& texto, double y);
+    // The points in the order of their X values (points of one X keep their order): a line is
+    // drawn from left to right.
+    void OrdenarPorX();
     // The X value as the axis writes it: a date (a time of day under one day) or a number.
     std::string XValueToText(double x) const;
     bool Extremos(double& minX, double& maxX, double& minY, double& maxY) const;
@@ -108,6 +118,11 @@ struct TRangosEjes {
     std::optional<std::pair<double, double>> Y;
 };
 TRangosEjes SetSeriesAxis(const std::vector<const TSerieGrafica*>& series, int modo);
+
+// The labels of an axis over [min, max]: about `marcas` round values (whole days, weeks or months,
+// or hours, for dates), each with its text. Dates are written as dates (a time of day under one
+// day as "hh:nn"); numbers as numbers. An empty or unreadable range has none.
+std::vector<std::pair<double, std::string>> MarcasEje(double min, double max, bool fecha, int marcas = 8);
 
 // The rectangle a zoom of `p` percent (negative: out) shows of the plot.
 TRect ZoomRect(const TRect& plot, int p);

@@ -9,7 +9,10 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <QPageSetupDialog>
+
 #include "Forms.h"
+#include "Printers.h"
 
 namespace {
 TInteractiveRunner g_Interactive;
@@ -142,18 +145,43 @@ bool TInteractiveRunner::RunFile(const TFileRequest& request, std::string& chose
     return true;
 }
 
+bool TInteractiveRunner::RunPageSetup(TPageSetup& page, const std::string& printer) {
+    TPageSetupDialog dialog(page, printer, ActiveWindow());
+    if (dialog.Dialog()->exec() != QDialog::Accepted) return false;
+    page = dialog.Page();
+    return true;
+}
+
 // --- Scripted ------------------------------------------------------------------------------
 
 void TScriptedRunner::Box(int answer) {
-    m_Queue.push_back(TEntry{TKind::Box, answer, {}, {}});
+    m_Queue.push_back(TEntry{TKind::Box, answer, {}, {}, {}});
 }
 
 void TScriptedRunner::Form(TFormStep step) {
-    m_Queue.push_back(TEntry{TKind::Form, 0, std::move(step), {}});
+    m_Queue.push_back(TEntry{TKind::Form, 0, std::move(step), {}, {}});
 }
 
 void TScriptedRunner::File(std::string path) {
-    m_Queue.push_back(TEntry{TKind::File, 0, {}, std::move(path)});
+    m_Queue.push_back(TEntry{TKind::File, 0, {}, std::move(path), {}});
+}
+
+void TScriptedRunner::PageSetup(TPageStep step) {
+    m_Queue.push_back(TEntry{TKind::Page, 0, {}, {}, std::move(step)});
+}
+
+bool TScriptedRunner::RunPageSetup(TPageSetup& page, const std::string&) {
+    m_PageSetups.push_back(page);
+    if (m_Queue.empty() || m_Queue.front().Kind != TKind::Page) {
+        Fail("Configuración de página inesperada");
+        return false;
+    }
+    TPageStep step = std::move(m_Queue.front().PageStep);
+    m_Queue.pop_front();
+    TPageSetup chosen = page;
+    if (!step(chosen)) return false;
+    page = chosen;
+    return true;
 }
 
 bool TScriptedRunner::RunFile(const TFileRequest& request, std::string& chosen) {
@@ -210,5 +238,6 @@ void TScriptedRunner::Reset() {
     m_Boxes.clear();
     m_Forms.clear();
     m_Files.clear();
+    m_PageSetups.clear();
     m_Failures.clear();
 }

@@ -60,9 +60,27 @@ struct TFileRequest {
     bool Save = false; // a file to write: asks before replacing one
 };
 
+// A page set-up: the paper (its key in Qt's list of page sizes: "A4", "Letter", ...; "Custom"
+// for a paper of its own, with its width and height in millimetres), the orientation and the
+// margins, in millimetres, that printing leaves free.
+struct TPageSetup {
+    std::string Paper = "A4";
+    double Width = 0, Height = 0;
+    bool Landscape = false;
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TPageSetup&) const = default;
+};
+
 class TDialogRunner {
 public:
     virtual ~TDialogRunner() = default;
+    // Shows the page set-up of `page` on the printer named (empty: the default one, else the PDF
+    // file); true with the choice in `page` when the user accepted.
+    virtual bool RunPageSetup(TPageSetup& page, const std::string& printer) {
+        (void)page;
+        (void)printer;
+        return false;
+    }
     // Shows the file dialog; true with the chosen path in `chosen` when the user accepted.
     virtual bool RunFile(const TFileRequest& request, std::string& chosen) {
         (void)request;
@@ -84,6 +102,7 @@ public:
     int RunBox(const TBoxRequest& box) override;
     int RunForm(TForm& form) override;
     bool RunFile(const TFileRequest& request, std::string& chosen) override;
+    bool RunPageSetup(TPageSetup& page, const std::string& printer) override;
     // The window that boxes and file dialogs belong to: the modal window open, else the active
     // one (none before any window shows).
     static QWidget* ActiveWindow();
@@ -96,15 +115,19 @@ public:
 class TScriptedRunner : public TDialogRunner {
 public:
     using TFormStep = std::function<void(TForm& form)>;
+    // Acts on the page set-up shown; true accepts it.
+    using TPageStep = std::function<bool(TPageSetup& page)>;
 
     void Box(int answer);
     void Form(TFormStep step);
     // A file choice answered with `path`; an empty path cancels it.
     void File(std::string path);
+    void PageSetup(TPageStep step);
 
     int RunBox(const TBoxRequest& box) override;
     int RunForm(TForm& form) override;
     bool RunFile(const TFileRequest& request, std::string& chosen) override;
+    bool RunPageSetup(TPageSetup& page, const std::string& printer) override;
 
     // Every box shown, in order.
     const std::vector<TBoxRequest>& Boxes() const { return m_Boxes; }
@@ -112,6 +135,8 @@ public:
     const std::vector<std::string>& Forms() const { return m_Forms; }
     // Every file choice asked for, in order.
     const std::vector<TFileRequest>& Files() const { return m_Files; }
+    // Every page set-up shown (the page as it opened), in order.
+    const std::vector<TPageSetup>& PageSetups() const { return m_PageSetups; }
     const std::vector<std::string>& Failures() const { return m_Failures; }
     // Entries not used yet.
     size_t Pending() const { return m_Queue.size(); }
@@ -120,12 +145,13 @@ public:
     std::function<void(const std::string& message)> OnFailure;
 
 private:
-    enum class TKind { Box, Form, File };
+    enum class TKind { Box, Form, File, Page };
     struct TEntry {
         TKind Kind = TKind::Box;
         int Answer = 0;
         TFormStep Step;
         std::string Path;
+        TPageStep PageStep;
     };
     void Fail(const std::string& message);
 
@@ -133,5 +159,6 @@ private:
     std::vector<TBoxRequest> m_Boxes;
     std::vector<std::string> m_Forms;
     std::vector<TFileRequest> m_Files;
+    std::vector<TPageSetup> m_PageSetups;
     std::vector<std::string> m_Failures;
 };

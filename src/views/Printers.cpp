@@ -2,23 +2,185 @@
 
 #include <QCoreApplication>
 #include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "Controls.h"
 #include "Globalmgr.h"
+#include "Messagesmgr.h"
+#include "Translate.h"
 
 void TPrinter::SetOrientation(TPrinterOrientation orientation) {
     if (!m_Printing) m_Orientation = orientation;
 }
 
-std::string PdfPathForTitle(const std::string& title) {
+namespace {
+
+// The title made a file name: every character that cannot stand in one replaced.
+std::string PdfName(const std::string& title) {
     std::string name;
     for (unsigned char c : title) name += (c < 0x20 || std::string("/\\:*?\"<>|").find(char(c)) != std::string::npos) ? '_' : char(c);
     if (!name.empty() && name.front() == '.') name.front() = '_';
     if (Trim(name).empty()) name = "Vardex";
-    return TGlobalMgr::GetWorkingDir() + name + ".pdf";
+    return name;
+}
+
+std::string PdfCandidate(const std::string& title, int n) {
+    return TGlobalMgr::GetWorkingDir() + PdfName(title) + (n > 1 ? " (" + std::to_string(n) + ")" : "") + ".pdf";
+}
+
+} // namespace
+
+std::string PdfPathForTitle(const std::string& title) {
+    return PdfCandidate(title, 1);
+}
+
+std::string ReservePdfPath(const std::string& title) {
+    for (int n = 1;; ++n) {
+        const std::string path = PdfCandidate(title, n);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        // Any failure but a file already there (a folder that cannot be written): the job tells it.
+        if (errno != EEXIST || n >= 100000) return path;
+    }
+}
+
+void ReportPdfWritten(const std::string& path) {
+    if (!MessagesMgr) return;
+    const std::string text = Transport::Translate("Impresión guardada en el archivo") + " " + path;
+    MessagesMgr->PushLog("LOG - " + text);
+    MessagesMgr->ShowMessage(text);
+    MessagesMgr->ShowMessages();
+}
+
+namespace {
+
+TPageSetup& ChosenPage() {
+    static TPageSetup page;
+    return page;
+}
+
+// The page size of a key; an unknown key is A4.
+QPageSize SizeOf(const TPageSetup& page) {
+    if (page.Paper == "Custom" && page.Width > 0 && page.Height > 0)
+        return QPageSize(QSizeF(page.Width, page.Height), QPageSize::Millimeter);
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id)
+        if (FromQ(QPageSize::key(QPageSize::PageSizeId(id))) == page.Paper) return QPageSize(QPageSize::PageSizeId(id));
+    return QPageSize(QPageSize::A4);
+}
+
+QPageLayout LayoutOf(const TPageSetup& page) {
+    const QPageSize size = SizeOf(page);
+    return QPageLayout(size.isValid() ? size : QPageSize(QPageSize::A4),
+                       page.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(page.Left, page.Top, page.Right, page.Bottom), QPageLayout::Millimeter);
+}
+
+TPageSetup PageOf(const QPageLayout& layout) {
+    TPageSetup page;
+    const QPageSize::PageSizeId id = layout.pageSize().id();
+    page.Paper = FromQ(QPageSize::key(id));
+    if (id == QPageSize::Custom) {
+        page.Paper = "Custom";
+        const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+        page.Width = mm.width();
+        page.Height = mm.height();
+    }
+    page.Landscape = layout.orientation() == QPageLayout::Landscape;
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    page.Left = m.left();
+    page.Top = m.top();
+    page.Right = m.right();
+    page.Bottom = m.bottom();
+    return page;
+}
+
+bool FullPage(const TPageSetup& page) {
+    return page.Left <= 0 && page.Top <= 0 && page.Right <= 0 && page.Bottom <= 0;
+}
+
+// The device a name stands for: the printer of that name, else the default one; none gives the
+// PDF file.
+QPrinterInfo DeviceNamed(const std::string& name) {
+    QPrinterInfo device = QPrinterInfo::printerInfo(ToQ(name));
+    return device.isNull() ? QPrinterInfo::defaultPrinter() : device;
+}
+
+// Points a Qt printer at the device of a name, or at a PDF file.
+void PointAt(QPrinter& printer, const std::string& name) {
+    const QPrinterInfo device = DeviceNamed(name);
+    if (device.isNull()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(device.printerName());
+    }
+}
+
+// The page of a print: the chosen page set-up in the job's orientation. Without margins the
+// whole sheet is drawn on; with them, the area inside them.
+void ApplyPage(QPrinter& printer, const TPageSetup& page) {
+    const QPageLayout layout = LayoutOf(page);
+    printer.setFullPage(FullPage(page));
+    if (printer.setPageLayout(layout)) return;
+    // A device whose least margins are wider keeps its own.
+    printer.setPageSize(layout.pageSize());
+    printer.setPageOrientation(layout.orientation());
+    printer.setPageMargins(layout.margins(), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+TPageSetup PageSetup() {
+    TPageSetup page = ChosenPage();
+    page.Landscape = Printer()->Orientation() == poLandscape;
+    return page;
+}
+
+void SetPageSetup(const TPageSetup& page) {
+    ChosenPage() = page;
+    Printer()->SetOrientation(page.Landscape ? poLandscape : poPortrait);
+}
+
+std::string PageSetupText(const TPageSetup& page) {
+    std::string text = FromQ(LayoutOf(page).pageSize().name());
+    text += page.Landscape ? ", horizontal" : ", vertical";
+    auto mm = [](double v) { return FloatToStrF(v, TFloatFormat::ffGeneral, 4, 0); };
+    if (FullPage(page)) return text + ", " + Transport::Translate("sin márgenes");
+    if (page.Left == page.Top && page.Left == page.Right && page.Left == page.Bottom)
+        return text + ", " + Transport::Translate("márgenes de") + " " + mm(page.Left) + " mm";
+    return text + ", " + Transport::Translate("márgenes") + " " + mm(page.Left) + " / " + mm(page.Top) + " / " +
+           mm(page.Right) + " / " + mm(page.Bottom) + " mm";
+}
+
+TPageSetupDialog::TPageSetupDialog(const TPageSetup& page, const std::string& printer, QWidget* owner)
+    : m_Printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    PointAt(*m_Printer, printer);
+    ApplyPage(*m_Printer, page);
+    m_Dialog = new QPageSetupDialog(m_Printer.get(), owner);
+    m_Dialog->setWindowTitle(ToQ(Transport::Translate("Configurar página")));
+}
+
+TPageSetupDialog::~TPageSetupDialog() {
+    delete m_Dialog.data();
+}
+
+QDialog* TPageSetupDialog::Dialog() const {
+    return m_Dialog.data();
+}
+
+TPageSetup TPageSetupDialog::Page() const {
+    return PageOf(m_Printer->pageLayout());
 }
 
 namespace {
@@ -31,8 +193,7 @@ class TQtPrinter : public TPrinter {
 public:
     TQtPrinter() : m_Printer(QPrinter::HighResolution), m_Canvas(nullptr, &m_Printer) {
         m_Printer.setResolution(kDpi);
-        m_Printer.setPageSize(QPageSize(QPageSize::A4));
-        m_Printer.setFullPage(true);
+        ApplyPage(m_Printer, iPage());
     }
     ~TQtPrinter() override { Abort(); }
 
@@ -42,18 +203,18 @@ public:
 
     void BeginDoc() override {
         if (m_Printing) throw EPrinter("Ya hay una impresión en curso");
-        QPrinterInfo device = QPrinterInfo::printerInfo(ToQ(PrinterName()));
-        if (device.isNull()) device = QPrinterInfo::defaultPrinter();
-        if (device.isNull()) {
-            m_Printer.setOutputFormat(QPrinter::PdfFormat);
-            m_Printer.setOutputFileName(ToQ(PdfPathForTitle(Title)));
-        } else {
-            m_Printer.setOutputFormat(QPrinter::NativeFormat);
-            m_Printer.setPrinterName(device.printerName());
+        m_OutputFile.clear();
+        PointAt(m_Printer, PrinterName());
+        if (m_Printer.outputFormat() == QPrinter::PdfFormat) {
+            m_OutputFile = ReservePdfPath(Title);
+            m_Printer.setOutputFileName(ToQ(m_OutputFile));
         }
         m_Printer.setDocName(ToQ(Title));
-        m_Printer.setPageOrientation(m_Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        if (!m_Painter.begin(&m_Printer)) throw EPrinter("No se puede iniciar la impresión de \"" + Title + "\"");
+        ApplyPage(m_Printer, iPage());
+        if (!m_Painter.begin(&m_Printer)) {
+            iDropFile();
+            throw EPrinter("No se puede iniciar la impresión de \"" + Title + "\"");
+        }
         m_Canvas.SetPainter(&m_Painter);
         m_Printing = true;
         m_Page = 1;
@@ -68,6 +229,7 @@ public:
         m_Printing = false;
         m_Canvas.SetPainter(nullptr);
         m_Painter.end();
+        if (!m_OutputFile.empty()) ReportPdfWritten(m_OutputFile);
     }
     void Abort() override {
         if (!m_Printing) return;
@@ -75,13 +237,25 @@ public:
         m_Canvas.SetPainter(nullptr);
         m_Printer.abort();
         m_Painter.end();
+        iDropFile();
     }
 
 private:
+    // The file of a job that did not end is not left behind.
+    void iDropFile() {
+        if (!m_OutputFile.empty()) ::unlink(m_OutputFile.c_str());
+        m_OutputFile.clear();
+    }
+    // The chosen page in this job's orientation.
+    TPageSetup iPage() const {
+        TPageSetup page = ChosenPage();
+        page.Landscape = m_Orientation == poLandscape;
+        return page;
+    }
     QRect iPageRect() const {
-        QPageLayout layout = m_Printer.pageLayout();
-        layout.setOrientation(m_Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        return layout.fullRectPixels(kDpi);
+        // While printing, what the device gives; before, what the chosen page gives.
+        const QPageLayout layout = m_Printing ? m_Printer.pageLayout() : LayoutOf(iPage());
+        return FullPage(iPage()) ? layout.fullRectPixels(kDpi) : layout.paintRectPixels(kDpi);
     }
 
     QPrinter m_Printer;

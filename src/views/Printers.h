@@ -1,5 +1,6 @@
 // The printer the system prints on: the default printer, else a PDF named after the job's
-// title in the working folder (A4, 300 dpi, the full page). Tests put a recording printer in
+// title in the working folder (A4, 300 dpi, the full page). A PDF never replaces a file: the
+// job takes the first free name, and when it ends the user is told where it went. Tests put a recording printer in
 // its place, which keeps each page's texts with their fonts, filled rectangles, outlines and
 // lines (and, when asked, its picture).
 #pragma once
@@ -9,9 +10,15 @@
 #include <vector>
 
 #include <QImage>
+#include <QPointer>
 
 #include "Canvas.h"
+#include "Dialogrunner.h"
 #include "Sysutils.h"
+
+class QDialog;
+class QPageSetupDialog;
+class QPrinter;
 
 enum TPrinterOrientation { poPortrait, poLandscape };
 
@@ -42,8 +49,11 @@ public:
     virtual void Abort() = 0;
     bool Printing() const { return m_Printing; }
     int PageNumber() const { return m_Page; }
+    // The PDF file the last document went to; empty when it went to a printer.
+    const std::string& OutputFile() const { return m_OutputFile; }
 
 protected:
+    std::string m_OutputFile;
     TPrinterOrientation m_Orientation = poPortrait;
     bool m_Printing = false;
     int m_Page = 0;
@@ -58,9 +68,36 @@ void SetPrinter(std::unique_ptr<TPrinter> printer);
 void SetPrinterName(const std::string& name);
 std::string PrinterName();
 
-// The PDF file a job of this title goes to when there is no printer: the title with every
-// character that cannot stand in a file name replaced, in the working folder.
+// The page every print of the default printer uses (paper and margins; the orientation is the
+// printer's own, which a print may set for itself). At the start: A4, portrait, the full page.
+TPageSetup PageSetup();
+void SetPageSetup(const TPageSetup& page);
+// The paper, orientation and margins as a text ("A4, vertical, márgenes de 10 mm").
+std::string PageSetupText(const TPageSetup& page);
+
+// The system's page set-up dialog (paper, orientation, margins) on the printer named (empty: the
+// default one, else the PDF file), showing `page`.
+class TPageSetupDialog {
+public:
+    TPageSetupDialog(const TPageSetup& page, const std::string& printer, QWidget* owner);
+    ~TPageSetupDialog();
+    QDialog* Dialog() const;
+    // The page as the dialog leaves it.
+    TPageSetup Page() const;
+
+private:
+    std::unique_ptr<QPrinter> m_Printer;
+    QPointer<QPageSetupDialog> m_Dialog; // also gone with its owner
+};
+
+// The PDF file named after a job's title: the title with every character that cannot stand in a
+// file name replaced, in the working folder.
 std::string PdfPathForTitle(const std::string& title);
+// The file a job of this title goes to when there is no printer: the first of "<title>.pdf",
+// "<title> (2).pdf", ... that does not exist, created empty at once so that no other job takes it.
+std::string ReservePdfPath(const std::string& title);
+// Tells the user where a PDF went: the status bar and the message list.
+void ReportPdfWritten(const std::string& path);
 
 struct TRecordedText {
     int Page = 0;

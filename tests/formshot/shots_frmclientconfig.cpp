@@ -1,7 +1,11 @@
 // Pictures of the client settings dialog (its environment page disconnected and connected, its
 // connection page), the environment node editor on the presence control, the about box, the
-// help window and the printer choice.
+// help window, the printer set-up and its page set-up.
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTranslator>
+
+#include <memory>
 
 #include "Faboutdlg.h"
 #include "Fenviroment.h"
@@ -10,7 +14,10 @@
 #include "Frmhelp.h"
 #include "Frmlogs.h"
 #include "Frmprinterchoice.h"
+#include "Menus.h"
+#include "Printers.h"
 #include "Shotconnection.h"
+#include "Vardexapp.h"
 
 namespace {
 
@@ -55,9 +62,38 @@ TFormShotRegistrar shotHelp("frmhelp", [] {
 });
 
 TFormShotRegistrar shotPrinter("frmprinterchoice", [] {
-    auto* choice = TForm::Create<TPrinterChoice>();
+    TShotConnection program("frmprinterchoice", false);
+    if (LogForm) LogForm->Hide();
+    auto* choice = TForm::Create<TPrinterChoice>(program.Main());
     QImage image = GrabWindow(choice);
     choice->Free();
+    return image;
+});
+
+// The page set-up that "Configurar página..." of the printer set-up opens, run by the main
+// window's "Configurar impresora" in the program as its entry wires it, with Qt's texts in Spanish.
+TFormShotRegistrar shotPage("frmprinterchoice_pagina", [] {
+    InstallProgram();
+    std::unique_ptr<QTranslator> qtTexts = InstallQtTranslation(false);
+    QImage image;
+    {
+        TShotConnection program("frmprinterchoice_pagina", false);
+        if (LogForm) LogForm->Hide();
+        TPrinterChoice* choice = nullptr;
+        TScriptedRunner scripted;
+        scripted.Form([&choice](TForm& form) {
+            choice = &dynamic_cast<TPrinterChoice&>(form);
+            choice->show();
+            choice->butPagina->click();
+        });
+        scripted.PageSetup([&](TPageSetup& page) {
+            TPageSetupDialog dialog(page, choice->Chosen(), choice);
+            image = GrabWindow(dialog.Dialog());
+            return false;
+        });
+        WithRunner(scripted, [&program] { program.Main()->MenuItem("miPrinterConfig")->Click(); });
+    }
+    RemoveProgram();
     return image;
 });
 

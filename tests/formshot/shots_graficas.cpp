@@ -1,5 +1,6 @@
-// Pictures of the search window, the discretisation dialog (a number column and a date column)
-// and the chart window with its value table, over a list of hours worked.
+// Pictures of the search window, the discretisation dialog (a number column, a date column, and
+// dates over too long a range) and the chart window (with its value table; a line of dates),
+// over a list of hours worked.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -88,7 +89,41 @@ QImage Grafica() {
     return image;
 }
 
+// A line of dates: the dates of joining against the hours, dates on the vertical axis.
+QImage GraficaFechas() {
+    auto* v = TForm::Create<TListaHoras>();
+    auto* g = TForm::Create<TGraficas>(v->grid, v->tabla.get());
+    g->resize(760, 460);
+    TParametrosGrafica p{"Fecha de alta", "Horas", true, false};
+    TMultimapStringDouble altas;
+    for (unsigned r = 0; r < v->tabla->GetNumFilas(); ++r)
+        altas.emplace(v->tabla->GetDato(r, 3), StrToDateTime(v->tabla->GetDato(r, 2)).Val());
+    g->AddLineSerie(p, altas);
+    QImage image = GrabWindow(g);
+    g->Free();
+    v->Free();
+    return image;
+}
+
+// Day intervals over a range too long: the dialog says so and builds none.
+QImage DiscretizacionDemasiados() {
+    auto* v = TForm::Create<TListaHoras>();
+    v->tabla->SetDato(0, 2, std::string("31/12/9999"));
+    v->tabla->SetDato(1, 2, std::string("01/01/1990"));
+    v->tabla->GridRefresh(false);
+    v->show();
+    QApplication::processEvents();
+    v->grid->SetCol(2);
+    auto* d = TForm::Create<TSelectDiscretizacion>(v->grid, v->tabla.get());
+    QImage image = GrabWindow(d);
+    d->Free();
+    v->Free();
+    return image;
+}
+
 TFormShotRegistrar shotBusqueda("frmsearch", [] { return Busqueda(); });
+TFormShotRegistrar shotGraficaFechas("fgraficas_fechas", [] { return GraficaFechas(); });
+TFormShotRegistrar shotDemasiados("fdigitaldlg_demasiados", [] { return DiscretizacionDemasiados(); });
 TFormShotRegistrar shotNumeros("fdigitaldlg_numeros", [] { return Discretizacion(1); });
 TFormShotRegistrar shotFechas("fdigitaldlg_fechas", [] { return Discretizacion(2); });
 TFormShotRegistrar shotGrafica("fgraficas", [] { return Grafica(); });

@@ -219,3 +219,27 @@ TEST(IniFile, AChangeThatFailedToBeWrittenIsWrittenNextTime) {
     ini.WriteString("S", "K", "1");
     EXPECT_NE(ReadTextFile(folder + "c.ini").find("K=1"), std::string::npos);
 }
+
+// A value reads back as it was written, blanks at its ends included, also from the file in a
+// later session; values of older files, written without quotes, read as they always did.
+TEST(IniFile, ValuesWithBlanksOrQuotesReadBackAsWritten) {
+    TempDir dir;
+    const std::string path = dir.File("blancos.ini");
+    const std::vector<std::string> valores = {"  Informe de marzo  ", " a", "b\t", "\"citado\"", "\"", "\" x",
+                                              "sin blancos", "", "  "};
+    {
+        TIniFile ini(path);
+        for (size_t i = 0; i < valores.size(); ++i) ini.WriteString("S", "K" + std::to_string(i), valores[i]);
+    }
+    const std::string texto = ReadTextFile(path);
+    EXPECT_NE(texto.find("K0=\"  Informe de marzo  \"\r\n"), std::string::npos);
+    EXPECT_NE(texto.find("K6=sin blancos\r\n"), std::string::npos);
+    TIniFile leido(path); // a new document, read from the file
+    for (size_t i = 0; i < valores.size(); ++i)
+        EXPECT_EQ(leido.ReadString("S", "K" + std::to_string(i), "?"), valores[i]) << i;
+
+    WriteFileAtomic(path, "[S]\r\nViejo=  dato con blancos  \r\nCitado=\"dato\"\r\n");
+    leido.Reload();
+    EXPECT_EQ(leido.ReadString("S", "Viejo", ""), "dato con blancos");
+    EXPECT_EQ(leido.ReadString("S", "Citado", ""), "dato");
+}

@@ -108,9 +108,16 @@ TEST(PrintLayout, ZoomModes) {
     l.AplicaZoom(TPrintLayout::zmNormal);
     l.ZoomMas();
     EXPECT_EQ(l.Disposicion().Alto, 1122 + 224);
-    for (int i = 0; i < 200 && l.PuedeAumentar(); ++i) l.ZoomMas();
+    // The limits hold for the grid as shown, which fills the central block, whatever its columns.
+    int antes = 0;
+    for (int i = 0; i < 200 && l.PuedeAumentar(); ++i) {
+        antes = l.Disposicion().AnchoRejillaMostrada();
+        l.ZoomMas();
+    }
     EXPECT_FALSE(l.PuedeAumentar());
-    EXPECT_GE(l.Disposicion().AnchoRejilla(), 1500);
+    EXPECT_LT(antes, 1500);
+    EXPECT_GE(l.Disposicion().AnchoRejillaMostrada(), 1500);
+    EXPECT_LT(l.Disposicion().AnchoRejilla(), 1500); // one column of 100: far narrower
 }
 
 TEST(PrintLayout, PrinterZoomFitsThePaper) {

@@ -82,6 +82,36 @@ TEST(Discretizacion, DateRowsByDaysWeeksAndMonths) {
     EXPECT_EQ(IntervalosFechas(F(1, 1, 2000), TDateTime(1e300), agDias).size(), 1u);
 }
 
+// The rows are counted without building them, as many as the building gives; above the limit
+// the grouping is refused with the count, before anything is built.
+TEST(Discretizacion, DateRowsAreCountedAndTooManyRefusedBeforeBuilding) {
+    struct TCaso {
+        TDateTime inicio, fin;
+        TAgrupacionFechas agrupacion;
+    };
+    const TCaso casos[] = {
+        {F(5, 3, 2006), F(10, 3, 2006), agDias},     {F(12, 3, 2006), F(15, 3, 2006), agSemanas},
+        {F(15, 3, 2006), F(1, 4, 2006), agMeses},    {F(31, 1, 2006), F(1, 1, 2007), agMeses},
+        {F(1, 1, 2000), F(1, 1, 2000), agDias},      {F(3, 1, 2000), F(1, 1, 2000), agSemanas},
+        {TDateTime(F(5, 3, 2006).Val() + 0.25), F(9, 3, 2006), agDias},
+        {F(1, 1, 1990), F(31, 12, 2003), agDias},    {F(1, 1, 2000), TDateTime(1e300), agDias},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(ContarIntervalosFechas(c.inicio, c.fin, c.agrupacion),
+                  IntervalosFechas(c.inicio, c.fin, c.agrupacion).size())
+            << DateToStr(c.inicio) << " " << DateToStr(c.fin) << " " << int(c.agrupacion);
+
+    // Days over 1990 to 9999: about 2.9 million rows, counted at once and refused.
+    const size_t dias = ContarIntervalosFechas(F(1, 1, 1990), F(31, 12, 9999), agDias);
+    // The first row, one a day, and the last one, from the end on.
+    EXPECT_EQ(dias, 1 + size_t(F(31, 12, 9999).Val() - F(1, 1, 1990).Val()) + 1);
+    EXPECT_EQ(RechazoIntervalosFechas(dias), "Salen " + std::to_string(dias) +
+                                                 " intervalos y el máximo es 5000. Elija una agrupación más "
+                                                 "amplia o un intervalo de fechas más corto.");
+    EXPECT_EQ(RechazoIntervalosFechas(MaxIntervalosFechas), "");
+    EXPECT_NE(RechazoIntervalosFechas(MaxIntervalosFechas + 1), "");
+}
+
 TEST(Discretizacion, MeasuredLimitsAndLimitChecks) {
     struct TCaso {
         bool medido;
@@ -141,6 +171,56 @@ TEST(GraficaDatos, PointsKeyedByNumbersOrTexts) {
     EXPECT_EQ(tabla[0], (std::pair<std::string, std::string>{"Zona", "Horas"}));
     EXPECT_EQ(tabla[1], (std::pair<std::string, std::string>{"12.5", "3.00"}));
     EXPECT_EQ(tabla[2].first, "Norte");
+}
+
+// A line is drawn in the order of its X values: keys that read as numbers (or, in a series of
+// dates, as dates) are placed by value, not by their text.
+TEST(GraficaDatos, LinePointsInXOrder) {
+    TSerieGrafica numeros;
+    for (const char* clave : {"1", "10", "11", "2", "3"}) numeros.AddPoint(clave, 1); // the keys' text order
+    numeros.OrdenarPorX();
+    std::vector<double> xs;
+    for (const TPuntoSerie& p : numeros.Puntos) xs.push_back(p.X);
+    EXPECT_EQ(xs, (std::vector<double>{1, 2, 3, 10, 11}));
+
+    TSerieGrafica fechas;
+    fechas.FechaX = true;
+    fechas.AddPoint("02/01/2006", 1);
+    fechas.AddPoint("15/12/2005 08:30", 2);
+    fechas.OrdenarPorX();
+    ASSERT_EQ(fechas.Puntos.size(), 2u);
+    EXPECT_EQ(fechas.Puntos[0].Etiqueta, "15/12/2005 08:30");
+    EXPECT_DOUBLE_EQ(fechas.Puntos[0].X, F(15, 12, 2005).Val() + 8.5 / 24);
+    EXPECT_EQ(fechas.Puntos[1].X, F(2, 1, 2006).Val());
+    // A text that is not a date in a series of dates stays a labelled point.
+    fechas.AddPoint("<->", 3);
+    EXPECT_EQ(fechas.Puntos[2].X, 2);
+}
+
+// Axis marks: round numbers, or dates (days, weeks from a Monday, months, hours) for dates.
+TEST(GraficaDatos, AxisMarks) {
+    using M = std::vector<std::pair<double, std::string>>;
+    EXPECT_EQ(MarcasEje(0, 10, false, 5), (M{{0, "0"}, {2, "2"}, {4, "4"}, {6, "6"}, {8, "8"}, {10, "10"}}));
+    EXPECT_EQ(MarcasEje(-0.3, 0.3, false, 3), (M{{-0.2, "-0.2"}, {0, "0"}, {0.2, "0.2"}}));
+    EXPECT_TRUE(MarcasEje(5, 5, false).empty());
+    EXPECT_TRUE(MarcasEje(0, std::nan(""), true).empty());
+
+    const M dias = MarcasEje(F(1, 3, 2006).Val() - 0.5, F(6, 3, 2006).Val(), true, 8);
+    ASSERT_FALSE(dias.empty());
+    EXPECT_EQ(dias.front(), (std::pair<double, std::string>{F(1, 3, 2006).Val(), "01/03/2006"}));
+    EXPECT_EQ(dias.back().second, "06/03/2006");
+    const M semanas = MarcasEje(F(1, 3, 2006).Val(), F(30, 4, 2006).Val(), true, 8);
+    EXPECT_EQ(semanas.front().second, "06/03/2006"); // a Monday
+    EXPECT_EQ(semanas[1].second, "20/03/2006");
+    const M meses = MarcasEje(F(15, 1, 2006).Val(), F(20, 12, 2006).Val(), true, 12);
+    EXPECT_EQ(meses.front().second, "01/02/2006");
+    EXPECT_EQ(meses[1].second, "01/03/2006");
+    const M anos = MarcasEje(F(1, 1, 1990).Val(), F(31, 12, 2100).Val(), true, 8);
+    EXPECT_EQ(anos.front().second, "01/01/2000"); // every 20 years
+    for (const auto& [v, texto] : anos) EXPECT_EQ(texto.substr(0, 6), "01/01/") << texto;
+    EXPECT_EQ(MarcasEje(0.25, 0.5, true, 2), (M{{0.25, "06:00"}, {0.375, "09:00"}, {0.5, "12:00"}}));
+    const M horas = MarcasEje(F(1, 3, 2006).Val() + 0.25, F(1, 3, 2006).Val() + 0.5, true, 3);
+    EXPECT_EQ(horas.front().second, "01/03/2006 06:00");
 }
 
 TEST(GraficaDatos, ClassLabels) {

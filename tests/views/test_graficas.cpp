@@ -13,12 +13,18 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QValueAxis>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QTest>
 
 #include "Configmgr.h"
 #include "Fdigitaldlg.h"
 #include "Fgraficas.h"
+#include "Frmprinterchoice.h"
 #include "Frmsearch.h"
+#include "Fselectcols.h"
 #include "Gridfixture.h"
 #include "Inifile.h"
 #include "Menus.h"
@@ -313,6 +319,33 @@ TEST_F(Discretization, DateColumnsGroupAndTextColumnsAreNotCut) {
     EXPECT_EQ(dlg->GetColumnaValor(), -1);
 }
 
+// Day intervals from 1990 to 9999 would be millions of rows: the dialog says so and builds none
+// until a wider grouping or a shorter range gives few enough.
+TEST_F(Discretization, TooManyDateIntervalsAreRefusedBeforeBuilding) {
+    Crear({{"Alta", utFechaHora}}, {{"01/01/1990"}, {"31/12/9999"}});
+    Abrir(0);
+    EXPECT_EQ(dlg->Grid->RowCount(), 1); // the titles only
+    EXPECT_TRUE(dlg->lbRechazo->isVisible());
+    EXPECT_FALSE(dlg->Grid->isVisible()); // the message in its place
+    EXPECT_NE(FromQ(dlg->lbRechazo->text()).find("Elija una agrupación más amplia o un intervalo de fechas más corto"),
+              std::string::npos);
+    EXPECT_FALSE(dlg->But_Aceptar->isEnabled());
+    dlg->Agrupacion->button(agMeses)->click(); // still some 96000
+    EXPECT_EQ(dlg->Grid->RowCount(), 1);
+    EXPECT_FALSE(dlg->But_Aceptar->isEnabled());
+
+    dlg->Ed_Maximo->setText("31/12/1999");
+    dlg->Ed_MaximoExit();
+    EXPECT_FALSE(dlg->lbRechazo->isVisible());
+    EXPECT_TRUE(dlg->Grid->isVisible());
+    EXPECT_TRUE(dlg->But_Aceptar->isEnabled());
+    // Titles, up to 01/12/1989, then 121 months up to 01/01/2000.
+    EXPECT_EQ(dlg->Grid->RowCount(), 1 + 1 + 121);
+    dlg->Agrupacion->button(agDias)->click(); // 3651 days, the last landing on the end
+    EXPECT_TRUE(dlg->But_Aceptar->isEnabled());
+    EXPECT_EQ(dlg->Grid->RowCount(), 1 + 1 + 3651 + 1);
+}
+
 // --- Chart window ----------------------------------------------------------------------------
 
 class ChartWindow : public GridTableTest {
@@ -356,7 +389,8 @@ TEST_F(ChartWindow, SeriesEntriesTagsAndTheLastDeletion) {
     EXPECT_FALSE(g->TB_Print->isEnabled());
     Lineas("Horas", {{"", 3}, {"Norte", 5}, {"7", 1}});
     EXPECT_EQ(g->GetModelo().Serie(0)->Puntos[0].Etiqueta, "<->");
-    EXPECT_EQ(g->GetModelo().Serie(0)->Puntos[1].X, 7); // a key read as a number is its X
+    // A key read as a number is its X; a line's points are in X order.
+    EXPECT_EQ(g->GetModelo().Serie(0)->Puntos[2].X, 7);
     EXPECT_EQ(g->Caption(), "Gráficas, SerieActiva = Horas");
     EXPECT_TRUE(g->TB_Print->isEnabled());
     EXPECT_TRUE(g->Act_EliminarTodo->Enabled);
@@ -495,4 +529,160 @@ TEST_F(ChartWindow, SettingsAreKeptAndPrintingGivesOnePage) {
     EXPECT_FALSE(g->EjeX()->labelsVisible());
     Barras("Ventas", {{"a", 1}});
     EXPECT_FALSE(g->GetModelo().Serie(0)->Marcas); // new series keep their own marks
+}
+
+// --- Charts made by the grid table's commands ---------------------------------------------
+
+class ChartFromTable : public ChartWindow {
+protected:
+    // The grid table's line chart of one X column and one Y column, its columns chosen as a user
+    // chooses them; the chart window it opens.
+    TGraficas* LineasDe(int x, int y) {
+        runner.Form([x, y](TForm& f) {
+            auto& d = dynamic_cast<TSelectCols&>(f);
+            for (int i = 0; i < d.CLB_ColumnasX->count(); ++i)
+                d.CLB_ColumnasX->item(i)->setCheckState(i == x ? Qt::Checked : Qt::Unchecked);
+            d.CLB_ColumnasY->item(y)->setCheckState(Qt::Checked);
+            d.But_Aceptar->click();
+        });
+        tabla->GraficaLineasSeleccion();
+        g = Ventana<TGraficas>();
+        if (g) {
+            g->resize(700, 450);
+            QApplication::processEvents();
+        }
+        return g;
+    }
+    static std::vector<double> XDibujadas(const TGraficas* g) {
+        std::vector<double> xs;
+        for (QAbstractSeries* s : g->GetChart()->series())
+            if (auto* linea = qobject_cast<QLineSeries*>(s))
+                for (const QPointF& p : linea->points()) xs.push_back(p.x());
+        return xs;
+    }
+    static Textos Etiquetas(QValueAxis* eje) {
+        Textos out;
+        for (const QString& l : static_cast<QCategoryAxis*>(eje)->categoriesLabels()) out.push_back(FromQ(l));
+        return out;
+    }
+};
+
+TEST_F(ChartFromTable, ALineOfNumericKeysIsDrawnInKeyOrder) {
+    Crear({{"Clave", utInteger}, {"Horas", utInteger}},
+          {{"10", "8"}, {"2", "6"}, {"11", "9"}, {"1", "5"}, {"3", "7"}});
+    ASSERT_NE(LineasDe(0, 1), nullptr);
+    EXPECT_EQ(XDibujadas(g), (std::vector<double>{1, 2, 3, 10, 11}));
+    // The value table reads in the same order.
+    g->TB_MuestraValores->click();
+    EXPECT_EQ(g->DatosGrid->CellText(0, 1), "1");
+    EXPECT_EQ(g->DatosGrid->CellText(0, 4), "10");
+    // Turned into bars and back into a line, still in order.
+    g->ChartClickSeries(0);
+    g->PpM_ABarras->Click();
+    g->ChartClickSeries(1);
+    g->PpM_ALineas->Click();
+    EXPECT_EQ(XDibujadas(g), (std::vector<double>{1, 2, 3, 10, 11}));
+}
+
+TEST_F(ChartFromTable, ASeriesOfDatesShowsDatesOnTheVerticalAxis) {
+    Crear({{"Semana", utInteger}, {"Entrega", utFechaHora}},
+          {{"1", "06/03/2006"}, {"2", "20/03/2006"}, {"3", "14/04/2006"}});
+    ASSERT_NE(LineasDe(0, 1), nullptr);
+    ASSERT_TRUE(g->GetModelo().Serie(0)->FechaY);
+    const Textos y = Etiquetas(g->EjeY());
+    ASSERT_GE(y.size(), 3u);
+    for (const std::string& texto : y) {
+        TDateTime fecha;
+        EXPECT_TRUE(TryStrToDateTime(texto, fecha)) << texto;
+        EXPECT_GE(fecha.Val(), g->EjeY()->min()) << texto;
+        EXPECT_LE(fecha.Val(), g->EjeY()->max()) << texto;
+    }
+    // Numbers on the horizontal axis.
+    for (const std::string& texto : Etiquetas(g->EjeX())) EXPECT_EQ(texto.find('/'), std::string::npos) << texto;
+
+    // The marks follow the axis range: after a zoom, dates of the range shown.
+    g->ChartZoomIn(20);
+    for (const std::string& texto : Etiquetas(g->EjeY())) {
+        TDateTime fecha;
+        ASSERT_TRUE(TryStrToDateTime(texto, fecha)) << texto;
+        EXPECT_GE(fecha.Val(), g->EjeY()->min()) << texto;
+    }
+}
+
+// Dragging a rectangle from its top-left corner zooms into it; dragging back the other way, or
+// "Deshacer el zoom", shows every series whole again.
+TEST_F(ChartFromTable, DraggingARectangleZoomsAndTheOtherWayUndoesIt) {
+    Crear({{"Clave", utInteger}, {"Horas", utInteger}},
+          {{"0", "0"}, {"25", "50"}, {"50", "100"}, {"75", "50"}, {"100", "0"}});
+    ASSERT_NE(LineasDe(0, 1), nullptr);
+    const double x0 = g->EjeX()->min(), x1 = g->EjeX()->max(), y0 = g->EjeY()->min(), y1 = g->EjeY()->max();
+    QChart* chart = g->GetChart();
+    auto* vistaGrafica = g->findChild<QChartView*>("Chart");
+    ASSERT_NE(vistaGrafica, nullptr);
+    QWidget* vista = vistaGrafica->viewport();
+    // The plot point of values (x, y), in the view's coordinates.
+    auto punto = [&](double x, double y) {
+        return vistaGrafica->mapFromScene(chart->mapToScene(chart->mapToPosition(QPointF(x, y))));
+    };
+    auto arrastrar = [&](QPoint desde, QPoint hasta) {
+        QTest::mousePress(vista, Qt::LeftButton, Qt::NoModifier, desde);
+        QTest::mouseMove(vista, (desde + hasta) / 2);
+        QTest::mouseMove(vista, hasta);
+        QTest::mouseRelease(vista, Qt::LeftButton, Qt::NoModifier, hasta);
+    };
+    arrastrar(punto(25, 80), punto(75, 20));
+    EXPECT_NEAR(g->EjeX()->min(), 25, 1.5);
+    EXPECT_NEAR(g->EjeX()->max(), 75, 1.5);
+    EXPECT_NEAR(g->EjeY()->min(), 20, 3);
+    EXPECT_NEAR(g->EjeY()->max(), 80, 3);
+    // Numbers of the range shown label the axis.
+    for (const std::string& texto : Etiquetas(g->EjeX())) EXPECT_GE(StrToFloat(texto), 24.0) << texto;
+
+    arrastrar(punto(60, 40), punto(30, 70)); // back up and to the left
+    EXPECT_EQ(g->EjeX()->min(), x0);
+    EXPECT_EQ(g->EjeX()->max(), x1);
+    EXPECT_EQ(g->EjeY()->min(), y0);
+    EXPECT_EQ(g->EjeY()->max(), y1);
+
+    arrastrar(punto(25, 80), punto(75, 20));
+    ASSERT_LT(g->EjeX()->max() - g->EjeX()->min(), x1 - x0);
+    g->PpM_DeshacerZoom->Click();
+    EXPECT_EQ(g->EjeX()->min(), x0);
+    EXPECT_EQ(g->EjeY()->max(), y1);
+    // A click is no drag: nothing zooms.
+    QTest::mouseClick(vista, Qt::LeftButton, Qt::NoModifier, punto(50, 50));
+    EXPECT_EQ(g->EjeX()->max(), x1);
+}
+
+// "Configuración de la impresión" runs the printer set-up, with its page set-up; the chart then
+// prints on that page.
+TEST_F(ChartWindow, ThePrintSetUpEntryRunsThePrinterSetUp) {
+    Nueva();
+    Lineas("Horas", {{"1", 2}, {"2", 3}});
+    TMenuItem* entrada = nullptr;
+    std::vector<TMenuItem*> pila{g->MainMenu1->Items()};
+    while (!pila.empty()) {
+        TMenuItem* m = pila.back();
+        pila.pop_back();
+        if (m->Caption == "Configuración de la impresión") entrada = m;
+        for (int i = 0; i < m->Count(); ++i) pila.push_back(m->Items(i));
+    }
+    ASSERT_NE(entrada, nullptr);
+    EXPECT_TRUE(entrada->Enabled);
+    runner.Form([](TForm& f) {
+        auto& d = dynamic_cast<TPrinterChoice&>(f);
+        d.butPagina->click();
+        d.butAceptar->click();
+    });
+    runner.PageSetup([](TPageSetup& page) {
+        page.Landscape = true;
+        page.Left = page.Right = 15;
+        return true;
+    });
+    entrada->Click();
+    EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TPrinterChoice"});
+    EXPECT_TRUE(PageSetup().Landscape);
+    EXPECT_EQ(PageSetup().Left, 15);
+    EXPECT_EQ(Printer()->Orientation(), poLandscape);
+    SetPageSetup(TPageSetup{});
 }

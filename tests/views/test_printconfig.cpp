@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -358,6 +359,52 @@ TEST_F(PrintConfig, PrintOptionsKeepTheWidthsShown) {
     runner.Form([](TForm&) {});
     e.But_Config->click();
     EXPECT_EQ(e.MainGrid->ColWidths(1), 60);
+}
+
+// "&Grabar" of the print options closes with OK only once the keys are written: a failed write
+// is shown and the dialog stays open with what was chosen.
+TEST_F(PrintConfig, AFailedOptionsWriteIsShownAndTheOptionsStayOpen) {
+    const std::string carpeta = workDir.File("tablas/");
+    std::filesystem::create_directories(carpeta);
+    Crear({{"Nombre", utString}}, {{"Ana"}}, carpeta + "TablaConfig.ini");
+    TPrintConfig& e = Abrir();
+    std::filesystem::remove_all(carpeta);
+    bool abierta = false;
+    runner.Form([&](TForm& f) {
+        auto& d = dynamic_cast<TPrintSetup&>(f);
+        d.RG_Orientacion->SetItemIndex(1);
+        d.But_Grabar->click();
+        abierta = d.ModalResult() == mrNone;
+        EXPECT_EQ(d.RG_Orientacion->ItemIndex(), 1);
+        // Once the folder is back, the same choice is written and the dialog closes.
+        std::filesystem::create_directories(carpeta);
+        d.But_Grabar->click();
+    });
+    runner.Box(IDOK);
+    e.But_Config->click();
+    EXPECT_TRUE(abierta);
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Title, "Configuración de la impresión");
+    EXPECT_NE(runner.Boxes()[0].Text.find("No se ha podido grabar la configuración de la impresión"),
+              std::string::npos);
+    EXPECT_NE(runner.Boxes()[0].Text.find("TablaConfig.ini"), std::string::npos);
+    EXPECT_EQ(runner.Boxes()[0].Flags & 0xF0, MB_ICONSTOP);
+    EXPECT_EQ(runner.Pending(), 0u);
+    EXPECT_EQ(TIniFile(carpeta + "TablaConfig.ini").ReadInteger(tabla->GetSectionINI(), "OrientacionPage", -1), 1);
+}
+
+// A title and a footer keep their blanks at both ends in the next session (the settings file
+// read again from disk).
+TEST_F(PrintConfig, ATitleWithBlanksReadsBackAsWritten) {
+    Tabla();
+    TPrintConfig& e = Abrir();
+    e.RE_Titulo->setPlainText("   Informe de horas   ");
+    e.RE_PiePagina->setPlainText("  Página final\nfirma:  ");
+    e.But_Grabar->click();
+    Config().GetIni().Reload();
+    Reabrir();
+    EXPECT_EQ(FromQ(editor->RE_Titulo->toPlainText()), "   Informe de horas   ");
+    EXPECT_EQ(FromQ(editor->RE_PiePagina->toPlainText()), "  Página final\nfirma:  ");
 }
 
 TEST_F(PrintConfig, WithoutShownColumnsTheGridHasNoFontTarget) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -124,6 +126,17 @@ TEST_F(PrintOptions, AnEmptySectionShowsTheDefaultsAndSavingWritesAllTenKeys) {
         EXPECT_FALSE(d.RG_Columnas->isEnabled());
         EXPECT_EQ(d.UD_Vertical->value(), 15);
         EXPECT_EQ(d.UD_Horizontal->value(), 15);
+        // Its client area is 358 x 277, and every control shows whole inside it.
+        EXPECT_EQ(d.size(), QSize(358, 277));
+        d.layout()->activate();
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&d) || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                                         qobject_cast<QLabel*>(w)))
+                continue;
+            const QRect r(w->mapTo(&d, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(d.rect().contains(r)) << FromQ(w->objectName()) << " " << r.x() << "," << r.y();
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << FromQ(w->objectName());
+        }
         d.But_Cancelar->click();
     });
     EXPECT_FALSE(Config().PrintSetup(tabla.get()));

@@ -365,3 +365,25 @@ TEST_F(PrintPreview, WithoutAPrinterThePagesGoToAPdfNamedAfterTheSection) {
     f.read(inicio.data(), 5);
     EXPECT_EQ(inicio, "%PDF-");
 }
+
+// Zooming in stops being offered once the grid shown is 1500 pixels wide: the limit is on the
+// grid as the preview shows it (its block holds the columns and room for their lines), not on the
+// columns' total. Opened as the table's command opens it.
+TEST_F(PrintPreview, ZoomInStopsOnceTheGridShownIs1500PixelsWide) {
+    Tabla(3, std::vector<int>(10, 60));
+    std::vector<std::pair<int, bool>> pasos; // grid width shown, zoom in offered
+    runner.Form([&](TForm& f) {
+        auto& v = dynamic_cast<TPrintPreview&>(f);
+        for (int i = 0; i < 100 && v.TB_ZoomIn->isEnabled(); ++i) {
+            v.TB_ZoomIn->click();
+            pasos.emplace_back(v.MainGrid->width(), v.TB_ZoomIn->isEnabled());
+        }
+        EXPECT_TRUE(v.TB_ZoomOut->isEnabled());
+    });
+    tabla->PrintPreview();
+    ASSERT_GE(pasos.size(), 2u);
+    for (const auto& [ancho, ofrecido] : pasos) EXPECT_EQ(ofrecido, ancho < 1500) << ancho;
+    EXPECT_FALSE(pasos.back().second);
+    EXPECT_LT(pasos[pasos.size() - 2].first, 1500);
+    EXPECT_LT(pasos.back().first, 1500 + 40); // the first step past the limit stops
+}

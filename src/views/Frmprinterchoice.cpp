@@ -1,6 +1,7 @@
 #include "Frmprinterchoice.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -9,9 +10,8 @@
 #include "Controls.h"
 #include "Globalmgr.h"
 #include "Printers.h"
-#include "Runmodal.h"
 
-TPrinterChoice::TPrinterChoice(QWidget* owner) : TForm(owner) {
+TPrinterChoice::TPrinterChoice(QWidget* owner) : TForm(owner), m_Page(PageSetup()) {
     SetName("PrinterChoice");
     SetCaption("Configurar impresora");
     SetBorderStyle(bsDialog);
@@ -26,15 +26,27 @@ TPrinterChoice::TPrinterChoice(QWidget* owner) : TForm(owner) {
     lbWhere = new QLabel(this);
     lbWhere->setObjectName("lbWhere");
     lbWhere->setWordWrap(true);
+    lbPage = new QLabel(this);
+    lbPage->setObjectName("lbPage");
+    butPagina = new QPushButton("Configurar &página...", this);
+    butPagina->setObjectName("butPagina");
+    auto* pagina = new QHBoxLayout;
+    pagina->addWidget(lbPage, 1);
+    pagina->addWidget(butPagina);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Impresora", this));
     layout->addWidget(cbPrinter);
     layout->addWidget(lbWhere);
+    layout->addSpacing(6);
+    layout->addWidget(new QLabel("Página", this));
+    layout->addLayout(pagina);
+    layout->addSpacing(6);
     layout->addLayout(iMakeDialogButtons(butAceptar, butCancelar));
     connect(cbPrinter, &QComboBox::currentIndexChanged, this, [this] { iShowWhere(); });
+    connect(butPagina, &QPushButton::clicked, this, [this] { Guard([this] { butPaginaClick(); }); });
     connect(butAceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     iShowWhere();
-    resize(sizeHint().expandedTo(QSize(360, 0)));
+    resize(sizeHint().expandedTo(QSize(380, 0)));
 }
 
 std::vector<std::string> TPrinterChoice::Printers() {
@@ -51,12 +63,27 @@ std::string TPrinterChoice::Chosen() const {
     return FromQ(cbPrinter->currentData().toString());
 }
 
+void TPrinterChoice::butPaginaClick() {
+    TPageSetup page = m_Page;
+    if (!GetDialogRunner().RunPageSetup(page, Chosen())) return;
+    m_Page = page;
+    iShowWhere();
+}
+
 void TPrinterChoice::iShowWhere() {
     lbWhere->setText(Chosen().empty() ? ToQ("Los listados se guardan como PDF en " + TGlobalMgr::GetWorkingDir())
                                       : ToQ("Los listados se imprimen en " + Chosen()));
+    lbPage->setText(ToQ(PageSetupText(m_Page)));
 }
 
 bool TPrinterChoice::Execute(QWidget* owner) {
-    return RunModal<TPrinterChoice>(TForm::Create<TPrinterChoice>(owner), nullptr,
-                                    [](TPrinterChoice& dialog) { SetPrinterName(dialog.Chosen()); });
+    TPrinterChoice* dialog = TForm::Create<TPrinterChoice>(owner);
+    struct TFree {
+        TPrinterChoice* Form;
+        ~TFree() { Form->Free(); }
+    } guard{dialog};
+    if (dialog->ShowModal() != mrOk) return false;
+    SetPrinterName(dialog->Chosen());
+    SetPageSetup(dialog->Page());
+    return true;
 }

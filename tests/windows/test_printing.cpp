@@ -1,0 +1,190 @@
+// Printing in the program as its entry wires it: "Configurar impresora" with its page set-up;
+// a browser's print layout and options, whose keys may fail to be written and whose title keeps
+// its blanks; prints that go to PDF files when there is no printer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "Configmgr.h"
+#include "Controlmgrsc.h"
+#include "Dockablescontrol.h"
+#include "Encoding.h"
+#include "Fprintconfig.h"
+#include "Fprintsetup.h"
+#include "Frmlogs.h"
+#include "Frmprinterchoice.h"
+#include "Gridtable.h"
+#include "Inifile.h"
+#include "Menus.h"
+#include "Printers.h"
+#include "Programtest.h"
+#include "Tmasterbrowser.h"
+
+class PrintingInProgram : public InstalledProgramTest {
+protected:
+    void TearDown() override {
+        SetPrinterName("");
+        SetPageSetup(TPageSetup{});
+        SetPrinter(nullptr);
+        InstalledProgramTest::TearDown();
+    }
+    // The professions' browser of the connected program, over the stored professions.
+    TGridTable* ProfessionsTable() {
+        OpenConnected();
+        Act("Act_Professions")->Execute();
+        TDockablesRegistry* registry = ControlMgrsC::Dockables();
+        auto* browser = registry ? qobject_cast<TMasterBrowser*>(registry->ActiveForm(Act("Act_Professions"), 11, 1))
+                                 : nullptr;
+        TGridTable* table = browser ? browser->iGetActiveTable() : nullptr;
+        if (table && table->GetNumFilasVisibles() > 0 && browser->Act_PrinSetup->Enabled) Browser = browser;
+        return Browser ? table : nullptr;
+    }
+    // "Configuración de la impresión" of the browser will open the print layout editor, acted on
+    // by `step`; the entries queued after it answer what the step opens.
+    void PrintLayout(std::function<void(TPrintConfig&)> step) {
+        runner.Form([step](TForm& f) { step(dynamic_cast<TPrintConfig&>(f)); });
+    }
+
+    TMasterBrowser* Browser = nullptr;
+};
+
+// "Configurar impresora" offers the page set-up; on OK the page is what the printer prints on,
+// and cancelling the printer set-up keeps the page as it was.
+TEST_F(PrintingInProgram, ThePrinterSetUpOffersThePageAndPrintsUseIt) {
+    Open();
+    const TPageSetup a5{"A5", 0, 0, true, 10, 10, 10, 10};
+    runner.Form([](TForm& f) {
+        auto& d = dynamic_cast<TPrinterChoice&>(f);
+        EXPECT_EQ(d.Caption(), "Configurar impresora");
+        EXPECT_EQ(FromQ(d.lbPage->text()), "A4, vertical, sin márgenes");
+        d.butPagina->click();
+        EXPECT_EQ(FromQ(d.lbPage->text()), "A5, horizontal, márgenes de 10 mm");
+        d.butAceptar->click();
+    });
+    runner.PageSetup([&](TPageSetup& page) {
+        page = a5;
+        return true;
+    });
+    Form->MenuItem("miPrinterConfig")->Click();
+    ASSERT_EQ(runner.PageSetups().size(), 1u);
+    EXPECT_EQ(runner.PageSetups()[0], TPageSetup{}); // A4, portrait, the full page at the start
+    EXPECT_EQ(PageSetup(), a5);
+    EXPECT_EQ(Printer()->Orientation(), poLandscape);
+    // A5 across, less 10 mm on each side, at 300 dpi (within half a millimetre: Qt keeps pages
+    // and margins in points).
+    EXPECT_NEAR(Printer()->PageWidth(), (210 - 20) / 25.4 * 300, 6);
+    EXPECT_NEAR(Printer()->PageHeight(), (148 - 20) / 25.4 * 300, 6);
+
+    runner.Form([](TForm& f) {
+        auto& d = dynamic_cast<TPrinterChoice&>(f);
+        EXPECT_EQ(FromQ(d.lbPage->text()), "A5, horizontal, márgenes de 10 mm");
+        d.butPagina->click();
+        d.butCancelar->click();
+    });
+    runner.PageSetup([](TPageSetup& page) {
+        page = TPageSetup{};
+        return true;
+    });
+    Form->MenuItem("miPrinterConfig")->Click();
+    EXPECT_EQ(PageSetup(), a5);
+    EXPECT_EQ(runner.Pending(), 0u);
+}
+
+// With no printer, each job goes to a PDF of its own: an earlier file of the name is never
+// written over, and the full path is told in the status bar and in the message list.
+TEST_F(PrintingInProgram, WithoutAPrinterEachJobTakesAFreePdfAndSaysWhere) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "hay una impresora";
+    Open();
+    ASSERT_NE(LogForm, nullptr);
+    LogForm->AddMessage("Primera línea");
+    const std::string anterior = workDir.File("Mensajes de la aplicación.pdf");
+    WriteFileAtomic(anterior, "anterior");
+    LogForm->tbPrint->click();
+    LogForm->tbPrint->click();
+    EXPECT_EQ(ReadTextFile(anterior), "anterior");
+    for (const char* nombre : {"Mensajes de la aplicación (2).pdf", "Mensajes de la aplicación (3).pdf"}) {
+        const std::string pdf = workDir.File(nombre);
+        EXPECT_EQ(ReadTextFile(pdf).substr(0, 5), "%PDF-") << nombre;
+        const std::vector<std::string> lineas = LogLines();
+        EXPECT_NE(std::find(lineas.begin(), lineas.end(), "LOG - Impresión guardada en el archivo " + pdf),
+                  lineas.end())
+            << nombre;
+    }
+    EXPECT_EQ(Panel(0), " Impresión guardada en el archivo " + workDir.File("Mensajes de la aplicación (3).pdf"));
+    EXPECT_EQ(Printer()->OutputFile(), workDir.File("Mensajes de la aplicación (3).pdf"));
+}
+
+// The print options of a browser's table close with "&Grabar" only once their keys are written:
+// a failed write is shown and the options stay open with what was chosen; written later, they
+// close and the choice is in the file.
+TEST_F(PrintingInProgram, ABrowsersPrintOptionsStayOpenWhileTheirKeysCannotBeWritten) {
+    TGridTable* table = ProfessionsTable();
+    ASSERT_NE(table, nullptr);
+    const std::string ini = table->GetFileNameINI();
+    bool abierta = false;
+    PrintLayout([&](TPrintConfig& editor) {
+        // The settings file cannot be replaced while a folder stands in its place.
+        std::filesystem::remove(ini);
+        std::filesystem::create_directory(ini);
+        editor.But_Config->click();
+    });
+    runner.Form([&](TForm& f) {
+        auto& d = dynamic_cast<TPrintSetup&>(f);
+        d.RG_Orientacion->SetItemIndex(1);
+        d.But_Grabar->click();
+        abierta = d.ModalResult() == mrNone;
+        EXPECT_EQ(d.RG_Orientacion->ItemIndex(), 1);
+        std::filesystem::remove(ini); // the folder gone, the file can be written
+        d.But_Grabar->click();
+        EXPECT_EQ(d.ModalResult(), mrOk);
+    });
+    runner.Box(IDOK);
+    Browser->Act_PrinSetup->Execute();
+    EXPECT_TRUE(abierta);
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Title, "Configuración de la impresión");
+    EXPECT_NE(runner.Boxes()[0].Text.find("No se ha podido grabar la configuración de la impresión"),
+              std::string::npos);
+    EXPECT_EQ(runner.Boxes()[0].Flags & 0xF0, MB_ICONSTOP);
+    EXPECT_EQ(runner.Pending(), 0u);
+    EXPECT_EQ(TIniFile(ini).ReadInteger(table->GetSectionINI(), "OrientacionPage", -1), 1);
+}
+
+// A title with blanks at both ends is stored by the print layout and reads back as written in the
+// next session; with no printer, two prints of the table each take a PDF of their own, and each
+// says where it went.
+TEST_F(PrintingInProgram, ABrowsersTitleKeepsItsBlanksAndTwoPrintsKeepTwoFiles) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "hay una impresora";
+    TGridTable* table = ProfessionsTable();
+    ASSERT_NE(table, nullptr);
+    const std::string titulo = "   Categorías de marzo   ";
+    PrintLayout([&](TPrintConfig& editor) {
+        editor.MI_Mostrartitulo->Click();
+        editor.RE_Titulo->setPlainText(ToQ(titulo));
+        editor.But_Grabar->click();
+        editor.But_Imprimir->click();
+        editor.But_Imprimir->click();
+    });
+    Browser->Act_PrinSetup->Execute();
+    const std::string primero = PdfPathForTitle(table->GetSectionINI());
+    const std::string segundo = primero.substr(0, primero.size() - 4) + " (2).pdf";
+    for (const std::string& pdf : {primero, segundo}) {
+        EXPECT_EQ(ReadTextFile(pdf).substr(0, 5), "%PDF-") << pdf;
+        const std::vector<std::string> lineas = LogLines();
+        EXPECT_NE(std::find(lineas.begin(), lineas.end(), "LOG - Impresión guardada en el archivo " + pdf),
+                  lineas.end())
+            << pdf;
+    }
+    EXPECT_EQ(Panel(0), " Impresión guardada en el archivo " + segundo);
+
+    // The next session reads the file again.
+    TIniFile(table->GetFileNameINI()).Reload();
+    PrintLayout([&](TPrintConfig& editor) { EXPECT_EQ(FromQ(editor.RE_Titulo->toPlainText()), titulo); });
+    Browser->Act_PrinSetup->Execute();
+    EXPECT_EQ(runner.Pending(), 0u);
+}
