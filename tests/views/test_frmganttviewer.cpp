@@ -275,7 +275,7 @@ TEST_F(GanttViewerTest, ViewsFillThePageListAndTheTexts) {
     EXPECT_FALSE(m_Viewer->GroupPopup->Items()->Items(0)->Default);
     EXPECT_EQ(FromQ(m_Viewer->lbInterval->text()), "Semanal: mayo 2025 S20");
     EXPECT_EQ(m_Bar->PanelText(1), " Datos: 30 abr 25 - 14 may 25");
-    EXPECT_EQ(m_Bar->PanelText(2), " 3 / 0");
+    EXPECT_EQ(m_Bar->PanelText(2), " 3 / 3"); // rows shown / rows held
     // The last page: back and first enabled, next, last and today... today is here.
     EXPECT_TRUE(m_Viewer->Act_PreviusP->Enabled);
     EXPECT_TRUE(m_Viewer->Act_FirstP->Enabled);
