@@ -207,9 +207,10 @@ TEST_F(GanttSettingsTest, ReadPointsAreDeletedWithTheirRowOnly) {
     TBasicBox mine;
     mine.SetInicio(At(2025, 3, 7, 8));
     ASSERT_TRUE(gantt.AddBox(1, &mine));
-    TBasicPointMgr* row = gantt.GetResource(1);
-    gantt.ClearList(); // the read box is deleted (ASan tells a leak otherwise), mine is not
-    EXPECT_EQ(row->Count(), 0);
+    // The read box goes with its row (ASan tells a leak otherwise); mine is not deleted (ASan
+    // tells a double delete at the end of the test otherwise).
+    gantt.ClearList();
+    EXPECT_EQ(gantt.GetResource(1), nullptr);
     gantt.LoadFromXML("<G>" + kHeader + Row(2, "B", Packed({{At(2025, 3, 5, 8), "M1"}})) + "</G>");
     EXPECT_TRUE(gantt.DelResource(2));
 }
