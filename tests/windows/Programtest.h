@@ -21,14 +21,7 @@ protected:
         InstallProgram();
     }
     void TearDown() override {
-        if (Form) Form->Free();
-        Form = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RemoveProgram();
-        // What the fixture and the test program's main installed.
-        ModelFactories::Install();
-        ClientFactories::Install();
-        InstallSessionUi();
+        RemoveProgramWiring();
         RutinasFecha::StartViewDate = m_Start;
         RutinasFecha::EndViewDate = m_End;
         MainFormTest::TearDown();

@@ -54,6 +54,7 @@
 #include "Frmselfestives.h"
 #include "Gridtable.h"
 #include "Mainformtest.h"
+#include "Programtest.h"
 #include "Modelfactories.h"
 #include "Planifiedobject.h"
 #include "Planifyrest.h"
@@ -85,28 +86,15 @@ const TFecha kLeaveEnd(EncodeDate(2026, 3, 13));
 
 const char* const kEmployees[][2] = {{"E1", "Ruiz Gil, Ana"}, {"E2", "Soto Pla, Luis"}, {"E3", "Vera Mas, Eva"}};
 
-class FirstWeekTest : public MainFormTest {
+class FirstWeekTest : public InstalledProgramTest {
 protected:
     void SetUp() override {
-        MainFormTest::SetUp();
-        m_Start = RutinasFecha::StartViewDate;
-        m_End = RutinasFecha::EndViewDate;
-        InstallProgram();
+        InstalledProgramTest::SetUp();
         runner.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
     }
     void TearDown() override {
         runner.OnFailure = nullptr;
-        if (Form) Form->Free();
-        Form = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RemoveProgram();
-        // What the fixture and the test program's main installed.
-        ModelFactories::Install();
-        ClientFactories::Install();
-        InstallSessionUi();
-        RutinasFecha::StartViewDate = m_Start;
-        RutinasFecha::EndViewDate = m_End;
-        MainFormTest::TearDown();
+        InstalledProgramTest::TearDown();
     }
 
     // --- The user's means --------------------------------------------------------------------
@@ -239,7 +227,6 @@ protected:
         return byCode;
     }
 
-    TFecha m_Start, m_End;
     FixedClock m_Clock{EncodeDateTime(2026, 2, 25, 9, 0, 0, 0)};
 };
 
