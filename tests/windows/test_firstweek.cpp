@@ -281,10 +281,20 @@ TEST_F(FirstWeekTest, APlannersFirstWeek) {
         view->PopupItem(0)->Click();
         auto* calendar = dynamic_cast<TCalendar*>(editor.WorkObject());
         ASSERT_NE(calendar, nullptr);
-        EXPECT_EQ(calendar->GetCyclePoints().size(), 1u);
+        ASSERT_EQ(calendar->GetCyclePoints().size(), 1u);
+        const auto* holiday = dynamic_cast<const TCyclePoint*>(calendar->GetCyclePoints()[0]);
+        ASSERT_NE(holiday, nullptr);
+        EXPECT_EQ(holiday->GetPeriodicity(), 0);
+        EXPECT_EQ(holiday->GetInicio(), kHoliday);
         Save(editor);
     });
-    runner.Form([](TForm& form) { dynamic_cast<TSelectFestives&>(form).Controls.butAceptar->click(); });
+    // The holiday dialog proposes a weekly repetition without end; one holiday is "Solo una vez".
+    runner.Form([](TForm& form) {
+        auto& dialog = dynamic_cast<TSelectFestives&>(form);
+        EXPECT_TRUE(dialog.Controls.rgCycleButtons->button(2)->isChecked()) << "Semanal";
+        dialog.Controls.rgCycleButtons->button(0)->click();
+        dialog.Controls.butAceptar->click();
+    });
     calendars->Act_New->Execute();
     ASSERT_TRUE(Lists(calendars, "FEST26")) << ::testing::PrintToString(Codes(calendars));
 
@@ -403,15 +413,15 @@ TEST_F(FirstWeekTest, APlannersFirstWeek) {
         seconds += a.Seconds;
         days.insert(a.TaskDays.begin(), a.TaskDays.end());
     }
-    // TODO: 21 once the 26th is covered (see below).
-    EXPECT_GE(tasks, 20) << MessagesMgr->PopMessages();
+    EXPECT_EQ(tasks, 21) << MessagesMgr->PopMessages();
     EXPECT_EQ(seconds, tasks * 7 * 3600);
     // The one who covers the post, the employee the holidays go to.
     std::string busiest;
     for (const auto& [code, a] : assigned)
         if (busiest.empty() || a.Tasks > assigned[busiest].Tasks) busiest = code;
     EXPECT_EQ(days.count(319), 0u) << "el festivo no tiene tareas";
-    // The posts' coverage shows no "Libre".
+    EXPECT_EQ(days.size(), 21u) << "una tarea cada día laborable";
+    // The posts' coverage: the holiday's task is the only one "Libre".
     ShowPage(plan, plan->tsGanttNeeds);
     ASSERT_NE(plan->ActivitiesGantt(), nullptr);
     {
@@ -425,12 +435,10 @@ TEST_F(FirstWeekTest, APlannersFirstWeek) {
                 free += p->GetType() == tpLibre;
                 if (p->GetType() == tpLibre) freeDays.insert(p->GetInicio().Day());
             }
-        // TODO: the Thursday a week after the holiday (the 26th) is left free too although every
-        // employee is at work that day; until that is mended only the holiday is required here.
-        EXPECT_LE(free, 2);
-        EXPECT_EQ(freeDays.count(19), 1u) << "el festivo queda libre";
-        EXPECT_EQ(size_t(free), freeDays.size());
-        EXPECT_GT(covered, 0);
+        // The post needs the holiday too, and nobody works it: that task alone stays free.
+        EXPECT_EQ(free, 1);
+        EXPECT_EQ(freeDays, std::set<int>{19}) << "sólo el festivo queda libre";
+        EXPECT_EQ(covered, 21);
     }
     // The employees' Gantt shows their tasks.
     ShowPage(plan, plan->tsGanttWorkers);
