@@ -16,6 +16,8 @@ namespace {
 // panel's views keep beside the grid.
 constexpr int kGridChrome = 8;
 constexpr int kRightPanelWidth = 350;
+// An employee's editor is tall enough for its contracts list to show several rows below the pages.
+constexpr int kEmployeeHeight = 600;
 
 } // namespace
 
@@ -82,6 +84,7 @@ void TBasicObjectEdit::CreateControls() {
     bottomPanel->setVisible(cls == bcEmpleado);
     if (cls == bcCalendario || cls == bcPlaza || cls == bcEmpleado || cls == bcHorarios) {
         if (Width() < 550) SetWidth(550);
+        if (cls == bcEmpleado && Height() < kEmployeeHeight) SetHeight(kEmployeeHeight);
     } else {
         resize(300, 350);
     }

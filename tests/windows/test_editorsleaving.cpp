@@ -20,6 +20,7 @@
 #include "Mainformtest.h"
 #include "Propertygrid.h"
 #include "Tobjectsbrowser.h"
+#include "Tplanifyrestview.h"
 #include "Vardexapp.h"
 #include "Windowservices.h"
 #include "Worker.h"
@@ -170,6 +171,21 @@ TEST_F(EditorsLeavingTest, EveryEditorShowsItsLabelsWholeAndAReadableValueColumn
         });
         browser->Action("Act_New")->Execute();
     }
+}
+
+// A new employee's editor opens with room for its contracts: the list below the pages shows
+// several of them without the user first making the window larger.
+TEST_F(EditorsLeavingTest, ANewEmployeesEditorShowsSeveralContractRows) {
+    TObjectsBrowser* browser = Browse(kListings[6]);
+    ASSERT_NE(browser, nullptr);
+    OnEditor([](TBasicObjectEdit& editor) {
+        auto* view = editor.findChild<TPlanifyRestView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_GE(view->Grid->ClientHeight(), 6 * view->Grid->DefaultRowHeight()) << editor.Height();
+        editor.Act_Cancelar->Execute();
+    });
+    browser->Action("Act_New")->Execute();
 }
 
 // An employee shown by the client manager's own command in every viewing mode, closed through
