@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QMimeDatabase>
 #include <QStringList>
 #include <QMessageBox>
 #include <QAbstractButton>
@@ -15,6 +17,31 @@
 #include "Printers.h"
 
 namespace {
+
+// Names the type and icon of a file by its name alone. Qt's own provider reads the first bytes of
+// a file whose name does not tell its type, and the dialog asks it for every file it lists: that
+// opens and closes the database's files too when their folder is shown, and on POSIX closing any
+// descriptor of a file drops every lock this process holds on it. SQLite's locks on the database
+// gone, the next outside reader to close would take the write-ahead log away from under the
+// connection, and whatever the program commits afterwards would be seen by no one else.
+class TNameOnlyIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        if (!info.isFile()) return QFileIconProvider::icon(info);
+        const QMimeType mime = m_Types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), icon(File)));
+    }
+    QString type(const QFileInfo& info) const override {
+        if (!info.isFile()) return QFileIconProvider::type(info);
+        const QMimeType mime = m_Types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase m_Types;
+};
+
 TInteractiveRunner g_Interactive;
 TDialogRunner* g_Runner = nullptr;
 
@@ -130,7 +157,13 @@ bool TInteractiveRunner::RunFile(const TFileRequest& request, std::string& chose
     QStringList parts = ToQ(request.Filter).split('|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
+    // Qt's own dialog, with our icon provider (which outlives it: the dialog's file lister asks it
+    // from a thread of its own): a desktop's dialog shown in this process would read the files it
+    // lists as well.
+    TNameOnlyIconProvider names;
     QFileDialog dialog(ActiveWindow(), ToQ(request.Title), ToQ(request.InitialDir));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&names);
     dialog.setNameFilters(filters);
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.FilterIndex - 1]);

@@ -15,6 +15,8 @@
 #include <iterator>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHelpEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,7 +25,10 @@
 #include <QToolTip>
 #include <QtTest/QTest>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Activity.h"
 #include "Activitymgrc.h"
@@ -59,6 +64,7 @@
 #include "Simpleobjectsmgrc.h"
 #include "Sysutils.h"
 #include "Taddretraso.h"
+#include "Timportbrowser.h"
 #include "Tworkersbrowser.h"
 #include "Windowservices.h"
 #include "Worker.h"
@@ -820,6 +826,68 @@ TEST_F(ProgramTest, AnOutsideReaderSeesWhatTheProgramCommitsWhileItStaysConnecte
     EXPECT_EQ(count("SELECT COUNT(*) FROM EMPLOYEES_TB WHERE CODEX = 'FUERA'"), 1);
     EXPECT_TRUE(std::filesystem::exists(Database + "-wal"));
     EXPECT_EQ(stale(), std::vector<std::string>{});
+    MessagesMgr->PopMessages();
+}
+
+// Whether another process finds a lock of this one on those bytes of the file (a process never
+// sees its own POSIX locks, so a child process asks, with nothing but system calls).
+bool LockedForOthers(const std::string& file, off_t start, off_t length) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock probe{};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = start;
+        probe.l_len = length;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The file dialog of the presence import opens in the working folder, beside the database: it
+// lists the database's files without opening them. Closing any descriptor of a file drops every
+// lock this process holds on it, and without SQLite's locks the next outside reader to leave
+// would take the write-ahead log with it, hiding all the program commits afterwards.
+TEST_F(ProgramTest, AFileDialogOnTheDatabasesFolderLeavesTheProgramsHoldOnItsFiles) {
+    OpenConnected();
+    auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
+    worker->SetCode("CARPETA");
+    ASSERT_TRUE(WorkerMgrC->SaveObject(worker)) << MessagesMgr->PopMessages();
+    delete worker;
+    // The shared range of the database file and the -shm file's byte that tells a connection
+    // is open: held while connected.
+    const auto held = [this] {
+        return std::vector<bool>{LockedForOthers(Database, 0x40000000 + 2, 510),
+                                 LockedForOthers(Database + "-shm", 128, 1)};
+    };
+    ASSERT_EQ(held(), (std::vector<bool>{true, true}));
+
+    bool listed = false;
+    runner.Form([&](TForm& form) {
+        auto& browser = dynamic_cast<TImportBrowser&>(form);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialog->selectNameFilter(dialog->nameFilters().back()); // "Todos los archivos"
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            listed = model && QTest::qWaitFor([&] {
+                for (const std::string& file : {Database, Database + "-wal", Database + "-shm"})
+                    if (model->type(model->index(QString::fromStdString(file))).isEmpty()) return false;
+                return true;
+            });
+            dialog->reject();
+        });
+        SetDialogRunner(nullptr); // the real dialog
+        browser.tbSelFileClick();
+        SetDialogRunner(&runner);
+    });
+    Form->MenuItem("miControlPresence")->Click();
+    ASSERT_EQ(runner.Forms(), std::vector<std::string>{"TImportBrowser"});
+    EXPECT_TRUE(listed) << "el diálogo no llegó a mostrar los ficheros de la base de datos";
+    EXPECT_EQ(held(), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(ConnectionMgrC->IsConnected());
     MessagesMgr->PopMessages();
 }
 
