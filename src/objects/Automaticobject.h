@@ -371,7 +371,11 @@ public:
 
     V Get(TAutomaticObject* object) const override {
         if (!m_Get) this->iMissing("lectura");
-        return Traits::ToValue(m_Get(m_Getter, object));
+        // A getter's value of the canonical type is handed on as it is: a text is not copied twice.
+        if constexpr (std::is_same_v<T, V>)
+            return m_Get(m_Getter, object);
+        else
+            return Traits::ToValue(m_Get(m_Getter, object));
     }
     void Set(TAutomaticObject* object, const V& value) const override {
         if (!m_Set) this->iMissing("escritura");

@@ -61,7 +61,13 @@ constexpr size_t RegisterBatch = 256;
 struct TBasicObjectMgrS::TRowTexts final : ::TTextCheck {
     explicit TRowTexts(TBasicObjectMgrS& mgr) : Mgr(mgr), Checks(mgr.iTextLimits()) {}
     bool Fits(const AutomaticPropertyBase& prop, const std::string& text) override {
-        return Mgr.iTextFits(Object, prop, text, *Checks);
+        size_t limit = 0;
+        for (const TTextLimit& check : *Checks)
+            if (check.Property == &prop) limit = check.Limit;
+        // A text of no more bytes than the limit has no more characters either.
+        const bool fits = text.find('\0') == std::string::npos &&
+                          (limit == 0 || text.size() <= limit || Utf8Length(text) <= limit);
+        return fits || Mgr.iRefuseText(Object, prop, text, limit);
     }
     TBasicObjectMgrS& Mgr;
     std::shared_ptr<const TTextLimits> Checks;
@@ -569,14 +575,15 @@ TGenericQuery* TBasicObjectMgrS::iGetQueryForSave(TSeance* session, TBasicObject
     }
 }
 
-bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object, TRowTexts& texts) {
-    return iWriteRow(query, object, texts) && iCompleteWrite(query, object);
+bool TBasicObjectMgrS::iWriteObject(TGenericQuery* query, TBasicObject* object, TRowTexts& texts,
+                                    TDateTime stamp) {
+    return iWriteRow(query, object, texts, stamp) && iCompleteWrite(query, object);
 }
 
-bool TBasicObjectMgrS::iWriteRow(TGenericQuery* query, TBasicObject* object, TRowTexts& texts) {
+bool TBasicObjectMgrS::iWriteRow(TGenericQuery* query, TBasicObject* object, TRowTexts& texts, TDateTime stamp) {
     if (object->GetActivity() == 2)
         object->SetCode(Utf8Left(IntToStr(object->GetRef()) + "_" + object->GetCode(), DeletedCodeLength));
-    object->SetLastChange(Now());
+    object->SetLastChange(stamp);
     texts.Object = object;
     std::string failure;
     bool stored = TBDStream::WriteObject(query, GetClass(), object, &failure, &texts);
@@ -695,15 +702,9 @@ std::shared_ptr<const TBasicObjectMgrS::TTextLimits> TBasicObjectMgrS::iTextLimi
     return m_TextChecks;
 }
 
-bool TBasicObjectMgrS::iTextFits(TBasicObject* object, const AutomaticPropertyBase& prop, const std::string& text,
-                                 const TTextLimits& checks) {
-    size_t limit = 0;
-    for (const TTextLimit& check : checks)
-        if (check.Property == &prop) limit = check.Limit;
+bool TBasicObjectMgrS::iRefuseText(TBasicObject* object, const AutomaticPropertyBase& prop, const std::string& text,
+                                   size_t limit) {
     const bool nul = text.find('\0') != std::string::npos;
-    // A text of no more bytes than the limit has no more characters either.
-    const bool tooLong = limit > 0 && text.size() > limit && Utf8Length(text) > limit;
-    if (!nul && !tooLong) return true;
     const std::string field = prop.m_Label.empty() ? prop.m_Name : prop.m_Label;
     const std::string code = object ? Utf8Left(object->GetCode(), 60) : std::string();
     const std::string where = "[" + GetClassAsStringToShow(GetClass()) + "," + code + "] ";
@@ -720,6 +721,12 @@ bool TBasicObjectMgrS::iTextFits(TBasicObject* object, const AutomaticPropertyBa
 
 bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
     return iSaveObject(query, object, false);
+}
+
+bool TBasicObjectMgrS::iWritesId() const {
+    const TPropertyList& props = TAutomaticObject::GetClassProperties(GetClass()).Write;
+    return std::any_of(props.begin(), props.end(),
+                       [](const AutomaticPropertyBase* prop) { return prop && prop->m_Name == "ID"; });
 }
 
 bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, bool wholeTransaction) {
@@ -754,7 +761,7 @@ bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, b
             query->SQL.Add(text);
         }
         query->ParamByName("pID").SetInteger(object->GetRef());
-        result = iWriteRow(query, object, texts);
+        result = iWriteRow(query, object, texts, Now());
         if (result && rowFirst) {
             inserted = object->GetRef();
             session->BeginTrans();
@@ -824,6 +831,11 @@ int TBasicObjectMgrS::SaveObjects(TBasicObjectList& objects) {
         TQueryPtr writer(iGetQuery(session));
         if (writer) {
             TRowTexts texts(*this);
+            // The objects of one transaction change together: one time stamps them all.
+            const TDateTime stamp = Now();
+            // The row's own properties bind pID where the class writes its ID (every class
+            // built on the base object does); another gets it here.
+            const bool idWritten = iWritesId();
             for (TBasicObject* object : objects) {
                 if (!object || !object->AutoControl()) {
                     PushMessage("ERR - El objeto a grabar no es consistente.");
@@ -833,8 +845,8 @@ int TBasicObjectMgrS::SaveObjects(TBasicObjectList& objects) {
                 const std::string& text =
                     object->m_State == TBasicObject::StateNew ? m_InsertSQL : m_UpdateSQL;
                 if (writer->SQL.Count() != 1 || writer->SQL[0] != text) writer->SQL.SetText(text);
-                writer->ParamByName("pID").SetInteger(object->GetRef());
-                if (!iWriteObject(writer.get(), object, texts)) break;
+                if (!idWritten) writer->ParamByName("pID").SetInteger(object->GetRef());
+                if (!iWriteObject(writer.get(), object, texts, stamp)) break;
                 ++count;
             }
         }

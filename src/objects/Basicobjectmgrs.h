@@ -214,11 +214,11 @@ private:
     // The text properties whose columns limit them, worked out once for the class's current
     // descriptors and column sizes.
     std::shared_ptr<const TTextLimits> iTextLimits();
-    // Whether a text of the object fits its column and holds no NUL character; pushes a message
-    // naming the object, the field and the limit when it does not. Texts are checked as a save
-    // binds them (TRowTexts), read once.
-    bool iTextFits(TBasicObject* object, const AutomaticPropertyBase& prop, const std::string& text,
-                   const TTextLimits& checks);
+    // Texts are checked as a save binds them (TRowTexts), read once: each must fit its column
+    // (`limit` characters, 0 for none) and hold no NUL character. For one that does not, pushes
+    // a message naming the object, the field and the limit, and answers false.
+    bool iRefuseText(TBasicObject* object, const AutomaticPropertyBase& prop, const std::string& text,
+                     size_t limit);
     struct TRowTexts;
     // Whether the main table has the column (as the last table check read it).
     bool iHasColumn(const std::string& name);
@@ -237,10 +237,13 @@ private:
     // SaveObject(query, object); with `wholeTransaction`, the session's transaction holds this
     // save alone (a failure rolls it back whole).
     bool iSaveObject(TGenericQuery* query, TBasicObject* object, bool wholeTransaction);
-    // Steps 4 to 7 of a save with a query holding the statement (pID set by the caller): the
-    // main row (iWriteRow), then the rest (iCompleteWrite).
-    bool iWriteObject(TGenericQuery* query, TBasicObject* object, TRowTexts& texts);
-    bool iWriteRow(TGenericQuery* query, TBasicObject* object, TRowTexts& texts);
+    // Steps 4 to 7 of a save with a query holding the statement (pID bound by the row's own
+    // properties, or set by the caller): the main row (iWriteRow), then the rest
+    // (iCompleteWrite). `stamp` is the object's new LASTCHANGE.
+    bool iWriteObject(TGenericQuery* query, TBasicObject* object, TRowTexts& texts, TDateTime stamp);
+    bool iWriteRow(TGenericQuery* query, TBasicObject* object, TRowTexts& texts, TDateTime stamp);
+    // Whether the class's write properties hold the ID, so that writing the row binds pID.
+    bool iWritesId() const;
     bool iCompleteWrite(TGenericQuery* query, TBasicObject* object);
     // Deletes the row of the ID that a failed save inserted in the session's transaction; when
     // that fails, the whole transaction is rolled back so that it cannot commit.

@@ -143,12 +143,11 @@ bool WriteProperty(TParameter& param, AutomaticPropertyBase* prop, TAutomaticObj
         break;
     case utString:
     case utStringMemo: {
-        std::string text = prop->GetValue<std::string>(object);
+        const std::string text = prop->GetValue<std::string>(object);
         if (check && !check->Fits(*prop, text)) return false;
-        if (text.empty())
-            param.SetString(" ");
-        else
-            param.SetString(std::move(text));
+        // Copied into the parameter's own room, kept from row to row; an empty text is one blank.
+        static const std::string Blank(" ");
+        param.SetString(text.empty() ? Blank : text);
         break;
     }
     case utReferenciaObjeto: {

@@ -670,12 +670,26 @@ TEST_F(BasicObjectMgrSTest, FailedWriteInBatchLeavesNoObjectClaimingToBeSaved) {
     EXPECT_EQ(stored->GetCode(), "STORED");
     EXPECT_EQ(owned[0]->m_State, 'N');
 
-    // All of them save once the fault is mended: the new one is inserted, not updated.
+    // All of them save once the fault is mended: the new one is inserted, not updated. The batch
+    // is one transaction, so a clock that moves on while it runs still gives every object, and
+    // its row, one LASTCHANGE.
     owned[1]->m_Note = "ok";
+    const TDateTime start = EncodeDateTime(2024, 3, 6, 8, 0, 0, 0);
+    int ticks = 0;
+    SetClock([&] { return TDateTime(start.Val() + ticks++ / double(SecsPerDay)); });
     EXPECT_EQ(mgr.SaveObjects(batch), 3);
+    SetClock(nullptr);
     EXPECT_EQ(Count(WorkerTable), 3);
     EXPECT_EQ(stored->GetCode(), "1_STORED");
     EXPECT_EQ(Count(NotesTable), 3);
+    const TDateTime stamp = stored->GetLastChange();
+    EXPECT_GE(stamp.Val(), start.Val());
+    for (TBasicObject* object : batch) {
+        EXPECT_EQ(object->GetLastChange(), stamp) << object->GetCode();
+        EXPECT_EQ(Db->Real("SELECT LASTCHANGE FROM TESTWORKERS_TB WHERE ID=" + std::to_string(object->GetRef())),
+                  stamp.Val())
+            << object->GetCode();
+    }
 }
 
 TEST_F(BasicObjectMgrSTest, SaveInsideTheCallersTransaction) {
