@@ -219,11 +219,15 @@ bool TBDStream::WriteObject(TGenericQuery* query, short classNumber, TAutomaticO
         // The parameter of each property, found once for the query's statement and the class.
         const std::vector<int>& params = query->ParamIndexes(
             lists.Serial, props.size(), [&](size_t i) -> std::string { return props[i] ? "p" + props[i]->m_Name : ""; });
-        for (size_t i = 0; i < props.size(); ++i) {
-            AutomaticPropertyBase* prop = props[i];
+        // The lists stay as they are while the row is bound: their sizes are read once.
+        const size_t count = props.size();
+        AutomaticPropertyBase* const* list = props.data();
+        const int* index = params.data();
+        for (size_t i = 0; i < count; ++i) {
+            AutomaticPropertyBase* prop = list[i];
             if (!prop) continue;
-            if (params[i] < 0) throw EDatabaseError("No se encontró el parámetro p" + prop->m_Name);
-            if (!WriteProperty(query->Params(params[i]), prop, object, check)) return false;
+            if (index[i] < 0) throw EDatabaseError("No se encontró el parámetro p" + prop->m_Name);
+            if (!WriteProperty(query->Params(index[i]), prop, object, check)) return false;
         }
         return query->ExecSQL() > 0;
     } catch (const std::exception& e) {
