@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         while (TSearchDlg* d = Ventana<TSearchDlg>()) d->Free();
-        Screen->SetFixedSize(0, 0);
+        Screen->SetFixedSize(kGuiScreenWidth, kGuiScreenHeight); // the test screen of every other test
         GridTableTest::TearDown();
     }
     // Names in rows 1 to 4: Sanz, Pérez, Sanz, Sancho; two columns labelled "Código" and a
