@@ -19,6 +19,7 @@
 #include <QLineSeries>
 #include <QTest>
 
+#include "Guisupport.h"
 #include "Configmgr.h"
 #include "Fdigitaldlg.h"
 #include "Fgraficas.h"

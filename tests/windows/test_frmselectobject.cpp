@@ -8,6 +8,7 @@
 
 #include "Clasifynode.h"
 #include "Frmselectobject.h"
+#include "Guisupport.h"
 #include "Guitest.h"
 #include "Windowservices.h"
 
