@@ -558,14 +558,14 @@ void TPlannEditor::vRefreshProperties() {
     lbLastPlanifyValue->setText(ToQ(p.LastPlanify));
     // Values set here are no user's change.
     m_Updating = true;
-    edStartPlanify->setMaximumDate(ToQDate(p.Start.Date()));
+    edStartPlanify->setMaximumDate(ToQDate(p.Start.AsDate()));
     edStartPlanify->setMinimumDate(QDate(1900, 1, 1));
-    edStartPlanify->setDate(ToQDate(p.Start.Date()));
-    edEndPlanify->setMinimumDate(ToQDate(p.End.Date()));
+    edStartPlanify->setDate(ToQDate(p.Start.AsDate()));
+    edEndPlanify->setMinimumDate(ToQDate(p.End.AsDate()));
     edEndPlanify->setMaximumDate(QDate(9999, 12, 31));
-    edEndPlanify->setDate(ToQDate(p.End.Date()));
-    edStartPlanifyReal->setDateRange(ToQDate(p.Start.Date()), ToQDate(p.End.Date()));
-    edStartPlanifyReal->setDate(ToQDate(p.InitPlanify.Date()));
+    edEndPlanify->setDate(ToQDate(p.End.AsDate()));
+    edStartPlanifyReal->setDateRange(ToQDate(p.Start.AsDate()), ToQDate(p.End.AsDate()));
+    edStartPlanifyReal->setDate(ToQDate(p.InitPlanify.AsDate()));
     m_Updating = false;
 }
 
@@ -690,7 +690,7 @@ void TPlannEditor::butSelStartPlanifyClick() {
     const TPlannProperties p = Properties();
     lbIntervalValues->setText(ToQ(p.Interval));
     m_Updating = true;
-    edStartPlanifyReal->setDateRange(ToQDate(p.Start.Date()), ToQDate(p.End.Date()));
+    edStartPlanifyReal->setDateRange(ToQDate(p.Start.AsDate()), ToQDate(p.End.AsDate()));
     m_Updating = false;
     if (TFecha(FromQDate(edStartPlanifyReal->date())) != TFecha(p.InitPlanify.Date())) edStartPlanifyRealChange();
 }

@@ -120,7 +120,7 @@ TFecha TPointEntryControls::EndDate() const {
 }
 
 void TPointEntryControls::SetEndDate(const TFecha& date) {
-    dtpDateTo->setDate(ToQDate(date.Date()));
+    dtpDateTo->setDate(ToQDate(date.AsDate()));
 }
 
 TPointEntry TPointEntryControls::Entry() const {
