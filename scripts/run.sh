@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDEX_UNITY=ON >/dev/null
 cmake --build build -j "${JOBS:-$(nproc)}"
 if [ -x build/src/VardexApp ]; then
   exec build/src/VardexApp

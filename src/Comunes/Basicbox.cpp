@@ -22,7 +22,7 @@ int32_t TruncToInt(double value) {
 }
 
 // A level read as a real number, truncated toward zero.
-short TruncLevel(double value) {
+short BoxLevel(double value) {
     return static_cast<short>(TruncToInt(value));
 }
 
@@ -153,7 +153,7 @@ void TBasicBox::ReadFromStr(const std::string& text) {
     SetInicio(TFecha(StrToInt64(fields[0])));
     SetInterval(StartValue(), StrToInt64(fields[1]));
     SetType(static_cast<short>(StrToInt(fields[2])));
-    m_Level = TruncLevel(StrToFloat(fields[3]));
+    m_Level = BoxLevel(StrToFloat(fields[3]));
     m_Color = static_cast<TColor>(StrToInt64(fields[4]));
     iStoreTexts(fields[5], fields[6]);
     m_End = TFecha(EndValue());

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int64_t kSecsPerDay = 86400;
-
 // Deletes the points of a list that never reached a manager.
 void DeleteAll(std::vector<TBasicPoint*>& points) {
     for (TBasicPoint* p : points)
@@ -371,7 +369,7 @@ bool TBasicPointMgr::ArePoints(const TFecha& a, const TFecha& b, TTimePointType 
 TBasicPointMgr::TPointList TBasicPointMgr::GetPointsDay(const TFecha& d, TTimePointType t) const {
     TPointList result;
     const int64_t day = d.Date();
-    const TFecha from(day), to(day + kSecsPerDay);
+    const TFecha from(day), to(day + SecondsPerDay);
     for (size_t i = iFirstEndingAtOrAfter(day); i < m_Points.size(); ++i) {
         TBasicPoint* p = m_Points[i];
         if (p->GetInicio().Date() > day) break;

@@ -14,8 +14,6 @@ std::string TCyclePointMgr::Description;
 
 namespace {
 
-constexpr int64_t kSecsPerDay = 86400;
-
 // The step of a periodicity in seconds; 0 for the calendar steps (month, quarter, year).
 int64_t FixedStep(int periodicity) {
     switch (periodicity) {
@@ -24,11 +22,11 @@ int64_t FixedStep(int periodicity) {
     case 6:
         return 0;
     case 2:
-        return 7 * kSecsPerDay;
+        return 7 * SecondsPerDay;
     case 5:
-        return 14 * kSecsPerDay;
+        return 14 * SecondsPerDay;
     default:
-        return kSecsPerDay;
+        return SecondsPerDay;
     }
 }
 
@@ -109,7 +107,7 @@ int TCyclePointMgr::iExpand(TFecha a, TFecha b, TBasicPoint* prototype) {
     if (!m_AlterEnd.IsZero()) to = std::min(b, m_AlterEnd);
     from = TFecha(from.Date());
     const int64_t lastDay = to.Date();
-    to = TFecha(lastDay > INT64_MAX - (kSecsPerDay - 1) ? INT64_MAX : lastDay + kSecsPerDay - 1);
+    to = TFecha(lastDay > INT64_MAX - (SecondsPerDay - 1) ? INT64_MAX : lastDay + SecondsPerDay - 1);
 
     // Instance makes every occurrence of the model's own class.
     const bool boxes = dynamic_cast<const TBasicBox*>(model) != nullptr;

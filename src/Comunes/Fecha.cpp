@@ -7,15 +7,13 @@
 
 namespace {
 
-constexpr int64_t kSecsPerDay = 86400;
-
 // Whole seconds of a platform date-time: the whole days, truncated toward zero, and the
 // time of day as the platform decodes it, with the milliseconds dropped.
 int64_t SecondsOf(TDateTime dt) {
     const double days = std::trunc(dt.Val());
     unsigned short h = 0, n = 0, s = 0, ms = 0;
     DecodeTime(dt, h, n, s, ms);
-    return static_cast<int64_t>(days) * kSecsPerDay + h * 3600 + n * 60 + s;
+    return static_cast<int64_t>(days) * SecondsPerDay + h * 3600 + n * 60 + s;
 }
 
 // Whole seconds of a span of days, truncated toward zero. The span is first taken to the
@@ -44,19 +42,19 @@ void TFecha::SetValue(const std::string& text) {
 }
 
 TDateTime TFecha::AsDateTime() const {
-    return TDateTime(static_cast<double>(m_Value) / kSecsPerDay);
+    return TDateTime(static_cast<double>(m_Value) / SecondsPerDay);
 }
 
 TDateTime TFecha::AsDate() const {
-    return TDateTime(static_cast<double>(m_Value / kSecsPerDay));
+    return TDateTime(static_cast<double>(m_Value / SecondsPerDay));
 }
 
 double TFecha::AsDays() const {
-    return static_cast<double>(m_Value) / kSecsPerDay;
+    return static_cast<double>(m_Value) / SecondsPerDay;
 }
 
 int64_t TFecha::Date() const {
-    return (m_Value / kSecsPerDay) * kSecsPerDay;
+    return (m_Value / SecondsPerDay) * SecondsPerDay;
 }
 
 int64_t TFecha::Hour() const {
@@ -81,7 +79,7 @@ std::string TFecha::GetString() const {
 }
 
 TFecha TFecha::IncDay(short n) const {
-    return TFecha(m_Value + static_cast<int64_t>(n) * kSecsPerDay);
+    return TFecha(m_Value + static_cast<int64_t>(n) * SecondsPerDay);
 }
 
 TFecha TFecha::IncHour(short n) const {
@@ -91,17 +89,17 @@ TFecha TFecha::IncHour(short n) const {
 TFecha TFecha::IncDays(short code) const {
     switch (code) {
     case 2:
-        return TFecha(m_Value + 7 * kSecsPerDay);
+        return TFecha(m_Value + 7 * SecondsPerDay);
     case 3:
         return TFecha(IncMonth(AsDateTime(), 1));
     case 4:
         return TFecha(IncYear(AsDateTime(), 1));
     case 5:
-        return TFecha(m_Value + 14 * kSecsPerDay);
+        return TFecha(m_Value + 14 * SecondsPerDay);
     case 6:
         return TFecha(IncMonth(AsDateTime(), 3));
     default:
-        return TFecha(m_Value + kSecsPerDay);
+        return TFecha(m_Value + SecondsPerDay);
     }
 }
 
@@ -180,7 +178,7 @@ std::string TFecha::ToString(const std::string& format) const {
 }
 
 std::string TFecha::SmartString() const {
-    if (m_Value <= kSecsPerDay) return TimeToStr(AsDateTime());
+    if (m_Value <= SecondsPerDay) return TimeToStr(AsDateTime());
     return DateTimeToStr(AsDateTime());
 }
 
@@ -190,7 +188,7 @@ std::string TFecha::SmartString() const {
 TDuration::TDuration(TDateTime span) : m_Value(SpanSeconds(span)) {}
 
 TDuration::TDuration(short days, short hours, short minutes, short seconds)
-    : m_Value(static_cast<int64_t>(days) * kSecsPerDay + static_cast<int64_t>(hours) * 3600 +
+    : m_Value(static_cast<int64_t>(days) * SecondsPerDay + static_cast<int64_t>(hours) * 3600 +
               static_cast<int64_t>(minutes) * 60 + seconds) {}
 
 void TDuration::SetValue(TDateTime span) {

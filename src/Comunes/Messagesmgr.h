@@ -81,3 +81,14 @@ private:
 
 // The process's message manager, created with GlobalMgr when Belcaro is loaded.
 extern TMessagesMgr* MessagesMgr;
+
+// The line break of the messages' texts.
+inline const std::string CRLF = "\r\n";
+
+// A message or an exception text for the process's message manager, when there is one.
+inline void PushMessage(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->PushMessage(text);
+}
+inline void PushException(const std::string& text) {
+    if (MessagesMgr) MessagesMgr->PushException(text);
+}

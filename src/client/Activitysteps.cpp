@@ -16,10 +16,6 @@ using Transport::Translate;
 
 namespace {
 
-void Push(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
 void PushExit(const std::exception& e) {
     if (MessagesMgr)
         MessagesMgr->PushException("EXP - " + Translate("Excepción en TEditPropertiesAutom::evOnExit()") +
@@ -154,12 +150,12 @@ double TActivitySteps::ReadHours(const std::string& text) {
 bool TActivitySteps::Check(const TWizardSchedule& schedule) {
     bool ok = true;
     if (std::none_of(schedule.Days.begin(), schedule.Days.end(), [](bool day) { return day; })) {
-        Push("ERR - " + Translate("Debe seleccionar los días de trabajo"));
+        PushMessage("ERR - " + Translate("Debe seleccionar los días de trabajo"));
         ok = false;
     }
     // A length below zero would make tasks that end before they start.
     if (ReadHours(schedule.Duration) < 0) {
-        Push("ERR - " + Translate("La duración de la presencia es incorrecta"));
+        PushMessage("ERR - " + Translate("La duración de la presencia es incorrecta"));
         ok = false;
     }
     if (!m_Object || !m_Object->AutoControl()) ok = false;

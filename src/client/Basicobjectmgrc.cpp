@@ -19,10 +19,6 @@ namespace {
 std::mutex RegistryMutex; // guards m_MgrsC
 TObjectsMgrList ClientMgrs;
 
-void PushMessage(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
 bool IsClientMgr(const TBasicObjectMgr* mgr) {
     std::lock_guard<std::mutex> lock(RegistryMutex);
     return std::find(ClientMgrs.begin(), ClientMgrs.end(), mgr) != ClientMgrs.end();

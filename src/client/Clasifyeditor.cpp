@@ -13,7 +13,7 @@
 
 namespace {
 
-void Push(const std::string& text) {
+void PushTranslated(const std::string& text) {
     if (MessagesMgr) MessagesMgr->PushMessage(Transport::Translate(text));
 }
 
@@ -99,7 +99,7 @@ bool TClasifyEditor::iLockNode() {
     m_Locked = ClasifyMgrC && ClasifyMgrC->LockObject(m_RootId);
     // A lock another window holds is refused without a word: the user is told.
     if (!m_Locked && MessagesMgr && MessagesMgr->GetMessages() == before)
-        Push("El objeto está bloqueado para su modificación");
+        PushTranslated("El objeto está bloqueado para su modificación");
     return m_Locked;
 }
 
@@ -219,16 +219,16 @@ void TClasifyEditor::Drop(TNodeItem* target, bool fromThisTree) {
     if (!m_Locked) return;
     TNodeItem* moved = Tree.Selected();
     if (!moved || !moved->Node) {
-        Push("No se encuentra la categoría original.");
+        PushTranslated("No se encuentra la categoría original.");
     } else if (target == moved) {
         return;
     } else if (!target || !target->Node) {
-        Push("No se encuentra la categoría destino.");
+        PushTranslated("No se encuentra la categoría destino.");
     } else if (fromThisTree) {
         if (moved->Node->GetIsFixed()) {
-            Push("La categoría que se intenta trasladar está bloqueada.");
+            PushTranslated("La categoría que se intenta trasladar está bloqueada.");
         } else if (TNodeTree::IsBelow(target, moved)) {
-            Push("La categoría destino no puede ser descendiente de la de origen.");
+            PushTranslated("La categoría destino no puede ser descendiente de la de origen.");
         } else {
             Mark(moved->Node, nsChanged);
             moved->Node->SetOwner(target->Node->GetRef());
@@ -415,10 +415,10 @@ void TClasifyTableEditor::Paste() {
     bool movable = true;
     for (const TClasifiedPtr& m : m_Clipboard) {
         if (ClasifyMgrC->IsClasified(m->GetClass(), m->GetRef(), target)) {
-            Push("Ocurrió un error al clasificar el objeto " + m->GetCode());
+            PushTranslated("Ocurrió un error al clasificar el objeto " + m->GetCode());
             movable = false;
         } else if (m_Cut && !ClasifyMgrC->IsClasified(m->GetClass(), m->GetRef(), source)) {
-            Push("Ocurrió un error al desclasificar el objeto " + m->GetCode());
+            PushTranslated("Ocurrió un error al desclasificar el objeto " + m->GetCode());
             movable = false;
         }
     }
@@ -466,14 +466,14 @@ void TClasifyTableEditor::RemoveFromNode(int row) {
     if (!m_Locked) return;
     TNodeItem* item = Tree.Selected();
     if (!item || !item->Node) {
-        Push("Ocurrió un error al recuperar el objeto clasificador");
+        PushTranslated("Ocurrió un error al recuperar el objeto clasificador");
     } else if (row >= 0 && size_t(row) < m_Rows.size()) {
         TClasifiedSet one{m_Rows[size_t(row)].Membership};
         if (ClasifyMgrC && ClasifyMgrC->UnclasifyObjects(one)) {
             Mark(item->Node, nsChanged);
             SetChanged(true);
         } else {
-            Push("Ocurrió un error al desclasificar el objeto");
+            PushTranslated("Ocurrió un error al desclasificar el objeto");
         }
     }
     iShowMessages();

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int64_t SecondsPerDay = 86400;
-
 std::string HourText(int64_t seconds) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", int(seconds / 3600 % 24), int(seconds / 60 % 60));

@@ -21,7 +21,6 @@ TActivityMgr* ActivityMgr = nullptr;
 namespace {
 
 constexpr int DaysPerWeek = 7;
-constexpr int64_t SecondsPerDay = 86400;
 
 // A time of day ("hh:nn", "hh:nn:ss"); a text that is no time, a date among them, raises
 // EConvertError.

@@ -14,8 +14,6 @@ std::atomic<uint8_t> TCalendar::m_HolidayGroup{1};
 
 namespace {
 
-constexpr int64_t kSecsPerDay = 86400;
-
 // Expands cycles it does not own (a calendar's own cycles and copies of its templates') and
 // hands its occurrences over; whatever it still holds when it goes is only its occurrences.
 class TChainExpander : public TCyclePointMgr {
@@ -43,10 +41,6 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 const TCyclePoint* AsCycle(const TBasicPoint* p) {
     if (typeid(*p) == typeid(TCyclePoint)) return static_cast<const TCyclePoint*>(p);
     return dynamic_cast<const TCyclePoint*>(p);
-}
-
-void Push(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
 }
 
 } // namespace
@@ -77,7 +71,7 @@ TCalendar::~TCalendar() {
 void TCalendar::iAddNationalHolidays() {
     static constexpr std::pair<int, int> kDays[] = {{1, 1}, {1, 6}, {5, 1}, {12, 25}, {12, 26}};
     const int year = m_AlterInit.Year();
-    TCyclePoint holiday(m_AlterInit, tpFestivo, TDuration(kSecsPerDay));
+    TCyclePoint holiday(m_AlterInit, tpFestivo, TDuration(SecondsPerDay));
     holiday.SetPeriodicity(tgAnual);
     holiday.SetWithWeekend(false);
     // No end date: a horizon taken from the day they were made would end them some years on.
@@ -130,16 +124,16 @@ void TCalendar::ClearPoints() {
 bool TCalendar::AutoControl() {
     using Transport::Translate;
     bool result = TBasicObject::AutoControl();
-    if (GetTemplate() > 0 && !GetTemplateCalendar()) Push(Translate("El calendario MAESTRO no existe"));
+    if (GetTemplate() > 0 && !GetTemplateCalendar()) PushMessage(Translate("El calendario MAESTRO no existe"));
     if (!m_AlterEnd.IsZero() && m_AlterInit > m_AlterEnd) {
-        Push("ERR - " + Translate("La fecha de inicio debe ser menor que la fecha de fin"));
+        PushMessage("ERR - " + Translate("La fecha de inicio debe ser menor que la fecha de fin"));
         result = false;
     }
     Expand(GetStartViewDate(), GetEndViewDate(), false);
     std::string overlaps;
     if (PointsSolap(overlaps)) {
-        Push("ERR - " + overlaps);
-        Push("ERR - " + Translate("No se puede grabar cuando hay FESTIVOS solapados"));
+        PushMessage("ERR - " + overlaps);
+        PushMessage("ERR - " + Translate("No se puede grabar cuando hay FESTIVOS solapados"));
         result = false;
     }
     return result;

@@ -19,8 +19,6 @@ TCalendarMgr* CalendarMgr = nullptr;
 
 namespace {
 
-const char* const CRLF = "\r\n";
-constexpr int64_t SecondsPerDay = 86400;
 // Import attributes FESTIV1 .. FESTIV49.
 constexpr int ImportHolidays = 49;
 

@@ -21,13 +21,7 @@ TClasifyMgr* ClasifyMgr = nullptr;
 
 namespace {
 
-const char* const CRLF = "\r\n";
-
 using TQueryPtr = std::unique_ptr<TGenericQuery>;
-
-void PushMessage(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
 
 void PushCaught(const char* where, const std::exception& e) {
     if (MessagesMgr) MessagesMgr->PushException(std::string("EXP - Excepción en ") + where + CRLF + e.what());

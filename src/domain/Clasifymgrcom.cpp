@@ -13,10 +13,6 @@
 
 namespace {
 
-void PushMessage(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
 bool ByNodeId(const TBasicObject* a, const TBasicObject* b) {
     return a->GetRef() < b->GetRef();
 }

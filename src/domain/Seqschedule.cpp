@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int64_t SecondsPerDay = 86400;
-
 // Milliseconds since 00:00 of the time of day of a date-time, as the platform compares times.
 int64_t TimeOfDayMs(TDateTime dt) {
     return std::llround(TimeOf(dt).Val() * static_cast<double>(MSecsPerDay));

@@ -22,7 +22,6 @@ TSeqScheduleMgr* SeqScheduleMgr = nullptr;
 
 namespace {
 
-constexpr int64_t SecondsPerDay = 86400;
 // Import attributes D1 .. D35, one per day.
 constexpr int ImportDays = 35;
 

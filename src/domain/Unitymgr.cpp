@@ -19,8 +19,6 @@ TUnityMgr* UnityMgr = nullptr;
 
 namespace {
 
-const char* const CRLF = "\r\n";
-
 // One of the four standard units.
 struct TStandardUnit {
     SmartObject* Reference;

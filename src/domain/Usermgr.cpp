@@ -16,12 +16,7 @@ TUserMgr* UserMgr = nullptr;
 
 namespace {
 
-const char* const CRLF = "\r\n";
-const std::string HashPrefix = TUser::HashPrefix;
-
-void PushMessage(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
+const std::string StoredPrefix = TUser::HashPrefix;
 
 void PushCaught(const std::string& where, const char* what) {
     if (MessagesMgr) MessagesMgr->PushException("EXP - " + where + CRLF + what);
@@ -134,8 +129,8 @@ bool TUserMgr::iStoreHash(TUser* user) {
         query->SQL.Add("WHERE ID = :pID AND (USRPASS IS NULL OR SUBSTR(USRPASS, 1, :pLENGTH) <> :pPREFIX)");
         query->ParamByName("pUSRPASS").SetString(hash);
         query->ParamByName("pID").SetInteger(user->GetRef());
-        query->ParamByName("pLENGTH").SetInteger(static_cast<int32_t>(HashPrefix.size()));
-        query->ParamByName("pPREFIX").SetString(HashPrefix);
+        query->ParamByName("pLENGTH").SetInteger(static_cast<int32_t>(StoredPrefix.size()));
+        query->ParamByName("pPREFIX").SetString(StoredPrefix);
         query->ExecSQL();
         user->SetStoredOlderForm(false);
         return true;

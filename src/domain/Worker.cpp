@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int64_t SecondsPerDay = 86400;
-
 void Push(const std::string& text) {
     if (MessagesMgr) MessagesMgr->PushMessage(text);
 }

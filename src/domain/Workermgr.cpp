@@ -21,10 +21,6 @@ TWorkerMgr* WorkerMgr = nullptr;
 
 namespace {
 
-void Push(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
 // Holds the edit lock of a cached object while it lives.
 class TEditLock {
 public:
@@ -154,12 +150,12 @@ void TWorkerMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node) {
             if (TBasicObject* found = ClasifyMgr->GetObjectS(structure.value(), false))
                 m_PendingStruct.Node = found->GetRef();
     } else {
-        Push(Translate("El empleado no está asociado a ninguna estructura"));
+        PushMessage(Translate("El empleado no está asociado a ninguna estructura"));
     }
 
     const pugi::xml_attribute schedule = node.attribute("SCHEDULE");
     if (!schedule) {
-        Push(Translate("El empleado no tiene restricciones de contrato"));
+        PushMessage(Translate("El empleado no tiene restricciones de contrato"));
         return;
     }
     worker->ResetCycles();
@@ -208,7 +204,7 @@ bool TWorkerMgr::AddIncidence(int32_t employee, TCyclePoint* incidence, std::str
     if (!incidence) return false;
     // An incidence takes time: one that ends where or before it starts is nobody's absence.
     if (incidence->GetDuration().Value() <= 0) {
-        Push(Transport::Translate("La fecha de fin de la incidencia ha de ser posterior a la de inicio"));
+        PushMessage(Transport::Translate("La fecha de fin de la incidencia ha de ser posterior a la de inicio"));
         return false;
     }
     TGlobalWriteLock write;
@@ -219,7 +215,7 @@ bool TWorkerMgr::AddIncidence(int32_t employee, TCyclePoint* incidence, std::str
 
     std::unique_ptr<TCyclePoint> copy(dynamic_cast<TCyclePoint*>(incidence->Instance()));
     if (!copy || !worker->AddIncidence(copy.get())) {
-        Push("ERR - " + Transport::Translate("Error: La incidencia SOLAPA con otra del mismo empleado"));
+        PushMessage("ERR - " + Transport::Translate("Error: La incidencia SOLAPA con otra del mismo empleado"));
         return false;
     }
     TCyclePoint* stored = copy.release();
@@ -247,7 +243,7 @@ bool TWorkerMgr::DelIncidence(int32_t employee, TCyclePoint* incidence, std::str
     if (!worker) return false;
     TEditLock lock(this, employee);
     if (!lock) {
-        Push("ERR - " + Translate("No fue posible bloquear el empleado para su modificación"));
+        PushMessage("ERR - " + Translate("No fue posible bloquear el empleado para su modificación"));
         return false;
     }
     incidence->SetEndDate(incidence->GetInicio() + incidence->GetDuration());
@@ -266,7 +262,7 @@ bool TWorkerMgr::DelIncidence(int32_t employee, TCyclePoint* incidence, std::str
         // It was in the list a moment ago: it goes back to its place.
         if (!incidences->AddUnique(removed)) incidences->Add(removed);
         incidences->Sort();
-        Push("ERR - " + Translate("No fue posible grabar la modificación del empleado"));
+        PushMessage("ERR - " + Translate("No fue posible grabar la modificación del empleado"));
         return false;
     }
     delete removed;
@@ -277,7 +273,7 @@ bool TWorkerMgr::DelIncidence(int32_t employee, TCyclePoint* incidence, std::str
 bool TWorkerMgr::AddMovement(int32_t employee, TPlanifyRest& movement, std::string& reply) {
     // The end date names the movement's last day: it may be its first one, never earlier.
     if (movement.GetEndWork() < movement.GetInitWorkRest()) {
-        Push(Transport::Translate("La fecha de fin del movimiento no puede ser anterior a la de inicio"));
+        PushMessage(Transport::Translate("La fecha de fin del movimiento no puede ser anterior a la de inicio"));
         return false;
     }
     TGlobalWriteLock write;
@@ -303,8 +299,8 @@ bool TWorkerMgr::AddMovement(int32_t employee, TPlanifyRest& movement, std::stri
     }
     copy.ResetPoints();
     if (!saved) {
-        Push(Transport::Translate("El movimiento no se puede hacer porque provoca un solape de horarios"));
-        if (!overlaps.empty()) Push(overlaps);
+        PushMessage(Transport::Translate("El movimiento no se puede hacer porque provoca un solape de horarios"));
+        if (!overlaps.empty()) PushMessage(overlaps);
         return false;
     }
     worker->CopyFrom(copy, true);

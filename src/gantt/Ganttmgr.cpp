@@ -18,9 +18,8 @@
 
 namespace {
 
-constexpr int64_t kSecsPerDay = 86400;
 // Points up to a day long are found by a search on their start; longer ones are scanned.
-constexpr int64_t kShortPoint = kSecsPerDay;
+constexpr int64_t kShortPoint = SecondsPerDay;
 // The most a row's packed boxes may unpack to.
 constexpr size_t kMaxBoxesText = 64u * 1024u * 1024u;
 
@@ -367,7 +366,7 @@ TGanttMgr::TPointList TGanttMgr::PointsDay(const TBasicPointMgr* resource, const
     TPointList found;
     if (!resource) return found;
     const TRowIndex& index = iIndex(resource);
-    const int64_t d0 = day.Date(), d1 = d0 + kSecsPerDay;
+    const int64_t d0 = day.Date(), d1 = d0 + SecondsPerDay;
     const TFecha from(d0), to(d1);
     TPointList shorts;
     for (auto it = FirstFrom(index.Short, d0 - kShortPoint); it != index.Short.end(); ++it) {
@@ -571,7 +570,7 @@ void TGanttMgr::GridUpdate(bool widths) {
         // One column per week of the page.
         cols = static_cast<int>(m_CellsList.size()) + 1;
     } else {
-        const int64_t days = m_LastDay.DaysBetween(m_FirstDay) / kSecsPerDay + 1;
+        const int64_t days = m_LastDay.DaysBetween(m_FirstDay) / SecondsPerDay + 1;
         cols = static_cast<int>(days / DaysPerCell()) + (m_ModeView == 1 ? 0 : 1);
     }
     const int rows = std::max(static_cast<int>(m_Resources.size()) + 1, 2);

@@ -44,8 +44,6 @@ TPropertyRegistry& Registry() {
 std::atomic<uint32_t> PropertyOrderCounter{0};
 std::array<std::atomic<const TPropertyTypeHandler*>, 25> TypeHandlers{};
 
-const std::string CRLF = "\r\n";
-
 [[noreturn]] void ThrowUnsupported(TEnumUserTypes type) {
     throw Exception("Tipo de datos no soportado [" + GetUserTypesAsStr(type) + "]");
 }
@@ -459,8 +457,6 @@ std::string TAutomaticObject::ObjectLabel() const {
 
 namespace {
 
-// A reference property without a referenced class names no object of a known class.
-constexpr TBasicClass NoReferencedClass = static_cast<TBasicClass>(1);
 // Nested objects deeper than this are not followed (a nested object that holds itself).
 constexpr int MaxNesting = 8;
 

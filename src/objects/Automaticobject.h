@@ -192,6 +192,9 @@ using TShowControlHook = void (*)(void* container, TAutomaticObject* object, Aut
                                   bool editable, TPropertyNotify onChange);
 using TEnumToStrFunction = std::string (*)(short value);
 
+// The class of a reference property that names no class: its entries are not objects of a known class.
+constexpr TBasicClass NoReferencedClass = static_cast<TBasicClass>(1);
+
 // What every descriptor holds, whatever its value type.
 class AutomaticPropertyBase {
 public:

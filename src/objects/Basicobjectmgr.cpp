@@ -19,10 +19,6 @@ std::mutex RegistryMutex;
 
 const char* const NoSection = "<N/A>";
 
-void PushMessage(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
 } // namespace
 
 // Defined in this order: the base-unit references are destroyed before the registry.

@@ -31,17 +31,7 @@
 
 namespace {
 
-const char* const CRLF = "\r\n";
-
 std::atomic<TClasifyService*> ClasifyService{nullptr};
-
-void PushMessage(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
-void PushException(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushException(text);
-}
 
 void PushCaught(const std::string& heading, const std::exception& e) {
     PushException("EXP - " + heading + CRLF + e.what());
@@ -982,8 +972,6 @@ bool TBasicObjectMgrS::DelObjects(TObjectRefList& ids) {
 
 namespace {
 
-// A reference property without a referenced class names no object of a known class.
-constexpr TBasicClass NoReferencedClass = static_cast<TBasicClass>(1);
 // Codes named per class in the text of the users.
 constexpr size_t UsersNamed = 10;
 

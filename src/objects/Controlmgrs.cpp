@@ -39,14 +39,6 @@ constexpr TModelSlot DeleteOrder[] = {msPlann, msWorker,   msSeqSchedule, msActi
                                       msUnity, msCalendar, msClasify,     msIncidence, msSimpleObjects};
 static_assert(std::size(DeleteOrder) == msSlotCount, "every slot is torn down");
 
-void PushMessage(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
-void PushException(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushException(text);
-}
-
 void Publish(TModelSlot slot, TBasicObjectMgr* mgr) {
     const TMgrFactory& factory = Registry().Factories[slot];
     if (factory.Publish) factory.Publish(mgr);

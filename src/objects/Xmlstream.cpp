@@ -11,8 +11,6 @@
 
 namespace {
 
-const std::string CRLF = "\r\n";
-
 enum class TForm { Element, InLine, Selector };
 
 // How a number text is read: strictly (a text that is no number fails) or leniently (0).

@@ -52,8 +52,6 @@ TPlannMgr*& PlannMgr = _PlannMgr;
 
 namespace {
 
-const char* const CRLF = "\r\n";
-
 const char* const SelectObjects = "SELECT * FROM PLANNOBJECTS_TB WHERE ID_PLAN=:pID_PLAN";
 const char* const SelectItems = "SELECT * FROM PLANNITEMS_TB WHERE ID_PLAN=:pID_PLAN";
 const char* const DeleteObjects = "DELETE FROM PLANNOBJECTS_TB WHERE ID_PLAN=:pID_PLAN";
@@ -67,14 +65,6 @@ const char* const InsertItem =
     "(ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,ID_SEQSCHEDULE,ID_SCHEDULE,"
     "ID_ORIGWORKER,FIXED,DONE,ACTIVITYGROUP) VALUES (:pID_PLAN,:pID_WORKER,:pSTATE,:pID_ACTIVITY,:pINICIO,"
     ":pDURACION,:pID_SEQSCHEDULE,:pID_SCHEDULE,:pID_ORIGWORKER,:pFIXED,:pDONE,:pACTIVITYGROUP)";
-
-void PushMessage(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
-void PushException(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushException(text);
-}
 
 // Sets the statement of a query that may hold another one; the text is kept when it is the same,
 // so that the prepared statement is reused.

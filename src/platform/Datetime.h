@@ -19,6 +19,8 @@ private:
 };
 
 constexpr int32_t SecsPerDay = 86400;
+// The same, for arithmetic on 64-bit second counts.
+constexpr int64_t SecondsPerDay = SecsPerDay;
 constexpr int64_t MSecsPerDay = 86400000;
 
 // Calendar

@@ -13,13 +13,7 @@
 #include "Pointsgrid.h"
 #include "Tcursorsmgr.h"
 
-namespace {
-TFecha NowFecha() {
-    return TFecha(Now());
-}
-} // namespace
-
-THoursViewer::THoursViewer(QWidget* owner) : TFrame(owner), m_StartDate(NowFecha().Date()) {
+THoursViewer::THoursViewer(QWidget* owner) : TFrame(owner), m_StartDate(TFecha(Now()).Date()) {
     SetName("HoursViewer");
     resize(495, 342);
     setMinimumWidth(350);
@@ -94,7 +88,7 @@ void THoursViewer::Refresh() {
 }
 
 void THoursViewer::iCreateTable() {
-    m_Cells = LayHoursTable(m_Grid, NowFecha());
+    m_Cells = LayHoursTable(m_Grid, TFecha(Now()));
     m_Periods = HoursPeriods(m_Grid, m_PointMgr);
     FillEntries(cbMonthList, m_Periods);
     m_StartDate = SnapToPeriod(m_Periods, m_StartDate);
@@ -181,7 +175,7 @@ void THoursViewer::tbLastClick() {
 }
 
 void THoursViewer::tbCenterClick() {
-    iGoTo(HoursCurrent(m_Periods, m_StartDate, NowFecha()));
+    iGoTo(HoursCurrent(m_Periods, m_StartDate, TFecha(Now())));
 }
 
 void THoursViewer::cbMonthListChange() {
@@ -228,7 +222,7 @@ void THoursViewer::LoadConfig() {
         m_Grid.ViewKind = ReadChoice(GlobalMgr->GetConfigValue(m_Section, "HoursViewerType", "0"), 1);
         m_StartDate = ReadHoursStart(GlobalMgr->GetConfigValue(m_Section, "HoursViewerLastDate", "0"));
     }
-    m_StartDate = HoursStartOrToday(m_StartDate, NowFecha());
+    m_StartDate = HoursStartOrToday(m_StartDate, TFecha(Now()));
     (m_Grid.ViewKind == 1 ? tb2Weeks : tbWeek)->setChecked(true);
     Grid->PopupMenu = m_Grid.ViewKind == 1 ? PopupMenu : nullptr;
     iCreateTable();

@@ -11,12 +11,6 @@
 #include "Reportslayout.h"
 #include "Tcursorsmgr.h"
 
-namespace {
-TFecha NowFecha() {
-    return TFecha(Now());
-}
-} // namespace
-
 TPointsOrganize::TPointsOrganize(QWidget* owner, TBasicPointMgr* points) : TFrame(owner), m_PointsMgr(points) {
     SetName("PointsOrganize");
     resize(639, 366);
@@ -76,12 +70,12 @@ TPointsOrganize* TPointsOrganize::Execute(QWidget* owner, TTimePointType type, T
     frame->m_PointsMgr = points;
     const std::string stored =
         GlobalMgr->GetConfigValue(frame->Name(), LastShowKey(type), DateToStr(::Date()));
-    frame->Show(ReadRememberedDate(stored, NowFecha()));
+    frame->Show(ReadRememberedDate(stored, TFecha(Now())));
     return frame;
 }
 
 void TPointsOrganize::iCreateTable() {
-    m_Cells = LayOrganizer(nullptr, TFecha(), m_Type, NowFecha()).Cells;
+    m_Cells = LayOrganizer(nullptr, TFecha(), m_Type, TFecha(Now())).Cells;
     FillGrid(Grid, m_Cells);
     if (cbMonthList->count() == 0) FillEntries(cbMonthList, OrganizerMonths());
     Grid->SetColWidths(0, Grid->TextWidth("Semana 000"));
@@ -99,7 +93,7 @@ void TPointsOrganize::Show(TFecha date) {
 
 void TPointsOrganize::iShowList(TFecha date, short) {
     m_Date = date.IsZero() ? TFecha() : date.StartOfMonth();
-    TReportTable table = LayOrganizer(m_PointsMgr, m_Date, m_Type, NowFecha());
+    TReportTable table = LayOrganizer(m_PointsMgr, m_Date, m_Type, TFecha(Now()));
     m_Cells = std::move(table.Cells);
     FillGrid(Grid, m_Cells);
     iSetLinesHeight();
@@ -124,7 +118,7 @@ void TPointsOrganize::GridDrawCell(QObject*, int col, int row, TRect rect, unsig
 }
 
 void TPointsOrganize::iStep(int step) {
-    if (const std::optional<TFecha> target = OrganizerStep(TReportStep(step), m_PointsMgr, m_Date, NowFecha()))
+    if (const std::optional<TFecha> target = OrganizerStep(TReportStep(step), m_PointsMgr, m_Date, TFecha(Now())))
         iShowList(*target, 0);
 }
 

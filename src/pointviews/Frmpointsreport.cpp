@@ -8,13 +8,7 @@
 #include "Globalmgr.h"
 #include "Pointsgrid.h"
 
-namespace {
-TFecha NowFecha() {
-    return TFecha(Now());
-}
-} // namespace
-
-TPointsReport::TPointsReport(QWidget* owner) : TBasicForm(owner), m_Date(NowFecha()) {
+TPointsReport::TPointsReport(QWidget* owner) : TBasicForm(owner), m_Date(TFecha(Now())) {
     SetCaption("Contandor de presencia");
     resize(639, 366);
     SetConstraints(350, 0);
@@ -63,7 +57,7 @@ void TPointsReport::DestroyForm() {
 
 TFecha TPointsReport::iRememberedDate() {
     return ReadRememberedDate(GlobalMgr->GetConfigValue(iGetConfigSection(), LastShowKey(m_Type), DateToStr(::Date())),
-                              NowFecha());
+                              TFecha(Now()));
 }
 
 void TPointsReport::iOpenDocked(QWidget* site) {
@@ -94,5 +88,5 @@ void TPointsReport::Refresh(const TListPointsMgr& map) {
 }
 
 void TPointsReport::iStep(TReportStep step) {
-    if (const std::optional<TFecha> target = ReportStep(step, iGroup(), m_Date, NowFecha())) ShowList(*target);
+    if (const std::optional<TFecha> target = ReportStep(step, iGroup(), m_Date, TFecha(Now()))) ShowList(*target);
 }

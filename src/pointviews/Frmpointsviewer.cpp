@@ -13,12 +13,6 @@
 #include "Sysutils.h"
 #include "Tcursorsmgr.h"
 
-namespace {
-TFecha NowFecha() {
-    return TFecha(Now());
-}
-} // namespace
-
 TPointsViewer::TPointsViewer(QWidget* owner) : TFrame(owner) {
     SetName("PointsViewer");
     resize(495, 342);
@@ -88,7 +82,7 @@ TPointsViewer::~TPointsViewer() {
 TPointsViewer* TPointsViewer::Execute(QWidget* parent, TBasicPointMgr* mgr, TTimePointType type) {
     auto* frame = new TPointsViewer(parent);
     frame->EmbedInto(parent);
-    TFecha today = NowFecha();
+    TFecha today = TFecha(Now());
     if (!RutinasFecha::IsVisibleDate(today)) today = RutinasFecha::StartViewDate;
     frame->m_Month = short(today.Month());
     frame->SetParams(mgr, type);
@@ -142,21 +136,21 @@ void TPointsViewer::iShow(short month) {
 }
 
 void TPointsViewer::iShowList(short month) {
-    TPointsTable table = LayPointsList(m_PointMgr, m_PointType, month, NowFecha());
+    TPointsTable table = LayPointsList(m_PointMgr, m_PointType, month, TFecha(Now()));
     iPut(table);
     Grid->SetColWidths(0, Grid->TextWidth(PointsWidths::ListWeek));
     m_TopRow = table.TopRow;
 }
 
 void TPointsViewer::iShowWeeks(short month) {
-    TPointsTable table = LayPointsWeeks(m_PointMgr, m_PointType, month, m_Format, NowFecha());
+    TPointsTable table = LayPointsWeeks(m_PointMgr, m_PointType, month, m_Format, TFecha(Now()));
     iPut(table);
     Grid->SetColWidths(0, Grid->TextWidth(PointsWidths::WeeksWeek));
     m_TopRow = table.TopRow;
 }
 
 void TPointsViewer::iShowGantt(TFecha week, bool pick) {
-    if (m_PointMgr) m_WeekStart = pick ? ChartCentreWeek(*m_PointMgr, NowFecha()) : week;
+    if (m_PointMgr) m_WeekStart = pick ? ChartCentreWeek(*m_PointMgr, TFecha(Now())) : week;
     iPut(LayPointsChart(m_PointMgr, m_WeekStart));
     Grid->SetColWidths(0, Grid->TextWidth(PointsWidths::ChartHour));
 }

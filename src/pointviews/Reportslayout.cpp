@@ -305,7 +305,7 @@ int CounterColumns(TTimesGroup group, TFecha date) {
 }
 
 namespace {
-void CounterHeader(TCellTable& cells) {
+void ReportCounterHeader(TCellTable& cells) {
     const int n = cells.ColCount();
     cells.SetText(0, 0, Transport::Translate("Código"));
     cells.SetText(1, 0, Transport::Translate("Tipo"));
@@ -321,13 +321,13 @@ TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup grou
     const TFecha start = PeriodStart(group, date);
     const int n = CounterColumns(group, start);
     cells.SetSize(n, 2);
-    CounterHeader(cells);
+    ReportCounterHeader(cells);
     t.Longest = "Código";
     int64_t tasks = 0;
     int r = 0;
     if (!map.empty()) {
         cells.SetSize(n, int(map.size()) + 1);
-        CounterHeader(cells);
+        ReportCounterHeader(cells);
         const TFecha end = group == tgMensual ? start.EndOfMonth() : start.EndOfWeek();
         t.DateLabel = PeriodLabel(start, end);
         for (const auto& [id, mgr] : map) {

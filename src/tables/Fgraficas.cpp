@@ -31,10 +31,6 @@
 
 namespace {
 
-std::string T(const char* texto) {
-    return Transport::Translate(texto);
-}
-
 // The glyphs of the tool buttons, drawn here.
 QIcon Glifo(const char* cual) {
     QPixmap image(18, 18);
@@ -282,7 +278,7 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
 
     // The chart, and the value table at its right.
     m_Chart = new QChart;
-    m_Chart->setTitle(ToQ(T("Gráficas lineales")));
+    m_Chart->setTitle(ToQ(Transport::Translate("Gráficas lineales")));
     m_Chart->setTitleBrush(Qt::transparent);
     m_Chart->setMargins(QMargins(3, 3, 5, 5));
     QLinearGradient fondo(0, 0, 0, 1);
@@ -616,7 +612,7 @@ void TGraficas::ActivaHerramientas(int i, const std::string& tituloEjeX) {
     // The series' entry in Popup_Series.
     if (TSerieGrafica* s = m_Modelo.Serie(i)) {
         auto* entrada = new TMenuItem(Popup_Series);
-        entrada->Caption = T("Eliminar serie ") + s->Titulo;
+        entrada->Caption = Transport::Translate("Eliminar serie ") + s->Titulo;
         entrada->setObjectName(ToQ(m_Modelo.NombreEntrada()));
         entrada->Tag = i + 1;
         entrada->OnClick = [this](QObject* sender) { EvEliminarSerieClick(sender); };
@@ -645,12 +641,12 @@ void TGraficas::ActivaSerie(int i) {
     TSerieGrafica* s = m_Modelo.Serie(i);
     m_Activa = s ? i : -1;
     if (s) m_EjeY->setTitleText(ToQ(s->Titulo));
-    SetCaption(s ? T("Gráficas, SerieActiva =") + " " + s->Titulo : T("Gráficas, SerieActiva = Ninguna"));
+    SetCaption(s ? Transport::Translate("Gráficas, SerieActiva =") + " " + s->Titulo : Transport::Translate("Gráficas, SerieActiva = Ninguna"));
     iMarcas();
     MI_MostrarEscalera->Enabled = s && s->Tipo == tsLinea;
     // The entry names what it would do to this series.
     MI_MostrarEscalera->Caption =
-        s && s->Escalera ? T("No mostrar en forma escalonada") : T("Mostrar en forma escalonada");
+        s && s->Escalera ? Transport::Translate("No mostrar en forma escalonada") : Transport::Translate("Mostrar en forma escalonada");
     PasoTablaValores();
 }
 
@@ -748,7 +744,7 @@ void TGraficas::MI_MostrarEscaleraClick() {
     if (!MI_MostrarEscalera->Enabled) return;
     s->Escalera = !s->Escalera;
     MI_MostrarEscalera->Caption =
-        s->Escalera ? T("No mostrar en forma escalonada") : T("Mostrar en forma escalonada");
+        s->Escalera ? Transport::Translate("No mostrar en forma escalonada") : Transport::Translate("Mostrar en forma escalonada");
     iPuntosSerieQt(m_Activa);
     ChartView->viewport()->update();
 }
@@ -871,7 +867,7 @@ void TGraficas::VistaPreliminar() {
     const double proporcion = double(std::max(1, impresora->PageHeight())) / std::max(1, impresora->PageWidth());
     const int ancho = 560;
     auto* vista = TForm::Create<TForm>(this);
-    vista->SetCaption(T("Vista preliminar de impresión"));
+    vista->SetCaption(Transport::Translate("Vista preliminar de impresión"));
     vista->SetPosition(poScreenCenter);
     auto* hoja = new QLabel(vista);
     QImage pagina(ancho, int(ancho * proporcion), QImage::Format_RGB32);

@@ -62,7 +62,7 @@ QPixmap Marca(int indice) {
     return image;
 }
 
-QPixmap Glifo(const QString& texto) {
+QPixmap GlifoTexto(const QString& texto) {
     QPixmap image(16, 16);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -75,7 +75,7 @@ QPixmap Glifo(const QString& texto) {
     return image;
 }
 
-QToolButton* Boton(QWidget* parent, const char* nombre, const char* texto, const char* hint) {
+QToolButton* BotonBarra(QWidget* parent, const char* nombre, const char* texto, const char* hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(nombre);
     b->setText(QString::fromUtf8(texto));
@@ -117,13 +117,13 @@ TGraphicContainer::TGraphicContainer(QWidget* owner) : TForm(owner) {
     imInternas = new TImageList(this);
     for (int i = 0; i <= 16; ++i) {
         if (i >= imgDescendente && i <= imgListaValores) imInternas->Add(Marca(i));
-        else if (i == 5) imInternas->Add(Glifo("+"));
-        else if (i == 6) imInternas->Add(Glifo("^"));
-        else if (i == 7) imInternas->Add(Glifo("-"));
-        else if (i == 8) imInternas->Add(Glifo("x"));
-        else if (i == 9) imInternas->Add(Glifo("v"));
-        else if (i >= 10 && i <= 13) imInternas->Add(Glifo(QString::fromUtf8(i == 10 ? "⏮" : i == 11 ? "◀" : i == 12 ? "▶" : "⏭")));
-        else if (i == 16) imInternas->Add(Glifo("r"));
+        else if (i == 5) imInternas->Add(GlifoTexto("+"));
+        else if (i == 6) imInternas->Add(GlifoTexto("^"));
+        else if (i == 7) imInternas->Add(GlifoTexto("-"));
+        else if (i == 8) imInternas->Add(GlifoTexto("x"));
+        else if (i == 9) imInternas->Add(GlifoTexto("v"));
+        else if (i >= 10 && i <= 13) imInternas->Add(GlifoTexto(QString::fromUtf8(i == 10 ? "⏮" : i == 11 ? "◀" : i == 12 ? "▶" : "⏭")));
+        else if (i == 16) imInternas->Add(GlifoTexto("r"));
         else imInternas->Add(QPixmap());
     }
     imExternas = new TImageList(this);
@@ -143,22 +143,22 @@ TGraphicContainer::TGraphicContainer(QWidget* owner) : TForm(owner) {
     PanelOpciones->setStyleSheet("TPanel#PanelOpciones { background: teal; }");
     auto* bar = new QHBoxLayout(PanelOpciones);
     bar->setContentsMargins(2, 2, 2, 2);
-    TB_Insertar = Boton(PanelOpciones, "TB_Insertar", "+", "Agregar una nueva línea");
-    TB_Editar = Boton(PanelOpciones, "TB_Editar", "^", "Editar los datos de la línea seleccionada");
-    TB_Grabar = Boton(PanelOpciones, "TB_Grabar", "v", "Aceptar todos los cambios realizados");
-    TB_Cancelar = Boton(PanelOpciones, "TB_Cancelar", "x", "Cancelar los cambios realizados");
-    TB_Borrar = Boton(PanelOpciones, "TB_Borrar", "-", "Borrar la línea seleccionada");
-    TB_Refrescar = Boton(PanelOpciones, "TB_Refrescar", "r", "Refrescar los datos de la tabla");
+    TB_Insertar = BotonBarra(PanelOpciones, "TB_Insertar", "+", "Agregar una nueva línea");
+    TB_Editar = BotonBarra(PanelOpciones, "TB_Editar", "^", "Editar los datos de la línea seleccionada");
+    TB_Grabar = BotonBarra(PanelOpciones, "TB_Grabar", "v", "Aceptar todos los cambios realizados");
+    TB_Cancelar = BotonBarra(PanelOpciones, "TB_Cancelar", "x", "Cancelar los cambios realizados");
+    TB_Borrar = BotonBarra(PanelOpciones, "TB_Borrar", "-", "Borrar la línea seleccionada");
+    TB_Refrescar = BotonBarra(PanelOpciones, "TB_Refrescar", "r", "Refrescar los datos de la tabla");
     CB_Filtros = new QComboBox(PanelOpciones);
     CB_Filtros->setObjectName("CB_Filtros");
     CB_Filtros->setEditable(true);
     CB_Filtros->setInsertPolicy(QComboBox::NoInsert);
     SetControlHint(CB_Filtros, "Identificador del filtro actualmente aplicado");
-    But_EditFiltro = Boton(PanelOpciones, "But_EditFiltro", "···", "Editar la lista de filtros a aplicar");
-    tbFirstMedium = Boton(PanelOpciones, "tbFirstMedium", "⏮", "Saltar a la primera suma intermedia");
-    tbPriorMedium = Boton(PanelOpciones, "tbPriorMedium", "◀", "Saltar a la suma intermedia anterior");
-    tbNextMedium = Boton(PanelOpciones, "tbNextMedium", "▶", "Saltar a la suma intermedia siguiente");
-    tbLastMedium = Boton(PanelOpciones, "tbLastMedium", "⏭", "Saltar a la última suma intermedia");
+    But_EditFiltro = BotonBarra(PanelOpciones, "But_EditFiltro", "···", "Editar la lista de filtros a aplicar");
+    tbFirstMedium = BotonBarra(PanelOpciones, "tbFirstMedium", "⏮", "Saltar a la primera suma intermedia");
+    tbPriorMedium = BotonBarra(PanelOpciones, "tbPriorMedium", "◀", "Saltar a la suma intermedia anterior");
+    tbNextMedium = BotonBarra(PanelOpciones, "tbNextMedium", "▶", "Saltar a la suma intermedia siguiente");
+    tbLastMedium = BotonBarra(PanelOpciones, "tbLastMedium", "⏭", "Saltar a la última suma intermedia");
     CB_Ordenes = new QComboBox(PanelOpciones);
     CB_Ordenes->setObjectName("CB_Ordenes");
     SetControlHint(CB_Ordenes, "Lista de órdenes existentes");
@@ -228,10 +228,10 @@ TGraphicContainer::TGraphicContainer(QWidget* owner) : TForm(owner) {
         if (now->window() != CLBTmp->window()) return;
         Guard([&] { ButAceptarFiltroClick(ButCancelarFiltro); });
     });
-    ButAceptarFiltro = Boton(MainPanel, "ButAceptarFiltro", "✔", "Pulse este botón para aceptar la selección");
+    ButAceptarFiltro = BotonBarra(MainPanel, "ButAceptarFiltro", "✔", "Pulse este botón para aceptar la selección");
     ButInvertirFiltro =
-        Boton(MainPanel, "ButInvertirFiltro", "⇄", "Pulse este botón para invertir la selección de la lista");
-    ButCancelarFiltro = Boton(MainPanel, "ButCancelarFiltro", "✘", "Pulse este botón para cancelar la selección");
+        BotonBarra(MainPanel, "ButInvertirFiltro", "⇄", "Pulse este botón para invertir la selección de la lista");
+    ButCancelarFiltro = BotonBarra(MainPanel, "ButCancelarFiltro", "✘", "Pulse este botón para cancelar la selección");
     for (QToolButton* b : {ButAceptarFiltro, ButInvertirFiltro, ButCancelarFiltro}) b->hide();
     connect(ButAceptarFiltro, &QToolButton::clicked, this, [this] { Guard([&] { ButAceptarFiltroClick(ButAceptarFiltro); }); });
     connect(ButCancelarFiltro, &QToolButton::clicked, this, [this] { Guard([&] { ButAceptarFiltroClick(ButCancelarFiltro); }); });

@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string T(const char* texto) {
-    return Transport::Translate(texto);
-}
-
 TDateTime FechaInicial() {
     return EncodeDate(1990, 1, 1);
 }
@@ -59,13 +55,13 @@ TFilasIntervalo IntervalosNumericos(double minimo, double maximo, int n, int dec
     TFilasIntervalo filas;
     if (n < 1) return filas;
     const double ancho = (maximo - minimo) / n;
-    filas.push_back({T("-infinito"), TextoNumero(minimo, decimales)});
+    filas.push_back({Transport::Translate("-infinito"), TextoNumero(minimo, decimales)});
     double cursor = minimo;
     for (int i = 1; i <= n; ++i) {
         filas.push_back({TextoNumero(cursor, decimales), TextoNumero(cursor + ancho, decimales)});
         cursor += ancho;
     }
-    filas.push_back({TextoNumero(maximo, decimales), T("+infinito")});
+    filas.push_back({TextoNumero(maximo, decimales), Transport::Translate("+infinito")});
     return filas;
 }
 
@@ -138,9 +134,9 @@ size_t ContarIntervalosFechas(TDateTime inicio, TDateTime fin, TAgrupacionFechas
 
 std::string RechazoIntervalosFechas(size_t filas) {
     if (filas <= MaxIntervalosFechas) return {};
-    return T("Salen") + " " + std::to_string(filas) + " " + T("intervalos y el máximo es") + " " +
+    return Transport::Translate("Salen") + " " + std::to_string(filas) + " " + Transport::Translate("intervalos y el máximo es") + " " +
            std::to_string(MaxIntervalosFechas) + ". " +
-           T("Elija una agrupación más amplia o un intervalo de fechas más corto.");
+           Transport::Translate("Elija una agrupación más amplia o un intervalo de fechas más corto.");
 }
 
 TIntervalosCalculados LeerIntervalos(const TFilasIntervalo& filas, TTipoIntervalos tipo) {
@@ -172,12 +168,12 @@ void LeerLimites(const std::string& minimo, const std::string& maximo, TTipoInte
 }
 
 std::string RechazoMinimo(double nuevoMin, double nuevoMax, double columnaMax) {
-    if (nuevoMin > columnaMax || nuevoMin > nuevoMax) return T("El nuevo valor mínimo no debe ser mayor que el máximo");
+    if (nuevoMin > columnaMax || nuevoMin > nuevoMax) return Transport::Translate("El nuevo valor mínimo no debe ser mayor que el máximo");
     return {};
 }
 
 std::string RechazoMaximo(double nuevoMin, double nuevoMax, double columnaMin) {
-    if (nuevoMax < columnaMin || nuevoMax < nuevoMin) return T("El nuevo valor máximo no debe ser mayor que el mínimo");
+    if (nuevoMax < columnaMin || nuevoMax < nuevoMin) return Transport::Translate("El nuevo valor máximo no debe ser mayor que el mínimo");
     return {};
 }
 

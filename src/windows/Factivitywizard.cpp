@@ -1,3 +1,4 @@
+#include "Frmgetinterval.h"
 #include "Factivitywizard.h"
 
 #include <exception>
@@ -31,11 +32,6 @@ QDateTime ToQDateTime(TDateTime value) {
     DecodeDate(value, y, m, d);
     DecodeTime(value, h, mi, s, ms);
     return QDateTime(QDate(y, m, d), QTime(h, mi, s));
-}
-
-TDateTime FromQDate(const QDate& date) {
-    TDateTime value;
-    return TryEncodeDate(date.year(), date.month(), date.day(), value) ? value : Date();
 }
 
 TDateTime FromQTime(const QTime& time) {

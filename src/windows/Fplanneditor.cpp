@@ -1,3 +1,4 @@
+#include "Frmgetinterval.h"
 #include "Fplanneditor.h"
 
 #include <set>
@@ -44,15 +45,6 @@ using Transport::Translate;
 
 namespace {
 
-QDate ToQDate(TFecha date) {
-    unsigned short y = 0, m = 0, d = 0;
-    date.GetDecodedDate(y, m, d);
-    return QDate(y, m, d);
-}
-
-TFecha FromQDate(const QDate& date) {
-    return TFecha(TDateTime(static_cast<double>(QDate(1899, 12, 30).daysTo(date))));
-}
 
 // The images of the window: 0 node, 1 included, 2 not included, 3 unused, 4 modified mark.
 QPixmap Image(int index) {
@@ -566,14 +558,14 @@ void TPlannEditor::vRefreshProperties() {
     lbLastPlanifyValue->setText(ToQ(p.LastPlanify));
     // Values set here are no user's change.
     m_Updating = true;
-    edStartPlanify->setMaximumDate(ToQDate(p.Start));
+    edStartPlanify->setMaximumDate(ToQDate(p.Start.AsDate()));
     edStartPlanify->setMinimumDate(QDate(1900, 1, 1));
-    edStartPlanify->setDate(ToQDate(p.Start));
-    edEndPlanify->setMinimumDate(ToQDate(p.End));
+    edStartPlanify->setDate(ToQDate(p.Start.AsDate()));
+    edEndPlanify->setMinimumDate(ToQDate(p.End.AsDate()));
     edEndPlanify->setMaximumDate(QDate(9999, 12, 31));
-    edEndPlanify->setDate(ToQDate(p.End));
-    edStartPlanifyReal->setDateRange(ToQDate(p.Start), ToQDate(p.End));
-    edStartPlanifyReal->setDate(ToQDate(p.InitPlanify));
+    edEndPlanify->setDate(ToQDate(p.End.AsDate()));
+    edStartPlanifyReal->setDateRange(ToQDate(p.Start.AsDate()), ToQDate(p.End.AsDate()));
+    edStartPlanifyReal->setDate(ToQDate(p.InitPlanify.AsDate()));
     m_Updating = false;
 }
 
@@ -693,18 +685,18 @@ void TPlannEditor::TreeViewDblClick() {
 }
 
 void TPlannEditor::butSelStartPlanifyClick() {
-    SetValidity(FromQDate(edStartPlanify->date()), FromQDate(edEndPlanify->date()), cbPlanifyRuntime->isChecked());
+    SetValidity(TFecha(FromQDate(edStartPlanify->date())), TFecha(FromQDate(edEndPlanify->date())), cbPlanifyRuntime->isChecked());
     // The interval shown and the planning start's bounds follow the edited validity at once.
     const TPlannProperties p = Properties();
     lbIntervalValues->setText(ToQ(p.Interval));
     m_Updating = true;
-    edStartPlanifyReal->setDateRange(ToQDate(p.Start), ToQDate(p.End));
+    edStartPlanifyReal->setDateRange(ToQDate(p.Start.AsDate()), ToQDate(p.End.AsDate()));
     m_Updating = false;
-    if (FromQDate(edStartPlanifyReal->date()) != TFecha(p.InitPlanify.Date())) edStartPlanifyRealChange();
+    if (TFecha(FromQDate(edStartPlanifyReal->date())) != TFecha(p.InitPlanify.Date())) edStartPlanifyRealChange();
 }
 
 void TPlannEditor::edStartPlanifyRealChange() {
-    SetInitPlanify(FromQDate(edStartPlanifyReal->date()));
+    SetInitPlanify(TFecha(FromQDate(edStartPlanifyReal->date())));
 }
 
 void TPlannEditor::LinkClick(QLabel* link) {

@@ -1,3 +1,4 @@
+#include "Frmgetinterval.h"
 #include "Frmselfestives.h"
 
 #include <QButtonGroup>
@@ -38,16 +39,6 @@ QGroupBox* MakeRadioGroup(QWidget* parent, const std::string& name, const std::s
     return box;
 }
 
-QDate ToQDate(const TFecha& date) {
-    unsigned short y = 0, m = 0, d = 0;
-    date.GetDecodedDate(y, m, d);
-    return QDate(y, m, d);
-}
-
-TFecha FromQDate(const QDate& date) {
-    return TFecha(EncodeDate(static_cast<unsigned short>(date.year()), static_cast<unsigned short>(date.month()),
-                             static_cast<unsigned short>(date.day())));
-}
 
 } // namespace
 
@@ -125,11 +116,11 @@ void TPointEntryControls::SetRepetition(int index) {
 }
 
 TFecha TPointEntryControls::EndDate() const {
-    return FromQDate(dtpDateTo->date());
+    return TFecha(FromQDate(dtpDateTo->date()));
 }
 
 void TPointEntryControls::SetEndDate(const TFecha& date) {
-    dtpDateTo->setDate(ToQDate(date));
+    dtpDateTo->setDate(ToQDate(date.AsDate()));
 }
 
 TPointEntry TPointEntryControls::Entry() const {

@@ -1,3 +1,4 @@
+#include "Frmgetinterval.h"
 #include "Tplanifyrestview.h"
 
 #include <QCalendarWidget>
@@ -18,15 +19,6 @@
 
 namespace {
 
-QDate ToQDate(TDateTime value) {
-    unsigned short y = 0, m = 0, d = 0;
-    DecodeDate(value, y, m, d);
-    return QDate(y, m, d);
-}
-
-TDateTime FromQDate(const QDate& date) {
-    return EncodeDate(date.year(), date.month(), date.day());
-}
 
 // Runs `fn` with the flag set, so the editors' change signals it raises commit nothing.
 template <class F> void Placing(bool& flag, F fn) {

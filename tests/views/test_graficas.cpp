@@ -19,6 +19,7 @@
 #include <QLineSeries>
 #include <QTest>
 
+#include "Guisupport.h"
 #include "Configmgr.h"
 #include "Fdigitaldlg.h"
 #include "Fgraficas.h"
@@ -52,7 +53,7 @@ protected:
     }
     void TearDown() override {
         while (TSearchDlg* d = Ventana<TSearchDlg>()) d->Free();
-        Screen->SetFixedSize(0, 0);
+        Screen->SetFixedSize(kGuiScreenWidth, kGuiScreenHeight); // the test screen of every other test
         GridTableTest::TearDown();
     }
     // Names in rows 1 to 4: Sanz, Pérez, Sanz, Sancho; two columns labelled "Código" and a

@@ -8,6 +8,7 @@
 
 #include "Clasifynode.h"
 #include "Frmselectobject.h"
+#include "Guisupport.h"
 #include "Guitest.h"
 #include "Windowservices.h"
 
@@ -18,7 +19,7 @@ const std::vector<TPickerItem> kPeople = {{"Juana", 1}, {"juan", 2}, {"Julio", 3
 class SelObjectTest : public GuiTest {
 protected:
     void TearDown() override {
-        Screen->SetFixedSize(0, 0);
+        Screen->SetFixedSize(kGuiScreenWidth, kGuiScreenHeight); // the test screen of every other test
         WindowServices.PickerClass = 0;
         GuiTest::TearDown();
     }
