@@ -11,6 +11,7 @@
 
 #include "Complexproperty.h"
 #include "Encoding.h"
+#include "Messagesmgr.h"
 #include "Rutinastext.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "Basicdefines.h"
 #include "Complexproperty.h"
+#include "Messagesmgr.h"
 #include "Physicalproperty.h"
 #include "Rutinasnumbers.h"
 #include "Rutinastext.h"
