@@ -21,6 +21,7 @@
 
 #include "Guisupport.h"
 #include "Configmgr.h"
+#include "Guisupport.h"
 #include "Fdigitaldlg.h"
 #include "Fgraficas.h"
 #include "Frmprinterchoice.h"
