@@ -254,10 +254,21 @@ void TObjectsBrowser::iEditObject(int32_t id, TBasicClass cls, short mode) {
                 // A history version is never cached: it is this command's own.
                 delete object;
             } else if (isNew) {
-                // A new object that was stored joined the model manager's cache, which owns it
-                // from then on; one never stored (cancelled, refused) is still this command's own.
+                // A new object stored through the editor joined the model manager's cache as it
+                // was saved, and the cache owns it from then on.
                 TBasicObjectMgr* model = TBasicObjectMgrC::GetModelMgr(cls, false);
-                if (!model || model->GetObjectA(id, false) != object) delete object;
+                if (model && model->GetObjectA(id, false) == object) return;
+                TBasicObject* cached = mgr->GetObjectA(id, false);
+                if (cached) mgr->UnloadObject(id, false);
+                if (object->m_State == TBasicObject::StateStored && model && model->RegisterObject(object)) {
+                    // Stored without joining the caches: the model manager owns it from now on,
+                    // the client caches it, and the windows of the class hear of it.
+                    if (cached != object) mgr->RegisterObject(object);
+                    if (CallBacksMgr) CallBacksMgr->Call(object, ctObjectSaved, cls, id);
+                } else if (cached != object) {
+                    // Never stored (cancelled, refused): this command's own.
+                    delete object;
+                }
             } else {
                 mgr->UnloadObject(id, false);
             }
