@@ -21,7 +21,6 @@
 
 #include "Guisupport.h"
 #include "Configmgr.h"
-#include "Guisupport.h"
 #include "Fdigitaldlg.h"
 #include "Fgraficas.h"
 #include "Frmprinterchoice.h"
