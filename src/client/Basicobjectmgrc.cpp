@@ -255,6 +255,27 @@ bool TBasicObjectMgrC::SaveObject(TBasicObject* object) {
     return iSaveObject(object);
 }
 
+bool TBasicObjectMgrC::SaveNewObject(TBasicObject* object) {
+    if (!object) return false;
+    m_Adopting = object;
+    bool saved = false;
+    try {
+        saved = SaveObject(object);
+    } catch (...) {
+        m_Adopting = nullptr;
+        throw;
+    }
+    m_Adopting = nullptr;
+    return saved;
+}
+
+void TBasicObjectMgrC::iAdoptStored(TBasicObjectMgr* model, TBasicObject* object) {
+    if (!object || object != m_Adopting) return;
+    m_Adopting = nullptr;
+    if (!model->RegisterObject(object)) return;
+    RegisterObject(object);
+}
+
 bool TBasicObjectMgrC::iSaveObject(TBasicObject* object) {
     TBasicObjectMgr* model = iModelMgr();
     if (!object || !model) return false;
@@ -263,6 +284,7 @@ bool TBasicObjectMgrC::iSaveObject(TBasicObject* object) {
     if (!object->AutoControl()) return false;
     object->SetActivity(1);
     if (!model->SaveObject(object)) return false;
+    iAdoptStored(model, object);
     // The model classified the object as it saved it: the client's classification follows, so
     // that trees and visibility filters know a new object at once.
     if (ClasifyMgrC && TBasicObjectMgrS::IsClasifiedClass(cls)) ClasifyMgrC->ActualizeObject(cls, object->GetRef());

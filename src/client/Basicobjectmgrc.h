@@ -81,6 +81,10 @@ public:
 
     // Writing ---------------------------------------------------------------------------------
     bool SaveObject(TBasicObject* object) override;
+    // Saves a new object that no cache holds yet (one of GetNewObject). Once stored it joins the
+    // model manager's cache, which owns it from then on, and this one's, before any window hears
+    // of it. Whatever the model manager's cache does not hold stays the caller's.
+    bool SaveNewObject(TBasicObject* object);
     // Lists are not saved through the client base: 0.
     int SaveObjects(TBasicObjectList& objects) override;
     short DelObject(TBasicObject* object, bool remove) override;
@@ -116,6 +120,9 @@ protected:
     virtual bool iMayChange(TBasicObject* object, int32_t id);
     // The save of SaveObject after the rights check.
     bool iSaveObject(TBasicObject* object);
+    // Called by each save as soon as the model manager stored the object: the new object of
+    // SaveNewObject joins the model manager's cache and this one's.
+    void iAdoptStored(TBasicObjectMgr* model, TBasicObject* object);
     // Tells the windows of a change.
     static void iAnnounce(void* sender, int type, TBasicClass cls, int32_t id);
     // Forgets every cached entry without deleting.
@@ -126,4 +133,8 @@ protected:
     TBasicObject* iTakeOne(TBasicObject* object);
     // Completes and caches the objects of a list from the model manager that are not cached yet.
     void iTake(const TBasicObjectList& objects);
+
+private:
+    // The new object SaveNewObject is saving; null otherwise.
+    TBasicObject* m_Adopting = nullptr;
 };

@@ -52,6 +52,7 @@ bool TSeqScheduleMgrC::SaveObject(TBasicObject* object) {
     const TBasicClass cls = object->GetClass();
     object->SetActivity(1);
     if (!model->SaveObject(object)) return false;
+    iAdoptStored(model, object);
     // What the model pool gained meanwhile joins the client's (which kept the saved sequence's
     // new schedules): later sequences with the same days are compacted onto them.
     if (auto* pool = dynamic_cast<TSeqScheduleMgrCom*>(model)) iAddSchedules(pool->GetScheduleList());

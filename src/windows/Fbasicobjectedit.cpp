@@ -242,9 +242,10 @@ bool TBasicObjectEdit::iActualizeData() {
     if (!m_Work || !m_Mgr) return false;
     m_Work->Fix();
     if (m_Object) m_Object->Cancel();
-    const bool saved = m_Mgr->SaveObject(m_Work);
+    // A new object joins the caches as it is stored, before the windows that hear of the save
+    // read the class again: they then find this object, not a second one read from its row.
+    const bool saved = m_New ? m_Mgr->SaveNewObject(m_Work) : m_Mgr->SaveObject(m_Work);
     if (saved && m_New) {
-        m_Mgr->RegisterObject(m_Work);
         m_New = false;
         if (CallBacksMgr) CallBacksMgr->Call(m_Work, ctObjectSaved, m_Work->GetClass(), m_Work->GetRef());
     }

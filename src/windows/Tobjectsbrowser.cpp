@@ -248,40 +248,42 @@ void TObjectsBrowser::iEditObject(int32_t id, TBasicClass cls, short mode) {
             object = mgr->GetObjectA(id, true);
             if (!object) return;
         }
+        // What the command fetched goes back once the editor is gone, however it closed.
+        auto release = [&] {
+            if (mode == 1) {
+                // A history version is never cached: it is this command's own.
+                delete object;
+            } else if (isNew) {
+                // A new object stored through the editor joined the model manager's cache as it
+                // was saved, and the cache owns it from then on.
+                TBasicObjectMgr* model = TBasicObjectMgrC::GetModelMgr(cls, false);
+                if (model && model->GetObjectA(id, false) == object) return;
+                TBasicObject* cached = mgr->GetObjectA(id, false);
+                if (cached) mgr->UnloadObject(id, false);
+                if (object->m_State == TBasicObject::StateStored && model && model->RegisterObject(object)) {
+                    // Stored without joining the caches: the model manager owns it from now on,
+                    // the client caches it, and the windows of the class hear of it.
+                    if (cached != object) mgr->RegisterObject(object);
+                    if (CallBacksMgr) CallBacksMgr->Call(object, ctObjectSaved, cls, id);
+                } else if (cached != object) {
+                    // Never stored (cancelled, refused): this command's own.
+                    delete object;
+                }
+            } else {
+                mgr->UnloadObject(id, false);
+            }
+        };
         TWindowRef editor = nullptr;
         try {
             editor = mgr->GetEditor(RefOf(this), object);
             WindowServices.RunEditor(editor, mode);
         } catch (...) {
             WindowServices.DestroyEditor(editor);
+            release();
             throw;
         }
         WindowServices.DestroyEditor(editor);
-        if (mode == 1) {
-            // A history version is never cached: it is this command's own.
-            delete object;
-        } else if (isNew) {
-            // What became of the new object: stored, and held by the managers' caches or not.
-            TBasicObjectMgr* model = TBasicObjectMgrC::GetModelMgr(cls, false);
-            TBasicObject* cached = mgr->GetObjectA(id, false);
-            if (cached) mgr->UnloadObject(id, false);
-            const bool modelHolds = model && model->GetObjectA(id, false) == object;
-            const bool stored = modelHolds || object->m_State == TBasicObject::StateStored;
-            if (stored && cached != object) {
-                // The model manager owns it from now on, the client caches it, and the windows
-                // of the class hear of it.
-                if (!modelHolds && (!model || !model->RegisterObject(object))) {
-                    delete object;
-                } else {
-                    mgr->RegisterObject(object);
-                    if (CallBacksMgr) CallBacksMgr->Call(object, ctObjectSaved, cls, id);
-                }
-            } else if (!stored && cached != object && !modelHolds) {
-                delete object;
-            }
-        } else {
-            mgr->UnloadObject(id, false);
-        }
+        release();
     } catch (const std::exception& e) {
         if (MessagesMgr)
             MessagesMgr->PushException("EXP - " + Translate("Excepción al realizar la operación") + "\r\n" + e.what());

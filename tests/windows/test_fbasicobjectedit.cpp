@@ -153,6 +153,8 @@ TEST_F(ObjectEditTest, ANewObjectIsEditedWithoutLockThenCachedAndAnnounced) {
     EXPECT_TRUE(e->Act_Grabar->Enabled);
     QPointer<TBasicObjectEdit> guard(e);
     e->But_GrabarClick();
+    // Stored, it belongs to the model manager's cache, which the client's shares.
+    EXPECT_EQ(model.GetObjectA(77, false), object);
     EXPECT_EQ(client.iCached(77), object);
     ASSERT_FALSE(calls.Calls.empty());
     EXPECT_EQ(calls.Calls.back(), (TCallRecorder::TCall{object, ctObjectSaved, bcIncidencia, 77}));

@@ -22,8 +22,10 @@
 
 #include <sqlite3.h>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "Clasifymgrc.h"
 #include "Clientconfig.h"
@@ -139,6 +141,8 @@ protected:
 
     TFakeRegistry* Registry = nullptr;
     TFecha m_Start, m_End;
+    // Points given to the Gantts' rows, which show them without owning them.
+    std::vector<std::unique_ptr<TBasicPoint>> Points;
 };
 
 TEST_F(MainCommandsTest, EachBrowserCommandAsksTheRegistryForItsClass) {
@@ -291,6 +295,10 @@ TEST_F(MainCommandsTest, AClickOnAGanttResourceOpensTheEditorOfItsObject) {
     ASSERT_NE(ActivityMgrC, nullptr);
     TBasicObject* post = ActivityMgrC->GetNewObject(static_cast<TBasicSubclass>(0), true);
     ASSERT_NE(post, nullptr);
+    // The model manager's cache owns the post, as it owns every stored object; the client caches it.
+    TBasicObjectMgr* model = TBasicObjectMgrC::GetModelMgr(bcPlaza, false);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->RegisterObject(post));
     ASSERT_TRUE(ActivityMgrC->RegisterObject(post));
     std::vector<TBasicObject*> edited;
     WindowServices.OnMakeEditor = [&](const TEditorRequest& request) {
@@ -302,7 +310,8 @@ TEST_F(MainCommandsTest, AClickOnAGanttResourceOpensTheEditorOfItsObject) {
     MainCommands.FillGantt = [&](TBasicClass, TFecha, TFecha, TGanttMgr* gantt) {
         gantt->BeginUpdate();
         TBasicPointMgr* row = gantt->AddResource(post->GetRef(), "P-1");
-        auto* box = new TBasicBox;
+        // The Gantt shows the caller's boxes and never frees them: the fixture does, after the windows.
+        auto* box = static_cast<TBasicBox*>(Points.emplace_back(std::make_unique<TBasicBox>()).get());
         box->SetInicio(TFecha(EncodeDateTime(2006, 3, 1, 8, 0, 0, 0)));
         box->SetDuration(TDuration(int64_t(8) * 3600));
         box->SetType(2);

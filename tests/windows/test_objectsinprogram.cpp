@@ -206,6 +206,49 @@ TEST_F(ObjectsInProgramTest, TheBrowsersRowCountFollowsEachSaveOnTheMainWindowsB
     EXPECT_EQ(Form->StatusBar->PanelText(2), " Filas: " + rows + " / " + rows);
 }
 
+TEST_F(ObjectsInProgramTest, AnInsertedObjectIsTheOneItsManagersHoldAndAChangeReachesIt) {
+    // The browser lists the class again as soon as it hears of the save: the object read then
+    // must be the one the editor stored, not a second one read from its row.
+    const int32_t nurse = Category("ENF");
+    struct {
+        const char* Action;
+        TBasicClass Cls;
+        TBasicSubclass Subclass;
+        const char* Code;
+    } cases[] = {{"Act_Professions", bcObjetoAuxiliar, bsProfesiones, "AUX1"}, {"Act_Posts", bcPlaza, bsGenerico, "P1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Code);
+        TObjectsBrowser* browser = Browse(c.Action, c.Cls, c.Subclass);
+        ASSERT_NE(browser, nullptr);
+        TBasicObject* inserted = nullptr;
+        Insert(browser, [&](TBasicObject* object) {
+            object->SetCode(c.Code);
+            if (auto* post = dynamic_cast<TActivity*>(object)) post->SetProfessions(TSmartRef(nurse));
+            inserted = object;
+        });
+        const int32_t id = IdOf(browser, c.Code);
+        ASSERT_GT(id, 0);
+        TBasicObjectMgr* model = TBasicObjectMgrC::GetModelMgr(c.Cls, false);
+        TBasicObjectMgrC* client = TBasicObjectMgrC::GetMgrC(c.Cls);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->GetObjectA(id, false), inserted);
+        EXPECT_EQ(client->GetObjectA(id, false), inserted);
+        client->UnloadObject(id, false);
+
+        // Edited again through the browser, the description reaches the model's object.
+        browser->bMainGrid->SetRow(RowOf(browser, "CODEX", c.Code) + 1);
+        runner.Form([](TForm& form) {
+            auto& editor = dynamic_cast<TBasicObjectEdit&>(form);
+            editor.WorkObject()->SetDescription("Cambiada");
+            editor.evChanged(nullptr);
+            editor.But_GrabarClick();
+        });
+        browser->Act_Editar->Execute();
+        ASSERT_NE(model->GetObjectA(id, false), nullptr);
+        EXPECT_EQ(model->GetObjectA(id, false)->GetDescription(), "Cambiada");
+    }
+}
+
 TEST_F(ObjectsInProgramTest, ACategoryInUseIsNotDeletedAndTheMessageNamesItsUsers) {
     const int32_t used = Category("USADA");
     Category("LIBRE");
