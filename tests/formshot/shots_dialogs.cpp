@@ -13,7 +13,7 @@
 #include "Frmseldatetime.h"
 #include "Graphicsmgr.h"
 
-namespace {
+namespace shots_dialogs {
 
 template <class F>
 QImage Shot(F* form) {

@@ -8,7 +8,7 @@
 #include "Schedule.h"
 #include "Seqschedule.h"
 
-namespace {
+namespace shots_editschedules {
 
 // Two weeks from Monday: mornings on weekdays, a night shift from Friday into Saturday, a split
 // day on Wednesday.

@@ -2,7 +2,7 @@
 #include "Employeeaddschedule.h"
 #include "Movementshots.h"
 
-namespace {
+namespace shots_employeeaddschedule {
 
 TFormShotRegistrar shotLonger("employeeaddschedule", [] {
     return MovementShot<TEmployeeAddSchedule>(true, [](TMovementForm& form) {

@@ -2,7 +2,7 @@
 #include "Employeebaja.h"
 #include "Movementshots.h"
 
-namespace {
+namespace shots_employeebaja {
 
 TFormShotRegistrar shotLeave("employeebaja", [] { return MovementShot<TEmployeeBaja>(false); });
 

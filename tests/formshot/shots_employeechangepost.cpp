@@ -2,7 +2,7 @@
 #include "Employeechangepost.h"
 #include "Movementshots.h"
 
-namespace {
+namespace shots_employeechangepost {
 
 TFormShotRegistrar shotChange("employeechangepost", [] {
     return MovementShot<TEmployeeChangePost>(true, [](TMovementForm& form) {

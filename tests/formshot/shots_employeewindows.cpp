@@ -15,7 +15,7 @@
 #include "Tyearcounter.h"
 #include "Worker.h"
 
-namespace {
+namespace shots_employeewindows {
 
 TFormShotRegistrar shotDelay("taddretraso", [] {
     auto* d = TForm::Create<TAddRetraso>(nullptr);

@@ -6,7 +6,7 @@
 #include "Formshots.h"
 #include "Shotconnection.h"
 
-namespace {
+namespace shots_factivitywizard {
 
 QImage Wizard(const std::string& step) {
     TShotConnection program("factivitywizard-" + step);

@@ -14,7 +14,7 @@
 #include "Globalmgr.h"
 #include "User.h"
 
-namespace {
+namespace shots_fbasicobjectedit {
 
 class TShotInner : public TBasicObject {
 public:

@@ -11,7 +11,7 @@
 #include "Frmselfestives.h"
 #include "Fselincidence.h"
 
-namespace {
+namespace shots_fcalendar {
 
 TFecha Day(int y, int m, int d) {
     return TFecha(EncodeDate(y, m, d));

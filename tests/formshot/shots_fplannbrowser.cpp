@@ -5,7 +5,7 @@
 #include "Plannmgrc.h"
 #include "Shotconnection.h"
 
-namespace {
+namespace shots_fplannbrowser {
 
 QImage Browser() {
     TShotConnection connection("plannbrowser");

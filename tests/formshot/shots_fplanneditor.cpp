@@ -31,7 +31,7 @@
 #include "Worker.h"
 #include "Workermgrc.h"
 
-namespace {
+namespace shots_fplanneditor {
 
 // Posts and employees classified under their root nodes; the first of each is in the plan.
 void SampleMembers(TPlann* plan) {

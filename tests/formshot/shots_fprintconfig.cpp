@@ -4,7 +4,7 @@
 #include "Fprintconfig.h"
 #include "Printshots.h"
 
-namespace {
+namespace shots_fprintconfig {
 
 QImage Tomar() {
     TMuestra m("GridPlantilla", 700, 400);

@@ -7,7 +7,7 @@
 #include "Printers.h"
 #include "Printshots.h"
 
-namespace {
+namespace shots_fprintpreview {
 
 void Preparar(TMuestra& m) {
     m.Plantilla(80, true);

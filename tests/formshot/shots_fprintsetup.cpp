@@ -3,7 +3,7 @@
 #include "Fprintsetup.h"
 #include "Printshots.h"
 
-namespace {
+namespace shots_fprintsetup {
 
 QImage Tomar() {
     TMuestra m("GridOpciones", 400, 300);

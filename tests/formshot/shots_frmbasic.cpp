@@ -12,7 +12,7 @@
 #include "Frmdockable.h"
 #include "Rutinasmsg.h"
 
-namespace {
+namespace shots_frmbasic {
 
 TMenuItem* Item(TMenuItem* parent, const char* caption, uint8_t group = 0) {
     auto* item = new TMenuItem(parent);

@@ -6,7 +6,7 @@
 #include "Frmbasiceditor.h"
 #include "User.h"
 
-namespace {
+namespace shots_frmbasiceditor {
 
 TFormShotRegistrar shotEditing("frmbasiceditor_edicion", [] {
     auto* editor = TForm::Create<TBasicEditor>();

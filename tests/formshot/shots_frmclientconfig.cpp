@@ -19,7 +19,7 @@
 #include "Shotconnection.h"
 #include "Vardexapp.h"
 
-namespace {
+namespace shots_frmclientconfig {
 
 QImage ClientConfig(bool connected, int page) {
     TShotConnection program("clientconfig", connected);

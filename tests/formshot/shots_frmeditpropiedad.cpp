@@ -7,7 +7,7 @@
 #include "Shotconnection.h"
 #include "Unitymgrc.h"
 
-namespace {
+namespace shots_frmeditpropiedad {
 
 TFormShotRegistrar shotValue("frmeditpropiedad", [] {
     TShotConnection connection("editpropiedad");

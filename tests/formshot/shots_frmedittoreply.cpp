@@ -5,7 +5,7 @@
 #include "Formshots.h"
 #include "Frmedittoreply.h"
 
-namespace {
+namespace shots_frmedittoreply {
 
 TFormShotRegistrar shotReply("frmedittoreply", [] {
     auto* dialog = TForm::Create<TEditToReply>(nullptr, " Replicar Plaza");

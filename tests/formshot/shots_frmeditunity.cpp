@@ -5,7 +5,7 @@
 #include "Shotconnection.h"
 #include "Unitymgrc.h"
 
-namespace {
+namespace shots_frmeditunity {
 
 TFormShotRegistrar shotUnits("frmeditunity", [] {
     TShotConnection connection("editunity");

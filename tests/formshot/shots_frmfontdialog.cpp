@@ -5,7 +5,7 @@
 #include <QColorDialog>
 #include <QFontDialog>
 
-namespace {
+namespace shots_frmfontdialog {
 
 QImage Fuente() {
     auto* d = TForm::Create<TFontDialog>();

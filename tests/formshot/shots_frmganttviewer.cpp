@@ -7,7 +7,7 @@
 #include "Frmganttviewer.h"
 #include "Ganttsample.h"
 
-namespace {
+namespace shots_frmganttviewer {
 
 TFormShotRegistrar shotViewer("frmganttviewer", [] {
     SetClock([] { return EncodeDateTime(2025, 5, 14, 10, 0, 0, 0); });

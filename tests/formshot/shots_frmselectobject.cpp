@@ -6,7 +6,7 @@
 
 #include <QLineEdit>
 
-namespace {
+namespace shots_frmselectobject {
 
 TFormShotRegistrar shotList("frmselectobject_lista", [] {
     auto* picker = TForm::Create<TSelObject>(nullptr, "Seleccionar Empleados");

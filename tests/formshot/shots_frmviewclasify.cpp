@@ -9,7 +9,7 @@
 #include "Frmviewclasify.h"
 #include "Shotconnection.h"
 
-namespace {
+namespace shots_frmviewclasify {
 
 TClasifyNode* Node(int32_t owner, const std::string& code, const std::string& description) {
     auto* node = static_cast<TClasifyNode*>(ClasifyMgr->GetNewObject(bsGenerico, true));

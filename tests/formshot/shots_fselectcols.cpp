@@ -5,7 +5,7 @@
 #include "Fselectcols.h"
 #include "Printshots.h"
 
-namespace {
+namespace shots_fselectcols {
 
 QImage Tomar() {
     TMuestra m("GridHoras", 500, 300);

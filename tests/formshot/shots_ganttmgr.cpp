@@ -12,7 +12,7 @@
 #include "Ganttmgr.h"
 #include "Printers.h"
 
-namespace {
+namespace shots_ganttmgr {
 
 // A week of May 2025 for nine people: mornings, afternoons and nights, a task, a leave.
 struct TSampleGantt {

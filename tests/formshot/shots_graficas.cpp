@@ -13,7 +13,7 @@
 #include "Frmsearch.h"
 #include "Gridtable.h"
 
-namespace {
+namespace shots_graficas {
 
 class TListaHoras : public TForm {
 public:

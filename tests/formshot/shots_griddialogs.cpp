@@ -6,7 +6,7 @@
 #include "Frmfiltros.h"
 #include "Gridtable.h"
 
-namespace {
+namespace shots_griddialogs {
 
 struct TMuestra {
     TMuestra() {

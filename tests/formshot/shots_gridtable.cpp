@@ -10,7 +10,7 @@
 #include "Formshots.h"
 #include "Gridtable.h"
 
-namespace {
+namespace shots_gridtable {
 
 class TListaEmpleados : public TForm {
 public:

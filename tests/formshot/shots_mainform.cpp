@@ -5,7 +5,7 @@
 #include "Mainform.h"
 #include "Shotconnection.h"
 
-namespace {
+namespace shots_mainform {
 
 QImage MainWindow(bool connected) {
     TShotConnection program("vardex", connected);

@@ -21,7 +21,7 @@
 #include "Worker.h"
 #include "Workermgr.h"
 
-namespace {
+namespace shots_objecteditors {
 
 template <class T>
 T* Stored(TBasicObjectMgr* mgr, const std::string& code, const std::function<void(T&)>& fill) {

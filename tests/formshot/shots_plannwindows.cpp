@@ -10,7 +10,7 @@
 #include "Plannwindows.h"
 #include "Windowservices.h"
 
-namespace {
+namespace shots_plannwindows {
 
 TFormShotRegistrar shotCoverage("plannwindows_cobertura", [] {
     SetClock([] { return EncodeDateTime(2006, 3, 15, 10, 0, 0, 0); });

@@ -12,7 +12,7 @@
 #include "Pointsfixture.h"
 #include "Testsupport.h"
 
-namespace {
+namespace shots_pointreports {
 
 // A team with a week of shifts each: tasks with their lines, a coverage, a night shift.
 struct TSampleTeam {

@@ -14,7 +14,7 @@
 #include "Printers.h"
 #include "Testsupport.h"
 
-namespace {
+namespace shots_pointviews {
 
 // A fortnight of shifts: mornings, an afternoon with a split, a night shift, a holiday and a leave.
 void FillSample(TBasicPointMgr& mgr) {

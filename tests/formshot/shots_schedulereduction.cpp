@@ -2,7 +2,7 @@
 #include "Movementshots.h"
 #include "Schedulereduction.h"
 
-namespace {
+namespace shots_schedulereduction {
 
 TFormShotRegistrar shotReduction("schedulereduction", [] {
     return MovementShot<TScheduleReduction>(false, [](TMovementForm& form) {

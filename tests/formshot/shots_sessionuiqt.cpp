@@ -15,7 +15,7 @@
 #include "Sessionuiqt.h"
 #include "Underoperationc.h"
 
-namespace {
+namespace shots_sessionuiqt {
 
 // Keeps the box the session asks for (answering `answer`) and draws it as the user sees it.
 class TCapturedBox : public TDialogRunner {

@@ -17,7 +17,7 @@
 #include "Tactivitybrowser.h"
 #include "Tsimpleobjectsbrowser.h"
 
-namespace {
+namespace shots_tactivitybrowser {
 
 void AddProfessions() {
     for (const char* code : {"MEDICO", "ENFERMERO", "CELADOR"}) {

@@ -15,7 +15,7 @@
 #include "Testunitymgr.h"
 #include "Timportbrowser.h"
 
-namespace {
+namespace shots_timportbrowser {
 
 // A working folder of its own for the picture's time (the import settings go there).
 class TImportShotFolder {

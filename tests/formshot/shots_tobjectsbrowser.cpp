@@ -10,7 +10,7 @@
 #include "Testunitymgr.h"
 #include "Tobjectsbrowser.h"
 
-namespace {
+namespace shots_tobjectsbrowser {
 
 class TShotClientMgr : public TBasicObjectMgrC {
 public:

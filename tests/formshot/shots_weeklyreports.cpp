@@ -16,7 +16,7 @@
 #include "Worker.h"
 #include "Workermgrc.h"
 
-namespace {
+namespace shots_weeklyreports {
 
 // The posts' tasks: mornings on weekdays, afternoons every day, nights on weekends.
 void AddPostTasks(const std::vector<int32_t>& posts) {

@@ -9,7 +9,7 @@
 #include "Globalmgr.h"
 #include "Tinflaterdeflater.h"
 
-namespace {
+namespace shots_wizard {
 
 QImage WizardPage(int page) {
     const std::string dir = (std::filesystem::temp_directory_path() / "formshot-dunmere").string() + "/";
