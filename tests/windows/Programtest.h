@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "Clientfactories.h"
+#include "Employeebaja.h"
 #include "Mainformtest.h"
 #include "Modelfactories.h"
 #include "Rutinasfecha.h"
@@ -25,6 +26,25 @@ protected:
         RutinasFecha::StartViewDate = m_Start;
         RutinasFecha::EndViewDate = m_End;
         MainFormTest::TearDown();
+    }
+
+    // Scripts the holidays dialog of a staff movement: the employee, the days and incidence "PD",
+    // then "aceptar"; `check` looks at the dialog once the employee is entered.
+    void ScriptHolidays(const QString& employee, QDate from, QDate to,
+                        std::function<void(TEmployeeBaja&)> check = nullptr) {
+        runner.Form([=](TForm& form) {
+            auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
+            ASSERT_NE(dialog, nullptr) << form.ClassName();
+            dialog->edEmployeeCode->setText(employee);
+            emit dialog->edEmployeeCode->editingFinished();
+            if (check) check(*dialog);
+            dialog->edFromDate->setDate(from);
+            dialog->edToDate->setDate(to);
+            dialog->edIncidence->setText("PD");
+            emit dialog->edIncidence->editingFinished();
+            ASSERT_TRUE(dialog->butAceptar->isEnabled());
+            dialog->butAceptar->click();
+        });
     }
 
     TFecha m_Start, m_End;

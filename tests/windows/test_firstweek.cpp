@@ -478,19 +478,8 @@ TEST_F(FirstWeekTest, APlannersFirstWeek) {
 
     // --- A holiday movement for one employee changes the plan ---------------------------------
     ShowPage(plan, plan->tsProperties);
-    runner.Form([busiest](TForm& form) {
-        auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
-        ASSERT_NE(dialog, nullptr) << form.ClassName();
-        dialog->edEmployeeCode->setText(QString::fromStdString(busiest));
-        emit dialog->edEmployeeCode->editingFinished();
-        EXPECT_FALSE(dialog->edEmployeeName->text().isEmpty());
-        dialog->edFromDate->setDate(QDate(2026, 3, 9));
-        dialog->edToDate->setDate(QDate(2026, 3, 13));
-        dialog->edIncidence->setText("PD");
-        emit dialog->edIncidence->editingFinished();
-        ASSERT_TRUE(dialog->butAceptar->isEnabled());
-        dialog->butAceptar->click();
-    });
+    ScriptHolidays(QString::fromStdString(busiest), QDate(2026, 3, 9), QDate(2026, 3, 13),
+                   [](TEmployeeBaja& dialog) { EXPECT_FALSE(dialog.edEmployeeName->text().isEmpty()); });
     emit plan->lbAddHolidays->linkActivated("#");
     EXPECT_EQ(MessagesMgr->PopMessages(), "");
     {

@@ -129,18 +129,7 @@ protected:
         editor->Act_Planify->Execute();
         editor->Act_Save->Execute();
         EXPECT_FALSE(editor->IsEditing());
-        runner.Form([](TForm& form) {
-            auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
-            ASSERT_NE(dialog, nullptr) << form.ClassName();
-            dialog->edEmployeeCode->setText("E2");
-            emit dialog->edEmployeeCode->editingFinished();
-            dialog->edFromDate->setDate(QDate(2024, 1, 3));
-            dialog->edToDate->setDate(QDate(2024, 1, 3));
-            dialog->edIncidence->setText("PD");
-            emit dialog->edIncidence->editingFinished();
-            ASSERT_TRUE(dialog->butAceptar->isEnabled());
-            dialog->butAceptar->click();
-        });
+        ScriptHolidays("E2", QDate(2024, 1, 3), QDate(2024, 1, 3));
         emit editor->lbAddHolidays->linkActivated("#");
         EXPECT_EQ(MessagesMgr->PopMessages(), "");
         editor->Act_Editar->Execute();
