@@ -1,7 +1,8 @@
 # Unity (jumbo) builds: a target's sources are compiled a batch at a time, so the headers, the
 # precompiled header and the templates they instantiate are worked through once per batch
 # instead of once per source. Names of a source's anonymous namespace must therefore be unique
-# within its target (a test source that cannot say so keeps its own unit: tests/CMakeLists.txt).
+# within its target; a test source whose helpers share names with others' (At, Day, Hour …)
+# keeps them in a namespace named after the source.
 set(VARDEX_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 function(vardex_unity target)
   if(VARDEX_UNITY AND TARGET ${target})

@@ -7,6 +7,9 @@
 #include "Basicpoint.h"
 #include "Sysutils.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_basicpoint {
+
 namespace {
 
 // 2 January 2006 00:00 plus the given hours.
@@ -223,3 +226,5 @@ TEST(BasicPoint, DisplayTexts) {
     EXPECT_EQ(p.GetColor(), 0xF0CAA6u);
     EXPECT_TRUE(p.GetStrings().empty());
 }
+
+}  // namespace test_basicpoint

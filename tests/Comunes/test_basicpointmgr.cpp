@@ -13,6 +13,9 @@
 #include "Sysutils.h"
 #include "Xmldoc.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_basicpointmgr {
+
 namespace {
 
 // 2 January 2006 00:00 (a Monday) plus the given hours.
@@ -710,3 +713,5 @@ TEST_F(PointMgr, XmlReading) {
     EXPECT_EQ(mgr.GetPoint(255)->GetGroup(), 256);
     EXPECT_EQ(mgr.GetPoint(256)->GetGroup(), 257);
 }
+
+}  // namespace test_basicpointmgr

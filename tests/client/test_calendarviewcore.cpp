@@ -12,6 +12,9 @@
 #include "Globalmgr.h"
 #include "Rutinasfecha.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_calendarviewcore {
+
 namespace {
 
 TFecha Day(int y, int m, int d) {
@@ -428,3 +431,5 @@ TEST_F(CalendarViewCore, ADayCellDrawsOneStripePerPointInStartOrder) {
 }
 
 } // namespace
+
+}  // namespace test_calendarviewcore

@@ -10,8 +10,13 @@
 #include "Importmapping.h"
 #include "Tablefiles.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_importmapping {
+
 using namespace ImportMapping;
 using namespace dbmgrtest;
+// Other sources bring names of the same spelling into view; these are the ones meant here.
+using dbmgrtest::TWorkerMgr;
 
 namespace {
 
@@ -255,3 +260,5 @@ TEST_F(ImportTest, TextAndXmlFilesOfFiftyObjectsImportWithTheFilesValuesAndUpdat
 }
 
 } // namespace
+
+}  // namespace test_importmapping

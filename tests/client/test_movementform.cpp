@@ -12,6 +12,9 @@
 #include "Movementform.h"
 #include "Planifyrest.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_movementform {
+
 using namespace clienttest;
 using workertest::Day;
 
@@ -335,3 +338,5 @@ TEST_F(MovementFormTest, EachMovementBecomesItsRecord) {
 }
 
 } // namespace
+
+}  // namespace test_movementform

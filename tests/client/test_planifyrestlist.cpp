@@ -11,6 +11,9 @@
 #include "Planifyrest.h"
 #include "Planifyrestlist.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_planifyrestlist {
+
 using namespace clienttest;
 using workertest::Day;
 using workertest::Entry;
@@ -187,3 +190,5 @@ TEST_F(PlanifyRestListTest, PickersSetThePostTheGroupAndTheSchedule) {
 }
 
 } // namespace
+
+}  // namespace test_planifyrestlist

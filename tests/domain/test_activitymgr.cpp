@@ -15,6 +15,9 @@
 #include "Testproperties.h"
 #include "test_cataloguesupport.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_activitymgr {
+
 using namespace cataloguetest;
 
 namespace {
@@ -341,3 +344,5 @@ TEST_F(ActivityMgrTest, TheStartUpBuildsTheManagerInItsSlot) {
 }
 
 } // namespace
+
+}  // namespace test_activitymgr

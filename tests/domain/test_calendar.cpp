@@ -18,6 +18,9 @@
 #include "Xmldoc.h"
 #include "Xmlstream.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_calendar {
+
 namespace {
 
 TFecha Day(int y, int m, int d) {
@@ -491,3 +494,5 @@ TEST_F(CalendarTest, OverlappingHolidaysOfTheChainCannotBeSaved) {
 }
 
 } // namespace
+
+}  // namespace test_calendar

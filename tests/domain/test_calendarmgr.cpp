@@ -10,6 +10,9 @@
 #include "Calendarmgr.h"
 #include "test_storesupport.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_calendarmgr {
+
 namespace {
 
 using storetest::ImportDocument;
@@ -181,3 +184,5 @@ TEST_F(CalendarMgrTest, TheTemplateListHoldsTheActiveModelsUnderTheirOwnIdentifi
 }
 
 } // namespace
+
+}  // namespace test_calendarmgr

@@ -9,6 +9,9 @@
 #include "Seqschedulemgrcom.h"
 #include "Testschedules.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_seqschedulemgrcom {
+
 namespace {
 
 const TSpans NineToFive = {{Hm(9), Hm(17)}};
@@ -245,3 +248,5 @@ TEST_F(SchedulePoolTest, AScheduleLivesWhileAPoolOrASequenceRefersToIt) {
 }
 
 } // namespace
+
+}  // namespace test_seqschedulemgrcom

@@ -9,9 +9,14 @@
 #include "Automaticobject.h"
 #include "test_workersupport.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_worker {
+
 namespace {
 
 using namespace workertest;
+// Other sources bring names of the same spelling into view; these are the ones meant here.
+using workertest::Messages;
 
 class WorkerTest : public WorkerFixture {};
 
@@ -280,3 +285,5 @@ TEST_F(WorkerTest, PreparationLabelsExpandsAndCountsDown) {
 }
 
 } // namespace
+
+}  // namespace test_worker

@@ -11,13 +11,10 @@
 #include "Fakeganttgrid.h"
 #include "Ganttmgr.h"
 #include "Globalmgr.h"
+#include "Pointsfixture.h"
 #include "Testsupport.h"
 
 namespace {
-
-TFecha At(int y, int m, int d, int h = 0, int n = 0) {
-    return TFecha(EncodeDateTime(y, m, d, h, n, 0, 0));
-}
 
 class GanttTest : public ::testing::Test {
 protected:

@@ -14,6 +14,9 @@
 #include "Tinflaterdeflater.h"
 #include "Testsupport.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_ganttsettings {
+
 namespace {
 
 class GanttSettingsTest : public ::testing::Test {
@@ -216,3 +219,5 @@ TEST_F(GanttSettingsTest, ReadPointsAreDeletedWithTheirRowOnly) {
 }
 
 } // namespace
+
+}  // namespace test_ganttsettings

@@ -8,6 +8,9 @@
 #include "Complexproperty.h"
 #include "Fecha.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_complexproperty {
+
 namespace {
 
 const std::vector<TEnumUserTypes> kAllTypes = {utBoolean,
@@ -286,3 +289,5 @@ TEST(ComplexProperty, ReflectivePropertiesOfClassFour) {
 }
 
 } // namespace
+
+}  // namespace test_complexproperty

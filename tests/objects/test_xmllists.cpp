@@ -7,6 +7,9 @@
 #include "Xmlstream.h"
 #include "test_xmlsample.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_xmllists {
+
 using namespace xmlsample;
 
 namespace {
@@ -198,3 +201,5 @@ TEST(XmlLists, FailingRowsAndWhatTheCallerKeeps) {
     EXPECT_THROW(TXMLStream::WriteObjects(bad, UnsupportedClass, text), Exception);
     EXPECT_EQ("previo", text);
 }
+
+}  // namespace test_xmllists

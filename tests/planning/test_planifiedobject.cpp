@@ -13,7 +13,13 @@
 #include "Planifyrest.h"
 #include "test_plannsupport.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_planifiedobject {
+
 using namespace plantest;
+// Other sources bring names of the same spelling into view; these are the ones meant here.
+using plantest::Day;
+using plantest::Hour;
 
 namespace {
 
@@ -274,3 +280,5 @@ TEST_F(PlanifiedObjectTest, ReadItemsJoinThoseHeldInStartOrder) {
 }
 
 } // namespace
+
+}  // namespace test_planifiedobject

@@ -12,7 +12,13 @@
 #include "Tinflaterdeflater.h"
 #include "test_plannsupport.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_plann {
+
 using namespace plantest;
+// Other sources bring names of the same spelling into view; these are the ones meant here.
+using plantest::Day;
+using plantest::Hour;
 
 namespace {
 
@@ -539,3 +545,5 @@ TEST_F(PlannTest, PlanXmlReadFailures) {
 }
 
 } // namespace
+
+}  // namespace test_plann

@@ -23,6 +23,9 @@
 #include "Xmlstream.h"
 #include "test_replysupport.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_plannservices {
+
 namespace {
 
 using plannworkload::TWorkload;
@@ -544,3 +547,5 @@ TEST_F(PlannServicesTest, ActualizeReferencesByTextRefusesAPlanLockedByAnother) 
 }
 
 } // namespace
+
+}  // namespace test_plannservices

@@ -28,6 +28,9 @@
 #include "Xmlstream.h"
 #include "test_plannsupport.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_presence {
+
 namespace {
 
 constexpr int64_t Minute = 60;
@@ -643,3 +646,5 @@ TEST_F(PresenceTest, ConfirmationStoresTheMarkedItemsAndNeverEmptiesTheCachedPla
 }
 
 } // namespace
+
+}  // namespace test_presence

@@ -3,6 +3,9 @@
 #include "Pointsfixture.h"
 #include "Pointslayout.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_pointslayout {
+
 namespace {
 
 std::vector<std::string> Row(const TCellTable& cells, int row) {
@@ -368,3 +371,5 @@ TEST(PointsPicker, EntriesShowBothEnds) {
     EXPECT_EQ(months[1].Text, "enero");
     EXPECT_EQ(months[12].Value, 12);
 }
+
+}  // namespace test_pointslayout

@@ -3,6 +3,9 @@
 #include "Pointsfixture.h"
 #include "Reportslayout.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_reportslayout {
+
 namespace {
 
 const TBasicPoint* PointAt(const TCellTable& cells, int col, int row) {
@@ -313,3 +316,5 @@ TEST_F(ReportsLayout, MonthlyCounterColumnsFollowTheMonth) {
     EXPECT_EQ(leap.Cells.Text(30, 1), "1 h 30 min ");
     EXPECT_EQ(leap.Cells.Text(31, 1), "1.50 h");
 }
+
+}  // namespace test_reportslayout

@@ -6,6 +6,9 @@
 #include "Rutinasgraficas.h"
 #include "Tablafixture.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_rutinasgraficas {
+
 namespace {
 using Filas = TFilasIntervalo;
 std::vector<int> Lados(const TRect& r) {
@@ -315,3 +318,5 @@ TEST(BusquedaColumnas, VisibleIndexesWithoutReferencesAndTheStartingItem) {
     EXPECT_EQ(ItemInicialBusqueda(lista, -1, "Nada"), 0);
     EXPECT_EQ(ItemInicialBusqueda({}, 0, ""), -1);
 }
+
+}  // namespace test_rutinasgraficas

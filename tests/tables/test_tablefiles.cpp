@@ -8,6 +8,9 @@
 #include "Testsupport.h"
 #include "Xmldoc.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_tablefiles {
+
 using namespace TablaFicheros;
 
 namespace {
@@ -312,3 +315,5 @@ TEST(TableFiles, XmlWrittenAndReadBackKeepsColumnsTypesAndTexts) {
     EXPECT_EQ(leida.GetDescripcion(1), "Horas de la semana"); // the header's description is the label
     EXPECT_EQ(Filas(leida), Filas(t));
 }
+
+}  // namespace test_tablefiles

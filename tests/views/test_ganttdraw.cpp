@@ -18,6 +18,9 @@
 #include "Guitest.h"
 #include "Printers.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_ganttdraw {
+
 namespace {
 
 TFecha At(int y, int m, int d, int h = 0, int n = 0) {
@@ -401,3 +404,5 @@ TEST_F(GanttDrawTest, AGridWithoutDataColumnsPrintsNamesAndHeader) {
 }
 
 } // namespace
+
+}  // namespace test_ganttdraw

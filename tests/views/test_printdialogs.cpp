@@ -12,6 +12,9 @@
 #include "Fselectcols.h"
 #include "Gridfixture.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_printdialogs {
+
 namespace {
 
 std::vector<std::string> Textos(const QListWidget* lista) {
@@ -180,3 +183,5 @@ TEST_F(PrintOptions, StoredValuesRoundTrip) {
                                                      {"MargenHorizontal", 100}};
     for (const auto& [k, v] : esperadas) EXPECT_EQ(Config().IntegerFromINI(k, -1), v) << k;
 }
+
+}  // namespace test_printdialogs

@@ -23,6 +23,9 @@
 #include "User.h"
 #include "Windowservices.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_frmbasiceditor {
+
 namespace {
 
 class TTestEditor : public TBasicEditor {
@@ -490,3 +493,5 @@ TEST_F(AllowedClassListTest, ReadOnlyWhenTheEditorDoesNotEditAndReusedOnTheSameH
 }
 
 } // namespace
+
+}  // namespace test_frmbasiceditor
