@@ -12,6 +12,9 @@
 #include "Basicpointmgr.h"
 #include "Cyclepointmgr.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_points {
+
 namespace {
 
 const int64_t kStart = 3345321600; // Monday 2 January 2006 00:00
@@ -211,3 +214,5 @@ void BM_ExpandManagers(benchmark::State& state) {
 BENCHMARK(BM_ExpandManagers)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_points

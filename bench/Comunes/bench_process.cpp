@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_process {
+
 namespace {
 
 // The process-wide lock taken by 8 threads at once, each nesting a read inside a read.
@@ -126,3 +129,5 @@ void BM_Decode64AndUnzip(benchmark::State& state) {
 BENCHMARK(BM_Decode64AndUnzip)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_process

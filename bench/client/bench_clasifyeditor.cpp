@@ -15,6 +15,9 @@
 #include "Clasifymgrc.h"
 #include "Benchemployees.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_clasifyeditor {
+
 namespace {
 
 constexpr int Nodes = 2000;
@@ -98,3 +101,5 @@ void BM_ClasifyWindowBranch(benchmark::State& state) {
 BENCHMARK(BM_ClasifyWindowBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+}  // namespace bench_clasifyeditor

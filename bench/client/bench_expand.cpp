@@ -15,6 +15,9 @@
 #include "../support/Benchdb.h"
 #include "../support/Plannbenchmodel.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_expand {
+
 namespace {
 
 using benchsupport::Seconds;
@@ -101,3 +104,5 @@ void BM_ClientPostsHolidays(benchmark::State& state) {
 BENCHMARK(BM_ClientPostsHolidays)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+}  // namespace bench_expand

@@ -24,6 +24,9 @@
 #include "Propauxmgrc.h"
 #include "Tablefiles.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_importmapping {
+
 namespace {
 
 using benchsupport::Seconds;
@@ -264,3 +267,5 @@ void BM_PresenceListLoad(benchmark::State& state) {
 BENCHMARK(BM_PresenceListLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+}  // namespace bench_importmapping

@@ -13,6 +13,9 @@
 #include "Plannmgrc.h"
 #include "../support/Benchdb.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_plannreply {
+
 namespace {
 
 constexpr int Employees = 1000;
@@ -76,3 +79,5 @@ void BM_ApplyPlannReply(benchmark::State& state) {
 BENCHMARK(BM_ApplyPlannReply)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+}  // namespace bench_plannreply

@@ -16,6 +16,9 @@
 #include "Automaticobject.h"
 #include "Tablebrowsermgr.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_tablebrowsermgr {
+
 namespace {
 
 constexpr TBasicClass BenchClass = static_cast<TBasicClass>(62);
@@ -189,3 +192,5 @@ void BM_ApplyChanges(benchmark::State& state) {
 BENCHMARK(BM_ApplyChanges)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_tablebrowsermgr

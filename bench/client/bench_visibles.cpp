@@ -18,6 +18,9 @@
 #include "Clasifymgrc.h"
 #include "Benchemployees.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_visibles {
+
 namespace {
 
 constexpr int Employees = 20000;
@@ -111,3 +114,5 @@ void BM_ClientVisibles(benchmark::State& state) {
 BENCHMARK(BM_ClientVisibles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
+
+}  // namespace bench_visibles

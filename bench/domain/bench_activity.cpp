@@ -17,6 +17,9 @@
 #include "Globalmgr.h"
 #include "../support/Benchdb.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_activity {
+
 namespace {
 
 using benchsupport::Seconds;
@@ -123,3 +126,5 @@ void BM_PostsExpandedForOneYear(benchmark::State& state) {
 BENCHMARK(BM_PostsExpandedForOneYear)->Name("BM_Posts1000ExpandedForOneYear")->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_activity

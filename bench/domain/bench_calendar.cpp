@@ -12,6 +12,9 @@
 #include "Basicobjectmgr.h"
 #include "Calendar.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_calendar {
+
 namespace {
 
 constexpr int Employees = 1000;
@@ -97,3 +100,5 @@ BENCHMARK(BM_CalendarChainForOnePlan<true>)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_calendar

@@ -24,6 +24,9 @@
 #include "Messagesmgr.h"
 #include "../support/Benchdb.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_clasify {
+
 namespace {
 
 constexpr int Nodes = 2000;        // user nodes 30 .. 2029
@@ -250,3 +253,5 @@ void BM_ClasifyIsClasifiedIsVisible(benchmark::State& state) {
 BENCHMARK(BM_ClasifyIsClasifiedIsVisible)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_clasify

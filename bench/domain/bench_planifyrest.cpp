@@ -14,6 +14,9 @@
 
 #include "Planifyrest.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_planifyrest {
+
 namespace {
 
 constexpr int EntryCount = 100000;
@@ -199,3 +202,5 @@ void BM_Read100000(benchmark::State& state) {
 BENCHMARK(BM_Read100000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_planifyrest

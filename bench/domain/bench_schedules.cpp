@@ -17,6 +17,9 @@
 #include "Seqschedule.h"
 #include "Seqschedulemgrcom.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_schedules {
+
 namespace {
 
 // Thread CPU time: both sides are measured alike on a machine shared with other work.
@@ -144,3 +147,5 @@ void BM_CompleteSequences(benchmark::State& state) {
 BENCHMARK(BM_CompleteSequences)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_schedules

@@ -27,6 +27,9 @@
 #include "Seqschedulemgr.h"
 #include "../support/Benchdb.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_schedulestore {
+
 namespace {
 
 using benchsupport::ReportRatio;
@@ -198,3 +201,5 @@ void BM_ResolveSequences(benchmark::State& state) {
 BENCHMARK(BM_ResolveSequences)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_schedulestore

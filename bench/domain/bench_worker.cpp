@@ -21,6 +21,9 @@
 #include "Worker.h"
 #include "../../tests/support/Testunitymgr.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_worker {
+
 namespace {
 
 constexpr int64_t DaySecs = 86400;
@@ -159,3 +162,5 @@ void BM_WorkerExpandYear(benchmark::State& state) {
 BENCHMARK(BM_WorkerExpandYear)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
+
+}  // namespace bench_worker

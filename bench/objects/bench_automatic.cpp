@@ -14,6 +14,9 @@
 #include "Automaticobject.h"
 #include "Sysutils.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_automatic {
+
 namespace {
 
 const TBasicClass kForty = static_cast<TBasicClass>(140);
@@ -198,3 +201,5 @@ void BM_ObjectTextRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_ObjectTextRoundTrip)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_automatic

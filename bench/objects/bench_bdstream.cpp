@@ -19,6 +19,9 @@
 #include "Genericquery.h"
 #include "Tseance.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_bdstream {
+
 namespace {
 
 constexpr int Rows = 100000;
@@ -225,3 +228,5 @@ void BM_WriteRowsThroughTheLayer(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_WriteRowsThroughTheLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace bench_bdstream

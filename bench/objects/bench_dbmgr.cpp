@@ -31,6 +31,9 @@
 #include "Messagesmgr.h"
 #include "Tseance.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_dbmgr {
+
 using namespace benchworker;
 using benchsupport::TDirect;
 
@@ -367,3 +370,5 @@ void BM_Import10000(benchmark::State& state) {
 BENCHMARK(BM_Import10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_dbmgr

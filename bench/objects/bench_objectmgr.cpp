@@ -10,6 +10,9 @@
 
 #include "Basicobjectmgr.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_objectmgr {
+
 namespace {
 
 constexpr int32_t ObjectCount = 1000;
@@ -151,3 +154,5 @@ void BM_LookUpByCode(benchmark::State& state) {
 BENCHMARK(BM_LookUpByCode)->Threads(1)->Threads(8)->UseRealTime();
 
 } // namespace
+
+}  // namespace bench_objectmgr

@@ -7,6 +7,9 @@
 
 #include "Xmlstream.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_xmlstream {
+
 namespace {
 
 constexpr TBasicClass RowClass = static_cast<TBasicClass>(244);
@@ -188,3 +191,5 @@ void BM_ReadObjects(benchmark::State& state) {
 BENCHMARK(BM_ReadObjects)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_xmlstream

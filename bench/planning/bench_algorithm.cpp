@@ -26,6 +26,9 @@
 #include "../support/Benchdb.h"
 #include "../../tests/support/Testcachemgrs.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_algorithm {
+
 namespace {
 
 using benchsupport::Seconds;
@@ -173,3 +176,5 @@ BENCHMARK(BM_PlanningRunOverOneYear)
     ->Iterations(3);
 
 } // namespace
+
+}  // namespace bench_algorithm

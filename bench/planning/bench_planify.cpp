@@ -46,6 +46,9 @@
 #include "Underoperation.h"
 #include "Xmlstream.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_planify {
+
 namespace {
 
 using benchsupport::HeapInUseMb;
@@ -420,3 +423,5 @@ void BM_PlanifyEdits(benchmark::State& state) {
 BENCHMARK(BM_PlanifyEdits)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+}  // namespace bench_planify

@@ -24,6 +24,9 @@
 #include "Tinflaterdeflater.h"
 #include "Xmldoc.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_plann {
+
 namespace {
 
 constexpr int Employees = 500;
@@ -404,3 +407,5 @@ void BM_FreeTasksUnzip(benchmark::State& state) {
 BENCHMARK(BM_FreeTasksUnzip)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_plann

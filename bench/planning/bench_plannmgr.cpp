@@ -26,6 +26,9 @@
 #include "Plann.h"
 #include "Plannmgr.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_plannmgr {
+
 namespace {
 
 constexpr int Employees = 500;
@@ -339,3 +342,5 @@ void BM_PlanLoad150000(benchmark::State& state) {
 BENCHMARK(BM_PlanLoad150000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_plannmgr

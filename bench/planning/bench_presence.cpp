@@ -26,6 +26,9 @@
 #include "Plannmgr.h"
 #include "Presence.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_presence {
+
 namespace {
 
 constexpr int Employees = 1000;
@@ -214,3 +217,5 @@ void BM_PresenceConfront500000(benchmark::State& state) {
 BENCHMARK(BM_PresenceConfront500000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_presence

@@ -18,6 +18,9 @@
 #include "Datetime.h"
 #include "Ganttmgr.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_ganttmgr {
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -141,3 +144,5 @@ void BM_GanttFillRows(benchmark::State& state) {
 BENCHMARK(BM_GanttFillRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_ganttmgr

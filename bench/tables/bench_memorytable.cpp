@@ -30,6 +30,9 @@
 
 #include "Memorytable.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_memorytable {
+
 namespace {
 
 constexpr unsigned FilasBase = 1000000;
@@ -368,3 +371,5 @@ const bool Registradas = [] {
 }();
 
 } // namespace
+
+}  // namespace bench_memorytable

@@ -14,6 +14,9 @@
 #include "Reportslayout.h"
 #include "Rutinasfecha.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_pointreports {
+
 namespace {
 
 constexpr int kManagers = 2000;
@@ -105,3 +108,5 @@ void BM_MonthlyCounter(benchmark::State& state) {
 BENCHMARK(BM_MonthlyCounter)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_pointreports

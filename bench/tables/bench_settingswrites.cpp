@@ -20,6 +20,9 @@
 #include "Memorytable.h"
 #include "Rutinasconfig.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_settingswrites {
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -111,3 +114,5 @@ void BM_GridWindowCloseSettings(benchmark::State& state) {
 BENCHMARK(BM_GridWindowCloseSettings)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
+
+}  // namespace bench_settingswrites

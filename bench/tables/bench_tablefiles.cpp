@@ -21,6 +21,9 @@
 
 #include "Tablefiles.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_tablefiles {
+
 namespace {
 
 constexpr unsigned Filas = 100000;
@@ -205,3 +208,5 @@ void BM_LeerTXT(benchmark::State& state) {
 BENCHMARK(BM_LeerXML)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EscribirXML)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LeerTXT)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace bench_tablefiles

@@ -17,6 +17,9 @@
 #include "Datetime.h"
 #include "Frmganttviewer.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_frmganttviewer {
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -107,3 +110,5 @@ void BM_GanttViewerMouseMoves(benchmark::State& state) {
 BENCHMARK(BM_GanttViewerMouseMoves)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_frmganttviewer

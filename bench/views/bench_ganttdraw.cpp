@@ -20,6 +20,9 @@
 #include "Ganttgrid.h"
 #include "Ganttmgr.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_ganttdraw {
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -130,3 +133,5 @@ void BM_GanttGridPaintAndHitTest(benchmark::State& state) {
 BENCHMARK(BM_GanttGridPaintAndHitTest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace bench_ganttdraw

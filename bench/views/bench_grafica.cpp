@@ -14,6 +14,9 @@
 
 #include "Fgraficas.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_grafica {
+
 namespace {
 
 constexpr int Puntos = 200000;
@@ -77,3 +80,5 @@ void BM_SerieLineas(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SerieLineas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace bench_grafica

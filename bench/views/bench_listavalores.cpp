@@ -14,6 +14,9 @@
 #include "Fgraphicscontainer.h"
 #include "Gridtable.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_listavalores {
+
 namespace {
 
 // VARDEX_BENCH_VALORES sets another size (a quick look at how the time grows).
@@ -78,3 +81,5 @@ void BM_ListaValores(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ListaValores)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace bench_listavalores

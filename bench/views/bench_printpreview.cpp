@@ -24,6 +24,9 @@
 #include "Printers.h"
 #include "Testsupport.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_printpreview {
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -141,3 +144,5 @@ void BM_AbrirVista(benchmark::State& state) {
 BENCHMARK(BM_AbrirVista)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+}  // namespace bench_printpreview

@@ -37,6 +37,9 @@
 #include "Worker.h"
 #include "Workermgrc.h"
 
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace bench_planneditor {
+
 namespace {
 
 using benchsupport::HeapInUseMb;
@@ -233,3 +236,5 @@ void BM_PlanEditorRepeated(benchmark::State& state) {
 BENCHMARK(BM_PlanEditorRepeated)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+}  // namespace bench_planneditor
