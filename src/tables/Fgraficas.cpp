@@ -29,6 +29,8 @@
 #include "Printers.h"
 #include "Translate.h"
 
+using Transport::Translate;
+
 namespace {
 
 // The glyphs of the tool buttons, drawn here.
@@ -278,7 +280,7 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
 
     // The chart, and the value table at its right.
     m_Chart = new QChart;
-    m_Chart->setTitle(ToQ(Transport::Translate("Gráficas lineales")));
+    m_Chart->setTitle(ToQ(Translate("Gráficas lineales")));
     m_Chart->setTitleBrush(Qt::transparent);
     m_Chart->setMargins(QMargins(3, 3, 5, 5));
     QLinearGradient fondo(0, 0, 0, 1);
@@ -612,7 +614,7 @@ void TGraficas::ActivaHerramientas(int i, const std::string& tituloEjeX) {
     // The series' entry in Popup_Series.
     if (TSerieGrafica* s = m_Modelo.Serie(i)) {
         auto* entrada = new TMenuItem(Popup_Series);
-        entrada->Caption = Transport::Translate("Eliminar serie ") + s->Titulo;
+        entrada->Caption = Translate("Eliminar serie ") + s->Titulo;
         entrada->setObjectName(ToQ(m_Modelo.NombreEntrada()));
         entrada->Tag = i + 1;
         entrada->OnClick = [this](QObject* sender) { EvEliminarSerieClick(sender); };
@@ -641,12 +643,13 @@ void TGraficas::ActivaSerie(int i) {
     TSerieGrafica* s = m_Modelo.Serie(i);
     m_Activa = s ? i : -1;
     if (s) m_EjeY->setTitleText(ToQ(s->Titulo));
-    SetCaption(s ? Transport::Translate("Gráficas, SerieActiva =") + " " + s->Titulo : Transport::Translate("Gráficas, SerieActiva = Ninguna"));
+    SetCaption(s ? Translate("Gráficas, SerieActiva =") + " " + s->Titulo
+                 : Translate("Gráficas, SerieActiva = Ninguna"));
     iMarcas();
     MI_MostrarEscalera->Enabled = s && s->Tipo == tsLinea;
     // The entry names what it would do to this series.
-    MI_MostrarEscalera->Caption =
-        s && s->Escalera ? Transport::Translate("No mostrar en forma escalonada") : Transport::Translate("Mostrar en forma escalonada");
+    MI_MostrarEscalera->Caption = s && s->Escalera ? Translate("No mostrar en forma escalonada")
+                                                   : Translate("Mostrar en forma escalonada");
     PasoTablaValores();
 }
 
@@ -744,7 +747,7 @@ void TGraficas::MI_MostrarEscaleraClick() {
     if (!MI_MostrarEscalera->Enabled) return;
     s->Escalera = !s->Escalera;
     MI_MostrarEscalera->Caption =
-        s->Escalera ? Transport::Translate("No mostrar en forma escalonada") : Transport::Translate("Mostrar en forma escalonada");
+        s->Escalera ? Translate("No mostrar en forma escalonada") : Translate("Mostrar en forma escalonada");
     iPuntosSerieQt(m_Activa);
     ChartView->viewport()->update();
 }
@@ -867,7 +870,7 @@ void TGraficas::VistaPreliminar() {
     const double proporcion = double(std::max(1, impresora->PageHeight())) / std::max(1, impresora->PageWidth());
     const int ancho = 560;
     auto* vista = TForm::Create<TForm>(this);
-    vista->SetCaption(Transport::Translate("Vista preliminar de impresión"));
+    vista->SetCaption(Translate("Vista preliminar de impresión"));
     vista->SetPosition(poScreenCenter);
     auto* hoja = new QLabel(vista);
     QImage pagina(ancho, int(ancho * proporcion), QImage::Format_RGB32);

@@ -18,6 +18,8 @@
 #include "Menus.h"
 #include "Translate.h"
 
+using Transport::Translate;
+
 namespace {
 
 constexpr int kColumna = 0;
@@ -64,7 +66,8 @@ QToolButton* Boton(QWidget* parent, const char* nombre, char glifo, const char* 
 }
 
 int Preguntar(const std::string& texto, const std::string& titulo) {
-    return GetDialogRunner().RunBox(TBoxRequest{Transport::Translate(titulo.c_str()), Transport::Translate(texto.c_str()), MB_OKCANCEL | MB_ICONQUESTION});
+    return GetDialogRunner().RunBox(
+        TBoxRequest{Translate(titulo), Translate(texto), MB_OKCANCEL | MB_ICONQUESTION});
 }
 
 } // namespace
@@ -168,7 +171,7 @@ TDlgFiltros::TDlgFiltros(QWidget* owner, TMemoryTable* table) : TForm(owner), m_
 
     // 1. Titles; 2. the working history; 3. the choice lists.
     const char* titulos[] = {"Nombre", "Operador", "Dato 1", "Dato 2", "Comparar"};
-    for (int c = 0; c < 5; ++c) Grid->SetCells(c, 0, Transport::Translate(titulos[c]));
+    for (int c = 0; c < 5; ++c) Grid->SetCells(c, 0, Translate(titulos[c]));
     int actual = -1;
     m_Table->GetFiltros(m_Historia, actual);
     m_Columnas = ListaColumnasFiltro(*m_Table);

@@ -7,9 +7,7 @@
 #include "Sysutils.h"
 #include "Translate.h"
 
-namespace {
-
-} // namespace
+using Transport::Translate;
 
 // ---------------------------------------------------------------------------------------------
 // Value check list
@@ -126,17 +124,19 @@ std::string ValidarFilasCondicion(const TFilasCondicion& filas, const TMemoryTab
     for (const TFilaCondicion& f : filas) {
         if (f.Columna.empty()) continue;
         if (PosicionEleccion(columnas, f.Columna) < 0 || f.IndiceCol < 0 || unsigned(f.IndiceCol) >= tabla.GetNumCols())
-            return Transport::Translate("La columna") + " " + f.Columna + " " + Transport::Translate("no existe en la tabla!");
+            return Translate("La columna") + " " + f.Columna + " " + Translate("no existe en la tabla!");
         if (PosicionEleccion(relaciones, f.Operador) < 0)
-            return Transport::Translate("El operador") + " " + f.Operador + " " + Transport::Translate("es desconocido!");
-        if (f.Dato1.empty()) return Transport::Translate("El primer dato a comparar debe existir");
-        if (f.Comparar.empty()) return Transport::Translate("El flag de comparación es incorrecto.");
-        if (f.Relacion == rEntre && f.Dato2.empty()) return Transport::Translate("El segundo dato a comparar debe existir");
+            return Translate("El operador") + " " + f.Operador + " " + Translate("es desconocido!");
+        if (f.Dato1.empty()) return Translate("El primer dato a comparar debe existir");
+        if (f.Comparar.empty()) return Translate("El flag de comparación es incorrecto.");
+        if (f.Relacion == rEntre && f.Dato2.empty())
+            return Translate("El segundo dato a comparar debe existir");
         const int base = std::max(0, PosicionEleccion(comparar, f.Comparar));
         for (const std::string* dato : {&f.Dato1, &f.Dato2}) {
             if (dato == &f.Dato2 && f.Relacion != rEntre) break;
             if (!DatoLegible(tabla, unsigned(f.IndiceCol), base, *dato))
-                return Transport::Translate("El dato") + " " + *dato + " " + Transport::Translate("no es válido para la columna") + " " + f.Columna;
+                return Translate("El dato") + " " + *dato + " " + Translate("no es válido para la columna") +
+                       " " + f.Columna;
         }
     }
     return {};
@@ -163,7 +163,7 @@ std::string NombreClonFiltro(const std::string& nombre) {
 }
 
 std::string NombreFiltroVacio() {
-    return Transport::Translate("Filtro vacío");
+    return Translate("Filtro vacío");
 }
 
 // ---------------------------------------------------------------------------------------------

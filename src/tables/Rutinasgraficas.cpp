@@ -8,6 +8,8 @@
 #include "Sysutils.h"
 #include "Translate.h"
 
+using Transport::Translate;
+
 namespace {
 
 TDateTime FechaInicial() {
@@ -55,13 +57,13 @@ TFilasIntervalo IntervalosNumericos(double minimo, double maximo, int n, int dec
     TFilasIntervalo filas;
     if (n < 1) return filas;
     const double ancho = (maximo - minimo) / n;
-    filas.push_back({Transport::Translate("-infinito"), TextoNumero(minimo, decimales)});
+    filas.push_back({Translate("-infinito"), TextoNumero(minimo, decimales)});
     double cursor = minimo;
     for (int i = 1; i <= n; ++i) {
         filas.push_back({TextoNumero(cursor, decimales), TextoNumero(cursor + ancho, decimales)});
         cursor += ancho;
     }
-    filas.push_back({TextoNumero(maximo, decimales), Transport::Translate("+infinito")});
+    filas.push_back({TextoNumero(maximo, decimales), Translate("+infinito")});
     return filas;
 }
 
@@ -134,9 +136,9 @@ size_t ContarIntervalosFechas(TDateTime inicio, TDateTime fin, TAgrupacionFechas
 
 std::string RechazoIntervalosFechas(size_t filas) {
     if (filas <= MaxIntervalosFechas) return {};
-    return Transport::Translate("Salen") + " " + std::to_string(filas) + " " + Transport::Translate("intervalos y el máximo es") + " " +
-           std::to_string(MaxIntervalosFechas) + ". " +
-           Transport::Translate("Elija una agrupación más amplia o un intervalo de fechas más corto.");
+    return Translate("Salen") + " " + std::to_string(filas) + " " + Translate("intervalos y el máximo es") +
+           " " + std::to_string(MaxIntervalosFechas) + ". " +
+           Translate("Elija una agrupación más amplia o un intervalo de fechas más corto.");
 }
 
 TIntervalosCalculados LeerIntervalos(const TFilasIntervalo& filas, TTipoIntervalos tipo) {
@@ -168,12 +170,14 @@ void LeerLimites(const std::string& minimo, const std::string& maximo, TTipoInte
 }
 
 std::string RechazoMinimo(double nuevoMin, double nuevoMax, double columnaMax) {
-    if (nuevoMin > columnaMax || nuevoMin > nuevoMax) return Transport::Translate("El nuevo valor mínimo no debe ser mayor que el máximo");
+    if (nuevoMin > columnaMax || nuevoMin > nuevoMax)
+        return Translate("El nuevo valor mínimo no debe ser mayor que el máximo");
     return {};
 }
 
 std::string RechazoMaximo(double nuevoMin, double nuevoMax, double columnaMin) {
-    if (nuevoMax < columnaMin || nuevoMax < nuevoMin) return Transport::Translate("El nuevo valor máximo no debe ser mayor que el mínimo");
+    if (nuevoMax < columnaMin || nuevoMax < nuevoMin)
+        return Translate("El nuevo valor máximo no debe ser mayor que el mínimo");
     return {};
 }
 
