@@ -8,14 +8,6 @@
 #include "Messagesmgr.h"
 #include "Translate.h"
 
-namespace {
-
-void Push(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
-} // namespace
-
 std::string GetActivityTypeAsStr(short type) {
     switch (type) {
     case atOperario:
@@ -88,29 +80,29 @@ bool TActivity::AutoControl() {
     bool result = TBasicObject::AutoControl();
     const bool calendar = m_Calendar.Load();
     if (!calendar) {
-        Push(Translate("El calendario del puesto de trabajo no existe"));
+        PushMessage(Translate("El calendario del puesto de trabajo no existe"));
         result = false;
     }
     if ((GetCalendar() > 0 || !m_bRelaxedControl) && !calendar) {
-        Push(Translate("El calendario asociado no existe"));
+        PushMessage(Translate("El calendario asociado no existe"));
         result = false;
     }
     if (m_Professions.GetRef() > 0 || !m_bRelaxedControl) {
         SmartObject professions(m_Professions.IsNegative() ? bcClasificacion : bcObjetoAuxiliar,
                                 m_Professions.GetRef());
         if (!professions.Load()) {
-            Push(Translate("La profesión asociada no existe"));
+            PushMessage(Translate("La profesión asociada no existe"));
             result = false;
         }
     }
     if (m_AlterInit >= m_AlterEnd) {
-        Push(Translate("El rango de validez del puesto es inválido"));
+        PushMessage(Translate("El rango de validez del puesto es inválido"));
         result = false;
     }
     std::string overlaps;
     if (iTasksOverlap(overlaps)) {
-        Push("ERR - " + overlaps);
-        Push("ERR - " + Translate("No se puede grabar cuando hay TAREAS solapadas"));
+        PushMessage("ERR - " + overlaps);
+        PushMessage("ERR - " + Translate("No se puede grabar cuando hay TAREAS solapadas"));
         result = false;
     }
     return result;

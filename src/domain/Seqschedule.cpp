@@ -15,10 +15,6 @@ int64_t TimeOfDayMs(TDateTime dt) {
     return std::llround(TimeOf(dt).Val() * static_cast<double>(MSecsPerDay));
 }
 
-void Push(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
 } // namespace
 
 int32_t TSeqSchedule::m_LastScheduleId = 0;
@@ -160,16 +156,17 @@ bool TSeqSchedule::AutoControl() {
     bool ok = TBasicObject::AutoControl();
     using Transport::Translate;
     if (m_DurationHours.Value() <= 0) {
-        Push("ERR - " + Translate("La duración de los horarios debe ser positiva"));
+        PushMessage("ERR - " + Translate("La duración de los horarios debe ser positiva"));
         ok = false;
     }
-    if (m_CountDays % 7 != 0) Push("ERR - " + Translate("Los días naturales del horario debería ser un múltiplo de 7"));
+    if (m_CountDays % 7 != 0)
+        PushMessage("ERR - " + Translate("Los días naturales del horario debería ser un múltiplo de 7"));
     const int64_t earliest = TimeOfDayMs(m_InitHour);
     for (size_t i = 0; i < m_Schedules.size(); ++i) {
         const TSchedule* s = m_Schedules[i];
         if (!s || TimeOfDayMs(s->GetInicio().AsDateTime()) >= earliest) continue;
-        Push("ERR - " + Translate("El horario del día") + " " + iDayName(static_cast<int>(i)) + " " +
-             Translate("está fuera del rango de validez de los horarios"));
+        PushMessage("ERR - " + Translate("El horario del día") + " " + iDayName(static_cast<int>(i)) + " " +
+                    Translate("está fuera del rango de validez de los horarios"));
         ok = false;
     }
     return ok;

@@ -18,10 +18,6 @@
 
 namespace {
 
-void Push(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
 // "La restricción 3 no será ..." and the like: each phrase translated, joined by blanks.
 std::string Numbered(const char* before, int n, const char* after) {
     using Transport::Translate;
@@ -167,7 +163,7 @@ void TWorker::DelIncidence(TCyclePoint* point) {
 bool TWorker::CtrlDNI(const std::string& dni) {
     const size_t length = Utf8Length(dni);
     if (length == 0 || length == 8 || length == 9) return true;
-    Push("El número de carácteres en el DNI no es correcto");
+    PushMessage("El número de carácteres en el DNI no es correcto");
     return false;
 }
 
@@ -176,26 +172,26 @@ bool TWorker::AutoControl() {
     bool result = TBasicObject::AutoControl();
 
     if (!m_AlterInit.IsZero() && m_AlterInit.Date() > m_AlterEnd.Date()) {
-        Push(Translate("La fecha de fin de empleo ha de ser mayor que la de inicio."));
+        PushMessage(Translate("La fecha de fin de empleo ha de ser mayor que la de inicio."));
         result = false;
     }
     if (m_Professions.GetRef() > 0) {
         if (m_Professions.IsNegative()) {
             if (!SmartObject(bcClasificacion, m_Professions.GetRef()).Load()) {
-                Push(Translate("La categoría asociada no existe"));
+                PushMessage(Translate("La categoría asociada no existe"));
                 result = false;
             }
         } else if (!SmartObject(bcObjetoAuxiliar, m_Professions.Value()).Load()) {
-            Push(Translate("La profesión asociada no existe"));
+            PushMessage(Translate("La profesión asociada no existe"));
             result = false;
         }
     }
     if (m_Calendar.GetRef() > 0 && !m_Calendar.Load()) {
-        Push(Translate("El calendario asociado no existe"));
+        PushMessage(Translate("El calendario asociado no existe"));
         result = false;
     }
     if (m_Sueldo.GetUnity() > 0 && !SmartObject(bcUnidadFisica, m_Sueldo.GetUnity()).Load()) {
-        Push(Translate("La unidad asociada al sueldo no existe"));
+        PushMessage(Translate("La unidad asociada al sueldo no existe"));
         result = false;
     }
 
@@ -210,48 +206,53 @@ bool TWorker::AutoControl() {
         const TFecha start = entry->GetInicio();
         const TFecha end = entry->GetEndDate();
         if (end < m_AlterInit)
-            Push(Numbered("La restricción", n,
-                          "no será tomada en cuenta porque está fuera del rango de validez del empleado"));
+            PushMessage(
+                Numbered("La restricción", n,
+                         "no será tomada en cuenta porque está fuera del rango de validez del empleado"));
         if (start > m_AlterEnd)
-            Push(Numbered("La restricción", n,
-                          "no será tomada en cuenta porque está fuera del rango de validez del empleado"));
+            PushMessage(
+                Numbered("La restricción", n,
+                         "no será tomada en cuenta porque está fuera del rango de validez del empleado"));
         if (end < start) {
-            Push("ERR - " + Numbered("El rango de validez de la restricción", n, "es incorrecto"));
+            PushMessage("ERR - " + Numbered("El rango de validez de la restricción", n, "es incorrecto"));
             result = false;
         }
         if (entry->GetRestType() != rtContrato) {
             if (lastMovement && lastMovement->Solap(entry)) {
-                Push("ERR - " + Translate("Hay un solapamiento en los movimientos de contrato"));
+                PushMessage("ERR - " + Translate("Hay un solapamiento en los movimientos de contrato"));
                 result = false;
             }
             lastMovement = entry;
             continue;
         }
         if (lastContract && lastContract->Solap(entry)) {
-            Push("ERR - " + Translate("Hay un solapamiento de restricciones de contrato"));
+            PushMessage("ERR - " + Translate("Hay un solapamiento de restricciones de contrato"));
             result = false;
         }
         lastContract = entry;
         if (result && entry->GetActivityGroup() > 0) {
             SmartObject node(bcClasificacion, entry->GetActivityGroup());
             if (!node.Load() || !node.Exists()) {
-                Push("ERR - " + Numbered("En la restricción", n, "el NODO de actividades es incorrecto"));
+                PushMessage("ERR - " +
+                            Numbered("En la restricción", n, "el NODO de actividades es incorrecto"));
                 result = false;
             }
         }
         if (result && entry->GetActivity() > 0) {
             SmartObject post(bcPlaza, entry->GetActivity());
             if (!post.Load()) {
-                Push("ERR - " + Numbered("En la restricción", n, "la ACTIVIDAD preferente es incorrecta"));
+                PushMessage("ERR - " +
+                            Numbered("En la restricción", n, "la ACTIVIDAD preferente es incorrecta"));
                 result = false;
             } else if (!(GetPostProfessions(post.GetPointer()) == m_Professions)) {
-                Push("ERR - " + Numbered("En la restricción", n,
-                                         "la ACTIVIDAD a desarrollar no coincide con la profesión del empleado"));
+                PushMessage("ERR - " +
+                            Numbered("En la restricción", n,
+                                     "la ACTIVIDAD a desarrollar no coincide con la profesión del empleado"));
                 result = false;
             }
         }
         if (result && !SmartObject(bcHorarios, entry->GetSchedule()).Load()) {
-            Push("ERR - " + Numbered("En la restricción", n, "el HORARIO preferente es incorrecto"));
+            PushMessage("ERR - " + Numbered("En la restricción", n, "el HORARIO preferente es incorrecto"));
             result = false;
         }
     }

@@ -22,10 +22,6 @@ using Transport::Translate;
 
 namespace {
 
-void Push(const std::string& text) {
-    if (MessagesMgr) MessagesMgr->PushMessage(text);
-}
-
 void ShowCollected() {
     if (MessagesMgr) MessagesMgr->ShowMessages(true);
 }
@@ -236,7 +232,7 @@ void TObjectsBrowser::iEditObject(int32_t id, TBasicClass cls, short mode) {
         if (mode == 1) {
             object = mgr->GetObjectAudit(id, Now(), -1);
             if (!object) {
-                Push("No se encontró ninguna versión del objeto");
+                PushMessage("No se encontró ninguna versión del objeto");
                 ShowCollected();
                 return;
             }
@@ -318,14 +314,14 @@ void TObjectsBrowser::vEditLine(TMemoryTable* table, TCelda* cell, int col, int)
 void TObjectsBrowser::vCloneLine(QObject*, int row) {
     TGridTable* table = iGetActiveTable();
     if (!table) {
-        Push("Ocurrió un error al leer la tabla.");
+        PushMessage("Ocurrió un error al leer la tabla.");
     } else if (table->GetIndiceCol(m_KeyColumn) < 0) {
-        Push("No se encontró el identificador objeto.");
+        PushMessage("No se encontró el identificador objeto.");
     } else if (m_Mgr) {
         const int32_t id = iRowId(row);
         TBasicObject* object = m_Mgr->GetObjectA(id, true);
         if (!object) {
-            Push("No se encontró el objeto.");
+            PushMessage("No se encontró el objeto.");
         } else {
             std::vector<std::string> codes;
             const std::string caption = " " + Translate("Replicar") + " " + GetClassAsStringToShow(m_Class);
@@ -358,12 +354,13 @@ bool TObjectsBrowser::iGetFromClipboard(QObject*) {
     const int cls = StrToIntDef(fields[0], 0);
     const int32_t id = StrToIntDef(fields[1], 0);
     const std::string absent = Translate("El objeto a replicar no existe") + " [ID=" + std::to_string(id) + "]";
-    if (cls != m_Class) Push(Translate("El objeto en memoria no es del tipo") + " " + GetClassAsStringToShow(m_Class));
-    if (id < 1) Push(absent);
+    if (cls != m_Class)
+        PushMessage(Translate("El objeto en memoria no es del tipo") + " " + GetClassAsStringToShow(m_Class));
+    if (id < 1) PushMessage(absent);
     if (cls != m_Class || id < 1 || !m_Mgr) return false;
     TBasicObject* object = m_Mgr->GetObjectA(id, false);
     if (!object) {
-        Push(absent);
+        PushMessage(absent);
         return false;
     }
     TBasicObjectList created;
