@@ -1,4 +1,3 @@
-#include "Frmgetinterval.h"
 #include "Factivitywizard.h"
 
 #include <exception>
@@ -19,6 +18,7 @@
 
 #include "Datetime.h"
 #include "Editpropertiesautom.h"
+#include "Frmgetinterval.h"
 #include "Messagesmgr.h"
 #include "Encoding.h"
 #include "Translate.h"

@@ -1,4 +1,3 @@
-#include "Frmgetinterval.h"
 #include "Fplanneditor.h"
 
 #include <set>
@@ -27,6 +26,7 @@
 #include "Comctrls.h"
 #include "Dockablescontrol.h"
 #include "Fbrowserpropaux.h"
+#include "Frmgetinterval.h"
 #include "Frmlogs.h"
 #include "Frmselectpoint.h"
 #include "Inifile.h"
@@ -44,7 +44,6 @@
 using Transport::Translate;
 
 namespace {
-
 
 // The images of the window: 0 node, 1 included, 2 not included, 3 unused, 4 modified mark.
 QPixmap Image(int index) {

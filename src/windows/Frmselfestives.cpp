@@ -1,4 +1,3 @@
-#include "Frmgetinterval.h"
 #include "Frmselfestives.h"
 
 #include <QButtonGroup>
@@ -17,6 +16,7 @@
 #include <utility>
 
 #include "Datetime.h"
+#include "Frmgetinterval.h"
 #include "Frmseldatetime.h"
 #include "Rutinasmsg.h"
 #include "Sysutils.h"
@@ -38,7 +38,6 @@ QGroupBox* MakeRadioGroup(QWidget* parent, const std::string& name, const std::s
     }
     return box;
 }
-
 
 } // namespace
 

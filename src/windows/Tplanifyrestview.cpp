@@ -1,4 +1,3 @@
-#include "Frmgetinterval.h"
 #include "Tplanifyrestview.h"
 
 #include <QCalendarWidget>
@@ -10,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Frmgetinterval.h"
 #include "Grids.h"
 #include "Menus.h"
 #include "Messagesmgr.h"
@@ -18,7 +18,6 @@
 #include "Translate.h"
 
 namespace {
-
 
 // Runs `fn` with the flag set, so the editors' change signals it raises commit nothing.
 template <class F> void Placing(bool& flag, F fn) {
