@@ -364,10 +364,8 @@ TEST_F(PresenceTest, ACycleStoresTheNewMarksOnceAndConfrontsThemWithTheRealPlan)
              "\r\n");
     EXPECT_EQ(Mgr->RunPresenceCycle(), 4);
     EXPECT_EQ(Messages(),
-              (std::vector<std::string>{
-                  "EXP - Excepción al grabar el control de presencia:\r\n\"x\" no es un número entero "
-                  "válido para ID_EMPLOYEE",
-                  "EXP - x\t15/03/2024 15:01\t0003", std::string(30, '_'), "Creados 2 Retrasos"}));
+              (std::vector<std::string>{"Línea 6: «ID_EMPLOYEE» no es un número entero válido: x",
+                                        std::string(30, '_'), "Creados 2 Retrasos"}));
     EXPECT_EQ(MarkRows(), (std::vector<std::string>{"T1|15/03/2024 07:30:00|null|0002|null|17",
                                                     "T1|15/03/2024 13:00:00|null|0003|null|17",
                                                     "null|15/03/2024 08:30:00|null|0002|null|18",
@@ -385,7 +383,7 @@ TEST_F(PresenceTest, ACycleStoresTheNewMarksOnceAndConfrontsThemWithTheRealPlan)
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 4);
     EXPECT_EQ(Count("RETRASOS_TB"), 2);
-    EXPECT_EQ(Messages().size(), 2u); // the failing line only
+    EXPECT_EQ(Messages().size(), 1u); // the failing line only
 }
 
 TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
@@ -403,7 +401,9 @@ TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
     // Every line fails on the unknown column: the transaction is rolled back, nothing confronted.
     EXPECT_EQ(
         cycle("ID_EMPLOYEE\tTIME_CTRL\tMARCA\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n"), 0);
-    EXPECT_EQ(Messages().size(), 4u);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Línea 2: La columna \"MARCA\" no es una columna del control de presencia",
+                                        "Línea 3: La columna \"MARCA\" no es una columna del control de presencia"}));
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
     EXPECT_EQ(StoredDone(17, item), 0);
     // A locked plan is not confronted; its message stays.
@@ -584,12 +584,10 @@ TEST_F(PresenceImportTest, FailedRecordsAndFailedImports) {
         Grid({Mark("E17", "15/03/2024 07:55", "0002"), Mark("E17", "15/03/2024 15:05", "0003"),
               Mark("E17", "no es una hora", "0002")});
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 3, badLast, bsPresencia), 2);
-    std::vector<std::string> messages = Messages();
-    ASSERT_EQ(messages.size(), 5u);
-    EXPECT_EQ(messages[1].rfind("EXP - Excepción en TXMLStream::ReadObjectInLine", 0), 0u);
-    EXPECT_EQ(messages[2].rfind("EXP - Línea: <RECORD CODE_EMPLOYEE=\"E17\" TIME_CTRL=\"no es una hora\"", 0),
-              0u);
-    EXPECT_EQ(messages[4], "Importados 2 / 3  Presencias");
+    // Told by the file's line (its header is line 1), the employee and the value.
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"__ Importación de Presencias __",
+                                                    "Línea 4 (E17): «Hora» no es una fecha y hora válida: no es una hora",
+                                                    std::string(30, '_'), "Importados 2 / 3  Presencias"}));
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
     EXPECT_EQ(StoredDone(17, item), 0);
 
@@ -638,7 +636,7 @@ TEST_F(PresenceImportTest, AMarkOfAnImplausibleDateIsRefusedAndMakesNoPlan) {
         SCOPED_TRACE(when);
         EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, Grid({Mark("E17", when, "0003")}), bsPresencia), 0);
         const std::vector<std::string> messages = Messages();
-        EXPECT_TRUE(HasMessageStarting(messages, std::string("Línea 1: la fecha de la marca no es válida (") +
+        EXPECT_TRUE(HasMessageStarting(messages, std::string("Línea 2 (E17): la fecha de la marca no es válida (") +
                                                      std::string(when).substr(0, 10)));
         EXPECT_EQ(messages.back(), "Importados 0 / 1  Presencias");
         EXPECT_EQ(Count("PLANN_TB"), plans);
