@@ -103,7 +103,9 @@ void THelpWindow::ShowList(bool finder) {
 }
 
 void THelpWindow::ShowTopic(const HelpTopics::TTopic& topic) {
-    Text->setHtml("<h3>" + ToQ(topic.Title).toHtmlEscaped() + "</h3><p>" + ToQ(topic.Text).toHtmlEscaped() + "</p>");
+    // A topic's lines and tabs stand as written (a file's example keeps its columns).
+    Text->setHtml("<h3>" + ToQ(topic.Title).toHtmlEscaped() + "</h3><p style=\"white-space: pre-wrap\">" +
+                  ToQ(topic.Text).toHtmlEscaped() + "</p>");
 }
 
 std::vector<std::string> THelpWindow::Listed() const {

@@ -61,6 +61,15 @@ TFormShotRegistrar shotHelp("frmhelp", [] {
     return image;
 });
 
+// The marks file's topic: its lines and the example's columns as written.
+TFormShotRegistrar shotHelpMarks("frmhelp_marcas", [] {
+    auto* help = TForm::Create<THelpWindow>();
+    help->Context(121);
+    QImage image = GrabWindow(help);
+    help->Free();
+    return image;
+});
+
 TFormShotRegistrar shotPrinter("frmprinterchoice", [] {
     TShotConnection program("frmprinterchoice", false);
     if (LogForm) LogForm->Hide();
