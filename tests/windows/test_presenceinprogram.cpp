@@ -1,7 +1,8 @@
 // Presence through the program as its entry wires it: a marks file imported from the presence
-// menu and confronted with the real plan, its delays listed by "Control de retrasos"; and a
-// working folder prepared by the database wizard alone, on which the program's start adds the
-// presence settings that "Configurar control de presencia" shows.
+// menu and confronted with the real plan, its delays listed by "Control de retrasos"; a refused
+// value of an imported employees file told by its line; and a working folder prepared by the
+// database wizard alone, on which the program's start adds the presence settings that
+// "Configurar control de presencia" shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include "Fenviroment.h"
 #include "Frmwizard.h"
 #include "Gridtable.h"
+#include "Importmapping.h"
+#include "Inifile.h"
 #include "Itemplann.h"
 #include "Plann.h"
 #include "Plannmgr.h"
@@ -121,6 +124,39 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     Click("miListaRestrasos");
     ASSERT_EQ(runner.Forms().size(), 2u);
     EXPECT_EQ(runner.Forms()[1], "TBrowserPropaux");
+}
+
+// An employees file with an impossible date on its third line: the other lines are imported,
+// and the refusal names the line, the employee's code and the column, in plain words.
+TEST_F(PresenceInProgramTest, ARefusedValueOfAnImportedFileIsToldByItsLineCodeAndColumn) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    {
+        // Configured once: each property takes the file's column of its own name.
+        TIniFile settings(ImportMapping::SettingsPath());
+        settings.WriteBool(ImportMapping::Section(bcEmpleado), "WASCONFIGURED", true);
+    }
+    const std::string file = TGlobalMgr::GetWorkingDir() + "empleados.txt";
+    std::ofstream(file, std::ios::binary) << "CODEX\tFULLNAME\tINITWORK\r\n"
+                                          << "E201\tRuiz Gil, Ana\t01/02/2026\r\n"
+                                          << "E202\tSoto Paz, Luis\t31/02/2026\r\n"
+                                          << "E203\tVega Mora, Eva\t02/03/2026\r\n";
+    const size_t before = LogLines().size();
+    runner.Form([&](TForm& form) {
+        auto& window = dynamic_cast<TImportBrowser&>(form);
+        runner.File(file);
+        window.tbSelFileClick();
+        window.tbImportarClick();
+    });
+    Click("MI_ImportWorkers");
+    const std::vector<std::string> all = LogLines();
+    const std::vector<std::string> log(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
+    const std::string told = ::testing::PrintToString(log);
+    for (const char* line : {"Línea 3 (E202): «Inicio empleo» no es una fecha válida: 31/02/2026",
+                             "Importados 2 / 3  Empleados"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line << " en " << told;
+    for (const std::string& line : log) EXPECT_EQ(line.find("EXP"), std::string::npos) << line;
 }
 
 // Dunmere alone makes the environment file and the database of an empty working folder; the
