@@ -31,6 +31,20 @@ std::string Plain(const std::string& text) {
     return out;
 }
 
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 const std::vector<TTopic>& Topics() {
@@ -118,6 +132,38 @@ std::vector<const TTopic*> Search(const std::string& words) {
             found.push_back(&topic);
     }
     return found;
+}
+
+std::string Html(const TTopic& topic) {
+    std::string html = "<h3>" + Escaped(topic.Title) + "</h3>";
+    std::vector<std::string> lines;
+    std::istringstream in(topic.Text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::string paragraph;
+    bool open = false; // a paragraph is being written
+    auto flush = [&] {
+        if (open) html += "<p style=\"white-space: pre-wrap\">" + Escaped(paragraph) + "</p>";
+        paragraph.clear();
+        open = false;
+    };
+    for (size_t i = 0; i < lines.size();) {
+        if (lines[i].find('\t') == std::string::npos) {
+            paragraph += (open ? "\n" : "") + lines[i++];
+            open = true;
+            continue;
+        }
+        flush();
+        html += "<table cellspacing=\"0\" cellpadding=\"3\" border=\"1\">";
+        for (; i < lines.size() && lines[i].find('\t') != std::string::npos; ++i) {
+            html += "<tr>";
+            std::istringstream cells(lines[i]);
+            for (std::string cell; std::getline(cells, cell, '\t');) html += "<td style=\"white-space: nowrap\">" + Escaped(cell) + "</td>";
+            html += "</tr>";
+        }
+        html += "</table>";
+    }
+    flush();
+    return html;
 }
 
 } // namespace HelpTopics
