@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Helptopics.h"
 
@@ -13,20 +14,25 @@ namespace {
 const std::string Paragraph = "<p style=\"white-space: pre-wrap\">";
 const std::string Table = "<table cellspacing=\"0\" cellpadding=\"3\" border=\"1\">";
 
+// A table row of the cells, each kept on one line.
+std::string Row(const std::vector<std::string>& cells) {
+    std::string row = "<tr>";
+    for (const std::string& cell : cells) row += "<td style=\"white-space: nowrap\">" + cell + "</td>";
+    return row + "</tr>";
+}
+
 TEST(HelpTopicsTest, ATopicKeepsItsLinesAndShowsARunOfTabbedLinesAsATable) {
     const HelpTopics::TTopic topic{1, "A & B", "uno <dos>\ntres\nA\tB\n1\t2\nfin"};
     EXPECT_EQ(HelpTopics::Html(topic), "<h3>A &amp; B</h3>" + Paragraph + "uno &lt;dos&gt;\ntres</p>" + Table +
-                                           "<tr><td>A</td><td>B</td></tr><tr><td>1</td><td>2</td></tr></table>" +
-                                           Paragraph + "fin</p>");
+                                           Row({"A", "B"}) + Row({"1", "2"}) + "</table>" + Paragraph + "fin</p>");
 
     // The marks file's topic: its example, column by column.
     const HelpTopics::TTopic* marks = HelpTopics::Find(121);
     ASSERT_NE(marks, nullptr);
     EXPECT_EQ(marks->Title, "Archivo de marcas de presencia");
     const std::string html = HelpTopics::Html(*marks);
-    EXPECT_NE(html.find(Table + "<tr><td>CODE_TERMINAL</td><td>ID_EMPLOYEE</td><td>CODE_EMPLOYEE</td>"
-                                "<td>TIME_CTRL</td><td>CODE_CTRL</td></tr>"
-                                "<tr><td>T1</td><td>17</td><td>E17</td><td>15/03/2026 08:45</td><td>0002</td></tr>"),
+    EXPECT_NE(html.find(Table + Row({"CODE_TERMINAL", "ID_EMPLOYEE", "CODE_EMPLOYEE", "TIME_CTRL", "CODE_CTRL"}) +
+                        Row({"T1", "17", "E17", "15/03/2026 08:45", "0002"})),
               std::string::npos)
         << html;
 }
