@@ -35,11 +35,20 @@ std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -138,7 +147,8 @@ std::string Html(const TTopic& topic) {
     std::string html = "<h3>" + Escaped(topic.Title) + "</h3>";
     std::vector<std::string> lines;
     std::istringstream in(topic.Text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     std::string paragraph;
     bool open = false; // a paragraph is being written
     auto flush = [&] {
@@ -157,7 +167,8 @@ std::string Html(const TTopic& topic) {
         for (; i < lines.size() && lines[i].find('\t') != std::string::npos; ++i) {
             html += "<tr>";
             std::istringstream cells(lines[i]);
-            for (std::string cell; std::getline(cells, cell, '\t');) html += "<td style=\"white-space: nowrap\">" + Escaped(cell) + "</td>";
+            for (std::string cell; std::getline(cells, cell, '\t');)
+                html += "<td style=\"white-space: nowrap\">" + Escaped(cell) + "</td>";
             html += "</tr>";
         }
         html += "</table>";

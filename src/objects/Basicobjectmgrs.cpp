@@ -1163,11 +1163,12 @@ bool IsImportHeader(pugi::xml_node record, TBasicClass cls) {
 } // namespace
 
 std::string TBasicObjectMgrS::ImportLineText(size_t line, const std::string& code, const std::string& text) {
-    return Transport::Translate("Línea") + " " + std::to_string(line) + (code.empty() ? "" : " (" + code + ")") +
-           ": " + text;
+    return Transport::Translate("Línea") + " " + std::to_string(line) +
+           (code.empty() ? "" : " (" + code + ")") + ": " + text;
 }
 
-std::string TBasicObjectMgrS::ImportLineText(size_t line, const std::string& code, const std::exception& failure) {
+std::string TBasicObjectMgrS::ImportLineText(size_t line, const std::string& code,
+                                             const std::exception& failure) {
     const auto* refused = dynamic_cast<const EPropertyValue*>(&failure);
     return ImportLineText(line, code, refused ? refused->Plain() : std::string(failure.what()));
 }
@@ -1316,8 +1317,7 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
         }
         PushMessage(std::string(30, '_'));
         PushMessage(Transport::Translate("Importados") + " " + IntToStr(saved) + " / " +
-                      IntToStr(static_cast<int64_t>(records.size()) - 1) + "  " +
-                      GetClassAsStringToShowP(cls));
+                    IntToStr(static_cast<int64_t>(records.size()) - 1) + "  " + GetClassAsStringToShowP(cls));
     } catch (const std::exception& e) {
         PushCaught("TBasicObjectMgrS::ImportFromXML()", e);
         // Nothing of an interrupted import is stored: no record counts as saved.

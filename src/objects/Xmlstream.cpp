@@ -412,10 +412,18 @@ std::string EPropertyValue::Plain() const {
     const char* what = "no es un valor válido";
     switch (m_Type) {
     case utFecha:
-    case utTFecha: what = "no es una fecha válida"; break;
-    case utFechaHora: what = "no es una fecha y hora válida"; break;
-    case utHora: what = "no es una hora válida"; break;
-    case utBoolean: what = "no es un valor lógico válido"; break;
+    case utTFecha:
+        what = "no es una fecha válida";
+        break;
+    case utFechaHora:
+        what = "no es una fecha y hora válida";
+        break;
+    case utHora:
+        what = "no es una hora válida";
+        break;
+    case utBoolean:
+        what = "no es un valor lógico válido";
+        break;
     case utShort:
     case utEnumerado:
     case utInteger:
@@ -423,11 +431,18 @@ std::string EPropertyValue::Plain() const {
     case utColor:
     case utReferencia:
     case utNodoClasificacion:
-    case utReferenciaMultiple: what = "no es un número entero válido"; break;
+    case utReferenciaMultiple:
+        what = "no es un número entero válido";
+        break;
     case utDouble:
-    case utMoneda: what = "no es un número válido"; break;
-    case utDuracion: what = "no es una duración válida"; break;
-    default: break;
+    case utMoneda:
+        what = "no es un número válido";
+        break;
+    case utDuracion:
+        what = "no es una duración válida";
+        break;
+    default:
+        break;
     }
     return "«" + m_Label + "» " + Transport::Translate(what) + ": " + m_Value;
 }

@@ -858,7 +858,8 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
             try {
                 const bool read = TXMLStream::ReadObjectInLine(record, TPresence::Class, &mark);
                 if (read && !PresenceFile::PlausibleMarkTime(mark.GetTime())) {
-                    PushMessage(ImportLineText(line, code, PresenceFile::ImplausibleMarkText(mark.GetTime())));
+                    PushMessage(
+                        ImportLineText(line, code, PresenceFile::ImplausibleMarkText(mark.GetTime())));
                 } else if (read) {
                     mark.SetIDEmployee(IsValidSQLName(employees)
                                            ? GetValidID(lookup.get(), mark.GetEmployee(), employees)

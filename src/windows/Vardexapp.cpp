@@ -121,16 +121,17 @@ struct TEnvSection {
 // folder, the scripts beside the program, the presence control off.
 std::vector<TEnvSection> NeededSections(const std::string& database, const std::string& programDir) {
     const std::string scripts = programDir + "Vardex.sql";
-    return {{"DataBase",
-             {{"ServerName", "", ""},
-              {"User", "", ""},
-              {"Password", "", ""},
-              {"dbName", database, ""},
-              {"ConnectionType", "4", ""},
-              // Without the scripts no table of a new database could be made.
-              {"ScriptsLocation", scripts, scripts}}},
-            {"CONTROL_PRESENCIA",
-             {{"ACTIVE", "0", ""}, {"FREQUENCE", "5min", ""}, {"FILENAME", "", ""}, {"TOLERANCIA", "5min", ""}}}};
+    return {
+        {"DataBase",
+         {{"ServerName", "", ""},
+          {"User", "", ""},
+          {"Password", "", ""},
+          {"dbName", database, ""},
+          {"ConnectionType", "4", ""},
+          // Without the scripts no table of a new database could be made.
+          {"ScriptsLocation", scripts, scripts}}},
+        {"CONTROL_PRESENCIA",
+         {{"ACTIVE", "0", ""}, {"FREQUENCE", "5min", ""}, {"FILENAME", "", ""}, {"TOLERANCIA", "5min", ""}}}};
 }
 
 pugi::xml_node FindElement(const pugi::xml_node& parent, const char* name) {

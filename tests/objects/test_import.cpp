@@ -136,7 +136,8 @@ TEST_F(ImportTest, FailedRecordsAreSkippedAndLeaveNoRows) {
     const std::vector<std::string> m = Messages();
     EXPECT_NE(std::find(m.begin(), m.end(), "Línea 4 (UNREAD): «HOURS» no es un número válido: abc"), m.end())
         << ::testing::PrintToString(m);
-    for (const std::string& text : m) EXPECT_EQ(text.rfind("EXP", 0), std::string::npos) << text;
+    for (const std::string& text : m)
+        EXPECT_EQ(text.rfind("EXP", 0), std::string::npos) << text;
     EXPECT_EQ(m.back(), kSummaryHead + "2 / 4  " + kPlural);
 }
 

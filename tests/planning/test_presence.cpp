@@ -149,7 +149,11 @@ TEST_F(ConfrontTest, LateArrivalsAndEarlyDeparturesAgainstOnePairOfMarks) {
         // The tolerance: within it, exactly at it, one second beyond.
         {"10min", {8, 5}, {14, 55}, true, {}},
         {"10min", {8, 10}, {14, 50}, true, {}},
-        {"10min", {8, 10, 1}, {14, 49, 59}, true, {{Late, {8, 0}, 10 * Minute + 1}, {Early, {14, 49, 59}, 10 * Minute + 1}}},
+        {"10min",
+         {8, 10, 1},
+         {14, 49, 59},
+         true,
+         {{Late, {8, 0}, 10 * Minute + 1}, {Early, {14, 49, 59}, 10 * Minute + 1}}},
         {"", {8, 0, 1}, {15, 0}, true, {{Late, {8, 0}, 1}}}, // none given: every second counts
         {"90", {8, 1, 30}, {15, 0}, true, {}},               // seconds
         {"90", {8, 1, 31}, {15, 0}, true, {{Late, {8, 0}, 91}}},
@@ -165,7 +169,8 @@ TEST_F(ConfrontTest, LateArrivalsAndEarlyDeparturesAgainstOnePairOfMarks) {
         auto text = [](const TTime& t) {
             return std::to_string(t.H) + ":" + std::to_string(t.M) + ":" + std::to_string(t.S);
         };
-        SCOPED_TRACE(std::string("tolerancia \"") + c.Tolerance + "\", marcas " + text(c.In) + " - " + text(c.Out));
+        SCOPED_TRACE(std::string("tolerancia \"") + c.Tolerance + "\", marcas " + text(c.In) + " - " +
+                     text(c.Out));
         Tolerance(c.Tolerance);
         TPlann plan;
         plan.SetRef(4);
@@ -178,7 +183,8 @@ TEST_F(ConfrontTest, LateArrivalsAndEarlyDeparturesAgainstOnePairOfMarks) {
         EXPECT_EQ(Done(plan, 17, item), c.Done);
         EXPECT_EQ(outcome.Modified, c.Done ? std::vector<int32_t>{17} : std::vector<int32_t>{});
         std::vector<std::string> expected;
-        for (const TExpected& e : c.Delays) expected.push_back(Delay(e.Text, at(e.From), e.Seconds));
+        for (const TExpected& e : c.Delays)
+            expected.push_back(Delay(e.Text, at(e.From), e.Seconds));
         EXPECT_EQ(outcome.Delays, expected);
     }
 }
@@ -198,9 +204,9 @@ TEST_F(ConfrontTest, EachItemOfTheDayIsConfrontedOnItsOwn) {
     EXPECT_TRUE(Done(plan, 17, day + 8 * Hour));
     EXPECT_TRUE(Done(plan, 17, day + 16 * Hour));
     EXPECT_FALSE(Done(plan, 17, day + 21 * Hour)); // missed: not done, no delay
-    EXPECT_EQ(outcome.Delays, (std::vector<std::string>{Delay("Retraso: Control de presencia", day + 8 * Hour, Hour),
-                                                        Delay("Adelanto: Control de presencia", day + 18 * Hour,
-                                                              2 * Hour)}));
+    EXPECT_EQ(outcome.Delays,
+              (std::vector<std::string>{Delay("Retraso: Control de presencia", day + 8 * Hour, Hour),
+                                        Delay("Adelanto: Control de presencia", day + 18 * Hour, 2 * Hour)}));
     EXPECT_EQ(outcome.Modified, std::vector<int32_t>{17});
 }
 
@@ -264,9 +270,9 @@ TEST_F(ConfrontTest, NightShiftsAreConfrontedAcrossMidnight) {
         marks.Add(17, start + 20 * Minute, "0002").Add(17, start + 7 * Hour, "0003");
         const TOutcome outcome = Confront(plan, marks);
         EXPECT_TRUE(Done(plan, 17, start));
-        EXPECT_EQ(outcome.Delays,
-                  (std::vector<std::string>{Delay("Retraso: Control de presencia", start, 20 * Minute),
-                                            Delay("Adelanto: Control de presencia", start + 7 * Hour, Hour)}));
+        EXPECT_EQ(outcome.Delays, (std::vector<std::string>{
+                                      Delay("Retraso: Control de presencia", start, 20 * Minute),
+                                      Delay("Adelanto: Control de presencia", start + 7 * Hour, Hour)}));
     }
 }
 
@@ -363,9 +369,8 @@ TEST_F(PresenceTest, ACycleStoresTheNewMarksOnceAndConfrontsThemWithTheRealPlan)
              "x\t15/03/2024 15:01\t0003\r\n"
              "\r\n");
     EXPECT_EQ(Mgr->RunPresenceCycle(), 4);
-    EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"Línea 6: «ID_EMPLOYEE» no es un número entero válido: x",
-                                        std::string(30, '_'), "Creados 2 Retrasos"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Línea 6: «ID_EMPLOYEE» no es un número entero válido: x",
+                                                    std::string(30, '_'), "Creados 2 Retrasos"}));
     EXPECT_EQ(MarkRows(), (std::vector<std::string>{"T1|15/03/2024 07:30:00|null|0002|null|17",
                                                     "T1|15/03/2024 13:00:00|null|0003|null|17",
                                                     "null|15/03/2024 08:30:00|null|0002|null|18",
@@ -401,9 +406,9 @@ TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
     // Every line fails on the unknown column: the transaction is rolled back, nothing confronted.
     EXPECT_EQ(
         cycle("ID_EMPLOYEE\tTIME_CTRL\tMARCA\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n"), 0);
-    EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"Línea 2: La columna \"MARCA\" no es una columna del control de presencia",
-                                        "Línea 3: La columna \"MARCA\" no es una columna del control de presencia"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "Línea 2: La columna \"MARCA\" no es una columna del control de presencia",
+                              "Línea 3: La columna \"MARCA\" no es una columna del control de presencia"}));
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
     EXPECT_EQ(StoredDone(17, item), 0);
     // A locked plan is not confronted; its message stays.
@@ -585,9 +590,10 @@ TEST_F(PresenceImportTest, FailedRecordsAndFailedImports) {
               Mark("E17", "no es una hora", "0002")});
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 3, badLast, bsPresencia), 2);
     // Told by the file's line (its header is line 1), the employee and the value.
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"__ Importación de Presencias __",
-                                                    "Línea 4 (E17): «Hora» no es una fecha y hora válida: no es una hora",
-                                                    std::string(30, '_'), "Importados 2 / 3  Presencias"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"__ Importación de Presencias __",
+                                        "Línea 4 (E17): «Hora» no es una fecha y hora válida: no es una hora",
+                                        std::string(30, '_'), "Importados 2 / 3  Presencias"}));
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
     EXPECT_EQ(StoredDone(17, item), 0);
 
@@ -636,8 +642,9 @@ TEST_F(PresenceImportTest, AMarkOfAnImplausibleDateIsRefusedAndMakesNoPlan) {
         SCOPED_TRACE(when);
         EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, Grid({Mark("E17", when, "0003")}), bsPresencia), 0);
         const std::vector<std::string> messages = Messages();
-        EXPECT_TRUE(HasMessageStarting(messages, std::string("Línea 2 (E17): la fecha de la marca no es válida (") +
-                                                     std::string(when).substr(0, 10)));
+        EXPECT_TRUE(
+            HasMessageStarting(messages, std::string("Línea 2 (E17): la fecha de la marca no es válida (") +
+                                             std::string(when).substr(0, 10)));
         EXPECT_EQ(messages.back(), "Importados 0 / 1  Presencias");
         EXPECT_EQ(Count("PLANN_TB"), plans);
     }

@@ -52,7 +52,8 @@ protected:
         return id;
     }
     // The rows of a grid table: its columns' texts joined by "|".
-    static std::vector<std::string> TableRows(const TGridTable& table, const std::vector<std::string>& columns) {
+    static std::vector<std::string> TableRows(const TGridTable& table,
+                                              const std::vector<std::string>& columns) {
         std::vector<std::string> rows;
         for (unsigned r = 0; r < table.GetNumFilasVisibles(); ++r) {
             std::string row;
@@ -112,7 +113,8 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     for (const char* line : {"Línea 3 (E2): «Hora» no es una fecha y hora válida: 31/02/2026 09:00",
                              "Creados 2 Retrasos", "Importados 2 / 3  Presencias"})
         EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line << " en " << told;
-    for (const std::string& line : log) EXPECT_EQ(line.find("EXP"), std::string::npos) << line;
+    for (const std::string& line : log)
+        EXPECT_EQ(line.find("EXP"), std::string::npos) << line;
 
     runner.Form([&](TForm& form) {
         auto& list = dynamic_cast<TBrowserPropaux&>(form);
@@ -156,7 +158,8 @@ TEST_F(PresenceInProgramTest, ARefusedValueOfAnImportedFileIsToldByItsLineCodeAn
     for (const char* line : {"Línea 3 (E202): «Inicio empleo» no es una fecha válida: 31/02/2026",
                              "Importados 2 / 3  Empleados"})
         EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line << " en " << told;
-    for (const std::string& line : log) EXPECT_EQ(line.find("EXP"), std::string::npos) << line;
+    for (const std::string& line : log)
+        EXPECT_EQ(line.find("EXP"), std::string::npos) << line;
 }
 
 // Dunmere alone makes the environment file and the database of an empty working folder; the
@@ -214,7 +217,8 @@ TEST_F(PresenceInProgramTest, AFolderPreparedByTheWizardAloneGetsThePresenceSett
     EXPECT_FALSE(hung);
 
     std::vector<std::string> keys;
-    for (const auto& row : shown) keys.push_back(row.Key + "=" + row.Value);
+    for (const auto& row : shown)
+        keys.push_back(row.Key + "=" + row.Value);
     EXPECT_EQ(keys, (std::vector<std::string>{"ACTIVE=0", "FREQUENCE=5min", "FILENAME=", "TOLERANCIA=5min"}));
     // The wizard's node kept as it wrote it, with the scripts beside the program added.
     TXMLDocumentPtr started = CreateXMLDocument();
