@@ -1267,7 +1267,7 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                     object->CopyFrom(*cached, true);
                 read = TXMLStream::ReadObjectInLine(record, cls, object.get());
             } catch (const std::exception& e) {
-                // The record after the header of the file's line 1.
+                // Record i + 1 stands for the file's line i + 2: its header is line 1.
                 PushMessage(ImportLineText(i + 2, code, e));
                 read = false;
             }
