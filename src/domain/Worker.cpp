@@ -321,7 +321,8 @@ std::string TWorker::OutOfPeriod(const TFecha& from, const TFecha& to) const {
         if (end < first) {
             endedLast = std::max(endedLast, contract->GetEndWork());
         } else if (start >= last) {
-            if (startsFirst.IsZero() || contract->GetInitWorkRest() < startsFirst) startsFirst = contract->GetInitWorkRest();
+            if (startsFirst.IsZero() || contract->GetInitWorkRest() < startsFirst)
+                startsFirst = contract->GetInitWorkRest();
         } else {
             reaches = true;
         }
@@ -334,7 +335,8 @@ std::string TWorker::OutOfPeriod(const TFecha& from, const TFecha& to) const {
         reasons.push_back(Translate("su contrato empieza el") + " " + day(startsFirst));
 
     std::string text;
-    for (const std::string& reason : reasons) text += (text.empty() ? "" : "; ") + reason;
+    for (const std::string& reason : reasons)
+        text += (text.empty() ? "" : "; ") + reason;
     return text;
 }
 

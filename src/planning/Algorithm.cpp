@@ -951,8 +951,8 @@ void TAlgorithm::iReportOutOfPeriod(int32_t id) {
     const std::string reasons = worker->OutOfPeriod(iFrom(), iTo());
     if (reasons.empty()) return;
     MessagesMgr->PushMessage(Transport::Translate("El empleado") + " " + worker->GetCode() + " - " +
-                             worker->GetFullName() + " " + Transport::Translate("queda fuera de la planificación") +
-                             ": " + reasons);
+                             worker->GetFullName() + " " +
+                             Transport::Translate("queda fuera de la planificación") + ": " + reasons);
 }
 
 // =============================================================================================

@@ -284,8 +284,8 @@ TEST_F(PlannEditorCoreTest, MovementDialogsProposeDaysOfTheEditorsPlan) {
         proposed.emplace_back(record.GetInitWorkRest(), record.GetEndWork());
         return false;
     };
-    for (TTimePointType type : {tpVacaciones, tpBajaLaboral, tpCobertura, tpCambioPlaza, tpReduccionJornada,
-                                tpAumentoJornada})
+    for (TTimePointType type :
+         {tpVacaciones, tpBajaLaboral, tpCobertura, tpCambioPlaza, tpReduccionJornada, tpAumentoJornada})
         editor->Movement(type);
     ASSERT_EQ(proposed.size(), 6u);
     for (const auto& [from, to] : proposed) {

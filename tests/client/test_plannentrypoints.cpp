@@ -185,8 +185,8 @@ TEST_F(PlannEntryPointsTest, WithoutAPlanTheDialogProposesDaysOfTheYearWorkedOn)
     // A plan the manager does not hold: the year worked on as well.
     Plann->ExecuteMovement(tpCambioPlaza, 12, 99, error);
     EXPECT_EQ(proposed, (std::vector<std::pair<TFecha, TFecha>>{{Day(2006, 3, 8), Day(2006, 3, 12)},
-                                                                 {Day(2007, 1, 1), Day(2007, 1, 7)},
-                                                                 {Day(2007, 1, 1), Day(2007, 1, 7)}}));
+                                                                {Day(2007, 1, 1), Day(2007, 1, 7)},
+                                                                {Day(2007, 1, 1), Day(2007, 1, 7)}}));
 }
 
 } // namespace

@@ -149,7 +149,8 @@ TEST_F(PlanifyRestTest, SetEndWorkComputesDurationAndDays) {
         {"overnight", Secs(2006, 1, 1, 22), Secs(2006, 1, 2, 6), 2, 8 * 3600},
         {"to the day before", Secs(2006, 1, 2), Secs(2006, 1, 1), 0, -86400},
         {"open-ended", Secs(2006, 1, 1), Secs(9999, 12, 31), 32767, Secs(9999, 12, 31) - Secs(2006, 1, 1)},
-        {"far backwards", Secs(9999, 12, 31), Secs(1900, 1, 1), -32768, Secs(1900, 1, 1) - Secs(9999, 12, 31)},
+        {"far backwards", Secs(9999, 12, 31), Secs(1900, 1, 1), -32768,
+         Secs(1900, 1, 1) - Secs(9999, 12, 31)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

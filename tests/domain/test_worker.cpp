@@ -302,9 +302,11 @@ TEST_F(WorkerTest, OutOfPeriodNamesWhatDoesNotReachThePlannedMonth) {
          "su contrato termina el 31/12/2006"},
         {"both moved on", Day(2007, 12, 31), {Entry(rtContrato, Day(2006, 3, 13), Day(2007, 1, 1))}, ""},
         {"a contract on the period's last day", Day(2007, 12, 31),
-         {Entry(rtContrato, Day(2006, 3, 13), Day(2006, 6, 30)), Entry(rtContrato, Day(2007, 1, 31), Day(2007, 6, 30))},
+         {Entry(rtContrato, Day(2006, 3, 13), Day(2006, 6, 30)),
+          Entry(rtContrato, Day(2007, 1, 31), Day(2007, 6, 30))},
          ""},
-        {"a contract after the period", Day(2007, 12, 31), {Entry(rtContrato, Day(2007, 2, 1), Day(2007, 6, 30))},
+        {"a contract after the period", Day(2007, 12, 31),
+         {Entry(rtContrato, Day(2007, 2, 1), Day(2007, 6, 30))},
          "su contrato empieza el 01/02/2007"},
         {"only movements", Day(2007, 12, 31), {Entry(rtVacaciones, Day(2007, 1, 1), Day(2007, 1, 31))},
          "no tiene restricciones de contrato"},
@@ -323,7 +325,8 @@ TEST_F(WorkerTest, OutOfPeriodNamesWhatDoesNotReachThePlannedMonth) {
     later.SetAlterEnd(Day(2007, 12, 31));
     TPlanifyRest contract = Entry(rtContrato, Day(2007, 2, 1), Day(2007, 12, 31));
     later.AddCycle(&contract, nullptr, false);
-    EXPECT_EQ(later.OutOfPeriod(from, to), "su empleo empieza el 01/02/2007; su contrato empieza el 01/02/2007");
+    EXPECT_EQ(later.OutOfPeriod(from, to),
+              "su empleo empieza el 01/02/2007; su contrato empieza el 01/02/2007");
 }
 
 } // namespace

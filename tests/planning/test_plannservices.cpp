@@ -203,8 +203,9 @@ TEST_F(PlannServicesTest, ARunNamesEachEmployeeItLeavesOutAndWhy) {
         const std::string named = "El empleado " + worker->GetCode() + " - " + worker->GetFullName() +
                                   " queda fuera de la planificación: ";
         if (id == first->GetRef()) {
-            EXPECT_NE(messages.find(named + "su empleo termina el 31/12/2023; su contrato termina el 31/12/2023"),
-                      std::string::npos)
+            EXPECT_NE(
+                messages.find(named + "su empleo termina el 31/12/2023; su contrato termina el 31/12/2023"),
+                std::string::npos)
                 << messages;
         } else if (TFecha(worker->GetInitWork()) >= W.To) {
             EXPECT_NE(messages.find(named + "su empleo empieza el"), std::string::npos) << messages;

@@ -126,7 +126,8 @@ protected:
                 return i.Text.rfind(code + " ", 0) == 0 || i.Text == code;
             });
             ASSERT_NE(item, items.end()) << code;
-            picker->LB_Objects->setCurrentIndex(picker->LB_Objects->model()->index(int(item - items.begin()), 0));
+            picker->LB_Objects->setCurrentIndex(
+                picker->LB_Objects->model()->index(int(item - items.begin()), 0));
             picker->But_Elegir->click();
         });
     }
@@ -150,7 +151,8 @@ protected:
     }
     static int Column(TPlanifyRestView* view, const std::string& name) {
         for (int c = 1; c < view->Grid->ColCount(); ++c)
-            if (auto* p = reinterpret_cast<AutomaticPropertyBase*>(view->Grid->Objects(c, 1)); p && p->m_Name == name)
+            if (auto* p = reinterpret_cast<AutomaticPropertyBase*>(view->Grid->Objects(c, 1));
+                p && p->m_Name == name)
                 return c;
         return -1;
     }
@@ -206,7 +208,9 @@ protected:
         Act("Act_Config")->Execute();
         ASSERT_EQ(RutinasFecha::StartViewDate.Year(), year);
     }
-    TPlannEditor* PlanEditor() const { return Form ? dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data()) : nullptr; }
+    TPlannEditor* PlanEditor() const {
+        return Form ? dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data()) : nullptr;
+    }
     // The object, included in the plan by a double click on its node unless it is already.
     void Include(TPlannEditor* plan, const std::string& code) {
         QTreeWidgetItem* item = nullptr;
@@ -314,7 +318,8 @@ TEST_F(NextYearTest, AnEmployeeMadeInDecemberIsNamedWhenNextYearsRunLeavesHimOut
     plan->PageControl->setCurrentWidget(plan->tsProperties);
     plan->Act_Editar->Execute();
     ASSERT_TRUE(plan->IsEditing());
-    for (const std::string code : {"URG_1", "E01", "E02"}) Include(plan, code);
+    for (const std::string code : {"URG_1", "E01", "E02"})
+        Include(plan, code);
     if (LogForm) LogForm->Hide();
     runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
     plan->Act_Planify->Execute();
@@ -344,7 +349,8 @@ TEST_F(NextYearTest, MovementDialogsOfNextYearsPlanProposeItsDays) {
 
     // Holidays, leave, covered leave and change of post open on the plan's first week: Friday
     // 1 January to Sunday the 3rd, not on today's week of 2026.
-    for (QLabel* link : {plan->lbAddHolidays, plan->lbAddEmployeeBaja, plan->lbEmployeeBajaCovered, plan->lbPostChange}) {
+    for (QLabel* link :
+         {plan->lbAddHolidays, plan->lbAddEmployeeBaja, plan->lbEmployeeBajaCovered, plan->lbPostChange}) {
         SCOPED_TRACE(FromQ(link->text()));
         ASSERT_TRUE(link->isEnabled());
         runner.Form([](TForm& form) {
@@ -361,4 +367,4 @@ TEST_F(NextYearTest, MovementDialogsOfNextYearsPlanProposeItsDays) {
 
 } // namespace
 
-}  // namespace test_nextyear
+} // namespace test_nextyear
