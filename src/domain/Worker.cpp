@@ -299,6 +299,47 @@ int TWorker::Expand(const TFecha& from, const TFecha& to, bool force) {
     return Count();
 }
 
+std::string TWorker::OutOfPeriod(const TFecha& from, const TFecha& to) const {
+    using Transport::Translate;
+    const auto day = [](const TFecha& date) { return date.ToString("dd/mm/yyyy"); };
+    const int64_t first = from.Date(), last = to.Date(); // the days [first, last)
+    std::vector<std::string> reasons;
+    if (m_AlterEnd.IsZero())
+        reasons.push_back(Translate("su empleo no tiene fecha de fin"));
+    else if (m_AlterEnd.Date() < first)
+        reasons.push_back(Translate("su empleo termina el") + " " + day(m_AlterEnd));
+    else if (m_AlterInit.Date() >= last)
+        reasons.push_back(Translate("su empleo empieza el") + " " + day(m_AlterInit));
+
+    bool reaches = false, any = false;
+    TFecha endedLast, startsFirst;
+    for (const TBasicPoint* cycle : m_Cycles.GetPoints()) {
+        const TPlanifyRest* contract = TPlanifyRest::Cast(cycle);
+        if (!contract || contract->GetRestType() != rtContrato) continue;
+        any = true;
+        const int64_t start = contract->GetInitWorkRest().Date(), end = contract->GetEndWork().Date();
+        if (end < first) {
+            endedLast = std::max(endedLast, contract->GetEndWork());
+        } else if (start >= last) {
+            if (startsFirst.IsZero() || contract->GetInitWorkRest() < startsFirst)
+                startsFirst = contract->GetInitWorkRest();
+        } else {
+            reaches = true;
+        }
+    }
+    if (!any)
+        reasons.push_back(Translate("no tiene restricciones de contrato"));
+    else if (!reaches && !endedLast.IsZero())
+        reasons.push_back(Translate("su contrato termina el") + " " + day(endedLast));
+    else if (!reaches)
+        reasons.push_back(Translate("su contrato empieza el") + " " + day(startsFirst));
+
+    std::string text;
+    for (const std::string& reason : reasons)
+        text += (text.empty() ? "" : "; ") + reason;
+    return text;
+}
+
 void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
     // The room of the last expansion serves the next one, which is as long when its period is
     // the same; what is left over is given back once the list is filled.
