@@ -490,7 +490,6 @@ void TWorker::iExpandIncidences(const TFecha& from, const TFecha& to) {
     }
 }
 
-
 // References ---------------------------------------------------------------------------------
 
 void TWorker::iAddReferences(TObjectReferences& refs) {
