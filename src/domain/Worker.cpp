@@ -505,7 +505,7 @@ void TWorker::iExpandIncidences(const TFecha& from, const TFecha& to) {
     for (TBasicPoint* point : m_Incidences.GetPoints()) {
         if (point->GetType() != tpIncidencia) continue;
         auto box = std::make_unique<TBasicBox>(point);
-        iCutOut(box->StartValue(), box->EndValue());
+        CutOut(box->GetInicio(), TFecha(box->EndValue()));
         if (!AddUnique(box.get())) continue;
         const auto* cycle = dynamic_cast<const TCyclePoint*>(point);
         const TKind& kind = kindOf(cycle ? cycle->GetIncidence() : 0);
@@ -526,48 +526,9 @@ void TWorker::iExpandIncidences(const TFecha& from, const TFecha& to) {
     const TFecha lastDay(std::min(to.Date(), m_AlterEnd.Date()));
     calendar->ExpandBoxes(from, lastDay, false);
     for (TBasicPoint* holiday : calendar->GetPointsCopy(from, lastDay + TDuration(SecondsPerDay))) {
-        iCutOut(holiday->StartValue(), holiday->EndValue());
+        CutOut(holiday->GetInicio(), TFecha(holiday->EndValue()));
         if (!AddUnique(holiday)) delete holiday;
     }
-}
-
-void TWorker::iCutOut(int64_t a, int64_t b) {
-    if (b <= a) return;
-    // Points whose start moves to b, and the parts after b of points around [a, b): put back in
-    // order once the list is cut.
-    std::vector<TBasicPoint*> moved;
-    for (size_t i = 0; i < m_Points.size();) {
-        TBasicPoint* p = m_Points[i];
-        const int64_t s = p->StartValue(), e = p->EndValue();
-        if (e <= a || s >= b) {
-            // The list is in start order: nothing from here on starts before b.
-            if (s >= b) break;
-            ++i;
-            continue;
-        }
-        if (s >= a && e <= b) {
-            iErase(i);
-            continue;
-        }
-        if (s < a) {
-            if (e > b) {
-                TBasicPoint* tail = p->Instance();
-                iCut(tail, b, e);
-                tail->RestartEnd();
-                moved.push_back(tail);
-            }
-            iCut(p, s, a);
-            p->RestartEnd();
-            ++i;
-            continue;
-        }
-        iCut(p, b, e);
-        p->RestartEnd();
-        moved.push_back(p);
-        m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    for (TBasicPoint* p : moved)
-        m_Points.insert(std::upper_bound(m_Points.begin(), m_Points.end(), p, MinorPoint), p);
 }
 
 // References ---------------------------------------------------------------------------------

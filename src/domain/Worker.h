@@ -183,8 +183,6 @@ protected:
     void iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to);
     void iApplyMovements();
     void iExpandIncidences(const TFecha& from, const TFecha& to);
-    // Cuts [a, b) out of every point it overlaps (a point around it is split in two).
-    void iCutOut(int64_t a, int64_t b);
 
 private:
     std::string m_FullName;
