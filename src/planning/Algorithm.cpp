@@ -1650,15 +1650,13 @@ bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObje
             TItemPlann* item = TItemPlann::Cast(point);
             if (!item || !item->IsWork() || item->GetDone()) continue;
             const int64_t is = item->StartValue(), ie = item->EndValue();
-            if (ps <= is && ie <= pe) {
-                // covered
-            } else if (ps < is && is < pe) {
-                if (is - ps > tolerance) delay(worker, ps, is - ps, lateText);
-            } else if (ps < ie && ie < pe) {
-                if (pe - ie > tolerance) delay(worker, ps, pe - ie, earlyText);
-            } else {
-                continue;
-            }
+            // Only an item the employee was present in is confronted: one the interval misses
+            // (or only touches) stays as it was.
+            if (!(ps < ie && is < pe)) continue;
+            // Came after the item's start: late by the time missed, from the item's start.
+            if (ps > is && ps - is > tolerance) delay(worker, is, ps - is, lateText);
+            // Left before the item's end: early by the time missed, from the departure.
+            if (pe < ie && ie - pe > tolerance) delay(worker, pe, ie - pe, earlyText);
             item->SetDone(true);
             iAddModifiedWorker(worker);
             marked = true;

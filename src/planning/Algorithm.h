@@ -591,17 +591,18 @@ public:
     // Confronts time-clock marks (TPresence, in the order terminal, employee code, time, mark
     // code) with the plan, which becomes the operation's plan. A "0002" followed by a "0003" of
     // the same employee (identifier above 0) is a presence interval [PS, PE]; each work item of
-    // that employee starting on the day of PS and not yet done, [IS, IE], becomes done when
-    //   PS <= IS and IE <= PE          (covered),
-    //   PS < IS < PE                   (starts inside: a delay "Retraso: Control de presencia"
-    //                                   of IS - PS from PS when that is longer than the tolerance),
-    //   PS < IE < PE                   (ends inside: a delay "Adelanto: Control de presencia" of
-    //                                   PE - IE from PS when longer than the tolerance);
-    // otherwise it stays as it is. A "0002" followed by a mark that is no "0003" is passed over
+    // that employee starting on the day of PS and not yet done, [IS, IE], that the interval
+    // overlaps (PS < IE and IS < PE) becomes done, and records
+    //   a late arrival when PS > IS: a delay "Retraso: Control de presencia" of PS - IS from IS,
+    //   an early departure when PE < IE: a delay "Adelanto: Control de presencia" of IE - PE
+    //   from PE,
+    // each only when longer than the tolerance; both when both hold. An item the interval misses
+    // or only touches stays as it is. A "0002" followed by a mark that is no "0003" is passed over
     // with it, unless that mark is another employee's: the walk goes on with it. The tolerance is
-    // CONTROL_PRESENCIA/TOLERANCIA, a number with a unit (0 when missing). Each item marked
-    // records its employee among the modified ones. `delays` is emptied (not freed) and receives
-    // the delays made (TRetraso, the caller's). True when an item was marked done.
+    // CONTROL_PRESENCIA/TOLERANCIA, a number with a unit (0 when missing), exact at any length.
+    // Each item marked records its employee among the modified ones. `delays` is emptied (not
+    // freed) and receives the delays made (TRetraso, the caller's). True when an item was marked
+    // done.
     bool ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
                           std::vector<TAutomaticObject*>& delays);
     // Marks done every work item of every planned employee lying wholly within [START_DATE,

@@ -674,7 +674,8 @@ int TPlannMgr::RunPresenceCycle() {
                 if (!file.ReadLine(i, mark)) continue;
                 if (mark.Given[PresenceFile::mcTime] && !PresenceFile::PlausibleMarkTime(mark.Time)) {
                     // The file's own line number: the header is line 1.
-                    PushMessage(PresenceFile::ImplausibleMarkText(i + 2, mark.Time));
+                    PushMessage(ImportLineText(i + 2, mark.Text[PresenceFile::mcEmployee],
+                                               PresenceFile::ImplausibleMarkText(mark.Time)));
                     continue;
                 }
                 for (size_t c = 0; c < params.size(); ++c) {
@@ -690,10 +691,7 @@ int TPlannMgr::RunPresenceCycle() {
                 }
                 if (query->ExecSQL() > 0) ++stored;
             } catch (const std::exception& e) {
-                PushException("EXP - " +
-                              Transport::Translate("Excepción al grabar el control de presencia:") + CRLF +
-                              e.what());
-                PushException("EXP - " + file.Line(i));
+                PushMessage(ImportLineText(i + 2, file.Value(i, PresenceFile::mcEmployee), e));
             }
         }
         // A cycle that stored nothing rolls its transaction back.
@@ -852,12 +850,16 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
                 throw Exception("Faltan registros: se esperaban " + IntToStr(count) + " y hay " +
                                 IntToStr(static_cast<int64_t>(marks)));
             const pugi::xml_node record = records[first + i];
+            // The file's line: its header is line 1, and the header record stands for it.
+            const size_t line = first + i + 1;
+            const std::string code = Trim(GetAttributeText(record, "CODE_EMPLOYEE"));
             TPresence mark;
             lastRead = false;
             try {
                 const bool read = TXMLStream::ReadObjectInLine(record, TPresence::Class, &mark);
                 if (read && !PresenceFile::PlausibleMarkTime(mark.GetTime())) {
-                    PushMessage(PresenceFile::ImplausibleMarkText(i + 1, mark.GetTime()));
+                    PushMessage(
+                        ImportLineText(line, code, PresenceFile::ImplausibleMarkText(mark.GetTime())));
                 } else if (read) {
                     mark.SetIDEmployee(IsValidSQLName(employees)
                                            ? GetValidID(lookup.get(), mark.GetEmployee(), employees)
@@ -865,8 +867,7 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
                     lastRead = true;
                 }
             } catch (const std::exception& e) {
-                PushException(std::string("EXP - ") + e.what());
-                PushException("EXP - " + Transport::Translate("Línea: ") + XMLToString(record));
+                PushMessage(ImportLineText(line, code, e));
             }
             if (lastRead && iInsertObject(query.get(), &mark, insert)) {
                 if (stored == 0) firstStored = TFecha(mark.GetTime());

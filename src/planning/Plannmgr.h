@@ -308,9 +308,9 @@ public:
     // One cycle of the control, without its wait: reads the mark file whole, stores its marks in
     // one transaction (rolled back when none is new) and, when some were stored, confronts the
     // stored marks with the real plan of today's year (created when missing), and on 1 January
-    // also with last year's stored real plan. A line that cannot be stored pushes "EXP -
-    // Excepción al grabar el control de presencia:" CR LF cause, then "EXP - " + the line, and is
-    // passed over. The number of marks stored; any other failure raises.
+    // also with last year's stored real plan. A line that cannot be stored is passed over and
+    // told by its line, employee code and cause ("Línea 3 (E17): «TIME_CTRL» no es una fecha y
+    // hora válida: 31/02/2024 08:00"). The number of marks stored; any other failure raises.
     int RunPresenceCycle();
     // Confronts every stored mark not controlled, read with the query in the order terminal,
     // employee code, time, mark code, with the plan of the given plan's identifier (cached): takes
@@ -331,6 +331,8 @@ public:
     // with the identifier of the employee whose code it carries (0 when none), in one
     // transaction; then, when the last record was read, confronts them with the real plan of the
     // year of the first mark stored. Reports to the operation (a TUnderOperation*, or null).
+    // A record that cannot be read is passed over and told by the file's line, the employee code
+    // and the cause ("Línea 3 (E17): «Hora» no es una fecha y hora válida: 31/02/2024 08:00").
     // Pushes "__ Importación de Presencias __" and, at the end, 30 underscores and
     // "Importados <stored> / <marks in the document>  Presencias". The number of marks stored:
     // 0 when nothing was committed (the transaction is then rolled back).
