@@ -229,15 +229,21 @@ TPlann* TPlannMgr::CreatePlann(const TFecha& date) {
 
 int32_t TPlannMgr::iFindPlanReal(const TFecha& date) {
     std::unique_ptr<TGenericQuery> query = iQuery(nullptr);
-    query->SQL.Add("SELECT ID,START_DATE FROM " + m_MainTableName + " ORDER BY ID");
+    query->SQL.Add("SELECT ID,START_DATE,MASTER FROM " + m_MainTableName + " ORDER BY ID");
     query->SetForwardOnly(true);
     query->Open();
     const int year = date.Year();
     TField& id = query->FieldByName("ID");
     TField& start = query->FieldByName("START_DATE");
-    for (query->First(); !query->Eof(); query->Next())
-        if (TFecha(StrToInt64(Trim(start.AsString()))).Year() == year) return id.AsInteger();
-    return 0;
+    TField& master = query->FieldByName("MASTER");
+    // The year's master plan; without one, the first plan of the year.
+    int32_t first = 0;
+    for (query->First(); !query->Eof(); query->Next()) {
+        if (TFecha(StrToInt64(Trim(start.AsString()))).Year() != year) continue;
+        if (master.AsBoolean()) return id.AsInteger();
+        if (first == 0) first = id.AsInteger();
+    }
+    return first;
 }
 
 int32_t TPlannMgr::iGetPlanReal(const TFecha& date) {
@@ -258,8 +264,11 @@ TPlann* TPlannMgr::LoadPlanReal(const TFecha& date, bool* created) {
                 return dynamic_cast<TPlann*>(cached);
             return LoadPlann(id);
         }
+        // The plan made for a year without one is that year's master plan.
         std::unique_ptr<TPlann> plan(CreatePlann(date));
-        if (!plan || !SaveObject(plan.get())) return nullptr;
+        if (!plan) return nullptr;
+        plan->SetMaster(true);
+        if (!SaveObject(plan.get())) return nullptr;
         if (created) *created = true;
         // The plan stored is the one the cache holds, so that its edits can be prepared.
         if (RegisterObject(plan.get())) return plan.release();

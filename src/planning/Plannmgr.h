@@ -13,8 +13,9 @@
 // employee the later one read is dropped. A save (SaveObject) writes the row, then rewrites the
 // included objects and every included employee's items (iCompleteSave), in one transaction.
 //
-// The real plan of a year is the first plan by ID whose START_DATE lies in that year (REALPLANN
-// and MASTER are not consulted). Start-up on an empty plan table stores one for the clock's year
+// The real plan of a year is its master plan: the first plan by ID whose START_DATE lies in that
+// year and that is marked MASTER, else the first plan of the year by ID (REALPLANN is not
+// consulted). Start-up on an empty plan table stores one for the clock's year
 // (code "Plan Real", description "Plan real de trabajo", master) with the active employees and
 // posts whose ranges overlap the year. Employees and posts are reached through the managers of
 // classes 14 and 12; both objects are cycle managers whose range is their working or task range.
@@ -101,7 +102,8 @@ public:
     // The ID of the real plan of the year of `date`, or 0.
     int32_t iGetPlanReal(const TFecha& date);
     // The real plan of the year of `date`: the cached one as it is, else the one loaded; when the
-    // year has none, a new one saved and cached (and `created`, when given, set). Null on failure.
+    // year has none, a new master plan saved and cached (and `created`, when given, set). Null on
+    // failure.
     TPlann* LoadPlanReal(const TFecha& date, bool* created = nullptr);
 
     // Rewrites the plan's PLANNOBJECTS_TB rows with the query. Raises on failure.
