@@ -287,9 +287,10 @@ protected:
         ASSERT_TRUE(Lists(posts, code + "_1"))
             << ::testing::PrintToString(Codes(posts)) << MessagesMgr->PopMessages();
     }
-    // A new employee: code, name, the category and the calendar from their pickers, and one
-    // contract row on the post (none: whatever the category needs) and the schedule, each from
-    // its picker; `more` works on the editor and the contract row before the employee is saved.
+    // A new employee: code, name, the category and the calendar from their pickers (no calendar:
+    // the one a new employee has), and one contract row on the post (none: whatever the category
+    // needs) and the schedule, each from its picker; `more` works on the editor and the contract
+    // row before the employee is saved.
     void NewEmployee(const std::string& code, const std::string& name, const std::string& category,
                      const std::string& calendar, const std::string& post, const std::string& schedule,
                      const std::function<void(TBasicObjectEdit&, TPlanifyRestView*)>& more = nullptr) {
@@ -299,9 +300,11 @@ protected:
             Type(editor, "CODEX", code);
             Type(editor, "FULLNAME", name);
             Choose(editor, "PROFESSIONS");
-            Choose(editor, "CALENDAR");
+            if (!calendar.empty()) Choose(editor, "CALENDAR");
             EXPECT_EQ(Cell(editor, "PROFESSIONS"), category);
-            EXPECT_EQ(Cell(editor, "CALENDAR"), calendar);
+            if (!calendar.empty()) {
+                EXPECT_EQ(Cell(editor, "CALENDAR"), calendar);
+            }
             auto* view = editor.findChild<TPlanifyRestView*>();
             ASSERT_NE(view, nullptr) << "la lista de restricciones";
             ASSERT_TRUE(view->mi_Add->Enabled);
@@ -328,7 +331,7 @@ protected:
             Save(editor);
         });
         Pick(category);
-        Pick(calendar);
+        if (!calendar.empty()) Pick(calendar);
         if (!post.empty()) Pick(post);
         Pick(schedule);
         workers->Act_New->Execute();
