@@ -116,7 +116,7 @@ bool TActivitySteps::KeepIndex(int index) {
         const int64_t value = index;
         return m_Object->SetProperty(step, &value);
     } catch (const std::exception& e) {
-        m_Refused = RefusedValueText(*Step(), e.what());
+        m_Refused = RefusedValueText(*step, e.what());
     }
     return false;
 }
@@ -129,7 +129,7 @@ bool TActivitySteps::KeepDate(TDateTime value, bool timeMode) {
         if (text == m_Object->GetAsString(step, true)) return false;
         return m_Object->SetProperty(step, text);
     } catch (const std::exception& e) {
-        m_Refused = RefusedValueText(*Step(), e.what());
+        m_Refused = RefusedValueText(*step, e.what());
     }
     return false;
 }

@@ -55,8 +55,8 @@ bool DeleteClears(const AutomaticPropertyBase& property);
 // quoted: it may be a password.
 std::string RefusedValueText(const AutomaticPropertyBase& property, const std::string& failure);
 
-// A password is typed anew in an empty cell editor: what the cell opens with, and whether a text
-// left there asks for no change (an empty one keeps the password).
+// The text a cell editor opens with: the property's text, except a password's cell, which opens
+// empty for a new one to be typed (see WriteText).
 std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& property);
 
 // The writer of one grid: every stored change calls the host's change closure and announces the
