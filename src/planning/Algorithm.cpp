@@ -945,6 +945,16 @@ void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker, TTaken* 
     points->ResetPoints();
 }
 
+void TAlgorithm::iReportOutOfPeriod(int32_t id) {
+    const auto* worker = dynamic_cast<const TWorker*>(iGetWorker(id));
+    if (!worker || !MessagesMgr) return;
+    const std::string reasons = worker->OutOfPeriod(iFrom(), iTo());
+    if (reasons.empty()) return;
+    MessagesMgr->PushMessage(Transport::Translate("El empleado") + " " + worker->GetCode() + " - " +
+                             worker->GetFullName() + " " +
+                             Transport::Translate("queda fuera de la planificación") + ": " + reasons);
+}
+
 // =============================================================================================
 // Full run
 
@@ -958,8 +968,11 @@ bool TAlgorithm::Execute(TPlann* plan, TParamsAlgorithm* params) {
     m_PostsToCover.clear();
     // Each group's and profession's posts join the posts to cover once, not once per employee.
     TTaken taken;
-    for (auto& [id, worker] : plan->GetPlanifiedWorkers())
+    for (auto& [id, worker] : plan->GetPlanifiedWorkers()) {
+        const size_t before = m_Slots.size();
         iPrepareWorker(plan, worker, &taken);
+        if (m_Slots.size() == before) iReportOutOfPeriod(id);
+    }
     if (!m_Slots.empty()) {
         TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);
@@ -1041,6 +1054,7 @@ bool TAlgorithm::AddWorker(TPlann* plan, int32_t worker, TParamsAlgorithm* param
     // His slots may serve the posts of his profession, as in a full run.
     if (m_Params->GetReassignPosts()) iIndexPlannPosts();
     iPrepareWorker(plan, plan->GetWorker(worker));
+    if (m_Slots.empty()) iReportOutOfPeriod(worker);
     if (m_Params->GetReassignPosts() && !m_Slots.empty()) {
         iUnzipFreeTasks();
         TPointList slots = std::exchange(m_Slots, {});
@@ -1080,6 +1094,7 @@ bool TAlgorithm::ReplanifyWorker(TPlann* plan, TParamsAlgorithm* params, int32_t
     if (m_Params->GetReassignPosts()) iIndexPlannPosts();
     iPrepareWorker(plan, object);
     const bool hasSlots = !m_Slots.empty();
+    if (!hasSlots) iReportOutOfPeriod(worker);
     if (hasSlots) {
         TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);

@@ -390,6 +390,10 @@ protected:
         std::set<int32_t> Professions;
     };
     void iPrepareWorker(TPlann* plan, TPlanifiedObject* worker, TTaken* taken = nullptr);
+    // An employee the preparation gave no working time: when his employment or his contract does
+    // not reach the interval, the message "El empleado <code> - <name> queda fuera de la
+    // planificación: <reasons>" (TWorker::OutOfPeriod) tells the planner why.
+    void iReportOutOfPeriod(int32_t id);
 
     // Covering ------------------------------------------------------------------------------------
     // The covering pass over the slots when REASSIGNPOSTS is on (else a log line); the slot list

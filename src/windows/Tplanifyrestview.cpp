@@ -223,9 +223,11 @@ void TPlanifyRestView::evOnSelectCell(int col, int row) {
     });
 }
 
-void TPlanifyRestView::iRefreshCell() {
-    const int col = Grid->Col(), row = Grid->Row();
-    if (AutomaticPropertyBase* property = iCellProperty(col, row)) Grid->SetCells(col, row, m_List->Text(row - 1, property));
+void TPlanifyRestView::iRefreshRow() {
+    const int row = Grid->Row();
+    for (int col = 1; col < Grid->ColCount(); ++col)
+        if (AutomaticPropertyBase* property = iCellProperty(col, row))
+            Grid->SetCells(col, row, m_List->Text(row - 1, property));
     Grid->Refresh();
 }
 
@@ -250,7 +252,7 @@ void TPlanifyRestView::evOnControlExit(QObject* sender) {
         }
     }
     if (changed) {
-        iRefreshCell();
+        iRefreshRow();
         iChanged(sender);
     } else if (const std::string refused = m_List->TakeRefused(); !refused.empty()) {
         // A value the cell does not take is told in a box over the list, once.
@@ -265,7 +267,7 @@ void TPlanifyRestView::evOnButtonClick() {
     AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
     if (!property || TPlanifyRestList::EditorOf(property) == TRestEditor::None) return;
     if (m_List->Pick(index, property, m_Button)) {
-        iRefreshCell();
+        iRefreshRow();
         iChanged(m_Button);
     } else {
         MessagesMgr->ShowMessages();
@@ -276,7 +278,7 @@ void TPlanifyRestView::GridKeyDown(int key) {
     if (!m_List->Editable || key != Qt::Key_Delete) return;
     AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
     if (property && m_List->ResetValue(Grid->Row() - 1, property)) {
-        iRefreshCell();
+        iRefreshRow();
         iChanged(Grid);
     }
 }
