@@ -20,6 +20,7 @@
 #include "Controls.h"
 #include "Dialogrunner.h"
 #include "Formshots.h"
+#include "Globalmgr.h"
 #include "Guisupport.h"
 #include "Testsupport.h"
 
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
                 FromQ(QFontInfo(QFont("Arial")).family()).c_str());
     ScopedWorkDir workDir; // settings written by the sample windows go to a temporary folder
     ShotRoot() = workDir.Path();
+    // The environment file too: by default it is the current folder's.
+    GlobalMgr->SetFileEnv(workDir.File("Enviroment.xml"));
     TScriptedRunner runner; // no window may wait for a person
     SetDialogRunner(&runner);
 
