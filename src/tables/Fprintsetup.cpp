@@ -84,6 +84,7 @@ TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table)
 
     auto* derecha = new QGridLayout;
     derecha->setVerticalSpacing(4);
+    derecha->setHorizontalSpacing(6);
     todo->addLayout(derecha, 0, 1, 5, 1, Qt::AlignTop);
     auto margen = [this, derecha](const char* nombreLabel, const char* texto, const char* nombre, int fila,
                                   QLabel*& label) {
