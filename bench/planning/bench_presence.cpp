@@ -95,10 +95,10 @@ public:
             std::snprintf(code, sizeof code, "E%04d", emp);
             for (int d = 0; d < Days; ++d) {
                 const bool late = (emp + d) % 25 == 0;
+                // A late day starts 30 minutes after the item: one delay of 30 minutes.
                 const int64_t in =
-                    Start2024 + d * Day + (late ? 7 * Hour + 30 * Minute : 7 * Hour + 55 * Minute);
-                // A late day ends early, so that the item is not covered: a delay of 30 minutes.
-                const int64_t out = Start2024 + d * Day + (late ? 13 * Hour : 15 * Hour + 5 * Minute);
+                    Start2024 + d * Day + (late ? 8 * Hour + 30 * Minute : 7 * Hour + 55 * Minute);
+                const int64_t out = Start2024 + d * Day + 15 * Hour + 5 * Minute;
                 for (const auto& [when, kind] : {std::pair{in, "0002"}, std::pair{out, "0003"}}) {
                     sqlite3_bind_double(st, 1, static_cast<double>(when) / Day);
                     sqlite3_bind_text(st, 2, code, -1, SQLITE_TRANSIENT);

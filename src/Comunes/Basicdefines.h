@@ -82,6 +82,11 @@ enum TTimePointType : uint8_t {
     tpReduccionJornada = 11,
     tpAumentoJornada = 12
 };
+// Holidays (Festivo, Festivo laboral): whole days of a calendar, never working time. A total of
+// worked or assigned hours leaves them out, and a count of them is read in days, not hours.
+inline bool IsHolidayType(short type) {
+    return type == tpFestivo || type == tpFestivoLaboral;
+}
 
 // Period groupings; every value not listed is a daily grouping.
 enum TTimesGroup : uint8_t {

@@ -105,6 +105,7 @@ public:
     bool IsIncidence() const;  // 6, 7, 9
     bool IsAssignable() const; // 2, 8, 10, 11, 12
     bool IsWork() const;       // 2, 3, 8, 10, 11, 12
+    bool IsHoliday() const { return IsHolidayType(m_Type); } // 4, 5
 
     // Interval tests, on start and start + duration (s, e).
     bool Contain(const TFecha& d) const;                  // s <= d < e

@@ -627,6 +627,46 @@ void TBasicPointMgr::Unmerge(TPointList& points) {
         Unmerge(p);
 }
 
+void TBasicPointMgr::CutOut(const TFecha& from, const TFecha& to) {
+    const int64_t a = from.Value(), b = to.Value();
+    if (b <= a) return;
+    // Points whose start moves to b, and the parts after b of points around [a, b): put back in
+    // order once the list is cut.
+    std::vector<TBasicPoint*> moved;
+    for (size_t i = 0; i < m_Points.size();) {
+        TBasicPoint* p = m_Points[i];
+        const int64_t s = p->StartValue(), e = p->EndValue();
+        if (e <= a || s >= b) {
+            // The list is in start order: nothing from here on starts before b.
+            if (s >= b) break;
+            ++i;
+            continue;
+        }
+        if (s >= a && e <= b) {
+            iErase(i);
+            continue;
+        }
+        if (s < a) {
+            if (e > b) {
+                TBasicPoint* tail = p->Instance();
+                iCut(tail, b, e);
+                tail->RestartEnd();
+                moved.push_back(tail);
+            }
+            iCut(p, s, a);
+            p->RestartEnd();
+            ++i;
+            continue;
+        }
+        iCut(p, b, e);
+        p->RestartEnd();
+        moved.push_back(p);
+        m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (TBasicPoint* p : moved)
+        m_Points.insert(std::upper_bound(m_Points.begin(), m_Points.end(), p, MinorPoint), p);
+}
+
 bool TBasicPointMgr::Crush(const TBasicPoint* p) {
     if (m_Points.empty()) return false;
     const int64_t ps = p->StartValue(), pe = p->EndValue();

@@ -388,6 +388,10 @@ public:
     // contains p is split in two around it. True when the list changed; p stays the caller's.
     bool Unmerge(TBasicPoint* p);
     void Unmerge(TPointList& points);
+    // Cuts [a, b) out of every point of the (sorted) list that overlaps it, wherever it stands:
+    // a point inside it is deleted, a point that reaches into it is shortened, a point around
+    // it is split in two. The list stays in start order.
+    void CutOut(const TFecha& a, const TFecha& b);
     // Splits every point that straddles p's start or end into two points there. True when
     // something was split; p is not added.
     bool Crush(const TBasicPoint* p);

@@ -1,15 +1,11 @@
 #include "Activitymgrc.h"
 
-#include <set>
-
 #include "Activity.h"
-#include "Calendar.h"
 #include "Calendarmgrc.h"
 #include "Clasifymgrc.h"
 #include "Pointobjects.h"
 #include "Propertyhooks.h"
 #include "Rutinasfecha.h"
-#include "Smartobject.h"
 
 TActivityMgrC* ActivityMgrC = nullptr;
 
@@ -59,21 +55,12 @@ TWindowRef TActivityMgrC::GetBrowser(TWindowRef owner) {
 
 void TActivityMgrC::iExpandBoxes(const TBasicObjectList& posts, const TFecha& first, const TFecha& last,
                                  bool withCalendar) {
-    std::set<TCalendar*> expanded; // each calendar once per call
     for (TBasicObject* object : posts) {
         auto* post = dynamic_cast<TActivity*>(object);
         if (!post) continue;
         post->ExpandBoxes(first, last, true);
-        if (!withCalendar) continue;
-        SmartObject calendar(bcCalendario, post->GetCalendar());
-        auto* holidays = calendar.Load() ? dynamic_cast<TCalendar*>(calendar.GetPointer()) : nullptr;
-        if (!holidays) continue;
-        if (expanded.insert(holidays).second) holidays->ExpandBoxes(first, last, true);
-        TBasicPointMgr::TPointList copies = holidays->GetPointsCopy(first, last, tpAny);
-        post->Unmerge(copies);
-        post->Add(copies);
-        // Appended after the boxes: the list is kept in start order for the views' searches.
-        post->Sort();
+        // A post has no task on its holidays; with the calendar they show in their place.
+        post->CutHolidays(first, last, withCalendar);
     }
 }
 

@@ -28,9 +28,11 @@ public:
     bool VisibleObject(TBasicObject* object) override;
     TWindowRef GetBrowser(TWindowRef owner) override;
 
-    // The posts the classification shows (whatever their range), expanded over [first, last].
+    // The posts the classification shows (whatever their range), expanded over [first, last]
+    // without tasks on the holidays of their calendars; with the calendar, the holidays are
+    // among the posts' points.
     TBasicObjectList ExpandBoxes(const TFecha& first, const TFecha& last, bool withCalendar);
-    // The posts of the IDs that the classification shows, expanded over [first, last].
+    // The posts of the IDs that the classification shows, expanded in the same way.
     TBasicObjectList ExpandBoxes(const TObjectRefList& ids, const TFecha& first, const TFecha& last,
                                  bool withCalendar);
     // The weekly report of the posts' tasks over the view window.

@@ -5,6 +5,7 @@
 
 #include "Basicbox.h"
 #include "Datetime.h"
+#include "Globalmgr.h"
 
 const std::array<TPopupItemText, CalendarPopupItems> CalendarPopupTexts = {{
     {"Aadirfestivos1", "Añadir festivos", ""},
@@ -116,7 +117,41 @@ bool TCalendarViewCore::SetCurrentCell(int col, int row) {
     return true;
 }
 
+TFecha TCalendarViewCore::WindowStart() const {
+    if (!m_Window.Start.IsZero()) return m_Window.Start;
+    return m_Points ? m_Points->GetStartViewDate() : TFecha();
+}
+
+TFecha TCalendarViewCore::WindowEnd() const {
+    if (!m_Window.End.IsZero()) return m_Window.End;
+    return m_Points ? m_Points->GetEndViewDate() : TFecha();
+}
+
+void TCalendarViewCore::iExpandOver(const TFecha& a, const TFecha& b) {
+    if (m_Class == bcEmpleado)
+        m_Points->Expand(a, b, true);
+    else
+        m_Points->ExpandBoxes(a, b, true);
+}
+
+void TCalendarViewCore::iCover(const TFecha& date) {
+    if (!m_Points) return;
+    const TFecha month(date.StartOfMonth().Date());
+    const TFecha viewStart = m_Points->GetStartViewDate(), viewEnd = m_Points->GetEndViewDate();
+    if (month >= TFecha(viewStart.StartOfMonth().Date()) && month <= viewEnd) {
+        if (m_Window.Start.IsZero()) return;
+        m_Window = {};
+        iExpandOver(viewStart, viewEnd);
+        return;
+    }
+    const TFecha start(date.StartOfYear().Date()), end(date.EndOfYear().Date());
+    if (m_Window.Start == start) return;
+    m_Window = {start, end};
+    iExpandOver(start, end);
+}
+
 void TCalendarViewCore::ShowMonth(const TFecha& date) {
+    iCover(date);
     m_Date = date;
     m_Layout = LayMonth(date);
     if (!m_Layout.Dated(m_Col, m_Row)) m_Col = m_Row = 0;
@@ -145,8 +180,9 @@ void TCalendarViewCore::Navigate(int code) {
         break;
     }
     case 3: {
+        // Past the view window too, into the next year, up to the last date anything expands to.
         const TFecha next(IncMonth(m.AsDateTime(), 1));
-        if (next <= m_Points->GetEndViewDate()) target = next;
+        if (next <= std::max(m_Points->GetEndViewDate(), TGlobalMgr::Instance().MaxDate)) target = next;
         break;
     }
     case 4: {
@@ -218,7 +254,7 @@ bool TCalendarViewCore::AddPoints(int tag, void* sender) {
     if (m_AddHook) {
         accepted = m_AddHook(m_Points, m_Selected);
     } else if (AddDialog) {
-        const TFecha defaultEnd(m_Points->GetEndViewDate().Date());
+        const TFecha defaultEnd(WindowEnd().Date());
         accepted = AddDialog(tag, m_Selected, defaultEnd, cycles) && !cycles.empty();
     }
     if (!accepted) return false;
@@ -280,7 +316,7 @@ void TCalendarViewCore::OpenDay() {
 void TCalendarViewCore::iReexpand() {
     // Adding or removing cycles expanded the manager's own cycles alone, as plain points: its
     // owner expands them again as it shows them (a calendar with its template's holidays).
-    m_Points->ExpandBoxes(m_Points->GetStartViewDate(), m_Points->GetEndViewDate(), true);
+    m_Points->ExpandBoxes(WindowStart(), WindowEnd(), true);
 }
 
 void TCalendarViewCore::iChanged(void* sender) {

@@ -89,7 +89,11 @@ public:
     explicit TCalendarViewCore(TCyclePointMgr* points = nullptr);
     virtual ~TCalendarViewCore() = default;
 
-    void SetPointMgr(TCyclePointMgr* points) { m_Points = points; }
+    // A new manager comes expanded over its view window by its owner.
+    void SetPointMgr(TCyclePointMgr* points) {
+        if (points != m_Points) m_Window = {};
+        m_Points = points;
+    }
     TCyclePointMgr* PointMgr() const { return m_Points; }
     void SetClass(TBasicClass cls) { m_Class = cls; }
     TBasicClass Class() const { return m_Class; }
@@ -114,9 +118,18 @@ public:
     int CurrentCol() const { return m_Col; }
     int CurrentRow() const { return m_Row; }
 
+    // Fills the month of the date. A month outside the manager's view window (another year than
+    // the one worked on) has the manager expanded over that month's year first, and a month back
+    // inside it has the manager expanded over the view window again, as its owner expanded it.
     void ShowMonth(const TFecha& date);
-    // 0 first month, 1 previous, 2 current month, 3 next, 4 last.
+    // 0 first month, 1 previous, 2 current month, 3 next, 4 last. The first and the last month
+    // are those of the manager's view window; the next month may lie past it, up to the global
+    // maximum date (December of the year worked on goes on to January of the next).
     void Navigate(int code);
+    // The days the manager is expanded over for the view: its view window, or the year of the
+    // month shown when that lies outside it.
+    TFecha WindowStart() const;
+    TFecha WindowEnd() const;
     // A left click on a cell: with Ctrl it adds the days of the corner, week, weekday or day;
     // without, it empties the selection.
     void Click(int col, int row, bool ctrl);
@@ -139,6 +152,17 @@ protected:
 private:
     void iReexpand();
     void iChanged(void* sender);
+    // Expands the manager over [a, b] as its owner does for the views: an employee through his
+    // own expansion (working time, incidences, holidays), the others into boxes.
+    void iExpandOver(const TFecha& a, const TFecha& b);
+    // The manager's expansion covers the month of the date (see ShowMonth).
+    void iCover(const TFecha& date);
+
+    // The year the view expanded the manager over, outside its view window; zero while the
+    // manager holds the expansion of its view window.
+    struct TWindow {
+        TFecha Start, End;
+    } m_Window;
 
     TCyclePointMgr* m_Points = nullptr;
     TBasicClass m_Class = bcCalendario;

@@ -19,5 +19,8 @@ const TTopic* Find(int context);
 // The topics whose title or text holds every word of `words` (case and accents aside), in the
 // contents' order; every topic for no words.
 std::vector<const TTopic*> Search(const std::string& words);
+// The topic as the help window shows it (HTML): its title, then its text, whose lines stand as
+// written; a run of lines holding tabs (a file's example) is a table, one cell per value.
+std::string Html(const TTopic& topic);
 
 } // namespace HelpTopics

@@ -46,6 +46,16 @@ std::string ShortDate(TDateTime value) {
 
 } // namespace
 
+void ProposeMovementDays(const TFecha& first, const TFecha& last, TFecha& from, TFecha& to) {
+    const TFecha begin(first.Date()), end(last.Date());
+    TFecha day(Date());
+    if (day < begin) day = begin;
+    if (end >= begin && day > end) day = end;
+    from = day;
+    to = TFecha(day.EndOfWeek().Date());
+    if (end >= begin && to > end) to = end;
+}
+
 TMovementForm::TMovementForm(TMovementKind kind) : m_Kind(kind) {
     const int32_t none = kind == mkAddSchedule ? 0 : NoObject;
     Employee = Second = Post = none;

@@ -28,6 +28,11 @@ enum TMovementKind : uint8_t { mkLeave = 0, mkChangePost = 1, mkReduction = 2, m
 // The object boxes of a dialog.
 enum TMovementBox : uint8_t { mbEmployee = 0, mbReason = 1, mbSecond = 2, mbPost = 3 };
 
+// The days a movement dialog proposes for a plan of the days [first, last]: today and the Sunday
+// of this week when today lies in the plan; otherwise the plan's first day, or its last day for a
+// plan already over, and the Sunday of that day's week. The end never passes `last`.
+void ProposeMovementDays(const TFecha& first, const TFecha& last, TFecha& from, TFecha& to);
+
 class TMovementForm {
 public:
     static constexpr int32_t NoObject = -999999999;

@@ -21,6 +21,20 @@ int64_t IntValue(TPlanifyRest& set, AutomaticPropertyBase* property) {
     return property->GetValue<int64_t>(&set);
 }
 
+bool IsPeriod(const AutomaticPropertyBase* property) {
+    return property->m_Name == "INITWORKREST" || property->m_Name == "ENDWORK";
+}
+
+// After a change of its start or end, a set's duration and days follow its dates; a reduction
+// keeps in its days the percentage of the working day, which no date changes.
+void FollowDates(TPlanifyRest& set, short daysBefore) {
+    set.ActualizeDuration();
+    if (set.GetRestType() == rtReduccion)
+        set.SetDaysWork(daysBefore);
+    else
+        set.ActualizeDaysWork();
+}
+
 } // namespace
 
 TPlanifyRestList::TPlanifyRestList()
@@ -143,6 +157,7 @@ bool TPlanifyRestList::CommitIndex(int index, AutomaticPropertyBase* property, i
 
 bool TPlanifyRestList::CommitDate(int index, AutomaticPropertyBase* property, TDateTime value) {
     return iCommit(index, property, [&](TPlanifyRest& set) {
+        const short days = set.GetDaysWork();
         bool changed = false;
         if (property->Family() == TValueFamily::Fecha) {
             const TFecha date(TDateTime(static_cast<double>(static_cast<int64_t>(value.Val()))));
@@ -152,7 +167,7 @@ bool TPlanifyRestList::CommitDate(int index, AutomaticPropertyBase* property, TD
                                                                 : FormatDateTime("dd/mm/yyyy", value);
             changed = text != set.GetAsString(property, false) && set.SetProperty(property, text);
         }
-        set.ActualizeDuration();
+        FollowDates(set, days);
         return changed;
     });
 }
@@ -179,7 +194,9 @@ bool TPlanifyRestList::Pick(int index, AutomaticPropertyBase* property, void* co
 
 bool TPlanifyRestList::ResetValue(int index, AutomaticPropertyBase* property) {
     return iCommit(index, property, [&](TPlanifyRest& set) {
+        const short days = set.GetDaysWork();
         set.ResetProperty(property);
+        if (IsPeriod(property)) FollowDates(set, days);
         return true;
     });
 }
@@ -192,6 +209,7 @@ bool TPlanifyRestList::Add() {
     } else {
         TPlanifyRest copy(Set(Count() - 1));
         copy.SetInitWorkRest(TFecha(copy.GetEndWork().IncDay(1).AsDate()));
+        FollowDates(copy, copy.GetDaysWork());
         m_Sets.AddCycle(&copy, nullptr, false);
     }
     Save();
@@ -203,6 +221,7 @@ bool TPlanifyRestList::Duplicate(int index) {
     if (!set) return false;
     TPlanifyRest copy(set);
     copy.SetInitWorkRest(copy.GetInitWorkRest().IncDay(copy.GetDaysWork()));
+    FollowDates(copy, copy.GetDaysWork());
     m_Sets.AddCycle(&copy, nullptr, false);
     Save();
     return true;

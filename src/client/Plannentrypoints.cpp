@@ -5,8 +5,11 @@
 #include "Datetime.h"
 #include "Hoursduration.h"
 #include "Incidencemgrc.h"
+#include "Movementform.h"
 #include "Planifyrest.h"
+#include "Plann.h"
 #include "Plannmgrc.h"
+#include "Rutinasfecha.h"
 #include "Sessionui.h"
 #include "Windowservices.h"
 #include "Worker.h"
@@ -50,6 +53,19 @@ bool TPlannMgrC::ExecuteMovement(TTimePointType type, int32_t employee, int32_t 
     if (type < tpBajaLaboral || type > tpAumentoJornada) return false;
     // Freed on every path, the dialog's and the service's exceptions included.
     const auto movement = std::make_unique<TPlanifyRest>();
+    // The dialog proposes days inside the plan worked on: the plan given, or without one the
+    // year being worked on (the view window), which need not be today's.
+    TFecha first = RutinasFecha::StartViewDate, last = RutinasFecha::EndViewDate;
+    if (const auto* shown = plan > 0 ? dynamic_cast<const TPlann*>(iCached(plan)) : nullptr) {
+        first = shown->GetStart();
+        last = shown->GetEnd();
+    }
+    if (!first.IsZero() && !last.IsZero()) {
+        TFecha from, to;
+        ProposeMovementDays(first, last, from, to);
+        movement->SetInitWorkRest(from);
+        movement->SetEndWork(to);
+    }
     int32_t chosen = employee;
     if (!WindowServices.MovementDialog(nullptr, type, chosen, *movement)) return false;
     // Holidays are recorded as such, so the plan and its counters tell them from a leave.

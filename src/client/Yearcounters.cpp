@@ -44,12 +44,13 @@ TDuration IncidenceDuration(TWorker& worker, const TFecha& from, const TFecha& t
     return total;
 }
 
-// The hours of the planned items of the period whose presence was confirmed.
+// The hours of the planned items of the period whose presence was confirmed; a holiday is no
+// hour of work, whatever its mark.
 TDuration ConfirmedDuration(TPlanifiedObject& planned, const TFecha& from, const TFecha& to) {
     TDuration total;
     for (TBasicPoint* point : planned.GetPointsC(from, to)) {
         auto* item = dynamic_cast<TItemPlann*>(point);
-        if (item && item->GetDone()) total = total + item->GetDuration();
+        if (item && item->GetDone() && !item->IsHoliday()) total = total + item->GetDuration();
     }
     return total;
 }

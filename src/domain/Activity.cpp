@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Basicbox.h"
+#include "Calendar.h"
 #include "Cyclepoint.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
@@ -156,6 +157,34 @@ int TActivity::ExpandBoxes(const TFecha& start, const TFecha& end, bool force) {
         TCyclePointMgr::ExpandBoxes(start, end, force);
     }
     return Count();
+}
+
+int TActivity::Expand(const TFecha& start, const TFecha& end, bool force) {
+    if (force || Empty()) {
+        TCyclePointMgr::Expand(start, end, force);
+        CutHolidays(start, end, false);
+    }
+    return Count();
+}
+
+int TActivity::CutHolidays(const TFecha& start, const TFecha& end, bool keep) {
+    if (end < start || !m_Calendar.Load()) return 0;
+    auto* calendar = dynamic_cast<TCalendar*>(m_Calendar.GetPointer());
+    if (!calendar) return 0;
+    // Every day the expansion lays out, the last one whole.
+    const TFecha first(start.Date());
+    const TFecha last(end.Date());
+    calendar->ExpandBoxes(first, last, false);
+    TPointList holidays = calendar->GetPointsCopy(first, last + TDuration(SecondsPerDay));
+    for (TBasicPoint* holiday : holidays) {
+        CutOut(holiday->GetInicio(), TFecha(holiday->EndValue()));
+        if (!keep) delete holiday;
+    }
+    if (keep) {
+        Add(holidays);
+        Sort();
+    }
+    return static_cast<int>(holidays.size());
 }
 
 // Properties -----------------------------------------------------------------------------------

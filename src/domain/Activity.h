@@ -9,8 +9,8 @@
 // The post is also a cycle manager, its second base: the cycle list is the need list, the
 // range of the manager (GetAlterInit, GetAlterEnd) is the task range, and the manager's own point
 // list holds the occurrences of the last expansion:
-//   - the planning run expands posts through their manager into plain points (Expand of the
-//     base, force set) and empties them again;
+//   - the planning run expands posts through their manager into plain points (Expand, force
+//     set), without the days of the post's calendar holidays, and empties them again;
 //   - Prepare expands into boxes over the visible dates; the last Fix or Cancel empties them;
 //   - the views call ExpandBoxes, whose boxes carry the professions' code and the post's
 //     description.
@@ -77,6 +77,17 @@ public:
     // held. The number of occurrences held. The same operation for callers that hold the post as
     // a cycle manager.
     int ExpandBoxes(const TFecha& start, const TFecha& end, bool force) override;
+    // With force, or with no occurrences held, expands the need list into plain points over
+    // [start, end] and cuts the holidays of the post's calendar out of them (CutHolidays): the
+    // planning takes every occurrence as a task, and a post has no task on its holidays.
+    // Otherwise keeps what is held. The number of occurrences held.
+    int Expand(const TFecha& start, const TFecha& end, bool force) override;
+    using TCyclePointMgr::Expand;
+    // Cuts the holidays of the post's calendar on the days of [start, end] out of the
+    // occurrences held: its own, its templates' and the yearly ones, as the calendar expands
+    // them. With keep the holidays join the occurrences, as the calendar's boxes; otherwise
+    // they go. Without a calendar nothing changes. The number of holidays found.
+    int CutHolidays(const TFecha& start, const TFecha& end, bool keep);
 
     // Properties ----------------------------------------------------------------------------
     short GetActivityType() const { return m_Type; }

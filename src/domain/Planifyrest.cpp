@@ -200,11 +200,15 @@ void TPlanifyRest::ActualizeDuration() {
                                                    static_cast<uint64_t>(StartValue())));
 }
 
+void TPlanifyRest::ActualizeDaysWork() {
+    // Both days count: a period from a day to the same day is one day long.
+    m_DaysWork = Clamp16(m_End.Value() / 86400 - StartValue() / 86400 + 1);
+}
+
 void TPlanifyRest::SetEndWork(const TFecha& end) {
     m_End = end;
     ActualizeDuration();
-    const int64_t days = m_End.Value() / 86400 - StartValue() / 86400;
-    m_DaysWork = Clamp16(days);
+    ActualizeDaysWork();
 }
 
 const std::vector<std::string>& TPlanifyRest::GetStrings() const {

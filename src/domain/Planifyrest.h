@@ -105,6 +105,10 @@ public:
     std::string WriteToStr() const override;
     // duration := end - start.
     void ActualizeDuration();
+    // DAYSWORK := the days of the period, the days of its start and of its end both counted
+    // (01/12 to 31/12 is 31 days), held within 16 bits as SetEndWork holds it. A reduction's
+    // caller keeps its percentage aside: this counts days whatever the kind.
+    void ActualizeDaysWork();
 
     // Properties ------------------------------------------------------------------------------
     short GetRestType() const { return m_RestType; } // sign-extended
@@ -116,9 +120,9 @@ public:
     // The box start; end and duration are left as they are.
     TFecha GetInitWorkRest() const { return GetInicio(); }
     void SetInitWorkRest(const TFecha& start) { SetInicio(start); }
-    // The box end. Setting it also sets duration := end - start and DAYSWORK := the day number
-    // of the end minus that of the start (whole days of 86400 s, truncated), held at 32767 or
-    // -32768 when the difference does not fit in 16 bits.
+    // The box end. Setting it also sets duration := end - start and DAYSWORK := the days of the
+    // period (ActualizeDaysWork: the day number of the end minus that of the start, in whole days
+    // of 86400 s, plus the first day), held at 32767 or -32768 when that does not fit in 16 bits.
     TFecha GetEndWork() const { return m_End; }
     void SetEndWork(const TFecha& end);
     // References by identifier: the classification node of posts the employee may cover (class

@@ -299,6 +299,47 @@ int TWorker::Expand(const TFecha& from, const TFecha& to, bool force) {
     return Count();
 }
 
+std::string TWorker::OutOfPeriod(const TFecha& from, const TFecha& to) const {
+    using Transport::Translate;
+    const auto day = [](const TFecha& date) { return date.ToString("dd/mm/yyyy"); };
+    const int64_t first = from.Date(), last = to.Date(); // the days [first, last)
+    std::vector<std::string> reasons;
+    if (m_AlterEnd.IsZero())
+        reasons.push_back(Translate("su empleo no tiene fecha de fin"));
+    else if (m_AlterEnd.Date() < first)
+        reasons.push_back(Translate("su empleo termina el") + " " + day(m_AlterEnd));
+    else if (m_AlterInit.Date() >= last)
+        reasons.push_back(Translate("su empleo empieza el") + " " + day(m_AlterInit));
+
+    bool reaches = false, any = false;
+    TFecha endedLast, startsFirst;
+    for (const TBasicPoint* cycle : m_Cycles.GetPoints()) {
+        const TPlanifyRest* contract = TPlanifyRest::Cast(cycle);
+        if (!contract || contract->GetRestType() != rtContrato) continue;
+        any = true;
+        const int64_t start = contract->GetInitWorkRest().Date(), end = contract->GetEndWork().Date();
+        if (end < first) {
+            endedLast = std::max(endedLast, contract->GetEndWork());
+        } else if (start >= last) {
+            if (startsFirst.IsZero() || contract->GetInitWorkRest() < startsFirst)
+                startsFirst = contract->GetInitWorkRest();
+        } else {
+            reaches = true;
+        }
+    }
+    if (!any)
+        reasons.push_back(Translate("no tiene restricciones de contrato"));
+    else if (!reaches && !endedLast.IsZero())
+        reasons.push_back(Translate("su contrato termina el") + " " + day(endedLast));
+    else if (!reaches)
+        reasons.push_back(Translate("su contrato empieza el") + " " + day(startsFirst));
+
+    std::string text;
+    for (const std::string& reason : reasons)
+        text += (text.empty() ? "" : "; ") + reason;
+    return text;
+}
+
 void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
     // The room of the last expansion serves the next one, which is as long when its period is
     // the same; what is left over is given back once the list is filled.
@@ -464,7 +505,7 @@ void TWorker::iExpandIncidences(const TFecha& from, const TFecha& to) {
     for (TBasicPoint* point : m_Incidences.GetPoints()) {
         if (point->GetType() != tpIncidencia) continue;
         auto box = std::make_unique<TBasicBox>(point);
-        iCutOut(box->StartValue(), box->EndValue());
+        CutOut(box->GetInicio(), TFecha(box->EndValue()));
         if (!AddUnique(box.get())) continue;
         const auto* cycle = dynamic_cast<const TCyclePoint*>(point);
         const TKind& kind = kindOf(cycle ? cycle->GetIncidence() : 0);
@@ -485,48 +526,9 @@ void TWorker::iExpandIncidences(const TFecha& from, const TFecha& to) {
     const TFecha lastDay(std::min(to.Date(), m_AlterEnd.Date()));
     calendar->ExpandBoxes(from, lastDay, false);
     for (TBasicPoint* holiday : calendar->GetPointsCopy(from, lastDay + TDuration(SecondsPerDay))) {
-        iCutOut(holiday->StartValue(), holiday->EndValue());
+        CutOut(holiday->GetInicio(), TFecha(holiday->EndValue()));
         if (!AddUnique(holiday)) delete holiday;
     }
-}
-
-void TWorker::iCutOut(int64_t a, int64_t b) {
-    if (b <= a) return;
-    // Points whose start moves to b, and the parts after b of points around [a, b): put back in
-    // order once the list is cut.
-    std::vector<TBasicPoint*> moved;
-    for (size_t i = 0; i < m_Points.size();) {
-        TBasicPoint* p = m_Points[i];
-        const int64_t s = p->StartValue(), e = p->EndValue();
-        if (e <= a || s >= b) {
-            // The list is in start order: nothing from here on starts before b.
-            if (s >= b) break;
-            ++i;
-            continue;
-        }
-        if (s >= a && e <= b) {
-            iErase(i);
-            continue;
-        }
-        if (s < a) {
-            if (e > b) {
-                TBasicPoint* tail = p->Instance();
-                iCut(tail, b, e);
-                tail->RestartEnd();
-                moved.push_back(tail);
-            }
-            iCut(p, s, a);
-            p->RestartEnd();
-            ++i;
-            continue;
-        }
-        iCut(p, b, e);
-        p->RestartEnd();
-        moved.push_back(p);
-        m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    for (TBasicPoint* p : moved)
-        m_Points.insert(std::upper_bound(m_Points.begin(), m_Points.end(), p, MinorPoint), p);
 }
 
 // References ---------------------------------------------------------------------------------

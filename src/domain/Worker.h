@@ -101,6 +101,12 @@ public:
 
     // Expansion (see the top of this file) -------------------------------------------------
     int Expand(const TFecha& from, const TFecha& to, bool force) override;
+    // Why the employee has no working time to plan in [from, to) (`to` excluded), when his
+    // employment (INITWORK to ENDWORK, "Fin empleo") or his contract restrictions (kind 0, each
+    // from its start's day to its end's day) do not reach it: "su empleo termina el 31/12/2026",
+    // "su contrato termina el 31/12/2026" ..., the reasons joined by "; "; empty when both reach
+    // the period.
+    std::string OutOfPeriod(const TFecha& from, const TFecha& to) const;
 
     // Properties ----------------------------------------------------------------------------
     std::string GetFullName() const { return m_FullName; }
@@ -177,8 +183,6 @@ protected:
     void iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to);
     void iApplyMovements();
     void iExpandIncidences(const TFecha& from, const TFecha& to);
-    // Cuts [a, b) out of every point it overlaps (a point around it is split in two).
-    void iCutOut(int64_t a, int64_t b);
 
 private:
     std::string m_FullName;

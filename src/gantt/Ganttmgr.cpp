@@ -104,11 +104,19 @@ TGanttMgr::~TGanttMgr() {
 
 void TGanttMgr::iResetIntervals() {
     m_Today = TFecha(Date());
-    m_FirstRealDay = m_Today.EndOfYear();
-    m_LastRealDay = m_Today.StartOfYear();
+    const bool set = !m_EmptyFirst.IsZero() && !m_EmptyLast.IsZero();
+    const TFecha first = set ? m_EmptyFirst : m_Today.StartOfYear();
+    const TFecha last = set ? m_EmptyLast : m_Today.EndOfYear();
+    m_FirstRealDay = last;
+    m_LastRealDay = first;
     m_RealSet = false;
-    m_FirstDay = m_Today.StartOfYear();
-    m_LastDay = m_Today.EndOfYear();
+    m_FirstDay = first;
+    m_LastDay = last;
+}
+
+void TGanttMgr::SetEmptyInterval(const TFecha& first, const TFecha& last) {
+    m_EmptyFirst = first;
+    m_EmptyLast = last;
 }
 
 void TGanttMgr::iResetView() {
@@ -458,15 +466,15 @@ void TGanttMgr::RestoreInterval() {
         if (!r->Empty()) iWiden(r);
 }
 
-// Until some point sets the real interval there is none: the current year stands for it, as
-// for the view of a new Gantt.
+// Until some point sets the real interval there is none: the current year (or the interval set
+// for an empty Gantt) stands for it, as for the view of a new Gantt.
 TFecha TGanttMgr::GetFirstRealDay() const {
-    if (!m_RealSet) return m_Today.StartOfYear();
+    if (!m_RealSet) return m_EmptyFirst.IsZero() || m_EmptyLast.IsZero() ? m_Today.StartOfYear() : m_EmptyFirst;
     return m_FirstRealDay.IsZero() ? m_FirstDay : m_FirstRealDay;
 }
 
 TFecha TGanttMgr::GetLastRealDay() const {
-    if (!m_RealSet) return m_Today.EndOfYear();
+    if (!m_RealSet) return m_EmptyFirst.IsZero() || m_EmptyLast.IsZero() ? m_Today.EndOfYear() : m_EmptyLast;
     return m_FirstRealDay.IsZero() ? m_LastDay : m_LastRealDay;
 }
 

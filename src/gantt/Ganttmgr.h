@@ -191,6 +191,10 @@ public:
     IGanttGrid* Grid() const { return m_Grid; }
 
     // Real interval --------------------------------------------------------------------
+    // The interval a Gantt without points stands for, as its data interval and its view: the
+    // current year unless set (zero dates put it back). Kept when the rows are cleared; the data
+    // interval follows at once, the view at the next clearing.
+    void SetEmptyInterval(const TFecha& first, const TFecha& last);
     void RestoreInterval();
     TFecha GetFirstRealDay() const;
     TFecha GetLastRealDay() const;
@@ -343,6 +347,8 @@ private:
     TFecha m_FirstRealDay;
     TFecha m_LastRealDay;
     bool m_RealSet = false; // some row's points set the real interval
+    TFecha m_EmptyFirst;     // what an empty Gantt stands for; zero: the current year
+    TFecha m_EmptyLast;
     TFecha m_FirstDay;
     TFecha m_LastDay;
     TStringList m_Filtr1;

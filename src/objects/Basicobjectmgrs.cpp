@@ -1162,6 +1162,17 @@ bool IsImportHeader(pugi::xml_node record, TBasicClass cls) {
 
 } // namespace
 
+std::string TBasicObjectMgrS::ImportLineText(size_t line, const std::string& code, const std::string& text) {
+    return Transport::Translate("Línea") + " " + std::to_string(line) +
+           (code.empty() ? "" : " (" + code + ")") + ": " + text;
+}
+
+std::string TBasicObjectMgrS::ImportLineText(size_t line, const std::string& code,
+                                             const std::exception& failure) {
+    const auto* refused = dynamic_cast<const EPropertyValue*>(&failure);
+    return ImportLineText(line, code, refused ? refused->Plain() : std::string(failure.what()));
+}
+
 int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                                     TBasicSubclass subclass) {
     if (count == 0 || xml.empty()) {
@@ -1249,14 +1260,15 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                 throw Exception("Faltan registros: se esperaban " + IntToStr(count) + " y hay " +
                                 IntToStr(static_cast<int64_t>(records.size()) - 1));
             pugi::xml_node record = records[i + 1];
+            const std::string code = GetAttributeText(record, "CODEX");
             bool read = false;
             try {
-                const std::string code = GetAttributeText(record, "CODEX");
                 if (TBasicObject* cached = TBasicObjectMgr::GetObjectS(code, false))
                     object->CopyFrom(*cached, true);
                 read = TXMLStream::ReadObjectInLine(record, cls, object.get());
             } catch (const std::exception& e) {
-                PushCaught("TBasicObjectMgrS::ImportFromXML()", e);
+                // Record i + 1 stands for the file's line i + 2: its header is line 1.
+                PushMessage(ImportLineText(i + 2, code, e));
                 read = false;
             }
             if (read) {
@@ -1304,9 +1316,8 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
             session->RollbackTrans();
         }
         PushMessage(std::string(30, '_'));
-        PushException("EXP - " + Transport::Translate("Importados") + " " + IntToStr(saved) + " / " +
-                      IntToStr(static_cast<int64_t>(records.size()) - 1) + "  " +
-                      GetClassAsStringToShowP(cls));
+        PushMessage(Transport::Translate("Importados") + " " + IntToStr(saved) + " / " +
+                    IntToStr(static_cast<int64_t>(records.size()) - 1) + "  " + GetClassAsStringToShowP(cls));
     } catch (const std::exception& e) {
         PushCaught("TBasicObjectMgrS::ImportFromXML()", e);
         // Nothing of an interrupted import is stored: no record counts as saved.

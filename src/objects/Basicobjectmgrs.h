@@ -127,6 +127,13 @@ public:
     // receives the progress, or null. Returns the number of objects saved.
     int ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                       TBasicSubclass subclass) override;
+    // How an import tells a record it did not take: "Línea <line> (<code>): <text>", without
+    // the parentheses when the record has no code. The line is the file's, its header being
+    // line 1.
+    static std::string ImportLineText(size_t line, const std::string& code, const std::string& text);
+    // The same for a record that failed: a refused value in plain words (EPropertyValue::Plain),
+    // any other failure by its message.
+    static std::string ImportLineText(size_t line, const std::string& code, const std::exception& failure);
 
     // Hooks ---------------------------------------------------------------------------------
     // A new query on the session, or on the shared default session for null; null when the

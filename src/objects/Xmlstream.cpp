@@ -9,6 +9,7 @@
 #include "Physicalproperty.h"
 #include "Rutinasnumbers.h"
 #include "Rutinastext.h"
+#include "Translate.h"
 
 namespace {
 
@@ -379,10 +380,13 @@ bool ReadAttributes(const pugi::xml_node& node, TAutomaticObject* object, const 
         read = true;
         try {
             ReadProperty(node, text, object, prop, TForm::InLine);
+        } catch (const EPropertyValue&) {
+            throw; // a value of an embedded object: that one is named
         } catch (const std::exception& e) {
-            throw Exception(
+            throw EPropertyValue(
                 "Excepción en TXMLStream::ReadObjectInLine leyendo la propiedad Obj=" + object->ClassName() +
-                ", Prop=" + prop->m_Label + ", Value=" + Quoted(prop, text) + CRLF + e.what());
+                    ", Prop=" + prop->m_Label + ", Value=" + Quoted(prop, text) + CRLF + e.what(),
+                prop->m_Label, Quoted(prop, text), prop->m_Type);
         }
     }
     return read;
@@ -403,6 +407,45 @@ void WriteHeader(pugi::xml_node& root, const TPropertyList& props) {
 
 // -----------------------------------------------------------------------------------------
 // Element form
+
+std::string EPropertyValue::Plain() const {
+    const char* what = "no es un valor válido";
+    switch (m_Type) {
+    case utFecha:
+    case utTFecha:
+        what = "no es una fecha válida";
+        break;
+    case utFechaHora:
+        what = "no es una fecha y hora válida";
+        break;
+    case utHora:
+        what = "no es una hora válida";
+        break;
+    case utBoolean:
+        what = "no es un valor lógico válido";
+        break;
+    case utShort:
+    case utEnumerado:
+    case utInteger:
+    case utLong:
+    case utColor:
+    case utReferencia:
+    case utNodoClasificacion:
+    case utReferenciaMultiple:
+        what = "no es un número entero válido";
+        break;
+    case utDouble:
+    case utMoneda:
+        what = "no es un número válido";
+        break;
+    case utDuracion:
+        what = "no es una duración válida";
+        break;
+    default:
+        break;
+    }
+    return "«" + m_Label + "» " + Transport::Translate(what) + ": " + m_Value;
+}
 
 bool TXMLStream::WriteObject(pugi::xml_node node, short cls, TAutomaticObject* object) {
     return WriteProperties(node, object, TAutomaticObject::GetClassProperties(ClassOf(cls)).Read, TForm::Element);

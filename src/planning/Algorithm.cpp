@@ -945,6 +945,16 @@ void TAlgorithm::iPrepareWorker(TPlann* plan, TPlanifiedObject* worker, TTaken* 
     points->ResetPoints();
 }
 
+void TAlgorithm::iReportOutOfPeriod(int32_t id) {
+    const auto* worker = dynamic_cast<const TWorker*>(iGetWorker(id));
+    if (!worker || !MessagesMgr) return;
+    const std::string reasons = worker->OutOfPeriod(iFrom(), iTo());
+    if (reasons.empty()) return;
+    MessagesMgr->PushMessage(Transport::Translate("El empleado") + " " + worker->GetCode() + " - " +
+                             worker->GetFullName() + " " +
+                             Transport::Translate("queda fuera de la planificación") + ": " + reasons);
+}
+
 // =============================================================================================
 // Full run
 
@@ -958,8 +968,11 @@ bool TAlgorithm::Execute(TPlann* plan, TParamsAlgorithm* params) {
     m_PostsToCover.clear();
     // Each group's and profession's posts join the posts to cover once, not once per employee.
     TTaken taken;
-    for (auto& [id, worker] : plan->GetPlanifiedWorkers())
+    for (auto& [id, worker] : plan->GetPlanifiedWorkers()) {
+        const size_t before = m_Slots.size();
         iPrepareWorker(plan, worker, &taken);
+        if (m_Slots.size() == before) iReportOutOfPeriod(id);
+    }
     if (!m_Slots.empty()) {
         TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);
@@ -1041,6 +1054,7 @@ bool TAlgorithm::AddWorker(TPlann* plan, int32_t worker, TParamsAlgorithm* param
     // His slots may serve the posts of his profession, as in a full run.
     if (m_Params->GetReassignPosts()) iIndexPlannPosts();
     iPrepareWorker(plan, plan->GetWorker(worker));
+    if (m_Slots.empty()) iReportOutOfPeriod(worker);
     if (m_Params->GetReassignPosts() && !m_Slots.empty()) {
         iUnzipFreeTasks();
         TPointList slots = std::exchange(m_Slots, {});
@@ -1080,6 +1094,7 @@ bool TAlgorithm::ReplanifyWorker(TPlann* plan, TParamsAlgorithm* params, int32_t
     if (m_Params->GetReassignPosts()) iIndexPlannPosts();
     iPrepareWorker(plan, object);
     const bool hasSlots = !m_Slots.empty();
+    if (!hasSlots) iReportOutOfPeriod(worker);
     if (hasSlots) {
         TPointList slots = std::exchange(m_Slots, {});
         iTestReplanify(slots);
@@ -1157,8 +1172,8 @@ bool TAlgorithm::AssignTask(TPlann* plan, TParamsAlgorithm* params, int32_t work
         item->SetActivity(task->GetActivity());
         item->SetFixed(true);
         item->RestartEnd();
-        if (object->AddUnique(item.get())) {
-            item.release();
+        // On his free schedule time the task takes its own hours, and the rest stays free.
+        if (iPutOnFreeTime(plan, worker, item)) {
             tasks->Del(stored);
             delete stored;
             iDropView();
@@ -1201,13 +1216,13 @@ bool TAlgorithm::MoveItems(TPlann* plan, int32_t workerA, TItemPlann* itemA, int
         TPlanifiedObject* objectB = plan->GetWorker(workerB);
         TItemPlann* storedB = objectB ? TItemPlann::Cast(iFindEqual(objectB, itemB)) : nullptr;
         done = storedB && iExchangeItems(objectA, storedA, objectB, storedB);
-    } else if (TItemPlann* slot = iFreeSlotHolding(plan->GetWorker(workerB), storedA)) {
-        done = iMoveIntoFreeSlot(storedA, plan->GetWorker(workerB), workerB, slot);
     } else {
+        // The task takes its own time out of the other employee's free time; its place at the
+        // first employee becomes free.
         auto copy = std::make_unique<TItemPlann>(static_cast<const TItemPlann*>(storedA));
         copy->SetFixed(true);
-        if (plan->AddItemWorker(workerB, copy.get())) {
-            copy.release()->SetWorker(workerB);
+        copy->SetWorker(workerB);
+        if (iPutOnFreeTime(plan, workerB, copy)) {
             storedA->SetState(tpLibre);
             storedA->SetActivity(0);
             storedA->SetFixed(true);
@@ -1290,48 +1305,58 @@ bool TAlgorithm::IsFreeSlot(const TItemPlann* item) {
     return !item->IsTask() && (item->GetState() == tpLibre || item->GetState() == tpHorario);
 }
 
-TItemPlann* TAlgorithm::iFreeSlotHolding(const TPlanifiedObject* worker, const TItemPlann* task) const {
-    if (!worker) return nullptr;
-    const int64_t from = task->StartValue(), to = task->EndValue();
-    TItemPlann* found = nullptr;
+std::vector<TItemPlann*> TAlgorithm::iFreeTimeHolding(const TPlanifiedObject* worker, int64_t from, int64_t to,
+                                                     bool& clear) {
+    clear = true;
+    std::vector<TItemPlann*> slots;
+    if (!worker) return slots;
+    int64_t reached = from;
     for (int i = FirstEndingAfter(worker, from), n = worker->Count(); i < n; ++i) {
         TBasicPoint* p = worker->GetPoint(i);
         if (p->StartValue() >= to) break;
         if (!p->Solap(TFecha(from), TFecha(to))) continue;
+        clear = false;
         TItemPlann* item = TItemPlann::Cast(p);
-        if (found || !item || !IsFreeSlot(item) || item->StartValue() > from || item->EndValue() < to) return nullptr;
-        found = item;
+        // Another kind of item, or a gap before this one: the free time does not hold it whole.
+        if (!item || !IsFreeSlot(item) || item->StartValue() > reached) return {};
+        slots.push_back(item);
+        reached = std::max(reached, item->EndValue());
     }
-    return found;
+    if (reached < to) slots.clear();
+    return slots;
 }
 
-bool TAlgorithm::iMoveIntoFreeSlot(TItemPlann* task, TPlanifiedObject* b, int32_t workerB, TItemPlann* slot) {
-    // The task takes its own time out of the slot; what is left of the slot before and after it
-    // stays free, and the task's place at the first employee becomes free.
+bool TAlgorithm::iPutOnFreeTime(TPlann* plan, int32_t worker, std::unique_ptr<TItemPlann>& task) {
+    TPlanifiedObject* object = plan->GetWorker(worker);
     const int64_t from = task->StartValue(), to = task->EndValue();
-    const int64_t slotFrom = slot->StartValue(), slotTo = slot->EndValue();
-    auto piece = [slot](int64_t start, int64_t end) {
-        auto part = std::make_unique<TItemPlann>(static_cast<const TItemPlann*>(slot));
+    bool clear = true;
+    const std::vector<TItemPlann*> slots = iFreeTimeHolding(object, from, to, clear);
+    if (clear) {
+        // Nothing of his lies there; an employee the plan does not hold yet joins it.
+        if (!plan->AddItemWorker(worker, task.get())) return false;
+        task.release();
+        return true;
+    }
+    if (slots.empty()) return false;
+    // What the slots hold before and after the task stays free, as it was.
+    auto piece = [](const TItemPlann* slot, int64_t start, int64_t end) {
+        auto part = std::make_unique<TItemPlann>(slot);
         part->SetInterval(start, end - start);
         part->SetFixed(true);
         part->RestartEnd();
         return part;
     };
     std::vector<std::unique_ptr<TItemPlann>> parts;
-    if (slotFrom < from) parts.push_back(piece(slotFrom, from));
-    if (to < slotTo) parts.push_back(piece(to, slotTo));
-    auto moved = std::make_unique<TItemPlann>(static_cast<const TItemPlann*>(task));
-    moved->SetFixed(true);
-    moved->SetWorker(workerB);
-    b->Del(slot);
-    delete slot;
-    parts.push_back(std::move(moved));
+    if (slots.front()->StartValue() < from) parts.push_back(piece(slots.front(), slots.front()->StartValue(), from));
+    if (slots.back()->EndValue() > to) parts.push_back(piece(slots.back(), to, slots.back()->EndValue()));
+    for (TItemPlann* slot : slots) {
+        object->Del(slot);
+        delete slot;
+    }
+    parts.push_back(std::move(task));
     for (auto& part : parts)
-        if (b->AddItem(part.get())) part.release();
-    task->SetState(tpLibre);
-    task->SetActivity(0);
-    task->SetFixed(true);
-    task->RestartEnd();
+        if (object->AddItem(part.get())) part.release();
+    iDropView();
     return true;
 }
 
@@ -1635,15 +1660,13 @@ bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObje
             TItemPlann* item = TItemPlann::Cast(point);
             if (!item || !item->IsWork() || item->GetDone()) continue;
             const int64_t is = item->StartValue(), ie = item->EndValue();
-            if (ps <= is && ie <= pe) {
-                // covered
-            } else if (ps < is && is < pe) {
-                if (is - ps > tolerance) delay(worker, ps, is - ps, lateText);
-            } else if (ps < ie && ie < pe) {
-                if (pe - ie > tolerance) delay(worker, ps, pe - ie, earlyText);
-            } else {
-                continue;
-            }
+            // Only an item the employee was present in is confronted: one the interval misses
+            // (or only touches) stays as it was.
+            if (!(ps < ie && is < pe)) continue;
+            // Came after the item's start: late by the time missed, from the item's start.
+            if (ps > is && ps - is > tolerance) delay(worker, is, ps - is, lateText);
+            // Left before the item's end: early by the time missed, from the departure.
+            if (pe < ie && ie - pe > tolerance) delay(worker, pe, ie - pe, earlyText);
             item->SetDone(true);
             iAddModifiedWorker(worker);
             marked = true;
@@ -1690,13 +1713,28 @@ bool TAlgorithm::iAddIncidenceItem(TPlanifiedObject* worker, TCyclePoint* incide
     return true;
 }
 
-TPlanifiedObject* TAlgorithm::iTakeTasks(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TPointList& tasks) {
+TPlanifiedObject* TAlgorithm::iTakeBoxes(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TPointList& tasks,
+                                         TPointList& free) {
     iBind(plan, params);
     TPlanifiedObject* object = plan->GetWorker(worker);
-    if (object) tasks = object->GetTasksC(iFrom(), iTo());
-    if (tasks.empty()) return nullptr;
+    if (object) {
+        tasks = object->GetTasksC(iFrom(), iTo());
+        for (TBasicPoint* p : object->GetFreeC(iFrom(), iTo()))
+            if (const TItemPlann* item = TItemPlann::Cast(p); item && IsFreeSlot(item)) free.push_back(p);
+    }
+    if (tasks.empty() && free.empty()) return nullptr;
     m_ModifiedWorkers.push_back(worker);
     return object;
+}
+
+void TAlgorithm::iGiveState(const TPointList& boxes, TTimePointType state, int32_t reference) {
+    for (TBasicPoint* p : boxes)
+        if (TItemPlann* item = TItemPlann::Cast(p)) {
+            item->SetState(state);
+            item->SetActivity(reference);
+            item->SetFixed(true);
+            item->RestartEnd();
+        }
 }
 
 void TAlgorithm::iCoverAndZip(TPointList& slots) {
@@ -1754,58 +1792,120 @@ bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* pa
     return true;
 }
 
-bool TAlgorithm::AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params) {
-    if (!plan || !params || !movement) return false;
-    TPointList tasks;
-    TPlanifiedObject* object = iTakeTasks(plan, params, worker, tasks);
-    if (!object) return false;
-    const int32_t cover = movement->GetId();
-    // Nobody covers, or the employee himself: his tasks go back to their posts.
-    if (cover <= 0 || cover == worker) {
-        iAddFreeTasksToPlan(static_cast<TTimePointType>(movement->GetType()), movement->GetDailySchedule(), tasks);
-        TPointList slots = plan->GetFreeItems();
-        iCoverAndZip(slots);
-        return true;
-    }
+namespace {
+
+// The state of an absent employee's boxes: holidays as holidays, whatever point type came with
+// them, and any leave (covered or not) as a leave.
+TTimePointType AbsenceState(const TPlanifyRest* movement) {
+    if (movement->GetRestType() == rtVacaciones || movement->GetType() == tpVacaciones) return tpVacaciones;
+    return tpBajaLaboral;
+}
+
+} // namespace
+
+void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks) {
     m_ModifiedWorkers.push_back(cover);
-    iUnzipFreeTasks();
-    if (TPlanifiedObject* covering = plan->GetWorker(cover)) {
+    if (TPlanifiedObject* covering = m_Plann->GetWorker(cover)) {
+        // His own work of the interval is given back: he does the absent one's now. Its time
+        // stays his free time, and the absent one's tasks go onto it.
         TPointList own = covering->GetTasksC(iFrom(), iTo());
-        iAddFreeTasksToPlan(tpAny, 0, own);
-        iDeleteItems(covering, own);
+        iAddFreeTasksToPlan(tpLibre, 0, own);
+        for (TBasicPoint* p : own)
+            p->RestartEnd();
+        if (!own.empty()) iDropView();
     }
+    TPointList stayed;
     for (TBasicPoint* p : tasks) {
-        TItemPlann* item = TItemPlann::Cast(p);
+        const TItemPlann* item = TItemPlann::Cast(p);
         if (!item) continue;
-        auto copy = std::make_unique<TItemPlann>(static_cast<const TItemPlann*>(item));
+        auto copy = std::make_unique<TItemPlann>(item);
         copy->SetFixed(true);
         copy->SetState(tpCobertura);
         copy->SetWorker(cover);
-        // A covering employee the plan does not hold yet joins it.
-        if (!plan->AddItemWorker(cover, copy.get())) continue;
-        copy.release();
-        item->SetState(tpBajaLaboral);
-        item->SetActivity(movement->GetDailySchedule());
-        item->RestartEnd();
+        copy->RestartEnd();
+        if (!iPutOnFreeTime(m_Plann, cover, copy)) stayed.push_back(p);
     }
+    tasks.swap(stayed);
+}
+
+bool TAlgorithm::AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params) {
+    if (!plan || !params || !movement) return false;
+    // The covering employee's own entry follows the leave it covers, which brings the plan along.
+    if (movement->GetRestType() == rtCobertura) return false;
+    TPointList tasks, free;
+    TPlanifiedObject* object = iTakeBoxes(plan, params, worker, tasks, free);
+    if (!object) return false;
+    iUnzipFreeTasks();
+    const TTimePointType state = AbsenceState(movement);
+    const int32_t reason = movement->GetDailySchedule();
+    const int32_t cover = movement->GetId();
+    // Every box of the absent employee in the period takes the absence's state. His tasks go to
+    // the one who covers him; those that do not fit there, or all of them when nobody covers
+    // him, go back to their posts.
+    TPointList covered;
+    if (cover > 0 && cover != worker) {
+        TPointList stayed = tasks;
+        iCoverLeave(cover, stayed);
+        for (TBasicPoint* p : tasks)
+            if (std::find(stayed.begin(), stayed.end(), p) == stayed.end()) covered.push_back(p);
+        tasks.swap(stayed);
+    }
+    iAddFreeTasksToPlan(state, reason, tasks);
+    iGiveState(tasks, state, reason);
+    iGiveState(covered, state, reason);
+    iGiveState(free, state, reason);
     iDropView();
+    // The tasks given back are covered again by those who are free; the covering employee is
+    // busy with the absent one's work in the period.
+    if (!m_PostsToCover.empty()) {
+        TPointList slots;
+        for (TBasicPoint* p : plan->GetFreeItems()) {
+            const TItemPlann* item = TItemPlann::Cast(p);
+            if (item && item->GetWorker() == cover && p->StartValue() >= iFrom().Value() &&
+                p->EndValue() <= iTo().Value())
+                continue;
+            slots.push_back(p);
+        }
+        iTestReplanify(slots);
+    }
     plan->ZipFreeTasks();
     return true;
 }
 
 bool TAlgorithm::AddPostChange(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params) {
     if (!plan || !params || !movement) return false;
-    TPointList tasks;
-    TPlanifiedObject* object = iTakeTasks(plan, params, worker, tasks);
+    TPointList tasks, free;
+    TPlanifiedObject* object = iTakeBoxes(plan, params, worker, tasks, free);
     if (!object) return false;
     const int32_t post = movement->GetActivity();
+    // His tasks go back to their posts; his freed time and his free schedule time of the
+    // interval are the new post's.
     iAddFreeTasksToPlan(tpLibre, post, tasks);
+    std::vector<int32_t> freed;
+    freed.swap(m_PostsToCover);
+    for (TBasicPoint* p : free)
+        if (TItemPlann* item = TItemPlann::Cast(p)) {
+            item->SetActivity(post);
+            item->SetFixed(true);
+            item->RestartEnd();
+        }
+    iDropView();
     m_PostsToCover.assign(1, post);
     TPointList slots = object->GetPoints(tpLibre);
+    for (TBasicPoint* p : free)
+        if (p->GetType() != tpLibre) slots.push_back(p);
     iTestReplanify(slots);
     for (TBasicPoint* p : object->GetTasksC(iFrom(), iTo())) {
         p->SetType(tpCambioPlaza);
         p->RestartEnd();
+    }
+    // The tasks he left are covered again by those who are free; his own free time belongs to
+    // the new post now, so it does not take them.
+    freed.erase(std::remove(freed.begin(), freed.end(), post), freed.end());
+    if (!freed.empty()) {
+        m_PostsToCover.swap(freed);
+        TPointList others = plan->GetFreeItems();
+        iTestReplanify(others);
     }
     plan->ZipFreeTasks();
     return true;
@@ -1833,8 +1933,8 @@ bool TAlgorithm::AddReduction(int32_t worker, TPlanifyRest* movement, TPlann* pl
     if (!plan || !params || !movement) return false;
     const int64_t percent = movement->GetDaysWork();
     if (percent < 0 || percent > 100) return false;
-    TPointList tasks;
-    TPlanifiedObject* object = iTakeTasks(plan, params, worker, tasks);
+    TPointList tasks, free;
+    TPlanifiedObject* object = iTakeBoxes(plan, params, worker, tasks, free);
     if (!object) return false;
     iUnzipFreeTasks();
     m_PostsToCover.clear();
@@ -1855,6 +1955,19 @@ bool TAlgorithm::AddReduction(int32_t worker, TPlanifyRest* movement, TPlann* pl
         plan->AddFreeTask(item->GetActivity(), task.release());
         m_PostsToCover.push_back(item->GetActivity());
     }
+    // His free schedule time shrinks alike: a reduced day has fewer hours to give.
+    for (TBasicPoint* p : free)
+        if (TItemPlann* item = TItemPlann::Cast(p)) {
+            item->SetDuration(TDuration(percent * item->GetDurationValue() / 100));
+            item->SetFixed(true);
+            item->RestartEnd();
+        }
+    // A box reduced to nothing goes.
+    TPointList empty;
+    for (TBasicPoint* p : free)
+        if (p->GetDurationValue() == 0) empty.push_back(p);
+    iDeleteItems(object, empty);
+    iDropView();
     TPointList slots = plan->GetFreeItems();
     iCoverAndZip(slots);
     return true;

@@ -181,12 +181,15 @@ public:
     // the stored one of the same start and duration.
     //
     // Gives the plan's free task described by `task` (post, interval) to the employee as a
-    // Tarea item. False without message when the free task or the employee's planned object is
-    // not there; false with "No se pudo añadir la tarea porque solapa con otras" when the item
-    // would overlap one of his items.
+    // Tarea item: on his free schedule time (Libre or Horario) it takes its own hours and the
+    // rest stays free, where he has no item it simply goes in. False without message when the
+    // free task or the employee's planned object is not there; false with "No se pudo añadir la
+    // tarea porque solapa con otras" when anything else lies under it or his free time does not
+    // hold it whole.
     bool AssignTask(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TItemActivity* task);
     // Without item B, moves employee A's task box described by item A to employee B (A's box
-    // becomes a free Libre box); with item B, exchanges the two boxes (of the same day) between
+    // becomes a free Libre box; on B's free schedule time the task takes its own hours, as
+    // AssignTask); with item B, exchanges the two boxes (of the same day) between
     // the employees, each box taking the other's interval and contents. Every rule broken pushes
     // its message ("Sólo se puede mover tareas", "La tarea no se puede asignar al mismo
     // empleado", "Sólo se pueden intercambiar tareas del mismo día", "Sólo se puede reemplazar
@@ -211,16 +214,21 @@ public:
     // work item inside takes the point's type; where there is none the point becomes an item.
     // Then the plan's free items cover the freed tasks.
     bool AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* params, TCyclePoint* incidence);
-    // Leave or holidays (movement ID 0 or less): the employee's task items take the movement's
-    // type and its daily-schedule reference and give their tasks back, which the plan's free items
-    // cover. Covered leave (ID the covering employee): the covering employee's own task items of
-    // the interval give their tasks back and go; each task item of the absent one that fits among
-    // the covering one's items is copied to him as a FIXED Cobertura item and becomes Baja laboral
-    // (ID_ACTIVITY the daily-schedule reference); nothing is covered. False without task items.
+    // Leave or holidays: every box of the employee's working time in the interval (his task
+    // items and his Libre and Horario items) takes the absence's state, Vacaciones for holidays
+    // (RESTTYPE 4 or point type 9), Baja laboral for any leave, with the daily-schedule reference
+    // (the reason) as ID_ACTIVITY, FIXED. Covered leave (ID the covering employee): the covering
+    // employee's own task items of the interval give their tasks back and stay his free time, and
+    // each task item of the absent one goes onto the covering one's free time as a FIXED
+    // Cobertura item (AssignTask's way). The tasks given back, and those the covering employee
+    // could not take, are covered by the plan's free items, his own of the interval apart. False
+    // when the employee has no such box; a Cobertura entry (RESTTYPE 6) changes nothing itself.
     bool AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params);
     // Temporary change of post: the employee's task items give their tasks back and become Libre
-    // items of the new post (ACTIVITY), which cover only that post's free tasks; his task items of
-    // the interval are then Cambio plaza. False without task items.
+    // items of the new post (ACTIVITY), and his free schedule items of the interval are the new
+    // post's too; with his Libre items they cover only that post's free tasks; his task items of
+    // the interval are then Cambio plaza. The plan's free items then cover the tasks he left.
+    // False without task or free items in the interval.
     bool AddPostChange(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params);
     // Longer working day: the employee (expanded over the interval by the caller) gets items for
     // his new working time where it meets none of his items; those and his Libre items cover the
@@ -228,8 +236,9 @@ public:
     bool AddSchedule(int32_t worker, TPlann* plan, TParamsAlgorithm* params, TPlanifyRest* movement);
     // Shorter working day: each task item keeps DAYSWORK % of its length (P x D / 100 in whole
     // seconds, truncated) as Reducción Jornada; the rest of its time becomes a free task of its post
-    // from its new end, and the plan's free items cover those. False, nothing changed, for a
-    // DAYSWORK below 0 or above 100, or without task items.
+    // from its new end, and the plan's free items cover those. His free schedule items of the
+    // interval keep the same share of their length (one left with none goes). False, nothing
+    // changed, for a DAYSWORK below 0 or above 100, or without task or free items.
     bool AddReduction(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params);
     // Deletes the employee's stored item of the described item's start and duration (employee from
     // the description); a task gives its task back first. With REASSIGNPOSTS, for an incidence
@@ -390,6 +399,10 @@ protected:
         std::set<int32_t> Professions;
     };
     void iPrepareWorker(TPlann* plan, TPlanifiedObject* worker, TTaken* taken = nullptr);
+    // An employee the preparation gave no working time: when his employment or his contract does
+    // not reach the interval, the message "El empleado <code> - <name> queda fuera de la
+    // planificación: <reasons>" (TWorker::OutOfPeriod) tells the planner why.
+    void iReportOutOfPeriod(int32_t id);
 
     // Covering ------------------------------------------------------------------------------------
     // The covering pass over the slots when REASSIGNPOSTS is on (else a log line); the slot list
@@ -463,9 +476,19 @@ protected:
     // item of its new employee (message then).
     bool iExchangeItems(TPlanifiedObject* a, TItemPlann* itemA, TPlanifiedObject* b, TItemPlann* itemB);
     static void iPushOverlap();
+    // Schedule time nobody works, with no incidence or movement on it: a Libre or Horario item.
     static bool IsFreeSlot(const TItemPlann* item);
-    TItemPlann* iFreeSlotHolding(const TPlanifiedObject* worker, const TItemPlann* task) const;
-    bool iMoveIntoFreeSlot(TItemPlann* task, TPlanifiedObject* b, int32_t workerB, TItemPlann* slot);
+    // The employee's free schedule items that hold [from, to) whole, one after another without
+    // a gap, in start order. Empty when something else lies there, when a gap breaks them, or
+    // when nothing lies there at all (`clear` then).
+    static std::vector<TItemPlann*> iFreeTimeHolding(const TPlanifiedObject* worker, int64_t from, int64_t to,
+                                                     bool& clear);
+    // Puts the task item (its employee set) on the employee's time: where his free schedule time
+    // holds it, the task takes its own hours out of it and what is left before and after stays
+    // free; where he has no item at all it simply goes in. Anything else under it refuses it:
+    // false, and the item stays the caller's. The hand assignment, the hand move and the cover
+    // of a leave all go through here.
+    bool iPutOnFreeTime(TPlann* plan, int32_t worker, std::unique_ptr<TItemPlann>& task);
 
     // Helpers of incidences and movements ----------------------------------------------------------
     // Takes the items out of the employee's planned object and deletes them.
@@ -473,10 +496,21 @@ protected:
     // The incidence as a new item of the employee with its end and display fields; whether it was
     // added.
     bool iAddIncidenceItem(TPlanifiedObject* worker, TCyclePoint* incidence);
-    // Takes the operation's plan and parameters, and the employee's task items within the
-    // interval: his planned object, recorded as modified; null (nothing recorded) when the plan
-    // does not hold him or he has no such item.
-    TPlanifiedObject* iTakeTasks(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TPointList& tasks);
+    // Takes the operation's plan and parameters, and the employee's boxes that lie within the
+    // interval and that a movement changes: his task items, and his free schedule time (Libre
+    // and Horario items; incidences, holidays and earlier absences stay as they are). His
+    // planned object, recorded as modified; null (nothing recorded) when the plan does not hold
+    // him or he has no such box.
+    TPlanifiedObject* iTakeBoxes(TPlann* plan, TParamsAlgorithm* params, int32_t worker, TPointList& tasks,
+                                 TPointList& free);
+    // The boxes take the state and reference (ID_ACTIVITY), FIXED, with their texts brought up
+    // to date; no task is given back.
+    static void iGiveState(const TPointList& boxes, TTimePointType state, int32_t reference);
+    // The covering employee's side of a covered leave: his own task items of the interval give
+    // their tasks back and become his free time, then each task item of the absent one goes onto
+    // his free time as a FIXED Cobertura item. The absent one's task items that went are taken
+    // out of `tasks`.
+    void iCoverLeave(int32_t cover, TPointList& tasks);
     // The covering pass over the slots (the free tasks unpacked first), then the free tasks packed.
     void iCoverAndZip(TPointList& slots);
 
@@ -587,17 +621,18 @@ public:
     // Confronts time-clock marks (TPresence, in the order terminal, employee code, time, mark
     // code) with the plan, which becomes the operation's plan. A "0002" followed by a "0003" of
     // the same employee (identifier above 0) is a presence interval [PS, PE]; each work item of
-    // that employee starting on the day of PS and not yet done, [IS, IE], becomes done when
-    //   PS <= IS and IE <= PE          (covered),
-    //   PS < IS < PE                   (starts inside: a delay "Retraso: Control de presencia"
-    //                                   of IS - PS from PS when that is longer than the tolerance),
-    //   PS < IE < PE                   (ends inside: a delay "Adelanto: Control de presencia" of
-    //                                   PE - IE from PS when longer than the tolerance);
-    // otherwise it stays as it is. A "0002" followed by a mark that is no "0003" is passed over
+    // that employee starting on the day of PS and not yet done, [IS, IE], that the interval
+    // overlaps (PS < IE and IS < PE) becomes done, and records
+    //   a late arrival when PS > IS: a delay "Retraso: Control de presencia" of PS - IS from IS,
+    //   an early departure when PE < IE: a delay "Adelanto: Control de presencia" of IE - PE
+    //   from PE,
+    // each only when longer than the tolerance; both when both hold. An item the interval misses
+    // or only touches stays as it is. A "0002" followed by a mark that is no "0003" is passed over
     // with it, unless that mark is another employee's: the walk goes on with it. The tolerance is
-    // CONTROL_PRESENCIA/TOLERANCIA, a number with a unit (0 when missing). Each item marked
-    // records its employee among the modified ones. `delays` is emptied (not freed) and receives
-    // the delays made (TRetraso, the caller's). True when an item was marked done.
+    // CONTROL_PRESENCIA/TOLERANCIA, a number with a unit (0 when missing), exact at any length.
+    // Each item marked records its employee among the modified ones. `delays` is emptied (not
+    // freed) and receives the delays made (TRetraso, the caller's). True when an item was marked
+    // done.
     bool ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
                           std::vector<TAutomaticObject*>& delays);
     // Marks done every work item of every planned employee lying wholly within [START_DATE,

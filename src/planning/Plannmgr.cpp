@@ -229,15 +229,21 @@ TPlann* TPlannMgr::CreatePlann(const TFecha& date) {
 
 int32_t TPlannMgr::iFindPlanReal(const TFecha& date) {
     std::unique_ptr<TGenericQuery> query = iQuery(nullptr);
-    query->SQL.Add("SELECT ID,START_DATE FROM " + m_MainTableName + " ORDER BY ID");
+    query->SQL.Add("SELECT ID,START_DATE,MASTER FROM " + m_MainTableName + " ORDER BY ID");
     query->SetForwardOnly(true);
     query->Open();
     const int year = date.Year();
     TField& id = query->FieldByName("ID");
     TField& start = query->FieldByName("START_DATE");
-    for (query->First(); !query->Eof(); query->Next())
-        if (TFecha(StrToInt64(Trim(start.AsString()))).Year() == year) return id.AsInteger();
-    return 0;
+    TField& master = query->FieldByName("MASTER");
+    // The year's master plan; without one, the first plan of the year.
+    int32_t first = 0;
+    for (query->First(); !query->Eof(); query->Next()) {
+        if (TFecha(StrToInt64(Trim(start.AsString()))).Year() != year) continue;
+        if (master.AsBoolean()) return id.AsInteger();
+        if (first == 0) first = id.AsInteger();
+    }
+    return first;
 }
 
 int32_t TPlannMgr::iGetPlanReal(const TFecha& date) {
@@ -258,8 +264,11 @@ TPlann* TPlannMgr::LoadPlanReal(const TFecha& date, bool* created) {
                 return dynamic_cast<TPlann*>(cached);
             return LoadPlann(id);
         }
+        // The plan made for a year without one is that year's master plan.
         std::unique_ptr<TPlann> plan(CreatePlann(date));
-        if (!plan || !SaveObject(plan.get())) return nullptr;
+        if (!plan) return nullptr;
+        plan->SetMaster(true);
+        if (!SaveObject(plan.get())) return nullptr;
         if (created) *created = true;
         // The plan stored is the one the cache holds, so that its edits can be prepared.
         if (RegisterObject(plan.get())) return plan.release();
@@ -674,7 +683,8 @@ int TPlannMgr::RunPresenceCycle() {
                 if (!file.ReadLine(i, mark)) continue;
                 if (mark.Given[PresenceFile::mcTime] && !PresenceFile::PlausibleMarkTime(mark.Time)) {
                     // The file's own line number: the header is line 1.
-                    PushMessage(PresenceFile::ImplausibleMarkText(i + 2, mark.Time));
+                    PushMessage(ImportLineText(i + 2, mark.Text[PresenceFile::mcEmployee],
+                                               PresenceFile::ImplausibleMarkText(mark.Time)));
                     continue;
                 }
                 for (size_t c = 0; c < params.size(); ++c) {
@@ -690,10 +700,7 @@ int TPlannMgr::RunPresenceCycle() {
                 }
                 if (query->ExecSQL() > 0) ++stored;
             } catch (const std::exception& e) {
-                PushException("EXP - " +
-                              Transport::Translate("Excepción al grabar el control de presencia:") + CRLF +
-                              e.what());
-                PushException("EXP - " + file.Line(i));
+                PushMessage(ImportLineText(i + 2, file.Value(i, PresenceFile::mcEmployee), e));
             }
         }
         // A cycle that stored nothing rolls its transaction back.
@@ -852,12 +859,16 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
                 throw Exception("Faltan registros: se esperaban " + IntToStr(count) + " y hay " +
                                 IntToStr(static_cast<int64_t>(marks)));
             const pugi::xml_node record = records[first + i];
+            // The file's line: its header is line 1, and the header record stands for it.
+            const size_t line = first + i + 1;
+            const std::string code = Trim(GetAttributeText(record, "CODE_EMPLOYEE"));
             TPresence mark;
             lastRead = false;
             try {
                 const bool read = TXMLStream::ReadObjectInLine(record, TPresence::Class, &mark);
                 if (read && !PresenceFile::PlausibleMarkTime(mark.GetTime())) {
-                    PushMessage(PresenceFile::ImplausibleMarkText(i + 1, mark.GetTime()));
+                    PushMessage(
+                        ImportLineText(line, code, PresenceFile::ImplausibleMarkText(mark.GetTime())));
                 } else if (read) {
                     mark.SetIDEmployee(IsValidSQLName(employees)
                                            ? GetValidID(lookup.get(), mark.GetEmployee(), employees)
@@ -865,8 +876,7 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
                     lastRead = true;
                 }
             } catch (const std::exception& e) {
-                PushException(std::string("EXP - ") + e.what());
-                PushException("EXP - " + Transport::Translate("Línea: ") + XMLToString(record));
+                PushMessage(ImportLineText(line, code, e));
             }
             if (lastRead && iInsertObject(query.get(), &mark, insert)) {
                 if (stored == 0) firstStored = TFecha(mark.GetTime());

@@ -13,8 +13,9 @@
 // employee the later one read is dropped. A save (SaveObject) writes the row, then rewrites the
 // included objects and every included employee's items (iCompleteSave), in one transaction.
 //
-// The real plan of a year is the first plan by ID whose START_DATE lies in that year (REALPLANN
-// and MASTER are not consulted). Start-up on an empty plan table stores one for the clock's year
+// The real plan of a year is its master plan: the first plan by ID whose START_DATE lies in that
+// year and that is marked MASTER, else the first plan of the year by ID (REALPLANN is not
+// consulted). Start-up on an empty plan table stores one for the clock's year
 // (code "Plan Real", description "Plan real de trabajo", master) with the active employees and
 // posts whose ranges overlap the year. Employees and posts are reached through the managers of
 // classes 14 and 12; both objects are cycle managers whose range is their working or task range.
@@ -101,7 +102,8 @@ public:
     // The ID of the real plan of the year of `date`, or 0.
     int32_t iGetPlanReal(const TFecha& date);
     // The real plan of the year of `date`: the cached one as it is, else the one loaded; when the
-    // year has none, a new one saved and cached (and `created`, when given, set). Null on failure.
+    // year has none, a new master plan saved and cached (and `created`, when given, set). Null on
+    // failure.
     TPlann* LoadPlanReal(const TFecha& date, bool* created = nullptr);
 
     // Rewrites the plan's PLANNOBJECTS_TB rows with the query. Raises on failure.
@@ -308,9 +310,9 @@ public:
     // One cycle of the control, without its wait: reads the mark file whole, stores its marks in
     // one transaction (rolled back when none is new) and, when some were stored, confronts the
     // stored marks with the real plan of today's year (created when missing), and on 1 January
-    // also with last year's stored real plan. A line that cannot be stored pushes "EXP -
-    // Excepción al grabar el control de presencia:" CR LF cause, then "EXP - " + the line, and is
-    // passed over. The number of marks stored; any other failure raises.
+    // also with last year's stored real plan. A line that cannot be stored is passed over and
+    // told by its line, employee code and cause ("Línea 3 (E17): «TIME_CTRL» no es una fecha y
+    // hora válida: 31/02/2024 08:00"). The number of marks stored; any other failure raises.
     int RunPresenceCycle();
     // Confronts every stored mark not controlled, read with the query in the order terminal,
     // employee code, time, mark code, with the plan of the given plan's identifier (cached): takes
@@ -331,6 +333,8 @@ public:
     // with the identifier of the employee whose code it carries (0 when none), in one
     // transaction; then, when the last record was read, confronts them with the real plan of the
     // year of the first mark stored. Reports to the operation (a TUnderOperation*, or null).
+    // A record that cannot be read is passed over and told by the file's line, the employee code
+    // and the cause ("Línea 3 (E17): «Hora» no es una fecha y hora válida: 31/02/2024 08:00").
     // Pushes "__ Importación de Presencias __" and, at the end, 30 underscores and
     // "Importados <stored> / <marks in the document>  Presencias". The number of marks stored:
     // 0 when nothing was committed (the transaction is then rolled back).

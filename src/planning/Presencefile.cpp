@@ -107,13 +107,22 @@ bool TMarkFile::ReadLine(size_t i, TMarkValues& mark) const {
         mark.Given[column] = true;
         mark.Text[column] = value;
         if (column == mcTime && !TryReadMarkTime(value, mark.Time))
-            throw EConvertError("\"" + value + "\" no es una fecha y hora válida para " + Columns[mcTime]);
+            throw EConvertError(std::string("«") + Columns[mcTime] + "» " +
+                                Transport::Translate("no es una fecha y hora válida") + ": " + value);
         if (column == mcIdEmployee && !TryWholeNumber(value, mark.IdEmployee))
-            throw EConvertError("\"" + value + "\" no es un número entero válido para " +
-                                Columns[mcIdEmployee]);
+            throw EConvertError(std::string("«") + Columns[mcIdEmployee] + "» " +
+                                Transport::Translate("no es un número entero válido") + ": " + value);
     }
     // Under a header without names the line gives no column: no mark either.
     return n > 0;
+}
+
+std::string TMarkFile::Value(size_t i, int column) const {
+    std::vector<std::string> values;
+    RutinasText::GetStrings(Line(i), "\t", values);
+    for (size_t j = 0; j < values.size() && j < m_Columns.size(); ++j)
+        if (m_Columns[j] == column) return Trim(values[j]);
+    return {};
 }
 
 bool TryReadMarkTime(const std::string& raw, TDateTime& out) {
@@ -204,9 +213,8 @@ bool PlausibleMarkTime(TDateTime time) {
     return time.Val() >= first && time.Val() < last;
 }
 
-std::string ImplausibleMarkText(size_t line, TDateTime time) {
-    return Transport::Translate("Línea") + " " + std::to_string(line) + ": " +
-           Transport::Translate("la fecha de la marca no es válida") + " (" + DateTimeToStr(time) + ")";
+std::string ImplausibleMarkText(TDateTime time) {
+    return Transport::Translate("la fecha de la marca no es válida") + " (" + DateTimeToStr(time) + ")";
 }
 
 } // namespace PresenceFile

@@ -59,10 +59,13 @@ public:
     // Data line i (0 is the line after the header) as read.
     const std::string& Line(size_t i) const { return m_Lines.at(i + 1); }
     // Reads data line i into `mark` (emptied first). False for a line that gives no column (no
-    // values, or a header without names). Raises
-    // EConvertError for a value that cannot be read, or when the header names a column that is
-    // not one of the six.
+    // values, or a header without names). Raises EConvertError for a value that cannot be read
+    // ("«TIME_CTRL» no es una fecha y hora válida: 31/02/2024 08:00"), or when the header names
+    // a column that is not one of the six.
     bool ReadLine(size_t i, TMarkValues& mark) const;
+    // The text data line i gives for a stored column, without its blanks; empty when it gives
+    // none.
+    std::string Value(size_t i, int column) const;
 
 private:
     std::vector<std::string> m_Lines;
@@ -83,8 +86,8 @@ int64_t SecondsWithUnit(const std::string& text);
 // clock of a terminal may run a little ahead). A mark dated otherwise is refused: stored, it
 // would make a real plan for its year.
 bool PlausibleMarkTime(TDateTime time);
-// "Línea <line>: la fecha de la marca (<date>) no es válida" for such a mark.
-std::string ImplausibleMarkText(size_t line, TDateTime time);
+// "la fecha de la marca no es válida (<date and time>)" for such a mark.
+std::string ImplausibleMarkText(TDateTime time);
 
 // The records of a grid table XML document by position: the element children of the document
 // element's first child element. Empty when there are none.

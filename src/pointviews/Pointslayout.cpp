@@ -62,6 +62,10 @@ std::string ManagerTitle(const TBasicPointMgr* mgr) {
     return texts.empty() ? std::string() : texts[0];
 }
 
+std::string DurationOfType(short type, int64_t seconds) {
+    return TDuration(seconds).GetString(IsHolidayType(type) ? 2 : 3);
+}
+
 short ReadChoice(const std::string& text, short last) {
     int32_t value = 0;
     if (!TryStrToInt(text, value) || value < 0 || value > last) return 0;
@@ -273,7 +277,10 @@ void LayHoursDays(TCellTable& cells, TFecha start) {
 }
 
 std::string HoursLabel(const TBasicPointMgr& shown) {
-    return shown.GetTotalDuration(tpAny).GetString(3);
+    int64_t total = 0;
+    for (const TBasicPoint* p : shown.GetPoints())
+        if (!p->IsHoliday()) total += p->GetDurationValue();
+    return Hours(total);
 }
 
 int PeriodIndex(const std::vector<TListEntry>& periods, TFecha start) {
@@ -363,9 +370,9 @@ TPointsTable LayPointsCounter(TBasicPointMgr* mgr, TFecha viewStart, TFecha view
                     if (p->GetType() == tpTarea) annual += p->GetDurationValue();
                 }
                 rowTotal += day;
-                c.SetText(int(k) + 2, r, Hours(day));
+                c.SetText(int(k) + 2, r, DurationOfType(row.Type, day));
             }
-            c.SetText(33, r, Hours(rowTotal));
+            c.SetText(33, r, DurationOfType(row.Type, rowTotal));
         }
         c.SetRowCount(std::max(1, r) + 1);
     }

@@ -65,6 +65,9 @@ inline const std::string PickerMargin = "OOOO";
 std::string ManagerTitle(const TBasicPointMgr* mgr);
 // A stored choice 0 to `last`; anything else (missing, not a number, out of range) reads as 0.
 short ReadChoice(const std::string& text, short last);
+// A duration of points of one type as a counter shows it: holidays in days ("1.00 d"), never as
+// hours of work; every other type in hours ("7.00 h").
+std::string DurationOfType(short type, int64_t seconds);
 
 // ---------------------------------------------------------------------------------------------
 // The list and weekly views of one manager
@@ -118,7 +121,7 @@ std::vector<TListEntry> HoursPeriods(const THoursGrid& grid, const TBasicPointMg
 TFecha SnapToPeriod(const std::vector<TListEntry>& periods, TFecha start);
 // Day headers "ddd dd" (object: the day's seconds) from `start`.
 void LayHoursDays(TCellTable& cells, TFecha start);
-// The total of the shown points in hours.
+// The total of the shown points in hours, holidays left out.
 std::string HoursLabel(const TBasicPointMgr& shown);
 // The index of the period starting at `start`, or -1.
 int PeriodIndex(const std::vector<TListEntry>& periods, TFecha start);
@@ -139,7 +142,7 @@ TFecha HoursStartOrToday(TFecha start, TFecha now);
 // Rows of a grid by ascending date, then ascending type.
 void SortGridRows(SetPointsGrid& rows);
 // One row per month and type of the points starting from the first day of `viewStart`'s month
-// to `viewEnd`; hours per day; the label with the annual hours of the tasks.
+// to `viewEnd`; hours per day (days for holidays); the label with the annual hours of the tasks.
 TPointsTable LayPointsCounter(TBasicPointMgr* mgr, TFecha viewStart, TFecha viewEnd);
 // Each column's width from 1 on: the widest text of the column followed by "O".
 std::vector<int> ExpandedWidths(const TCellTable& cells, const std::function<int(const std::string&)>& measure);

@@ -210,9 +210,9 @@ TReportTable LayOrganizer(TBasicPointMgr* mgr, TFecha month, TTimePointType fram
             Reach(cells, ++r);
             if (i == 0 || row.Date != rows[i - 1].Date) cells.SetText(0, r, row.Date.ToString(" dd mmm yy"));
             const int last = LayBlock(cells, row, r, 1, [&](int c, int rr, const TBasicPoint* p) { PutObject(cells, c, rr, p); });
-            cells.SetText(8, r, Hours(row.Total));
+            cells.SetText(8, r, DurationOfType(row.Type, row.Total.Value()));
             r = last;
-            if (row.Type == frameType) total += row.Total.Value();
+            if (row.Type == frameType && !IsHolidayType(row.Type)) total += row.Total.Value();
         }
         cells.SetRowCount(std::max(1, r) + 1);
     }
@@ -285,8 +285,9 @@ TReportTable LayReport(const TListPointsMgr& map, TFecha date, TTimePointType ty
                 }
                 const int last =
                     LayBlock(cells, rows[i], r, 1, [&](int c, int rr, const TBasicPoint* p) { PutObject(cells, c, rr, p); });
-                cells.SetText(8, r, Hours(rows[i].Total));
-                total += rows[i].Total.Value();
+                cells.SetText(8, r, DurationOfType(rows[i].Type, rows[i].Total.Value()));
+                // Holidays are no hours of work: a report of every type counts them out.
+                if (!IsHolidayType(rows[i].Type)) total += rows[i].Total.Value();
                 r = last;
             }
         }
@@ -347,7 +348,7 @@ TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup grou
                     if (c < n - 1) cells.SetText(c, rr, p->GetDuration().GetString(0));
                     if (p->GetType() == tpTarea) tasks += p->GetDurationValue();
                 });
-                cells.SetText(n - 1, r, Hours(rows[i].Total));
+                cells.SetText(n - 1, r, DurationOfType(rows[i].Type, rows[i].Total.Value()));
                 r = last;
             }
         }

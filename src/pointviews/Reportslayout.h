@@ -73,18 +73,22 @@ std::optional<TFecha> ReportStep(TReportStep step, TTimesGroup group, TFecha sho
 // "<No filtrar>" (0), then each month of the view window as "mmmm yyyy" (its first day's seconds).
 std::vector<TListEntry> OrganizerMonths();
 // The weeks of the month of `month` (the whole view window when zero) of one manager, a block per
-// week and type; the label with the hours of the blocks of `frameType`.
+// week and type, its total in hours (in days for holidays); the label with the hours of the
+// blocks of `frameType`, holidays never among them.
 TReportTable LayOrganizer(TBasicPointMgr* mgr, TFecha month, TTimePointType frameType, TFecha now);
 // The month shown after a button; nothing when the button does nothing.
 std::optional<TFecha> OrganizerStep(TReportStep step, const TBasicPointMgr* mgr, TFecha shown, TFecha now);
 
 // --- Weekly report ------------------------------------------------------------------------
 
-// The week of `date` for every manager of the map, in order of identifier.
+// The week of `date` for every manager of the map, in order of identifier; each block's total in
+// hours (in days for holidays); the label with the hours of every block shown but holidays.
 TReportTable LayReport(const TListPointsMgr& map, TFecha date, TTimePointType type, TFecha now);
 
 // --- Weekly and monthly counter -----------------------------------------------------------
 
 // The columns of a counter: the manager, the type, one per day of the period and the totals.
 int CounterColumns(TTimesGroup group, TFecha date);
+// The period of `date` for every manager of the map: a row per type with each point's duration
+// in its day and the row's total in hours (in days for holidays); the label with the task hours.
 TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup group, TTimePointType type);

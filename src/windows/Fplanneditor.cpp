@@ -809,6 +809,7 @@ void TPlannEditor::iRefreshGanttEmp() {
     }
     if (!rebuild) return;
     m_GanttWorkersMgr = m_GanttWorkers->GetGanttMgr();
+    iStandForPlann(m_GanttWorkersMgr);
     if (PlannMgrC) PlannMgrC->FillGanttWorkers(m_GanttWorkersMgr, WorkPlann());
     iShowGanttRows(m_GanttWorkers, made);
     iGanttBuilt(GanttWorkers);
@@ -825,9 +826,17 @@ void TPlannEditor::iRefreshGanttAct() {
         made = rebuild = true;
     }
     if (!rebuild) return;
+    iStandForPlann(m_GanttActivities->GetGanttMgr());
     if (PlannMgrC) PlannMgrC->FillGanttActivities(m_GanttActivities->GetGanttMgr(), WorkPlann());
     iShowGanttRows(m_GanttActivities, made);
     iGanttBuilt(GanttActivities);
+}
+
+// A Gantt of a plan with nothing planned yet stands for the plan's days, not for the clock's year.
+void TPlannEditor::iStandForPlann(TGanttMgr* gantt) const {
+    if (!WorkPlann()) return;
+    const TPlannProperties p = Properties();
+    gantt->SetEmptyInterval(TFecha(p.Start.Date()), p.End.EndOfDay());
 }
 
 // A new Gantt shows its rows as its settings say; a rebuilt one keeps what the user chose since.

@@ -153,6 +153,8 @@ private:
     void iRefreshGanttEmp();
     void iRefreshGanttAct();
     TGanttViewer* iMakeGantt(QWidget* page, const char* section, TPopupMenu* popup);
+    // The interval the Gantt stands for while it shows no points: the plan's days.
+    void iStandForPlann(TGanttMgr* gantt) const;
     void iShowGanttRows(TGanttViewer* viewer, bool made);
     // The report of the page (index in the report table): made on its first showing, later
     // rebuilt only when pending.

@@ -41,7 +41,8 @@ THelpWindow::THelpWindow(QWidget* owner) : TForm(owner) {
     lvTopics->OnSelectCell = [this](QObject*, int, int row, bool&) {
         if (row >= 1 && static_cast<size_t>(row - 1) < m_Listed.size()) ShowTopic(*m_Listed[row - 1]);
     };
-    resize(620, 380);
+    // Wide enough for a file's example (the marks file's five columns) beside the list.
+    resize(820, 480);
     iFill();
 }
 
@@ -103,7 +104,7 @@ void THelpWindow::ShowList(bool finder) {
 }
 
 void THelpWindow::ShowTopic(const HelpTopics::TTopic& topic) {
-    Text->setHtml("<h3>" + ToQ(topic.Title).toHtmlEscaped() + "</h3><p>" + ToQ(topic.Text).toHtmlEscaped() + "</p>");
+    Text->setHtml(ToQ(HelpTopics::Html(topic)));
 }
 
 std::vector<std::string> THelpWindow::Listed() const {

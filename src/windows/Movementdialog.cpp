@@ -107,6 +107,14 @@ void TMovementDialog::iReadInputs() {
     m_Form.To = TFecha(FromQDate(edToDate->date()));
 }
 
+void TMovementDialog::iProposeDays(const TPlanifyRest& record) {
+    if (record.GetEndWork().IsZero()) return;
+    m_Form.From = TFecha(record.GetInitWorkRest().Date());
+    m_Form.To = TFecha(record.GetEndWork().Date());
+    edFromDate->setDate(ToQDate(m_Form.From.AsDate()));
+    edToDate->setDate(ToQDate(m_Form.To.AsDate()));
+}
+
 void TMovementDialog::iRefresh() {
     Header->ShowEmployee(m_Form.EmployeeCode, m_Form.EmployeeName, m_Form.Profession, m_Form.Contract);
     edIncidence->setText(Q(m_Form.ReasonCode));
@@ -188,6 +196,7 @@ bool TMovementDialog::iRun(TMovementDialog* dialog, bool enableSecond, int32_t& 
     QPointer<TMovementDialog> guard(dialog);
     bool ok = false;
     try {
+        dialog->iProposeDays(record);
         dialog->ShowData(enableSecond);
         ok = dialog->ShowModal() == mrOk && guard && dialog->m_Record;
         if (ok) {

@@ -82,9 +82,12 @@ protected:
     void iRefresh();
     void InitForm() override;
 
-    // Runs the dialog: ShowData with the flag, modal, and on OK the employee and the record out
-    // (and whatever `onOk` copies). A failure is told through the messages and answers false.
-    // Destroys the dialog.
+    // A record given in with an end proposes its days ("Desde fecha", "Hasta fecha"): the caller's
+    // plan may lie in another year than today. A fresh record (no end) keeps today's week.
+    void iProposeDays(const TPlanifyRest& record);
+    // Runs the dialog: the days the record proposes, ShowData with the flag, modal, and on OK the
+    // employee and the record out (and whatever `onOk` copies). A failure is told through the
+    // messages and answers false. Destroys the dialog.
     static bool iRun(TMovementDialog* dialog, bool enableSecond, int32_t& employee, TPlanifyRest& record,
                      const std::function<void(TMovementDialog&)>& onOk = nullptr);
 

@@ -222,9 +222,11 @@ void TPlanifyRestView::evOnSelectCell(int col, int row) {
     });
 }
 
-void TPlanifyRestView::iRefreshCell() {
-    const int col = Grid->Col(), row = Grid->Row();
-    if (AutomaticPropertyBase* property = iCellProperty(col, row)) Grid->SetCells(col, row, m_List->Text(row - 1, property));
+void TPlanifyRestView::iRefreshRow() {
+    const int row = Grid->Row();
+    for (int col = 1; col < Grid->ColCount(); ++col)
+        if (AutomaticPropertyBase* property = iCellProperty(col, row))
+            Grid->SetCells(col, row, m_List->Text(row - 1, property));
     Grid->Refresh();
 }
 
@@ -249,7 +251,7 @@ void TPlanifyRestView::evOnControlExit(QObject* sender) {
         }
     }
     if (changed) {
-        iRefreshCell();
+        iRefreshRow();
         iChanged(sender);
     } else {
         MessagesMgr->ShowMessages();
@@ -261,7 +263,7 @@ void TPlanifyRestView::evOnButtonClick() {
     AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
     if (!property || TPlanifyRestList::EditorOf(property) == TRestEditor::None) return;
     if (m_List->Pick(index, property, m_Button)) {
-        iRefreshCell();
+        iRefreshRow();
         iChanged(m_Button);
     } else {
         MessagesMgr->ShowMessages();
@@ -272,7 +274,7 @@ void TPlanifyRestView::GridKeyDown(int key) {
     if (!m_List->Editable || key != Qt::Key_Delete) return;
     AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
     if (property && m_List->ResetValue(Grid->Row() - 1, property)) {
-        iRefreshCell();
+        iRefreshRow();
         iChanged(Grid);
     }
 }

@@ -69,7 +69,9 @@ private:
     void iHideEditors();
     AutomaticPropertyBase* iCellProperty(int col, int row) const;
     void iChanged(void* sender);
-    void iRefreshCell();
+    // Shows again every cell of the current row: a change of one value may change others (the
+    // days follow the start and the end).
+    void iRefreshRow();
 
     std::unique_ptr<TPlanifyRestList> m_List;
     TPropertyNotify m_OnChange;

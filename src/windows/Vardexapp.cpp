@@ -3,6 +3,7 @@
 #include <climits>
 #include <exception>
 #include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -101,23 +102,86 @@ std::string ProgramDir() {
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
 }
 
+namespace {
+
+// A key the program reads: its value in a new file, and the value it gets when a section that
+// is there lacks it (one that reads as the key's absence, so adding it changes nothing).
+struct TEnvKey {
+    const char* Name;
+    std::string Default;
+    std::string Added;
+};
+
+struct TEnvSection {
+    const char* Name;
+    std::vector<TEnvKey> Keys;
+};
+
+// The sections the program needs, with their defaults: the local database of the working
+// folder, the scripts beside the program, the presence control off.
+std::vector<TEnvSection> NeededSections(const std::string& database, const std::string& programDir) {
+    const std::string scripts = programDir + "Vardex.sql";
+    return {
+        {"DataBase",
+         {{"ServerName", "", ""},
+          {"User", "", ""},
+          {"Password", "", ""},
+          {"dbName", database, ""},
+          {"ConnectionType", "4", ""},
+          // Without the scripts no table of a new database could be made.
+          {"ScriptsLocation", scripts, scripts}}},
+        {"CONTROL_PRESENCIA",
+         {{"ACTIVE", "0", ""}, {"FREQUENCE", "5min", ""}, {"FILENAME", "", ""}, {"TOLERANCIA", "5min", ""}}}};
+}
+
+pugi::xml_node FindElement(const pugi::xml_node& parent, const char* name) {
+    for (pugi::xml_node child = FirstElement(parent); child; child = NextElement(child))
+        if (SameText(child.name(), name)) return child;
+    return {};
+}
+
+// Adds to the document's root what the program needs and the file lacks; true when something was
+// added.
+bool AddNeededSections(pugi::xml_node root, const std::vector<TEnvSection>& sections) {
+    bool added = false;
+    for (const TEnvSection& section : sections) {
+        pugi::xml_node node = FindElement(root, section.Name);
+        const bool whole = !node;
+        if (whole) node = root.append_child(section.Name);
+        for (const TEnvKey& key : section.Keys) {
+            if (!whole && FindElement(node, key.Name)) continue;
+            node.append_child(key.Name).text().set((whole ? key.Default : key.Added).c_str());
+            added = true;
+        }
+    }
+    return added;
+}
+
+} // namespace
+
 void WriteFirstStartDefaults(const std::string& envFile, const std::string& programDir) {
-    if (FileExists(envFile)) return;
-    const std::string workDir = TGlobalMgr::GetWorkingDir();
-    const std::string database = workDir + "Vardex.db";
+    const std::string database = TGlobalMgr::GetWorkingDir() + "Vardex.db";
+    const std::vector<TEnvSection> sections = NeededSections(database, programDir);
+    std::string text;
+    if (FileExists(envFile)) {
+        // A file that cannot be read, or is not XML, is left as it is: the program says so
+        // when it reads it.
+        if (!TryReadTextFile(envFile, text)) return;
+        if (!Trim(text).empty()) {
+            TXMLDocumentPtr doc = CreateXMLDocument();
+            if (!TryLoadXMLText(*doc, text)) return;
+            pugi::xml_node root = doc->document_element();
+            if (!root) return;
+            if (!AddNeededSections(root, sections)) return;
+            try {
+                SaveXMLFile(*doc, envFile, true);
+            } catch (const std::exception&) {
+            }
+            return;
+        }
+    }
     TXMLDocumentPtr doc = CreateXMLDocument();
-    pugi::xml_node root = doc->append_child("DATAPACKET");
-    auto node = [&root](const char* name, std::initializer_list<std::pair<const char*, std::string>> keys) {
-        pugi::xml_node n = root.append_child(name);
-        for (const auto& [key, value] : keys) n.append_child(key).text().set(value.c_str());
-    };
-    node("DataBase", {{"ServerName", ""},
-                      {"User", ""},
-                      {"Password", ""},
-                      {"dbName", database},
-                      {"ConnectionType", "4"},
-                      {"ScriptsLocation", programDir + "Vardex.sql"}});
-    node("CONTROL_PRESENCIA", {{"ACTIVE", "0"}, {"FREQUENCE", "5min"}, {"FILENAME", ""}, {"TOLERANCIA", "5min"}});
+    AddNeededSections(doc->append_child("DATAPACKET"), sections);
     SaveXMLFile(*doc, envFile, true);
     if (!FileExists(database)) {
         const int fd = ::open(database.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

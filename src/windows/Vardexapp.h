@@ -22,10 +22,14 @@ void RemoveProgram();
 // when there is nothing to install or Qt's catalogue is missing.
 std::unique_ptr<QTranslator> InstallQtTranslation(bool translated);
 
-// The first start: when the working folder has no environment file, writes one with the
-// defaults (the local database "Vardex.db" of the working folder, the scripts file beside the
-// program, the presence control off) and creates that database file empty; both readable by
-// their owner only. An existing environment file is never touched. `programDir` ends with "/".
+// The start's environment file: when the working folder has none (or an empty one), writes one
+// with the defaults (the local database "Vardex.db" of the working folder, the scripts file beside
+// the program, the presence control off) and creates that database file empty; both readable by
+// their owner only. A file that is there keeps all it holds: a section the program needs that it
+// lacks (DataBase, CONTROL_PRESENCIA, as a file written by the database wizard alone) is added
+// with its defaults, and a key such a section lacks is added empty (which reads as its absence),
+// DataBase's ScriptsLocation with the scripts beside the program. A file that is not XML is not
+// touched. `programDir` ends with "/".
 void WriteFirstStartDefaults(const std::string& envFile, const std::string& programDir);
 
 // General/LOCALIZATION turns translation on when it is a number above 0.

@@ -473,6 +473,43 @@ TEST_F(PointMgr, UnmergeSplitsAPointIntoTwoCopiesOfIt) {
         delete p;
 }
 
+// A whole day cut out of every point it reaches, wherever the point stands in the list: the
+// tasks of a post's holiday (day 1, hours 24 to 48), one cut each.
+TEST_F(PointMgr, CutOutTakesAWholeDayOutOfEveryPointItReaches) {
+    struct Case {
+        std::initializer_list<Span> list;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Morning, afternoon and night of the day and of its neighbours.
+        {{{8, 15}, {32, 39}, {39, 46}, {46, 47}, {56, 63}}, "8-15:2 56-63:2"},
+        // Nights across both midnights are cut to the hours outside the day.
+        {{{22, 30, 3}, {32, 39, 3}, {46, 54, 3}}, "22-24:3 48-54:3"},
+        // A point around the day is split in two copies of it.
+        {{{20, 50, 9}, {60, 62, 2}}, "20-24:9 48-50:9 60-62:2"},
+        // Nothing of the day: nothing changes.
+        {{{8, 15}, {56, 63}}, "8-15:2 56-63:2"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        TBasicPointMgr list;
+        Fill(list, c.list);
+        SCOPED_TRACE(c.expected);
+        list.CutOut(At(24), At(48));
+        EXPECT_EQ(Describe(list), c.expected);
+        // In start order after the cut.
+        for (int i = 1; i < list.Count(); ++i)
+            EXPECT_LE(list.GetPoint(i - 1)->StartValue(), list.GetPoint(i)->StartValue());
+    }
+    // An empty or reversed interval cuts nothing.
+    Fill(mgr, {{8, 15}});
+    mgr.CutOut(At(10), At(10));
+    mgr.CutOut(At(12), At(10));
+    EXPECT_EQ(Describe(mgr), "8-15:2");
+    mgr.ResetPoints();
+    EXPECT_EQ(TTracked::live, 0);
+}
+
 TEST_F(PointMgr, Crush) {
     struct Case {
         std::initializer_list<Span> list;

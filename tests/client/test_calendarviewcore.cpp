@@ -160,6 +160,91 @@ TEST_F(CalendarViewCore, NavigationStaysInsideTheViewWindow) {
     }
 }
 
+// A manager that keeps how the view expands it.
+class TRecordingPoints : public TCyclePointMgr {
+public:
+    int Expand(const TFecha& a, const TFecha& b, bool force) override {
+        Calls.push_back("Expand " + Range(a, b));
+        return TCyclePointMgr::Expand(a, b, force);
+    }
+    int ExpandBoxes(const TFecha& a, const TFecha& b, bool force) override {
+        Calls.push_back("ExpandBoxes " + Range(a, b));
+        return TCyclePointMgr::ExpandBoxes(a, b, force);
+    }
+    static std::string Range(const TFecha& a, const TFecha& b) {
+        return a.ToString("dd/mm/yyyy") + "-" + b.ToString("dd/mm/yyyy");
+    }
+    std::vector<std::string> Calls;
+};
+
+TEST_F(CalendarViewCore, DecemberGoesOnToJanuaryOfTheNextYearWithItsPoints) {
+    // The year worked on is 2026; the horizon of expansions lies in 2030.
+    RutinasFecha::StartViewDate = Day(2026, 1, 1);
+    RutinasFecha::EndViewDate = Day(2026, 12, 31);
+    TGlobalMgr::Instance().MaxDate = Day(2030, 12, 31);
+    TRecordingPoints points;
+    TCyclePoint newYear = Cycle(Day(2026, 1, 1), tgAnual);
+    newYear.SetEndDate(TFecha());
+    points.AddCycles({newYear.Instance()}, false);
+    points.ExpandBoxes(points.GetStartViewDate(), points.GetEndViewDate(), true); // as its owner does
+    points.Calls.clear();
+    TCalendarViewCore year;
+    year.SetPointMgr(&points);
+    year.ShowMonth(Day(2026, 12, 15));
+    EXPECT_TRUE(points.Calls.empty()) << "December lies in the view window";
+
+    year.Navigate(3);
+    EXPECT_EQ(year.Layout().Caption, "enero 2027");
+    EXPECT_EQ(points.Calls, std::vector<std::string>{"ExpandBoxes 01/01/2027-31/12/2027"});
+    EXPECT_EQ(PaintDay(&points, Day(2027, 1, 1), false, {0, 0, 30, 30}).Stripes.size(), 1u);
+    EXPECT_EQ(year.WindowStart(), Day(2027, 1, 1));
+    EXPECT_EQ(year.WindowEnd(), Day(2027, 12, 31));
+    // The add dialog proposes the end of the year shown.
+    TFecha proposedEnd;
+    year.AddDialog = [&](int, const TCalendarViewCore::TDays&, const TFecha& end, std::vector<TCyclePoint>&) {
+        proposedEnd = end;
+        return false;
+    };
+    year.SetCurrentCell(5, 1); // Friday 1 January 2027
+    year.Command(0);
+    EXPECT_EQ(proposedEnd, Day(2027, 12, 31));
+
+    // On through the year, with no new expansion, and back: December has its own points again.
+    year.Navigate(3);
+    EXPECT_EQ(year.Layout().Caption, "febrero 2027");
+    EXPECT_EQ(points.Calls.size(), 1u);
+    year.Navigate(1);
+    year.Navigate(1);
+    EXPECT_EQ(year.Layout().Caption, "diciembre 2026");
+    EXPECT_EQ(points.Calls.back(), "ExpandBoxes 01/01/2026-31/12/2026");
+    EXPECT_EQ(points.GetPointsInitDay(Day(2026, 1, 1)).size(), 1u);
+    EXPECT_TRUE(points.GetPointsInitDay(Day(2027, 1, 1)).empty());
+
+    // "Mes actual" and the first month come back to the view window as well; the last month is
+    // still December of the year worked on.
+    year.ShowMonth(Day(2028, 6, 1));
+    EXPECT_EQ(points.Calls.back(), "ExpandBoxes 01/01/2028-31/12/2028");
+    year.Navigate(2);
+    EXPECT_EQ(year.CurrentDate(), Day(2026, 3, 15));
+    EXPECT_EQ(points.Calls.back(), "ExpandBoxes 01/01/2026-31/12/2026");
+    year.Navigate(4);
+    EXPECT_EQ(year.Layout().Caption, "diciembre 2026");
+
+    // The horizon: no month after the global maximum date.
+    year.ShowMonth(Day(2030, 12, 1));
+    year.Navigate(3);
+    EXPECT_EQ(year.Layout().Caption, "diciembre 2030");
+
+    // An employee is expanded as himself (his working time and incidences), not into boxes; a
+    // new manager comes expanded by its owner.
+    TRecordingPoints employee;
+    year.SetClass(bcEmpleado);
+    year.SetPointMgr(&employee);
+    year.ShowMonth(Day(2026, 12, 1));
+    year.Navigate(3);
+    EXPECT_EQ(employee.Calls, std::vector<std::string>{"Expand 01/01/2027-31/12/2027"});
+}
+
 TEST(CalendarPopup, StatesByClassAndMode) {
     struct TCase {
         TBasicClass Class;

@@ -113,6 +113,28 @@ TEST_F(MovementFormTest, StartsEmptyAndEnablesOkOnlyWhenEverythingIsResolved) {
     }
 }
 
+TEST_F(MovementFormTest, TheDaysProposedLieInThePlanWorkedOn) {
+    // Today is Wednesday 15 March 2006.
+    struct TCase {
+        const char* Plan;
+        TFecha First, Last, From, To;
+    };
+    const TCase cases[] = {
+        {"this year's", Day(2006, 1, 1), Day(2006, 12, 31), Day(2006, 3, 15), Day(2006, 3, 19)},
+        {"next year's", Day(2007, 1, 1), Day(2007, 12, 31), Day(2007, 1, 1), Day(2007, 1, 7)},
+        {"one from a Wednesday", Day(2007, 1, 10), Day(2007, 3, 31), Day(2007, 1, 10), Day(2007, 1, 14)},
+        {"last year's", Day(2005, 1, 1), Day(2005, 12, 31), Day(2005, 12, 31), Day(2005, 12, 31)},
+        {"one ending this week", Day(2006, 3, 1), Day(2006, 3, 17), Day(2006, 3, 15), Day(2006, 3, 17)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Plan);
+        TFecha from, to;
+        ProposeMovementDays(c.First, c.Last, from, to);
+        EXPECT_EQ(from, c.From);
+        EXPECT_EQ(to, c.To);
+    }
+}
+
 TEST_F(MovementFormTest, TypedCodesAndPickersChangeOnlyOnAMatch) {
     const int32_t other = NewIncidenceType("VAC");
     TMovementForm form = Form(mkLeave);

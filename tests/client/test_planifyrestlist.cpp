@@ -121,18 +121,20 @@ TEST_F(PlanifyRestListTest, TheMenuAddsDuplicatesAndDeletesAndTheEmployeeKeepsWh
     EXPECT_EQ(Periods(), (std::vector<std::string>{"13/03-30/06", "01/07-30/06"}));
     EXPECT_EQ(Stored(worker), Shown());
 
-    // A week-long set starting on a Monday is copied to the next Monday, with the same end.
-    Bound({Entry(rtContrato, Day(2006, 3, 6), Day(2006, 3, 13))});
+    // A week-long set from a Monday to its Sunday is copied to the next Monday, with the same
+    // end; the copy's days follow its dates.
+    Bound({Entry(rtContrato, Day(2006, 3, 6), Day(2006, 3, 12))});
     ASSERT_EQ(List().Set(0)->GetDaysWork(), 7);
     ASSERT_TRUE(List().Duplicate(0));
-    EXPECT_EQ(Periods(), (std::vector<std::string>{"06/03-13/03", "13/03-13/03"}));
+    EXPECT_EQ(Periods(), (std::vector<std::string>{"06/03-12/03", "13/03-12/03"}));
+    EXPECT_EQ(List().Set(1)->GetDaysWork(), 0);
     ASSERT_TRUE(List().Delete(0));
-    EXPECT_EQ(Periods(), (std::vector<std::string>{"13/03-13/03"}));
+    EXPECT_EQ(Periods(), (std::vector<std::string>{"13/03-12/03"}));
     EXPECT_FALSE(List().Delete(5));
 }
 
 TEST_F(PlanifyRestListTest, EditorsCommitOnlyChangesAndOnlyWhereAllowed) {
-    TWorker* worker = Bound({Entry(rtReduccion, Day(2006, 3, 6), Day(2006, 3, 13))}, false);
+    TWorker* worker = Bound({Entry(rtReduccion, Day(2006, 3, 6), Day(2006, 3, 12))}, false);
     AutomaticPropertyBase* description = Column("DESCRIPTION");
     AutomaticPropertyBase* days = Column("DAYSWORK");
     EXPECT_FALSE(List().CommitText(0, description, "nuevo"));
@@ -154,6 +156,47 @@ TEST_F(PlanifyRestListTest, EditorsCommitOnlyChangesAndOnlyWhereAllowed) {
     EXPECT_TRUE(List().ResetValue(0, description));
     EXPECT_EQ(List().Text(0, description), "");
     EXPECT_FALSE(List().CommitText(3, description, "x")) << "no such set";
+    EXPECT_EQ(Stored(worker), Shown());
+}
+
+TEST_F(PlanifyRestListTest, TheDaysFollowTheDatesAndAreStoredAsShown) {
+    // "Añadir" on an empty list: this week's Monday, 13 March, to 31 December, both counted.
+    TWorker* worker = Bound({});
+    ASSERT_TRUE(List().Add());
+    AutomaticPropertyBase* start = Column("INITWORKREST");
+    AutomaticPropertyBase* end = Column("ENDWORK");
+    AutomaticPropertyBase* days = Column("DAYSWORK");
+    EXPECT_EQ(List().Text(0, days), "294");
+    // The start moved to the 1st of December: the whole month.
+    ASSERT_TRUE(List().CommitDate(0, start, Day(2006, 12, 1).AsDateTime()));
+    EXPECT_EQ(List().Text(0, days), "31");
+    ASSERT_TRUE(List().CommitDate(0, end, Day(2006, 12, 24).AsDateTime()));
+    EXPECT_EQ(List().Set(0)->GetDaysWork(), 24);
+    EXPECT_EQ(List().Set(0)->GetDurationValue(), 23 * 86400);
+    EXPECT_EQ(Stored(worker), Shown());
+    TPlanifyRestList again;
+    again.Bind(worker, Restrictions());
+    EXPECT_EQ(again.Set(0)->GetDaysWork(), 24);
+
+    // The next set starts the day after; its days count from there.
+    ASSERT_TRUE(List().Add());
+    EXPECT_EQ(Periods(), (std::vector<std::string>{"01/12-24/12", "25/12-24/12"}));
+    ASSERT_TRUE(List().CommitDate(1, end, Day(2006, 12, 31).AsDateTime()));
+    EXPECT_EQ(List().Set(1)->GetDaysWork(), 7);
+    // Delete on a date takes it back to its default, and the days follow.
+    ASSERT_TRUE(List().ResetValue(1, end));
+    EXPECT_EQ(List().Set(1)->GetEndWork(), TFecha());
+    EXPECT_EQ(List().Set(1)->GetDurationValue(), -List().Set(1)->StartValue());
+    EXPECT_EQ(Stored(worker), Shown());
+
+    // A reduction keeps its percentage in the days whatever its dates.
+    TPlanifyRest reduction = Entry(rtReduccion, Day(2006, 3, 6), Day(2006, 3, 12));
+    reduction.SetDaysWork(75);
+    worker = Bound({reduction});
+    ASSERT_TRUE(List().CommitDate(0, end, Day(2006, 3, 31).AsDateTime()));
+    ASSERT_TRUE(List().CommitDate(0, start, Day(2006, 3, 1).AsDateTime()));
+    EXPECT_EQ(List().Set(0)->GetDaysWork(), 75);
+    EXPECT_EQ(List().Set(0)->GetDurationValue(), 30 * 86400);
     EXPECT_EQ(Stored(worker), Shown());
 }
 

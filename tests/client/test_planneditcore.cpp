@@ -272,6 +272,35 @@ TEST_F(PlannEditorCoreTest, MovementLinksOpenTheDialogOfTheirTypeForTheEditorsPl
     EXPECT_NE(editor->Logs[0].find("rechazado"), std::string::npos);
 }
 
+TEST_F(PlannEditorCoreTest, MovementDialogsProposeDaysOfTheEditorsPlan) {
+    // Next year's plan worked on in March: the dialogs open on its first week, not on today's.
+    Real->SetStart(Day(2007, 1, 1));
+    Real->SetEnd(Day(2007, 12, 31));
+    auto editor = Editor();
+    editor->SetParams(nullptr);
+    editor->SetParams(Real);
+    std::vector<std::pair<TFecha, TFecha>> proposed;
+    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType, int32_t&, TPlanifyRest& record) {
+        proposed.emplace_back(record.GetInitWorkRest(), record.GetEndWork());
+        return false;
+    };
+    for (TTimePointType type :
+         {tpVacaciones, tpBajaLaboral, tpCobertura, tpCambioPlaza, tpReduccionJornada, tpAumentoJornada})
+        editor->Movement(type);
+    ASSERT_EQ(proposed.size(), 6u);
+    for (const auto& [from, to] : proposed) {
+        EXPECT_EQ(from, Day(2007, 1, 1));
+        EXPECT_EQ(to, Day(2007, 1, 7));
+    }
+    // This year's plan: today's week, as always.
+    Real->SetStart(Day(2006, 1, 1));
+    Real->SetEnd(Day(2006, 12, 31));
+    proposed.clear();
+    editor->Movement(tpVacaciones);
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed[0], std::make_pair(Day(2006, 3, 15), Day(2006, 3, 19)));
+}
+
 TEST_F(PlannEditorCoreTest, AnnouncementsOfOtherPlansLeaveTheWorkingCopyAlone) {
     auto editor = Editor();
     editor->Edit();

@@ -171,4 +171,22 @@ TEST_F(PlannEntryPointsTest, AMovementComesFromTheDialogOfItsType) {
     EXPECT_EQ(error, "antes");
 }
 
+TEST_F(PlannEntryPointsTest, WithoutAPlanTheDialogProposesDaysOfTheYearWorkedOn) {
+    std::vector<std::pair<TFecha, TFecha>> proposed;
+    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType, int32_t&, TPlanifyRest& record) {
+        proposed.emplace_back(record.GetInitWorkRest(), record.GetEndWork());
+        return false;
+    };
+    // Today, Wednesday 8 March 2006, lies in the year worked on: its week.
+    Plann->ExecuteMovement(tpVacaciones, 12, 0, error);
+    // The next year worked on, as the employees browser does with plan 0.
+    ViewWindow(Day(2007, 1, 1), Day(2007, 12, 31));
+    Plann->ExecuteMovement(tpVacaciones, 12, 0, error);
+    // A plan the manager does not hold: the year worked on as well.
+    Plann->ExecuteMovement(tpCambioPlaza, 12, 99, error);
+    EXPECT_EQ(proposed, (std::vector<std::pair<TFecha, TFecha>>{{Day(2006, 3, 8), Day(2006, 3, 12)},
+                                                                {Day(2007, 1, 1), Day(2007, 1, 7)},
+                                                                {Day(2007, 1, 1), Day(2007, 1, 7)}}));
+}
+
 } // namespace

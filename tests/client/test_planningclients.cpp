@@ -233,7 +233,7 @@ TEST_F(PlanningClientsTest, WhatAStoredObjectStillUsesIsNotDeleted) {
     EXPECT_EQ(MessagesMgr->PopMessages(), "");
 }
 
-TEST_F(PlanningClientsTest, PostsExpandOverThePeriodAskedWithTheirCalendarWhenAsked) {
+TEST_F(PlanningClientsTest, PostsExpandOverThePeriodAskedWithoutTasksOnTheirHolidays) {
     TCalendar* holidays = NewCalendar("FESTIVOS", {Day(2006, 3, 8)});
     TActivity* post = NewPost("P1", holidays->GetRef());
     const TFecha from = Day(2006, 3, 6), to = Day(2006, 3, 10);
@@ -241,9 +241,9 @@ TEST_F(PlanningClientsTest, PostsExpandOverThePeriodAskedWithTheirCalendarWhenAs
     TBasicObjectList posts = ActivityC->ExpandBoxes(from, to, true);
     ASSERT_EQ(Find(posts, post->GetRef()), post);
     EXPECT_EQ(DaysAndTypes(*post), (std::vector<std::string>{"6:3", "7:3", "8:4", "9:3", "10:3"}));
-    // Without the calendar, the post's own boxes only, holidays gone.
+    // Without the calendar, the post's own boxes only, holidays gone: none on its holiday either.
     ActivityC->ExpandBoxes(from, to, false);
-    EXPECT_EQ(DaysAndTypes(*post), (std::vector<std::string>{"6:3", "7:3", "8:3", "9:3", "10:3"}));
+    EXPECT_EQ(DaysAndTypes(*post), (std::vector<std::string>{"6:3", "7:3", "9:3", "10:3"}));
     // Another period replaces the first.
     ActivityC->ExpandBoxes({post->GetRef()}, Day(2006, 3, 20), Day(2006, 3, 21), false);
     EXPECT_EQ(DaysAndTypes(*post), (std::vector<std::string>{"20:3", "21:3"}));

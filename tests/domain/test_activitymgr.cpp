@@ -10,6 +10,7 @@
 #include "Activity.h"
 #include "Activitymgr.h"
 #include "Bdstream.h"
+#include "Calendar.h"
 #include "Calendarmgr.h"
 #include "Simpleobjectsmgr.h"
 #include "Testproperties.h"
@@ -327,6 +328,94 @@ TEST_F(ActivityMgrTest, ExpandingForThePlanningRun) {
     EXPECT_EQ(Starts(*dynamic_cast<TActivity*>(mgr.GetObjectA(saturday, false))),
               std::vector<TFecha>{At(2025, 3, 22, 9)});
     EXPECT_EQ(post->Count(), 5);
+}
+
+// December 2026, planning January 2027: a new database's calendars are made this year, and the
+// posts' tasks are laid out next year.
+class PostHolidaysTest : public ActivityMgrTest {
+protected:
+    // A calendar of holidays saved with the template and the holidays given; its identifier.
+    int32_t SaveCalendar(const std::string& code, int32_t templateId, const std::vector<TCyclePoint>& holidays) {
+        TBasicObjectMgr* calendars = TBasicObjectMgr::GetMgr(bcCalendario);
+        std::unique_ptr<TBasicObject> object(calendars->GetNewObject(bsGenerico, true));
+        auto* calendar = static_cast<TCalendar*>(object.get());
+        calendar->SetCode(code);
+        calendar->SetTemplate(templateId);
+        for (TCyclePoint holiday : holidays)
+            calendar->AddCycle(&holiday, nullptr, false);
+        EXPECT_TRUE(calendars->SaveObject(calendar)) << MessagesMgr->PopMessages();
+        return calendar->GetRef();
+    }
+    // Tuesday 15 December 2026.
+    FixedClock m_December{EncodeDateTime(2026, 12, 15, 10, 0, 0, 0)};
+};
+
+// The days of January 2027 on which a post has a task.
+std::vector<int> JanuaryDays(const TCyclePointMgr& post) {
+    std::vector<int> days;
+    for (const TBasicPoint* p : post.GetPoints())
+        if (p->GetInicio().Year() == 2027 && p->GetInicio().Month() == 1) days.push_back(p->GetInicio().Day());
+    return days;
+}
+
+TEST_F(PostHolidaysTest, APostHasNoTaskOnTheHolidaysOfItsCalendarChain) {
+    TActivityMgr& mgr = Connect();
+    // The calendars a new database carries: 1 the national holidays (yearly from 2026), 2 the
+    // regional ones on top of them, 3 none. CAL_PRUEBA adds 14 January 2027 to the regional ones.
+    const TCyclePoint once(Day(2027, 1, 14), tpFestivo, TDuration(SecondsPerDay));
+    const int32_t test = SaveCalendar("CAL_PRUEBA", 2, {once});
+    // Every day from Monday 28 December 2026, 08:00 to 15:00.
+    const std::vector<TCyclePoint> daily{Task(At(2026, 12, 28, 8), 7, tgDiario, true)};
+    struct TCase {
+        std::string code;
+        int32_t calendar;
+        std::vector<int> missing;
+    };
+    const std::vector<TCase> cases = {
+        {"PRUEBA", test, {1, 6, 14}},
+        {"NACIONAL", 1, {1, 6}},
+        {"SIN_FESTIVOS", 3, {}},
+    };
+    std::vector<int32_t> ids;
+    for (const TCase& c : cases) {
+        const int32_t id = Save(mgr, c.code, daily);
+        TActivity* post = Stored(mgr, c.code);
+        ASSERT_NE(post, nullptr);
+        post->SetCalendar(c.calendar);
+        ASSERT_TRUE(mgr.SaveObject(post)) << MessagesMgr->PopMessages();
+        ids.push_back(id);
+    }
+
+    // The planning run's expansion of January.
+    mgr.Expand(ids, Day(2027, 1, 1), Day(2027, 2, 1));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].code);
+        auto* post = dynamic_cast<TActivity*>(mgr.GetObjectA(ids[i], false));
+        ASSERT_NE(post, nullptr);
+        std::vector<int> expected;
+        for (int day = 1; day <= 31; ++day)
+            if (std::find(cases[i].missing.begin(), cases[i].missing.end(), day) == cases[i].missing.end())
+                expected.push_back(day);
+        EXPECT_EQ(JanuaryDays(*post), expected);
+        // Tasks only: the holidays themselves are no tasks of the post.
+        for (const TBasicPoint* p : post->GetPoints())
+            EXPECT_EQ(p->GetType(), tpTarea);
+        // An expansion without force keeps what is held.
+        EXPECT_EQ(post->Expand(Day(2027, 3, 1), Day(2027, 3, 31), false), int(expected.size() + 1));
+    }
+
+    // The views keep the holidays in the tasks' place when asked to, and never the tasks.
+    auto* post = dynamic_cast<TActivity*>(mgr.GetObjectA(ids[0], false));
+    post->ExpandBoxes(Day(2027, 1, 4), Day(2027, 1, 10), true);
+    EXPECT_EQ(post->Count(), 7);
+    EXPECT_EQ(post->CutHolidays(Day(2027, 1, 4), Day(2027, 1, 10), true), 1);
+    std::vector<std::string> week;
+    for (const TBasicPoint* p : post->GetPoints())
+        week.push_back(std::to_string(p->GetInicio().Day()) + ":" + std::to_string(int(p->GetType())));
+    EXPECT_EQ(week, (std::vector<std::string>{"4:3", "5:3", "6:4", "7:3", "8:3", "9:3", "10:3"}));
+    // A post without a calendar keeps every task.
+    post->SetCalendar(0);
+    EXPECT_EQ(post->Expand(Day(2027, 1, 1), Day(2027, 1, 31), true), 31);
 }
 
 TEST_F(ActivityMgrTest, TheStartUpBuildsTheManagerInItsSlot) {

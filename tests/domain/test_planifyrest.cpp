@@ -143,11 +143,14 @@ TEST_F(PlanifyRestTest, SetEndWorkComputesDurationAndDays) {
         const char* name;
         int64_t start, end, days, duration;
     } cases[] = {
-        {"one month", Secs(2006, 1, 1), Secs(2006, 1, 31), 30, 30 * 86400},
-        {"one day", Secs(2006, 1, 1, 9), Secs(2006, 1, 1, 18), 0, 32400},
-        {"overnight", Secs(2006, 1, 1, 22), Secs(2006, 1, 2, 6), 1, 8 * 3600},
+        // Both the first and the last day count: January is 31 days long.
+        {"one month", Secs(2006, 1, 1), Secs(2006, 1, 31), 31, 30 * 86400},
+        {"one day", Secs(2006, 1, 1, 9), Secs(2006, 1, 1, 18), 1, 32400},
+        {"overnight", Secs(2006, 1, 1, 22), Secs(2006, 1, 2, 6), 2, 8 * 3600},
+        {"to the day before", Secs(2006, 1, 2), Secs(2006, 1, 1), 0, -86400},
         {"open-ended", Secs(2006, 1, 1), Secs(9999, 12, 31), 32767, Secs(9999, 12, 31) - Secs(2006, 1, 1)},
-        {"far backwards", Secs(9999, 12, 31), Secs(1900, 1, 1), -32768, Secs(1900, 1, 1) - Secs(9999, 12, 31)},
+        {"far backwards", Secs(9999, 12, 31), Secs(1900, 1, 1), -32768,
+         Secs(1900, 1, 1) - Secs(9999, 12, 31)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,9 +168,13 @@ TEST_F(PlanifyRestTest, EndSetBeforeStartKeepsTheOldStartsFigures) {
     TPlanifyRest r; // starts on Monday 13/03/2006
     r.SetEndWork(TFecha(Secs(2006, 3, 20)));
     r.SetInitWorkRest(TFecha(Secs(2006, 3, 18)));
-    EXPECT_EQ(r.GetDaysWork(), 7);
+    EXPECT_EQ(r.GetDaysWork(), 8);
     EXPECT_EQ(r.GetDurationValue(), 7 * 86400);
     EXPECT_EQ(r.GetInitWorkRest().Value(), Secs(2006, 3, 18));
+    // The days follow the new start when asked to: 18, 19 and 20 March.
+    r.ActualizeDaysWork();
+    EXPECT_EQ(r.GetDaysWork(), 3);
+    EXPECT_EQ(r.GetDurationValue(), 7 * 86400) << "the duration is ActualizeDuration's";
 
     r.RestartEnd();
     EXPECT_EQ(r.GetEndWork().Value(), Secs(2006, 3, 25));

@@ -284,6 +284,51 @@ TEST_F(WorkerTest, PreparationLabelsExpandsAndCountsDown) {
     EXPECT_EQ(worker->PrepareCount(), 0);
 }
 
+TEST_F(WorkerTest, OutOfPeriodNamesWhatDoesNotReachThePlannedMonth) {
+    // January 2007 planned by an employee made on 15 March 2006: his employment and his contract
+    // end with 2006 unless they are moved on.
+    const TFecha from = Day(2007, 1, 1), to = Day(2007, 2, 1);
+    struct TCase {
+        const char* Name;
+        TFecha EndWork;
+        std::vector<TPlanifyRest> Sets;
+        std::string Expected;
+    };
+    const TFecha endOf2006(EncodeDateTime(2006, 12, 31, 23, 59, 59, 0));
+    const TCase cases[] = {
+        {"as made", endOf2006, {Entry(rtContrato, Day(2006, 3, 13), Day(2006, 12, 31))},
+         "su empleo termina el 31/12/2006; su contrato termina el 31/12/2006"},
+        {"employment moved on", Day(2007, 12, 31), {Entry(rtContrato, Day(2006, 3, 13), Day(2006, 12, 31))},
+         "su contrato termina el 31/12/2006"},
+        {"both moved on", Day(2007, 12, 31), {Entry(rtContrato, Day(2006, 3, 13), Day(2007, 1, 1))}, ""},
+        {"a contract on the period's last day", Day(2007, 12, 31),
+         {Entry(rtContrato, Day(2006, 3, 13), Day(2006, 6, 30)),
+          Entry(rtContrato, Day(2007, 1, 31), Day(2007, 6, 30))},
+         ""},
+        {"a contract after the period", Day(2007, 12, 31),
+         {Entry(rtContrato, Day(2007, 2, 1), Day(2007, 6, 30))},
+         "su contrato empieza el 01/02/2007"},
+        {"only movements", Day(2007, 12, 31), {Entry(rtVacaciones, Day(2007, 1, 1), Day(2007, 1, 31))},
+         "no tiene restricciones de contrato"},
+        {"no end of employment", TFecha(), {Entry(rtContrato, Day(2006, 3, 13), Day(2007, 12, 31))},
+         "su empleo no tiene fecha de fin"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWorker worker;
+        worker.SetAlterEnd(c.EndWork);
+        for (TPlanifyRest set : c.Sets) worker.AddCycle(&set, nullptr, false);
+        EXPECT_EQ(worker.OutOfPeriod(from, to), c.Expected);
+    }
+    TWorker later;
+    later.SetAlterInit(Day(2007, 2, 1));
+    later.SetAlterEnd(Day(2007, 12, 31));
+    TPlanifyRest contract = Entry(rtContrato, Day(2007, 2, 1), Day(2007, 12, 31));
+    later.AddCycle(&contract, nullptr, false);
+    EXPECT_EQ(later.OutOfPeriod(from, to),
+              "su empleo empieza el 01/02/2007; su contrato empieza el 01/02/2007");
+}
+
 } // namespace
 
 }  // namespace test_worker

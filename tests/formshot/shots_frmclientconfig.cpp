@@ -1,8 +1,10 @@
 // Pictures of the client settings dialog (its environment page disconnected and connected, its
 // connection page), the environment node editor on the presence control, the about box, the
-// help window, the printer set-up and its page set-up.
+// help window (also on the marks file's topic), the printer set-up and its page set-up.
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTranslator>
 
 #include <memory>
@@ -56,6 +58,16 @@ TFormShotRegistrar shotHelp("frmhelp", [] {
     auto* help = TForm::Create<THelpWindow>();
     help->ShowList(true);
     help->Context(2402);
+    QImage image = GrabWindow(help);
+    help->Free();
+    return image;
+});
+
+// The marks file's topic, scrolled to its end: the example's table and how a refused value is told.
+TFormShotRegistrar shotHelpMarks("frmhelp_marcas", [] {
+    auto* help = TForm::Create<THelpWindow>();
+    help->Context(121);
+    help->Text->verticalScrollBar()->setValue(help->Text->verticalScrollBar()->maximum());
     QImage image = GrabWindow(help);
     help->Free();
     return image;

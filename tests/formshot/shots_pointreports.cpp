@@ -14,7 +14,7 @@
 
 namespace shots_pointreports {
 
-// A team with a week of shifts each: tasks with their lines, a coverage, a night shift.
+// A team with a week of shifts each: tasks with their lines, a coverage, a night shift, a holiday.
 struct TSampleTeam {
     std::vector<std::unique_ptr<TBasicPointMgr>> Staff;
     TListPointsMgr Map;
@@ -27,6 +27,13 @@ struct TSampleTeam {
             mgr->m_Code = names[i];
             mgr->m_Code2 = "E100" + std::to_string(i + 1);
             for (int d = 7; d <= 11; ++d) {
+                if (d == 8) {
+                    // A holiday of the whole team: a day off, counted in days.
+                    const TBasicPoint day(At(2026, 12, d), TDuration(24 * 3600));
+                    mgr->Add(new TLinedPoint(At(2026, 12, d), 24 * 60, {GetIncidenceTypeAsStr(tpFestivo), day.ToString(2)},
+                                             tpFestivo));
+                    continue;
+                }
                 if ((d + i) % 4 == 0) continue;
                 const int hour = i == 3 ? 22 : 8 + 6 * (i % 2);
                 const TFecha start = At(2026, 12, d, hour);

@@ -7,6 +7,7 @@
 #include "Activity.h"
 #include "Activitymgrc.h"
 #include "Formshots.h"
+#include "Globalmgr.h"
 #include "Planifyrest.h"
 #include "Rutinasfecha.h"
 #include "Seqschedulemgrc.h"
@@ -68,6 +69,8 @@ QImage WeeklyReport(const char* action) {
         TShotConnection program("semanal");
         AddPostTasks(AddSamplePosts());
         AddSampleEmployees();
+        // The Christmas week: the 25th, a holiday of the employees' calendar, is no hours of work.
+        GlobalMgr->SetConfigValue("TReportOrganize", "LastShowMonth2", "21/12/2026 00:00");
         TScriptedRunner scripted;
         scripted.Form([&image](TForm& form) {
             form.resize(1000, 560);

@@ -210,6 +210,28 @@ TEST_F(GanttTest, WithoutPointsTheCurrentYearStandsForTheData) {
     EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 01 ene 25 - 31 dic 25");
 }
 
+// A Gantt told what it stands for while empty (a plan of next year) shows that, from its next
+// clearing on and after every later one, until points set the real interval; zero dates give the
+// current year back.
+TEST_F(GanttTest, AnEmptyGanttStandsForTheIntervalItIsGiven) {
+    m_Gantt->SetEmptyInterval(At(2026, 1, 1), At(2026, 12, 31, 23));
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 01 ene 26 - 31 dic 26");
+    m_Gantt->ClearList();
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 01 ene 26 - 31 dic 26");
+    EXPECT_EQ(m_Gantt->GetFirstDay(), At(2026, 1, 1));
+    m_Gantt->EndUpdate();
+    short pages = 0;
+    m_Gantt->SetModeView(tgMensual, pages);
+    EXPECT_EQ(pages, 12);
+    Row(1, "A", {Box(At(2026, 2, 3, 8), 3600)});
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 03 feb 26 - 03 feb 26");
+    m_Gantt->ClearList();
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 01 ene 26 - 31 dic 26");
+    m_Gantt->SetEmptyInterval(TFecha(), TFecha());
+    m_Gantt->ClearList();
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 01 ene 25 - 31 dic 25");
+}
+
 TEST_F(GanttTest, RealIntervalSpansEveryPointOfEveryRow) {
     struct Case {
         const char* name;

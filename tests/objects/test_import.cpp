@@ -2,6 +2,7 @@
 // and summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "Underoperation.h"
@@ -13,7 +14,7 @@ namespace {
 
 const std::string kPlural = GetClassAsStringToShowP(bcEmpleado);
 const std::string kSingular = GetClassAsStringToShow(bcEmpleado);
-const std::string kSummaryHead = "EXP - Importados ";
+const std::string kSummaryHead = "Importados ";
 
 // A DATAPACKET whose first RECORD describes the columns.
 std::string Packet(const std::vector<std::string>& records) {
@@ -130,11 +131,13 @@ TEST_F(ImportTest, FailedRecordsAreSkippedAndLeaveNoRows) {
     EXPECT_EQ(Count(WorkerTable), 2);
     EXPECT_EQ(Count(WorkerTable, "CODEX IN ('BAD', 'UNREAD')"), 0);
     EXPECT_EQ(Count(NotesTable), 2);
+    // The record not read is told by its line in the file (the header is line 1), its code and
+    // its value, in plain words.
     const std::vector<std::string> m = Messages();
-    bool readError = false;
+    EXPECT_NE(std::find(m.begin(), m.end(), "Línea 4 (UNREAD): «HOURS» no es un número válido: abc"), m.end())
+        << ::testing::PrintToString(m);
     for (const std::string& text : m)
-        readError |= text.rfind("EXP - TBasicObjectMgrS::ImportFromXML()\r\n", 0) == 0;
-    EXPECT_TRUE(readError);
+        EXPECT_EQ(text.rfind("EXP", 0), std::string::npos) << text;
     EXPECT_EQ(m.back(), kSummaryHead + "2 / 4  " + kPlural);
 }
 

@@ -190,46 +190,159 @@ TEST_F(IncidenceTest, ALeaveFreesTheTasksWithTheMovementsStateAndCoversThem) {
     EXPECT_FALSE(again.AddMovement(1, &leave, &m_Plan, &m_Params));
 }
 
-TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksToTheCoveringEmployeeAndFreesHisOwn) {
+// Holidays or a leave over days the employee spends on free schedule time as well as on tasks:
+// every box of his working time in the period takes the absence's state, not his tasks alone.
+TEST_F(IncidenceTest, AnAbsenceGivesItsStateToEveryBoxOfTheWorkingTimeInThePeriod) {
+    struct Case {
+        const char* name;
+        TRestrictionType kind;
+        short pointType;
+        TTimePointType state;
+    } cases[] = {
+        {"vacaciones", rtVacaciones, tpVacaciones, tpVacaciones},
+        {"vacaciones con el tipo de una baja", rtVacaciones, tpBajaLaboral, tpVacaciones},
+        {"baja", rtBaja, tpBajaLaboral, tpBajaLaboral},
+    };
+    Post(1, 7);
+    Worker(1, 7);
+    Worker(2, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Plan.Reset();
+        m_Plan.SetFreeTasksStr("");
+        m_Plan.AddObjectClass(bcPlaza, 1);
+        Item(1, tpHorario, {At(0, 8), At(0, 15)});
+        Item(1, tpLibre, {At(1, 8), At(1, 10)});
+        Item(1, tpTarea, {At(1, 10), At(1, 12)}, 1);
+        Item(1, tpHorario, {At(1, 12), At(1, 15)});
+        Item(1, tpIncidencia, {At(2, 8), At(2, 15)}, 40); // stays what it is
+        Item(1, tpHorario, {At(3, 8), At(3, 15)});         // after the period
+        Item(2, tpHorario, {At(1, 8), At(1, 15)});         // free that day: takes the task
+        Period(3);
+        TPlanifyRest absence = Movement(c.pointType);
+        absence.SetRestType(c.kind);
+        absence.SetDailySchedule(55);
+        TOpenAlgorithm algorithm;
+
+        ASSERT_TRUE(algorithm.AddMovement(1, &absence, &m_Plan, &m_Params));
+        EXPECT_EQ(Items(1), (std::vector<TItemView>{{c.state, At(0, 8), At(0, 15), 55},
+                                                    {c.state, At(1, 8), At(1, 10), 55},
+                                                    {c.state, At(1, 10), At(1, 12), 55},
+                                                    {c.state, At(1, 12), At(1, 15), 55},
+                                                    {tpIncidencia, At(2, 8), At(2, 15), 40},
+                                                    {tpHorario, At(3, 8), At(3, 15), 0}}));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(Stored(1, i)->GetFixed()) << i;
+            EXPECT_EQ(Stored(1, i)->GetColor(), GetTypeColor(c.state)) << i;
+        }
+        EXPECT_EQ(m_Plan.GetItemsEmp(1, false, c.state).size(), 4u);
+        EXPECT_TRUE(m_Plan.GetItemsEmp(1, false, tpHorario).size() == 1);
+        EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpLibre, At(1, 8), At(1, 10), 0},
+                                                    {tpTarea, At(1, 10), At(1, 12), 1},
+                                                    {tpLibre, At(1, 12), At(1, 15), 0}}));
+        EXPECT_TRUE(PackedFreeTasks(1).empty());
+        EXPECT_EQ(algorithm.GetModifiedWorkersList(), (std::vector<int32_t>{1, 2}));
+    }
+
+    // Nothing of his working time left in the period: nothing to do.
+    TPlanifyRest again = Movement(tpVacaciones);
+    TOpenAlgorithm algorithm;
+    EXPECT_FALSE(algorithm.AddMovement(1, &again, &m_Plan, &m_Params));
+    EXPECT_TRUE(algorithm.GetModifiedWorkersList().empty());
+}
+
+// Employee 2 covers employee 1's leave. His own work of the day goes back to its post and is
+// covered by whoever is free; employee 1's tasks go onto his free time, within his boxes'
+// hours; one that meets his incidence goes back to its post and to someone free.
+TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksOntoTheCoveringEmployeesFreeTimeAndCoversHisOwn) {
     Post(1, 7);
     Post(2, 7);
     Post(3, 7);
     Worker(1, 7);
     Worker(2, 7);
+    Worker(4, 7);
+    Worker(5, 7);
     Item(1, tpTarea, {At(0, 8), At(0, 12)}, 1);
     Item(1, tpTarea, {At(0, 13), At(0, 15)}, 2);
-    Worker(4, 7);
-    Item(2, tpTarea, {At(0, 8), At(0, 10)}, 3); // his own task: freed, not covered again
-    Item(2, tpHorario, {At(0, 14), At(0, 16)}); // meets the second copy, which stays behind
-    Item(4, tpHorario, {At(0, 8), At(0, 10)});  // could take post 3's task, yet nothing is covered
+    Item(1, tpHorario, {At(0, 15), At(0, 16)});
+    Item(1, tpTarea, {At(0, 17), At(0, 18)}, 2);
+    Item(2, tpTarea, {At(0, 8), At(0, 12)}, 3);  // his own: given back, his time takes the first task
+    Item(2, tpHorario, {At(0, 13), At(0, 16)}); // holds the second task
+    Item(2, tpIncidencia, {At(0, 17), At(0, 18)}, 40);
+    Item(4, tpHorario, {At(0, 8), At(0, 12)});  // takes post 3's task
+    Item(5, tpHorario, {At(0, 17), At(0, 19)}); // takes the task the cover could not
     Period();
     TPlanifyRest leave = Movement(tpCobertura, 2);
+    leave.SetRestType(rtBaja);
     leave.SetDailySchedule(55);
 
     ASSERT_TRUE(m_Algorithm.AddMovement(1, &leave, &m_Plan, &m_Params));
     EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpBajaLaboral, At(0, 8), At(0, 12), 55},
-                                                {tpTarea, At(0, 13), At(0, 15), 2}}));
+                                                {tpBajaLaboral, At(0, 13), At(0, 15), 55},
+                                                {tpBajaLaboral, At(0, 15), At(0, 16), 55},
+                                                {tpBajaLaboral, At(0, 17), At(0, 18), 55}}));
     EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpCobertura, At(0, 8), At(0, 12), 1},
-                                                {tpHorario, At(0, 14), At(0, 16), 0}}));
-    EXPECT_EQ(Items(4), (std::vector<TItemView>{{tpHorario, At(0, 8), At(0, 10), 0}}));
-    const TItemPlann* copy = Stored(2, 0);
-    EXPECT_EQ(copy->GetState(), tpCobertura);
-    EXPECT_EQ(copy->GetWorker(), 2);
-    EXPECT_EQ(copy->GetActivity(), 1);
-    EXPECT_TRUE(copy->GetFixed());
-    EXPECT_EQ(PackedFreeTasks(3), (TSpanList{{At(0, 8), At(0, 10)}}));
-    EXPECT_EQ(m_Algorithm.GetModifiedWorkersList(), (std::vector<int32_t>{1, 2}));
+                                                {tpCobertura, At(0, 13), At(0, 15), 2},
+                                                {tpHorario, At(0, 15), At(0, 16), 0},
+                                                {tpIncidencia, At(0, 17), At(0, 18), 40}}));
+    for (int i : {0, 1}) {
+        const TItemPlann* copy = Stored(2, i);
+        EXPECT_EQ(copy->GetWorker(), 2);
+        EXPECT_TRUE(copy->GetFixed());
+        EXPECT_EQ(copy->GetColor(), GetTypeColor(tpCobertura));
+    }
+    EXPECT_EQ(Items(4), (std::vector<TItemView>{{tpTarea, At(0, 8), At(0, 12), 3}}));
+    EXPECT_EQ(Items(5), (std::vector<TItemView>{{tpTarea, At(0, 17), At(0, 18), 2}, {tpLibre, At(0, 18), At(0, 19), 0}}));
+    for (int32_t post : {1, 2, 3})
+        EXPECT_TRUE(PackedFreeTasks(post).empty()) << post;
+    EXPECT_EQ(m_Algorithm.GetModifiedWorkersList(), (std::vector<int32_t>{1, 2, 4, 5}));
 }
 
-TEST_F(IncidenceTest, AChangeOfPostCoversOnlyTheNewPostWithTheFreedItems) {
+TEST_F(IncidenceTest, ACoveredLeaveOnTheCoveringEmployeesFreeScheduleTakesItsHours) {
+    Post(1, 7);
+    Worker(1, 7);
+    Worker(2, 7);
+    Item(1, tpTarea, {At(0, 10), At(0, 12)}, 1);
+    Item(2, tpHorario, {At(0, 8), At(0, 15)});
+    Period();
+    TPlanifyRest leave = Movement(tpCobertura, 2);
+    leave.SetRestType(rtBaja);
+
+    ASSERT_TRUE(m_Algorithm.AddMovement(1, &leave, &m_Plan, &m_Params));
+    EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpHorario, At(0, 8), At(0, 10), 0},
+                                                {tpCobertura, At(0, 10), At(0, 12), 1},
+                                                {tpHorario, At(0, 12), At(0, 15), 0}}));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpBajaLaboral, At(0, 10), At(0, 12), 0}}));
+    EXPECT_TRUE(PackedFreeTasks(1).empty());
+}
+
+TEST_F(IncidenceTest, ACoveringEmployeesOwnEntryChangesNothingByItself) {
+    Post(1, 7);
+    Worker(1, 7);
+    Worker(2, 7);
+    Item(1, tpTarea, {At(0, 8), At(0, 12)}, 1);
+    Period();
+    TPlanifyRest cover = Movement(tpCobertura, 2);
+    cover.SetRestType(rtCobertura);
+    EXPECT_FALSE(m_Algorithm.AddMovement(1, &cover, &m_Plan, &m_Params));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpTarea, At(0, 8), At(0, 12), 1}}));
+    EXPECT_TRUE(Items(2).empty());
+}
+
+// The employee goes to post 5: his tasks go back to post 1, his freed time and his free schedule
+// time are post 5's and cover it, and the tasks he left are covered by another employee who is
+// free (the hour nobody can take stays free).
+TEST_F(IncidenceTest, AChangeOfPostCoversTheNewPostWithHisTimeAndTheOldOneWithOthers) {
     Post(1, 7);
     Post(5, 7);
     Worker(1, 7);
     Worker(2, 7);
     Item(1, tpTarea, {At(0, 8), At(0, 12)}, 1);
     Item(1, tpTarea, {At(0, 12), At(0, 13)}, 1);
-    Item(2, tpHorario, {At(0, 8), At(0, 12)}); // same profession, yet post 1 is not covered
+    Item(1, tpHorario, {At(0, 14), At(0, 16)});
+    Item(2, tpHorario, {At(0, 8), At(0, 12)});
     FreeTask(5, {At(0, 9), At(0, 11)});
+    FreeTask(5, {At(0, 14), At(0, 15)});
     Period();
     TPlanifyRest change = Movement(tpCambioPlaza);
     change.SetActivity(5);
@@ -238,10 +351,21 @@ TEST_F(IncidenceTest, AChangeOfPostCoversOnlyTheNewPostWithTheFreedItems) {
     EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpLibre, At(0, 8), At(0, 9), 5},
                                                 {tpCambioPlaza, At(0, 9), At(0, 11), 5},
                                                 {tpLibre, At(0, 11), At(0, 12), 5},
-                                                {tpLibre, At(0, 12), At(0, 13), 5}}));
-    EXPECT_EQ(PackedFreeTasks(1), (TSpanList{{At(0, 8), At(0, 13)}}));
+                                                {tpLibre, At(0, 12), At(0, 13), 5},
+                                                {tpCambioPlaza, At(0, 14), At(0, 15), 5},
+                                                {tpLibre, At(0, 15), At(0, 16), 5}}));
     EXPECT_TRUE(PackedFreeTasks(5).empty());
-    EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpHorario, At(0, 8), At(0, 12), 0}}));
+    EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpTarea, At(0, 8), At(0, 12), 1}}));
+    EXPECT_EQ(PackedFreeTasks(1), (TSpanList{{At(0, 12), At(0, 13)}}));
+    EXPECT_EQ(m_Algorithm.GetModifiedWorkersList(), (std::vector<int32_t>{1, 2}));
+
+    // Only free schedule time in the period: it is the new post's all the same.
+    m_Plan.Reset();
+    Worker(3, 7);
+    Item(3, tpHorario, {At(0, 9), At(0, 11)});
+    TOpenAlgorithm second;
+    ASSERT_TRUE(second.AddPostChange(3, &change, &m_Plan, &m_Params));
+    EXPECT_EQ(Items(3), (std::vector<TItemView>{{tpHorario, At(0, 9), At(0, 11), 5}}));
 }
 
 TEST_F(IncidenceTest, AReductionKeepsItsShareOfEachTaskAndFreesTheRest) {
@@ -278,6 +402,35 @@ TEST_F(IncidenceTest, AReductionKeepsItsShareOfEachTaskAndFreesTheRest) {
         else
             EXPECT_EQ(freed, (TSpanList{{At(0, 8) + c.kept, At(0, 8) + c.length}}));
     }
+}
+
+TEST_F(IncidenceTest, AReductionShortensTheFreeScheduleTimeOfThePeriodToo) {
+    Post(1, 7);
+    Worker(1, 7);
+    Item(1, tpHorario, {At(0, 8), At(0, 16)});
+    Item(1, tpTarea, {At(1, 8), At(1, 12)}, 1);
+    Item(1, tpLibre, {At(1, 12), At(1, 16)});
+    Item(1, tpHorario, {At(3, 8), At(3, 16)}); // after the period
+    Period(2);
+    TPlanifyRest reduction = Movement(tpReduccionJornada);
+    reduction.SetDaysWork(75);
+
+    ASSERT_TRUE(m_Algorithm.AddReduction(1, &reduction, &m_Plan, &m_Params));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpHorario, At(0, 8), At(0, 14), 0},
+                                                {tpReduccionJornada, At(1, 8), At(1, 11), 1},
+                                                {tpLibre, At(1, 12), At(1, 15), 0},
+                                                {tpHorario, At(3, 8), At(3, 16), 0}}));
+    EXPECT_EQ(Stored(1, 0)->GetEndDate().Value(), At(0, 14));
+    EXPECT_EQ(PackedFreeTasks(1), (TSpanList{{At(1, 11), At(1, 12)}}));
+
+    // Only free schedule time: it shrinks all the same; a share of none takes it away.
+    m_Plan.Reset();
+    Worker(2, 7);
+    Item(2, tpHorario, {At(0, 8), At(0, 16)});
+    reduction.SetDaysWork(0);
+    TOpenAlgorithm second;
+    ASSERT_TRUE(second.AddReduction(2, &reduction, &m_Plan, &m_Params));
+    EXPECT_TRUE(Items(2).empty());
 }
 
 TEST_F(IncidenceTest, AReductionOutsideZeroToAHundredIsRefusedAndChangesNothing) {

@@ -249,10 +249,10 @@ TEST_F(IncidenceServicesTest, ACoveredLeaveGivesTheCoveringEmployeeAPlainCopyAnd
     EXPECT_EQ(covers[0]->GetActivity(), 0);
     EXPECT_EQ(covers[0]->GetSchedule(), 1); // the movement's own
     EXPECT_NE(covers[0]->GetDescription(), "Nombre E1");
-    // His own Horario met the first task: the second went over.
-    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 8, 12}, {tpBajaLaboral, 13, 15}}));
-    EXPECT_EQ(Items(E2), (std::vector<std::vector<int64_t>>{{tpHorario, 8, 12}, {tpCobertura, 13, 15}}));
-    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E2) + " AND STATE = 8"), 1);
+    // The first task goes onto his Horario of its hours, the second where he had nothing.
+    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpBajaLaboral, 8, 12}, {tpBajaLaboral, 13, 15}}));
+    EXPECT_EQ(Items(E2), (std::vector<std::vector<int64_t>>{{tpCobertura, 8, 12}, {tpCobertura, 13, 15}}));
+    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E2) + " AND STATE = 8"), 2);
 }
 
 TEST_F(IncidenceServicesTest, HolidaysMarkThePlanAsHolidaysNotAsLeave) {
@@ -261,6 +261,19 @@ TEST_F(IncidenceServicesTest, HolidaysMarkThePlanAsHolidaysNotAsLeave) {
     EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpVacaciones, 8, 12}, {tpVacaciones, 13, 15}}));
     EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1) + " AND STATE = 9"), 2);
     EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1) + " AND STATE = 7"), 0);
+}
+
+// Holidays of an employee who has only free schedule time that day: the real plan of the date
+// shows them, and stores them.
+TEST_F(IncidenceServicesTest, HolidaysOverFreeScheduleTimeReachTheRealPlanAndItsTables) {
+    std::string reply;
+    ASSERT_TRUE(PlannMgr->AddMovement(Params(E2, MovementText(rtVacaciones, tpVacaciones)), reply));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "ID_PLANN", "OBJECTPLANN", "WORKER", "WORKER2"}));
+    EXPECT_EQ(Value(reply, "ID_PLANN"), std::to_string(Real));
+    EXPECT_EQ(Items(E2), (std::vector<std::vector<int64_t>>{{tpVacaciones, 8, 12}}));
+    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E2) + " AND STATE = 9"), 1);
+    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E2) + " AND STATE = 2"), 0);
+    EXPECT_FALSE(PlannMgr->IsLocked(Real));
 }
 
 TEST_F(IncidenceServicesTest, AReductionBeyondTheWholeDayIsRefusedBeforeAnythingChanges) {

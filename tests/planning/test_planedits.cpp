@@ -432,16 +432,69 @@ TEST_F(EditsTest, AssignTaskGivesTheFreeTaskOnceAsAFixedTarea) {
     EXPECT_TRUE(clasifytest::Messages().empty());
 }
 
+// Free time that holds only part of the task, or anything else under it: refused, and the free
+// task stays.
 TEST_F(EditsTest, AssignTaskOverlappingAnItemOfTheEmployeeIsRefused) {
     Post(1, 7);
     Worker(1, 7);
     Put(1, {At(0, 9), At(0, 11)}, tpHorario);
+    Put(1, {At(0, 13), At(0, 14)}, tpLibre);
+    Put(1, {At(0, 14), At(0, 16)}, tpIncidencia);
+    Put(1, {At(0, 17), At(0, 18)}, tpTarea, 1);
     FreeTask(1, {At(0, 10), At(0, 12)});
-    const std::unique_ptr<TItemActivity> task(plantest::Task(1, At(0, 10), 2 * Hour));
-    EXPECT_FALSE(Fresh().AssignTask(&m_Plan, &m_Params, 1, task.get()));
-    EXPECT_EQ(clasifytest::Messages(), std::vector<std::string>{"No se pudo añadir la tarea porque solapa con otras"});
-    EXPECT_EQ(PackedFreeTasks(1), (TSpanList{{At(0, 10), At(0, 12)}}));
-    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpHorario, At(0, 9), At(0, 11), 0}}));
+    FreeTask(1, {At(0, 13), At(0, 15)});
+    FreeTask(1, {At(0, 17), At(0, 19)});
+    m_Plan.ZipFreeTasks();
+    const std::string before = Snapshot();
+    for (const TSpan& span : {TSpan{At(0, 10), At(0, 12)}, TSpan{At(0, 13), At(0, 15)}, TSpan{At(0, 17), At(0, 19)}}) {
+        const std::unique_ptr<TItemActivity> task(plantest::Task(1, span.first, span.second - span.first));
+        EXPECT_FALSE(Fresh().AssignTask(&m_Plan, &m_Params, 1, task.get()));
+        EXPECT_EQ(clasifytest::Messages(), std::vector<std::string>{"No se pudo añadir la tarea porque solapa con otras"});
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+// On the employee's free schedule time (Horario or Libre, one box or several that meet) the
+// task takes its own hours, and the rest of that time stays free as it was.
+TEST_F(EditsTest, AssignTaskOntoFreeScheduleTimeTakesItsHoursAndLeavesTheRestFree) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<TSpan, short>> boxes;
+        TSpan task;
+        std::vector<TItemView> after;
+    } cases[] = {
+        {"dentro del horario",
+         {{{At(0, 8), At(0, 15)}, tpHorario}},
+         {At(0, 10), At(0, 12)},
+         {{tpHorario, At(0, 8), At(0, 10), 0}, {tpTarea, At(0, 10), At(0, 12), 1}, {tpHorario, At(0, 12), At(0, 15), 0}}},
+        {"todo el horario", {{{At(0, 8), At(0, 15)}, tpHorario}}, {At(0, 8), At(0, 15)}, {{tpTarea, At(0, 8), At(0, 15), 1}}},
+        {"sobre dos cajas libres seguidas",
+         {{{At(0, 8), At(0, 12)}, tpLibre}, {{At(0, 12), At(0, 15)}, tpHorario}},
+         {At(0, 11), At(0, 13)},
+         {{tpLibre, At(0, 8), At(0, 11), 0}, {tpTarea, At(0, 11), At(0, 13), 1}, {tpHorario, At(0, 13), At(0, 15), 0}}},
+    };
+    Post(1, 7);
+    Worker(1, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Plan.Reset();
+        m_Plan.SetFreeTasksStr("");
+        for (const auto& [span, state] : c.boxes) Put(1, span, state);
+        FreeTask(1, c.task);
+        m_Plan.ZipFreeTasks();
+        const std::unique_ptr<TItemActivity> task(plantest::Task(1, c.task.first, c.task.second - c.task.first));
+
+        ASSERT_TRUE(Fresh().AssignTask(&m_Plan, &m_Params, 1, task.get()));
+        EXPECT_EQ(Items(1), c.after);
+        for (int i = 0; i < m_Plan.GetWorker(1)->Count(); ++i) {
+            EXPECT_TRUE(ItemAt(1, i)->GetFixed()) << i;
+            EXPECT_EQ(ItemAt(1, i)->GetWorker(), 1) << i;
+            EXPECT_EQ(ItemAt(1, i)->GetEndDate().Value(), ItemAt(1, i)->EndValue()) << i;
+        }
+        EXPECT_TRUE(PackedFreeTasks(1).empty());
+        EXPECT_EQ(m_Edit->GetModifiedWorkersList(), std::vector<int32_t>{1});
+        EXPECT_TRUE(clasifytest::Messages().empty());
+    }
 }
 
 // Moving and exchanging boxes --------------------------------------------------------------------

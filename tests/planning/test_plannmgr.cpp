@@ -246,7 +246,8 @@ TEST_F(PlannMgrTest, APlanThatCannotBeReadWholeIsNeitherReturnedNorCached) {
 
 // The real plan of a year ------------------------------------------------------------------------
 
-TEST_F(PlannMgrTest, TheRealPlanOfAYearIsTheFirstStoredWithAStartInIt) {
+// The master plan of the year, or else the first one stored with a start in it.
+TEST_F(PlannMgrTest, TheRealPlanOfAYearIsItsMasterPlanOrTheFirstStoredWithAStartInIt) {
     // The constructor stored the plan of the clock's year.
     EXPECT_EQ(Count("PLANN_TB"), 1);
     const int32_t current = Mgr->iGetPlanReal(TFecha(Secs(2024, 7, 1)));
@@ -263,8 +264,10 @@ TEST_F(PlannMgrTest, TheRealPlanOfAYearIsTheFirstStoredWithAStartInIt) {
         return plan->GetRef();
     };
     const int32_t first = inYear(2025, false);
-    inYear(2025, true);
     EXPECT_EQ(Mgr->iGetPlanReal(TFecha(Secs(2025, 12, 31, 23))), first);
+    const int32_t master = inYear(2025, true);
+    inYear(2025, true);
+    EXPECT_EQ(Mgr->iGetPlanReal(TFecha(Secs(2025, 12, 31, 23))), master);
     EXPECT_EQ(Mgr->iGetPlanReal(TFecha(Secs(2030, 1, 1))), 0);
 
     // A year with a plan: the cached plan, or the plan loaded; none made.
@@ -272,7 +275,7 @@ TEST_F(PlannMgrTest, TheRealPlanOfAYearIsTheFirstStoredWithAStartInIt) {
     TPlann* loaded = Mgr->LoadPlanReal(TFecha(Secs(2025, 2, 1)), &created);
     ASSERT_NE(loaded, nullptr);
     EXPECT_FALSE(created);
-    EXPECT_EQ(loaded->GetRef(), first);
+    EXPECT_EQ(loaded->GetRef(), master);
     EXPECT_EQ(Mgr->LoadPlanReal(TFecha(Secs(2025, 3, 1))), loaded);
 
     // A year without one: a new plan of that year, saved and cached, and said to be new.
@@ -283,6 +286,8 @@ TEST_F(PlannMgrTest, TheRealPlanOfAYearIsTheFirstStoredWithAStartInIt) {
     EXPECT_FALSE(created);
     EXPECT_EQ(made->GetStart().Value(), Secs(2030, 1, 1));
     EXPECT_EQ(made->GetEnd().Value(), Secs(2030, 12, 31));
+    EXPECT_TRUE(made->GetMaster());
+    EXPECT_EQ(Text("SELECT MASTER FROM PLANN_TB WHERE ID = " + std::to_string(made->GetRef())), "1");
     EXPECT_EQ(Mgr->GetObjectA(made->GetRef(), false), made);
     EXPECT_EQ(Mgr->iGetPlanReal(TFecha(Secs(2030, 1, 1))), made->GetRef());
     // Its edits can be prepared, since the cache holds it.

@@ -27,10 +27,11 @@ protected:
     void SetUp() override {
         ClasifyDbTest::SetUp();
         ASSERT_TRUE(StartUp());
-        // Few professions and groups for many employees: the ranking's ties decide most tasks.
+        // Few professions and groups for many employees: the ranking's ties decide most tasks. More
+        // needs than they can cover, even changing schedules: some tasks stay free.
         plannworkload::TShape shape;
         shape.Employees = 60;
-        shape.Posts = 6;
+        shape.Posts = 7;
         shape.Months = 2;
         shape.Professions = 2;
         shape.Groups = 2;
@@ -74,8 +75,8 @@ TEST_P(PlanOutcomeTest, APlanningRunGivesTheRecordedPlan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workload, PlanOutcomeTest,
-                         ::testing::Values(OutcomeCase{false, "dc66619ff6e0d6cd", "8e2056e2f67f4620"},
-                                           OutcomeCase{true, "204b71a7a6c3b00a", "546708c1a5267ca1"}),
+                         ::testing::Values(OutcomeCase{false, "f602376dcaf949d9", "3fab18e3e0ba8413"},
+                                           OutcomeCase{true, "a08f9ece22a66711", "dd83b84a62081754"}),
                          [](const auto& info) { return std::string(info.param.changeSchedule ? "ChangingSchedules" : "KeepingSchedules"); });
 
 } // namespace

@@ -178,6 +178,43 @@ TEST_F(PlannServicesTest, ARunWithoutOperationLogsItsFourLinesAndProcessesMessag
         EXPECT_EQ(Uses(WorkerMgr, emp), 1) << emp;
 }
 
+TEST_F(PlannServicesTest, ARunNamesEachEmployeeItLeavesOutAndWhy) {
+    // The first employee's employment and contract end the day before the month planned, as
+    // those of an employee made in December end before the next year's January.
+    auto* first = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(W.Employees[0], false));
+    ASSERT_NE(first, nullptr);
+    const TFecha before = W.From.IncDay(-1);
+    first->SetEndWork(before.AsDateTime());
+    ASSERT_EQ(first->GetCyclePoints().size(), 1u);
+    TPlanifyRest* contract = TPlanifyRest::Cast(first->GetCyclePoints()[0]);
+    ASSERT_NE(contract, nullptr);
+    contract->SetInitWorkRest(TFecha(IncMonth(W.From.AsDateTime(), -2)));
+    contract->SetEndWork(before);
+    first->SetAlterInit(contract->GetInitWorkRest());
+    ASSERT_TRUE(WorkerMgr->SaveObject(first)) << MessagesMgr->PopMessages();
+    MessagesMgr->PopMessages();
+    ASSERT_TRUE(Run(Plan));
+
+    const std::string messages = MessagesMgr->PopMessages();
+    for (int32_t id : W.Employees) {
+        const auto* worker = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(id, false));
+        ASSERT_NE(worker, nullptr);
+        SCOPED_TRACE(worker->GetCode());
+        const std::string named = "El empleado " + worker->GetCode() + " - " + worker->GetFullName() +
+                                  " queda fuera de la planificación: ";
+        if (id == first->GetRef()) {
+            EXPECT_NE(
+                messages.find(named + "su empleo termina el 31/12/2023; su contrato termina el 31/12/2023"),
+                std::string::npos)
+                << messages;
+        } else if (TFecha(worker->GetInitWork()) >= W.To) {
+            EXPECT_NE(messages.find(named + "su empleo empieza el"), std::string::npos) << messages;
+        } else {
+            EXPECT_EQ(messages.find(named), std::string::npos) << messages;
+        }
+    }
+}
+
 TEST_F(PlannServicesTest, ARunWithAnOperationReportsEachPhaseAndLeavesThePackedPlan) {
     TUnderOperation operation(true);
     g_Watched = &operation;

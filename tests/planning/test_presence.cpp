@@ -110,51 +110,104 @@ protected:
     FixedClock m_Clock{EncodeDateTime(2024, 3, 15, 10, 30, 0, 0)};
 };
 
-TEST_F(ConfrontTest, AnItemFromEightToThreeAgainstOnePairOfMarks) {
+// An item from 08:00 to 15:00 (or as given) not yet done, against one pair of marks: a late
+// arrival is the time missed at the item's start, recorded from the start; an early departure
+// the time missed at its end, recorded from the departure; each only beyond the tolerance.
+TEST_F(ConfrontTest, LateArrivalsAndEarlyDeparturesAgainstOnePairOfMarks) {
+    struct TTime {
+        int H, M, S = 0;
+    };
+    struct TExpected {
+        const char* Text;
+        TTime From;
+        int64_t Seconds;
+    };
     struct TCase {
         const char* Tolerance;
-        int In[3]; // hour, minute, second of the "0002"
-        int Out[3];
+        TTime In, Out;
         bool Done;
-        const char* Delay; // null: none
-        int64_t Gap;
+        std::vector<TExpected> Delays;
+        TTime ItemStart{8, 0};
+        TTime ItemEnd{15, 0};
     };
     const char* const Late = "Retraso: Control de presencia";
     const char* const Early = "Adelanto: Control de presencia";
     const TCase cases[] = {
-        {"10min", {7, 55, 0}, {15, 5, 0}, true, nullptr, 0},          // covered
-        {"10min", {7, 30, 0}, {13, 0, 0}, true, Late, 30 * Minute},   // starting inside
-        {"10min", {8, 20, 0}, {15, 40, 0}, true, Early, 40 * Minute}, // ending inside
-        {"10min", {7, 50, 0}, {13, 0, 0}, true, nullptr, 0},          // a gap as long as the tolerance
-        {"10min", {8, 20, 0}, {14, 0, 0}, false, nullptr, 0},         // inside the item
-        {"10min", {8, 0, 0}, {14, 0, 0}, false, nullptr, 0},          // same start
-        {"10min", {9, 0, 0}, {15, 0, 0}, false, nullptr, 0},          // same end
-        {"10min", {15, 0, 0}, {16, 0, 0}, false, nullptr, 0},         // touching
-        {"", {7, 59, 59}, {13, 0, 0}, true, Late, 1},                 // no tolerance: one second
-        {"5min", {7, 50, 0}, {13, 0, 0}, true, Late, 10 * Minute},    // 300 s
-        {"1h30min", {7, 58, 0}, {13, 0, 0}, true, Late, 2 * Minute},  // 60 s
-        {"1h30min", {7, 59, 0}, {13, 0, 0}, true, nullptr, 0},
-        {"10h", {7, 30, 0}, {13, 0, 0}, true, nullptr, 0}, // 36000 s, not negative
-        {"10h", {8, 20, 0}, {15, 40, 0}, true, nullptr, 0},
+        // What a planner expects.
+        {"5min", {8, 20}, {15, 0}, true, {{Late, {8, 0}, 20 * Minute}}},
+        {"5min", {8, 0}, {14, 30}, true, {{Early, {14, 30}, 30 * Minute}}},
+        {"5min", {8, 45}, {13, 0}, true, {{Late, {8, 0}, 45 * Minute}, {Early, {13, 0}, 2 * Hour}}},
+        {"5min", {8, 10}, {14, 50}, true, {{Late, {8, 0}, 10 * Minute}, {Early, {14, 50}, 10 * Minute}}},
+        {"5min", {8, 30}, {15, 30}, true, {{Late, {8, 0}, 30 * Minute}}}, // staying on is no early departure
+        {"5min", {7, 30}, {14, 0}, true, {{Early, {14, 0}, Hour}}},       // coming early is not late
+        // Present the whole item, or the interval misses it.
+        {"5min", {7, 55}, {15, 5}, true, {}},
+        {"5min", {8, 0}, {15, 0}, true, {}},
+        {"5min", {15, 0}, {16, 0}, false, {}}, // touches its end
+        {"5min", {6, 0}, {8, 0}, false, {}},   // touches its start
+        {"5min", {16, 0}, {18, 0}, false, {}},
+        // The tolerance: within it, exactly at it, one second beyond.
+        {"10min", {8, 5}, {14, 55}, true, {}},
+        {"10min", {8, 10}, {14, 50}, true, {}},
+        {"10min",
+         {8, 10, 1},
+         {14, 49, 59},
+         true,
+         {{Late, {8, 0}, 10 * Minute + 1}, {Early, {14, 49, 59}, 10 * Minute + 1}}},
+        {"", {8, 0, 1}, {15, 0}, true, {{Late, {8, 0}, 1}}}, // none given: every second counts
+        {"90", {8, 1, 30}, {15, 0}, true, {}},               // seconds
+        {"90", {8, 1, 31}, {15, 0}, true, {{Late, {8, 0}, 91}}},
+        {"1h30min", {8, 1}, {15, 0}, true, {}}, // the number is 1, in minutes
+        {"1h30min", {8, 1, 1}, {15, 0}, true, {{Late, {8, 0}, 61}}},
+        // Ten hours are ten hours, not a negative number of seconds.
+        {"10h", {8, 45}, {13, 0}, true, {}},
+        {"10h", {18, 0}, {19, 0}, true, {}, {8, 0}, {20, 0}},
+        {"10h", {18, 0, 1}, {19, 0}, true, {{Late, {8, 0}, 10 * Hour + 1}}, {8, 0}, {20, 0}},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.Tolerance) + " " + std::to_string(c.In[0]) + ":" +
-                     std::to_string(c.In[1]));
+        auto at = [](const TTime& t) { return At(2024, 3, 12, t.H, t.M, t.S); };
+        auto text = [](const TTime& t) {
+            return std::to_string(t.H) + ":" + std::to_string(t.M) + ":" + std::to_string(t.S);
+        };
+        SCOPED_TRACE(std::string("tolerancia \"") + c.Tolerance + "\", marcas " + text(c.In) + " - " +
+                     text(c.Out));
         Tolerance(c.Tolerance);
         TPlann plan;
         plan.SetRef(4);
-        const int64_t item = At(2024, 3, 12, 8);
-        ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(item, 7 * Hour)));
+        const int64_t item = at(c.ItemStart);
+        ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(item, at(c.ItemEnd) - item)));
         TMarks marks;
-        const int64_t in = At(2024, 3, 12, c.In[0], c.In[1], c.In[2]);
-        marks.Add(17, in, "0002").Add(17, At(2024, 3, 12, c.Out[0], c.Out[1], c.Out[2]), "0003");
+        marks.Add(17, at(c.In), "0002").Add(17, at(c.Out), "0003");
         const TOutcome outcome = Confront(plan, marks);
         EXPECT_EQ(outcome.Marked, c.Done);
         EXPECT_EQ(Done(plan, 17, item), c.Done);
         EXPECT_EQ(outcome.Modified, c.Done ? std::vector<int32_t>{17} : std::vector<int32_t>{});
-        EXPECT_EQ(outcome.Delays,
-                  c.Delay ? std::vector<std::string>{Delay(c.Delay, in, c.Gap)} : std::vector<std::string>{});
+        std::vector<std::string> expected;
+        for (const TExpected& e : c.Delays)
+            expected.push_back(Delay(e.Text, at(e.From), e.Seconds));
+        EXPECT_EQ(outcome.Delays, expected);
     }
+}
+
+// One presence interval over a split shift: each item is confronted on its own.
+TEST_F(ConfrontTest, EachItemOfTheDayIsConfrontedOnItsOwn) {
+    Tolerance("5min");
+    TPlann plan;
+    plan.SetRef(4);
+    const int64_t day = At(2024, 3, 12);
+    ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + 8 * Hour, 4 * Hour)));
+    ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + 16 * Hour, 4 * Hour)));
+    ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + 21 * Hour, Hour)));
+    TMarks marks;
+    marks.Add(17, day + 9 * Hour, "0002").Add(17, day + 18 * Hour, "0003");
+    const TOutcome outcome = Confront(plan, marks);
+    EXPECT_TRUE(Done(plan, 17, day + 8 * Hour));
+    EXPECT_TRUE(Done(plan, 17, day + 16 * Hour));
+    EXPECT_FALSE(Done(plan, 17, day + 21 * Hour)); // missed: not done, no delay
+    EXPECT_EQ(outcome.Delays,
+              (std::vector<std::string>{Delay("Retraso: Control de presencia", day + 8 * Hour, Hour),
+                                        Delay("Adelanto: Control de presencia", day + 18 * Hour, 2 * Hour)}));
+    EXPECT_EQ(outcome.Modified, std::vector<int32_t>{17});
 }
 
 TEST_F(ConfrontTest, TheWalkPairsAnOpeningMarkWithTheNextMarkOfTheSameEmployee) {
@@ -214,11 +267,12 @@ TEST_F(ConfrontTest, NightShiftsAreConfrontedAcrossMidnight) {
         const int64_t start = At(d[0], d[1], d[2], 22);
         ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(start, 8 * Hour)));
         TMarks marks;
-        marks.Add(17, start - 30 * Minute, "0002").Add(17, start + 7 * Hour, "0003");
+        marks.Add(17, start + 20 * Minute, "0002").Add(17, start + 7 * Hour, "0003");
         const TOutcome outcome = Confront(plan, marks);
         EXPECT_TRUE(Done(plan, 17, start));
-        EXPECT_EQ(outcome.Delays, std::vector<std::string>{Delay("Retraso: Control de presencia",
-                                                                 start - 30 * Minute, 30 * Minute)});
+        EXPECT_EQ(outcome.Delays, (std::vector<std::string>{
+                                      Delay("Retraso: Control de presencia", start, 20 * Minute),
+                                      Delay("Adelanto: Control de presencia", start + 7 * Hour, Hour)}));
     }
 }
 
@@ -315,11 +369,8 @@ TEST_F(PresenceTest, ACycleStoresTheNewMarksOnceAndConfrontsThemWithTheRealPlan)
              "x\t15/03/2024 15:01\t0003\r\n"
              "\r\n");
     EXPECT_EQ(Mgr->RunPresenceCycle(), 4);
-    EXPECT_EQ(Messages(),
-              (std::vector<std::string>{
-                  "EXP - Excepción al grabar el control de presencia:\r\n\"x\" no es un número entero "
-                  "válido para ID_EMPLOYEE",
-                  "EXP - x\t15/03/2024 15:01\t0003", std::string(30, '_'), "Creados 2 Retrasos"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Línea 6: «ID_EMPLOYEE» no es un número entero válido: x",
+                                                    std::string(30, '_'), "Creados 2 Retrasos"}));
     EXPECT_EQ(MarkRows(), (std::vector<std::string>{"T1|15/03/2024 07:30:00|null|0002|null|17",
                                                     "T1|15/03/2024 13:00:00|null|0003|null|17",
                                                     "null|15/03/2024 08:30:00|null|0002|null|18",
@@ -330,14 +381,14 @@ TEST_F(PresenceTest, ACycleStoresTheNewMarksOnceAndConfrontsThemWithTheRealPlan)
     EXPECT_EQ(Rows("SELECT DESCRIPTION, ID_WORKER, ID_POST, CAST(ROUND(INICIO * 86400) AS INTEGER), "
                    "CAST(ROUND(DURATION * 86400) AS INTEGER) FROM RETRASOS_TB ORDER BY ID"),
               (std::vector<std::string>{
-                  "Adelanto: Control de presencia|18|0|" + std::to_string(At(2024, 3, 15, 8, 30)) + "|3600",
-                  "Retraso: Control de presencia|17|0|" + std::to_string(At(2024, 3, 15, 7, 30)) + "|1800"}));
+                  "Retraso: Control de presencia|18|0|" + std::to_string(At(2024, 3, 15, 8)) + "|1800",
+                  "Adelanto: Control de presencia|17|0|" + std::to_string(At(2024, 3, 15, 13)) + "|7200"}));
 
     // The same file again stores nothing, confronts nothing and leaves the table as it was.
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 4);
     EXPECT_EQ(Count("RETRASOS_TB"), 2);
-    EXPECT_EQ(Messages().size(), 2u); // the failing line only
+    EXPECT_EQ(Messages().size(), 1u); // the failing line only
 }
 
 TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
@@ -355,7 +406,9 @@ TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
     // Every line fails on the unknown column: the transaction is rolled back, nothing confronted.
     EXPECT_EQ(
         cycle("ID_EMPLOYEE\tTIME_CTRL\tMARCA\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n"), 0);
-    EXPECT_EQ(Messages().size(), 4u);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "Línea 2: La columna \"MARCA\" no es una columna del control de presencia",
+                              "Línea 3: La columna \"MARCA\" no es una columna del control de presencia"}));
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
     EXPECT_EQ(StoredDone(17, item), 0);
     // A locked plan is not confronted; its message stays.
@@ -511,7 +564,7 @@ TEST_F(PresenceImportTest, MarksAreStoredWithTheirEmployeesAndConfrontedWithTheP
     EXPECT_EQ(StoredDone(17, item), 1);
     EXPECT_EQ(StoredDone(18, item), 1);
     EXPECT_EQ(StoredDone(17, At(2024, 11, 6, 8)), 0);
-    EXPECT_EQ(Text("SELECT DESCRIPTION FROM RETRASOS_TB"), "Adelanto: Control de presencia");
+    EXPECT_EQ(Text("SELECT DESCRIPTION FROM RETRASOS_TB"), "Retraso: Control de presencia");
     EXPECT_EQ(operation.GetProgress()->GetProgress(), 100);
     EXPECT_EQ(operation.GetProgress()->GetActualCount(), 5);
     EXPECT_EQ(operation.GetProgress()->GetDescription(), "Importación de control de presencia");
@@ -536,12 +589,11 @@ TEST_F(PresenceImportTest, FailedRecordsAndFailedImports) {
         Grid({Mark("E17", "15/03/2024 07:55", "0002"), Mark("E17", "15/03/2024 15:05", "0003"),
               Mark("E17", "no es una hora", "0002")});
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 3, badLast, bsPresencia), 2);
-    std::vector<std::string> messages = Messages();
-    ASSERT_EQ(messages.size(), 5u);
-    EXPECT_EQ(messages[1].rfind("EXP - Excepción en TXMLStream::ReadObjectInLine", 0), 0u);
-    EXPECT_EQ(messages[2].rfind("EXP - Línea: <RECORD CODE_EMPLOYEE=\"E17\" TIME_CTRL=\"no es una hora\"", 0),
-              0u);
-    EXPECT_EQ(messages[4], "Importados 2 / 3  Presencias");
+    // Told by the file's line (its header is line 1), the employee and the value.
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"__ Importación de Presencias __",
+                                        "Línea 4 (E17): «Hora» no es una fecha y hora válida: no es una hora",
+                                        std::string(30, '_'), "Importados 2 / 3  Presencias"}));
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
     EXPECT_EQ(StoredDone(17, item), 0);
 
@@ -590,8 +642,9 @@ TEST_F(PresenceImportTest, AMarkOfAnImplausibleDateIsRefusedAndMakesNoPlan) {
         SCOPED_TRACE(when);
         EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, Grid({Mark("E17", when, "0003")}), bsPresencia), 0);
         const std::vector<std::string> messages = Messages();
-        EXPECT_TRUE(HasMessageStarting(messages, std::string("Línea 1: la fecha de la marca no es válida (") +
-                                                     std::string(when).substr(0, 10)));
+        EXPECT_TRUE(
+            HasMessageStarting(messages, std::string("Línea 2 (E17): la fecha de la marca no es válida (") +
+                                             std::string(when).substr(0, 10)));
         EXPECT_EQ(messages.back(), "Importados 0 / 1  Presencias");
         EXPECT_EQ(Count("PLANN_TB"), plans);
     }

@@ -38,7 +38,15 @@ TEST(PresenceFileTest, LinesMapTheirValuesOntoTheHeaderColumnsByPosition) {
     EXPECT_FALSE(mark.Given[mcCard]);
 
     // Consecutive tabs are one separator: 0002 falls onto TIME_CTRL, which it cannot be.
-    EXPECT_THROW(file.ReadLine(1, mark), EConvertError);
+    try {
+        file.ReadLine(1, mark);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "«TIME_CTRL» no es una fecha y hora válida: 0002");
+    }
+    EXPECT_EQ(file.Value(1, mcTime), "0002");
+    EXPECT_EQ(file.Value(3, mcIdEmployee), "18");
+    EXPECT_EQ(file.Value(3, mcEmployee), ""); // no such column
     EXPECT_FALSE(file.ReadLine(2, mark));
     // A blank name between the tabs names no column either.
     EXPECT_THROW(TMarkFile("ID_EMPLOYEE\t \tTIME_CTRL\n17\t0\t15/03/2024 07:55\n").ReadLine(0, mark),

@@ -352,6 +352,30 @@ TEST(PointsCounter, WidthsFromMeasuredTexts) {
 
 // --- Small reads -------------------------------------------------------------------------------
 
+// A holiday is a day off, not 24 hours of work: the hour grid's total leaves it out, and the
+// monthly counter shows its row in days.
+TEST(PointsCounter, HolidaysCountInDaysNeverAsHours) {
+    ScopedViewWindow window(At(2027, 1, 1), At(2027, 12, 31));
+    TBasicPointMgr mgr;
+    for (int d : {4, 5, 7, 8})
+        AddPoint(mgr, At(2027, 1, d, 8), 7 * 60, tpHorario);
+    AddPoint(mgr, At(2027, 1, 6), 24 * 60, tpFestivo);
+    AddPoint(mgr, At(2027, 1, 14), 24 * 60, tpFestivoLaboral);
+    EXPECT_EQ(HoursLabel(mgr), "28.00 h");
+
+    TPointsTable t = LayPointsCounter(&mgr, RutinasFecha::StartViewDate, RutinasFecha::EndViewDate);
+    ASSERT_EQ(t.Cells.RowCount(), 4);
+    EXPECT_EQ(t.Cells.Text(1, 1), "Horario");
+    EXPECT_EQ(t.Cells.Text(33, 1), "28.00 h");
+    EXPECT_EQ(t.Cells.Text(1, 2), "Festivo");
+    EXPECT_EQ(t.Cells.Text(6, 2), "0.00 d");
+    EXPECT_EQ(t.Cells.Text(7, 2), "1.00 d");
+    EXPECT_EQ(t.Cells.Text(33, 2), "1.00 d");
+    EXPECT_EQ(t.Cells.Text(1, 3), "Festivo laboral");
+    EXPECT_EQ(t.Cells.Text(33, 3), "1.00 d");
+    EXPECT_EQ(DurationOfType(tpVacaciones, 7 * 3600), "7.00 h");
+}
+
 TEST(PointsSettings, ChoicesOutsideTheirRangeReadAsZero) {
     const struct {
         const char* text;

@@ -317,4 +317,57 @@ TEST_F(ReportsLayout, MonthlyCounterColumnsFollowTheMonth) {
     EXPECT_EQ(leap.Cells.Text(31, 1), "1.50 h");
 }
 
+// --- Holidays ----------------------------------------------------------------------------------
+
+// The week of 4 to 10 January 2027 of three employees: 08:00 to 15:00 from Monday to Friday,
+// Wednesday the 6th a holiday of the whole day.
+TEST_F(ReportsLayout, HolidaysAreNoHoursOfWorkInReportsAndCounters) {
+    ScopedViewWindow january(At(2027, 1, 1), At(2027, 12, 31));
+    TBasicPointMgr staff[3];
+    TListPointsMgr map;
+    for (int e = 0; e < 3; ++e) {
+        staff[e].m_Code = "E" + std::to_string(e + 1);
+        for (int d = 4; d <= 8; ++d)
+            if (d == 6)
+                AddPoint(staff[e], At(2027, 1, d), 24 * 60, tpFestivo);
+            else
+                AddPoint(staff[e], At(2027, 1, d, 8), 7 * 60, tpHorario);
+        map[e + 1] = &staff[e];
+    }
+    AddPoint(staff[0], At(2027, 1, 1), 24 * 60, tpFestivo);  // Friday the 1st
+    AddPoint(staff[0], At(2027, 1, 14), 24 * 60, tpFestivo); // Thursday the 14th
+
+    // "Horarios semanales asignados": every type shown, only the hours of work counted.
+    TReportTable week = LayReport(map, At(2027, 1, 6), tpHorario, now);
+    EXPECT_EQ(week.Label, "Total horas: 84.00 h");
+    ASSERT_EQ(week.Cells.RowCount(), 7);
+    EXPECT_EQ(week.Cells.Text(8, 1), "28.00 h");
+    EXPECT_EQ(PointAt(week.Cells, 3, 2)->GetType(), tpFestivo);
+    EXPECT_EQ(week.Cells.Text(8, 2), "1.00 d");
+    // The holidays' own report counts them in days, no hours.
+    TReportTable holidays = LayReport(map, At(2027, 1, 6), tpFestivo, now);
+    EXPECT_EQ(holidays.Cells.Text(8, 1), "1.00 d");
+    EXPECT_EQ(holidays.Label, "Total horas: 0.00 h");
+
+    // The employee's month organiser of his schedule: "Horas trabajo" of the holiday block.
+    TReportTable month = LayOrganizer(&staff[0], At(2027, 1, 1), tpHorario, now);
+    std::vector<std::string> blocks;
+    for (int r = 1; r < month.Cells.RowCount(); ++r)
+        if (!month.Cells.Text(8, r).empty()) blocks.push_back(month.Cells.Text(8, r));
+    EXPECT_EQ(blocks, (std::vector<std::string>{"1.00 d", "28.00 h", "1.00 d", "1.00 d"}));
+    EXPECT_EQ(month.Label, "Total horas: 28.00 h");
+    EXPECT_EQ(LayOrganizer(&staff[0], At(2027, 1, 1), tpFestivo, now).Label, "Total horas: 0.00 h");
+
+    // The weekly and monthly counters: the holiday row in days.
+    TReportTable counter = LayCounter({{1, &staff[0]}}, At(2027, 1, 4), tgMensual, tpAny);
+    ASSERT_EQ(counter.Cells.RowCount(), 3);
+    EXPECT_EQ(counter.Cells.Text(1, 1), "Horario");
+    EXPECT_EQ(counter.Cells.Text(33, 1), "28.00 h");
+    EXPECT_EQ(counter.Cells.Text(1, 2), "Festivo");
+    EXPECT_EQ(counter.Cells.Text(2, 2), "1 d ");
+    EXPECT_EQ(counter.Cells.Text(33, 2), "3.00 d");
+    TReportTable weekly = LayCounter(map, At(2027, 1, 6), tgSemanal, tpAny);
+    EXPECT_EQ(weekly.Cells.Text(9, 2), "1.00 d");
+}
+
 }  // namespace test_reportslayout

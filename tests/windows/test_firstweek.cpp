@@ -421,23 +421,20 @@ TEST_F(FirstWeekTest, APlannersFirstWeek) {
         if (busiest.empty() || a.Tasks > assigned[busiest].Tasks) busiest = code;
     EXPECT_EQ(days.count(319), 0u) << "el festivo no tiene tareas";
     EXPECT_EQ(days.size(), 21u) << "una tarea cada día laborable";
-    // The posts' coverage: the holiday's task is the only one "Libre".
+    // The posts' coverage: the post has no task on its holiday, and none is left "Libre".
     ShowPage(plan, plan->tsGanttNeeds);
     ASSERT_NE(plan->ActivitiesGantt(), nullptr);
     {
         TGanttMgr* mgr = plan->ActivitiesGantt()->GetGanttMgr();
         ASSERT_GT(mgr->Count(), 0u);
-        int covered = 0, free = 0;
+        int covered = 0;
         std::set<int> freeDays;
         for (unsigned r = 0; r < mgr->Count(); ++r)
             for (const TBasicPoint* p : mgr->LinkResource(r)->GetPoints()) {
                 covered += p->GetType() == tpTarea;
-                free += p->GetType() == tpLibre;
                 if (p->GetType() == tpLibre) freeDays.insert(p->GetInicio().Day());
             }
-        // The post needs the holiday too, and nobody works it: that task alone stays free.
-        EXPECT_EQ(free, 1);
-        EXPECT_EQ(freeDays, std::set<int>{19}) << "sólo el festivo queda libre";
+        EXPECT_EQ(freeDays, std::set<int>{}) << "el festivo de la plaza no tiene tarea";
         EXPECT_EQ(covered, 21);
     }
     // The employees' Gantt shows their tasks.

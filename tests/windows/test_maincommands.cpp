@@ -721,6 +721,11 @@ TEST_F(MainCommandsTest, TheHelpWindowListsFindsAndShowsAContext) {
     EXPECT_EQ(help->Listed(), std::vector<std::string>{"Planificación"});
     EXPECT_TRUE(help->Context(2200));
     EXPECT_TRUE(help->Text->toPlainText().startsWith("Editores"));
+    // The marks file's topic, found by its words, shows its example.
+    help->edSearch->setText("archivo marcas");
+    EXPECT_EQ(help->Listed(), (std::vector<std::string>{"Presencia", "Archivo de marcas de presencia"}));
+    EXPECT_TRUE(help->Context(121));
+    EXPECT_TRUE(help->Text->toPlainText().contains("15/03/2026 08:45")) << FromQ(help->Text->toPlainText());
     EXPECT_FALSE(help->Context(9999));
     EXPECT_FALSE(help->Command(99, 0));
     help->Free();

@@ -240,16 +240,30 @@ TEST_F(MovementDialogsTest, WindowServicesOpenTheDialogOfEachMovementType) {
         {tpAumentoJornada, "TEmployeeAddSchedule"},
     };
     for (const auto& [type, name] : cases) {
-        bool covered = false;
-        runner.Form([&covered](TForm& form) {
-            if (auto* leave = dynamic_cast<TEmployeeBaja*>(&form))
-                covered = leave->edEmployeeCode2->isEnabled();
-        });
-        TPlanifyRest record;
-        int32_t employee = Ana->GetRef();
-        EXPECT_FALSE(WindowServices.MovementDialog(nullptr, type, employee, record));
-        EXPECT_EQ(runner.Forms().back(), name);
-        EXPECT_EQ(covered, type == tpCobertura);
+        for (bool proposed : {false, true}) {
+            SCOPED_TRACE(name + (proposed ? " con días propuestos" : ""));
+            bool covered = false;
+            QDate from, to;
+            runner.Form([&](TForm& form) {
+                if (auto* leave = dynamic_cast<TEmployeeBaja*>(&form))
+                    covered = leave->edEmployeeCode2->isEnabled();
+                from = form.findChild<QDateEdit*>("edFromDate")->date();
+                to = form.findChild<QDateEdit*>("edToDate")->date();
+            });
+            // A record with an end proposes its days (next year's first week); a fresh one
+            // leaves today's week.
+            TPlanifyRest record;
+            if (proposed) {
+                record.SetInitWorkRest(Day(2007, 1, 1));
+                record.SetEndWork(Day(2007, 1, 7));
+            }
+            int32_t employee = Ana->GetRef();
+            EXPECT_FALSE(WindowServices.MovementDialog(nullptr, type, employee, record));
+            EXPECT_EQ(runner.Forms().back(), name);
+            EXPECT_EQ(covered, type == tpCobertura);
+            EXPECT_EQ(from, proposed ? QDate(2007, 1, 1) : QDate(2006, 3, 15));
+            EXPECT_EQ(to, proposed ? QDate(2007, 1, 7) : QDate(2006, 3, 19));
+        }
     }
     TPlanifyRest record;
     int32_t employee = 0;

@@ -27,6 +27,14 @@
 
 class PrintingInProgram : public InstalledProgramTest {
 protected:
+    // The printer as the program starts with it, whatever an earlier test printed (a Gantt chart
+    // leaves the process-wide printer across the page).
+    void SetUp() override {
+        InstalledProgramTest::SetUp();
+        SetPrinterName("");
+        SetPageSetup(TPageSetup{});
+        SetPrinter(nullptr);
+    }
     void TearDown() override {
         SetPrinterName("");
         SetPageSetup(TPageSetup{});

@@ -1,0 +1,469 @@
+// A planner in December works on next year's master plan in the program as its entry wires it:
+// "Plan director" opens the master plan of the year chosen in "Configuración local"; holidays,
+// a leave with cover and a change of post reach the plan he sees, over free schedule time too;
+// and a free task is given by hand to an employee on free schedule time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "Activity.h"
+#include "Connectionmgrc.h"
+#include "Controlmgrs.h"
+#include "Employeebaja.h"
+#include "Employeechangepost.h"
+#include "Fplanneditor.h"
+#include "Frmclientconfig.h"
+#include "Frmganttviewer.h"
+#include "Frmlogs.h"
+#include "Frmreportcounter.h"
+#include "Frmreportorganize.h"
+#include "Frmselectpoint.h"
+#include "Itemplann.h"
+#include "Planifiedobject.h"
+#include "Planifyrest.h"
+#include "Plann.h"
+#include "Plannmgr.h"
+#include "Plannworkload.h"
+#include "Programtest.h"
+#include "Seqschedule.h"
+#include "Worker.h"
+
+namespace test_plannmovements {
+
+constexpr int64_t H = 3600;
+
+// The first start of the database on 15 December 2026 makes the real plan of 2026. A nursing
+// category, an office week (Monday to Friday 08:00-15:00), the posts PL_ENF_1 and PL_ENF_2 that
+// each need one of the category at those hours every weekday of 2027, and three employees of the
+// category with a contract on that week for the whole of 2027: E03's own post is PL_ENF_1, E01
+// and E0_2 take what their category needs. Planned, E03 covers PL_ENF_1, E0_2 PL_ENF_2, and E01
+// spends her days on free schedule time.
+class PlannMovementsTest : public InstalledProgramTest {
+protected:
+    void SetUp() override {
+        InstalledProgramTest::SetUp();
+        runner.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
+    }
+    void TearDown() override {
+        runner.OnFailure = nullptr;
+        InstalledProgramTest::TearDown();
+    }
+
+    void MakeDatabase() {
+        using namespace plannworkload::detail;
+        if (std::FILE* f = std::fopen(Database.c_str(), "ab")) std::fclose(f);
+        ASSERT_TRUE(ControlMgrs::Init()) << MessagesMgr->PopMessages();
+        const TFecha from(EncodeDate(2027, 1, 1)), until(EncodeDate(2027, 12, 31));
+
+        auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
+        category->SetCode("ENF");
+        ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
+        auto week = NewObject<TSeqSchedule>(SeqScheduleMgr);
+        week->SetCode("LV8-15");
+        week->SetCountDays(7);
+        week->SetInitDay(0);
+        week->SetInitHour(TDateTime(0.0));
+        week->ResetSchedules();
+        for (int day = 0; day < 5; ++day) week->AddInterval(day, new TBasicPoint(TFecha(8 * H), TDuration(7 * H)));
+        ASSERT_TRUE(SeqScheduleMgr->SaveObject(week.get()));
+
+        for (const char* code : {"PL_ENF_1", "PL_ENF_2"}) {
+            auto post = NewObject<TActivity>(ActivityMgr);
+            post->SetCode(code);
+            post->SetInitTasks(from.AsDateTime());
+            post->SetEndTasks(until.AsDateTime());
+            post->SetProfessions(TSmartRef(category->GetRef()));
+            TCyclePoint need(TFecha(from.Value() + 8 * H), tpTarea, TDuration(7 * H));
+            need.SetPeriodicity(tgDiario);
+            need.SetWithWeekend(false);
+            post->AddCycle(&need, nullptr, false);
+            ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
+            Posts[code] = post->GetRef();
+        }
+
+        for (const char* code : {"E01", "E0_2", "E03"}) {
+            auto worker = NewObject<TWorker>(WorkerMgr);
+            worker->SetCode(code);
+            worker->SetFullName(std::string("Enfermera ") + code);
+            worker->SetInitWork(from.AsDateTime());
+            worker->SetEndWork(until.AsDateTime());
+            worker->SetProfessions(TSmartRef(category->GetRef()));
+            TPlanifyRest contract;
+            contract.SetRestType(rtContrato);
+            contract.SetInitWorkRest(from);
+            contract.SetEndWork(until);
+            contract.SetSchedule(week->GetRef());
+            // The third one's own post is the first; the others take whatever their category needs.
+            if (std::string(code) == "E03") contract.SetActivity(Posts["PL_ENF_1"]);
+            worker->AddCycle(&contract, nullptr, false);
+            ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
+            Employees[code] = worker->GetRef();
+        }
+        ControlMgrs::Reset(false);
+        MessagesMgr->PopMessages();
+        MessagesMgr->PopLogs();
+    }
+
+    // "Configuración local": the year of the view.
+    void ChooseYear(int year) {
+        runner.Form([year](TForm& form) {
+            auto& dialog = dynamic_cast<TClientConfig&>(form);
+            const int at = dialog.cbYear->findText(QString::number(year));
+            ASSERT_GE(at, 0) << year;
+            dialog.cbYear->setCurrentIndex(at);
+            dialog.cbYearChange();
+            dialog.butAceptar->click();
+        });
+        Act("Act_Config")->Execute();
+    }
+    TPlannEditor* PlanEditor() const { return Form ? dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data()) : nullptr; }
+
+    // The program on 15 December 2026, connected, the view year 2027; "Plan director" planned
+    // and saved.
+    TPlannEditor* OpenPlanned() {
+        MakeDatabase();
+        if (HasFatalFailure()) return nullptr;
+        Open();
+        Form->resize(1200, 800);
+        Form->show();
+        Connect();
+        EXPECT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+        ChooseYear(2027);
+        Act("Act_MasterPlann")->Execute();
+        TPlannEditor* editor = PlanEditor();
+        if (!editor) {
+            ADD_FAILURE() << "no hay editor de plan";
+            return nullptr;
+        }
+        editor->Act_Editar->Execute();
+        EXPECT_TRUE(editor->IsEditing());
+        runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+        editor->Act_Planify->Execute();
+        editor->Act_Save->Execute();
+        EXPECT_FALSE(editor->IsEditing());
+        if (LogForm) {
+            LogForm->ActionBorrarExecute();
+            LogForm->Hide();
+        }
+        MessagesMgr->PopMessages();
+        return editor;
+    }
+
+    // An employee's day in the plan the editor shows: "08:00-15:00 T" per box (T task, H schedule,
+    // L free, V holidays, B leave, C cover, P change of post, ? anything else).
+    static std::string Day(TPlannEditor* editor, int32_t worker, TFecha day) {
+        std::ostringstream text;
+        TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(worker);
+        if (!planned) return "<sin plan>";
+        for (const TBasicPoint* p : planned->GetPoints()) {
+            if (p->GetInicio().Date() != day.Date()) continue;
+            const TItemPlann* item = TItemPlann::Cast(p);
+            const int state = item ? int(item->GetState()) : int(p->GetType());
+            const char kind = state == tpTarea         ? 'T'
+                              : state == tpHorario     ? 'H'
+                              : state == tpLibre       ? 'L'
+                              : state == tpVacaciones  ? 'V'
+                              : state == tpBajaLaboral ? 'B'
+                              : state == tpCobertura   ? 'C'
+                              : state == tpCambioPlaza ? 'P'
+                                                       : '?';
+            text << (text.tellp() > 0 ? " " : "") << p->GetInicio().ToString("hh:nn") << "-"
+                 << TFecha(p->EndValue()).ToString("hh:nn") << " " << kind;
+        }
+        return text.str();
+    }
+    std::string Week(TPlannEditor* editor, TFecha monday) {
+        std::ostringstream text;
+        for (const auto& [code, id] : Employees) {
+            text << code << ":";
+            for (int d = 0; d < 5; ++d) text << " [" << Day(editor, id, monday.IncDay(d)) << "]";
+            text << "\n";
+        }
+        return text.str();
+    }
+
+    void ShowPage(TPlannEditor* editor, QWidget* page) {
+        editor->PageControl->setCurrentWidget(page);
+        QApplication::processEvents();
+    }
+    // A weekly counter's rows of the week of `day`: "name / type" to the week's total.
+    static std::map<std::string, std::string> Counters(TReportCounter* counters, TFecha day) {
+        counters->ShowList(day);
+        std::map<std::string, std::string> rows;
+        for (int r = 1; r < counters->Grid->RowCount(); ++r)
+            if (!counters->Grid->Cells(0, r).empty())
+                rows[counters->Grid->Cells(0, r) + " / " + counters->Grid->Cells(1, r)] =
+                    counters->Grid->Cells(counters->Grid->ColCount() - 1, r);
+        return rows;
+    }
+    // The planned objects a weekly report lists for the week of `day`.
+    static std::vector<const void*> ReportRows(TReportOrganize* report, TFecha day) {
+        report->ShowList(day);
+        std::vector<const void*> rows;
+        for (int r = 1; r < report->Grid->RowCount(); ++r)
+            if (const intptr_t object = report->Grid->Objects(0, r)) rows.push_back(reinterpret_cast<const void*>(object));
+        return rows;
+    }
+    // The post's free tasks that start in the `days` days from `from`.
+    static int FreeTasks(TPlann* plan, int32_t post, TFecha from, int days) {
+        plan->UnzipFreeTasks();
+        int count = 0;
+        if (const TBasicPointMgr* tasks = plan->GetFreeTasksMgr(post))
+            for (int i = 0; i < tasks->Count(); ++i)
+                count += tasks->GetPoint(i)->StartValue() >= from.Value() &&
+                         tasks->GetPoint(i)->StartValue() < from.IncDay(days).Value();
+        return count;
+    }
+    // What the log window tells beyond the planning's own log lines: messages and errors.
+    std::string Told() const {
+        std::string text;
+        for (const std::string& line : LogLines())
+            if (!line.empty() && line != "Mensajes:" && line.rfind("LOG - ", 0) != 0) text += line + "\n";
+        return text;
+    }
+    // The Gantt by weeks, on the week of the day.
+    static void ShowWeekOf(TGanttViewer* gantt, TFecha day) {
+        ASSERT_TRUE(gantt->Act_ViewWeek->Execute());
+        gantt->Act_FirstP->Execute();
+        for (int i = 0; i < 60 && gantt->GetGanttMgr()->GetLastViewDay() < day; ++i) gantt->Act_NextP->Execute();
+        QApplication::processEvents();
+        gantt->Grid->viewport()->grab();
+    }
+    // A right-click on the employee's box that starts then, as the Gantt shows it.
+    static TBasicBox* PressBox(TPlannEditor* editor, int32_t worker, TFecha start) {
+        TGanttViewer* gantt = editor->WorkersGantt();
+        gantt->Grid->viewport()->grab();
+        for (TBasicPoint* point : editor->WorkPlann()->GetWorker(worker)->GetPoints()) {
+            auto* box = dynamic_cast<TBasicBox*>(point);
+            if (!box || point->GetInicio() != start) continue;
+            const TRect r = box->GetFocusRect();
+            if (r.Right <= r.Left) return nullptr;
+            gantt->GridMouseDown(gantt->Grid, mbRight, {}, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            return gantt->GetSelectedBox();
+        }
+        return nullptr;
+    }
+
+    FixedClock m_Clock{EncodeDateTime(2026, 12, 15, 9, 0, 0, 0)};
+    std::map<std::string, int32_t> Employees, Posts;
+};
+
+// "Plan director" in December, the year of "Configuración local" 2027: the master plan of 2027,
+// new, with the year's staff, said to be the master plan and shown with its own dates; the year
+// back to 2026, the first start's plan of 2026.
+TEST_F(PlannMovementsTest, PlanDirectorInDecemberOpensTheMasterPlanOfTheYearChosen) {
+    MakeDatabase();
+    ASSERT_FALSE(HasFatalFailure());
+    Open();
+    Form->resize(1200, 800);
+    Form->show();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+    ChooseYear(2027);
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* editor = PlanEditor();
+    ASSERT_NE(editor, nullptr);
+    TPlann* plan = editor->OrigPlann();
+    ASSERT_NE(plan, nullptr);
+    const int32_t master = plan->GetRef();
+    EXPECT_EQ(plan->GetStart().ToString("dd/mm/yyyy"), "01/01/2027");
+    EXPECT_EQ(plan->GetEnd().ToString("dd/mm/yyyy"), "31/12/2027");
+    EXPECT_TRUE(plan->GetMaster());
+    EXPECT_EQ(editor->lbDirectorValue->text().toStdString(), "Sí");
+    EXPECT_EQ(editor->lbIntervalValues->text().toStdString(), "01/01/2027 - 31/12/2027");
+    for (const auto& [code, id] : Employees) EXPECT_TRUE(plan->Contain(bcEmpleado, id)) << code;
+    for (const auto& [code, id] : Posts) EXPECT_TRUE(plan->Contain(bcPlaza, id)) << code;
+    // Nothing planned yet: the status bar's data interval is the plan's year, not the clock's.
+    EXPECT_NE(Panel(1).find("01 ene 27 - 31 dic 27"), std::string::npos) << Panel(1);
+    EXPECT_EQ(Panel(1).find(" 26"), std::string::npos) << Panel(1);
+
+    // Back to 2026: the plan the first start made, the master plan of 2026.
+    Act("Act_CloseAll")->Execute();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ChooseYear(2026);
+    Act("Act_MasterPlann")->Execute();
+    ASSERT_NE(PlanEditor(), nullptr);
+    EXPECT_EQ(PlanEditor()->OrigPlann()->GetCode(), "Plan Real");
+    EXPECT_EQ(PlanEditor()->OrigPlann()->GetStart().ToString("dd/mm/yyyy"), "01/01/2026");
+    EXPECT_EQ(PlanEditor()->lbDirectorValue->text().toStdString(), "Sí");
+
+    // And 2027 again, after a restart: the same plan, not a new one.
+    Act("Act_CloseAll")->Execute();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Connect();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    ChooseYear(2027);
+    Act("Act_MasterPlann")->Execute();
+    ASSERT_NE(PlanEditor(), nullptr);
+    EXPECT_EQ(PlanEditor()->OrigPlann()->GetRef(), master);
+    EXPECT_EQ(PlanEditor()->lbDirectorValue->text().toStdString(), "Sí");
+}
+
+// In consulting mode, by the links of the plan's properties page: holidays over days the
+// employee spends on free schedule time, a leave covered by her, a change of post. Each shows in
+// the plan the editor shows, its counters and reports, and after reconnecting.
+TEST_F(PlannMovementsTest, MovementsOverFreeScheduleTimeReachThePlanItsCountersAndReports) {
+    TPlannEditor* editor = OpenPlanned();
+    ASSERT_NE(editor, nullptr);
+    const int32_t e01 = Employees["E01"], e02 = Employees["E0_2"], e03 = Employees["E03"];
+    const TFecha jan18(EncodeDate(2027, 1, 18)), jan25(EncodeDate(2027, 1, 25)), feb1(EncodeDate(2027, 2, 1));
+    for (const TFecha& monday : {jan18, jan25, feb1})
+        for (int d = 0; d < 5; ++d) {
+            ASSERT_EQ(Day(editor, e01, monday.IncDay(d)), "08:00-15:00 H") << Week(editor, monday);
+            ASSERT_EQ(Day(editor, e02, monday.IncDay(d)), "08:00-15:00 T") << Week(editor, monday);
+            ASSERT_EQ(Day(editor, e03, monday.IncDay(d)), "08:00-15:00 T") << Week(editor, monday);
+        }
+    // The free employees' report offers E01 that week.
+    ShowPage(editor, editor->tsReportFreeWorkers);
+    ASSERT_NE(editor->RepFreeWorkers(), nullptr);
+    EXPECT_EQ(ReportRows(editor->RepFreeWorkers(), jan18), std::vector<const void*>{editor->WorkPlann()->GetWorker(e01)});
+    ShowPage(editor, editor->tsProperties);
+
+    // --- Holidays for E01, 18-22/01, reason PD ----------------------------------------------
+    ScriptHolidays("E01", QDate(2027, 1, 18), QDate(2027, 1, 22));
+    emit editor->lbAddHolidays->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    for (int d = 0; d < 5; ++d) EXPECT_EQ(Day(editor, e01, jan18.IncDay(d)), "08:00-15:00 V") << Week(editor, jan18);
+    ShowPage(editor, editor->tsWeekCounters);
+    ASSERT_NE(editor->RepWeekCounters(), nullptr);
+    const auto counted = Counters(editor->RepWeekCounters(), jan18);
+    EXPECT_EQ(counted.at("Enfermera E01 / Vacaciones"), "35.00 h");
+    EXPECT_EQ(counted.count("Enfermera E01 / Horario"), 0u);
+    ShowPage(editor, editor->tsReportFreeWorkers);
+    EXPECT_TRUE(ReportRows(editor->RepFreeWorkers(), jan18).empty()) << "nadie está libre esa semana";
+    ShowPage(editor, editor->tsProperties);
+
+    // --- E0_2 on leave 25-29/01, covered by E01 ----------------------------------------------
+    runner.Form([](TForm& form) {
+        auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        dialog->edEmployeeCode->setText("E0_2");
+        emit dialog->edEmployeeCode->editingFinished();
+        dialog->edEmployeeCode2->setText("E01");
+        emit dialog->edEmployeeCode2->editingFinished();
+        dialog->edFromDate->setDate(QDate(2027, 1, 25));
+        dialog->edToDate->setDate(QDate(2027, 1, 29));
+        dialog->edIncidence->setText("PD");
+        emit dialog->edIncidence->editingFinished();
+        ASSERT_TRUE(dialog->butAceptar->isEnabled());
+        dialog->butAceptar->click();
+    });
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    for (int d = 0; d < 5; ++d) {
+        EXPECT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 B") << Week(editor, jan25);
+        EXPECT_EQ(Day(editor, e01, jan25.IncDay(d)), "08:00-15:00 C") << Week(editor, jan25);
+        EXPECT_EQ(Day(editor, e03, jan25.IncDay(d)), "08:00-15:00 T") << Week(editor, jan25);
+    }
+    ShowPage(editor, editor->tsWeekCounters);
+    const auto covered = Counters(editor->RepWeekCounters(), jan25);
+    EXPECT_EQ(covered.at("Enfermera E0_2 / Baja laboral"), "35.00 h");
+    EXPECT_EQ(covered.at("Enfermera E01 / Cobertura"), "35.00 h");
+    ShowPage(editor, editor->tsProperties);
+
+    // --- E03 moves to PL_ENF_2, 01-05/02: the tasks she leaves go to E01, who is free -------
+    runner.Form([](TForm& form) {
+        auto* dialog = dynamic_cast<TEmployeeChangePost*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        dialog->edEmployeeCode->setText("E03");
+        emit dialog->edEmployeeCode->editingFinished();
+        dialog->edPostCode->setText("PL_ENF_2");
+        emit dialog->edPostCode->editingFinished();
+        dialog->edFromDate->setDate(QDate(2027, 2, 1));
+        dialog->edToDate->setDate(QDate(2027, 2, 5));
+        dialog->edIncidence->setText("PD");
+        emit dialog->edIncidence->editingFinished();
+        ASSERT_TRUE(dialog->butAceptar->isEnabled());
+        dialog->butAceptar->click();
+    });
+    emit editor->lbPostChange->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    for (int d = 0; d < 5; ++d) {
+        EXPECT_EQ(Day(editor, e03, feb1.IncDay(d)), "08:00-15:00 L") << Week(editor, feb1);
+        EXPECT_EQ(Day(editor, e01, feb1.IncDay(d)), "08:00-15:00 T") << Week(editor, feb1);
+    }
+    EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_1"], feb1, 5), 0);
+    const std::string shown = Week(editor, jan18) + Week(editor, jan25) + Week(editor, feb1);
+
+    // --- Reconnected: the master plan shows all of it ------------------------------------------
+    Connect();
+    ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    if (LogForm) LogForm->Hide();
+    ChooseYear(2027);
+    Act("Act_MasterPlann")->Execute();
+    editor = PlanEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Week(editor, jan18) + Week(editor, jan25) + Week(editor, feb1), shown);
+}
+
+// In edit mode, right-click on E01 on Thursday 07/01, her free schedule 08:00-15:00, "Añadir
+// tarea": the free task of that day (E0_2's, whose box was deleted) is hers, on her schedule.
+TEST_F(PlannMovementsTest, AFreeTaskAddedOnFreeScheduleTimeTakesThoseHours) {
+    TPlannEditor* editor = OpenPlanned();
+    ASSERT_NE(editor, nullptr);
+    const int32_t e01 = Employees["E01"], e02 = Employees["E0_2"];
+    const TFecha thursday(EncodeDate(2027, 1, 7));
+    ASSERT_EQ(Day(editor, e01, thursday), "08:00-15:00 H");
+    ASSERT_EQ(Day(editor, e02, thursday), "08:00-15:00 T");
+    ShowPage(editor, editor->tsGanttWorkers);
+    TGanttViewer* gantt = editor->WorkersGantt();
+    ASSERT_NE(gantt, nullptr);
+    ShowWeekOf(gantt, thursday);
+
+    // E0_2's task of that day deleted: a free task of PL_ENF_2.
+    ASSERT_NE(PressBox(editor, e02, TFecha(thursday.Value() + 8 * H)), nullptr);
+    editor->GanttPopup->Popup(0, 0);
+    editor->GanttPopup->Shown()->close();
+    ASSERT_TRUE(editor->Act_DelBox->Visible);
+    editor->Act_DelBox->Execute();
+    ASSERT_EQ(Day(editor, e02, thursday), "") << Told();
+    ASSERT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_2"], thursday, 1), 1);
+
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    ShowPage(editor, editor->tsGanttWorkers);
+    ShowWeekOf(editor->WorkersGantt(), thursday);
+    ASSERT_NE(PressBox(editor, e01, TFecha(thursday.Value() + 8 * H)), nullptr);
+    editor->GanttPopup->Popup(0, 0);
+    editor->GanttPopup->Shown()->close();
+    ASSERT_TRUE(editor->Act_AddTask->Enabled);
+    std::vector<std::string> offered;
+    runner.Form([&offered](TForm& form) {
+        auto& picker = dynamic_cast<TSelectPoint&>(form);
+        for (int i = 0; i < picker.ListBox->count(); ++i) offered.push_back(picker.ListBox->item(i)->text().toStdString());
+        picker.ListBox->setCurrentRow(0);
+        picker.But_AceptarClick();
+    });
+    editor->Act_AddTask->Execute();
+    EXPECT_EQ(offered.size(), 1u);
+    EXPECT_EQ(Told(), "");
+    EXPECT_EQ(Day(editor, e01, thursday), "08:00-15:00 T");
+    const TBasicPointMgr::TPointList hers = editor->WorkPlann()->GetWorker(e01)->GetPoints(TFecha(thursday.Value() + 8 * H),
+                                                                           TFecha(thursday.Value() + 15 * H));
+    ASSERT_EQ(hers.size(), 1u);
+    const TItemPlann* given = TItemPlann::Cast(hers[0]);
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->GetActivity(), Posts["PL_ENF_2"]);
+    EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_2"], thursday, 1), 0);
+    EXPECT_TRUE(editor->IsModified());
+    editor->Act_Save->Execute();
+    EXPECT_FALSE(editor->IsEditing());
+    EXPECT_EQ(Day(editor, e01, thursday), "08:00-15:00 T");
+}
+
+} // namespace test_plannmovements
