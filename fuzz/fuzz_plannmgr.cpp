@@ -3,9 +3,10 @@
 // loads the stored plan 1 and makes its working copy before the call. Each input runs inside a
 // transaction that is rolled back, on a manager made for it, so that every input starts from the
 // same database: the real plan 1 of 2024 with two employees and their items.
-// Checked: a refused text changes no table and no cache entry; an accepted one is cached under
-// its ID without a working copy, has its row, and reads back from the database with the same
-// included objects and, for every employee, no more items than it was saved with.
+// Checked: a refused text changes no table and no cache entry, and the stored plan then loads
+// whole and saves again without losing a row; an accepted one is cached under its ID without a
+// working copy, has its row, and reads back from the database with the same included objects and,
+// for every employee, no more items than it was saved with.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -80,6 +81,11 @@ void Store(TPlannMgr& mgr, TGenericQuery& query, const std::string& text) {
     if (id == 0) {
         Check(Tables(query) == before);
         Check(mgr.CacheSize() == cached);
+        // The stored plan is still whole for its next load, and an ordinary save keeps it so.
+        TPlann* stored = mgr.LoadPlann(1);
+        Check(stored != nullptr && !stored->GetPlanifiedWorkers().empty());
+        Check(mgr.SaveObject(stored));
+        Check(Tables(query) == before);
         return;
     }
     Check(id > 0);
@@ -123,6 +129,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         plan.SetCode("Plan 2");
         plan.SaveToXML(xml);
         seeds.push_back(Chosen(1, xml)); // a new plan
+        plan.SetRef(1);
+        plan.SetCode("");
+        plan.SaveToXML(xml);
+        seeds.push_back(Chosen(1, xml)); // the stored plan, not loaded, refused for its empty code
         return seeds;
     });
     return 0;

@@ -13,7 +13,11 @@ PACKAGES=(
   libpugixml-dev libcrypto++-dev libsqlite3-dev
   qt6-base-dev qt6-charts-dev libqt6printsupport6 qt6-qpa-plugins qtkeychain-qt6-dev
   libqt6opengl6-dev libglpk-dev fonts-dejavu-core qt6-translations-l10n
+  fonts-urw-base35
 )
+# fonts-dejavu-core is the fixed font of the window tests; fonts-urw-base35 (Nimbus Sans, what
+# "Arial" becomes where ImageMagick or Ghostscript are installed) is the second set of fonts
+# the window pictures are checked under.
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${PACKAGES[@]}"

@@ -74,6 +74,16 @@ std::string TMessagesMgr::PopMessages() {
     return text;
 }
 
+std::vector<std::string> TMessagesMgr::TakeMessages(const std::string& prefix) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::vector<std::string> taken;
+    std::vector<std::string> kept;
+    for (std::string& text : m_Messages)
+        (text.compare(0, prefix.size(), prefix) == 0 ? taken : kept).push_back(std::move(text));
+    m_Messages = std::move(kept);
+    return taken;
+}
+
 void TMessagesMgr::PushLog(const std::string& text) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Logs.push_back(text);

@@ -47,6 +47,8 @@ public:
     std::string PopLastMessage();
     std::string GetMessages() const; // oldest first, joined by CR LF
     std::string PopMessages();
+    // Takes out the messages that start with `prefix`, oldest first; the others stay.
+    std::vector<std::string> TakeMessages(const std::string& prefix);
 
     void PushLog(const std::string& text);
     std::string GetLastLog() const;

@@ -8,21 +8,12 @@
 #include "Cyclepointmgr.h"
 #include "Hoursduration.h"
 #include "Messagesmgr.h"
+#include "Propertygrid.h"
 #include "Rutinasnumbers.h"
 #include "Sessionui.h"
 #include "Translate.h"
 
 using Transport::Translate;
-
-namespace {
-
-void PushExit(const std::exception& e) {
-    if (MessagesMgr)
-        MessagesMgr->PushException("EXP - " + Translate("Excepción en TEditPropertiesAutom::evOnExit()") +
-                                   "\r\n" + e.what());
-}
-
-} // namespace
 
 TStepControl StepControlFor(const AutomaticPropertyBase& property) {
     switch (property.m_Type) {
@@ -107,7 +98,7 @@ bool TActivitySteps::iWrite(const std::string& text) {
     try {
         return m_Object->SetProperty(Step(), text);
     } catch (const std::exception& e) {
-        PushExit(e);
+        m_Refused = RefusedValueText(*Step(), e.what());
     }
     return false;
 }
@@ -125,7 +116,7 @@ bool TActivitySteps::KeepIndex(int index) {
         const int64_t value = index;
         return m_Object->SetProperty(step, &value);
     } catch (const std::exception& e) {
-        PushExit(e);
+        m_Refused = RefusedValueText(*step, e.what());
     }
     return false;
 }
@@ -138,9 +129,15 @@ bool TActivitySteps::KeepDate(TDateTime value, bool timeMode) {
         if (text == m_Object->GetAsString(step, true)) return false;
         return m_Object->SetProperty(step, text);
     } catch (const std::exception& e) {
-        PushExit(e);
+        m_Refused = RefusedValueText(*step, e.what());
     }
     return false;
+}
+
+std::string TActivitySteps::TakeRefused() {
+    std::string refused;
+    refused.swap(m_Refused);
+    return refused;
 }
 
 double TActivitySteps::ReadHours(const std::string& text) {

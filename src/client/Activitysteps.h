@@ -65,8 +65,9 @@ public:
     // The earliest date of the post's points (its first task date).
     TDateTime FirstDate() const;
 
-    // Keeping the current step's value: written only when it differs from what is held. An
-    // exception is pushed as an exception message; false when nothing was written.
+    // Keeping the current step's value: written only when it differs from what is held. A value
+    // the step does not take is kept, in plain words, for TakeRefused; false when nothing was
+    // written.
     bool KeepText(const std::string& text);
     bool KeepIndex(int index);
     bool KeepDate(TDateTime value, bool timeMode);
@@ -88,6 +89,9 @@ public:
     // The hours typed; -1 when not a number.
     static double ReadHours(const std::string& text);
 
+    // What the last refused value is to tell the user (RefusedValueText), once; "" for none.
+    std::string TakeRefused();
+
 private:
     bool iWrite(const std::string& text);
 
@@ -96,4 +100,5 @@ private:
     bool m_Prepared = false;
     std::vector<AutomaticPropertyBase*> m_Steps;
     size_t m_Current = 0;
+    std::string m_Refused;
 };

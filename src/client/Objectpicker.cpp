@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "Worker.h"
+
 namespace {
 
 // The UTF-8 pairs of the Spanish accented letters (both cases) and the plain capital each folds to.
@@ -17,6 +19,13 @@ constexpr TFold kFolds[] = {
 };
 
 } // namespace
+
+std::string PickerText(const TBasicObject& object) {
+    std::string detail = object.GetShowCode(1);
+    if (auto* worker = dynamic_cast<const TWorker*>(&object))
+        if (const std::string name = worker->GetFullName(); !name.empty() && name != object.GetCode()) detail = name;
+    return detail.empty() ? object.GetShowCode(0) : object.GetShowCode(0) + " - " + detail;
+}
 
 std::string TPickerList::Fold(const std::string& text) {
     std::string out;

@@ -8,10 +8,17 @@
 #include <utility>
 #include <vector>
 
+class TBasicObject;
+
 struct TPickerItem {
     std::string Text;
     int32_t Id = 0;
 };
+
+// The text an object is offered with: its code, " - " and its description; an employee is known
+// by his name, so he shows his code, " - " and his full name. Without either (or with a name that
+// only repeats the code, as a new employee's does) the code stands alone.
+std::string PickerText(const TBasicObject& object);
 
 class TPickerList {
 public:

@@ -7,6 +7,7 @@
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Planifyrest.h"
+#include "Propertygrid.h"
 #include "Propertyhooks.h"
 #include "Rutinastext.h"
 #include "Translate.h"
@@ -134,12 +135,17 @@ bool TPlanifyRestList::iCommit(int index, AutomaticPropertyBase* property,
     try {
         changed = change(*set);
     } catch (const std::exception& e) {
-        MessagesMgr->PushException("EXP - " + Transport::Translate("Excepción en TEditProperties::evOnExit()") + "\r\n" +
-                                   e.what());
+        m_Refused = RefusedValueText(*property, e.what());
         changed = false;
     }
     if (changed) Save();
     return changed;
+}
+
+std::string TPlanifyRestList::TakeRefused() {
+    std::string refused;
+    refused.swap(m_Refused);
+    return refused;
 }
 
 bool TPlanifyRestList::CommitText(int index, AutomaticPropertyBase* property, const std::string& text) {

@@ -62,7 +62,8 @@ public:
     // The date a date editor opens on: the cell's, never before the first date.
     TDateTime DateToOpen(int index, AutomaticPropertyBase* property) const;
 
-    // Commits of an editor; true when the value changed (and was saved).
+    // Commits of an editor; true when the value changed (and was saved). A value the property
+    // does not take is kept, in plain words, for TakeRefused.
     bool CommitText(int index, AutomaticPropertyBase* property, const std::string& text);
     bool CommitIndex(int index, AutomaticPropertyBase* property, int item);
     bool CommitDate(int index, AutomaticPropertyBase* property, TDateTime value);
@@ -80,6 +81,9 @@ public:
     // Writes the sets as XML into the bound property; false (nothing written) when that fails.
     bool Save();
 
+    // What the last refused commit is to tell the user (RefusedValueText), once; "" for none.
+    std::string TakeRefused();
+
 private:
     bool iCommit(int index, AutomaticPropertyBase* property, const std::function<bool(TPlanifyRest&)>& change);
 
@@ -89,4 +93,5 @@ private:
     TFecha m_Last;
     TCyclePointMgr m_Sets;
     std::vector<AutomaticPropertyBase*> m_Columns;
+    std::string m_Refused;
 };

@@ -5,6 +5,8 @@
 #include "Callbacksmgr.h"
 #include "Complexproperty.h"
 #include "Smartobject.h"
+#include "Sysutils.h"
+#include "Translate.h"
 
 TCellEditor CellEditorFor(const AutomaticPropertyBase& property) {
     if (property.NeedDatePicker()) return TCellEditor::DatePicker;
@@ -59,6 +61,46 @@ bool DeleteClears(const AutomaticPropertyBase& property) {
            property.m_Type == utFechaHora;
 }
 
+std::string RefusedValueText(const AutomaticPropertyBase& property, const std::string& failure) {
+    const char* kind = nullptr;
+    switch (property.m_Type) {
+    case utShort:
+    case utInteger:
+    case utLong:
+        kind = "debe ser un número entero, sin letras ni decimales";
+        break;
+    case utDouble:
+    case utMoneda:
+        kind = "debe ser un número, sin letras";
+        break;
+    case utFechaHora:
+        kind = "debe ser una fecha y una hora";
+        break;
+    case utFecha:
+        kind = "debe ser una fecha";
+        break;
+    case utHora:
+        kind = "debe ser una hora";
+        break;
+    default:
+        break;
+    }
+    const std::string label = "\"" + Trim(property.m_Label) + "\"";
+    if (kind) return Transport::Translate("El valor de") + " " + label + " " + Transport::Translate(kind) + ".";
+    // The refusal's own words are its last line: the lines before it name the routines it
+    // passed through.
+    const size_t cut = failure.find_last_of("\r\n");
+    const std::string last = Trim(cut == std::string::npos ? failure : failure.substr(cut + 1));
+    if (last.empty() || last.rfind("Excepción en ", 0) == 0)
+        return Transport::Translate("No se puede dar ese valor a") + " " + label + ".";
+    return last;
+}
+
+std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& property) {
+    if (property.m_PasswordChar) return "";
+    return object.GetAsString(&property, true);
+}
+
 void TPropertyWriter::Changed(AutomaticPropertyBase* property, void* sender) {
     if (OnChange) OnChange(sender);
     if (CallBacksMgr && property)
@@ -78,7 +120,13 @@ bool TPropertyWriter::WriteText(TAutomaticObject* object, AutomaticPropertyBase*
         }
         text = std::to_string(link.GetRef());
     }
-    if (text != object->GetAsString(property, true)) changed = object->SetProperty(property, text);
+    if (property->m_PasswordChar) {
+        // The cell shows stars, never the password: any text typed is a new one.
+        if (text.empty()) return false;
+        changed = object->SetProperty(property, text);
+    } else if (text != object->GetAsString(property, true)) {
+        changed = object->SetProperty(property, text);
+    }
     if (changed) Changed(property, sender);
     return changed;
 }

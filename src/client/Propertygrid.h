@@ -49,6 +49,16 @@ bool LabelIsBold(const AutomaticPropertyBase& property);
 // time (not TFecha dates or colours).
 bool DeleteClears(const AutomaticPropertyBase& property);
 
+// What the user is told, in a box, when the text typed into a row cannot be stored (`failure` is
+// the refusal's message): for a number, a date or a time, the row's label and the kind of value it
+// takes; otherwise the last line of the refusal, which names no routine. The typed text is never
+// quoted: it may be a password.
+std::string RefusedValueText(const AutomaticPropertyBase& property, const std::string& failure);
+
+// The text a cell editor opens with: the property's text, except a password's cell, which opens
+// empty for a new one to be typed (see WriteText).
+std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& property);
+
 // The writer of one grid: every stored change calls the host's change closure and announces the
 // property (type 2, group 30 + its sequence number, value 0).
 class TPropertyWriter {
@@ -58,7 +68,8 @@ public:
 
     // Writes a typed text: a link's text is the code of an object of the referenced class (its
     // identifier is written; no such object clears the property, which counts as a change); a
-    // text equal to the current one is no change. True when something was stored.
+    // text equal to the current one is no change, nor is an empty password. True when something
+    // was stored.
     bool WriteText(TAutomaticObject* object, AutomaticPropertyBase* property, std::string text, void* sender);
     // Delete on the row: clears it when DeleteClears and it holds a value.
     bool ClearValue(TAutomaticObject* object, AutomaticPropertyBase* property, void* sender);

@@ -24,6 +24,12 @@ TBasicObject* TUserMgrC::iGetNewObject() {
     return new TUser();
 }
 
+TBasicObject* TUserMgrC::GetNewObject(TBasicSubclass subclass, bool realId) {
+    TBasicObject* object = TBasicObjectMgrC::GetNewObject(subclass, realId);
+    if (auto* user = dynamic_cast<TUser*>(object)) user->SetPassWord(TUser::NotAvailable);
+    return object;
+}
+
 TUserMgrC::TLoginRights TUserMgrC::iRightsOf(const TUser* user) {
     TLoginRights rights;
     if (user) rights = {user->GetUserType(), user->GetAllowedClass(), user->GetGroup()};
@@ -79,18 +85,28 @@ bool TUserMgrC::UserHavePermiss(TBasicClass cls) const {
     return allowed.Contains(cls);
 }
 
+bool TUserMgrC::IsAdministrator() const {
+    return m_User && m_AtLogin.Type == utAdministrador;
+}
+
 bool TUserMgrC::SaveObject(TBasicObject* object) {
     auto* user = dynamic_cast<TUser*>(object);
     const bool own = user && m_User && user->GetRef() == m_User->GetRef();
     if (!own) return TBasicObjectMgrC::SaveObject(object);
+    // Taken before the save, which may leave the object holding the stored hash alone.
+    std::string given = user->GetGivenPassWord();
+    bool saved = false;
     if (!UserHavePermiss(bcUsuario)) {
         iApply(user, m_AtLogin);
         if (m_User != user) iApply(m_User, m_AtLogin);
-        return iSaveObject(user);
+        saved = iSaveObject(user);
+    } else if (iSaveObject(user)) {
+        m_AtLogin = iRightsOf(user);
+        saved = true;
     }
-    if (!iSaveObject(user)) return false;
-    m_AtLogin = iRightsOf(user);
-    return true;
+    if (saved && !given.empty() && user->GetCode() == LoginSetting::GetUserName()) LoginSetting::SetPassWord(given);
+    TUser::WipeText(given);
+    return saved;
 }
 
 TAllowedClassList* TUserMgrC::GetAllowedClassList(TWindowRef parent) const {

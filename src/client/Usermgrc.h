@@ -32,9 +32,13 @@ public:
     ~TUserMgrC() override;
 
     TBasicObject* iGetNewObject() override;
+    // A new user has no password, and so cannot log in, until one is given (the reset object's
+    // empty text would be a password that an empty log-in opens).
+    TBasicObject* GetNewObject(TBasicSubclass subclass, bool realId) override;
     TBasicClass GetClass() const override { return bcUsuario; }
     // The own record of a user without the right on users is saved with his profile, classes and
-    // group as at log-in.
+    // group as at log-in. A new password given to the logged-in user's own record, once stored,
+    // is the one the log-in remembers (LoginSetting), so that the next connection logs in.
     bool SaveObject(TBasicObject* object) override;
 
     // The model user manager's answer: -1 unknown user, 0 wrong password (or the accepted user
@@ -47,6 +51,9 @@ public:
     // The text of the user's profile, "<N/A>" with nobody logged in.
     std::string GetUserPermit() const;
     bool UserHavePermiss(TBasicClass cls) const;
+    // Whether the logged-in user had the administrator's profile at log-in (or at his last save
+    // of his own record): only he manages the users.
+    bool IsAdministrator() const;
     // Null, -1 and 0 with nobody logged in.
     TUser* GetUser() const { return m_User; }
     short GetUserType() const;

@@ -181,6 +181,10 @@ std::string TUser::GetPassToShow() const {
     return HashToShow;
 }
 
+std::string TUser::GetGivenPassWord() const {
+    return m_PassState == psPlain ? EncryptPassWord(m_PassPlain) : std::string();
+}
+
 bool TUser::CheckPassWord(const std::string& plain) const {
     switch (m_PassState) {
     case psNone:

@@ -68,6 +68,9 @@ public:
     // Whether the password is `plain` (unpacked). Takes the same time whatever the texts hold.
     bool CheckPassWord(const std::string& plain) const;
     bool HasPassWord() const { return m_PassState != psNone; }
+    // The packed form (EncryptPassWord) of a password given in plain or packed form, for the
+    // log-in to remember once it is stored; empty for a stored hash or no password.
+    std::string GetGivenPassWord() const;
     // Whether the password came as a hash (rather than in plain or packed form).
     bool HoldsHash() const { return m_PassState == psHash; }
 

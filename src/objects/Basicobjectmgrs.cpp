@@ -542,6 +542,10 @@ void TBasicObjectMgrS::iStoreNoReferenceAsNull(const std::string& column) {
 
 // Saving ----------------------------------------------------------------------------------------
 
+std::string TBasicObjectMgrS::DuplicateCodeText() {
+    return Transport::Translate("Ya existe un objeto con el código");
+}
+
 TBasicObjectMgrS::TSavedState TBasicObjectMgrS::iKeepState(TBasicObject* object) {
     return {object, object->m_State, object->GetCode(), object->GetLastChange(), object->GetRef()};
 }
@@ -589,7 +593,7 @@ bool TBasicObjectMgrS::iWriteRow(TGenericQuery* query, TBasicObject* object, TRo
         // Another object of the class has the code: said as the user reads it, not as the
         // engine does.
         if (iFailedOnKey(query, failure, "CODEX"))
-            PushMessage("ERR - " + Transport::Translate("Ya existe un objeto con el código") + " '" + object->GetCode() +
+            PushMessage("ERR - " + DuplicateCodeText() + " '" + object->GetCode() +
                         "' (" + GetClassAsStringToShow(GetClass()) + "): " + Transport::Translate("indique otro código."));
         else
             PushException(failure);

@@ -91,6 +91,9 @@ public:
     // Writing ---------------------------------------------------------------------------------
     // Saves the object in a transaction of its own; true when written and committed.
     bool SaveObject(TBasicObject* object) override;
+    // A save refused because another object of the class holds the code pushes a message that
+    // starts with "ERR - " and this text (translated): the editors tell it in a box.
+    static std::string DuplicateCodeText();
     // Saves the object with the caller's query, inside the transaction of the query's session.
     bool SaveObject(TGenericQuery* query, TBasicObject* object);
     // Saves all objects in one transaction: the list's size, or 0 when anything failed (then

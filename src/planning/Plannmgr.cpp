@@ -535,9 +535,13 @@ int32_t TPlannMgr::SaveObjectFromString(const std::string& text) {
             PushMessage("ERR - " + Transport::Translate("El plan recibido no tiene un identificador válido"));
             return 0;
         }
-        // A stored plan is updated, not inserted again.
-        TBasicObject* existing = GetObjectA(id, false);
-        if (existing) plan->m_State = existing->m_State;
+        // A stored plan is updated, not inserted again. Only its state is asked: a plan that is
+        // not cached is not read into the cache for it, where its row alone (without included
+        // objects and items) would stay after a refused save and be handed out as the plan.
+        if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false))
+            plan->m_State = cached->m_State;
+        else if (ObjectExists(id, false))
+            plan->m_State = TBasicObject::StateStored;
         if (!SaveObject(plan.get())) return 0;
         const int32_t saved = plan->GetRef(); // a new plan may have moved past a taken ID
         TGlobalWriteLock lock;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -116,6 +117,27 @@ void THoursViewer::iShowList() {
 
 void THoursViewer::FrameResize(QObject*) {
     TGraphics::TestResize(this, Grid);
+    // The hours and the days share the grid's size, but never below what their texts need: a
+    // row as high as its hour label and a day as wide as its title. In a smaller window the grid
+    // scrolls instead of cutting the labels.
+    const int cols = Grid->ColCount(), rows = Grid->RowCount();
+    const int row = Grid->Canvas()->TextHeight("00:00") + 4;
+    bool scrolls = false;
+    if (rows > 1 && Grid->RowHeights(1) < row) {
+        const int first = Grid->RowHeights(0);
+        Grid->SetDefaultRowHeight(row);
+        Grid->SetRowHeights(0, first);
+        scrolls = true;
+    }
+    if (cols > 1) {
+        const int first = Grid->ColWidths(0);
+        int share = Grid->ColWidths(1);
+        // Scrolling up and down, the days share what the vertical scroll bar leaves.
+        if (scrolls)
+            share = (Grid->Width() - Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - first - cols) / (cols - 1);
+        Grid->SetDefaultColWidth(std::max(share, WidestColumnText(Grid, 1, cols - 1, 0)));
+        Grid->SetColWidths(0, first);
+    }
     m_PixelsPerMinute = float(Grid->RowHeights(1)) / 60.0f;
     m_QuarterHeight = float(Grid->RowHeights(1)) * 0.25f;
 }

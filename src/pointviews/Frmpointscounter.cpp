@@ -58,15 +58,18 @@ void TPointsCounter::ShowList() {
     m_Cells = table.Cells;
     FillGrid(Grid, m_Cells);
     lbCountHours->setText(ToQ(table.Label));
+    FrameResize(this);
 }
 
 void TPointsCounter::FrameResize(QObject*) {
     const int w0 = Grid->ColWidths(0), w1 = Grid->ColWidths(1), cols = Grid->ColCount();
-    Grid->SetDefaultColWidth(
-        SharedColWidth(Grid->ClientWidth(), w0 + w1, cols, cols - 2, Grid->TextWidth(PointsWidths::CounterDay)));
+    // The days share the width, but each shows its hours whole (the grid scrolls sideways when
+    // the window is narrower); so does the type column and the total.
+    const int day = WidestColumnText(Grid, 2, cols - 2, Grid->TextWidth(PointsWidths::CounterDay));
+    Grid->SetDefaultColWidth(SharedColWidth(Grid->ClientWidth(), w0 + w1, cols, cols - 2, day));
     Grid->SetColWidths(0, w0);
-    Grid->SetColWidths(1, w1);
-    Grid->SetColWidths(cols - 1, Grid->TextWidth(PointsWidths::CounterTotal));
+    Grid->SetColWidths(1, WidestColumnText(Grid, 1, 1, w1));
+    Grid->SetColWidths(cols - 1, WidestColumnText(Grid, cols - 1, cols - 1, Grid->TextWidth(PointsWidths::CounterTotal)));
 }
 
 void TPointsCounter::butExpandClick() {

@@ -50,13 +50,16 @@ void TReportCounter::ShowList(TFecha date) {
     iShowTable(table);
     // The cell's text starts 2 pixels in: as much again on its right keeps the longest whole.
     if (!m_ListPoints.empty()) Grid->SetColWidths(0, Grid->TextWidth(table.Longest) + 4);
+    FrameResize(this);
 }
 
 void TReportCounter::FrameResize(QObject*) {
     const int cols = Grid->ColCount();
     if (cols < 4) return;
     const int w0 = Grid->ColWidths(0), w1 = Grid->ColWidths(1), wl = Grid->ColWidths(cols - 1);
-    Grid->SetDefaultColWidth(SharedColWidth(Grid->ClientWidth(), w0 + w1 + wl, m_nCols, m_nCols - 3, m_HourWidth));
+    // Each day shows its hours whole: the grid scrolls sideways when the window is narrower.
+    const int day = WidestColumnText(Grid, 2, cols - 2, m_HourWidth);
+    Grid->SetDefaultColWidth(SharedColWidth(Grid->ClientWidth(), w0 + w1 + wl, m_nCols, m_nCols - 3, day));
     Grid->SetColWidths(0, w0);
     Grid->SetColWidths(1, w1);
     Grid->SetColWidths(cols - 1, wl);

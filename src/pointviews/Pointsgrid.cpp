@@ -139,6 +139,15 @@ int GridLineHeight(TStringGrid* grid) {
     return int(float(grid->Canvas()->TextHeight("O")) * 1.3f);
 }
 
+int WidestColumnText(TStringGrid* grid, int first, int last, int least) {
+    int widest = least;
+    for (int c = std::max(0, first); c <= last && c < grid->ColCount(); ++c)
+        for (int r = 0; r < grid->RowCount(); ++r)
+            if (const std::string text = grid->Cells(c, r); !text.empty())
+                widest = std::max(widest, grid->TextWidth(text) + 4);
+    return widest;
+}
+
 void SetLinesHeight(TStringGrid* grid, int lineHeight, const std::vector<TMenuItem*>& items) {
     const std::vector<bool> checked = CheckedItems(items);
     const TLineHeights heights = LinesHeights(lineHeight, int(std::count(checked.begin(), checked.end(), true)));

@@ -49,6 +49,9 @@ std::vector<TMenuItem*> AddLinesItems(TPopupMenu* menu, const std::function<void
 std::vector<bool> CheckedItems(const std::vector<TMenuItem*>& items);
 // The height of a text line on the grid: "O" high, and 30 % more.
 int GridLineHeight(TStringGrid* grid);
+// The least width that shows whole every text of the columns first to last (their title row
+// included): the widest text with its 2-pixel inset on both sides; never below `least`.
+int WidestColumnText(TStringGrid* grid, int first, int last, int least);
 // Row heights for the checked lines.
 void SetLinesHeight(TStringGrid* grid, int lineHeight, const std::vector<TMenuItem*>& items);
 // Writes the lines down a cell, one line high each, 4 pixels from its left; answers how many.

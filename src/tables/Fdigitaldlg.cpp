@@ -33,7 +33,6 @@ TSelectDiscretizacion::TSelectDiscretizacion(QWidget* owner, TGridTable* table) 
     SetCaption("Discretización de la columna ");
     SetBorderStyle(bsToolWindow);
     SetPosition(poScreenCenter);
-    setFixedSize(313, 323);
 
     lbLimites = new QLabel("Límites de discretización", this);
     Ed_Minimo = new QLineEdit("00/00/0000", this);
@@ -86,7 +85,7 @@ TSelectDiscretizacion::TSelectDiscretizacion(QWidget* owner, TGridTable* table) 
     fechas->addWidget(RG_Agrupacion);
     PageControl->addTab(TS_Numeros, "Intervalos numéricos");
     PageControl->addTab(TS_Fechas, "Intervalos de fechas");
-    PageControl->setMaximumHeight(84);
+    PageControl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     RB_SumarItems = new QRadioButton("Frecuencia", this);
     RB_SumarItems->setObjectName("RB_SumarItems");
@@ -113,6 +112,8 @@ TSelectDiscretizacion::TSelectDiscretizacion(QWidget* owner, TGridTable* table) 
     Grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine);
     Grid->SetCells(0, 0, Transport::Translate("Desde"));
     Grid->SetCells(1, 0, Transport::Translate("Hasta"));
+    // Room for a few intervals; the grid scrolls through the rest.
+    Grid->setMinimumHeight(100);
 
     // Why no intervals are shown, when a grouping would give too many.
     lbRechazo = new QLabel(this);
@@ -209,6 +210,10 @@ TSelectDiscretizacion::TSelectDiscretizacion(QWidget* owner, TGridTable* table) 
     connect(Agrupacion, &QButtonGroup::idClicked, this, [this] { Guard([this] { Ed_IntervalosChange(); }); });
     connect(RB_SumarItems, &QRadioButton::clicked, this, [this] { Guard([this] { RB_SumarClick(); }); });
     connect(RB_SumarValores, &QRadioButton::clicked, this, [this] { Guard([this] { RB_SumarClick(); }); });
+
+    // Its designed size (313 x 323), or as large as its layout needs in the desktop's font.
+    layout->activate();
+    resize(QSize(313, 323).expandedTo(minimumSize()));
 }
 
 void TSelectDiscretizacion::iMostrarFilas(const TFilasIntervalo& filas) {

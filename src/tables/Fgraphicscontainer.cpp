@@ -139,7 +139,9 @@ TGraphicContainer::TGraphicContainer(QWidget* owner) : TForm(owner) {
     // The options bar: filters, orders, the record buttons and the subtotal navigation.
     PanelOpciones = new TPanel(MainPanel);
     PanelOpciones->setObjectName("PanelOpciones");
-    PanelOpciones->setFixedHeight(30);
+    // As designed (30 pixels), or as high as its controls need in the desktop's font.
+    PanelOpciones->setMinimumHeight(30);
+    PanelOpciones->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     PanelOpciones->setStyleSheet("TPanel#PanelOpciones { background: teal; }");
     auto* bar = new QHBoxLayout(PanelOpciones);
     bar->setContentsMargins(2, 2, 2, 2);

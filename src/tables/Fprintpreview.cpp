@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -79,9 +80,6 @@ TPrintPreview::TPrintPreview(QWidget* owner) : TForm(owner) {
     SetPosition(poDesktopCenter);
     SetConstraints(400, 300);
     resize(760, 600);
-    QFont arial("Arial");
-    arial.setPointSize(8);
-    setFont(arial);
 
     Bar_Main = new QWidget(this);
     Bar_Main->setObjectName("Bar_Main");
@@ -99,8 +97,15 @@ TPrintPreview::TPrintPreview(QWidget* owner) : TForm(owner) {
     UpDown->setRange(5, 500);
     UpDown->setSingleStep(5);
     UpDown->setValue(5);
+    // The step of each zoom click, not the zoom itself: that one lbZoom shows.
+    UpDown->setPrefix("± ");
     UpDown->setSuffix(" %");
     UpDown->setFocusPolicy(Qt::ClickFocus);
+    lbZoom = new QLabel("100 %", Bar_Main);
+    lbZoom->setObjectName("lbZoom");
+    lbZoom->setToolTip("Tamaño de la página mostrada respecto de su tamaño real");
+    lbZoom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbZoom->setMinimumWidth(lbZoom->fontMetrics().horizontalAdvance("0000 %"));
     But_First = iBoton("But_First", "Salto a la primea columna, primera página", QStyle::SP_MediaSkipBackward);
     But_Up = iBoton("But_Up", "Salto a la página anterior", QStyle::SP_ArrowUp);
     But_Down = iBoton("But_Down", "Salto a la página siguiente", QStyle::SP_ArrowDown);
@@ -110,7 +115,8 @@ TPrintPreview::TPrintPreview(QWidget* owner) : TForm(owner) {
     But_RightCol = iBoton("But_RightCol", "Salto a la siguiente columna", QStyle::SP_ArrowRight);
     But_LastCol = iBoton("But_LastCol", "Salto a la última columna", QStyle::SP_MediaSeekForward);
     But_Print = iBoton("But_Print", "Imprimir", -1, "Imprimir");
-    for (QWidget* w : std::initializer_list<QWidget*>{TB_Normal, TB_Center, TB_Pantalla, TB_ZoomIn, TB_ZoomOut, UpDown})
+    for (QWidget* w : std::initializer_list<QWidget*>{TB_Normal, TB_Center, TB_Pantalla, lbZoom, TB_ZoomIn, TB_ZoomOut,
+                                                      UpDown})
         barra->addWidget(w);
     barra->addSpacing(8);
     for (QWidget* w : {But_First, But_Up, But_Down, But_Last, But_FirstCol, But_LeftCol, But_RightCol, But_LastCol})
@@ -301,6 +307,7 @@ void TPrintPreview::iColoca() {
     But_Down->setEnabled(e.Down);
     But_Last->setEnabled(e.Last);
     StatusBar->SetPanelText(0, m_Layout->TextoEstado());
+    lbZoom->setText(ToQ(m_Layout->TextoZoom()));
 }
 
 void TPrintPreview::CambiaZoom(int modo) {

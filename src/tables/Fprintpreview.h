@@ -13,6 +13,7 @@
 #include "Tablestypes.h"
 
 class QFrame;
+class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
@@ -69,6 +70,7 @@ public:
     QToolButton* TB_ZoomIn;
     QToolButton* TB_ZoomOut;
     QSpinBox* UpDown;
+    QLabel* lbZoom; // the zoom of the page shown, in percent
     QToolButton* But_First;
     QToolButton* But_Up;
     QToolButton* But_Down;

@@ -61,14 +61,12 @@ TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table)
     SetCaption("Configuración de la impresión");
     SetBorderStyle(bsDialog);
     SetPosition(poOwnerFormCenter);
-    QFont arial("Arial");
-    arial.setPointSize(8);
-    setFont(arial);
 
-    // Laid out in the dialog's 358 x 277 client area: the check boxes on the left, margins and
-    // buttons on the right, the three radio groups below across the whole width.
-    setFixedSize(358, 277);
+    // The check boxes on the left, margins and buttons on the right, the three radio groups
+    // below across the whole width. The dialog takes the size its layout needs in the desktop's
+    // font, and keeps it.
     auto* todo = new QGridLayout(this);
+    todo->setSizeConstraint(QLayout::SetFixedSize);
     todo->setContentsMargins(10, 6, 10, 6);
     todo->setHorizontalSpacing(10);
     todo->setVerticalSpacing(1);
@@ -86,6 +84,7 @@ TPrintSetup::TPrintSetup(QWidget* owner, TGridTable* table)
 
     auto* derecha = new QGridLayout;
     derecha->setVerticalSpacing(4);
+    derecha->setHorizontalSpacing(6);
     todo->addLayout(derecha, 0, 1, 5, 1, Qt::AlignTop);
     auto margen = [this, derecha](const char* nombreLabel, const char* texto, const char* nombre, int fila,
                                   QLabel*& label) {

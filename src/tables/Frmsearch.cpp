@@ -18,7 +18,6 @@ TSearchDlg::TSearchDlg(QWidget* owner, TGridTable* table)
     SetCaption("Búsqueda en la tabla");
     SetBorderStyle(bsDialog);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(320, 76);
     move(544, 222);
 
     lbColumna = new QLabel("Columna:", this);
@@ -47,17 +46,19 @@ TSearchDlg::TSearchDlg(QWidget* owner, TGridTable* table)
     campos->addWidget(edTexto, 1, 1);
     campos->setColumnStretch(0, 4);
     campos->setColumnStretch(1, 5);
+    // The narrow bar of its design (320 pixels), as high as the desktop's font needs.
+    CB_Columnas->setMinimumWidth(128);
+    edTexto->setMinimumWidth(160);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    for (QPushButton* b : {But_Anterior, But_Siguiente, But_Cancelar}) {
-        b->setFixedHeight(22);
-        botones->addWidget(b);
-    }
+    for (QPushButton* b : {But_Anterior, But_Siguiente, But_Cancelar}) botones->addWidget(b);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(6, 3, 6, 4);
     layout->setSpacing(4);
     layout->addLayout(campos);
     layout->addLayout(botones);
+    layout->activate();
 
     const bool filas = iTieneFilas();
     edTexto->setEnabled(filas || !m_Table);

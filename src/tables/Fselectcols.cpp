@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,29 +26,39 @@ TSelectCols::TSelectCols(QWidget* owner, TGridTable* table) : TForm(owner), m_Ta
     SetCaption("Columnas a graficar");
     SetBorderStyle(bsToolWindow);
     SetPosition(poOwnerFormCenter);
-    setFixedSize(260, 208);
-    QFont letra = font();
-    letra.setPointSize(8);
-    setFont(letra);
 
     LBL_EjeX = new QLabel("Columnas para el eje X", this);
     LBL_EjeX->setObjectName("LBL_EjeX");
-    LBL_EjeX->setGeometry(6, 6, 132, 16);
     CLB_ColumnasX = new QListWidget(this);
     CLB_ColumnasX->setObjectName("CLB_ColumnasX");
-    CLB_ColumnasX->setGeometry(6, 22, 115, 151);
     LBL_EjeY = new QLabel("Series a graficar", this);
     LBL_EjeY->setObjectName("LBL_EjeY");
-    LBL_EjeY->setGeometry(139, 6, 115, 16);
     CLB_ColumnasY = new QListWidget(this);
     CLB_ColumnasY->setObjectName("CLB_ColumnasY");
-    CLB_ColumnasY->setGeometry(139, 22, 115, 151);
+    // The two lists side by side, at least as designed (115 x 151 each), the buttons below on
+    // the right; the dialog opens at the least size its layout needs in the desktop's font.
+    for (QListWidget* lista : {CLB_ColumnasX, CLB_ColumnasY}) lista->setMinimumSize(115, 151);
     But_Aceptar = new QPushButton("&Aceptar", this);
     But_Aceptar->setObjectName("But_Aceptar");
-    But_Aceptar->setGeometry(90, 179, 80, 24);
     But_Cancelar = new QPushButton("&Cancelar", this);
     But_Cancelar->setObjectName("But_Cancelar");
-    But_Cancelar->setGeometry(174, 179, 80, 24);
+    auto* todo = new QGridLayout(this);
+    todo->setContentsMargins(6, 6, 6, 5);
+    todo->setHorizontalSpacing(18);
+    todo->setVerticalSpacing(2);
+    todo->addWidget(LBL_EjeX, 0, 0);
+    todo->addWidget(CLB_ColumnasX, 1, 0);
+    todo->addWidget(LBL_EjeY, 0, 1);
+    todo->addWidget(CLB_ColumnasY, 1, 1);
+    auto* botones = new QHBoxLayout;
+    botones->setSpacing(4);
+    botones->addStretch(1);
+    botones->addWidget(But_Aceptar);
+    botones->addWidget(But_Cancelar);
+    todo->setRowMinimumHeight(2, 4);
+    todo->addLayout(botones, 3, 0, 1, 2);
+    todo->activate();
+    resize(minimumSize());
     SetCancelButton(But_Cancelar);
     connect(But_Aceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(But_Cancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });

@@ -284,6 +284,15 @@ void TPrintLayout::ZoomMenos() {
     CambiaZoom(zmMenos);
 }
 
+int TPrintLayout::ZoomPorcentaje() const {
+    // The page's height against the real page's: the width is truncated from it.
+    return m_PageHeight > 0 ? int(std::lround(double(m_Alto) * 100.0 / double(m_PageHeight))) : 100;
+}
+
+std::string TPrintLayout::TextoZoom() const {
+    return std::to_string(ZoomPorcentaje()) + " %";
+}
+
 bool TPrintLayout::PuedeAumentar() const {
     return m_Disp.AnchoRejillaMostrada() < 1500;
 }

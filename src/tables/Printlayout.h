@@ -177,6 +177,10 @@ public:
     int PageHeight() const { return m_PageHeight; }
     float ScaleX() const { return m_ScaleX; }
     float ScaleY() const { return m_ScaleY; }
+    // The size of the page shown against the real page, in whole percent ("100 %" at zoom 0).
+    int ZoomPorcentaje() const;
+    // Its text: the percent and " %".
+    std::string TextoZoom() const;
     int UnitX() const { return m_UnitX; }
     int UnitY() const { return m_UnitY; }
     int PaginaLeft() const { return m_PaginaLeft; }

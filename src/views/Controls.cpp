@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -159,7 +160,15 @@ void TApplication::Guard(const std::function<void()>& fn) {
 
 // --- Qt application -----------------------------------------------------------------------
 
-TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Qt's own widgets (date boxes, calendars, their month and day names) speak the program's
+    // language: Spanish, as the dates the program writes itself, whatever the machine's locale.
+    QLocale::setDefault(ProgramLocale());
+}
+
+QLocale ProgramLocale() {
+    return QLocale(QLocale::Spanish, QLocale::Spain);
+}
 
 bool TQtApplication::notify(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::Enter) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QLocale>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -143,8 +144,12 @@ std::string GetLongHint(const std::string& hint);
 // The Qt application of our programs: an exception escaping an event handler is handled by
 // TApplication::HandleException instead of ending the program. It also passes the hint of the
 // control under the mouse to Application.
+// It also makes the program's language the default locale of Qt's widgets (ProgramLocale).
 class TQtApplication : public QApplication {
 public:
     TQtApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// The language of Qt's own widgets in our programs: Spanish (Spain).
+QLocale ProgramLocale();

@@ -27,13 +27,13 @@ TDateTime FromQDate(const QDate& date) {
 }
 
 void SetupCalendar(QCalendarWidget* calendar) {
-    calendar->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    calendar->setLocale(ProgramLocale());
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
 }
 
 void SetupDateEdit(QDateEdit* edit) {
-    edit->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    edit->setLocale(ProgramLocale());
     edit->setDisplayFormat("dd/MM/yyyy");
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("00/00/00000") + 40);
     edit->setCalendarPopup(true);

@@ -26,6 +26,7 @@
 #include "Unity.h"
 #include "Messagesmgr.h"
 #include "Propertyhooks.h"
+#include "Rutinasmsg.h"
 #include "Translate.h"
 
 namespace {
@@ -236,7 +237,7 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
     case TCellEditor::ButtonEdit: {
         TRect left = cell;
         left.Right -= kButtonWidth;
-        m_Edit->setText(ToQ(m_Object->GetAsString(property, true)));
+        m_Edit->setText(ToQ(CellEditText(*m_Object, *property)));
         m_Edit->setEchoMode(property->m_PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
         m_EditFor = property;
         iPlace(m_Edit, left);
@@ -247,7 +248,7 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
         break;
     }
     case TCellEditor::Text:
-        m_Edit->setText(ToQ(m_Object->GetAsString(property, true)));
+        m_Edit->setText(ToQ(CellEditText(*m_Object, *property)));
         m_Edit->setEchoMode(property->m_PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
         m_EditFor = property;
         iPlace(m_Edit, cell);
@@ -424,6 +425,7 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
     if (!property) return;
     if (MessagesMgr) MessagesMgr->PopMessages();
     bool changed = false;
+    std::string refused;
     m_Writing = true;
     try {
         if (sender == m_Edit) {
@@ -454,11 +456,14 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
             if (row > 0) m_Grid->SetCells(1, row, m_Object->GetSmartString(property));
         }
     } catch (const std::exception& e) {
+        // A value the property does not take (letters in a number...): told once, in a box over
+        // the grid, while the cell keeps what was typed to be mended. Still writing: the box
+        // taking the focus leaves the cell without a second try.
         changed = false;
-        if (MessagesMgr)
-            MessagesMgr->PushException("EXP - Excepción en TEditPropertiesAutom::evOnControlExit()\r\n" +
-                                       std::string(e.what()));
+        refused = RefusedValueText(*property, e.what());
     }
+    if (sender == m_Edit && property->m_PasswordChar && !m_Edit->isVisible()) m_Edit->clear();
+    if (!refused.empty()) StopMsg(refused);
     m_Writing = false;
     if (!changed && MessagesMgr) MessagesMgr->ShowMessages(true);
 }

@@ -20,6 +20,7 @@
 #include "Editpropertiesautom.h"
 #include "Frmgetinterval.h"
 #include "Messagesmgr.h"
+#include "Rutinasmsg.h"
 #include "Encoding.h"
 #include "Translate.h"
 
@@ -256,6 +257,8 @@ void TActivityWizard::iKeepStep() {
     m_Edit->hide();
     m_Edit->clear();
     m_Combo->clear();
+    // A value the step does not take is told in a box over the wizard, once.
+    if (const std::string refused = m_Steps->TakeRefused(); !refused.empty()) StopMsg(refused);
     ShowCollected();
 }
 

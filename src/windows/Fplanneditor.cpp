@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -279,7 +280,18 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     TreeView->setMinimumWidth(150);
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_Tree = std::make_unique<TClasifyTreeAdapter>(TreeView);
-    PlanPanel = new QWidget(Splitter);
+    // The plan's tool bar over its properties, which scroll when the window is lower than they
+    // need (docked in the main window at its first size) instead of being squeezed.
+    auto* side = new QWidget(Splitter);
+    side->setObjectName("PlanSide");
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(0);
+    auto* scroll = new QScrollArea(side);
+    scroll->setObjectName("PlanScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    PlanPanel = new QWidget;
     PlanPanel->setObjectName("PlanPanel");
     Splitter->setChildrenCollapsible(false);
     Splitter->setStretchFactor(1, 1);
@@ -287,7 +299,7 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
 
     auto* panel = new QVBoxLayout(PlanPanel);
     panel->setContentsMargins(8, 4, 8, 4);
-    ToolBarPlan = new QToolBar(PlanPanel);
+    ToolBarPlan = new QToolBar(side);
     ToolBarPlan->setObjectName("ToolBarPlan");
     auto* tbHelp = new QToolButton(ToolBarPlan);
     tbHelp->setObjectName("tbHelp");
@@ -305,7 +317,9 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     iToolButton("tbSave", Act_Save);
     ToolBarPlan->addSeparator();
     iToolButton("tbCancel", Act_Cancel);
-    panel->addWidget(ToolBarPlan);
+    ToolBarPlan->setContentsMargins(8, 4, 8, 0);
+    sideLayout->addWidget(ToolBarPlan);
+    sideLayout->addWidget(scroll, 1);
 
     panel->addWidget(Heading("Propiedades básicas del plan", PlanPanel));
     auto* basics = new QFormLayout;
@@ -385,6 +399,7 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
                          lbReductionPost, lbAddSchedule})
         panel->addWidget(link);
     panel->addStretch(1);
+    scroll->setWidget(PlanPanel);
 
     connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { Guard([this] { TreeViewChange(); }); });
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { Guard([this] { TreeViewDblClick(); }); });

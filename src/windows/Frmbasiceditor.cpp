@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Basicobjectmgrs.h"
 #include "Messagesmgr.h"
 #include "Rutinasmsg.h"
 #include "Tcursorsmgr.h"
@@ -381,6 +382,19 @@ bool TBasicEditor::iGrabar() {
     return saved;
 }
 
+void TBasicEditor::iShowSaveFailure() {
+    if (!MessagesMgr) return;
+    const std::string prefix = "ERR - ";
+    const std::vector<std::string> taken = MessagesMgr->TakeMessages(prefix + TBasicObjectMgrS::DuplicateCodeText());
+    MessagesMgr->ShowMessages(true);
+    std::string text;
+    for (const std::string& message : taken) {
+        if (!text.empty()) text += "\r\n";
+        text += message.substr(prefix.size());
+    }
+    if (!text.empty()) StopMsg(text);
+}
+
 void TBasicEditor::Edit(TEditType type) {
     m_EditType = type;
     if (type < 3) {
@@ -419,8 +433,8 @@ void TBasicEditor::But_GrabarClick(QObject*) {
         iUnprepareData();
         iCancelEdit();
         Close();
-    } else if (MessagesMgr) {
-        MessagesMgr->ShowMessages(true);
+    } else {
+        iShowSaveFailure();
     }
 }
 
@@ -477,7 +491,7 @@ bool TBasicEditor::CloseQuery() {
     case IDYES:
         if (iGrabar()) return true;
         SetModalResult(mrNone);
-        if (MessagesMgr) MessagesMgr->ShowMessages(true);
+        iShowSaveFailure();
         return false;
     case IDNO:
         return true;

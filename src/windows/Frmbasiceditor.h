@@ -88,6 +88,9 @@ public:
     virtual int iQuiereGrabarCambios();
     // Checks, then writes the data under the hourglass; a write that throws is a failed save.
     virtual bool iGrabar();
+    // After a failed save: a code that another object holds is told in a box over the editor,
+    // where it is mended; the other messages go to the log window.
+    void iShowSaveFailure();
     // Enters a mode (see TEditType).
     virtual void Edit(TEditType type);
     // Writes a value still held by a control that has not been left (saving, checking and

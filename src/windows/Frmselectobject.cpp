@@ -260,7 +260,7 @@ bool TSelObject::SelObject(const std::string& caption, const TBasicObjectList& o
     std::vector<TPickerItem> items;
     try {
         for (TBasicObject* object : objects)
-            if (object) items.push_back(TPickerItem{object->GetShowCode(2), object->GetRef()});
+            if (object) items.push_back(TPickerItem{PickerText(*object), object->GetRef()});
     } catch (...) {
         return false;
     }

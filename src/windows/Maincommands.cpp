@@ -27,6 +27,7 @@
 #include "Rutinasmsg.h"
 #include "Tcursorsmgr.h"
 #include "Translate.h"
+#include "Usermgrc.h"
 #include "Vardexapp.h"
 #include "Windowservices.h"
 #include "Activitymgrc.h"
@@ -221,7 +222,7 @@ void TMain_Form::Act_EditUnityExecute(QObject*) {
 void TMain_Form::Act_UsersExecute(QObject*) {
     TAction* action = Action("Act_Users");
     TDockablesRegistry* registry = ControlMgrsC::Dockables();
-    if (!registry) return;
+    if (!registry || !UserMgrC || !UserMgrC->IsAdministrator()) return;
     if (registry->SearchAction(action) < 0 && !CheckNoOpenWindows()) return;
     registry->ActiveForm(action, 13, 0);
     action->Checked = true;

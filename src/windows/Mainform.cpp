@@ -476,8 +476,10 @@ void TMain_Form::UpdateState() {
     for (const char* name :
          {"Act_PlannActivities", "Act_PlannHours", "Act_PlanifiedSchedules", "Act_MasterPlann", "Act_CloseAll"})
         Action(name)->Enabled = c;
-    for (const char* name : {"Act_Planes", "Act_EditUnity", "Act_Users", "Act_Clasify", "Act_ClasifyStruct"})
+    for (const char* name : {"Act_Planes", "Act_EditUnity", "Act_Clasify", "Act_ClasifyStruct"})
         Action(name)->Enabled = false;
+    // The users (their passwords among them) are the administrator's alone.
+    Action("Act_Users")->Enabled = c && UserMgrC && UserMgrC->IsAdministrator();
     MenuItem("miConfigBDServer")->Visible = false;
     MenuItem("miConexionBD")->Enabled = !c;
 

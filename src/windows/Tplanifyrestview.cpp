@@ -15,6 +15,7 @@
 #include "Messagesmgr.h"
 #include "Planifyrest.h"
 #include "Planifyrestlist.h"
+#include "Rutinasmsg.h"
 #include "Translate.h"
 
 namespace {
@@ -253,6 +254,9 @@ void TPlanifyRestView::evOnControlExit(QObject* sender) {
     if (changed) {
         iRefreshRow();
         iChanged(sender);
+    } else if (const std::string refused = m_List->TakeRefused(); !refused.empty()) {
+        // A value the cell does not take is told in a box over the list, once.
+        StopMsg(refused);
     } else {
         MessagesMgr->ShowMessages();
     }

@@ -181,7 +181,8 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner), m_Wizard(std::make_unique<T
     m_Wizard->Values.Scripts = packed;
     iShowValues();
     iRefresh();
-    resize(480, 340);
+    // As designed, or as large as its pages need in the desktop's font.
+    resize(sizeHint().expandedTo(QSize(480, 340)));
 }
 
 TMainForm::~TMainForm() = default;

@@ -73,6 +73,13 @@ TEST(MessagesMgr, StacksKeepTheirOrder) {
     EXPECT_EQ(mgr.PopMessages(), "uno\r\ndos");
     EXPECT_EQ(mgr.GetMessages(), "");
 
+    // Taking the messages of a prefix keeps the others in their order.
+    for (const char* text : {"ERR - a\r\nb", "EXP - c", "ERR - d", "ERR"})
+        mgr.PushMessage(text);
+    EXPECT_EQ(mgr.TakeMessages("ERR - "), (std::vector<std::string>{"ERR - a\r\nb", "ERR - d"}));
+    EXPECT_EQ(mgr.PopMessages(), "EXP - c\r\nERR");
+    EXPECT_TRUE(mgr.TakeMessages("ERR - ").empty());
+
     mgr.PushLog("l1");
     mgr.PushLog("l2");
     EXPECT_EQ(mgr.PopLastLog(), "l2");

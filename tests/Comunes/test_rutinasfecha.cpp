@@ -92,13 +92,32 @@ TEST(PairedFechas, Quarterly) {
 }
 
 TEST(PairedFechas, Fortnightly) {
-    // Fortnights of 2006 run from Monday 26 December 2005, which is in ISO week 52.
+    // Fortnights of 2006 run from Monday 26 December 2005: the one holding 1 January is the
+    // year's first, named after the month and year of its first Sunday.
     ExpectPairs(GetPairedFechas(At(2006, 1, 1), At(2006, 1, 23), tgQuincenal),
-                {{At(2005, 12, 26), At(2006, 1, 8), " Q27", "Quincenal: diciembre 2005 Q27"},
+                {{At(2005, 12, 26), At(2006, 1, 8), " Q1", "Quincenal: enero 2006 Q1"},
                  {At(2006, 1, 9), At(2006, 1, 22), " Q2", "Quincenal: enero 2006 Q2"},
                  {At(2006, 1, 23), At(2006, 2, 5), " Q3", "Quincenal: enero 2006 Q3"}});
     ExpectPairs(GetPairedFechas(At(2006, 3, 15), At(2006, 3, 15), tgQuincenal),
                 {{At(2006, 3, 6), At(2006, 3, 19), " Q6", "Quincenal: marzo 2006 Q6"}});
+}
+
+TEST(PairedFechas, TheFortnightsOfAYearAreNumberedFromOne) {
+    // 1 January 2027 is a Friday: its fortnight starts on Monday 28 December 2026 (ISO week 53).
+    const TFechasPairList pairs = GetPairedFechas(At(2027, 1, 1), At(2027, 12, 31, 23, 59), tgQuincenal);
+    ASSERT_EQ(pairs.size(), 27u);
+    for (size_t i = 0; i + 1 < pairs.size(); ++i) EXPECT_EQ(pairs[i].ShortLabel, " Q" + std::to_string(i + 1)) << i;
+    EXPECT_EQ(pairs.front().Start, At(2026, 12, 28));
+    EXPECT_EQ(pairs.front().Label, "Quincenal: enero 2027 Q1");
+    EXPECT_EQ(pairs[25].Label, "Quincenal: diciembre 2027 Q26");
+    // The last one holds 1 January 2028: it is that year's first.
+    EXPECT_EQ(pairs.back().Start, At(2027, 12, 27));
+    EXPECT_EQ(pairs.back().Label, "Quincenal: enero 2028 Q1");
+    // 2026's fortnights start on Monday 29 December 2025 (1 January is a Thursday).
+    const TFechasPairList y2026 = GetPairedFechas(At(2026, 1, 1), At(2026, 12, 27), tgQuincenal);
+    ASSERT_EQ(y2026.size(), 26u);
+    EXPECT_EQ(y2026.front().ShortLabel, " Q1");
+    EXPECT_EQ(y2026.back().ShortLabel, " Q26");
 }
 
 TEST(PairedFechas, DailyKeepsTheTimeOfTheStart) {

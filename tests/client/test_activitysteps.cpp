@@ -141,6 +141,16 @@ TEST_F(ActivityStepsTest, AStepWritesOnlyWhatDiffersFromWhatItShowed) {
     EXPECT_EQ(steps.Object()->GetCode(), "P");
     EXPECT_EQ(steps.StepText(), "P");
     EXPECT_FALSE(steps.KeepText("P"));
+
+    // A text the step does not take is kept in plain words for one box, and is no message.
+    while (steps.Step() && steps.Step()->m_Name != "CALENDAR")
+        steps.Next();
+    ASSERT_NE(steps.Step(), nullptr);
+    MessagesMgr->PopMessages();
+    EXPECT_FALSE(steps.KeepText("doce"));
+    EXPECT_EQ(steps.TakeRefused(), "'doce' no es un valor entero válido");
+    EXPECT_EQ(steps.TakeRefused(), "");
+    EXPECT_EQ(MessagesMgr->GetMessages(), "");
 }
 
 TEST_F(ActivityStepsTest, TheLastPageRefusesWhatCannotMakeTasks) {

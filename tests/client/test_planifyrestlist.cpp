@@ -157,6 +157,15 @@ TEST_F(PlanifyRestListTest, EditorsCommitOnlyChangesAndOnlyWhereAllowed) {
     EXPECT_EQ(List().Text(0, description), "");
     EXPECT_FALSE(List().CommitText(3, description, "x")) << "no such set";
     EXPECT_EQ(Stored(worker), Shown());
+
+    // A text a cell does not take is kept in plain words for one box, and is no message.
+    MessagesMgr->PopMessages();
+    EXPECT_EQ(List().TakeRefused(), "");
+    EXPECT_FALSE(List().CommitText(0, Column("ACTIVITY"), "doce"));
+    EXPECT_EQ(List().TakeRefused(), "'doce' no es un valor entero válido");
+    EXPECT_EQ(List().TakeRefused(), "");
+    EXPECT_EQ(MessagesMgr->GetMessages(), "");
+    EXPECT_EQ(Stored(worker), Shown());
 }
 
 TEST_F(PlanifyRestListTest, TheDaysFollowTheDatesAndAreStoredAsShown) {

@@ -29,6 +29,9 @@ public:
     void SetCount(const int32_t& v) { m_Count = v; }
     int32_t GetShade() const { return m_Shade; }
     void SetShade(const int32_t& v) { m_Shade = v; }
+    std::string GetKey() const { return m_Key; }
+    void SetKey(const std::string& v) { m_Key = v; }
+    std::string GetKeyShown() const { return std::string(m_Key.size(), '*'); }
 
     static AutomaticPropertyBase* Property(const char* key) { return GetProperty(bcIncidencia, key); }
 
@@ -47,6 +50,10 @@ protected:
                                                                          &TGridSample::SetCount));
         AddAutomaticProperty(bcIncidencia, new AutomaticProperty<int32_t>(utColor, "SHADE", &TGridSample::GetShade,
                                                                          &TGridSample::SetShade));
+        auto* key = new AutomaticProperty<std::string>(utString, "KEY", &TGridSample::GetKey, &TGridSample::SetKey);
+        key->SetGetDatoStr(&TGridSample::GetKeyShown);
+        key->m_PasswordChar = '*';
+        AddAutomaticProperty(bcIncidencia, key);
     }
 
 private:
@@ -55,6 +62,7 @@ private:
     TDateTime m_When;
     int32_t m_Count = 0;
     int32_t m_Shade = 0;
+    std::string m_Key;
 };
 
 class PropertyGridTest : public ::testing::Test {
@@ -159,6 +167,46 @@ TEST_F(PropertyGridTest, PlainTextIsStoredOnlyWhenItDiffers) {
     EXPECT_EQ(sample.GetName(), "Baja");
     EXPECT_FALSE(writer.WriteText(&sample, name, "Baja", nullptr));
     EXPECT_EQ(changes, 1);
+}
+
+// A password's cell opens empty, never with the password or its stars; leaving it empty keeps
+// the password, and any text typed is a new one, stars included.
+TEST_F(PropertyGridTest, APasswordIsTypedAnewAndAnEmptyCellKeepsIt) {
+    AutomaticPropertyBase* key = TGridSample::Property("KEY");
+    sample.SetKey("***");
+    EXPECT_EQ(CellEditText(sample, *key), "");
+    EXPECT_FALSE(writer.WriteText(&sample, key, "", nullptr));
+    EXPECT_EQ(sample.GetKey(), "***");
+    EXPECT_TRUE(writer.WriteText(&sample, key, "***", nullptr));
+    EXPECT_EQ(changes, 1);
+    sample.SetName("Baja");
+    EXPECT_EQ(CellEditText(sample, *TGridSample::Property("NAME")), "Baja");
+}
+
+// A refused text is told in plain words: numbers, dates and times by the kind of value the row
+// takes, anything else by the refusal's own last line; never the typed text.
+TEST(PropertyGridRefusal, NamesTheRowAndWhatItTakesOrTheRefusalsOwnWords) {
+    struct Case {
+        TEnumUserTypes type;
+        std::string failure;
+        std::string told;
+    };
+    const std::string chain = "Excepción en TAutomaticObject::SetDataProperty(STRING)\r\n";
+    const Case cases[] = {
+        {utShort, chain + "'x' no es un valor entero válido", "El valor de \"Coste\" debe ser un número entero, sin letras ni decimales."},
+        {utLong, "", "El valor de \"Coste\" debe ser un número entero, sin letras ni decimales."},
+        {utDouble, chain + "'7h' no es un valor de coma flotante válido", "El valor de \"Coste\" debe ser un número, sin letras."},
+        {utMoneda, "", "El valor de \"Coste\" debe ser un número, sin letras."},
+        {utFechaHora, "", "El valor de \"Coste\" debe ser una fecha y una hora."},
+        {utString, chain + "La contraseña no puede tener más de 20 caracteres", "La contraseña no puede tener más de 20 caracteres"},
+        {utString, "nombre imposible", "nombre imposible"},
+        {utString, chain, "No se puede dar ese valor a \"Coste\"."},
+    };
+    for (const Case& c : cases) {
+        AutomaticProperty<std::string> property(c.type, "COSTE", &TGridSample::GetName, &TGridSample::SetName);
+        property.m_Label = " Coste";
+        EXPECT_EQ(RefusedValueText(property, c.failure), c.told) << int(c.type) << " " << c.failure;
+    }
 }
 
 TEST_F(PropertyGridTest, DeleteClearsLinksAndDatesButNotColours) {

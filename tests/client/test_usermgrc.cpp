@@ -2,11 +2,14 @@
 // the user editor, and the catalogue manager's windows.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Clientdbsupport.h"
+#include "Inifile.h"
 #include "Propertyhooks.h"
+#include "Testsupport.h"
 
 using namespace clienttest;
 
@@ -152,6 +155,74 @@ TEST_F(UserClientTest, AUserMaySaveHisOwnSettingsButNotHisRights) {
     MessagesMgr->PopMessages();
     other->SetDescription("x");
     EXPECT_FALSE(UsersC->SaveObject(other));
+}
+
+// The desktop's secret store, in memory.
+struct TKeptSecrets : ISecretStore {
+    std::map<std::string, std::string> Kept;
+    bool Read(const std::string& key, std::string& secret) override {
+        auto it = Kept.find(key);
+        if (it == Kept.end()) return false;
+        secret = it->second;
+        return true;
+    }
+    bool Write(const std::string& key, const std::string& secret) override {
+        Kept[key] = secret;
+        return true;
+    }
+    bool Remove(const std::string& key) override { return Kept.erase(key) > 0; }
+};
+
+// Only the administrator's profile manages the users. A new user has no password (no log-in
+// opens it) until one is given. A new password stored for the logged-in user's own record is the
+// one the log-in remembers, so that the next connection logs in; another user's, or one whose save
+// failed, is not.
+TEST_F(UserClientTest, OnlyTheAdministratorManagesUsersAndHisOwnNewPasswordIsRemembered) {
+    EXPECT_FALSE(UsersC->IsAdministrator());
+    for (bool realId : {false, true}) {
+        std::unique_ptr<TBasicObject> fresh(UsersC->GetNewObject(bsGenerico, realId));
+        auto* user = dynamic_cast<TUser*>(fresh.get());
+        ASSERT_NE(user, nullptr);
+        EXPECT_FALSE(user->HasPassWord());
+        EXPECT_FALSE(user->CheckPassWord(""));
+    }
+    TUser* jefe = NewUser("jefe", utAdministrador, 0);
+    NewUser("desarrollo", utDesarrollador, 0);
+    TUser* ana = NewUser("ana", utPlanificador, Mask({13}));
+    for (const auto& [code, administrator] :
+         std::vector<std::pair<std::string, bool>>{{"ana", false}, {"desarrollo", false}, {"jefe", true}}) {
+        ASSERT_EQ(LogIn(code), 1) << code;
+        EXPECT_EQ(UsersC->IsAdministrator(), administrator) << code;
+    }
+
+    ScopedWorkDir dir;
+    TIniFile(dir.File(LoginSetting::FileName)).WriteString("Conexion", "UserName", "jefe");
+    TKeptSecrets store;
+    LoginSetting::SetSecretStore(&store);
+    ana->SetPassWord("Ana.2");
+    EXPECT_TRUE(UsersC->SaveObject(ana));
+    EXPECT_TRUE(store.Kept.empty());
+
+    // His own record, edited on a copy as the editor does.
+    ASSERT_EQ(UsersC->GetObjectA(jefe->GetRef(), true), jefe);
+    TUser copy;
+    copy.CopyFrom(*jefe, true);
+    copy.SetPassWord("Nueva.2");
+    ASSERT_TRUE(UsersC->SaveObject(&copy)) << MessagesMgr->PopMessages();
+    EXPECT_EQ(TUser::DesencryptPassWord(LoginSetting::GetPassWord()), "Nueva.2");
+    EXPECT_EQ(store.Kept.size(), 1u);
+    const std::string stored = Db->Text("SELECT USRPASS FROM USERS_TB WHERE CODEX = 'jefe'");
+    EXPECT_EQ(stored.rfind(TUser::HashPrefix, 0), 0u);
+    EXPECT_EQ(stored.find("Nueva.2"), std::string::npos);
+    EXPECT_EQ(UsersC->Login("jefe", LoginSetting::GetPassWord()), 1);
+    EXPECT_EQ(UsersC->Login("jefe", TUser::EncryptPassWord("Clave.1")), 0);
+
+    copy.SetPassWord("Otra.3");
+    copy.SetCode("");
+    EXPECT_FALSE(UsersC->SaveObject(&copy));
+    EXPECT_EQ(TUser::DesencryptPassWord(LoginSetting::GetPassWord()), "Nueva.2");
+    LoginSetting::SetSecretStore(nullptr);
+    MessagesMgr->PopMessages();
 }
 
 TEST_F(UserClientTest, TheAllowedClassListShowsAndWritesTheClasses) {

@@ -30,6 +30,10 @@ struct TFormShotRegistrar {
 // The layout faults of the windows grabbed for the picture being taken (see LayoutFaults).
 std::vector<std::string>& ShotFaults();
 
+// A file or folder `name` inside the run's own temporary folder (removed when the run ends), so
+// that two runs at once (the pictures under two sets of fonts) never share one.
+std::string ShotTempPath(const std::string& name);
+
 // The window's caption drawn as a title bar above its picture, so that captions are reviewed too.
 inline QImage WithCaption(const QImage& client, const QString& caption) {
     const int band = 22;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Clientfactories.h"
+#include "Formshots.h"
 #include "Globalmgr.h"
 #include "Mainform.h"
 #include "Modelfactories.h"
@@ -17,7 +18,7 @@
 class TShotConnection {
 public:
     explicit TShotConnection(const std::string& name, bool connect = true) {
-        m_Dir = (std::filesystem::temp_directory_path() / ("formshot-" + name)).string() + "/";
+        m_Dir = ShotTempPath(name) + "/";
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         const char* old = std::getenv("VARDEX_WORKDIR");

@@ -89,7 +89,7 @@ public:
 class TShotEnvironment {
 public:
     TShotEnvironment() : m_Old(GlobalMgr->GetFileEnv()) {
-        m_File = (std::filesystem::temp_directory_path() / "formshot-editor-env.xml").string();
+        m_File = ShotTempPath("editor-env.xml");
         std::filesystem::remove(m_File);
         GlobalMgr->SetFileEnv(m_File);
     }

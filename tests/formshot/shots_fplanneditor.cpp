@@ -25,6 +25,7 @@
 #include "Plannmgrc.h"
 #include "Plannworkload.h"
 #include "Shotconnection.h"
+#include "Vardexapp.h"
 #include "Shotsamples.h"
 #include "Seqschedulemgrc.h"
 #include "Simpleobjectsmgrc.h"
@@ -245,6 +246,28 @@ QImage Planned(const std::string& name, QWidget* TPlannEditor::*page) {
     return image;
 }
 
+// The master plan as the menu command opens it: docked into the main window at its first size,
+// on the properties page, in edition.
+QImage Docked() {
+    InstallProgram();
+    QImage image;
+    {
+        TShotConnection connection("planneditor-docked");
+        connection.Main()->show();
+        connection.Main()->Action("Act_MasterPlann")->Execute();
+        QCoreApplication::processEvents();
+        if (auto* editor = connection.Main()->findChild<TPlannEditor*>()) {
+            editor->PageControl->setCurrentWidget(editor->tsProperties);
+            editor->Act_Editar->Execute();
+        }
+        image = GrabWindow(connection.Main());
+        connection.Main()->hide();
+    }
+    RemoveProgram();
+    return image;
+}
+
+const TFormShotRegistrar docked("fplanneditor_acoplado", [] { return Docked(); });
 const TFormShotRegistrar consulting("fplanneditor_consulta", [] { return Editor(false); });
 const TFormShotRegistrar editing("fplanneditor_edicion", [] { return Editor(true); });
 

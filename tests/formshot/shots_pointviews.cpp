@@ -102,10 +102,9 @@ TFormShotRegistrar shotCounter("frmpointscounter", [] {
         AddPoint(mgr, At(2026, 11, 4, 8), 750, tpTarea);
         auto* c = TPointsCounter::Execute(host, &mgr);
         c->SetHint("Contador anual");
-        // Fitted to the texts once shown, as the user does with the expand button.
+        // As it opens: every day's hours whole, the grid scrolling sideways.
         host->show();
         QCoreApplication::processEvents();
-        c->butExpandClick();
     });
 });
 

@@ -21,7 +21,7 @@ namespace shots_timportbrowser {
 class TImportShotFolder {
 public:
     TImportShotFolder() {
-        m_Dir = (std::filesystem::temp_directory_path() / "formshot-import").string() + "/";
+        m_Dir = ShotTempPath("import") + "/";
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         const char* old = std::getenv("VARDEX_WORKDIR");

@@ -12,7 +12,7 @@
 namespace shots_wizard {
 
 QImage WizardPage(int page) {
-    const std::string dir = (std::filesystem::temp_directory_path() / "formshot-dunmere").string() + "/";
+    const std::string dir = ShotTempPath("dunmere") + "/";
     std::filesystem::create_directories(dir);
     const std::string env = dir + "Enviroment.xml";
     std::ofstream(env, std::ios::trunc)

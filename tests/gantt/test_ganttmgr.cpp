@@ -379,6 +379,26 @@ TEST_F(GanttTest, EachViewModeGivesItsPagesCellsAndTodaysPage) {
     EXPECT_TRUE(m_Gantt->GetDateInCol(-1).IsZero());
 }
 
+// A plan of 2027 looked at in December 2026: its first fortnight starts on 28 December 2026, holds
+// 1 January and is the year's first; the page list and the header say so.
+TEST_F(GanttTest, TheFortnightsOfANextYearsPlanAreNumberedFromOne) {
+    FixedClock december{EncodeDateTime(2026, 12, 15, 10, 0, 0, 0)};
+    Row(1, "A", {Box(At(2027, 1, 4, 8), 8 * 3600)});
+    Row(2, "B", {Box(At(2027, 12, 20, 8), 8 * 3600)});
+    m_Gantt->EndUpdate();
+    short pages = 0;
+    EXPECT_EQ(m_Gantt->SetModeView(tgQuincenal, pages), 0);
+    const auto labels = m_Gantt->GetIntervalosStr();
+    ASSERT_EQ(labels.size(), 26u);
+    EXPECT_EQ(pages, 26);
+    for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i], " Q" + std::to_string(i + 1)) << i;
+    EXPECT_EQ(m_Gantt->GetFirstDay(), At(2026, 12, 28));
+    EXPECT_EQ(m_Gantt->GetViewModeStr(), "Quincenal: enero 2027 Q1");
+    short n = 0;
+    m_Gantt->MovePage(gmLast, n);
+    EXPECT_EQ(m_Gantt->GetViewModeStr(), "Quincenal: diciembre 2027 Q26");
+}
+
 TEST_F(GanttTest, ADayOutsideAllPagesMakesTheFirstCurrent) {
     Row(1, "A", {Box(At(2024, 1, 10, 8), 3600), Box(At(2024, 3, 10, 8), 3600)});
     short pages = 0;

@@ -422,6 +422,45 @@ TEST_F(PlannMgrTest, TextsThatAreNoStorablePlanChangeNothing) {
     }
 }
 
+TEST_F(PlannMgrTest, ARefusedTextOfAPlanNotCachedLeavesItWholeForTheNextLoadAndSave) {
+    TPlann* plan = Stored({5, 7}, {3});
+    const int32_t id = plan->GetRef();
+    const TPlann stored(*plan);
+    const std::string where = "ID_PLAN = " + std::to_string(id);
+    Mgr->Reset(); // stored, not cached
+    const auto tables = Tables();
+    const size_t cached = Mgr->CacheSize();
+
+    // A text of that plan without a code cannot be stored.
+    TPlann refused(stored);
+    refused.SetCode("");
+    EXPECT_EQ(Mgr->SaveObjectFromString(Packed(refused)), 0);
+    EXPECT_EQ(Tables(), tables);
+    EXPECT_EQ(Mgr->CacheSize(), cached);
+    EXPECT_FALSE(Mgr->ObjectExists(id, true));
+
+    // Loaded afterwards the plan is whole, and an ordinary save keeps it whole.
+    TPlann* loaded = Mgr->LoadPlann(id);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->Compare(stored, true));
+    ASSERT_TRUE(Mgr->SaveObject(loaded));
+    EXPECT_EQ(Count("PLANNOBJECTS_TB", where), 3);
+    EXPECT_EQ(Count("PLANNITEMS_TB", where), 6);
+    EXPECT_TRUE(Reread(id)->Compare(stored, true));
+
+    // A text that is stored updates the row of a plan not cached, and the cache then holds the
+    // plan received.
+    Mgr->Reset();
+    TPlann received(stored);
+    received.SetDescription("recibido");
+    EXPECT_EQ(Mgr->SaveObjectFromString(Packed(received)), id);
+    EXPECT_EQ(Count("PLANN_TB", "ID = " + std::to_string(id)), 1);
+    auto* now = dynamic_cast<TPlann*>(Mgr->TBasicObjectMgr::GetObjectA(id, false));
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->Compare(received, true));
+    EXPECT_EQ(Count("PLANNITEMS_TB", where), 6);
+}
+
 TEST_F(PlannMgrTest, APackedPlanUpdatesItsStoredPlanOrBecomesANewOne) {
     TPlann* plan = Stored({5}, {});
     const int32_t id = plan->GetRef();

@@ -20,13 +20,14 @@ inline void SetupGuiPlatform() {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
-// After the application object is made.
-inline void SetupGuiLook() {
+// After the application object is made. `family` is the desktop's font for every window that
+// names none (DejaVu Sans, always at hand, unless a caller asks for another one to try).
+inline void SetupGuiLook(const char* family = "DejaVu Sans") {
     for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})
         QFontDatabase::addApplicationFont(file);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QFont font("DejaVu Sans");
+    QFont font(family);
     font.setPixelSize(12);
     QApplication::setFont(font);
     Screen->SetFixedSize(kGuiScreenWidth, kGuiScreenHeight);

@@ -1,6 +1,7 @@
 // What a person would see wrong in a window's layout, found without looking: a visible control
-// that lies (partly) outside the window, and a label, button, check box or radio button smaller
-// than its size hint (its text is cut). The pictures tool fails a picture with any of them.
+// that lies (partly) outside the window, a label, button, check box or radio button smaller
+// than its size hint (its text is cut), and an edit box, combo box or spin box lower than its
+// text needs. The pictures tool fails a picture with any of them.
 #pragma once
 
 #include <string>
@@ -8,8 +9,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -56,6 +60,15 @@ inline QSize TextExtent(const QToolButton* b) {
     return QSize(fm.horizontalAdvance(b->text()), fm.height());
 }
 
+// A one-line box that shows a text: its height must hold the text. (Their widths are the
+// design's: a long entry scrolls inside its box.) An edit box that is part of a combo or a spin
+// box is judged with it.
+inline bool IsTextBox(const QWidget* w) {
+    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)) return true;
+    return qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QComboBox*>(w->parentWidget()) &&
+           !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+}
+
 } // namespace layoutcheck
 
 // The faults of a shown window, one line each; none when it is laid out well.
@@ -78,6 +91,13 @@ inline std::vector<std::string> LayoutFaults(const QWidget* window) {
             if (w->width() < text.width() || w->height() < text.height())
                 faults.push_back(Describe(w) + ": texto cortado (" + Size(w->size()) + ", el texto ocupa " + Size(text) +
                                  ")");
+            continue;
+        }
+        if (IsTextBox(w)) {
+            const int needs = w->fontMetrics().height();
+            if (w->height() < needs)
+                faults.push_back(Describe(w) + ": texto cortado (" + Size(w->size()) + ", el texto ocupa " +
+                                 std::to_string(needs) + " de alto)");
             continue;
         }
         if (tool || !HoldsText(w)) continue;

@@ -86,14 +86,19 @@ TEST(PrintLayout, ZoomModes) {
     d.AltoUtil = 500;
     TPrintLayout l(d);
     EXPECT_FALSE(l.CambiaZoom(TPrintLayout::zmNormal));
+    // The zoom shown is the page's size against the real page, not the step (5 %).
+    EXPECT_EQ(l.TextoZoom(), "100 %");
     l.ZoomMas();
     EXPECT_EQ(l.Disposicion().Alto, 1178);
     EXPECT_EQ(l.ZoomMode(), TPrintLayout::zmMas);
+    EXPECT_EQ(l.TextoZoom(), "105 %");
     l.AplicaZoom(TPrintLayout::zmNormal);
     l.ZoomMenos();
     EXPECT_EQ(l.Disposicion().Alto, 1065);
+    EXPECT_EQ(l.ZoomPorcentaje(), 95);
     for (int i = 0; i < 40; ++i) l.ZoomMenos();
     EXPECT_EQ(l.Disposicion().Alto, 40);
+    EXPECT_EQ(l.ZoomPorcentaje(), 4);
     EXPECT_GE(l.Disposicion().Borde, 0);
     EXPECT_FALSE(l.PuedeDisminuir());
 
@@ -102,6 +107,7 @@ TEST(PrintLayout, ZoomModes) {
     EXPECT_EQ(l.Disposicion().Alto, int(650 / 0.70707071f));
     l.CambiaZoom(TPrintLayout::zmPantalla);
     EXPECT_EQ(l.Disposicion().Alto, 470);
+    EXPECT_EQ(l.TextoZoom(), "42 %");
     EXPECT_EQ(l.PaginaLeft(), (700 - 20 - l.Disposicion().Ancho) / 2);
 
     l.SetPaso(20);

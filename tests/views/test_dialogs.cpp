@@ -131,6 +131,41 @@ TEST_F(DialogTest, DialogsStayOnTheScreen) {
 
 // --- Day and time -------------------------------------------------------------------------
 
+namespace test_dialogs {
+// What a calendar shows in its bar and its header: the month and the first column's day.
+std::pair<std::string, std::string> CalendarNames(QCalendarWidget* calendar) {
+    auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+    auto* days = calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview");
+    if (!month || !days) return {};
+    // Before the first day's column, the week numbers' one (when shown) has an empty header.
+    QString first;
+    for (int c = 0; c < days->model()->columnCount() && first.isEmpty(); ++c)
+        first = days->model()->index(0, c).data().toString();
+    return {FromQ(month->text()), FromQ(first)};
+}
+} // namespace test_dialogs
+
+// Qt's date boxes and calendars speak the program's language, also where a window gives them no
+// locale of its own.
+TEST_F(DialogTest, DatePickersAndCalendarsAreInSpanish) {
+    EXPECT_EQ(QLocale().language(), QLocale::Spanish);
+    OnForm<TSelDateTime>([](TSelDateTime& d) {
+        d.Calendario->setSelectedDate(QDate(2026, 12, 15));
+        EXPECT_EQ(test_dialogs::CalendarNames(d.Calendario), std::make_pair(std::string("diciembre"), std::string("lun")));
+        d.Cancelar->click();
+    });
+    TDateTime value = EncodeDate(2026, 12, 15);
+    TSelDateTime::GetDate(nullptr, value);
+
+    QDateEdit box;
+    box.setCalendarPopup(true);
+    box.setDisplayFormat("d MMMM yyyy");
+    box.setDate(QDate(2026, 12, 15));
+    EXPECT_EQ(FromQ(box.text()), "15 diciembre 2026");
+    EXPECT_EQ(box.calendarWidget()->firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(test_dialogs::CalendarNames(box.calendarWidget()), std::make_pair(std::string("diciembre"), std::string("lun")));
+}
+
 TEST_F(DialogTest, GetDateGivesMidnightAndGetDateTimeKeepsTheTime) {
     TDateTime value = EncodeDateTime(2006, 3, 15, 17, 20, 45, 0);
     OnForm<TSelDateTime>([](TSelDateTime& d) {

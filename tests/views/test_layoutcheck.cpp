@@ -4,10 +4,13 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,6 +84,25 @@ TEST_F(LayoutCheckTest, ClippedTextsAndControlsOutsideTheWindowFail) {
              l->setWordWrap(true);
          },
          "texto cortado"},
+        {"low edit box", [](TForm& f) { Place<QLineEdit>(f, "E0042", {10, 10, 120, 8}); },
+         "QLineEdit: texto cortado"},
+        {"low combo box",
+         [](TForm& f) {
+             auto* c = new QComboBox(&f);
+             c->addItem("Empleado");
+             c->setGeometry(10, 10, 120, 9);
+         },
+         "QComboBox: texto cortado"},
+        {"low spin box",
+         [](TForm& f) { (new QSpinBox(&f))->setGeometry(10, 10, 60, 9); }, "QSpinBox: texto cortado"},
+        {"edit and spin boxes laid out",
+         [](TForm& f) {
+             auto* box = new QVBoxLayout(&f);
+             box->addWidget(new QLineEdit("E0042", &f));
+             box->addWidget(new QSpinBox(&f));
+             box->addWidget(new QComboBox(&f));
+         },
+         ""},
         {"a glyph on a small tool button", [](TForm& f) { Place<QToolButton>(f, "✔", {10, 10, 21, 19}); },
          ""},
         {"a word on a small tool button",

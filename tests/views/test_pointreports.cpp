@@ -270,6 +270,10 @@ TEST_F(PointReportsTest, CountersLayTheirColumnsOutPerPeriodAndPrint) {
     EXPECT_EQ(c->Date(), At(2026, 1, 1));
     EXPECT_EQ(c->Grid->ColCount(), 34);
     EXPECT_EQ(c->Grid->Cells(32, 1), "8 h ");
+    // Every day's hours show whole, however many days share the width.
+    for (int col = 2; col < c->Grid->ColCount() - 1; ++col)
+        for (int row = 0; row < c->Grid->RowCount(); ++row)
+            EXPECT_LE(c->Grid->TextWidth(c->Grid->Cells(col, row)) + 4, c->Grid->ColWidths(col)) << col << "," << row;
     c->butNextClick(); // February: fewer days, the columns are laid out again
     EXPECT_EQ(c->Grid->ColCount(), 31);
     EXPECT_EQ(c->Columns(), 31);

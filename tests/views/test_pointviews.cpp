@@ -386,6 +386,44 @@ TEST_F(PointViewsTest, CounterFillsExpandsContractsAndPrintsLandscape) {
     delete c;
 }
 
+namespace test_pointviews {
+// The cells of a grid whose text does not show whole (its 2-pixel inset included), as "col,row".
+std::vector<std::string> CutCells(TStringGrid* grid, int firstCol = 0) {
+    std::vector<std::string> cut;
+    for (int c = firstCol; c < grid->ColCount(); ++c)
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            const std::string text = grid->Cells(c, r);
+            if (text.empty()) continue;
+            if (grid->TextWidth(text) + 2 > grid->ColWidths(c) || grid->Canvas()->TextHeight(text) > grid->RowHeights(r))
+                cut.push_back(std::to_string(c) + "," + std::to_string(r) + " " + text);
+        }
+    return cut;
+}
+} // namespace test_pointviews
+
+// In the employee viewer's small panel the hour grid keeps its hours and days readable (the grid
+// scrolls); in a large one they share its size. The counter shows every day's hours whole.
+TEST_F(PointViewsTest, HourGridAndCounterShowTheirTextsWholeInAnySize) {
+    AddPoint(mgr, At(2026, 12, 14, 8), 750, tpTarea);
+    THoursViewer* v = THoursViewer::Execute(&host, &mgr, tpAny);
+    v->Refresh();
+    EXPECT_EQ(test_pointviews::CutCells(v->Grid), std::vector<std::string>{});
+    const int shared = v->Grid->RowHeights(5);
+    host.resize(420, 220);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test_pointviews::CutCells(v->Grid), std::vector<std::string>{});
+    EXPECT_LT(v->Grid->RowHeights(5), shared);
+    EXPECT_GE(v->Grid->RowHeights(5), v->Grid->Canvas()->TextHeight("00:00") + 4);
+    delete v;
+
+    host.resize(700, 520);
+    QCoreApplication::processEvents();
+    TPointsCounter* c = TPointsCounter::Execute(&host, &mgr);
+    ASSERT_EQ(c->Grid->Cells(15, 1), "12.50 h");
+    EXPECT_EQ(test_pointviews::CutCells(c->Grid, 1), std::vector<std::string>{});
+    delete c;
+}
+
 // --- Point picker ------------------------------------------------------------------------------
 
 TEST_F(PointViewsTest, PickerReturnsTheChosenPointOrNull) {

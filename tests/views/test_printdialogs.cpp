@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
@@ -11,6 +12,7 @@
 #include "Fprintsetup.h"
 #include "Fselectcols.h"
 #include "Gridfixture.h"
+#include "Layoutcheck.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace test_printdialogs {
@@ -129,17 +131,6 @@ TEST_F(PrintOptions, AnEmptySectionShowsTheDefaultsAndSavingWritesAllTenKeys) {
         EXPECT_FALSE(d.RG_Columnas->isEnabled());
         EXPECT_EQ(d.UD_Vertical->value(), 15);
         EXPECT_EQ(d.UD_Horizontal->value(), 15);
-        // Its client area is 358 x 277, and every control shows whole inside it.
-        EXPECT_EQ(d.size(), QSize(358, 277));
-        d.layout()->activate();
-        for (QWidget* w : d.findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(&d) || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-                                         qobject_cast<QLabel*>(w)))
-                continue;
-            const QRect r(w->mapTo(&d, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(d.rect().contains(r)) << FromQ(w->objectName()) << " " << r.x() << "," << r.y();
-            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << FromQ(w->objectName());
-        }
         d.But_Cancelar->click();
     });
     EXPECT_FALSE(Config().PrintSetup(tabla.get()));
@@ -151,6 +142,34 @@ TEST_F(PrintOptions, AnEmptySectionShowsTheDefaultsAndSavingWritesAllTenKeys) {
     EXPECT_EQ(Config().IntegerFromINI("MostrarTitulo", 0), 1);
     EXPECT_EQ(Config().IntegerFromINI("ColumnasSobrantes", 0), 2);
     EXPECT_EQ(Config().IntegerFromINI("MargenVertical", 0), 15);
+}
+
+// In the test font and in a larger one (as another desktop's font may be), the dialog takes the
+// size its controls need, keeps it, and shows every control whole.
+TEST_F(PrintOptions, TheDialogFitsItsControlsInAnyFont) {
+    Crear({{"a", utString}}, {{"x"}});
+    const QFont testFont = QApplication::font();
+    for (int pixels : {12, 17}) {
+        QFont font = testFont;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        runner.Form([pixels](TForm& f) {
+            auto& d = dynamic_cast<TPrintSetup&>(f);
+            d.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d.minimumSize(), d.maximumSize()) << pixels;
+            EXPECT_EQ(LayoutFaults(&d), std::vector<std::string>{}) << pixels;
+            for (QWidget* w : d.findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(&d) || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                                             qobject_cast<QLabel*>(w)))
+                    continue;
+                EXPECT_GE(w->height(), w->minimumSizeHint().height()) << FromQ(w->objectName()) << " " << pixels;
+            }
+            d.But_Cancelar->click();
+        });
+        EXPECT_FALSE(Config().PrintSetup(tabla.get()));
+    }
+    QApplication::setFont(testFont);
 }
 
 TEST_F(PrintOptions, StoredValuesRoundTrip) {

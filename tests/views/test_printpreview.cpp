@@ -106,6 +106,9 @@ TEST_F(PrintPreview, OpensFromTheGridTableWithItsFirstPage) {
         EXPECT_FALSE(v.RE_Titulo->isVisible());
         EXPECT_EQ(v.TB_ZoomIn->toolTip().toStdString(), "Aumentar la vista actual");
         EXPECT_EQ(v.UpDown->value(), 5);
+        // The page opens at its real size, and says so; the box beside it is the zoom's step.
+        EXPECT_EQ(FromQ(v.lbZoom->text()), "100 %");
+        EXPECT_EQ(FromQ(v.UpDown->text()), "± 5 %");
     });
     tabla->PrintPreview();
     EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TPrintPreview"});
@@ -148,8 +151,10 @@ TEST_F(PrintPreview, ControlsStandWhereTheLayoutPutsThem) {
     // Zoom: one 5 % step in from the real size, then back.
     v.TB_ZoomIn->click();
     EXPECT_EQ(v.Pagina->height(), 1178);
+    EXPECT_EQ(FromQ(v.lbZoom->text()), "105 %");
     v.TB_Normal->click();
     EXPECT_EQ(v.Pagina->height(), 1122);
+    EXPECT_EQ(FromQ(v.lbZoom->text()), "100 %");
 }
 
 TEST_F(PrintPreview, OnePagePrintsItsNumberUnlessSwitchedOff) {

@@ -49,6 +49,7 @@
 #include "Messagesmgr.h"
 #include "Planifyrest.h"
 #include "Planifyrestlist.h"
+#include "Propertyhooks.h"
 #include "Seqschedule.h"
 #include "Seqschedulemgr.h"
 #include "Simpleobject.h"
@@ -133,7 +134,7 @@ protected:
             auto& picker = dynamic_cast<TSelObject&>(form);
             const auto& items = picker.List().Items();
             const auto item = std::find_if(items.begin(), items.end(),
-                                           [&](const TPickerItem& i) { return i.Text.rfind(code + " ", 0) == 0; });
+                                           [&](const TPickerItem& i) { return i.Text.rfind(code + " ", 0) == 0 || i.Text == code; });
             ASSERT_NE(item, items.end()) << code;
             picker.LB_Objects->setCurrentIndex(picker.LB_Objects->model()->index(int(item - items.begin()), 0));
             picker.But_Elegir->click();
@@ -284,6 +285,32 @@ TEST_F(EditorsInProgramTest, AContractEntryGivenInTheEmployeeEditorIsStoredAndAP
         EXPECT_FALSE(view->mi_Add->Enabled);
         editor.Close();
     });
+}
+
+// The employee picker, as a reference cell's "···" opens it: each employee by code and name; one
+// whose name only repeats his code, by his code alone (no dangling " - ").
+TEST_F(EditorsInProgramTest, TheEmployeePickerNamesEachEmployee) {
+    Employee("E001");
+    Stored<TWorker>(WorkerMgr, "E002", [](TWorker& worker) { worker.SetFullName("E002"); });
+    Stored<TSimpleObject>(SimpleObjectsMgr, "TEC", [](TSimpleObject& job) { job.SetDescription("Técnico"); });
+    runner.Form([](TForm& form) {
+        auto& picker = dynamic_cast<TSelObject&>(form);
+        std::vector<std::string> texts;
+        for (const TPickerItem& item : picker.List().Items()) texts.push_back(item.Text);
+        EXPECT_EQ(texts, (std::vector<std::string>{"E001 - Ana Pérez", "E002"}));
+        picker.But_Cerrar->click();
+    });
+    int32_t chosen = 0;
+    EXPECT_EQ(usrChangeRef(nullptr, bcEmpleado, 0, chosen), 0);
+    // Another class keeps its code and description.
+    runner.Form([](TForm& form) {
+        auto& picker = dynamic_cast<TSelObject&>(form);
+        std::vector<std::string> texts;
+        for (const TPickerItem& item : picker.List().Items()) texts.push_back(item.Text);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "TEC - Técnico"), texts.end());
+        picker.But_Cerrar->click();
+    });
+    EXPECT_EQ(usrChangeRef(nullptr, bcObjetoAuxiliar, 0, chosen), 0);
 }
 
 TEST_F(EditorsInProgramTest, EveryPropertyWithAViewOfItsOwnShowsThatView) {

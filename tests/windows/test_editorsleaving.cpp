@@ -59,6 +59,8 @@ protected:
     }
     TObjectsBrowser* Browse(const TListing& listing) {
         TAction* action = Form->Action(listing.Action);
+        // The users' list opens with no other window open.
+        if (listing.Class == bcUsuario) Form->Action("Act_CloseAll")->Execute();
         action->Execute();
         return qobject_cast<TObjectsBrowser*>(
             ControlMgrsC::Dockables()->ActiveForm(action, listing.Class, listing.Subclass));

@@ -60,6 +60,10 @@ public:
     void SetLength(const TDuration& v) { m_Length = v; }
     TFecha GetStart() const { return m_Start; }
     void SetStart(const TFecha& v) { m_Start = v; }
+    int32_t GetUnits() const { return m_Units; }
+    void SetUnits(const int32_t& v) { m_Units = v; }
+    double GetHours() const { return m_Hours; }
+    void SetHours(const double& v) { m_Hours = v; }
 
     static AutomaticPropertyBase* Property(const char* key) { return GetProperty(bcIncidencia, key); }
 
@@ -89,10 +93,13 @@ protected:
         add(new AutomaticProperty<TDuration>(utDuracion, "LENGTH", &TRowSample::GetLength, &TRowSample::SetLength),
             "Duración");
         add(new AutomaticProperty<TFecha>(utTFecha, "START", &TRowSample::GetStart, &TRowSample::SetStart), "Inicio");
+        add(new AutomaticProperty<int32_t>(utLong, "UNITS", &TRowSample::GetUnits, &TRowSample::SetUnits), "Unidades");
+        add(new AutomaticProperty<double>(utDouble, "HOURS", &TRowSample::GetHours, &TRowSample::SetHours), "Horas");
     }
 
 private:
-    int32_t m_Count = 0, m_Cal = 0, m_Shade = 0;
+    int32_t m_Count = 0, m_Cal = 0, m_Shade = 0, m_Units = 0;
+    double m_Hours = 0;
     std::string m_Name;
     bool m_Flag = false;
     TDateTime m_Day, m_When;
@@ -174,14 +181,38 @@ TEST_F(PropertyGridWindowTest, EveryStoredChangeIsAnnouncedOnce) {
     EXPECT_EQ(grid->Row(), props->RowOf(name) + 1); // Enter went on to the next row
 }
 
-TEST_F(PropertyGridWindowTest, AFailingWriteIsReportedAndNothingChanges) {
-    Select("NAME");
-    props->EditBox()->setText("BOOM");
-    props->evOnControlExit(props->EditBox());
-    EXPECT_EQ(changes, 0);
-    EXPECT_EQ(MessagesMgr->GetMessages(),
-              "EXP - Excepción en TEditPropertiesAutom::evOnControlExit()\r\nnombre imposible");
-    EXPECT_TRUE(props->EditBox()->isVisible());
+// A text the property does not take is told once, in plain words in a box, and the cell keeps
+// it to be mended; nothing is stored and nothing goes to the messages.
+TEST_F(PropertyGridWindowTest, AValueThePropertyDoesNotTakeIsToldInOneBoxAndNothingChanges) {
+    struct Case {
+        const char* key;
+        const char* typed;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"UNITS", "doce", "El valor de \"Unidades\" debe ser un número entero, sin letras ni decimales."},
+        {"UNITS", "7,5", "El valor de \"Unidades\" debe ser un número entero, sin letras ni decimales."},
+        {"HOURS", "7h", "El valor de \"Horas\" debe ser un número, sin letras."},
+        {"NAME", "BOOM", "nombre imposible"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        runner.Box(IDOK);
+        Select(c.key);
+        props->EditBox()->setText(c.typed);
+        props->evOnControlExit(props->EditBox());
+        ASSERT_EQ(runner.Boxes().size(), 1u);
+        EXPECT_EQ(runner.Boxes()[0].Text, c.told);
+        EXPECT_EQ(runner.Boxes()[0].Title, "Atención");
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(MessagesMgr->GetMessages(), "");
+        EXPECT_TRUE(props->EditBox()->isVisible());
+        EXPECT_EQ(FromQ(props->EditBox()->text()), c.typed);
+        runner.Reset();
+    }
+    EXPECT_EQ(sample.GetUnits(), 0);
+    EXPECT_EQ(sample.GetHours(), 0);
+    EXPECT_EQ(sample.GetName(), "");
 }
 
 TEST_F(PropertyGridWindowTest, AHookChoiceCountsOnlyWhenStored) {

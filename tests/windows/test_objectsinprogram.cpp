@@ -2,7 +2,7 @@
 // program installs, connected to a new database. A post and an employee inserted through their
 // browsers' editors appear in the open plan editor's tree and are planned; deleting a category in
 // use is refused naming its users, an unused one goes; a second object with a stored code is
-// refused in words with the editor open on what was typed.
+// refused in words, in a box over the editor that stays open on what was typed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -287,21 +287,28 @@ TEST_F(ObjectsInProgramTest, ASecondObjectWithAStoredCodeIsRefusedInWordsAndTheE
     TObjectsBrowser* categories = Browse("Act_Professions", bcObjetoAuxiliar, bsProfesiones);
     bool open = false;
     std::string kept;
-    Insert(
-        categories,
-        [](TBasicObject* entry) {
-            entry->SetCode("ENF");
-            entry->SetDescription("Otra enfermería");
-        },
-        [&](TBasicObjectEdit& editor) {
-            open = editor.isVisible() || editor.IsEditing();
-            kept = editor.WorkObject()->GetCode() + "|" + editor.WorkObject()->GetDescription();
-            // Another code, and the same editor saves it.
-            editor.WorkObject()->SetCode("ENF2");
-            editor.evChanged(nullptr);
-            editor.But_GrabarClick();
-        });
-    EXPECT_TRUE(Logged("ERR - Ya existe un objeto con el código 'ENF' (Objeto auxiliar): indique otro código."));
+    std::vector<std::string> toldWhileOpen;
+    runner.Form([&](TForm& form) {
+        auto& editor = dynamic_cast<TBasicObjectEdit&>(form);
+        editor.WorkObject()->SetCode("ENF");
+        editor.WorkObject()->SetDescription("Otra enfermería");
+        editor.evChanged(nullptr);
+        editor.But_GrabarClick();
+        open = editor.isVisible() || editor.IsEditing();
+        kept = editor.WorkObject()->GetCode() + "|" + editor.WorkObject()->GetDescription();
+        toldWhileOpen = BoxTexts();
+        // Another code, and the same editor saves it.
+        editor.WorkObject()->SetCode("ENF2");
+        editor.evChanged(nullptr);
+        editor.But_GrabarClick();
+    });
+    runner.Box(IDOK);
+    categories->Act_New->Execute();
+    // Told once, in a box over the editor, in the user's words; not in the log window.
+    EXPECT_EQ(toldWhileOpen,
+              std::vector<std::string>{"Ya existe un objeto con el código 'ENF' (Objeto auxiliar): indique otro código."});
+    EXPECT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_FALSE(Logged("Ya existe un objeto"));
     EXPECT_FALSE(Logged("UNIQUE constraint failed"));
     EXPECT_TRUE(open);
     EXPECT_EQ(kept, "ENF|Otra enfermería");

@@ -60,12 +60,18 @@ TFechasPairList GetPairedFechas(TFecha a, TFecha b, TTimesGroup g) {
             pair.Label = Transport::Translate("Semanal:") + a.ToString(" mmmm yyyy") + pair.ShortLabel;
             next = a.IncDays(tgSemanal);
             break;
-        case tgQuincenal:
+        case tgQuincenal: {
             pair = TFechasPair(a, a.IncDay(13));
-            pair.ShortLabel = " Q" + std::to_string(a.Week() / 2 + 1);
-            pair.Label = Transport::Translate("Quincenal:") + a.ToString(" mmmm yyyy") + pair.ShortLabel;
+            // A fortnight belongs to the year of its first Sunday: the first fortnight of a year
+            // holds its 1 January (it may start in December) and is Q1, the next one Q2, ...
+            // Its label names that Sunday's month and year.
+            const TFecha sunday = a.IncDay(6);
+            const int dayOfYear = int((sunday.Date() - sunday.StartOfYear().Date()) / 86400);
+            pair.ShortLabel = " Q" + std::to_string(dayOfYear / 14 + 1);
+            pair.Label = Transport::Translate("Quincenal:") + sunday.ToString(" mmmm yyyy") + pair.ShortLabel;
             next = a.IncDays(tgQuincenal);
             break;
+        }
         case tgMensual:
             next = a.IncDays(tgMensual);
             pair = TFechasPair(a, next.IncDay(-1));
