@@ -346,7 +346,9 @@ TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup grou
                 cells.SetText(1, r, GetIncidenceTypeAsStr(rows[i].Type));
                 const int last = LayBlock(cells, rows[i], r, 2, [&](int c, int rr, const TBasicPoint* p) {
                     if (c < n - 1) cells.SetText(c, rr, p->GetDuration().GetString(0));
-                    if (p->GetType() == tpTarea) tasks += p->GetDurationValue();
+                    // Every task an employee does counts: his own, a cover, on another post, on a
+                    // shorter or a longer day.
+                    if (p->IsTask()) tasks += p->GetDurationValue();
                 });
                 cells.SetText(n - 1, r, DurationOfType(rows[i].Type, rows[i].Total.Value()));
                 r = last;

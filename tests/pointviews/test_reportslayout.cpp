@@ -317,6 +317,27 @@ TEST_F(ReportsLayout, MonthlyCounterColumnsFollowTheMonth) {
     EXPECT_EQ(leap.Cells.Text(31, 1), "1.50 h");
 }
 
+// The counters' total is the hours of tasks the employees do, whoever's tasks they are: a leave
+// covered by another employee, a change of post or a shorter day moves or shortens tasks, and
+// the total follows; schedules, holidays and absences count nothing.
+TEST_F(ReportsLayout, TheCountersTotalCountsEveryTaskDone) {
+    TBasicPointMgr ana, luis;
+    ana.m_Code = "E1";
+    luis.m_Code = "E2";
+    AddPoint(ana, At(2027, 1, 4, 8), 7 * 60, tpTarea);
+    AddPoint(ana, At(2027, 1, 5, 8), 7 * 60, tpCobertura);
+    AddPoint(ana, At(2027, 1, 6, 8), 7 * 60, tpCambioPlaza);
+    AddPoint(ana, At(2027, 1, 7, 8), 4 * 60, tpReduccionJornada);
+    AddPoint(ana, At(2027, 1, 8, 8), 7 * 60, tpHorario);
+    AddPoint(luis, At(2027, 1, 5, 8), 7 * 60, tpBajaLaboral);
+    AddPoint(luis, At(2027, 1, 6, 8), 7 * 60, tpVacaciones);
+    AddPoint(luis, At(2027, 1, 7), 24 * 60, tpFestivo);
+    AddPoint(luis, At(2027, 1, 8, 8), 7 * 60, tpLibre);
+    const TListPointsMgr map{{1, &ana}, {2, &luis}};
+    EXPECT_EQ(LayCounter(map, At(2027, 1, 6), tgSemanal, tpAny).Label, "Total horas: 25.00 h");
+    EXPECT_EQ(LayCounter(map, At(2027, 1, 6), tgMensual, tpAny).Label, "Total horas: 25.00 h");
+}
+
 // --- Holidays ----------------------------------------------------------------------------------
 
 // The week of 4 to 10 January 2027 of three employees: 08:00 to 15:00 from Monday to Friday,

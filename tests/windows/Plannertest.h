@@ -1,0 +1,370 @@
+// What a planner does with the program as its entry wires it, only through its windows and
+// commands, shared by the end-to-end tests of a planner's work: the browsers the main window's
+// commands open and the codes they list, the object editors' property rows and their pickers, a
+// new weekly schedule and a new employee with a contract, the year of "Configuración local", the
+// plan editor's pages and a reconnection. A script step that goes wrong is the test's failure.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QTime>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include "Calendar.h"
+#include "Comctrls.h"
+#include "Connectionmgrc.h"
+#include "Cyclepoint.h"
+#include "Editproperties.h"
+#include "Editschedules.h"
+#include "Factivitywizard.h"
+#include "Fbasicobjectedit.h"
+#include "Fcalendar.h"
+#include "Fplanneditor.h"
+#include "Frmclientconfig.h"
+#include "Frmselfestives.h"
+#include "Frmlogs.h"
+#include "Frmselectobject.h"
+#include "Gridtable.h"
+#include "Planifyrest.h"
+#include "Planifyrestlist.h"
+#include "Programtest.h"
+#include "Rutinasfecha.h"
+#include "Tmasterbrowser.h"
+#include "Tplanifyrestview.h"
+
+class PlannerTest : public InstalledProgramTest {
+protected:
+    void SetUp() override {
+        InstalledProgramTest::SetUp();
+        runner.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
+    }
+    void TearDown() override {
+        runner.OnFailure = nullptr;
+        InstalledProgramTest::TearDown();
+    }
+
+    // --- Browsers and editors -------------------------------------------------------------------
+
+    // The browser a main window command opens, on screen.
+    TMasterBrowser* Browse(const char* action) {
+        Act(action)->Execute();
+        return qobject_cast<TMasterBrowser*>(Form->PageControl->currentWidget());
+    }
+    // The codes a browser lists.
+    static std::vector<std::string> Codes(TMasterBrowser* browser) {
+        std::vector<std::string> codes;
+        TGridTable* table = browser ? browser->iGetActiveTable() : nullptr;
+        if (!table) return codes;
+        const int col = table->GetIndiceCol("CODEX");
+        if (col < 0) return codes;
+        for (unsigned row = 0; row < table->GetNumFilasVisibles(); ++row)
+            codes.push_back(table->GetDato(row, unsigned(col)));
+        return codes;
+    }
+    static bool Lists(TMasterBrowser* browser, const std::string& code) {
+        const std::vector<std::string> codes = Codes(browser);
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    }
+    // The script of the next object editor shown.
+    void OnEditor(const std::function<void(TBasicObjectEdit&)>& script) {
+        runner.Form([script](TForm& form) {
+            auto* editor = dynamic_cast<TBasicObjectEdit*>(&form);
+            ASSERT_NE(editor, nullptr) << form.ClassName();
+            script(*editor);
+        });
+    }
+    // The object picker takes the entry that starts with the code.
+    void Pick(const std::string& code) {
+        runner.Form([code](TForm& form) {
+            auto* picker = dynamic_cast<TSelObject*>(&form);
+            ASSERT_NE(picker, nullptr) << form.ClassName();
+            const auto& items = picker->List().Items();
+            const auto item = std::find_if(items.begin(), items.end(), [&](const TPickerItem& i) {
+                return i.Text.rfind(code + " ", 0) == 0 || i.Text == code;
+            });
+            ASSERT_NE(item, items.end()) << code;
+            picker->LB_Objects->setCurrentIndex(
+                picker->LB_Objects->model()->index(int(item - items.begin()), 0));
+            picker->But_Elegir->click();
+        });
+    }
+    // The row of a property in an editor's grid, selected: its cell editor shows.
+    static TEditProperties* Row(TBasicObjectEdit& editor, const char* key) {
+        TEditProperties* pages = editor.Properties();
+        const int row = pages->RowOf(TAutomaticObject::GetProperty(editor.WorkObject()->GetClass(), key));
+        EXPECT_GT(row, 0) << key;
+        editor.eMainGrid->SetRow(row);
+        return pages;
+    }
+    static std::string Cell(TBasicObjectEdit& editor, const char* key) {
+        const int row =
+            editor.Properties()->RowOf(TAutomaticObject::GetProperty(editor.WorkObject()->GetClass(), key));
+        return editor.eMainGrid->Cells(1, row);
+    }
+    static void Type(TBasicObjectEdit& editor, const char* key, const std::string& text) {
+        TEditProperties* pages = Row(editor, key);
+        ASSERT_TRUE(pages->EditBox()->isVisible()) << key;
+        pages->EditBox()->setText(QString::fromStdString(text));
+        QTest::keyClick(pages->EditBox(), Qt::Key_Return);
+        EXPECT_EQ(Cell(editor, key), text);
+    }
+    // A date typed into the row's date picker and left for the next row.
+    static void TypeDate(TBasicObjectEdit& editor, const char* key, QDate date) {
+        TEditProperties* pages = Row(editor, key);
+        ASSERT_TRUE(pages->Picker()->isVisible()) << key;
+        pages->Picker()->setDate(date);
+        editor.eMainGrid->SetRow(editor.eMainGrid->Row() > 1 ? editor.eMainGrid->Row() - 1
+                                                             : editor.eMainGrid->Row() + 1);
+        EXPECT_EQ(Cell(editor, key), date.toString("dd/MM/yyyy").toStdString());
+    }
+    // The row's "···" button: its picker takes the next script entry.
+    static void Choose(TBasicObjectEdit& editor, const char* key) {
+        TEditProperties* pages = Row(editor, key);
+        ASSERT_TRUE(pages->Button()->isVisible()) << key;
+        pages->Button()->click();
+    }
+    // Saves a new object; the editor closes without a message.
+    static void Save(TBasicObjectEdit& editor) {
+        ASSERT_TRUE(editor.Act_Grabar->Enabled);
+        editor.Act_Grabar->Execute();
+        EXPECT_EQ(MessagesMgr->PopMessages(), "");
+    }
+
+    // The cell of a day in a calendar view's month, selected as a Ctrl+click does.
+    static void SelectDay(TCalendarView* view, const TFecha& day) {
+        view->Manager()->ShowMonth(day);
+        for (int c = 1; c < CalendarCols; ++c)
+            for (int r = 1; r < CalendarRows; ++r)
+                if (view->Manager()->Layout().At(c, r) == TFecha(day.Date()))
+                    view->Manager()->Click(c, r, true);
+    }
+
+    // --- Contracts ----------------------------------------------------------------------------
+
+    // The column of a property in the contracts' grid.
+    static int Column(TPlanifyRestView* view, const std::string& name) {
+        for (int row : {0, 1})
+            for (int c = 1; c < view->Grid->ColCount(); ++c)
+                if (auto* p = reinterpret_cast<AutomaticPropertyBase*>(view->Grid->Objects(c, row));
+                    p && p->m_Name == name)
+                    return c;
+        return -1;
+    }
+    static std::string Cell(TPlanifyRestView* view, const std::string& name) {
+        return view->Grid->Cells(Column(view, name), 1);
+    }
+    // The date of a cell of the first contract row, chosen in its date editor and left.
+    static void TypeDate(TPlanifyRestView* view, const char* column, QDate date) {
+        view->Grid->SetRow(1);
+        view->Grid->SetCol(Column(view, column));
+        ASSERT_TRUE(view->m_SelDate->isVisible()) << column;
+        view->m_SelDate->setDate(date);
+        view->evOnControlExit(view->m_SelDate);
+        EXPECT_EQ(Cell(view, column), date.toString("dd/MM/yyyy").toStdString());
+    }
+
+    // --- What a planner makes -------------------------------------------------------------------
+    // Each runs the "Nuevo" command of the browser its main window command opens, with the editor
+    // and its pickers scripted, and sees the new code listed.
+
+    // A weekly schedule, Monday to Friday 08:00 to 15:00, selected and inserted in its grid.
+    void NewOfficeWeek(const std::string& code) {
+        TMasterBrowser* schedules = Browse("Act_Schedules");
+        ASSERT_NE(schedules, nullptr);
+        OnEditor([code](TBasicObjectEdit& editor) {
+            Type(editor, "CODEX", code);
+            auto* grid = editor.findChild<TEditSchedules*>();
+            ASSERT_NE(grid, nullptr);
+            ASSERT_TRUE(grid->Editing());
+            int monday = -1, friday = -1;
+            for (int c = 1; c < grid->Grid->ColCount(); ++c) {
+                if (grid->Grid->Cells(c, 0) == "lun" && monday < 0) monday = c;
+                if (grid->Grid->Cells(c, 0) == "vie" && monday > 0 && friday < 0) friday = c;
+            }
+            ASSERT_GT(monday, 0);
+            ASSERT_EQ(friday, monday + 4) << "los días laborables, seguidos";
+            EXPECT_EQ(grid->Grid->Cells(0, 9), "08:00");
+            EXPECT_EQ(grid->Grid->Cells(0, 15), "14:00");
+            grid->Grid->SetSelection({monday, 9, friday, 15});
+            grid->PopupMenuPopup();
+            ASSERT_TRUE(grid->MI_Insert->Enabled);
+            grid->MI_Insert->Click();
+            Save(editor);
+        });
+        schedules->Act_New->Execute();
+        ASSERT_TRUE(Lists(schedules, code)) << ::testing::PrintToString(Codes(schedules));
+    }
+    // A calendar of holidays with one holiday of its own, "Solo una vez": its day selected in the
+    // calendar view and its pop-up's first command. `look` sees the editor and the view first.
+    void NewCalendar(const std::string& code, const TFecha& day,
+                     const std::function<void(TBasicObjectEdit&, TCalendarView*)>& look = nullptr) {
+        TMasterBrowser* calendars = Browse("Act_Calendars");
+        ASSERT_NE(calendars, nullptr);
+        OnEditor([=](TBasicObjectEdit& editor) {
+            Type(editor, "CODEX", code);
+            auto* view = editor.findChild<TCalendarView*>();
+            ASSERT_NE(view, nullptr);
+            if (look) look(editor, view);
+            view->Grid->setFocus();
+            SelectDay(view, day);
+            view->m_PopupPopup();
+            ASSERT_TRUE(view->PopupItem(0)->Enabled);
+            view->PopupItem(0)->Click();
+            auto* calendar = dynamic_cast<TCalendar*>(editor.WorkObject());
+            ASSERT_NE(calendar, nullptr);
+            ASSERT_EQ(calendar->GetCyclePoints().size(), 1u);
+            const auto* holiday = dynamic_cast<const TCyclePoint*>(calendar->GetCyclePoints()[0]);
+            ASSERT_NE(holiday, nullptr);
+            EXPECT_EQ(holiday->GetPeriodicity(), 0);
+            EXPECT_EQ(holiday->GetInicio(), day);
+            Save(editor);
+        });
+        // The holiday dialog proposes a weekly repetition without end; one holiday is "Solo una vez".
+        runner.Form([](TForm& form) {
+            auto& dialog = dynamic_cast<TSelectFestives&>(form);
+            EXPECT_TRUE(dialog.Controls.rgCycleButtons->button(2)->isChecked()) << "Semanal";
+            dialog.Controls.rgCycleButtons->button(0)->click();
+            dialog.Controls.butAceptar->click();
+        });
+        calendars->Act_New->Execute();
+        ASSERT_TRUE(Lists(calendars, code)) << ::testing::PrintToString(Codes(calendars));
+    }
+    // A professional category.
+    void NewCategory(const std::string& code) {
+        TMasterBrowser* categories = Browse("Act_Professions");
+        ASSERT_NE(categories, nullptr);
+        OnEditor([code](TBasicObjectEdit& editor) {
+            Type(editor, "CODEX", code);
+            Save(editor);
+        });
+        categories->Act_New->Execute();
+        ASSERT_TRUE(Lists(categories, code)) << ::testing::PrintToString(Codes(categories));
+    }
+    // A post by the wizard, "<code>_1": the calendar and the category from their pickers, its days
+    // `from` to `to`, and a task every weekday from `first`, 08:00 for seven hours.
+    void NewPost(const std::string& code, const std::string& calendar, const std::string& category,
+                 QDate from, QDate to, QDate first) {
+        TMasterBrowser* posts = Browse("Act_Posts");
+        ASSERT_NE(posts, nullptr);
+        runner.Form([=](TForm& form) {
+            auto* wizard = dynamic_cast<TActivityWizard*>(&form);
+            ASSERT_NE(wizard, nullptr) << form.ClassName();
+            for (;;) {
+                const std::string step = wizard->Steps().Step()->m_Name;
+                if (step == "CODEX") wizard->m_Edit->setText(QString::fromStdString(code));
+                if (step == "CALENDAR" || step == "PROFESSIONS") wizard->butClick->click();
+                if (step == "INITACTIVITY") wizard->m_SelDate->setDate(from);
+                if (step == "ENDACTIVITY") wizard->m_SelDate->setDate(to);
+                if (!wizard->Steps().CanNext()) break;
+                wizard->butSiguienteClick();
+            }
+            wizard->edStartDate->setDate(first);
+            wizard->edStartH->setTime(QTime(8, 0));
+            wizard->edDuration->setText("7");
+            for (int day = 0; day < 7; ++day)
+                EXPECT_EQ(wizard->cbListDays->item(day)->checkState() == Qt::Checked, day < 5) << day;
+            wizard->butAceptarClick();
+        });
+        Pick(calendar);
+        Pick(category);
+        posts->Act_Wizard->Execute();
+        ASSERT_TRUE(Lists(posts, code + "_1"))
+            << ::testing::PrintToString(Codes(posts)) << MessagesMgr->PopMessages();
+    }
+    // A new employee: code, name, the category and the calendar from their pickers (no calendar:
+    // the one a new employee has), and one contract row on the post (none: whatever the category
+    // needs) and the schedule, each from its picker; `more` works on the editor and the contract
+    // row before the employee is saved.
+    void NewEmployee(const std::string& code, const std::string& name, const std::string& category,
+                     const std::string& calendar, const std::string& post, const std::string& schedule,
+                     const std::function<void(TBasicObjectEdit&, TPlanifyRestView*)>& more = nullptr) {
+        TMasterBrowser* workers = Browse("Act_Workers");
+        ASSERT_NE(workers, nullptr);
+        OnEditor([=](TBasicObjectEdit& editor) {
+            Type(editor, "CODEX", code);
+            Type(editor, "FULLNAME", name);
+            Choose(editor, "PROFESSIONS");
+            if (!calendar.empty()) Choose(editor, "CALENDAR");
+            EXPECT_EQ(Cell(editor, "PROFESSIONS"), category);
+            if (!calendar.empty()) {
+                EXPECT_EQ(Cell(editor, "CALENDAR"), calendar);
+            }
+            auto* view = editor.findChild<TPlanifyRestView*>();
+            ASSERT_NE(view, nullptr) << "la lista de restricciones";
+            ASSERT_TRUE(view->mi_Add->Enabled);
+            view->mi_Add->Click();
+            ASSERT_EQ(view->List().Count(), 1);
+            view->Grid->SetRow(1);
+            std::vector<const char*> columns = {"SCHEDULE"};
+            if (!post.empty()) columns.insert(columns.begin(), "ACTIVITY");
+            for (const char* column : columns) {
+                view->Grid->SetCol(Column(view, column));
+                ASSERT_TRUE(view->m_Button->isVisible()) << column;
+                view->m_Button->click();
+            }
+            if (!post.empty()) {
+                EXPECT_EQ(Cell(view, "ACTIVITY"), post);
+            }
+            EXPECT_EQ(Cell(view, "SCHEDULE"), schedule);
+            TPlanifyRest* contract = view->List().Set(0);
+            ASSERT_NE(contract, nullptr);
+            EXPECT_EQ(contract->GetRestType(), rtContrato);
+            EXPECT_NE(contract->GetSchedule(), 0);
+            if (more) more(editor, view);
+            if (::testing::Test::HasFatalFailure()) return;
+            Save(editor);
+        });
+        Pick(category);
+        if (!calendar.empty()) Pick(calendar);
+        if (!post.empty()) Pick(post);
+        Pick(schedule);
+        workers->Act_New->Execute();
+        ASSERT_TRUE(Lists(workers, code)) << ::testing::PrintToString(Codes(workers));
+    }
+
+    // --- The year and the plan ----------------------------------------------------------------
+
+    // "Configuración local": the year worked on.
+    void ChooseYear(int year) {
+        runner.Form([year](TForm& form) {
+            auto& dialog = dynamic_cast<TClientConfig&>(form);
+            const int at = dialog.cbYear->findText(QString::number(year));
+            ASSERT_GE(at, 0) << year;
+            dialog.cbYear->setCurrentIndex(at);
+            dialog.cbYearChange();
+            dialog.butAceptar->click();
+        });
+        Act("Act_Config")->Execute();
+    }
+    TPlannEditor* PlanEditor() const {
+        return Form ? dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data()) : nullptr;
+    }
+    void ShowPage(TPlannEditor* editor, QWidget* page) {
+        editor->PageControl->setCurrentWidget(page);
+        QApplication::processEvents();
+    }
+    // Disconnected and connected again; the log window the connection showed, hidden.
+    void Reconnect() {
+        Connect();
+        ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+        Connect();
+        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+        if (LogForm) LogForm->Hide();
+    }
+};
