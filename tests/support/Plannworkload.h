@@ -108,9 +108,9 @@ template <class T> std::unique_ptr<T> NewObject(TBasicObjectMgr* mgr, TBasicSubc
     return std::unique_ptr<T>(typed);
 }
 
-// A week sequence whose days have one shift each ([start, start + 8 h) on the reference day) or
-// none (a negative start).
-inline int32_t Sequence(const std::string& code, const std::vector<int64_t>& starts) {
+// A week sequence whose days have one shift each ([start, start + length) on the reference day,
+// eight hours unless told) or none (a negative start).
+inline int32_t Sequence(const std::string& code, const std::vector<int64_t>& starts, int64_t length = 8 * H) {
     auto sequence = NewObject<TSeqSchedule>(SeqScheduleMgr);
     sequence->SetCode(code);
     sequence->SetCountDays(static_cast<short>(starts.size()));
@@ -119,7 +119,7 @@ inline int32_t Sequence(const std::string& code, const std::vector<int64_t>& sta
     sequence->ResetSchedules();
     for (size_t day = 0; day < starts.size(); ++day)
         if (starts[day] >= 0)
-            sequence->AddInterval(static_cast<int>(day), new TBasicPoint(TFecha(starts[day]), TDuration(8 * H)));
+            sequence->AddInterval(static_cast<int>(day), new TBasicPoint(TFecha(starts[day]), TDuration(length)));
     Check(SeqScheduleMgr->SaveObject(sequence.get()), "la secuencia " + code);
     return sequence->GetRef();
 }

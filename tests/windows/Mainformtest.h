@@ -2,13 +2,16 @@
 // client factories installed, and the window opened on demand.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "Clientfactories.h"
 #include "Connectionmgrc.h"
+#include "Fbasicobjectedit.h"
 #include "Frmlogs.h"
 #include "Globalmgr.h"
 #include "Guitest.h"
@@ -51,6 +54,44 @@ protected:
         Connect();
         ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
         if (LogForm) LogForm->Hide();
+    }
+    // Disconnected and connected again: everything shown next is read from the database (the log
+    // window the connection showed, hidden).
+    void Reconnect() {
+        Connect();
+        ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+        Connect();
+        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+        if (LogForm) LogForm->Hide();
+    }
+    // The program's entry run as the system starts it; what the test queued runs in its loop.
+    // True when it had not ended after `ms` milliseconds and had to be ended from outside.
+    bool RunEntry(int ms) {
+        bool hung = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&hung] {
+            hung = true;
+            if (Main_Form) Main_Form->hide();
+            QCoreApplication::exit(0);
+        });
+        guard.start(ms);
+        char name[] = "VardexApp";
+        char* argv[] = {name, nullptr};
+        EXPECT_EQ(VardexMain(1, argv), 0);
+        guard.stop();
+        return hung;
+    }
+    // The script of the next modal form, an object editor: the step runs on it, shown and active.
+    void OnActiveEditor(std::function<void(TBasicObjectEdit&)> step) {
+        runner.Form([step = std::move(step)](TForm& form) {
+            auto* editor = dynamic_cast<TBasicObjectEdit*>(&form);
+            ASSERT_NE(editor, nullptr) << form.ClassName();
+            QApplication::setActiveWindow(editor);
+            editor->activateWindow();
+            QApplication::processEvents();
+            step(*editor);
+        });
     }
     // Closes the main window and takes the program's wiring (InstallProgram) down again, putting
     // back what the fixture and the test program's main installed.

@@ -1,12 +1,16 @@
 // What a planner does with the program as its entry wires it, only through its windows and
-// commands, shared by the end-to-end tests of a planner's work: the browsers the main window's
-// commands open and the codes they list, the object editors' property rows and their pickers, a
-// new weekly schedule and a new employee with a contract, the year of "Configuración local", the
-// plan editor's pages and a reconnection. A script step that goes wrong is the test's failure.
+// commands, shared by the end-to-end tests of a planner's work: the main window on screen, the
+// browsers the main window's commands open and the codes they list, the object editors' property
+// rows and their pickers, a new weekly schedule and a new employee with a contract, the year of
+// "Configuración local", the plan editor's pages, tree and Gantt, and what the plan shows of an
+// employee's day. And what an earlier session stored through the model's own managers: a post's
+// needs, an employee's contract. A script step that goes wrong is the test's failure.
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,11 +28,15 @@
 #include <QTime>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 #include <QtTest/QTest>
 
+#include "Activity.h"
+#include "Basicpointmgr.h"
 #include "Calendar.h"
 #include "Comctrls.h"
 #include "Connectionmgrc.h"
+#include "Controlmgrs.h"
 #include "Cyclepoint.h"
 #include "Editproperties.h"
 #include "Editschedules.h"
@@ -37,16 +45,21 @@
 #include "Fcalendar.h"
 #include "Fplanneditor.h"
 #include "Frmclientconfig.h"
+#include "Frmganttviewer.h"
 #include "Frmselfestives.h"
 #include "Frmlogs.h"
 #include "Frmselectobject.h"
 #include "Gridtable.h"
+#include "Itemplann.h"
+#include "Planifiedobject.h"
 #include "Planifyrest.h"
 #include "Planifyrestlist.h"
+#include "Plann.h"
 #include "Programtest.h"
 #include "Rutinasfecha.h"
 #include "Tmasterbrowser.h"
 #include "Tplanifyrestview.h"
+#include "Worker.h"
 
 class PlannerTest : public InstalledProgramTest {
 protected:
@@ -57,6 +70,29 @@ protected:
     void TearDown() override {
         runner.OnFailure = nullptr;
         InstalledProgramTest::TearDown();
+    }
+
+    // --- The program on screen ------------------------------------------------------------------
+
+    // The main window on screen, connected.
+    void ShowConnected() {
+        Open();
+        Form->resize(1200, 800);
+        Form->show();
+        Connect();
+        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+    }
+    // The same, with what the connection told put away: the log window hidden, the messages read.
+    void StartOnScreen() {
+        ShowConnected();
+        if (LogForm) LogForm->Hide();
+        MessagesMgr->PopMessages();
+    }
+    // The log window emptied and hidden.
+    static void ClearLog() {
+        if (!LogForm) return;
+        LogForm->ActionBorrarExecute();
+        LogForm->Hide();
     }
 
     // --- Browsers and editors -------------------------------------------------------------------
@@ -359,12 +395,122 @@ protected:
         editor->PageControl->setCurrentWidget(page);
         QApplication::processEvents();
     }
-    // Disconnected and connected again; the log window the connection showed, hidden.
-    void Reconnect() {
-        Connect();
-        ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
-        Connect();
-        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
-        if (LogForm) LogForm->Hide();
+    // The node of the plan's tree whose text starts with the code, the last one (none: nullptr).
+    static QTreeWidgetItem* Node(TPlannEditor* editor, const std::string& code) {
+        QTreeWidgetItem* item = nullptr;
+        for (QTreeWidgetItem* node : editor->TreeView->Items())
+            if (TTreeView::Text(node).rfind(code, 0) == 0) item = node;
+        return item;
+    }
+    // The object, included in the plan by a double click on its node unless it is already (a
+    // real plan made for a new year takes in what reaches it).
+    static void Include(TPlannEditor* editor, const std::string& code) {
+        QTreeWidgetItem* item = Node(editor, code);
+        ASSERT_NE(item, nullptr) << code;
+        if (TTreeView::ImageIndex(item) == 1) return;
+        editor->TreeView->Select(item);
+        emit editor->TreeView->itemDoubleClicked(item, 0);
+        EXPECT_EQ(TTreeView::ImageIndex(editor->TreeView->Selected()), 1) << code;
+    }
+    // The plan taken for editing, planned and saved.
+    void PlanAndSave(TPlannEditor* editor) {
+        editor->Act_Editar->Execute();
+        EXPECT_TRUE(editor->IsEditing());
+        runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+        editor->Act_Planify->Execute();
+        editor->Act_Save->Execute();
+        EXPECT_FALSE(editor->IsEditing());
+    }
+    // The Gantt by weeks, on the week of the day.
+    static void ShowWeekOf(TGanttViewer* gantt, TFecha day) {
+        ASSERT_TRUE(gantt->Act_ViewWeek->Execute());
+        gantt->Act_FirstP->Execute();
+        for (int i = 0; i < 60 && gantt->GetGanttMgr()->GetLastViewDay() < day; ++i)
+            gantt->Act_NextP->Execute();
+        QApplication::processEvents();
+        gantt->Grid->viewport()->grab();
+    }
+    // A right-click on the employee's box that starts then, as the employees' Gantt shows it; its
+    // pop-up opened and closed, so that its commands stand for that box.
+    static TBasicBox* PressBox(TPlannEditor* editor, int32_t worker, TFecha start) {
+        TGanttViewer* gantt = editor->WorkersGantt();
+        gantt->Grid->viewport()->grab();
+        for (TBasicPoint* point : editor->WorkPlann()->GetWorker(worker)->GetPoints()) {
+            auto* box = dynamic_cast<TBasicBox*>(point);
+            if (!box || point->GetInicio() != start) continue;
+            const TRect r = box->GetFocusRect();
+            if (r.Right <= r.Left) return nullptr;
+            gantt->GridMouseDown(gantt->Grid, mbRight, {}, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            editor->GanttPopup->Popup(0, 0);
+            editor->GanttPopup->Shown()->close();
+            return gantt->GetSelectedBox();
+        }
+        return nullptr;
+    }
+
+    // --- What the planner reads -----------------------------------------------------------------
+
+    // The letter of a box's kind: T task, H schedule, L free, F holiday, V holidays, B leave,
+    // C cover, P change of post, ? anything else.
+    static char Kind(int state) {
+        return state == tpTarea         ? 'T'
+               : state == tpHorario     ? 'H'
+               : state == tpLibre       ? 'L'
+               : state == tpFestivo     ? 'F'
+               : state == tpVacaciones  ? 'V'
+               : state == tpBajaLaboral ? 'B'
+               : state == tpCobertura   ? 'C'
+               : state == tpCambioPlaza ? 'P'
+                                        : '?';
+    }
+    // The boxes of a day among an employee's points, "08:00-15:00 T" each: a planned item by its
+    // state, any other point by its type.
+    static std::string Boxes(const TBasicPointMgr& points, TFecha day) {
+        std::ostringstream text;
+        for (const TBasicPoint* p : points.GetPoints()) {
+            if (p->GetInicio().Date() != day.Date()) continue;
+            const TItemPlann* item = TItemPlann::Cast(p);
+            text << (text.tellp() > 0 ? " " : "") << p->GetInicio().ToString("hh:nn") << "-"
+                 << TFecha(p->EndValue()).ToString("hh:nn") << " "
+                 << Kind(item ? int(item->GetState()) : int(p->GetType()));
+        }
+        return text.str();
+    }
+
+    // --- What an earlier session stored ---------------------------------------------------------
+
+    // The model started on the working folder's database, to store through its own managers what
+    // an earlier session left there before the program starts; StopModel takes it down again.
+    void StartModel() {
+        if (std::FILE* f = std::fopen(Database.c_str(), "ab")) std::fclose(f);
+        ASSERT_TRUE(ControlMgrs::Init()) << MessagesMgr->PopMessages();
+    }
+    static void StopModel() {
+        ControlMgrs::Reset(false);
+        MessagesMgr->PopMessages();
+        MessagesMgr->PopLogs();
+    }
+    // The post's tasks from `from` until `until`: one of the category every weekday, `start`
+    // seconds into the day for `length` seconds.
+    static void NeedOnWeekdays(TActivity& post, int32_t category, TFecha from, TDateTime until, int64_t start,
+                               int64_t length) {
+        post.SetInitTasks(from.AsDateTime());
+        post.SetEndTasks(until);
+        post.SetProfessions(TSmartRef(category));
+        TCyclePoint need(TFecha(from.Value() + start), tpTarea, TDuration(length));
+        need.SetPeriodicity(tgDiario);
+        need.SetWithWeekend(false);
+        post.AddCycle(&need, nullptr, false);
+    }
+    // A contract row of the employee from `from` to `until` on the schedule and the post (none:
+    // whatever his category needs).
+    static void AddContract(TWorker& worker, int32_t schedule, TFecha from, TFecha until, int32_t post = 0) {
+        TPlanifyRest contract;
+        contract.SetRestType(rtContrato);
+        contract.SetInitWorkRest(from);
+        contract.SetEndWork(until);
+        contract.SetSchedule(schedule);
+        if (post) contract.SetActivity(post);
+        worker.AddCycle(&contract, nullptr, false);
     }
 };

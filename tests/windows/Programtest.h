@@ -46,6 +46,14 @@ protected:
             dialog->butAceptar->click();
         });
     }
+    // The same dialog for a leave covered by another employee: the cover entered after the
+    // employee.
+    void ScriptCoveredLeave(const QString& employee, const QString& cover, QDate from, QDate to) {
+        ScriptHolidays(employee, from, to, [cover](TEmployeeBaja& dialog) {
+            dialog.edEmployeeCode2->setText(cover);
+            emit dialog.edEmployeeCode2->editingFinished();
+        });
+    }
 
     TFecha m_Start, m_End;
 };

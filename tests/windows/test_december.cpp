@@ -73,31 +73,10 @@ protected:
         TBasicObject* worker = WorkerMgrC ? WorkerMgrC->GetObjectS(code, true) : nullptr;
         return worker ? worker->GetRef() : 0;
     }
-    // The letter of a box's kind: T task, H schedule, L free, F holiday, V holidays, B leave,
-    // C cover, ? anything else.
-    static char Kind(int state) {
-        return state == tpTarea         ? 'T'
-               : state == tpHorario     ? 'H'
-               : state == tpLibre       ? 'L'
-               : state == tpFestivo     ? 'F'
-               : state == tpVacaciones  ? 'V'
-               : state == tpBajaLaboral ? 'B'
-               : state == tpCobertura   ? 'C'
-                                        : '?';
-    }
     // An employee's day in the plan the editor shows, as its boxes: "08:00-15:00 T" each.
     static std::string Day(TPlannEditor* editor, const std::string& code, TFecha day) {
         TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(Id(code));
-        if (!planned) return "<sin plan>";
-        std::ostringstream text;
-        for (const TBasicPoint* p : planned->GetPoints()) {
-            if (p->GetInicio().Date() != day.Date()) continue;
-            const TItemPlann* item = TItemPlann::Cast(p);
-            text << (text.tellp() > 0 ? " " : "") << p->GetInicio().ToString("hh:nn") << "-"
-                 << TFecha(p->EndValue()).ToString("hh:nn") << " "
-                 << Kind(item ? int(item->GetState()) : int(p->GetType()));
-        }
-        return text.str();
+        return planned ? Boxes(*planned, day) : "<sin plan>";
     }
     // The whole of January, one line per employee and day with a box.
     static std::string January(TPlannEditor* editor) {
@@ -202,32 +181,6 @@ protected:
         Act("Act_AssignedSchedules")->Execute();
         return seen;
     }
-    // The Gantt by weeks, on the week of the day.
-    static void ShowWeekOf(TGanttViewer* gantt, TFecha day) {
-        ASSERT_TRUE(gantt->Act_ViewWeek->Execute());
-        gantt->Act_FirstP->Execute();
-        for (int i = 0; i < 60 && gantt->GetGanttMgr()->GetLastViewDay() < day; ++i)
-            gantt->Act_NextP->Execute();
-        QApplication::processEvents();
-        gantt->Grid->viewport()->grab();
-    }
-    // A right-click on the employee's box that starts then, as the Gantt shows it; its pop-up
-    // opened and closed, so that its commands stand for that box.
-    static TBasicBox* PressBox(TPlannEditor* editor, const std::string& code, TFecha start) {
-        TGanttViewer* gantt = editor->WorkersGantt();
-        gantt->Grid->viewport()->grab();
-        for (TBasicPoint* point : editor->WorkPlann()->GetWorker(Id(code))->GetPoints()) {
-            auto* box = dynamic_cast<TBasicBox*>(point);
-            if (!box || point->GetInicio() != start) continue;
-            const TRect r = box->GetFocusRect();
-            if (r.Right <= r.Left) return nullptr;
-            gantt->GridMouseDown(gantt->Grid, mbRight, {}, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-            editor->GanttPopup->Popup(0, 0);
-            editor->GanttPopup->Shown()->close();
-            return gantt->GetSelectedBox();
-        }
-        return nullptr;
-    }
     // What the log window tells beyond the planning's own log lines (its end time among them, on a
     // line of its own): messages and errors.
     std::string Told() const {
@@ -238,11 +191,6 @@ protected:
                 text += line + "\n";
         return text;
     }
-    void ClearLog() {
-        if (!LogForm) return;
-        LogForm->ActionBorrarExecute();
-        LogForm->Hide();
-    }
 
     FixedClock m_Clock{EncodeDateTime(2026, 12, 15, 9, 0, 0, 0)};
 };
@@ -250,13 +198,7 @@ protected:
 } // namespace
 
 TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
-    Open();
-    Form->resize(1200, 800);
-    Form->show();
-    Connect();
-    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
-    if (LogForm) LogForm->Hide();
-    MessagesMgr->PopMessages();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
 
     // --- Administración > Configuración local: the year 2027 ---------------------------------
     ChooseYear(2027);
@@ -310,9 +252,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     const int32_t master = plan->OrigPlann()->GetRef();
     EXPECT_NE(Panel(1).find("01 ene 27 - 31 dic 27"), std::string::npos) << Panel(1);
     for (const std::string code : {"PL_ENF_1", "E01", "E0_2", "E03"}) {
-        QTreeWidgetItem* item = nullptr;
-        for (QTreeWidgetItem* node : plan->TreeView->Items())
-            if (TTreeView::Text(node).rfind(code, 0) == 0) item = node;
+        QTreeWidgetItem* item = Node(plan, code);
         ASSERT_NE(item, nullptr) << code;
         EXPECT_EQ(TTreeView::ImageIndex(item), 1) << code << " está incluido en el plan";
     }
@@ -381,20 +321,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
 
     // --- "Baja de empleado con cobertura": E0_2, 25 to 29 January, covered by E01 --------------
     ShowPage(plan, plan->tsProperties);
-    runner.Form([](TForm& form) {
-        auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
-        ASSERT_NE(dialog, nullptr) << form.ClassName();
-        dialog->edEmployeeCode->setText("E0_2");
-        emit dialog->edEmployeeCode->editingFinished();
-        dialog->edEmployeeCode2->setText("E01");
-        emit dialog->edEmployeeCode2->editingFinished();
-        dialog->edFromDate->setDate(QDate(2027, 1, 25));
-        dialog->edToDate->setDate(QDate(2027, 1, 29));
-        dialog->edIncidence->setText("PD");
-        emit dialog->edIncidence->editingFinished();
-        ASSERT_TRUE(dialog->butAceptar->isEnabled());
-        dialog->butAceptar->click();
-    });
+    ScriptCoveredLeave("E0_2", "E01", QDate(2027, 1, 25), QDate(2027, 1, 29));
     emit plan->lbEmployeeBajaCovered->linkActivated("#");
     EXPECT_EQ(Told(), "");
     ClearLog();
@@ -422,7 +349,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     ShowPage(plan, plan->tsGanttWorkers);
     ASSERT_NE(plan->WorkersGantt(), nullptr);
     ShowWeekOf(plan->WorkersGantt(), Jan(7));
-    ASSERT_NE(PressBox(plan, "E0_2", TFecha(Jan(7).Value() + 8 * H)), nullptr);
+    ASSERT_NE(PressBox(plan, Id("E0_2"), TFecha(Jan(7).Value() + 8 * H)), nullptr);
     ASSERT_TRUE(plan->Act_DelBox->Visible);
     plan->Act_DelBox->Execute();
     EXPECT_EQ(Day(plan, "E0_2", Jan(7)), "") << Told();
@@ -438,7 +365,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     ASSERT_TRUE(plan->IsEditing());
     ShowPage(plan, plan->tsGanttWorkers);
     ShowWeekOf(plan->WorkersGantt(), Jan(7));
-    ASSERT_NE(PressBox(plan, "E01", TFecha(Jan(7).Value() + 8 * H)), nullptr);
+    ASSERT_NE(PressBox(plan, Id("E01"), TFecha(Jan(7).Value() + 8 * H)), nullptr);
     ASSERT_TRUE(plan->Act_AddTask->Visible);
     ASSERT_TRUE(plan->Act_AddTask->Enabled);
     std::vector<std::string> offered;

@@ -158,11 +158,7 @@ protected:
     }
     // Takes the client layer down and up again: everything shown next is read from the database.
     void Reconnect() {
-        Connect();
-        ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
-        Connect();
-        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
-        if (LogForm) LogForm->Hide();
+        MainFormTest::Reconnect();
         MessagesMgr->PopMessages();
     }
 

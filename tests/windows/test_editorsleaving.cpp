@@ -65,17 +65,6 @@ protected:
         return qobject_cast<TObjectsBrowser*>(
             ControlMgrsC::Dockables()->ActiveForm(action, listing.Class, listing.Subclass));
     }
-    // The editor the next modal form is; the step runs on it, shown and active.
-    void OnEditor(std::function<void(TBasicObjectEdit&)> step) {
-        runner.Form([step = std::move(step)](TForm& form) {
-            auto* editor = dynamic_cast<TBasicObjectEdit*>(&form);
-            ASSERT_NE(editor, nullptr) << form.ClassName();
-            QApplication::setActiveWindow(editor);
-            editor->activateWindow();
-            QApplication::processEvents();
-            step(*editor);
-        });
-    }
     // A stored employee, as a planner would have one.
     int32_t StoredEmployee(const std::string& code) {
         auto* worker = static_cast<TWorker*>(WorkerMgr->GetNewObject(bsGenerico, true));
@@ -114,7 +103,7 @@ TEST_F(EditorsLeavingTest, CancellingANewOrAnExistingObjectOfEveryClassDropsOnly
         const unsigned rows = table->GetNumFilas();
 
         QPointer<TBasicObjectEdit> shown;
-        OnEditor([&](TBasicObjectEdit& editor) {
+        OnActiveEditor([&](TBasicObjectEdit& editor) {
             shown = &editor;
             EXPECT_TRUE(editor.IsEditing());
             EXPECT_TRUE(editor.IsNewObject());
@@ -131,7 +120,7 @@ TEST_F(EditorsLeavingTest, CancellingANewOrAnExistingObjectOfEveryClassDropsOnly
         const int32_t id = object->GetRef();
         const std::string code = object->GetCode();
         browser->ClientMgr()->UnloadObject(id, false);
-        OnEditor([&](TBasicObjectEdit& editor) {
+        OnActiveEditor([&](TBasicObjectEdit& editor) {
             shown = &editor;
             EXPECT_NE(editor.WorkObject(), editor.Object()); // a locked copy
             editor.Act_Cancelar->Execute();
@@ -156,7 +145,7 @@ TEST_F(EditorsLeavingTest, EveryEditorShowsItsLabelsWholeAndAReadableValueColumn
         SCOPED_TRACE(listing.Action);
         TObjectsBrowser* browser = Browse(listing);
         ASSERT_NE(browser, nullptr);
-        OnEditor([](TBasicObjectEdit& editor) {
+        OnActiveEditor([](TBasicObjectEdit& editor) {
             TStringGrid* grid = editor.eMainGrid;
             EXPECT_GE(grid->ColWidths(1), 24 * grid->TextWidth("o"));
             EXPECT_EQ(grid->ColWidths(0) + grid->ColWidths(1) + 1, grid->ClientWidth());
@@ -180,7 +169,7 @@ TEST_F(EditorsLeavingTest, EveryEditorShowsItsLabelsWholeAndAReadableValueColumn
 TEST_F(EditorsLeavingTest, ANewEmployeesEditorShowsSeveralContractRows) {
     TObjectsBrowser* browser = Browse(kListings[6]);
     ASSERT_NE(browser, nullptr);
-    OnEditor([](TBasicObjectEdit& editor) {
+    OnActiveEditor([](TBasicObjectEdit& editor) {
         auto* view = editor.findChild<TPlanifyRestView*>();
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->isVisible());
@@ -197,7 +186,7 @@ TEST_F(EditorsLeavingTest, AnEmployeeShownInAViewingModeStaysTheCachesOwn) {
     for (short mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
         TBasicObject* cached = WorkerMgrC->GetObjectA(id, true);
-        OnEditor([](TBasicObjectEdit& editor) {
+        OnActiveEditor([](TBasicObjectEdit& editor) {
             EXPECT_FALSE(editor.IsEditing());
             editor.Act_Cancelar->Execute();
         });
@@ -226,7 +215,7 @@ TEST_F(EditorsLeavingTest, ClosingAChangedEditorAsksAndFollowsEachAnswer) {
             const std::string code = "CAT" + std::to_string(closeButton) + std::to_string(c.Answer);
             bool openAfterCancel = false;
             std::string keptText;
-            OnEditor([&](TBasicObjectEdit& editor) {
+            OnActiveEditor([&](TBasicObjectEdit& editor) {
                 TypeInto(editor, Row(editor, "CODEX"), QString::fromStdString(code));
                 auto close = [&] {
                     if (closeButton)
@@ -266,7 +255,7 @@ TEST_F(EditorsLeavingTest, TheKeysOfACellKeepWhatWasTypedAndEscapeLeavesOnlyTheC
     ASSERT_NE(browser, nullptr);
     TGridTable* table = browser->iGetActiveTable();
     const unsigned rows = table->GetNumFilas();
-    OnEditor([&](TBasicObjectEdit& editor) {
+    OnActiveEditor([&](TBasicObjectEdit& editor) {
         TStringGrid* grid = editor.eMainGrid;
         const int codeRow = Row(editor, "CODEX");
         const int descriptionRow = Row(editor, "DESCRIPTION");

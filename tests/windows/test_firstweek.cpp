@@ -81,15 +81,8 @@ protected:
 };
 
 TEST_F(FirstWeekTest, APlannersFirstWeek) {
-    Open();
-    Form->resize(1200, 800);
-    Form->show();
-
     // --- Connect ------------------------------------------------------------------------------
-    Connect();
-    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
-    if (LogForm) LogForm->Hide();
-    MessagesMgr->PopMessages();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
 
     // --- A weekly schedule, Monday to Friday 08:00 to 15:00; a calendar of holidays with one
     // holiday; a professional category; a post that needs them, Monday to Friday 08:00-15:00 in
@@ -116,9 +109,7 @@ TEST_F(FirstWeekTest, APlannersFirstWeek) {
     plan->edStartPlanifyReal->setDate(QDate(2026, 3, 1));
     std::vector<std::string> included;
     for (const std::string code : {"URG_1", "E1", "E2", "E3"}) {
-        QTreeWidgetItem* item = nullptr;
-        for (QTreeWidgetItem* node : plan->TreeView->Items())
-            if (TTreeView::Text(node).rfind(code, 0) == 0) item = node;
+        QTreeWidgetItem* item = Node(plan, code);
         std::string texts;
         for (QTreeWidgetItem* node : plan->TreeView->Items()) texts += TTreeView::Text(node) + "; ";
         ASSERT_NE(item, nullptr) << code << " no está en el árbol del plan: " << texts;

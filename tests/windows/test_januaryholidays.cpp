@@ -13,29 +13,23 @@
 #include <vector>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
-#include <QTreeWidgetItem>
 
 #include "Activity.h"
 #include "Basicobjectmgrc.h"
 #include "Calendar.h"
 #include "Comctrls.h"
-#include "Connectionmgrc.h"
 #include "Cyclepoint.h"
 #include "Fplanneditor.h"
-#include "Frmclientconfig.h"
 #include "Frmganttviewer.h"
-#include "Frmlogs.h"
 #include "Frmpointsorganize.h"
 #include "Frmreportcounter.h"
 #include "Frmreportorganize.h"
 #include "Ganttmgr.h"
 #include "Planifiedobject.h"
-#include "Planifyrest.h"
 #include "Plann.h"
-#include "Programtest.h"
+#include "Plannertest.h"
 #include "Seqschedule.h"
 #include "Ttaskscounter.h"
 #include "Worker.h"
@@ -53,17 +47,8 @@ TFecha Day(int m, int d) {
 
 const char* const kEmployees[] = {"E01", "E02", "E03"};
 
-class JanuaryHolidaysTest : public InstalledProgramTest {
+class JanuaryHolidaysTest : public PlannerTest {
 protected:
-    void SetUp() override {
-        InstalledProgramTest::SetUp();
-        runner.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
-    }
-    void TearDown() override {
-        runner.OnFailure = nullptr;
-        InstalledProgramTest::TearDown();
-    }
-
     // A new object of the class, stored as its editor stores it.
     template <class T> T* New(TBasicClass cls, const std::string& code, TBasicSubclass subclass = bsGenerico) {
         TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(cls);
@@ -99,13 +84,7 @@ protected:
 
         auto* post = New<TActivity>(bcPlaza, "URG");
         post->SetCalendar(calendar->GetRef());
-        post->SetProfessions(TSmartRef(category->GetRef()));
-        post->SetInitTasks(Day(1, 1).AsDateTime());
-        post->SetEndTasks(Day(1, 31).AsDateTime());
-        TCyclePoint need(TFecha(Day(1, 1).Value() + 8 * H), tpTarea, TDuration(7 * H));
-        need.SetPeriodicity(tgDiario);
-        need.SetWithWeekend(false);
-        post->AddCycle(&need, nullptr, false);
+        NeedOnWeekdays(*post, category->GetRef(), Day(1, 1), Day(1, 31).AsDateTime(), 8 * H, 7 * H);
         Stored(bcPlaza, post);
         m_Post = post->GetRef();
 
@@ -116,13 +95,7 @@ protected:
             worker->SetCalendar(National());
             worker->SetInitWork(TFecha(EncodeDate(2026, 12, 1)).AsDateTime());
             worker->SetEndWork(Day(12, 31).AsDateTime());
-            TPlanifyRest contract;
-            contract.SetRestType(rtContrato);
-            contract.SetInitWorkRest(Day(1, 1));
-            contract.SetEndWork(Day(1, 31));
-            contract.SetSchedule(week->GetRef());
-            contract.SetActivity(post->GetRef());
-            worker->AddCycle(&contract, nullptr, false);
+            AddContract(*worker, week->GetRef(), Day(1, 1), Day(1, 31), post->GetRef());
             Stored(bcEmpleado, worker);
             m_Workers[worker->GetRef()] = code;
         }
@@ -134,11 +107,6 @@ protected:
         return national ? national->GetRef() : 0;
     }
 
-    TPlannEditor* PlanEditor() const { return Form ? dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data()) : nullptr; }
-    void ShowPage(TPlannEditor* editor, QWidget* page) {
-        editor->PageControl->setCurrentWidget(page);
-        QApplication::processEvents();
-    }
     // The master plan of 2027 takes the post and the employees in and plans from 1 January.
     TPlannEditor* Planned() {
         Act("Act_MasterPlann")->Execute();
@@ -150,16 +118,8 @@ protected:
         EXPECT_TRUE(plan->IsEditing());
         plan->edStartPlanifyReal->setDate(QDate(2027, 1, 1));
         for (const std::string code : {"URG", "E01", "E02", "E03"}) {
-            QTreeWidgetItem* item = nullptr;
-            for (QTreeWidgetItem* node : plan->TreeView->Items())
-                if (TTreeView::Text(node).rfind(code, 0) == 0) item = node;
-            EXPECT_NE(item, nullptr) << code;
-            if (!item) return nullptr;
-            // A real plan made for a new year takes in what exists; a double click takes in the rest.
-            if (TTreeView::ImageIndex(item) == 1) continue;
-            plan->TreeView->Select(item);
-            emit plan->TreeView->itemDoubleClicked(item, 0);
-            EXPECT_EQ(TTreeView::ImageIndex(plan->TreeView->Selected()), 1) << code;
+            Include(plan, code);
+            if (HasFatalFailure()) return nullptr;
         }
         runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
         plan->Act_Planify->Execute();
@@ -188,24 +148,10 @@ protected:
 } // namespace
 
 TEST_F(JanuaryHolidaysTest, ThePostHasNoTasksOnItsHolidaysAndHolidaysAreNoHoursOfWork) {
-    Open();
-    Form->resize(1200, 800);
-    Form->show();
-    Connect();
-    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
-    if (LogForm) LogForm->Hide();
-    MessagesMgr->PopMessages();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
 
     // Administración > Configuración local: the year 2027.
-    runner.Form([](TForm& form) {
-        auto& dialog = dynamic_cast<TClientConfig&>(form);
-        const int at = dialog.cbYear->findText("2027");
-        ASSERT_GE(at, 0);
-        dialog.cbYear->setCurrentIndex(at);
-        dialog.cbYearChange();
-        dialog.butAceptar->click();
-    });
-    Act("Act_Config")->Execute();
+    ChooseYear(2027);
     ASSERT_EQ(RutinasFecha::StartViewDate, Day(1, 1));
     Data();
     ASSERT_FALSE(HasFatalFailure());

@@ -9,37 +9,22 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
-#include <QtTest/QTest>
 
 #include "Activity.h"
-#include "Basicobjectmgrc.h"
 #include "Calendarviewcore.h"
-#include "Comctrls.h"
-#include "Connectionmgrc.h"
-#include "Editproperties.h"
-#include "Employeebaja.h"
-#include "Employeechangepost.h"
-#include "Fbasicobjectedit.h"
 #include "Fcalendar.h"
 #include "Fplanneditor.h"
 #include "Frmpointsviewer.h"
-#include "Frmclientconfig.h"
 #include "Frmlogs.h"
-#include "Frmselectobject.h"
 #include "Planifyrest.h"
 #include "Planifyrestlist.h"
 #include "Plann.h"
+#include "Plannertest.h"
 #include "Plannworkload.h"
-#include "Programtest.h"
 #include "Rutinasfecha.h"
-#include "Seqschedule.h"
 #include "Simpleobject.h"
 #include "Tmasterbrowser.h"
 #include "Tobjectsbrowser.h"
@@ -52,18 +37,16 @@ namespace test_nextyear {
 
 namespace {
 
-class NextYearTest : public InstalledProgramTest {
+class NextYearTest : public PlannerTest {
 protected:
     void SetUp() override {
-        InstalledProgramTest::SetUp();
-        runner.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
+        PlannerTest::SetUp();
         OpenConnected();
         MessagesMgr->PopMessages();
     }
     void TearDown() override {
         EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
-        runner.OnFailure = nullptr;
-        InstalledProgramTest::TearDown();
+        PlannerTest::TearDown();
     }
 
     // What an earlier session left stored, through the model managers: a category, a weekly
@@ -79,13 +62,7 @@ protected:
         const TFecha from(EncodeDate(2026, 12, 1)), until(EncodeDate(2027, 12, 31));
         auto post = NewObject<TActivity>(ActivityMgr);
         post->SetCode("URG_1");
-        post->SetInitTasks(from.AsDateTime());
-        post->SetEndTasks(until.AsDateTime());
-        post->SetProfessions(TSmartRef(category->GetRef()));
-        TCyclePoint need(TFecha(from.Value() + 8 * H), tpTarea, TDuration(8 * H));
-        need.SetPeriodicity(tgDiario);
-        need.SetWithWeekend(false);
-        post->AddCycle(&need, nullptr, false);
+        NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 8 * H);
         ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
         auto worker = NewObject<TWorker>(WorkerMgr);
         worker->SetCode("E02");
@@ -93,141 +70,35 @@ protected:
         worker->SetEndWork(until.AsDateTime());
         worker->SetProfessions(TSmartRef(category->GetRef()));
         worker->SetCalendar(CalendarMgr->GetDefaultObject());
-        TPlanifyRest contract;
-        contract.SetRestType(rtContrato);
-        contract.SetInitWorkRest(from);
-        contract.SetEndWork(until);
-        contract.SetSchedule(office);
-        contract.SetActivity(post->GetRef());
-        worker->AddCycle(&contract, nullptr, false);
+        AddContract(*worker, office, from, until, post->GetRef());
         ASSERT_TRUE(WorkerMgr->SaveObject(worker.get())) << MessagesMgr->PopMessages();
         // The session that starts next finds them classified and visible.
         Reconnect();
         MessagesMgr->PopMessages();
     }
 
-    TMasterBrowser* Browse(const char* action) {
-        Act(action)->Execute();
-        return qobject_cast<TMasterBrowser*>(Form->PageControl->currentWidget());
-    }
-    void OnEditor(const std::function<void(TBasicObjectEdit&)>& script) {
-        runner.Form([script](TForm& form) {
-            auto* editor = dynamic_cast<TBasicObjectEdit*>(&form);
-            ASSERT_NE(editor, nullptr) << form.ClassName();
-            script(*editor);
-        });
-    }
-    void Pick(const std::string& code) {
-        runner.Form([code](TForm& form) {
-            auto* picker = dynamic_cast<TSelObject*>(&form);
-            ASSERT_NE(picker, nullptr) << form.ClassName();
-            const auto& items = picker->List().Items();
-            const auto item = std::find_if(items.begin(), items.end(), [&](const TPickerItem& i) {
-                return i.Text.rfind(code + " ", 0) == 0 || i.Text == code;
-            });
-            ASSERT_NE(item, items.end()) << code;
-            picker->LB_Objects->setCurrentIndex(
-                picker->LB_Objects->model()->index(int(item - items.begin()), 0));
-            picker->But_Elegir->click();
-        });
-    }
-    static TEditProperties* Row(TBasicObjectEdit& editor, const char* key) {
-        TEditProperties* pages = editor.Properties();
-        const int row = pages->RowOf(TAutomaticObject::GetProperty(editor.WorkObject()->GetClass(), key));
-        EXPECT_GT(row, 0) << key;
-        editor.eMainGrid->SetRow(row);
-        return pages;
-    }
-    static void Type(TBasicObjectEdit& editor, const char* key, const std::string& text) {
-        TEditProperties* pages = Row(editor, key);
-        ASSERT_TRUE(pages->EditBox()->isVisible()) << key;
-        pages->EditBox()->setText(QString::fromStdString(text));
-        QTest::keyClick(pages->EditBox(), Qt::Key_Return);
-    }
-    static void Choose(TBasicObjectEdit& editor, const char* key) {
-        TEditProperties* pages = Row(editor, key);
-        ASSERT_TRUE(pages->Button()->isVisible()) << key;
-        pages->Button()->click();
-    }
-    static int Column(TPlanifyRestView* view, const std::string& name) {
-        for (int c = 1; c < view->Grid->ColCount(); ++c)
-            if (auto* p = reinterpret_cast<AutomaticPropertyBase*>(view->Grid->Objects(c, 1));
-                p && p->m_Name == name)
-                return c;
-        return -1;
-    }
-    static std::string Cell(TPlanifyRestView* view, const std::string& name) {
-        return view->Grid->Cells(Column(view, name), 1);
-    }
     // A new employee of the category and the national calendar with one contract row on the
     // post and schedule, made in the employee's editor; `contract` works on the row added.
     void NewEmployee(const std::string& code, const std::string& name,
                      const std::function<void(TBasicObjectEdit&, TPlanifyRestView*)>& contract) {
-        OnEditor([=](TBasicObjectEdit& editor) {
-            Type(editor, "CODEX", code);
-            Type(editor, "FULLNAME", name);
-            Choose(editor, "PROFESSIONS");
-            Choose(editor, "CALENDAR");
-            auto* view = editor.findChild<TPlanifyRestView*>();
-            ASSERT_NE(view, nullptr);
-            ASSERT_TRUE(view->mi_Add->Enabled);
-            view->mi_Add->Click();
-            view->Grid->SetRow(1);
-            for (const char* column : {"ACTIVITY", "SCHEDULE"}) {
-                view->Grid->SetCol(Column(view, column));
-                ASSERT_TRUE(view->m_Button->isVisible()) << column;
-                view->m_Button->click();
-            }
-            contract(editor, view);
-            ASSERT_TRUE(editor.Act_Grabar->Enabled);
-            editor.Act_Grabar->Execute();
-            EXPECT_EQ(MessagesMgr->PopMessages(), "");
-        });
-        Pick("CELADOR");
-        Pick("CAL_FEST_REG");
-        Pick("URG_1");
-        Pick("LV8-16");
-    }
-    // The date of a cell of the contract row, chosen in its date editor and left.
-    static void EnterDate(TPlanifyRestView* view, const char* column, QDate date) {
-        view->Grid->SetCol(Column(view, column));
-        ASSERT_TRUE(view->m_SelDate->isVisible()) << column;
-        view->m_SelDate->setDate(date);
-        view->evOnControlExit(view->m_SelDate);
+        PlannerTest::NewEmployee(code, name, "CELADOR", "CAL_FEST_REG", "URG_1", "LV8-16", contract);
     }
     // The year worked on, chosen in "Configuración local".
     void WorkOnYear(int year) {
-        runner.Form([year](TForm& form) {
-            auto& dialog = dynamic_cast<TClientConfig&>(form);
-            const int index = dialog.cbYear->findText(QString::number(year));
-            ASSERT_GE(index, 0);
-            dialog.cbYear->setCurrentIndex(index);
-            dialog.cbYearChange();
-            dialog.butAceptar->click();
-        });
-        Act("Act_Config")->Execute();
+        ChooseYear(year);
         ASSERT_EQ(RutinasFecha::StartViewDate.Year(), year);
     }
-    TPlannEditor* PlanEditor() const {
-        return Form ? dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data()) : nullptr;
-    }
-    // The object, included in the plan by a double click on its node unless it is already.
-    void Include(TPlannEditor* plan, const std::string& code) {
-        QTreeWidgetItem* item = nullptr;
-        for (QTreeWidgetItem* node : plan->TreeView->Items())
-            if (TTreeView::Text(node).rfind(code, 0) == 0) item = node;
-        ASSERT_NE(item, nullptr) << code;
-        if (TTreeView::ImageIndex(item) == 1) return; // a new plan of the year takes in what reaches it
-        plan->TreeView->Select(item);
-        emit plan->TreeView->itemDoubleClicked(item, 0);
-        EXPECT_EQ(TTreeView::ImageIndex(plan->TreeView->Selected()), 1) << code;
-    }
-    void Reconnect() {
-        Connect();
-        ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
-        Connect();
-        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
-        if (LogForm) LogForm->Hide();
+    // "Plan director" on next year: its master plan, on its properties page.
+    TPlannEditor* NextYearsPlan() {
+        WorkOnYear(2027);
+        Act("Act_MasterPlann")->Execute();
+        TPlannEditor* plan = PlanEditor();
+        EXPECT_NE(plan, nullptr);
+        if (!plan) return nullptr;
+        EXPECT_EQ(plan->WorkPlann()->GetStart().Year(), 2027);
+        if (plan->WorkPlann()->GetStart().Year() != 2027) return nullptr;
+        plan->PageControl->setCurrentWidget(plan->tsProperties);
+        return plan;
     }
 
     FixedClock m_Clock{EncodeDateTime(2026, 12, 15, 9, 0, 0, 0)};
@@ -277,24 +148,19 @@ TEST_F(NextYearTest, TheCalendarViewGoesOnFromDecemberIntoJanuaryWithItsHolidays
 }
 
 TEST_F(NextYearTest, AnEmployeeMadeInDecemberIsNamedWhenNextYearsRunLeavesHimOut) {
-    StoreTheSetting();
-    TMasterBrowser* workers = Browse("Act_Workers");
-    ASSERT_NE(workers, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StoreTheSetting());
 
     // E01 keeps the new employee's year: "Fin empleo" 31/12/2026 and a contract row from this
     // week's Monday to 31 December, whose start the planner moves to the 1st of December.
     NewEmployee("E01", "Ruiz Gil, Ana", [](TBasicObjectEdit& editor, TPlanifyRestView* view) {
-        const int endRow = editor.Properties()->RowOf(TAutomaticObject::GetProperty(bcEmpleado, "ENDWORK"));
-        EXPECT_EQ(editor.eMainGrid->Cells(1, endRow), "31/12/2026");
+        EXPECT_EQ(Cell(editor, "ENDWORK"), "31/12/2026");
         EXPECT_EQ(Cell(view, "INITWORKREST"), "14/12/2026");
         EXPECT_EQ(Cell(view, "ENDWORK"), "31/12/2026");
         EXPECT_EQ(Cell(view, "DAYSWORK"), "18");
-        EnterDate(view, "INITWORKREST", QDate(2026, 12, 1));
-        EXPECT_EQ(Cell(view, "INITWORKREST"), "01/12/2026");
+        TypeDate(view, "INITWORKREST", QDate(2026, 12, 1)); // and shown "01/12/2026"
         EXPECT_EQ(Cell(view, "DAYSWORK"), "31");
         EXPECT_EQ(view->List().Set(0)->GetDaysWork(), 31);
     });
-    workers->Act_New->Execute();
     ASSERT_FALSE(HasFatalFailure());
 
     // The days are stored as they were shown: read again by the next session.
@@ -310,12 +176,8 @@ TEST_F(NextYearTest, AnEmployeeMadeInDecemberIsNamedWhenNextYearsRunLeavesHimOut
     }
 
     // Next year's plan takes both in and plans: the run names E01 and why.
-    WorkOnYear(2027);
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* plan = PlanEditor();
+    TPlannEditor* plan = NextYearsPlan();
     ASSERT_NE(plan, nullptr);
-    ASSERT_EQ(plan->WorkPlann()->GetStart().Year(), 2027);
-    plan->PageControl->setCurrentWidget(plan->tsProperties);
     plan->Act_Editar->Execute();
     ASSERT_TRUE(plan->IsEditing());
     for (const std::string code : {"URG_1", "E01", "E02"})
@@ -337,15 +199,10 @@ TEST_F(NextYearTest, AnEmployeeMadeInDecemberIsNamedWhenNextYearsRunLeavesHimOut
 }
 
 TEST_F(NextYearTest, MovementDialogsOfNextYearsPlanProposeItsDays) {
-    StoreTheSetting();
-    NewEmployee("E01", "Ruiz Gil, Ana", [](TBasicObjectEdit&, TPlanifyRestView*) {});
-    Browse("Act_Workers")->Act_New->Execute();
-    WorkOnYear(2027);
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* plan = PlanEditor();
+    ASSERT_NO_FATAL_FAILURE(StoreTheSetting());
+    NewEmployee("E01", "Ruiz Gil, Ana", nullptr);
+    TPlannEditor* plan = NextYearsPlan();
     ASSERT_NE(plan, nullptr);
-    ASSERT_EQ(plan->WorkPlann()->GetStart().Year(), 2027);
-    plan->PageControl->setCurrentWidget(plan->tsProperties);
 
     // Holidays, leave, covered leave and change of post open on the plan's first week: Friday
     // 1 January to Sunday the 3rd, not on today's week of 2026.

@@ -4,33 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <QApplication>
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtTest/QTest>
 
 #include "Activity.h"
-#include "Connectionmgrc.h"
-#include "Controlmgrs.h"
-#include "Employeebaja.h"
 #include "Fplanneditor.h"
 #include "Frmganttviewer.h"
 #include "Frmlogs.h"
 #include "Ganttmgr.h"
 #include "Itemplann.h"
 #include "Planifiedobject.h"
-#include "Planifyrest.h"
 #include "Plann.h"
 #include "Plannworkload.h"
-#include "Programtest.h"
+#include "Plannertest.h"
 #include "Worker.h"
+
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_plandrag {
 
 namespace {
 
@@ -39,16 +34,11 @@ constexpr int64_t H = 3600;
 // Two employees of one category on the same office week (Monday to Friday, 08:00-16:00) and a
 // post that needs one of them at those hours every weekday of January 2024. The master plan of
 // the year takes them all in.
-class PlanDragTest : public InstalledProgramTest {
+class PlanDragTest : public PlannerTest {
 protected:
-    void SetUp() override {
-        InstalledProgramTest::SetUp();
-        runner.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
-    }
     void TearDown() override {
-        runner.OnFailure = nullptr;
         SetClock(nullptr);
-        InstalledProgramTest::TearDown();
+        PlannerTest::TearDown();
     }
 
     void MakeDatabase() {
@@ -56,8 +46,7 @@ protected:
         // The database's first start makes the real plan of the clock's year: a year before the
         // month, so that the month's plan is the real plan of its own year.
         FixedClock clock(EncodeDateTime(2023, 6, 1, 9, 0, 0, 0));
-        if (std::FILE* f = std::fopen(Database.c_str(), "ab")) std::fclose(f);
-        ASSERT_TRUE(ControlMgrs::Init()) << MessagesMgr->PopMessages();
+        ASSERT_NO_FATAL_FAILURE(StartModel());
         const TFecha from(EncodeDate(2024, 1, 1)), to(EncodeDate(2024, 2, 1));
         const TDateTime until = IncYear(to.AsDateTime(), 1);
 
@@ -68,13 +57,7 @@ protected:
 
         auto post = NewObject<TActivity>(ActivityMgr);
         post->SetCode("URG");
-        post->SetInitTasks(from.AsDateTime());
-        post->SetEndTasks(until);
-        post->SetProfessions(TSmartRef(category->GetRef()));
-        TCyclePoint need(TFecha(from.Value() + 8 * H), tpTarea, TDuration(8 * H));
-        need.SetPeriodicity(tgDiario);
-        need.SetWithWeekend(false);
-        post->AddCycle(&need, nullptr, false);
+        NeedOnWeekdays(*post, category->GetRef(), from, until, 8 * H, 8 * H);
         ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
 
         for (const char* code : {"E1", "E2"}) {
@@ -84,12 +67,7 @@ protected:
             worker->SetInitWork(from.AsDateTime());
             worker->SetEndWork(until);
             worker->SetProfessions(TSmartRef(category->GetRef()));
-            TPlanifyRest contract;
-            contract.SetRestType(rtContrato);
-            contract.SetInitWorkRest(from);
-            contract.SetEndWork(TFecha(until));
-            contract.SetSchedule(office);
-            worker->AddCycle(&contract, nullptr, false);
+            AddContract(*worker, office, from, TFecha(until));
             ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
             (std::string(code) == "E1" ? E1 : E2) = worker->GetRef();
         }
@@ -100,9 +78,7 @@ protected:
         plan->SetEnd(to.IncDay(-1));
         ASSERT_TRUE(PlannMgr->SaveObject(plan.get()));
         Plann = plan->GetRef();
-        ControlMgrs::Reset(false);
-        MessagesMgr->PopMessages();
-        MessagesMgr->PopLogs();
+        StopModel();
     }
 
     // The program in January 2024, connected; the master plan opened from the main window, taken
@@ -112,23 +88,15 @@ protected:
         MakeDatabase();
         if (HasFatalFailure()) return nullptr;
         SetClock([] { return EncodeDateTime(2024, 1, 2, 9, 0, 0, 0); });
-        Open();
-        Form->resize(1200, 800);
-        Form->show();
-        Connect();
-        EXPECT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+        ShowConnected();
+        if (HasFatalFailure()) return nullptr;
         Form->Action("Act_MasterPlann")->Execute();
         auto* editor = qobject_cast<TPlannEditor*>(Form->m_PlannEditor.data());
         if (!editor || !editor->OrigPlann() || editor->OrigPlann()->GetRef() != Plann) {
             ADD_FAILURE() << "el plan director no es el plan de enero";
             return nullptr;
         }
-        editor->Act_Editar->Execute();
-        EXPECT_TRUE(editor->IsEditing());
-        runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
-        editor->Act_Planify->Execute();
-        editor->Act_Save->Execute();
-        EXPECT_FALSE(editor->IsEditing());
+        PlanAndSave(editor);
         ScriptHolidays("E2", QDate(2024, 1, 3), QDate(2024, 1, 3));
         emit editor->lbAddHolidays->linkActivated("#");
         EXPECT_EQ(MessagesMgr->PopMessages(), "");
@@ -142,10 +110,7 @@ protected:
         if (!gantt) return nullptr;
         EXPECT_TRUE(gantt->Act_ViewWeek->Execute());
         QApplication::processEvents();
-        if (LogForm) {
-            LogForm->ActionBorrarExecute(); // what the planning run and the movement told
-            LogForm->Hide();
-        }
+        ClearLog(); // what the planning run and the movement told
         MessagesMgr->PopMessages();
         return editor;
     }
@@ -193,26 +158,10 @@ protected:
 
     // --- What the planner reads ---------------------------------------------------------------
 
-    // An employee's day as the Gantt row shows it: "08:00-16:00 T" per box (T task, H schedule,
-    // L free, V holiday, B leave, ? anything else).
+    // An employee's day as the Gantt row shows it: "08:00-16:00 T" per box, by the letters of Kind.
     static std::string Day(TGanttViewer* gantt, int32_t worker, TFecha day) {
-        std::ostringstream text;
         const TBasicPointMgr* row = Row(gantt, worker);
-        if (!row) return "<sin fila>";
-        for (const TBasicPoint* p : row->GetPoints()) {
-            if (p->GetInicio().Date() != day.Date()) continue;
-            const TItemPlann* item = TItemPlann::Cast(p);
-            const int state = item ? int(item->GetState()) : int(p->GetType());
-            const char kind = state == tpTarea         ? 'T'
-                              : state == tpHorario     ? 'H'
-                              : state == tpLibre       ? 'L'
-                              : state == tpVacaciones  ? 'V'
-                              : state == tpBajaLaboral ? 'B'
-                                                       : '?';
-            text << (text.tellp() > 0 ? " " : "") << p->GetInicio().ToString("hh:nn") << "-"
-                 << TFecha(p->EndValue()).ToString("hh:nn") << " " << kind;
-        }
-        return text.str();
+        return row ? Boxes(*row, day) : "<sin fila>";
     }
     // What the log window holds, its lines joined.
     std::string Logged() const {
@@ -303,10 +252,7 @@ TEST_F(PlanDragTest, ADropThePlanningRefusesSaysWhyAndChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        if (LogForm) {
-            LogForm->ActionBorrarExecute();
-            LogForm->Hide();
-        }
+        ClearLog();
         gantt->Grid->viewport()->grab();
         Drag(gantt, Middle(Box(editor, E1, eight, {tpTarea})), c.To);
         EXPECT_NE(Logged().find(c.Message), std::string::npos) << Logged();
@@ -317,3 +263,5 @@ TEST_F(PlanDragTest, ADropThePlanningRefusesSaysWhyAndChangesNothing) {
 }
 
 } // namespace
+
+} // namespace test_plandrag

@@ -11,7 +11,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,24 +19,18 @@
 
 #include "Activity.h"
 #include "Connectionmgrc.h"
-#include "Controlmgrs.h"
-#include "Employeebaja.h"
 #include "Employeechangepost.h"
 #include "Fplanneditor.h"
-#include "Frmclientconfig.h"
 #include "Frmganttviewer.h"
-#include "Frmlogs.h"
 #include "Frmreportcounter.h"
 #include "Frmreportorganize.h"
 #include "Frmselectpoint.h"
 #include "Itemplann.h"
 #include "Planifiedobject.h"
-#include "Planifyrest.h"
 #include "Plann.h"
 #include "Plannmgr.h"
 #include "Plannworkload.h"
-#include "Programtest.h"
-#include "Seqschedule.h"
+#include "Plannertest.h"
 #include "Worker.h"
 
 namespace test_plannmovements {
@@ -50,45 +43,22 @@ constexpr int64_t H = 3600;
 // category with a contract on that week for the whole of 2027: E03's own post is PL_ENF_1, E01
 // and E0_2 take what their category needs. Planned, E03 covers PL_ENF_1, E0_2 PL_ENF_2, and E01
 // spends her days on free schedule time.
-class PlannMovementsTest : public InstalledProgramTest {
+class PlannMovementsTest : public PlannerTest {
 protected:
-    void SetUp() override {
-        InstalledProgramTest::SetUp();
-        runner.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
-    }
-    void TearDown() override {
-        runner.OnFailure = nullptr;
-        InstalledProgramTest::TearDown();
-    }
-
     void MakeDatabase() {
         using namespace plannworkload::detail;
-        if (std::FILE* f = std::fopen(Database.c_str(), "ab")) std::fclose(f);
-        ASSERT_TRUE(ControlMgrs::Init()) << MessagesMgr->PopMessages();
+        ASSERT_NO_FATAL_FAILURE(StartModel());
         const TFecha from(EncodeDate(2027, 1, 1)), until(EncodeDate(2027, 12, 31));
 
         auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
         category->SetCode("ENF");
         ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
-        auto week = NewObject<TSeqSchedule>(SeqScheduleMgr);
-        week->SetCode("LV8-15");
-        week->SetCountDays(7);
-        week->SetInitDay(0);
-        week->SetInitHour(TDateTime(0.0));
-        week->ResetSchedules();
-        for (int day = 0; day < 5; ++day) week->AddInterval(day, new TBasicPoint(TFecha(8 * H), TDuration(7 * H)));
-        ASSERT_TRUE(SeqScheduleMgr->SaveObject(week.get()));
+        const int32_t week = Sequence("LV8-15", {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1}, 7 * H);
 
         for (const char* code : {"PL_ENF_1", "PL_ENF_2"}) {
             auto post = NewObject<TActivity>(ActivityMgr);
             post->SetCode(code);
-            post->SetInitTasks(from.AsDateTime());
-            post->SetEndTasks(until.AsDateTime());
-            post->SetProfessions(TSmartRef(category->GetRef()));
-            TCyclePoint need(TFecha(from.Value() + 8 * H), tpTarea, TDuration(7 * H));
-            need.SetPeriodicity(tgDiario);
-            need.SetWithWeekend(false);
-            post->AddCycle(&need, nullptr, false);
+            NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
             ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
             Posts[code] = post->GetRef();
         }
@@ -100,46 +70,21 @@ protected:
             worker->SetInitWork(from.AsDateTime());
             worker->SetEndWork(until.AsDateTime());
             worker->SetProfessions(TSmartRef(category->GetRef()));
-            TPlanifyRest contract;
-            contract.SetRestType(rtContrato);
-            contract.SetInitWorkRest(from);
-            contract.SetEndWork(until);
-            contract.SetSchedule(week->GetRef());
             // The third one's own post is the first; the others take whatever their category needs.
-            if (std::string(code) == "E03") contract.SetActivity(Posts["PL_ENF_1"]);
-            worker->AddCycle(&contract, nullptr, false);
+            AddContract(*worker, week, from, until, std::string(code) == "E03" ? Posts["PL_ENF_1"] : 0);
             ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
             Employees[code] = worker->GetRef();
         }
-        ControlMgrs::Reset(false);
-        MessagesMgr->PopMessages();
-        MessagesMgr->PopLogs();
+        StopModel();
     }
-
-    // "Configuración local": the year of the view.
-    void ChooseYear(int year) {
-        runner.Form([year](TForm& form) {
-            auto& dialog = dynamic_cast<TClientConfig&>(form);
-            const int at = dialog.cbYear->findText(QString::number(year));
-            ASSERT_GE(at, 0) << year;
-            dialog.cbYear->setCurrentIndex(at);
-            dialog.cbYearChange();
-            dialog.butAceptar->click();
-        });
-        Act("Act_Config")->Execute();
-    }
-    TPlannEditor* PlanEditor() const { return Form ? dynamic_cast<TPlannEditor*>(Form->m_PlannEditor.data()) : nullptr; }
 
     // The program on 15 December 2026, connected, the view year 2027; "Plan director" planned
     // and saved.
     TPlannEditor* OpenPlanned() {
         MakeDatabase();
         if (HasFatalFailure()) return nullptr;
-        Open();
-        Form->resize(1200, 800);
-        Form->show();
-        Connect();
-        EXPECT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+        ShowConnected();
+        if (HasFatalFailure()) return nullptr;
         ChooseYear(2027);
         Act("Act_MasterPlann")->Execute();
         TPlannEditor* editor = PlanEditor();
@@ -147,42 +92,16 @@ protected:
             ADD_FAILURE() << "no hay editor de plan";
             return nullptr;
         }
-        editor->Act_Editar->Execute();
-        EXPECT_TRUE(editor->IsEditing());
-        runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
-        editor->Act_Planify->Execute();
-        editor->Act_Save->Execute();
-        EXPECT_FALSE(editor->IsEditing());
-        if (LogForm) {
-            LogForm->ActionBorrarExecute();
-            LogForm->Hide();
-        }
+        PlanAndSave(editor);
+        ClearLog();
         MessagesMgr->PopMessages();
         return editor;
     }
 
-    // An employee's day in the plan the editor shows: "08:00-15:00 T" per box (T task, H schedule,
-    // L free, V holidays, B leave, C cover, P change of post, ? anything else).
+    // An employee's day in the plan the editor shows: "08:00-15:00 T" per box, by the letters of Kind.
     static std::string Day(TPlannEditor* editor, int32_t worker, TFecha day) {
-        std::ostringstream text;
         TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(worker);
-        if (!planned) return "<sin plan>";
-        for (const TBasicPoint* p : planned->GetPoints()) {
-            if (p->GetInicio().Date() != day.Date()) continue;
-            const TItemPlann* item = TItemPlann::Cast(p);
-            const int state = item ? int(item->GetState()) : int(p->GetType());
-            const char kind = state == tpTarea         ? 'T'
-                              : state == tpHorario     ? 'H'
-                              : state == tpLibre       ? 'L'
-                              : state == tpVacaciones  ? 'V'
-                              : state == tpBajaLaboral ? 'B'
-                              : state == tpCobertura   ? 'C'
-                              : state == tpCambioPlaza ? 'P'
-                                                       : '?';
-            text << (text.tellp() > 0 ? " " : "") << p->GetInicio().ToString("hh:nn") << "-"
-                 << TFecha(p->EndValue()).ToString("hh:nn") << " " << kind;
-        }
-        return text.str();
+        return planned ? Boxes(*planned, day) : "<sin plan>";
     }
     std::string Week(TPlannEditor* editor, TFecha monday) {
         std::ostringstream text;
@@ -194,10 +113,6 @@ protected:
         return text.str();
     }
 
-    void ShowPage(TPlannEditor* editor, QWidget* page) {
-        editor->PageControl->setCurrentWidget(page);
-        QApplication::processEvents();
-    }
     // A weekly counter's rows of the week of `day`: "name / type" to the week's total.
     static std::map<std::string, std::string> Counters(TReportCounter* counters, TFecha day) {
         counters->ShowList(day);
@@ -233,28 +148,6 @@ protected:
             if (!line.empty() && line != "Mensajes:" && line.rfind("LOG - ", 0) != 0) text += line + "\n";
         return text;
     }
-    // The Gantt by weeks, on the week of the day.
-    static void ShowWeekOf(TGanttViewer* gantt, TFecha day) {
-        ASSERT_TRUE(gantt->Act_ViewWeek->Execute());
-        gantt->Act_FirstP->Execute();
-        for (int i = 0; i < 60 && gantt->GetGanttMgr()->GetLastViewDay() < day; ++i) gantt->Act_NextP->Execute();
-        QApplication::processEvents();
-        gantt->Grid->viewport()->grab();
-    }
-    // A right-click on the employee's box that starts then, as the Gantt shows it.
-    static TBasicBox* PressBox(TPlannEditor* editor, int32_t worker, TFecha start) {
-        TGanttViewer* gantt = editor->WorkersGantt();
-        gantt->Grid->viewport()->grab();
-        for (TBasicPoint* point : editor->WorkPlann()->GetWorker(worker)->GetPoints()) {
-            auto* box = dynamic_cast<TBasicBox*>(point);
-            if (!box || point->GetInicio() != start) continue;
-            const TRect r = box->GetFocusRect();
-            if (r.Right <= r.Left) return nullptr;
-            gantt->GridMouseDown(gantt->Grid, mbRight, {}, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-            return gantt->GetSelectedBox();
-        }
-        return nullptr;
-    }
 
     FixedClock m_Clock{EncodeDateTime(2026, 12, 15, 9, 0, 0, 0)};
     std::map<std::string, int32_t> Employees, Posts;
@@ -266,11 +159,7 @@ protected:
 TEST_F(PlannMovementsTest, PlanDirectorInDecemberOpensTheMasterPlanOfTheYearChosen) {
     MakeDatabase();
     ASSERT_FALSE(HasFatalFailure());
-    Open();
-    Form->resize(1200, 800);
-    Form->show();
-    Connect();
-    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+    ASSERT_NO_FATAL_FAILURE(ShowConnected());
     ChooseYear(2027);
     Act("Act_MasterPlann")->Execute();
     TPlannEditor* editor = PlanEditor();
@@ -347,20 +236,7 @@ TEST_F(PlannMovementsTest, MovementsOverFreeScheduleTimeReachThePlanItsCountersA
     ShowPage(editor, editor->tsProperties);
 
     // --- E0_2 on leave 25-29/01, covered by E01 ----------------------------------------------
-    runner.Form([](TForm& form) {
-        auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
-        ASSERT_NE(dialog, nullptr) << form.ClassName();
-        dialog->edEmployeeCode->setText("E0_2");
-        emit dialog->edEmployeeCode->editingFinished();
-        dialog->edEmployeeCode2->setText("E01");
-        emit dialog->edEmployeeCode2->editingFinished();
-        dialog->edFromDate->setDate(QDate(2027, 1, 25));
-        dialog->edToDate->setDate(QDate(2027, 1, 29));
-        dialog->edIncidence->setText("PD");
-        emit dialog->edIncidence->editingFinished();
-        ASSERT_TRUE(dialog->butAceptar->isEnabled());
-        dialog->butAceptar->click();
-    });
+    ScriptCoveredLeave("E0_2", "E01", QDate(2027, 1, 25), QDate(2027, 1, 29));
     emit editor->lbEmployeeBajaCovered->linkActivated("#");
     EXPECT_EQ(Told(), "");
     for (int d = 0; d < 5; ++d) {
@@ -399,11 +275,7 @@ TEST_F(PlannMovementsTest, MovementsOverFreeScheduleTimeReachThePlanItsCountersA
     const std::string shown = Week(editor, jan18) + Week(editor, jan25) + Week(editor, feb1);
 
     // --- Reconnected: the master plan shows all of it ------------------------------------------
-    Connect();
-    ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
-    Connect();
-    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
-    if (LogForm) LogForm->Hide();
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
     ChooseYear(2027);
     Act("Act_MasterPlann")->Execute();
     editor = PlanEditor();
@@ -427,8 +299,6 @@ TEST_F(PlannMovementsTest, AFreeTaskAddedOnFreeScheduleTimeTakesThoseHours) {
 
     // E0_2's task of that day deleted: a free task of PL_ENF_2.
     ASSERT_NE(PressBox(editor, e02, TFecha(thursday.Value() + 8 * H)), nullptr);
-    editor->GanttPopup->Popup(0, 0);
-    editor->GanttPopup->Shown()->close();
     ASSERT_TRUE(editor->Act_DelBox->Visible);
     editor->Act_DelBox->Execute();
     ASSERT_EQ(Day(editor, e02, thursday), "") << Told();
@@ -439,8 +309,6 @@ TEST_F(PlannMovementsTest, AFreeTaskAddedOnFreeScheduleTimeTakesThoseHours) {
     ShowPage(editor, editor->tsGanttWorkers);
     ShowWeekOf(editor->WorkersGantt(), thursday);
     ASSERT_NE(PressBox(editor, e01, TFecha(thursday.Value() + 8 * H)), nullptr);
-    editor->GanttPopup->Popup(0, 0);
-    editor->GanttPopup->Shown()->close();
     ASSERT_TRUE(editor->Act_AddTask->Enabled);
     std::vector<std::string> offered;
     runner.Form([&offered](TForm& form) {

@@ -200,19 +200,7 @@ TEST_F(PresenceInProgramTest, AFolderPreparedByTheWizardAloneGetsThePresenceSett
         Main_Form->MenuItem("miConfiguracionPresence")->Click();
         Main_Form->Action("Act_Exit")->Execute();
     });
-    bool hung = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&hung] {
-        hung = true;
-        if (Main_Form) Main_Form->hide();
-        QCoreApplication::exit(0);
-    });
-    guard.start(10000);
-    char name[] = "VardexApp";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(VardexMain(1, argv), 0);
-    guard.stop();
+    const bool hung = RunEntry(10000);
     InstallProgram();
     EXPECT_FALSE(hung);
 

@@ -594,19 +594,7 @@ TEST_F(ProgramTest, TheEntryEndsWithItsMainWindowInSpanish) {
         open = QCoreApplication::translate("QFileDialog", "&Open");
         Main_Form->Action("Act_Exit")->Execute();
     });
-    bool hung = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&hung] {
-        hung = true;
-        if (Main_Form) Main_Form->hide();
-        QCoreApplication::exit(0);
-    });
-    guard.start(5000);
-    char name[] = "VardexApp";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(VardexMain(1, argv), 0);
-    guard.stop();
+    const bool hung = RunEntry(5000);
     EXPECT_TRUE(helpShown);
     EXPECT_FALSE(hung) << "el programa siguió con la ventana de ayuda abierta";
     EXPECT_EQ(Main_Form, nullptr);

@@ -69,17 +69,6 @@ protected:
         if (registry->SearchAction(Act("Act_Users")) < 0) return nullptr;
         return qobject_cast<TObjectsBrowser*>(registry->ActiveForm(Act("Act_Users"), bcUsuario, 0));
     }
-    // The editor the next modal form is; the step runs on it, shown and active.
-    void OnEditor(std::function<void(TBasicObjectEdit&)> step) {
-        runner.Form([step = std::move(step)](TForm& form) {
-            auto* editor = dynamic_cast<TBasicObjectEdit*>(&form);
-            ASSERT_NE(editor, nullptr) << form.ClassName();
-            QApplication::setActiveWindow(editor);
-            editor->activateWindow();
-            QApplication::processEvents();
-            step(*editor);
-        });
-    }
     static int Row(TBasicObjectEdit& editor, const char* key) {
         return editor.Properties()->RowOf(TAutomaticObject::GetProperty(bcUsuario, key));
     }
@@ -133,7 +122,7 @@ TEST_F(UsersInProgramTest, TheAdministratorChangesHisPasswordInTheUsersListAndLo
     EXPECT_EQ(browser->iGetActiveTable()->GetNumFilas(), 1u);
 
     std::string shownBefore, shownAfter;
-    OnEditor([&](TBasicObjectEdit& editor) {
+    OnActiveEditor([&](TBasicObjectEdit& editor) {
         ASSERT_TRUE(editor.IsEditing());
         EXPECT_EQ(editor.Object()->GetCode(), "Administrador");
         shownBefore = Shown(editor, "USRPASS");
@@ -173,7 +162,7 @@ TEST_F(UsersInProgramTest, AUserAddedWithAnotherProfileLogsInAndCannotOpenTheUse
     TObjectsBrowser* browser = Users();
     ASSERT_NE(browser, nullptr);
     bool hadPassWord = true;
-    OnEditor([&](TBasicObjectEdit& editor) {
+    OnActiveEditor([&](TBasicObjectEdit& editor) {
         ASSERT_TRUE(editor.IsNewObject());
         hadPassWord = static_cast<TUser*>(editor.WorkObject())->HasPassWord();
         EXPECT_EQ(Shown(editor, "USRPASS"), "");
