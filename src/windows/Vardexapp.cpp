@@ -236,5 +236,8 @@ int VardexMain(int argc, char** argv) {
     } catch (...) {
     }
     SetProcessMessagesHook(nullptr);
+    // An application that outlives the entry (the tests') must not get the quit that closing
+    // the last window posted: it would end the next event loop it runs, a dialog's among them.
+    if (!own) QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
@@ -266,6 +267,17 @@ TEST_F(MainFormTest, TheEntryStartsOnTheFolderAndEndsWithZero) {
     EXPECT_EQ(VardexMain(1, argv), 0);
     EXPECT_EQ(Main_Form, nullptr);
     EXPECT_TRUE(TIniFile(TGlobalMgr::GetWorkingDir() + "Vardex.ini").ValueExists("TMain_Form", "RememberConfig"));
+    // Nothing of the program's end is left for the application that goes on: once its events are
+    // handled, a dialog's loop still runs until it is ended.
+    QApplication::processEvents();
+    bool ran = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        ran = true;
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(ran);
     // The entry took back what it installed; the fixture and the program's main expect them.
     ModelFactories::Install();
     ClientFactories::Install();
