@@ -851,6 +851,7 @@ void TAlgorithm::iAddFreeTasksToPlan(TTimePointType type, int32_t reference, TPo
         m_PostsToCover.push_back(item->GetActivity());
         item->SetState(type);
         item->SetActivity(reference);
+        item->RestartEnd();
     }
     iCompactFreeTasks();
 }
@@ -1803,15 +1804,13 @@ TTimePointType AbsenceState(const TPlanifyRest* movement) {
 
 } // namespace
 
-void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks) {
+void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, TPointList& covered) {
     m_ModifiedWorkers.push_back(cover);
     if (TPlanifiedObject* covering = m_Plann->GetWorker(cover)) {
         // His own work of the interval is given back: he does the absent one's now. Its time
         // stays his free time, and the absent one's tasks go onto it.
         TPointList own = covering->GetTasksC(iFrom(), iTo());
         iAddFreeTasksToPlan(tpLibre, 0, own);
-        for (TBasicPoint* p : own)
-            p->RestartEnd();
         if (!own.empty()) iDropView();
     }
     TPointList stayed;
@@ -1823,7 +1822,7 @@ void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks) {
         copy->SetState(tpCobertura);
         copy->SetWorker(cover);
         copy->RestartEnd();
-        if (!iPutOnFreeTime(m_Plann, cover, copy)) stayed.push_back(p);
+        (iPutOnFreeTime(m_Plann, cover, copy) ? covered : stayed).push_back(p);
     }
     tasks.swap(stayed);
 }
@@ -1843,15 +1842,8 @@ bool TAlgorithm::AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* pla
     // the one who covers him; those that do not fit there, or all of them when nobody covers
     // him, go back to their posts.
     TPointList covered;
-    if (cover > 0 && cover != worker) {
-        TPointList stayed = tasks;
-        iCoverLeave(cover, stayed);
-        for (TBasicPoint* p : tasks)
-            if (std::find(stayed.begin(), stayed.end(), p) == stayed.end()) covered.push_back(p);
-        tasks.swap(stayed);
-    }
+    if (cover > 0 && cover != worker) iCoverLeave(cover, tasks, covered);
     iAddFreeTasksToPlan(state, reason, tasks);
-    iGiveState(tasks, state, reason);
     iGiveState(covered, state, reason);
     iGiveState(free, state, reason);
     iDropView();

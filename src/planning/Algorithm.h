@@ -379,7 +379,7 @@ protected:
     void iPrepareActivity(int32_t post);
     // Turns the items back into free tasks of their posts (task items only), marks them FIXED,
     // appends their posts to the posts to cover, and gives them STATE `type` and ID_ACTIVITY
-    // `reference`.
+    // `reference`, their display fields brought up to date.
     void iAddFreeTasksToPlan(TTimePointType type, int32_t reference, TPointList& items);
     // The plan's planned employees made equal to its included employees; an included employee
     // the manager's cache does not hold is removed with "Se excluye la referencia al empleado
@@ -508,9 +508,9 @@ protected:
     static void iGiveState(const TPointList& boxes, TTimePointType state, int32_t reference);
     // The covering employee's side of a covered leave: his own task items of the interval give
     // their tasks back and become his free time, then each task item of the absent one goes onto
-    // his free time as a FIXED Cobertura item. The absent one's task items that went are taken
-    // out of `tasks`.
-    void iCoverLeave(int32_t cover, TPointList& tasks);
+    // his free time as a FIXED Cobertura item. The absent one's task items that went are moved
+    // from `tasks` to `covered`.
+    void iCoverLeave(int32_t cover, TPointList& tasks, TPointList& covered);
     // The covering pass over the slots (the free tasks unpacked first), then the free tasks packed.
     void iCoverAndZip(TPointList& slots);
 
