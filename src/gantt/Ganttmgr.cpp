@@ -104,9 +104,7 @@ TGanttMgr::~TGanttMgr() {
 
 void TGanttMgr::iResetIntervals() {
     m_Today = TFecha(Date());
-    const bool set = !m_EmptyFirst.IsZero() && !m_EmptyLast.IsZero();
-    const TFecha first = set ? m_EmptyFirst : m_Today.StartOfYear();
-    const TFecha last = set ? m_EmptyLast : m_Today.EndOfYear();
+    const TFecha first = iEmptyFirst(), last = iEmptyLast();
     m_FirstRealDay = last;
     m_LastRealDay = first;
     m_RealSet = false;
@@ -117,6 +115,14 @@ void TGanttMgr::iResetIntervals() {
 void TGanttMgr::SetEmptyInterval(const TFecha& first, const TFecha& last) {
     m_EmptyFirst = first;
     m_EmptyLast = last;
+}
+
+TFecha TGanttMgr::iEmptyFirst() const {
+    return m_EmptyFirst.IsZero() || m_EmptyLast.IsZero() ? m_Today.StartOfYear() : m_EmptyFirst;
+}
+
+TFecha TGanttMgr::iEmptyLast() const {
+    return m_EmptyFirst.IsZero() || m_EmptyLast.IsZero() ? m_Today.EndOfYear() : m_EmptyLast;
 }
 
 void TGanttMgr::iResetView() {
@@ -469,12 +475,12 @@ void TGanttMgr::RestoreInterval() {
 // Until some point sets the real interval there is none: the current year (or the interval set
 // for an empty Gantt) stands for it, as for the view of a new Gantt.
 TFecha TGanttMgr::GetFirstRealDay() const {
-    if (!m_RealSet) return m_EmptyFirst.IsZero() || m_EmptyLast.IsZero() ? m_Today.StartOfYear() : m_EmptyFirst;
+    if (!m_RealSet) return iEmptyFirst();
     return m_FirstRealDay.IsZero() ? m_FirstDay : m_FirstRealDay;
 }
 
 TFecha TGanttMgr::GetLastRealDay() const {
-    if (!m_RealSet) return m_EmptyFirst.IsZero() || m_EmptyLast.IsZero() ? m_Today.EndOfYear() : m_EmptyLast;
+    if (!m_RealSet) return iEmptyLast();
     return m_FirstRealDay.IsZero() ? m_LastDay : m_LastRealDay;
 }
 

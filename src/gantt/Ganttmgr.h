@@ -308,6 +308,9 @@ private:
     void iRelease(TBasicPointMgr* resource);
     void iWiden(const TBasicPointMgr* resource);
     void iResetIntervals();
+    // The first and last day an empty Gantt stands for: the interval set, else the current year.
+    TFecha iEmptyFirst() const;
+    TFecha iEmptyLast() const;
     // Flags, intervals, pages and columns as after construction.
     void iResetView();
     void iSetCurrentPage(short page);
