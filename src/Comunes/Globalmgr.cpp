@@ -271,15 +271,9 @@ bool TGlobalMgr::iKeepEnvOwnerOnly() {
     return MakeOwnerOnly(m_EnvFile);
 }
 
-pugi::xml_node TGlobalMgr::iFindChild(const pugi::xml_node& parent, const std::string& name) {
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && SameText(child.name(), name)) return child;
-    return {};
-}
-
 pugi::xml_node TGlobalMgr::iFindNode(const std::string& node) const {
     if (!m_Enviroment) return {};
-    return iFindChild(m_Enviroment->document_element(), node);
+    return FindElement(m_Enviroment->document_element(), node);
 }
 
 std::string TGlobalMgr::GetNodeEnv(const std::string& node) {
@@ -294,7 +288,7 @@ std::string TGlobalMgr::GetValueEnv(const std::string& node, const std::string& 
     if (!iLoadEnviroment()) return {};
     pugi::xml_node found = iFindNode(node);
     if (!found) return {};
-    pugi::xml_node value = iFindChild(found, key);
+    pugi::xml_node value = FindElement(found, key);
     return value ? std::string(value.text().get()) : std::string();
 }
 
@@ -303,8 +297,8 @@ bool TGlobalMgr::SetValueEnv(const std::string& node, const std::string& key, co
     if (!IsValidXMLName(node) || !IsValidXMLName(key)) return false;
     if (!iLoadEnviroment()) return false;
     pugi::xml_node root = m_Enviroment->document_element();
-    pugi::xml_node found = root ? iFindChild(root, node) : pugi::xml_node();
-    pugi::xml_node element = found ? iFindChild(found, key) : pugi::xml_node();
+    pugi::xml_node found = root ? FindElement(root, node) : pugi::xml_node();
+    pugi::xml_node element = found ? FindElement(found, key) : pugi::xml_node();
     const std::string text = AsUtf8(value);
     // The value already there: the file is written only when an earlier save failed.
     if (element && text == element.text().get())
@@ -340,7 +334,7 @@ bool TGlobalMgr::SetNodeEnv(const std::string& node, const std::string& xml) {
     TXMLDocumentPtr parsed = CreateXMLDocument();
     LoadXMLText(*parsed, xml); // throws before anything changes
     pugi::xml_node root = m_Enviroment->document_element();
-    pugi::xml_node found = root ? iFindChild(root, node) : pugi::xml_node();
+    pugi::xml_node found = root ? FindElement(root, node) : pugi::xml_node();
     if (!found && !IsValidXMLName(node)) return false;
     std::vector<std::pair<std::string, std::string>> children;
     for (pugi::xml_node child = parsed->document_element().first_child(); child;

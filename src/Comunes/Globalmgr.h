@@ -146,7 +146,6 @@ private:
     // alone, as every save does; false when it cannot be narrowed.
     bool iKeepEnvOwnerOnly();
     pugi::xml_node iFindNode(const std::string& node) const;
-    static pugi::xml_node iFindChild(const pugi::xml_node& parent, const std::string& name);
 
     mutable std::recursive_mutex m_Mutex;
     std::string m_HostName;

@@ -1,6 +1,7 @@
 #include "Xmldoc.h"
 
 #include "Encoding.h"
+#include "Sysutils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -174,5 +175,11 @@ pugi::xml_node FirstElement(const pugi::xml_node& node) {
 pugi::xml_node NextElement(const pugi::xml_node& node) {
     for (pugi::xml_node n = node.next_sibling(); n; n = n.next_sibling())
         if (n.type() == pugi::node_element) return n;
+    return pugi::xml_node();
+}
+
+pugi::xml_node FindElement(const pugi::xml_node& parent, const std::string& name) {
+    for (pugi::xml_node child = FirstElement(parent); child; child = NextElement(child))
+        if (SameText(child.name(), name)) return child;
     return pugi::xml_node();
 }

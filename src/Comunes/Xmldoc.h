@@ -58,3 +58,6 @@ bool HasAttribute(const pugi::xml_node& node, const std::string& name);
 // a null node when there is none.
 pugi::xml_node FirstElement(const pugi::xml_node& node);
 pugi::xml_node NextElement(const pugi::xml_node& node);
+// The first child element named `name`, compared without regard to case (as the environment
+// file's nodes and keys are); a null node when there is none.
+pugi::xml_node FindElement(const pugi::xml_node& parent, const std::string& name);

@@ -134,12 +134,6 @@ std::vector<TEnvSection> NeededSections(const std::string& database, const std::
          {{"ACTIVE", "0", ""}, {"FREQUENCE", "5min", ""}, {"FILENAME", "", ""}, {"TOLERANCIA", "5min", ""}}}};
 }
 
-pugi::xml_node FindElement(const pugi::xml_node& parent, const char* name) {
-    for (pugi::xml_node child = FirstElement(parent); child; child = NextElement(child))
-        if (SameText(child.name(), name)) return child;
-    return {};
-}
-
 // Adds to the document's root what the program needs and the file lacks; true when something was
 // added.
 bool AddNeededSections(pugi::xml_node root, const std::vector<TEnvSection>& sections) {

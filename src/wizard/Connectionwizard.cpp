@@ -165,12 +165,7 @@ bool TConnectionWizard::iWrite(const std::string& database) {
     pugi::xml_node element = node.document_element();
     if (!element) element = node.append_child(kNode);
     auto set = [&element](const char* key, const std::string& value) {
-        pugi::xml_node child;
-        for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element && SameText(c.name(), key)) {
-                child = c;
-                break;
-            }
+        pugi::xml_node child = FindElement(element, key);
         if (!child) child = element.append_child(key);
         child.text().set(value.c_str());
     };
