@@ -1306,40 +1306,42 @@ bool TAlgorithm::IsFreeSlot(const TItemPlann* item) {
     return !item->IsTask() && (item->GetState() == tpLibre || item->GetState() == tpHorario);
 }
 
-std::vector<TItemPlann*> TAlgorithm::iFreeTimeHolding(const TPlanifiedObject* worker, int64_t from, int64_t to,
-                                                     bool& clear) {
-    clear = true;
+std::vector<TItemPlann*> TAlgorithm::iFreeTimeUnder(const TPlanifiedObject* worker, int64_t from, int64_t to,
+                                                    const TBasicPoint*& blocker) {
+    blocker = nullptr;
     std::vector<TItemPlann*> slots;
     if (!worker) return slots;
-    int64_t reached = from;
     for (int i = FirstEndingAfter(worker, from), n = worker->Count(); i < n; ++i) {
         TBasicPoint* p = worker->GetPoint(i);
         if (p->StartValue() >= to) break;
         if (!p->Solap(TFecha(from), TFecha(to))) continue;
-        clear = false;
         TItemPlann* item = TItemPlann::Cast(p);
-        // Another kind of item, or a gap before this one: the free time does not hold it whole.
-        if (!item || !IsFreeSlot(item) || item->StartValue() > reached) return {};
+        if (!item || !IsFreeSlot(item)) {
+            blocker = p;
+            slots.clear();
+            break;
+        }
         slots.push_back(item);
-        reached = std::max(reached, item->EndValue());
     }
-    if (reached < to) slots.clear();
     return slots;
 }
 
-bool TAlgorithm::iPutOnFreeTime(TPlann* plan, int32_t worker, std::unique_ptr<TItemPlann>& task) {
+bool TAlgorithm::iPutOnFreeTime(TPlann* plan, int32_t worker, std::unique_ptr<TItemPlann>& task,
+                                const TBasicPoint** blocker) {
     TPlanifiedObject* object = plan->GetWorker(worker);
     const int64_t from = task->StartValue(), to = task->EndValue();
-    bool clear = true;
-    const std::vector<TItemPlann*> slots = iFreeTimeHolding(object, from, to, clear);
-    if (clear) {
+    const TBasicPoint* other = nullptr;
+    const std::vector<TItemPlann*> slots = iFreeTimeUnder(object, from, to, other);
+    if (blocker) *blocker = other;
+    if (other) return false;
+    if (slots.empty()) {
         // Nothing of his lies there; an employee the plan does not hold yet joins it.
         if (!plan->AddItemWorker(worker, task.get())) return false;
         task.release();
         return true;
     }
-    if (slots.empty()) return false;
-    // What the slots hold before and after the task stays free, as it was.
+    // What the free boxes hold before and after the task stays free, as it was; the empty time
+    // between them is the task's too.
     auto piece = [](const TItemPlann* slot, int64_t start, int64_t end) {
         auto part = std::make_unique<TItemPlann>(slot);
         part->SetInterval(start, end - start);
@@ -1822,9 +1824,27 @@ void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, TPointList& cover
         copy->SetState(tpCobertura);
         copy->SetWorker(cover);
         copy->RestartEnd();
-        (iPutOnFreeTime(m_Plann, cover, copy) ? covered : stayed).push_back(p);
+        const TBasicPoint* blocker = nullptr;
+        if (iPutOnFreeTime(m_Plann, cover, copy, &blocker)) {
+            covered.push_back(p);
+        } else {
+            iPushCoverRefused(cover, item, blocker);
+            stayed.push_back(p);
+        }
     }
     tasks.swap(stayed);
+}
+
+void TAlgorithm::iPushCoverRefused(int32_t cover, const TItemPlann* task, const TBasicPoint* blocker) {
+    using Transport::Translate;
+    const auto code = [](const TBasicObject* object) { return object ? object->GetCode() : std::string("<N/A>"); };
+    const TFecha start = task->GetInicio(), end(task->EndValue());
+    std::string text = Translate("El empleado") + " " + code(iGetWorker(cover)) + " " +
+                       Translate("no puede cubrir la tarea de") + " " + code(iGetPost(task->GetActivity())) + " " +
+                       Translate("del") + " " + start.ToString("dd/mm/yyyy") + " " + Translate("de") + " " +
+                       start.ToString("hh:nn") + " " + Translate("a") + " " + end.ToString("hh:nn");
+    if (blocker) text += ": " + Translate("a esa hora tiene") + " " + GetIncidenceTypeAsStr(blocker->GetType());
+    MessagesMgr->PushMessage(text + ". " + Translate("La tarea vuelve a su plaza."));
 }
 
 bool TAlgorithm::AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params) {
@@ -1975,13 +1995,30 @@ bool TAlgorithm::DelItem(TPlann* plan, TParamsAlgorithm* params, TItemPlann* ite
     if (!stored) return false;
     m_ModifiedWorkers.push_back(worker);
     iUnzipFreeTasks();
-    TPointList deleted{stored};
-    if (stored->IsTask()) iAddFreeTasksToPlan(tpAny, 0, deleted);
-    iDeleteItems(object, deleted);
+    // A task box stays the employee's free schedule time, as when the task is moved away, and its
+    // task goes back to its post once the covering below is done, so that this very box does not
+    // take it back; any other box goes.
+    std::unique_ptr<TItemActivity> freed;
+    if (const TItemPlann* box = TItemPlann::Cast(stored); box && stored->IsTask()) {
+        freed = std::make_unique<TItemActivity>(stored);
+        freed->SetActivity(box->GetActivity());
+        iGiveState({stored}, tpLibre, 0);
+        iDropView();
+    } else {
+        iDeleteItems(object, {stored});
+    }
+    auto giveBackAndZip = [&] {
+        if (freed) {
+            const int32_t post = freed->GetActivity();
+            plan->AddFreeTask(post, freed.release());
+            iCompactFreeTasks();
+        }
+        plan->ZipFreeTasks();
+    };
 
     if (!m_Params->GetReassignPosts()) {
         Log(Transport::Translate("No está activada la replanificación automática"));
-        plan->ZipFreeTasks();
+        giveBackAndZip();
         return true;
     }
     TCyclePointMgr* points = PointsOf(iGetWorker(worker));
@@ -2015,6 +2052,8 @@ bool TAlgorithm::DelItem(TPlann* plan, TParamsAlgorithm* params, TItemPlann* ite
     if (restoredTo > restoredFrom)
         for (TBasicPoint* p : object->GetPoints(TFecha(restoredFrom), TFecha(restoredTo)))
             if (p->GetType() != tpLibre && p->IsAssignable()) slots.push_back(p);
-    iCoverAndZip(slots);
+    iUnzipFreeTasks();
+    iTestReplanify(slots);
+    giveBackAndZip();
     return true;
 }

@@ -240,12 +240,13 @@ public:
     // interval keep the same share of their length (one left with none goes). False, nothing
     // changed, for a DAYSWORK below 0 or above 100, or without task or free items.
     bool AddReduction(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params);
-    // Deletes the employee's stored item of the described item's start and duration (employee from
-    // the description); a task gives its task back first. With REASSIGNPOSTS, for an incidence
-    // (STATE 6) the employee's first expanded point of the interval comes back as an item when it
-    // is an assignable restriction that meets none of his items, and his Libre items and that one
-    // cover the free tasks of the posts of his restrictions; otherwise a log line. False when
-    // there is no such item.
+    // Deletes the employee's stored box of the described item's start and duration (employee from
+    // the description). A task box is not deleted but freed: its task goes back to its post and
+    // the box stays his free schedule time (Libre, FIXED), which does not take that task back in
+    // the same operation. With REASSIGNPOSTS, for an incidence (STATE 6) the employee's first
+    // expanded point of the interval comes back as an item when it is an assignable restriction
+    // that meets none of his items, and his Libre items and that one cover the free tasks of the
+    // posts of his restrictions; otherwise a log line. False when there is no such item.
     bool DelItem(TPlann* plan, TParamsAlgorithm* params, TItemPlann* item);
 
     // A slot of a covering pass as indexed, in its bucket: the candidate order's key (start,
@@ -478,17 +479,18 @@ protected:
     static void iPushOverlap();
     // Schedule time nobody works, with no incidence or movement on it: a Libre or Horario item.
     static bool IsFreeSlot(const TItemPlann* item);
-    // The employee's free schedule items that hold [from, to) whole, one after another without
-    // a gap, in start order. Empty when something else lies there, when a gap breaks them, or
-    // when nothing lies there at all (`clear` then).
-    static std::vector<TItemPlann*> iFreeTimeHolding(const TPlanifiedObject* worker, int64_t from, int64_t to,
-                                                     bool& clear);
-    // Puts the task item (its employee set) on the employee's time: where his free schedule time
-    // holds it, the task takes its own hours out of it and what is left before and after stays
-    // free; where he has no item at all it simply goes in. Anything else under it refuses it:
-    // false, and the item stays the caller's. The hand assignment, the hand move and the cover
-    // of a leave all go through here.
-    bool iPutOnFreeTime(TPlann* plan, int32_t worker, std::unique_ptr<TItemPlann>& task);
+    // The employee's free schedule items under [from, to), in start order, when nothing else lies
+    // there: free schedule time and empty time in any mix. Otherwise none, and `blocker` is the
+    // first other item there (an incidence, a holiday, a leave, a task); null when nothing blocks.
+    static std::vector<TItemPlann*> iFreeTimeUnder(const TPlanifiedObject* worker, int64_t from, int64_t to,
+                                                   const TBasicPoint*& blocker);
+    // Puts the task item (its employee set) on the employee's time wherever that time holds only
+    // free schedule or nothing: the task takes its own hours out of the free boxes under it, and
+    // what they hold before and after it stays free. Anything else under it refuses it: false,
+    // the item stays the caller's, and `blocker` (when given) names what lies there. The hand
+    // assignment, the hand move and the cover of a leave all go through here.
+    bool iPutOnFreeTime(TPlann* plan, int32_t worker, std::unique_ptr<TItemPlann>& task,
+                        const TBasicPoint** blocker = nullptr);
 
     // Helpers of incidences and movements ----------------------------------------------------------
     // Takes the items out of the employee's planned object and deletes them.
@@ -508,9 +510,14 @@ protected:
     static void iGiveState(const TPointList& boxes, TTimePointType state, int32_t reference);
     // The covering employee's side of a covered leave: his own task items of the interval give
     // their tasks back and become his free time, then each task item of the absent one goes onto
-    // his free time as a FIXED Cobertura item. The absent one's task items that went are moved
-    // from `tasks` to `covered`.
+    // his free time as a FIXED Cobertura item (wherever his time under it holds only free schedule
+    // or nothing). The absent one's task items that went are moved from `tasks` to `covered`;
+    // for each that stays, the planner is told why.
     void iCoverLeave(int32_t cover, TPointList& tasks, TPointList& covered);
+    // Tells the planner that the covering employee cannot take the task: "El empleado <code> no
+    // puede cubrir la tarea de <post> del <day> de <hh:nn> a <hh:nn>", what lies there at that
+    // time (`blocker`, when known), and that the task goes back to its post.
+    void iPushCoverRefused(int32_t cover, const TItemPlann* task, const TBasicPoint* blocker);
     // The covering pass over the slots (the free tasks unpacked first), then the free tasks packed.
     void iCoverAndZip(TPointList& slots);
 

@@ -316,6 +316,99 @@ TEST_F(IncidenceTest, ACoveredLeaveOnTheCoveringEmployeesFreeScheduleTakesItsHou
     EXPECT_TRUE(PackedFreeTasks(1).empty());
 }
 
+// A covered leave whatever shift the cover works: employee 5 is absent, employee 6 covers him,
+// employee 8 is free all day and takes what is given back. Employee 6 ends with employee 5's
+// task as a FIXED Cobertura box over its whole hours wherever his time under it holds only free
+// schedule or nothing; where something else lies there, the task goes back to its post (and to
+// employee 8) and the planner is told.
+struct TCoverBox {
+    short Type;
+    int Day, From, To; // hours of the period's day
+    int32_t Post;
+};
+struct TCoverCase {
+    const char* Name;
+    int Days;                       // length of the period
+    std::vector<TCoverBox> Cover;   // employee 6's boxes before the leave
+    std::vector<TCoverBox> Absent;  // employee 5's tasks
+    std::vector<TCoverBox> After;   // employee 6's boxes after it
+    std::string Told;               // the message when the cover could not take a task
+};
+
+class CoveredLeaveCase : public IncidenceTest, public ::testing::WithParamInterface<TCoverCase> {};
+
+TEST_P(CoveredLeaveCase, TheCoverTakesTheTaskWhereverHisTimeIsFree) {
+    const TCoverCase& c = GetParam();
+    Post(7, 1);
+    Post(9, 1);
+    Worker(5, 1);
+    Worker(6, 1);
+    Worker(8, 1);
+    auto add = [&](int32_t worker, const TCoverBox& b) { Item(worker, b.Type, {At(b.Day, b.From), At(b.Day, b.To)}, b.Post); };
+    for (const TCoverBox& b : c.Cover)
+        add(6, b);
+    for (const TCoverBox& b : c.Absent)
+        add(5, b);
+    for (int day = 0; day < c.Days; ++day)
+        Item(8, tpHorario, {At(day, 0), At(day, 24) - 1});
+    Period(c.Days);
+    TPlanifyRest leave = Movement(tpCobertura, 6);
+    leave.SetRestType(rtBaja);
+    leave.SetDailySchedule(55);
+
+    ASSERT_TRUE(m_Algorithm.AddMovement(5, &leave, &m_Plan, &m_Params));
+    std::vector<TItemView> after, absent;
+    for (const TCoverBox& b : c.After)
+        after.push_back({b.Type, At(b.Day, b.From), At(b.Day, b.To), b.Post});
+    for (const TCoverBox& b : c.Absent)
+        absent.push_back({tpBajaLaboral, At(b.Day, b.From), At(b.Day, b.To), 55});
+    EXPECT_EQ(Items(6), after);
+    EXPECT_EQ(Items(5), absent);
+    for (int i = 0; i < m_Plan.GetWorker(6)->Count(); ++i)
+        if (Stored(6, i)->GetState() == tpCobertura) {
+            EXPECT_TRUE(Stored(6, i)->GetFixed());
+            EXPECT_EQ(Stored(6, i)->GetWorker(), 6);
+        }
+    // Every task given back, his own and any he could not take, is covered again.
+    for (int32_t post : {7, 9})
+        EXPECT_TRUE(PackedFreeTasks(post).empty()) << post;
+    const std::vector<std::string> messages = clasifytest::Messages();
+    if (c.Told.empty())
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    else
+        EXPECT_EQ(messages, std::vector<std::string>{c.Told});
+}
+
+const std::string kHoliday = "El empleado E6 no puede cubrir la tarea de P7 del 12/06/2023 de 08:00 a 16:00: a esa "
+                             "hora tiene Vacaciones. La tarea vuelve a su plaza.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Shifts, CoveredLeaveCase,
+    ::testing::Values(
+        TCoverCase{"AnotherShift", 1, {{tpTarea, 0, 14, 22, 9}}, {{tpTarea, 0, 8, 16, 7}},
+                   {{tpCobertura, 0, 8, 16, 7}, {tpLibre, 0, 16, 22, 0}}, ""},
+        TCoverCase{"OwnShortTaskWithNothingAfter", 1, {{tpTarea, 0, 8, 12, 9}}, {{tpTarea, 0, 8, 16, 7}},
+                   {{tpCobertura, 0, 8, 16, 7}}, ""},
+        TCoverCase{"FreeScheduleEndingBeforeTheTask", 1, {{tpHorario, 0, 8, 15, 0}}, {{tpTarea, 0, 8, 16, 7}},
+                   {{tpCobertura, 0, 8, 16, 7}}, ""},
+        TCoverCase{"SameShift", 1, {{tpTarea, 0, 8, 16, 9}}, {{tpTarea, 0, 8, 16, 7}}, {{tpCobertura, 0, 8, 16, 7}}, ""},
+        TCoverCase{"FreeScheduleHoldingIt", 1, {{tpHorario, 0, 6, 18, 0}}, {{tpTarea, 0, 8, 16, 7}},
+                   {{tpHorario, 0, 6, 8, 0}, {tpCobertura, 0, 8, 16, 7}, {tpHorario, 0, 16, 18, 0}}, ""},
+        TCoverCase{"NothingThatDay", 1, {}, {{tpTarea, 0, 8, 16, 7}}, {{tpCobertura, 0, 8, 16, 7}}, ""},
+        TCoverCase{"ShortOwnTaskOnTwoDays", 2, {{tpTarea, 0, 8, 12, 9}, {tpTarea, 1, 8, 12, 9}},
+                   {{tpTarea, 0, 8, 16, 7}, {tpTarea, 1, 8, 16, 7}},
+                   {{tpCobertura, 0, 8, 16, 7}, {tpCobertura, 1, 8, 16, 7}}, ""},
+        TCoverCase{"CoverOnHoliday", 1, {{tpVacaciones, 0, 0, 23, 0}}, {{tpTarea, 0, 8, 16, 7}},
+                   {{tpVacaciones, 0, 0, 23, 0}}, kHoliday},
+        TCoverCase{"IncidenceInsideHisFreeTime",
+                   1,
+                   {{tpHorario, 0, 8, 12, 0}, {tpIncidencia, 0, 12, 13, 40}, {tpHorario, 0, 13, 16, 0}},
+                   {{tpTarea, 0, 8, 16, 7}},
+                   {{tpHorario, 0, 8, 12, 0}, {tpIncidencia, 0, 12, 13, 40}, {tpHorario, 0, 13, 16, 0}},
+                   "El empleado E6 no puede cubrir la tarea de P7 del 12/06/2023 de 08:00 a 16:00: a esa hora "
+                   "tiene Incidencia. La tarea vuelve a su plaza."}),
+    [](const ::testing::TestParamInfo<TCoverCase>& info) { return std::string(info.param.Name); });
+
 TEST_F(IncidenceTest, ACoveringEmployeesOwnEntryChangesNothingByItself) {
     Post(1, 7);
     Worker(1, 7);
@@ -493,15 +586,47 @@ TEST_F(IncidenceTest, DeletingABoxFreesOnlyATask) {
     EXPECT_TRUE(PackedFreeTasks(1).empty());
     EXPECT_TRUE(Has(Logs(), "LOG - No está activada la replanificación automática"));
 
+    // A task goes back to its post; its time stays the employee's free schedule.
     TItemPlann task = describe({At(0, 8), At(0, 10)}, tpTarea);
     ASSERT_TRUE(TOpenAlgorithm().DelItem(&m_Plan, &m_Params, &task));
-    EXPECT_TRUE(Items(1).empty());
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpLibre, At(0, 8), At(0, 10), 0}}));
+    EXPECT_TRUE(Stored(1, 0)->GetFixed());
     EXPECT_EQ(PackedFreeTasks(1), (TSpanList{{At(0, 8), At(0, 10)}}));
 
     TItemPlann none = describe({At(0, 8), At(0, 9)}, tpTarea);
     EXPECT_FALSE(TOpenAlgorithm().DelItem(&m_Plan, &m_Params, &none));
     none.SetWorker(7);
     EXPECT_FALSE(TOpenAlgorithm().DelItem(&m_Plan, &m_Params, &none));
+}
+
+// "Eliminar Tarea": the task goes back to its post and the employee keeps her working time as
+// free schedule; that time does not take the same task back, while her other free time goes on
+// covering her posts' tasks.
+TEST_F(IncidenceTest, DeletingATaskLeavesItsTimeFreeWithoutTakingItBack) {
+    Post(1, 7);
+    TWorker* worker = Worker(1, 7);
+    TPlanifyRest contract;
+    contract.SetActivity(1);
+    worker->AddCycle(&contract, nullptr, false);
+    Item(1, tpTarea, {At(0, 8), At(0, 10)}, 1);
+    Item(1, tpLibre, {At(0, 10), At(0, 12)});
+    FreeTask(1, {At(0, 10), At(0, 11)});
+    m_Plan.ZipFreeTasks();
+    m_Plan.ResetFreeTasks();
+    Period();
+    TItemPlann box;
+    box.SetWorker(1);
+    box.SetState(tpTarea);
+    box.SetInicio(TFecha(At(0, 8)));
+    box.SetDuration(TDuration(2 * Hour));
+
+    TOpenAlgorithm algorithm;
+    ASSERT_TRUE(algorithm.DelItem(&m_Plan, &m_Params, &box));
+    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpLibre, At(0, 8), At(0, 10), 0},
+                                                {tpTarea, At(0, 10), At(0, 11), 1},
+                                                {tpLibre, At(0, 11), At(0, 12), 0}}));
+    EXPECT_EQ(PackedFreeTasks(1), (TSpanList{{At(0, 8), At(0, 10)}}));
+    EXPECT_EQ(algorithm.GetModifiedWorkersList(), (std::vector<int32_t>{1}));
 }
 
 TEST_F(IncidenceTest, DeletingAnIncidenceBringsBackOnlyARestrictionSlot) {

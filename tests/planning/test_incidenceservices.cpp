@@ -305,6 +305,12 @@ TEST_F(IncidenceServicesTest, DeletingATaskBoxNeedsNoEmployeeChange) {
     EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "OBJECTPLANN", "WORKER"}));
     EXPECT_EQ(Value(reply, "WORKER"), "");
     EXPECT_NE(Value(reply, "FREETASKS"), "");
+    // Its time stays the employee's, free.
+    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 8, 12}, {tpLibre, 13, 15}}));
+    EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1)), 2);
+
+    // The free box deleted in turn goes.
+    ASSERT_TRUE(PlannMgr->DelBoxPlann(BoxBag(E1, tpLibre, At(13), At(15)), reply));
     EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 8, 12}}));
     EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1)), 1);
 

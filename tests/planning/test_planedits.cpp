@@ -432,12 +432,12 @@ TEST_F(EditsTest, AssignTaskGivesTheFreeTaskOnceAsAFixedTarea) {
     EXPECT_TRUE(clasifytest::Messages().empty());
 }
 
-// Free time that holds only part of the task, or anything else under it: refused, and the free
-// task stays.
+// Anything but free schedule under the task (an incidence, a holiday, another task), even beside
+// free time: refused, and the free task stays.
 TEST_F(EditsTest, AssignTaskOverlappingAnItemOfTheEmployeeIsRefused) {
     Post(1, 7);
     Worker(1, 7);
-    Put(1, {At(0, 9), At(0, 11)}, tpHorario);
+    Put(1, {At(0, 9), At(0, 11)}, tpFestivo);
     Put(1, {At(0, 13), At(0, 14)}, tpLibre);
     Put(1, {At(0, 14), At(0, 16)}, tpIncidencia);
     Put(1, {At(0, 17), At(0, 18)}, tpTarea, 1);
@@ -472,6 +472,15 @@ TEST_F(EditsTest, AssignTaskOntoFreeScheduleTimeTakesItsHoursAndLeavesTheRestFre
          {{{At(0, 8), At(0, 12)}, tpLibre}, {{At(0, 12), At(0, 15)}, tpHorario}},
          {At(0, 11), At(0, 13)},
          {{tpLibre, At(0, 8), At(0, 11), 0}, {tpTarea, At(0, 11), At(0, 13), 1}, {tpHorario, At(0, 13), At(0, 15), 0}}},
+        // Free schedule and empty time in any mix hold it.
+        {"horario que acaba antes",
+         {{{At(0, 9), At(0, 11)}, tpHorario}},
+         {At(0, 10), At(0, 12)},
+         {{tpHorario, At(0, 9), At(0, 10), 0}, {tpTarea, At(0, 10), At(0, 12), 1}}},
+        {"tiempo vacío entre dos cajas libres",
+         {{{At(0, 8), At(0, 10)}, tpLibre}, {{At(0, 12), At(0, 15)}, tpHorario}},
+         {At(0, 9), At(0, 13)},
+         {{tpLibre, At(0, 8), At(0, 9), 0}, {tpTarea, At(0, 9), At(0, 13), 1}, {tpHorario, At(0, 13), At(0, 15), 0}}},
     };
     Post(1, 7);
     Worker(1, 7);
@@ -673,12 +682,21 @@ TEST_F(MoveTest, ATaskMovesIntoTheOtherEmployeesFreeScheduleTime) {
     EXPECT_TRUE(clasifytest::Messages().empty());
 }
 
-TEST_F(MoveTest, AMoveOntoFreeTimeThatDoesNotHoldTheTaskIsRefused) {
-    // A free hour 11-12 of employee 2 holds only half of employee 1's task of 10-12.
+TEST_F(MoveTest, AMoveOntoFreeAndEmptyTimeTakesItAndOntoAHolidayIsRefused) {
+    // Employee 2's free hour 11-12 and his empty hour 10-11 hold employee 1's task of 10-12.
     Put(2, {At(0, 11), At(0, 12)}, tpLibre);
     const auto moved = Described(TaskA, tpTarea, 1);
+    ASSERT_TRUE(Fresh().MoveItems(&m_Plan, 1, moved.get(), 2, nullptr, &m_Params));
+    EXPECT_EQ(Items(2).front(), (TItemView{tpTarea, At(0, 10), At(0, 12), 1}));
+    EXPECT_EQ(Items(2)[1], (TItemView{tpHorario, At(0, 12), At(0, 13), 0}));
+    EXPECT_TRUE(clasifytest::Messages().empty());
+
+    // A holiday under part of a task refuses it, free time beside it or not.
+    Put(3, {At(1, 10), At(1, 11)}, tpLibre);
+    Put(3, {At(1, 11), At(1, 12)}, tpFestivo);
+    const auto other = Described({At(1, 10), At(1, 12)}, tpTarea, 3);
     const std::string before = Snapshot();
-    EXPECT_FALSE(Fresh().MoveItems(&m_Plan, 1, moved.get(), 2, nullptr, &m_Params));
+    EXPECT_FALSE(Fresh().MoveItems(&m_Plan, 1, other.get(), 3, nullptr, &m_Params));
     EXPECT_EQ(clasifytest::Messages(), std::vector<std::string>{"No se pudo añadir la tarea porque solapa con otras"});
     EXPECT_EQ(Snapshot(), before);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@
 #include "Frmganttviewer.h"
 #include "Frmselfestives.h"
 #include "Frmlogs.h"
+#include "Frmpointsreport.h"
 #include "Frmselectobject.h"
 #include "Gridtable.h"
 #include "Itemplann.h"
@@ -449,6 +451,19 @@ protected:
     }
 
     // --- What the planner reads -----------------------------------------------------------------
+
+    // A counter's rows, "name / type" to the row's total (the last column); an employee's name
+    // shows on his first row only, and stands for the rows below it.
+    static std::map<std::string, std::string> CounterRows(TPointsReport* report) {
+        std::map<std::string, std::string> rows;
+        TStringGrid* grid = report->Grid;
+        std::string name;
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            if (!grid->Cells(0, r).empty()) name = grid->Cells(0, r);
+            if (!grid->Cells(1, r).empty()) rows[name + " / " + grid->Cells(1, r)] = grid->Cells(grid->ColCount() - 1, r);
+        }
+        return rows;
+    }
 
     // The letter of a box's kind: T task, H schedule, L free, F holiday, V holidays, B leave,
     // C cover, P change of post, ? anything else.

@@ -106,17 +106,6 @@ protected:
 
     // A counter's rows for the period it shows: "name / type" to its last column (the name is
     // written on an employee's first row only).
-    static std::map<std::string, std::string> Rows(TPointsReport* report) {
-        std::map<std::string, std::string> rows;
-        TStringGrid* grid = report->Grid;
-        std::string name;
-        for (int r = 1; r < grid->RowCount(); ++r) {
-            if (!grid->Cells(0, r).empty()) name = grid->Cells(0, r);
-            if (!grid->Cells(1, r).empty())
-                rows[name + " / " + grid->Cells(1, r)] = grid->Cells(grid->ColCount() - 1, r);
-        }
-        return rows;
-    }
     static std::string Total(const std::map<std::string, std::string>& rows, const std::string& key) {
         const auto at = rows.find(key);
         return at == rows.end() ? "<sin fila>" : at->second;
@@ -312,7 +301,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     ASSERT_NE(plan->RepWeekCounters(), nullptr);
     plan->RepWeekCounters()->ShowList(Jan(18));
     {
-        const auto rows = Rows(plan->RepWeekCounters());
+        const auto rows = CounterRows(plan->RepWeekCounters());
         EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Vacaciones"), "35.00 h") << ::testing::PrintToString(rows);
         EXPECT_EQ(rows.count("Ruiz Gil, Ana / Horario"), 0u) << ::testing::PrintToString(rows);
     }
@@ -332,7 +321,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     ShowPage(plan, plan->tsWeekCounters);
     plan->RepWeekCounters()->ShowList(Jan(25));
     {
-        const auto rows = Rows(plan->RepWeekCounters());
+        const auto rows = CounterRows(plan->RepWeekCounters());
         EXPECT_EQ(Total(rows, "Soto Pla, Luisa / Baja laboral"), "35.00 h") << ::testing::PrintToString(rows);
         EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Cobertura"), "35.00 h") << ::testing::PrintToString(rows);
         // The post's tasks of the week are still done, by the cover.
@@ -352,7 +341,8 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     ASSERT_NE(PressBox(plan, Id("E0_2"), TFecha(Jan(7).Value() + 8 * H)), nullptr);
     ASSERT_TRUE(plan->Act_DelBox->Visible);
     plan->Act_DelBox->Execute();
-    EXPECT_EQ(Day(plan, "E0_2", Jan(7)), "") << Told();
+    // Her day stays hers, as free schedule time.
+    EXPECT_EQ(Day(plan, "E0_2", Jan(7)), "08:00-15:00 L") << Told();
     postShown[7] = "L";
     ShowPage(plan, plan->tsGanttNeeds);
     EXPECT_EQ(PostJanuary(plan), postShown);
@@ -429,7 +419,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     ShowPage(plan, plan->tsWeekCounters);
     plan->RepWeekCounters()->ShowList(Jan(4));
     {
-        const auto rows = Rows(plan->RepWeekCounters());
+        const auto rows = CounterRows(plan->RepWeekCounters());
         EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Festivo"), "1.00 d") << ::testing::PrintToString(rows);
         EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Tarea"), "7.00 h") << ::testing::PrintToString(rows);
         EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Horario"), "21.00 h") << ::testing::PrintToString(rows);
@@ -437,13 +427,14 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
             EXPECT_NE(total, "24.00 h") << name;
     }
     // January's counters: 1 and 6 January, two days of holiday each, never hours; every other
-    // weekday seven hours, E0_2's Thursday the 7th none. The hours of tasks are the post's: E0_2's,
-    // the one given to E01 and those E01 does as cover.
+    // weekday seven hours, E0_2's Thursday the 7th free, her task deleted. The hours of tasks are
+    // the post's: E0_2's, the one given to E01 and those E01 does as cover.
     const std::map<std::string, std::string> january = {
         {"Ruiz Gil, Ana / Festivo", "2.00 d"},         {"Ruiz Gil, Ana / Horario", "56.00 h"},
         {"Ruiz Gil, Ana / Tarea", "7.00 h"},           {"Ruiz Gil, Ana / Vacaciones", "35.00 h"},
         {"Ruiz Gil, Ana / Cobertura", "35.00 h"},      {"Soto Pla, Luisa / Festivo", "2.00 d"},
-        {"Soto Pla, Luisa / Horario", "7.00 h"},       {"Soto Pla, Luisa / Tarea", "84.00 h"},
+        {"Soto Pla, Luisa / Horario", "7.00 h"},       {"Soto Pla, Luisa / Libre", "7.00 h"},
+        {"Soto Pla, Luisa / Tarea", "84.00 h"},
         {"Soto Pla, Luisa / Baja laboral", "35.00 h"}, {"Vera Mas, Eva / Festivo", "2.00 d"},
         {"Vera Mas, Eva / Horario", "133.00 h"}};
     auto checkMonth = [&](const std::string& when) {
@@ -451,7 +442,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
         ShowPage(plan, plan->tsMonthCounters);
         ASSERT_NE(plan->RepMonthCounters(), nullptr);
         plan->RepMonthCounters()->ShowList(Jan(1));
-        EXPECT_EQ(Rows(plan->RepMonthCounters()), january);
+        EXPECT_EQ(CounterRows(plan->RepMonthCounters()), january);
         EXPECT_EQ(plan->RepMonthCounters()->lbCountHours->text().toStdString(), "Total horas: 126.00 h");
     };
     checkMonth("después de guardar");

@@ -45,7 +45,9 @@ constexpr int64_t H = 3600;
 // spends her days on free schedule time.
 class PlannMovementsTest : public PlannerTest {
 protected:
-    void MakeDatabase() {
+    // With `lateShift`, also the post PL_ENF_3 that needs one of the category 14:00-22:00 every
+    // weekday, and E04, whose own post it is, on a late week (Monday to Friday 14:00-22:00).
+    void MakeDatabase(bool lateShift = false) {
         using namespace plannworkload::detail;
         ASSERT_NO_FATAL_FAILURE(StartModel());
         const TFecha from(EncodeDate(2027, 1, 1)), until(EncodeDate(2027, 12, 31));
@@ -54,24 +56,38 @@ protected:
         category->SetCode("ENF");
         ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
         const int32_t week = Sequence("LV8-15", {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1}, 7 * H);
+        const int32_t late = lateShift ? Sequence("LV14-22", {14 * H, 14 * H, 14 * H, 14 * H, 14 * H, -1, -1}, 8 * H) : 0;
 
-        for (const char* code : {"PL_ENF_1", "PL_ENF_2"}) {
+        struct TNeed {
+            const char* Code;
+            int64_t Start, Length;
+        };
+        std::vector<TNeed> needs = {{"PL_ENF_1", 8 * H, 7 * H}, {"PL_ENF_2", 8 * H, 7 * H}};
+        if (lateShift) needs.push_back({"PL_ENF_3", 14 * H, 8 * H});
+        for (const TNeed& need : needs) {
             auto post = NewObject<TActivity>(ActivityMgr);
-            post->SetCode(code);
-            NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
+            post->SetCode(need.Code);
+            NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), need.Start, need.Length);
             ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
-            Posts[code] = post->GetRef();
+            Posts[need.Code] = post->GetRef();
         }
 
-        for (const char* code : {"E01", "E0_2", "E03"}) {
+        std::vector<const char*> codes = {"E01", "E0_2", "E03"};
+        if (lateShift) codes.push_back("E04");
+        for (const char* code : codes) {
             auto worker = NewObject<TWorker>(WorkerMgr);
             worker->SetCode(code);
             worker->SetFullName(std::string("Enfermera ") + code);
             worker->SetInitWork(from.AsDateTime());
             worker->SetEndWork(until.AsDateTime());
             worker->SetProfessions(TSmartRef(category->GetRef()));
-            // The third one's own post is the first; the others take whatever their category needs.
-            AddContract(*worker, week, from, until, std::string(code) == "E03" ? Posts["PL_ENF_1"] : 0);
+            // The third one's own post is the first, the fourth's the late one; the others take
+            // whatever their category needs.
+            const std::string own = code;
+            if (own == "E04")
+                AddContract(*worker, late, from, until, Posts["PL_ENF_3"]);
+            else
+                AddContract(*worker, week, from, until, own == "E03" ? Posts["PL_ENF_1"] : 0);
             ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
             Employees[code] = worker->GetRef();
         }
@@ -80,8 +96,8 @@ protected:
 
     // The program on 15 December 2026, connected, the view year 2027; "Plan director" planned
     // and saved.
-    TPlannEditor* OpenPlanned() {
-        MakeDatabase();
+    TPlannEditor* OpenPlanned(bool lateShift = false) {
+        MakeDatabase(lateShift);
         if (HasFatalFailure()) return nullptr;
         ShowConnected();
         if (HasFatalFailure()) return nullptr;
@@ -116,12 +132,7 @@ protected:
     // A weekly counter's rows of the week of `day`: "name / type" to the week's total.
     static std::map<std::string, std::string> Counters(TReportCounter* counters, TFecha day) {
         counters->ShowList(day);
-        std::map<std::string, std::string> rows;
-        for (int r = 1; r < counters->Grid->RowCount(); ++r)
-            if (!counters->Grid->Cells(0, r).empty())
-                rows[counters->Grid->Cells(0, r) + " / " + counters->Grid->Cells(1, r)] =
-                    counters->Grid->Cells(counters->Grid->ColCount() - 1, r);
-        return rows;
+        return CounterRows(counters);
     }
     // The planned objects a weekly report lists for the week of `day`.
     static std::vector<const void*> ReportRows(TReportOrganize* report, TFecha day) {
@@ -140,6 +151,32 @@ protected:
                 count += tasks->GetPoint(i)->StartValue() >= from.Value() &&
                          tasks->GetPoint(i)->StartValue() < from.IncDay(days).Value();
         return count;
+    }
+    // An employee's boxes of the day as the employees' Gantt holds them, in the form of Day, once
+    // each of them is drawn.
+    static std::string GanttDay(TPlannEditor* editor, int32_t worker, TFecha day) {
+        TGanttViewer* gantt = editor->WorkersGantt();
+        gantt->Grid->viewport()->grab();
+        TGanttMgr* mgr = gantt->GetGanttMgr();
+        for (unsigned r = 0; r < mgr->Count(); ++r) {
+            TBasicPointMgr* resource = mgr->LinkResource(r);
+            if (static_cast<int32_t>(resource->m_Id) != worker) continue;
+            for (TBasicPoint* p : resource->GetPoints()) {
+                if (p->GetInicio().Date() != day.Date()) continue;
+                const auto* box = dynamic_cast<TBasicBox*>(p);
+                if (!box || box->GetFocusRect().Right <= box->GetFocusRect().Left) return "<sin dibujar>";
+            }
+            return Boxes(*resource, day);
+        }
+        return "<sin fila>";
+    }
+    // The hours of an employee's rows of a counter, summed (rows in days apart).
+    static double CountedHours(const std::map<std::string, std::string>& rows, const std::string& name) {
+        double hours = 0;
+        for (const auto& [key, total] : rows)
+            if (key.rfind(name + " / ", 0) == 0 && total.size() > 2 && total.substr(total.size() - 2) == " h")
+                hours += std::stod(total);
+        return hours;
     }
     // What the log window tells beyond the planning's own log lines: messages and errors.
     std::string Told() const {
@@ -301,7 +338,7 @@ TEST_F(PlannMovementsTest, AFreeTaskAddedOnFreeScheduleTimeTakesThoseHours) {
     ASSERT_NE(PressBox(editor, e02, TFecha(thursday.Value() + 8 * H)), nullptr);
     ASSERT_TRUE(editor->Act_DelBox->Visible);
     editor->Act_DelBox->Execute();
-    ASSERT_EQ(Day(editor, e02, thursday), "") << Told();
+    ASSERT_EQ(Day(editor, e02, thursday), "08:00-15:00 L") << Told();
     ASSERT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_2"], thursday, 1), 1);
 
     editor->Act_Editar->Execute();
@@ -332,6 +369,114 @@ TEST_F(PlannMovementsTest, AFreeTaskAddedOnFreeScheduleTimeTakesThoseHours) {
     editor->Act_Save->Execute();
     EXPECT_FALSE(editor->IsEditing());
     EXPECT_EQ(Day(editor, e01, thursday), "08:00-15:00 T");
+}
+
+// E0_2 (08:00-15:00 on PL_ENF_2) on leave 25-29/01, covered by E04, who works PL_ENF_3 from
+// 14:00 to 22:00: each day E04 does E0_2's whole task as a cover and the rest of his time is
+// free; his own post's tasks go back to it, for whoever is free. The employees' Gantt,
+// the weekly counters and the plan's weekly report show it, and so does the plan after
+// reconnecting.
+TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
+    TPlannEditor* editor = OpenPlanned(true);
+    ASSERT_NE(editor, nullptr);
+    const int32_t e02 = Employees["E0_2"], e04 = Employees["E04"];
+    const TFecha jan25(EncodeDate(2027, 1, 25));
+    for (int d = 0; d < 5; ++d) {
+        ASSERT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 T") << Week(editor, jan25);
+        ASSERT_EQ(Day(editor, e04, jan25.IncDay(d)), "14:00-22:00 T") << Week(editor, jan25);
+    }
+
+    ScriptCoveredLeave("E0_2", "E04", QDate(2027, 1, 25), QDate(2027, 1, 29));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    for (int d = 0; d < 5; ++d) {
+        EXPECT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 B") << Week(editor, jan25);
+        EXPECT_EQ(Day(editor, e04, jan25.IncDay(d)), "08:00-15:00 C 15:00-22:00 L") << Week(editor, jan25);
+    }
+    // His own post's tasks went back to it: E01, free until 15:00, takes their first hour, and
+    // the rest is left to cover.
+    for (int d = 0; d < 5; ++d)
+        EXPECT_EQ(Day(editor, Employees["E01"], jan25.IncDay(d)), "08:00-14:00 L 14:00-15:00 T") << Week(editor, jan25);
+    EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_2"], jan25, 5), 0);
+    EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_3"], jan25, 5), 5);
+
+    ShowPage(editor, editor->tsGanttWorkers);
+    ASSERT_NE(editor->WorkersGantt(), nullptr);
+    ShowWeekOf(editor->WorkersGantt(), jan25);
+    for (int d = 0; d < 5; ++d)
+        EXPECT_EQ(GanttDay(editor, e04, jan25.IncDay(d)), "08:00-15:00 C 15:00-22:00 L") << d;
+
+    ShowPage(editor, editor->tsWeekCounters);
+    ASSERT_NE(editor->RepWeekCounters(), nullptr);
+    const auto counted = Counters(editor->RepWeekCounters(), jan25);
+    EXPECT_EQ(counted.at("Enfermera E04 / Cobertura"), "35.00 h");
+    EXPECT_EQ(counted.at("Enfermera E0_2 / Baja laboral"), "35.00 h");
+    EXPECT_EQ(counted.count("Enfermera E04 / Tarea"), 0u);
+    ShowPage(editor, editor->tsShedulesEmployees);
+    ASSERT_NE(editor->RepSchedules(), nullptr);
+    editor->RepSchedules()->ShowList(jan25);
+    const std::string report = editor->RepSchedules()->lbCountHours->text().toStdString();
+    // E03's 35 hours of tasks, E04's 35 hours of cover, and E01's hour of each day.
+    EXPECT_EQ(report, "Total horas: 75.00 h");
+    const std::string shown = Week(editor, jan25);
+
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ChooseYear(2027);
+    Act("Act_MasterPlann")->Execute();
+    editor = PlanEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Week(editor, jan25), shown);
+    ShowPage(editor, editor->tsGanttWorkers);
+    ShowWeekOf(editor->WorkersGantt(), jan25);
+    EXPECT_EQ(GanttDay(editor, e04, jan25.IncDay(2)), "08:00-15:00 C 15:00-22:00 L");
+    ShowPage(editor, editor->tsShedulesEmployees);
+    editor->RepSchedules()->ShowList(jan25);
+    EXPECT_EQ(editor->RepSchedules()->lbCountHours->text().toStdString(), report);
+}
+
+// "Eliminar Tarea" on E0_2's task of Thursday 07/01: the task goes back to its post and her day
+// stays hers as free schedule time: her month's hours do not drop, and "Empleados libres" offers
+// her that week.
+TEST_F(PlannMovementsTest, DeletingATaskLeavesTheEmployeesDayFree) {
+    TPlannEditor* editor = OpenPlanned();
+    ASSERT_NE(editor, nullptr);
+    const int32_t e02 = Employees["E0_2"];
+    const TFecha thursday(EncodeDate(2027, 1, 7)), monday(EncodeDate(2027, 1, 4));
+    ASSERT_EQ(Day(editor, e02, thursday), "08:00-15:00 T");
+    ShowPage(editor, editor->tsMonthCounters);
+    ASSERT_NE(editor->RepMonthCounters(), nullptr);
+    const double before = CountedHours(Counters(editor->RepMonthCounters(), thursday), "Enfermera E0_2");
+    EXPECT_GT(before, 0);
+    ShowPage(editor, editor->tsReportFreeWorkers);
+    const void* her = editor->WorkPlann()->GetWorker(e02);
+    auto offered = [&] {
+        const std::vector<const void*> rows = ReportRows(editor->RepFreeWorkers(), monday);
+        return std::find(rows.begin(), rows.end(), her) != rows.end();
+    };
+    EXPECT_FALSE(offered()) << "sus tareas llenan la semana";
+
+    ShowPage(editor, editor->tsGanttWorkers);
+    ShowWeekOf(editor->WorkersGantt(), thursday);
+    ASSERT_NE(PressBox(editor, e02, TFecha(thursday.Value() + 8 * H)), nullptr);
+    ASSERT_TRUE(editor->Act_DelBox->Visible);
+    EXPECT_EQ(editor->Act_DelBox->Caption, "Eliminar Tarea");
+    editor->Act_DelBox->Execute();
+    EXPECT_EQ(Told(), "");
+    EXPECT_EQ(Day(editor, e02, thursday), "08:00-15:00 L");
+    EXPECT_EQ(GanttDay(editor, e02, thursday), "08:00-15:00 L");
+    EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_2"], thursday, 1), 1);
+    ShowPage(editor, editor->tsMonthCounters);
+    EXPECT_EQ(CountedHours(Counters(editor->RepMonthCounters(), thursday), "Enfermera E0_2"), before);
+    ShowPage(editor, editor->tsReportFreeWorkers);
+    EXPECT_TRUE(offered());
+
+    // Stored so: the same after reconnecting.
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ChooseYear(2027);
+    Act("Act_MasterPlann")->Execute();
+    editor = PlanEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Day(editor, e02, thursday), "08:00-15:00 L");
 }
 
 } // namespace test_plannmovements
