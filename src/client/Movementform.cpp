@@ -169,7 +169,11 @@ bool TMovementForm::Resolve(TMovementBox box, const std::string& code) {
 bool TMovementForm::Pick(TMovementBox box, TWindowRef owner) {
     int32_t& held = Held(box);
     int32_t chosen = held;
-    if (usrChangeRef(owner, BoxClass(box), held, chosen) != 1 || chosen == held) return false;
+    // The absent employee is not offered as her own cover.
+    const bool cover = m_Kind == mkLeave && box == mbSecond && IsSet(Employee);
+    const short picked = cover ? usrChangeRefExcept(owner, BoxClass(box), Employee, chosen)
+                               : usrChangeRef(owner, BoxClass(box), held, chosen);
+    if (picked != 1 || chosen == held) return false;
     held = chosen;
     ShowData(false);
     return true;
@@ -201,6 +205,10 @@ std::string TMovementForm::Check() {
         const int32_t postProfessions = post.Load() ? GetPostProfessions(post.GetPointer()).Value() : 0;
         if (!worker || !post.GetPointer() || professions(worker) != postProfessions)
             return Translate("La plaza no es compatible con la profesión del empleado");
+        // A change to the post of the set in force on the first day would change nothing.
+        if (m_Kind == mkChangePost)
+            if (const TPlanifyRest* current = iSetInForce(); current && current->GetActivity() == postId)
+                return Translate("El empleado ya ocupa la plaza de destino");
         break;
     }
     case mkReduction: {
@@ -213,6 +221,11 @@ std::string TMovementForm::Check() {
     return {};
 }
 
+const TPlanifyRest* TMovementForm::iSetInForce() const {
+    const TWorker* worker = FindWorker(Employee);
+    return worker ? TPlanifyRest::Cast(worker->FindCycle(From)) : nullptr;
+}
+
 std::string TMovementForm::iReasonText() const {
     SmartObject reason(bcIncidencia, Reason);
     if (IsSet(Reason) && reason.Load()) return reason.GetCode() + " - " + reason.GetShowCode(1);
@@ -222,17 +235,11 @@ std::string TMovementForm::iReasonText() const {
 std::unique_ptr<TPlanifyRest> TMovementForm::GetRestriction() const {
     const TFecha from(From.Date()), to(To.Date());
     std::unique_ptr<TPlanifyRest> record;
-    if (m_Kind == mkChangePost) {
-        // The restriction set in force on the first day, when the employee has one.
-        if (TWorker* worker = FindWorker(Employee))
-            if (const TPlanifyRest* current = TPlanifyRest::Cast(worker->FindCycle(From)))
-                record = std::make_unique<TPlanifyRest>(current);
-    }
+    if (m_Kind == mkChangePost)
+        if (const TPlanifyRest* current = iSetInForce()) record = std::make_unique<TPlanifyRest>(current);
     if (!record) record = std::make_unique<TPlanifyRest>();
-    const short daysWork = record->GetDaysWork();
     record->SetInitWorkRest(from);
-    record->SetEndWork(to); // also sets the duration, and DAYSWORK, which is given back below
-    record->SetDaysWork(daysWork);
+    record->SetEndWork(to); // also the duration, and DAYSWORK: the days of the movement
     record->SetFixedSchedule(true);
     record->SetDescription(iReasonText());
     switch (m_Kind) {

@@ -54,11 +54,15 @@ public:
     // (true); otherwise nothing changes.
     bool Resolve(TMovementBox box, const std::string& code);
     // The object picker of the box's class: a different choice is held and the texts refreshed.
+    // A leave's cover is picked among the employees other than the one on leave.
     bool Pick(TMovementBox box, TWindowRef owner);
     // The checks of OK: the translated message of the first that fails, or empty. The
-    // reduction's percentage becomes the box's value either way.
+    // reduction's percentage becomes the box's value either way. A change of post to the post of
+    // the employee's set in force on the first day is refused ("El empleado ya ocupa la plaza de
+    // destino").
     std::string Check();
-    // The record of the movement (see the dialogs' table of fields).
+    // The record of the movement (see the dialogs' table of fields). Its DAYSWORK counts the days
+    // from From to To, both counted, but for a reduction, which holds the percentage there.
     std::unique_ptr<TPlanifyRest> GetRestriction() const;
     // Copies the record's fields into the caller's record: its box (start, duration, end, type,
     // level, code, description, colour), ACTIVITYGROUP, ACTIVITY, SCHEDULE, RESTTYPE, ID, DAYSWORK,
@@ -86,6 +90,8 @@ public:
 private:
     // The text of the reason held: its CODEX, " - " and its description.
     std::string iReasonText() const;
+    // The employee's restriction set in force on the first day; null when he has none.
+    const TPlanifyRest* iSetInForce() const;
 
     TMovementKind m_Kind;
     bool m_EmployeeFound = false;

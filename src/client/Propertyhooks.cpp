@@ -1,6 +1,7 @@
 #include "Propertyhooks.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "Basicobjectmgrc.h"
@@ -14,12 +15,14 @@ namespace {
 using Transport::Translate;
 
 // The list picker of usrChangeRef, usrChangeTemplate and usrChangeSmartRef over the visible objects
-// of the class that pass the model filter. `value` is the current choice, signed.
+// of the class that pass the model filter, leaving out the object `left` when one is given.
+// `value` is the current choice, signed.
 short iPickFromList(TBasicClass cls, short modelFilter, bool refuseSelf, int32_t editedId, bool allowNode,
-                    int32_t& value) {
+                    int32_t& value, std::optional<int32_t> left = std::nullopt) {
     TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(cls);
     TBasicObjectList objects;
     if (mgr) mgr->GetVisibles(objects, bsGenerico, modelFilter, true);
+    if (left) std::erase_if(objects, [&](const TBasicObject* object) { return object->GetRef() == *left; });
     const std::string name = GetClassAsStringToShow(cls);
     if (objects.empty()) {
         WindowServices.StopMsg(Translate("No hay ") + name +
@@ -90,6 +93,10 @@ int32_t iEditedId(TAutomaticObject* object) {
 
 short usrChangeRef(void*, TBasicClass cls, int32_t editedId, int32_t& value) {
     return iPickFromList(cls, 2, false, editedId, false, value);
+}
+
+short usrChangeRefExcept(void*, TBasicClass cls, int32_t left, int32_t& value) {
+    return iPickFromList(cls, 2, false, left, false, value, left);
 }
 
 short usrChangeTemplate(void*, TBasicClass cls, int32_t editedId, int32_t& value) {

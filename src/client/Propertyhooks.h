@@ -21,6 +21,8 @@
 
 // An object of the referenced class that is not a model.
 short usrChangeRef(void* control, TBasicClass cls, int32_t editedId, int32_t& value);
+// The same, without offering the object `left` (an employee who cannot be his own cover).
+short usrChangeRefExcept(void* control, TBasicClass cls, int32_t left, int32_t& value);
 // A model (template) object of the referenced class, never the edited object itself.
 short usrChangeTemplate(void* control, TBasicClass cls, int32_t editedId, int32_t& value);
 // A node of the structure (class 27).

@@ -276,6 +276,9 @@ bool TWorkerMgr::AddMovement(int32_t employee, TPlanifyRest& movement, std::stri
         PushMessage(Transport::Translate("La fecha de fin del movimiento no puede ser anterior a la de inicio"));
         return false;
     }
+    // The row counts the days of its period, as a contract row does; a reduction keeps there the
+    // percentage of the working day.
+    if (movement.GetRestType() != rtReduccion) movement.ActualizeDaysWork();
     TGlobalWriteLock write;
     TWorker* worker = iCachedWorker(employee);
     if (!worker) return false;

@@ -86,7 +86,8 @@ public:
     // expands the copy over the movement's period and refuses the movement when two points of
     // one type overlap there, or when the copy does not save ("El movimiento no se puede hacer
     // porque provoca un solape de horarios", then the overlapping days as one message). On
-    // success the cached employee takes the copy's properties.
+    // success the cached employee takes the copy's properties. The movement's DAYSWORK becomes
+    // the days of its period, both ends counted, but for a reduction, which keeps its percentage.
     bool AddMovement(int32_t employee, TPlanifyRest& movement, std::string& reply);
 
 private:

@@ -1484,15 +1484,14 @@ bool TPlannMgr::AddMovement(const std::string& parameters, std::string& reply) {
         std::string workerXml, coverXml;
         bool result = false;
         if (movement.GetType() == tpCobertura) {
-            // The covering employee's side: his Cobertura entry, with the absent one's post,
-            // days and schedule at the start of the leave.
+            // The covering employee's side: his Cobertura entry, with the absent one's post and
+            // schedule at the start of the leave; its days are those of the leave.
             TPlanifyRest cover(&movement);
             const auto* absent = dynamic_cast<const TWorker*>(Workers().GetObjectA(worker, false));
             const TPlanifyRest* restriction =
                 absent ? TPlanifyRest::Cast(absent->FindCycle(movement.GetInitWorkRest())) : nullptr;
             if (restriction) {
                 cover.SetActivity(restriction->GetActivity());
-                cover.SetDaysWork(restriction->GetDaysWork());
                 cover.SetSchedule(restriction->GetSchedule());
                 cover.SetDescription(absent->GetFullName());
             }

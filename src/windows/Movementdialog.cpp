@@ -160,7 +160,8 @@ void TMovementDialog::edEmployeeCodeExit() {
 }
 
 void TMovementDialog::butAceptarClick() {
-    SetModalResult(mrOk);
+    // Only an accepted movement gives the dialog its result: a result given before the checks
+    // would end the modal run under the refusal's message, and the dialog would go with it.
     m_Record.reset();
     std::string message;
     try {
@@ -169,13 +170,14 @@ void TMovementDialog::butAceptarClick() {
         // Made while the dialog is open: a failure leaves it open with what was typed.
         if (message.empty()) m_Record = std::make_unique<TPlanifyRest>(GetRestriction());
     } catch (const std::exception& e) {
-        SetModalResult(mrNone);
         iReportFailure(e.what());
         return;
     }
-    if (message.empty()) return;
-    StopMsg(message);
-    SetModalResult(mrNone);
+    if (!message.empty()) {
+        StopMsg(message);
+        return;
+    }
+    SetModalResult(mrOk);
 }
 
 void TMovementDialog::iReportFailure(const std::string& failure) {

@@ -61,7 +61,8 @@ public:
     void butSelEmployeeClick();
     void edEmployeeCodeExit();
     // The checks, then the record: a failed check shows its message, a failure to make the record
-    // is told through the messages; either keeps the dialog open with what was typed.
+    // is told through the messages; either keeps the dialog open with what was typed. Only an
+    // accepted movement gives the dialog the result OK, which ends its modal run.
     void butAceptarClick();
 
 protected:

@@ -3,6 +3,7 @@
 // each movement becomes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -158,6 +159,10 @@ TEST_F(MovementFormTest, TypedCodesAndPickersChangeOnlyOnAMatch) {
     EXPECT_EQ(form.Second, TMovementForm::NoObject);
     ASSERT_EQ(windows.Picks.size(), 2u);
     EXPECT_EQ(windows.Picks[0].Preselected, Luis->GetRef());
+    // The cover's list offers everybody but the absent employee.
+    const std::vector<int32_t>& covers = windows.Picks[1].Ids;
+    EXPECT_EQ(std::count(covers.begin(), covers.end(), Ana->GetRef()), 0);
+    EXPECT_EQ(std::count(covers.begin(), covers.end(), Luis->GetRef()), 1);
 }
 
 TEST_F(MovementFormTest, ChecksOfOkReportTheFirstFault) {
@@ -212,6 +217,13 @@ TEST_F(MovementFormTest, ChecksOfOkReportTheFirstFault) {
              Ana->SetProfessions(TSmartRef(Profession() + 1000));
          },
          post},
+        {"post the employee already holds", mkChangePost,
+         [&](TMovementForm& f) {
+             f.SecondEnabled = true;
+             f.Second = Plaza->GetRef();
+             TPlanifyRest::Cast(Ana->FindCycle(f.From))->SetActivity(Plaza->GetRef());
+         },
+         "El empleado ya ocupa la plaza de destino"},
         {"longer day without a post", mkAddSchedule,
          [&](TMovementForm&) { Ana->SetProfessions(TSmartRef(Profession() + 1000)); }, ""},
         {"longer day on a post of another profession", mkAddSchedule,
@@ -254,6 +266,9 @@ TEST_F(MovementFormTest, EachMovementBecomesItsRecord) {
         int32_t id, aux, activity, schedule;
         short daysWork;
     };
+    // DAYSWORK counts the days of the movement, 6 to 10 March, both ends counted; a reduction
+    // holds its percentage there.
+    constexpr short Days = 5;
     TPlanifyRest defaults;
     const int32_t cover = Luis->GetRef(), post = Plaza->GetRef();
     struct TCase {
@@ -267,12 +282,12 @@ TEST_F(MovementFormTest, EachMovementBecomesItsRecord) {
          mkLeave,
          nullptr,
          {tpBajaLaboral, rtBaja, TPlanifyRest::NoCover, Reason, defaults.GetActivity(),
-          defaults.GetSchedule(), defaults.GetDaysWork()}},
+          defaults.GetSchedule(), Days}},
         {"covered leave",
          mkLeave,
          [&](TMovementForm& f) { f.Second = cover; },
          {tpCobertura, rtBaja, cover, Reason, defaults.GetActivity(), defaults.GetSchedule(),
-          defaults.GetDaysWork()}},
+          Days}},
         {"reduction",
          mkReduction,
          [](TMovementForm& f) { f.Percent = 75; },
@@ -282,7 +297,7 @@ TEST_F(MovementFormTest, EachMovementBecomesItsRecord) {
          mkAddSchedule,
          [](TMovementForm& f) { f.Second = 1; },
          {tpAumentoJornada, rtAumentoJornada, defaults.GetId(), defaults.GetDailySchedule(), 0, 1,
-          defaults.GetDaysWork()}},
+          Days}},
         {"longer day on a post",
          mkAddSchedule,
          [&](TMovementForm& f) {
@@ -290,7 +305,7 @@ TEST_F(MovementFormTest, EachMovementBecomesItsRecord) {
              f.Post = post;
          },
          {tpAumentoJornada, rtAumentoJornada, defaults.GetId(), defaults.GetDailySchedule(), post, 1,
-          defaults.GetDaysWork()}},
+          Days}},
         // Without a restriction set in force on the first day: the defaults.
         {"change of post outside the contract",
          mkChangePost,
@@ -300,7 +315,7 @@ TEST_F(MovementFormTest, EachMovementBecomesItsRecord) {
              f.To = Day(2007, 3, 10);
          },
          {tpCambioPlaza, rtCambioPlaza, defaults.GetId(), defaults.GetDailySchedule(), post,
-          defaults.GetSchedule(), defaults.GetDaysWork()}},
+          defaults.GetSchedule(), Days}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,7 +345,9 @@ TEST_F(MovementFormTest, EachMovementBecomesItsRecord) {
     std::unique_ptr<TPlanifyRest> moved = change.GetRestriction();
     EXPECT_EQ(moved->GetSchedule(), contract->GetSchedule());
     EXPECT_EQ(moved->GetActivityGroup(), contract->GetActivityGroup());
-    EXPECT_EQ(moved->GetDaysWork(), contract->GetDaysWork());
+    // Its days are those of the movement, not the contract's.
+    EXPECT_NE(contract->GetDaysWork(), Days);
+    EXPECT_EQ(moved->GetDaysWork(), Days);
     EXPECT_EQ(moved->GetId(), contract->GetId());
     EXPECT_EQ(moved->GetDailySchedule(), contract->GetDailySchedule());
     EXPECT_EQ(moved->GetActivity(), post);

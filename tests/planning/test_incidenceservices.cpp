@@ -99,6 +99,12 @@ protected:
     }
     TWorker* Cached(int32_t worker) { return dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(worker, false)); }
 
+    // The employee's first restriction row of the kind; null when he has none.
+    const TPlanifyRest* Row(int32_t worker, TRestrictionType kind) {
+        for (TBasicPoint* p : Cached(worker)->GetCyclePoints())
+            if (const TPlanifyRest* rest = TPlanifyRest::Cast(p); rest && rest->GetRestType() == kind) return rest;
+        return nullptr;
+    }
     // Parameters XML of an incidence or a movement.
     std::string Params(int32_t worker, const std::string& dato, int32_t plan = 0, bool reassign = true) const {
         TParamsAlgorithm params;
@@ -249,6 +255,10 @@ TEST_F(IncidenceServicesTest, ACoveredLeaveGivesTheCoveringEmployeeAPlainCopyAnd
     EXPECT_EQ(covers[0]->GetActivity(), 0);
     EXPECT_EQ(covers[0]->GetSchedule(), 1); // the movement's own
     EXPECT_NE(covers[0]->GetDescription(), "Nombre E1");
+    // Both rows count the days of the leave, one day, whatever days the movement was sent with.
+    EXPECT_EQ(covers[0]->GetDaysWork(), 1);
+    ASSERT_NE(Row(E1, rtBaja), nullptr);
+    EXPECT_EQ(Row(E1, rtBaja)->GetDaysWork(), 1);
     // The first task goes onto his Horario of its hours, the second where he had nothing.
     EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpBajaLaboral, 8, 12}, {tpBajaLaboral, 13, 15}}));
     EXPECT_EQ(Items(E2), (std::vector<std::vector<int64_t>>{{tpCobertura, 8, 12}, {tpCobertura, 13, 15}}));
@@ -286,6 +296,9 @@ TEST_F(IncidenceServicesTest, AReductionBeyondTheWholeDayIsRefusedBeforeAnything
 
     ASSERT_TRUE(PlannMgr->AddMovement(Params(E1, MovementText(rtReduccion, tpReduccionJornada, 0, 50)), reply));
     EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpReduccionJornada, 8, 10}, {tpReduccionJornada, 13, 14}}));
+    // The stored row keeps the percentage where the other rows count their days.
+    ASSERT_NE(Row(E1, rtReduccion), nullptr);
+    EXPECT_EQ(Row(E1, rtReduccion)->GetDaysWork(), 50);
 }
 
 TEST_F(IncidenceServicesTest, AFailedStoreFailsTheIncidenceButNotTheMovement) {

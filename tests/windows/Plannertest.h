@@ -466,17 +466,18 @@ protected:
     }
 
     // The letter of a box's kind: T task, H schedule, L free, F holiday, V holidays, B leave,
-    // C cover, P change of post, ? anything else.
+    // C cover, P change of post, R reduced day, ? anything else.
     static char Kind(int state) {
-        return state == tpTarea         ? 'T'
-               : state == tpHorario     ? 'H'
-               : state == tpLibre       ? 'L'
-               : state == tpFestivo     ? 'F'
-               : state == tpVacaciones  ? 'V'
-               : state == tpBajaLaboral ? 'B'
-               : state == tpCobertura   ? 'C'
-               : state == tpCambioPlaza ? 'P'
-                                        : '?';
+        return state == tpTarea              ? 'T'
+               : state == tpHorario          ? 'H'
+               : state == tpLibre            ? 'L'
+               : state == tpFestivo          ? 'F'
+               : state == tpVacaciones       ? 'V'
+               : state == tpBajaLaboral      ? 'B'
+               : state == tpCobertura        ? 'C'
+               : state == tpCambioPlaza      ? 'P'
+               : state == tpReduccionJornada ? 'R'
+                                             : '?';
     }
     // The boxes of a day among an employee's points, "08:00-15:00 T" each: a planned item by its
     // state, any other point by its type.

@@ -20,6 +20,8 @@
 #include "Activity.h"
 #include "Connectionmgrc.h"
 #include "Employeechangepost.h"
+#include "Frmselectobject.h"
+#include "Schedulereduction.h"
 #include "Fplanneditor.h"
 #include "Frmganttviewer.h"
 #include "Frmreportcounter.h"
@@ -32,6 +34,7 @@
 #include "Plannworkload.h"
 #include "Plannertest.h"
 #include "Worker.h"
+#include "Workermgrc.h"
 
 namespace test_plannmovements {
 
@@ -178,6 +181,19 @@ protected:
                 hours += std::stod(total);
         return hours;
     }
+    // The employee's restriction rows as his editor's grid shows them: "Tipo Nº días" each.
+    static std::string Rows(int32_t worker) {
+        auto* employee = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(worker, true));
+        if (!employee) return "<sin empleado>";
+        TPlanifyRestList rows;
+        rows.Bind(employee, TAutomaticObject::GetProperty(bcEmpleado, "RESTRICTIONS"));
+        AutomaticPropertyBase* type = TAutomaticObject::GetProperty(bcRestriccion, "RESTTYPE");
+        AutomaticPropertyBase* days = TAutomaticObject::GetProperty(bcRestriccion, "DAYSWORK");
+        std::string text;
+        for (int i = 0; i < rows.Count(); ++i)
+            text += (i ? ", " : "") + rows.Text(i, type) + " " + rows.Text(i, days);
+        return text;
+    }
     // What the log window tells beyond the planning's own log lines: messages and errors.
     std::string Told() const {
         std::string text;
@@ -309,6 +325,10 @@ TEST_F(PlannMovementsTest, MovementsOverFreeScheduleTimeReachThePlanItsCountersA
         EXPECT_EQ(Day(editor, e01, feb1.IncDay(d)), "08:00-15:00 T") << Week(editor, feb1);
     }
     EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_1"], feb1, 5), 0);
+    // Each row a movement stored counts the days of its period, as a contract row does.
+    EXPECT_EQ(Rows(e01), "Contrato 365, Vacaciones 5, Cobertura 5");
+    EXPECT_EQ(Rows(e02), "Contrato 365, Baja 5");
+    EXPECT_EQ(Rows(e03), "Contrato 365, Cambio plaza 5");
     const std::string shown = Week(editor, jan18) + Week(editor, jan25) + Week(editor, feb1);
 
     // --- Reconnected: the master plan shows all of it ------------------------------------------
@@ -318,6 +338,124 @@ TEST_F(PlannMovementsTest, MovementsOverFreeScheduleTimeReachThePlanItsCountersA
     editor = PlanEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(Week(editor, jan18) + Week(editor, jan25) + Week(editor, feb1), shown);
+}
+
+// Types a code into a dialog's box and leaves it.
+void Enter(QLineEdit* edit, const QString& code) {
+    edit->setText(code);
+    emit edit->editingFinished();
+}
+
+// A refused movement keeps its dialog open with what was typed, and the corrected one is stored as
+// a first good entry would be: a reduction first given "abc", a covered leave first given the
+// absent employee as her own cover. A change of post to the post the employee holds is refused.
+TEST_F(PlannMovementsTest, ARefusedMovementKeepsItsDialogAndTheCorrectedOneIsStored) {
+    TPlannEditor* editor = OpenPlanned();
+    ASSERT_NE(editor, nullptr);
+    const int32_t e01 = Employees["E01"], e02 = Employees["E0_2"], e03 = Employees["E03"];
+    const TFecha jan18(EncodeDate(2027, 1, 18)), jan25(EncodeDate(2027, 1, 25));
+    // Each time a dialog ends its modal run; a refusal must not.
+    int ended = 0;
+    const auto watch = [&ended](TForm& form) {
+        ended = 0;
+        QObject::connect(&form, &TForm::ModalDone, [&ended] { ++ended; });
+    };
+
+    // --- E0_2's day reduced to 50 % on 18-19/01, "abc" first -----------------------------------
+    runner.Form([&](TForm& form) {
+        auto* dialog = dynamic_cast<TScheduleReduction*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        watch(form);
+        Enter(dialog->edEmployeeCode, "E0_2");
+        dialog->edFromDate->setDate(QDate(2027, 1, 18));
+        dialog->edToDate->setDate(QDate(2027, 1, 19));
+        Enter(dialog->edIncidence, "PD");
+        dialog->edPercent->setText("abc");
+        ASSERT_TRUE(dialog->butAceptar->isEnabled());
+        dialog->butAceptar->click();
+        EXPECT_EQ(ended, 0) << "the refusal ended the dialog";
+        EXPECT_EQ(dialog->ModalResult(), mrNone);
+        EXPECT_EQ(dialog->edEmployeeCode->text(), "E0_2");
+        EXPECT_EQ(dialog->edFromDate->date(), QDate(2027, 1, 18));
+        EXPECT_EQ(dialog->edToDate->date(), QDate(2027, 1, 19));
+        EXPECT_EQ(dialog->edPercent->text(), "abc");
+        dialog->edPercent->setText("50");
+        dialog->butAceptar->click();
+        EXPECT_EQ(ended, 1);
+    });
+    runner.Box(IDOK);
+    emit editor->lbReductionPost->linkActivated("#");
+    ASSERT_FALSE(runner.Boxes().empty());
+    EXPECT_EQ(runner.Boxes().back().Text, "El porcentaje de jornada es incorrecto");
+    EXPECT_EQ(Told(), "");
+    EXPECT_EQ(Rows(e02), "Contrato 365, Reducción 50");
+    for (int d = 0; d < 2; ++d) EXPECT_EQ(Day(editor, e02, jan18.IncDay(d)), "08:00-11:30 R") << Week(editor, jan18);
+    EXPECT_EQ(Day(editor, e02, jan18.IncDay(2)), "08:00-15:00 T") << Week(editor, jan18);
+
+    // --- E03 on leave 25-29/01: her own cover first; the cover's list does not offer her ------
+    std::vector<std::string> offered;
+    runner.Form([&](TForm& form) {
+        auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        watch(form);
+        Enter(dialog->edEmployeeCode, "E03");
+        Enter(dialog->edEmployeeCode2, "E03");
+        dialog->edFromDate->setDate(QDate(2027, 1, 25));
+        dialog->edToDate->setDate(QDate(2027, 1, 29));
+        Enter(dialog->edIncidence, "PD");
+        ASSERT_TRUE(dialog->butAceptar->isEnabled());
+        dialog->butAceptar->click();
+        EXPECT_EQ(ended, 0) << "the refusal ended the dialog";
+        EXPECT_EQ(dialog->edEmployeeCode->text(), "E03");
+        EXPECT_EQ(dialog->edEmployeeCode2->text(), "E03");
+        EXPECT_EQ(dialog->edToDate->date(), QDate(2027, 1, 29));
+        dialog->butSelEmployee2->click();
+        EXPECT_EQ(dialog->edEmployeeCode2->text(), "E01");
+        dialog->butAceptar->click();
+        EXPECT_EQ(ended, 1);
+    });
+    runner.Box(IDOK);
+    runner.Form([&offered](TForm& form) {
+        auto* picker = dynamic_cast<TSelObject*>(&form);
+        ASSERT_NE(picker, nullptr) << form.ClassName();
+        const auto& items = picker->List().Items();
+        for (const TPickerItem& item : items) offered.push_back(item.Text.substr(0, item.Text.find(' ')));
+        const auto e01 = std::find(offered.begin(), offered.end(), "E01");
+        ASSERT_NE(e01, offered.end());
+        picker->LB_Objects->setCurrentIndex(picker->LB_Objects->model()->index(int(e01 - offered.begin()), 0));
+        picker->But_Elegir->click();
+    });
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(runner.Boxes().back().Text, "El empleado que realizará la cobertura debe ser diferente");
+    EXPECT_EQ(offered, (std::vector<std::string>{"E01", "E0_2"}));
+    EXPECT_EQ(Told(), "");
+    for (int d = 0; d < 5; ++d) {
+        EXPECT_EQ(Day(editor, e03, jan25.IncDay(d)), "08:00-15:00 B") << Week(editor, jan25);
+        EXPECT_EQ(Day(editor, e01, jan25.IncDay(d)), "08:00-15:00 C") << Week(editor, jan25);
+    }
+    EXPECT_EQ(Rows(e03), "Contrato 365, Baja 5");
+    EXPECT_EQ(Rows(e01), "Contrato 365, Cobertura 5");
+
+    // --- E03 to PL_ENF_1, the post she holds: refused, and cancelled -------------------------
+    runner.Form([&](TForm& form) {
+        auto* dialog = dynamic_cast<TEmployeeChangePost*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        watch(form);
+        Enter(dialog->edEmployeeCode, "E03");
+        Enter(dialog->edPostCode, "PL_ENF_1");
+        dialog->edFromDate->setDate(QDate(2027, 2, 1));
+        dialog->edToDate->setDate(QDate(2027, 2, 5));
+        Enter(dialog->edIncidence, "PD");
+        ASSERT_TRUE(dialog->butAceptar->isEnabled());
+        dialog->butAceptar->click();
+        EXPECT_EQ(ended, 0) << "the refusal ended the dialog";
+        EXPECT_EQ(dialog->edPostCode->text(), "PL_ENF_1");
+        dialog->butCancelar->click();
+    });
+    runner.Box(IDOK);
+    emit editor->lbPostChange->linkActivated("#");
+    EXPECT_EQ(runner.Boxes().back().Text, "El empleado ya ocupa la plaza de destino");
+    EXPECT_EQ(Rows(e03), "Contrato 365, Baja 5");
 }
 
 // In edit mode, right-click on E01 on Thursday 07/01, her free schedule 08:00-15:00, "Añadir
