@@ -49,6 +49,12 @@ bool TActivityMgrC::VisibleObject(TBasicObject* object) {
            post->GetAlterInit() <= RutinasFecha::EndViewDate;
 }
 
+std::string TActivityMgrC::HiddenReason(TBasicObject* object) {
+    auto* post = dynamic_cast<TActivity*>(object);
+    if (!post || VisibleObject(post)) return std::string();
+    return OutOfViewWindowText("sus tareas", "quedan fuera", post->GetAlterInit(), post->GetAlterEnd());
+}
+
 TWindowRef TActivityMgrC::GetBrowser(TWindowRef owner) {
     return WindowServices.MakeActivityBrowser(owner, bcPlaza);
 }

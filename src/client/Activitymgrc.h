@@ -26,6 +26,9 @@ public:
     // Whether the post's task range meets the view window, compared as whole date-times (the
     // employees' lists compare days).
     bool VisibleObject(TBasicObject* object) override;
+    // "sus tareas, del 16/12/2026 al 31/12/2026, quedan fuera del año de visualización 2027" for
+    // a post whose task range misses the view window.
+    std::string HiddenReason(TBasicObject* object) override;
     TWindowRef GetBrowser(TWindowRef owner) override;
 
     // The posts the classification shows (whatever their range), expanded over [first, last]

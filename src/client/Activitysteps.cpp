@@ -167,11 +167,11 @@ std::array<TDateTime, 7> TActivitySteps::WeekOf(TDateTime day) {
     return week;
 }
 
-TDateTime TActivitySteps::FirstMonday(TDateTime day) {
-    TDateTime monday = DateOf(day);
-    while (DayOfTheWeek(monday) != 1)
-        monday = TDateTime(monday.Val() + 1);
-    return monday;
+TDateTime TActivitySteps::FirstWeekday(TDateTime day, int weekday) {
+    TDateTime first = DateOf(day);
+    for (int i = 0; i < 7 && DayOfTheWeek(first) != weekday; ++i)
+        first = TDateTime(first.Val() + 1);
+    return first;
 }
 
 std::vector<std::string> TActivitySteps::Codes(const std::string& code, int count) {
@@ -187,26 +187,23 @@ bool TActivitySteps::Accept(const TWizardSchedule& schedule, TBasicObjectList* m
     auto* points = dynamic_cast<TCyclePointMgr*>(m_Object);
     if (!points || !m_Mgr) return false;
     TSessionCursor cursor(SessionCursor::HourGlass);
-    const double first = FirstMonday(schedule.StartDate).Val() + TimeOf(schedule.StartHour).Val();
+    const double hour = TimeOf(schedule.StartHour).Val();
     const auto hours = static_cast<float>(ReadHours(schedule.Duration));
     std::vector<TBasicPoint*> added;
     for (size_t i = 0; i < schedule.Days.size(); ++i) {
         if (!schedule.Days[i]) continue;
-        TCyclePoint task(TFecha(TDateTime(first + static_cast<double>(i))), tpTarea, HoursToDuration(hours));
+        // The post's tasks start on its first day: each weekday from its first date on or after it.
+        const double day = FirstWeekday(schedule.StartDate, static_cast<int>(i) + 1).Val();
+        TCyclePoint task(TFecha(TDateTime(day + hour)), tpTarea, HoursToDuration(hours));
         task.SetPeriodicity(2); // weekly
         // Each cycle falls on its own weekday: a weekend day is as needed as any other.
         task.SetWithWeekend(true);
         added.push_back(points->AddCycle(&task, nullptr, false));
     }
     TBasicObjectList copies;
-    // The copies are stored through the client manager of the class, as an editor stores a new
-    // object, so that the client's classification and the open windows know them at once.
-    TBasicObjectMgrC* client = TBasicObjectMgrC::GetMgrC(m_Object->GetClass());
-    bool done = m_Mgr->ReplicateObject(m_Object, Codes(m_Object->GetCode(), schedule.Count), copies, !client);
-    if (done && client) {
-        for (TBasicObject* copy : copies)
-            done = done && client->SaveObject(copy);
-    }
+    // The client manager stores the copies, has the client's classification follow and tells the
+    // open windows, as "Replicar" does.
+    const bool done = m_Mgr->ReplicateObject(m_Object, Codes(m_Object->GetCode(), schedule.Count), copies, true);
     if (!done) {
         // A second try must not find the cycles of the first one.
         for (TBasicPoint* cycle : added)

@@ -1,7 +1,8 @@
 // What the step-by-step creator of posts computes, without a display: the steps (the editable
 // properties of the class that are not read-only, in registration order), the control that
 // edits each one, the values kept from each step, the checks of the last page, the weekly task
-// cycles it gives the post and the codes of the copies it makes.
+// cycles it gives the post (each ticked weekday from its first date on or after the post's
+// first day, so that a first partial week has its tasks) and the codes of the copies it makes.
 //
 // The working post comes from the client manager of the class (a new object with a real
 // identifier), is prepared for editing and is owned here until the steps are destroyed. The
@@ -75,15 +76,17 @@ public:
     // The last page's checks; each failure pushes its "ERR - " message (the post's own checks
     // push theirs). True when all pass.
     bool Check(const TWizardSchedule& schedule);
-    // Checks, adds one weekly task cycle per ticked day and has the client manager make one
-    // copy per code. A failed accept takes the cycles out again, leaving the post as it was.
-    // The copies go to made (owned by the manager).
+    // Checks, adds one weekly task cycle per ticked day, from the first such day on or after
+    // the post's first day, and has the client manager make one copy per code. A failed accept
+    // takes the cycles out again, leaving the post as it was. The copies go to made (owned by
+    // the manager).
     bool Accept(const TWizardSchedule& schedule, TBasicObjectList* made = nullptr);
 
     // The seven days of the week of a day, Monday first.
     static std::array<TDateTime, 7> WeekOf(TDateTime day);
-    // The first Monday on or after the day (at 00:00).
-    static TDateTime FirstMonday(TDateTime day);
+    // The first date on or after the day (at 00:00) that falls on the weekday (1 Monday to
+    // 7 Sunday).
+    static TDateTime FirstWeekday(TDateTime day, int weekday);
     // code_1 .. code_count.
     static std::vector<std::string> Codes(const std::string& code, int count);
     // The hours typed; -1 when not a number.

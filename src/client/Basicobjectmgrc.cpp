@@ -285,9 +285,7 @@ bool TBasicObjectMgrC::iSaveObject(TBasicObject* object) {
     object->SetActivity(1);
     if (!model->SaveObject(object)) return false;
     iAdoptStored(model, object);
-    // The model classified the object as it saved it: the client's classification follows, so
-    // that trees and visibility filters know a new object at once.
-    if (ClasifyMgrC && TBasicObjectMgrS::IsClasifiedClass(cls)) ClasifyMgrC->ActualizeObject(cls, object->GetRef());
+    iFollowClasify(object);
     if (TBasicObject* cached = iCached(id)) {
         if (cached != object) cached->CopyFrom(*object, true);
         iAnnounce(cached, ctObjectSaved, cls, id);
@@ -349,9 +347,23 @@ bool TBasicObjectMgrC::ReplicateObject(TBasicObject* source, const std::vector<s
     const TBasicClass cls = GetClass();
     for (TBasicObject* object : made) {
         objects.push_back(iTakeOne(object));
+        // Stored and classified by the model as a save does: the windows that hear of the copy
+        // (a plan's tree among them) find it in the client's classification.
+        iFollowClasify(object);
         iAnnounce(object, ctObjectSaved, cls, object->GetRef());
     }
     return true;
+}
+
+void TBasicObjectMgrC::iFollowClasify(TBasicObject* object) {
+    // The model classified the object as it stored it: the client's classification follows, so
+    // that trees and visibility filters know a new object at once.
+    if (!object || !ClasifyMgrC || !TBasicObjectMgrS::IsClasifiedClass(object->GetClass())) return;
+    ClasifyMgrC->ActualizeObject(object->GetClass(), object->GetRef());
+}
+
+std::string TBasicObjectMgrC::HiddenReason(TBasicObject*) {
+    return std::string();
 }
 
 // Windows -----------------------------------------------------------------------------------------

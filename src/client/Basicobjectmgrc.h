@@ -66,8 +66,8 @@ public:
     // A blank reset object (no ID) or, with `realId`, the model manager's new object; not cached.
     TBasicObject* GetNewObject(TBasicSubclass subclass, bool realId) override;
     TBasicObject* ReloadObject(int32_t id) override;
-    // One copy of the source per code, made by the model manager, then cached and announced as
-    // saved; `objects` receives them.
+    // One copy of the source per code, made and stored by the model manager, then cached, known
+    // to the client classification and announced as saved; `objects` receives them.
     bool ReplicateObject(TBasicObject* source, const std::vector<std::string>& codes, TBasicObjectList& objects,
                          bool doRegister) override;
     // Gives one use back; never removes or deletes (the model manager owns the object).
@@ -95,6 +95,9 @@ public:
     // What windows use ----------------------------------------------------------------------
     // The objects of the class the user may see; their number.
     int GetVisibles(TBasicObjectList& out, TBasicSubclass subclass, short modelFilter, bool use);
+    // Why VisibleObject keeps the object out of the lists, in words for the user; empty when it
+    // does not (or the manager has nothing to say).
+    virtual std::string HiddenReason(TBasicObject* object);
     // Opens the editor of the object modally in the mode (0 to 2 show, 3 new, 4 edit); an
     // exception inside it is pushed as "EXP - Excepción al editar el objeto" CR LF + message.
     void EditObject(TWindowRef owner, int32_t id, short mode);
@@ -125,6 +128,9 @@ protected:
     void iAdoptStored(TBasicObjectMgr* model, TBasicObject* object);
     // Tells the windows of a change.
     static void iAnnounce(void* sender, int type, TBasicClass cls, int32_t id);
+    // After the model stored (and classified) the object: the client classification takes its
+    // memberships.
+    static void iFollowClasify(TBasicObject* object);
     // Forgets every cached entry without deleting.
     void iForgetCache();
     // The cached object without taking a use.

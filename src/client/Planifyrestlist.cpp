@@ -9,6 +9,7 @@
 #include "Planifyrest.h"
 #include "Propertygrid.h"
 #include "Propertyhooks.h"
+#include "Rutinasfecha.h"
 #include "Rutinastext.h"
 #include "Translate.h"
 
@@ -209,8 +210,11 @@ bool TPlanifyRestList::ResetValue(int index, AutomaticPropertyBase* property) {
 
 bool TPlanifyRestList::Add() {
     if (Count() == 0) {
+        // The year worked on: from this week's Monday when it falls in it, else from 1 January.
+        const int year = RutinasFecha::WorkYear();
         TPlanifyRest set;
-        set.SetEndWork(TFecha(EncodeDate(YearOf(Date()), 12, 31)));
+        if (set.GetInitWorkRest().Year() != year) set.SetInitWorkRest(TFecha(EncodeDate(year, 1, 1)));
+        set.SetEndWork(TFecha(EncodeDate(year, 12, 31)));
         m_Sets.AddCycle(&set, nullptr, false);
     } else {
         TPlanifyRest copy(Set(Count() - 1));

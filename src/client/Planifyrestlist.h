@@ -72,8 +72,9 @@ public:
     // The Delete key: back to the default, only for what an editor may change.
     bool ResetValue(int index, AutomaticPropertyBase* property);
 
-    // The menu: a new set (the default to 31 December of this year, or a copy of the last one
-    // starting the day after its end), a copy of a set moved by its days, and deleting a set.
+    // The menu: a new set (the default to 31 December of the year worked on, from this week's
+    // Monday or, when that is another year, from 1 January; or a copy of the last one starting
+    // the day after its end), a copy of a set moved by its days, and deleting a set.
     bool Add();
     bool Duplicate(int index);
     bool Delete(int index);

@@ -28,6 +28,20 @@ bool InViewWindow(const TFecha& from, const TFecha& to) {
     return to.Date() >= RutinasFecha::StartViewDate.Date() && from.Date() <= RutinasFecha::EndViewDate.Date();
 }
 
+std::string OutOfViewWindowText(const std::string& what, const std::string& outside, const TFecha& from,
+                                const TFecha& to) {
+    using Transport::Translate;
+    const TFecha start = RutinasFecha::StartViewDate, end = RutinasFecha::EndViewDate;
+    const bool oneYear = start.Year() == end.Year() && start.Date() == start.StartOfYear().Date() &&
+                         end.Date() == end.EndOfYear().Date();
+    const std::string window =
+        oneYear ? Translate("del año de visualización") + " " + std::to_string(start.Year())
+                : Translate("del período de visualización") + " " + start.ToString("dd/mm/yyyy") + " - " +
+                      end.ToString("dd/mm/yyyy");
+    return Translate(what) + ", " + Translate("del") + " " + from.ToString("dd/mm/yyyy") + " " + Translate("al") +
+           " " + to.ToString("dd/mm/yyyy") + ", " + Translate(outside) + " " + window;
+}
+
 void ShowWeeklyReport(TWindowRef owner, const std::string& loading,
                       const std::function<TBasicObjectList(const TFecha& first, const TFecha& last)>& expand,
                       const TReportTexts& texts, const std::string& title, TTimePointType type) {

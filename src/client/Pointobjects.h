@@ -28,3 +28,8 @@ void ClasifyInStructure(TBasicObject* object);
 
 // Whether the object's period [from, to] meets the view window, compared by days.
 bool InViewWindow(const TFecha& from, const TFecha& to);
+// Why a period keeps an object out of the lists: what it is ("su empleo"), its dates and that it
+// stays out (`outside`, "queda fuera") of the window: "su empleo, del 01/01/2026 al 31/12/2026,
+// queda fuera del año de visualización 2027" (a window of other than one year by its dates).
+std::string OutOfViewWindowText(const std::string& what, const std::string& outside, const TFecha& from,
+                                const TFecha& to);

@@ -48,6 +48,13 @@ bool TWorkerMgrC::VisibleObject(TBasicObject* object) {
     return worker && InViewWindow(TFecha(worker->GetInitWork()), TFecha(worker->GetEndWork()));
 }
 
+std::string TWorkerMgrC::HiddenReason(TBasicObject* object) {
+    auto* worker = dynamic_cast<TWorker*>(object);
+    if (!worker || VisibleObject(worker)) return std::string();
+    return OutOfViewWindowText("su empleo", "queda fuera", TFecha(worker->GetInitWork()),
+                               TFecha(worker->GetEndWork()));
+}
+
 TWindowRef TWorkerMgrC::GetBrowser(TWindowRef owner) {
     return WindowServices.MakeWorkersBrowser(owner, bcEmpleado);
 }

@@ -38,6 +38,9 @@ public:
     void iCompleteClasify(TSeance* session, TBasicObject* object) override;
     // Whether the employee's working period meets the view window (by days).
     bool VisibleObject(TBasicObject* object) override;
+    // "su empleo, del 01/01/2026 al 31/12/2026, queda fuera del año de visualización 2027" for
+    // an employee whose working period misses the view window.
+    std::string HiddenReason(TBasicObject* object) override;
     TWindowRef GetBrowser(TWindowRef owner) override;
 
     // The employees the classification shows (whatever their working period), expanded over

@@ -93,9 +93,10 @@ void TWorker::Reset() {
     m_FullName = GetCode();
     m_DNI.clear();
     m_Calendar = SmartObject(bcCalendario);
-    const TFecha now(::Now());
-    m_AlterInit = now.StartOfYear();
-    m_AlterEnd = now.EndOfYear();
+    // The employment of a new employee is the year worked on, which need not be the clock's.
+    const TFecha year(EncodeDate(RutinasFecha::WorkYear(), 1, 1));
+    m_AlterInit = year;
+    m_AlterEnd = year.EndOfYear();
     m_HoursRest = THoursRest();
     ResetList();
 }

@@ -89,8 +89,8 @@ public:
     // Reflective object ---------------------------------------------------------------------
     TAutomaticObject* InstanceOf() override; // a new default employee
     TBasicClass GetClass() const override { return bcEmpleado; }
-    // Empties every property and list; FULLNAME := CODEX, contract from the start of the current
-    // year to its end, default hour limits. The salary is kept.
+    // Empties every property and list; FULLNAME := CODEX, contract from the start of the year
+    // worked on (RutinasFecha::WorkYear) to its end, default hour limits. The salary is kept.
     void Reset() override;
     // Checks before saving; pushes every finding onto MessagesMgr, raises nothing. False when
     // the employee must not be saved (see Worker.cpp).

@@ -13,6 +13,7 @@
 #include "Dockablescontrol.h"
 #include "Frmedittoreply.h"
 #include "Messagesmgr.h"
+#include "Rutinasmsg.h"
 #include "Sysutils.h"
 #include "Tcursorsmgr.h"
 #include "Translate.h"
@@ -244,6 +245,8 @@ void TObjectsBrowser::iEditObject(int32_t id, TBasicClass cls, short mode) {
             object = mgr->GetObjectA(id, true);
             if (!object) return;
         }
+        // The new object once it is stored (and owned by the model manager).
+        TBasicObject* stored = nullptr;
         // What the command fetched goes back once the editor is gone, however it closed.
         auto release = [&] {
             if (mode == 1) {
@@ -253,7 +256,10 @@ void TObjectsBrowser::iEditObject(int32_t id, TBasicClass cls, short mode) {
                 // A new object stored through the editor joined the model manager's cache as it
                 // was saved, and the cache owns it from then on.
                 TBasicObjectMgr* model = TBasicObjectMgrC::GetModelMgr(cls, false);
-                if (model && model->GetObjectA(id, false) == object) return;
+                if (model && model->GetObjectA(id, false) == object) {
+                    stored = object;
+                    return;
+                }
                 TBasicObject* cached = mgr->GetObjectA(id, false);
                 if (cached) mgr->UnloadObject(id, false);
                 if (object->m_State == TBasicObject::StateStored && model && model->RegisterObject(object)) {
@@ -261,6 +267,7 @@ void TObjectsBrowser::iEditObject(int32_t id, TBasicClass cls, short mode) {
                     // the client caches it, and the windows of the class hear of it.
                     if (cached != object) mgr->RegisterObject(object);
                     if (CallBacksMgr) CallBacksMgr->Call(object, ctObjectSaved, cls, id);
+                    stored = object;
                 } else if (cached != object) {
                     // Never stored (cancelled, refused): this command's own.
                     delete object;
@@ -280,11 +287,24 @@ void TObjectsBrowser::iEditObject(int32_t id, TBasicClass cls, short mode) {
         }
         WindowServices.DestroyEditor(editor);
         release();
+        if (stored && cls == m_Class) iTellUnlisted(stored);
     } catch (const std::exception& e) {
         if (MessagesMgr)
             MessagesMgr->PushException("EXP - " + Translate("Excepción al realizar la operación") + "\r\n" + e.what());
         ShowCollected();
     }
+}
+
+void TObjectsBrowser::iTellUnlisted(TBasicObject* object) {
+    // A window restricted to some objects lists no others, and says nothing of them.
+    if (!m_Mgr || !object || iListsObject(object)) return;
+    if (m_Restricted && std::find(m_Ids.begin(), m_Ids.end(), object->GetRef()) == m_Ids.end()) return;
+    // The manager says what its own filter keeps out; nothing when that is not what hides it.
+    const std::string reason = m_Mgr->HiddenReason(object);
+    if (reason.empty()) return;
+    AtencionMsg(Translate("Se ha guardado") + " " + object->GetCode() + " (" + GetClassAsStringToShow(m_Class) +
+                "), " + Translate("pero no se muestra en la lista") + ": " + reason + " (\"" +
+                Translate("Configuración local") + "\").");
 }
 
 void TObjectsBrowser::vAddLine(QObject*) {

@@ -37,7 +37,7 @@ public:
     // The closure registered for the class's change notifications.
     void evCaptureChanges(void* sender, TCallbackType type, int16_t group, int64_t id);
     // Opens the editor of the class on the object in the mode (1 history, 2 consult, 3 new,
-    // 4 edit).
+    // 4 edit). A new object stored that the window does not list is told (iTellUnlisted).
     void iEditObject(int32_t id, TBasicClass cls, short mode);
 
     virtual void vEditLine(TMemoryTable* table, TCelda* cell, int col, int row);
@@ -83,6 +83,9 @@ protected:
     int32_t iRowId(int row);
     // Whether the logged user may change objects of the class.
     virtual bool iMayChange() const;
+    // A stored object this window does not list because of the class's own filter (its period
+    // out of the view window): the user is told why, in a box.
+    void iTellUnlisted(TBasicObject* object);
 
     TBasicClass m_Class;
     TBasicObjectMgrC* m_Mgr = nullptr;

@@ -6,6 +6,7 @@
 #include "Datetime.h"
 #include "Fecha.h"
 #include "Rutinasfecha.h"
+#include "Testsupport.h"
 
 using RutinasFecha::GetPairedFechas;
 using RutinasFecha::TFechasPair;
@@ -159,4 +160,12 @@ TEST_F(ViewWindow, IsVisibleDateIncludesBothEnds) {
     EXPECT_TRUE(RutinasFecha::IsVisibleDate(At(2006, 6, 15)));
     EXPECT_FALSE(RutinasFecha::IsVisibleDate(TFecha(At(2006, 1, 1).Value() - 1)));
     EXPECT_FALSE(RutinasFecha::IsVisibleDate(TFecha(At(2006, 12, 31, 23, 59).Value() + 1)));
+}
+
+TEST_F(ViewWindow, TheYearWorkedOnIsTheWindowsOrTheClocksWhileThereIsNone) {
+    const FixedClock clock(EncodeDateTime(2026, 12, 16, 9, 0, 0, 0));
+    EXPECT_EQ(RutinasFecha::WorkYear(), 2026);
+    RutinasFecha::StartViewDate = At(2027, 1, 1);
+    RutinasFecha::EndViewDate = At(2027, 12, 31);
+    EXPECT_EQ(RutinasFecha::WorkYear(), 2027);
 }

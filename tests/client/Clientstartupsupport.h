@@ -1,6 +1,7 @@
 // The fixture of the planning clients' tests: the whole model start-up over a new database (all
 // model managers, their default rows), then the client managers in their start order, the clock in
-// March 2006 and the view window kept as it was.
+// March 2006 and no view window, as in a new process (so the year worked on is the clock's), put
+// back as it was afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ class ClientStartUpTest : public clasifytest::ClasifyDbTest {
 protected:
     void SetUp() override {
         ClasifyDbTest::SetUp();
+        // What an earlier test of the same process left does not leak into this one.
+        ViewWindow(TFecha(), TFecha());
         ASSERT_TRUE(StartUp());
         ClasifyC = std::make_unique<TClasifyMgrC>();
         ClasifyMgrC = ClasifyC.get();

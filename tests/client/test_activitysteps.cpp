@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,9 +193,10 @@ TEST_F(ActivityStepsTest, TheLastPageRefusesWhatCannotMakeTasks) {
     EXPECT_TRUE(Cycles(steps->Object()).empty());
 }
 
-TEST_F(ActivityStepsTest, TicketDaysBecomeWeeklyTasksFromTheFirstMonday) {
+TEST_F(ActivityStepsTest, TickedDaysBecomeWeeklyTasksFromThePostsFirstDay) {
+    // The post's first day is Wednesday 15 March 2006: its first week's Wednesday to Saturday
+    // have their tasks, and Monday and Tuesday start on the 20th and 21st.
     auto steps = Wizard("P");
-    // Wednesday 15 March 2006: the tasks start on Monday 20.
     TWizardSchedule schedule = Schedule(Day(2006, 3, 15));
     schedule.Days[5] = true; // Saturday as well
     schedule.Duration = "7.5";
@@ -202,15 +204,26 @@ TEST_F(ActivityStepsTest, TicketDaysBecomeWeeklyTasksFromTheFirstMonday) {
     ASSERT_TRUE(steps->Accept(schedule)) << Messages();
     const std::vector<TBasicPoint*> cycles = Cycles(steps->Object());
     ASSERT_EQ(cycles.size(), 6u);
-    for (size_t i = 0; i < cycles.size(); ++i) {
-        const auto* task = dynamic_cast<const TCyclePoint*>(cycles[i]);
+    std::map<int, int> dayOfWeekday;
+    for (const TBasicPoint* cycle : cycles) {
+        const auto* task = dynamic_cast<const TCyclePoint*>(cycle);
         ASSERT_NE(task, nullptr);
-        EXPECT_EQ(task->GetInicio().Value(), At(2006, 3, static_cast<short>(20 + i), 9).Value() + 30 * 60)
-            << i;
-        EXPECT_EQ(task->GetDurationValue(), 27000) << i;
+        const TFecha day(task->GetInicio().Date());
+        dayOfWeekday[day.DayOfWeek()] = day.Day();
+        EXPECT_EQ(task->GetInicio().Value(), day.Value() + 9 * 3600 + 30 * 60);
+        EXPECT_EQ(task->GetDurationValue(), 27000);
         EXPECT_EQ(task->GetType(), tpTarea);
         EXPECT_EQ(task->GetPeriodicity(), tgSemanal);
     }
+    EXPECT_EQ(dayOfWeekday, (std::map<int, int>{{1, 20}, {2, 21}, {3, 15}, {4, 16}, {5, 17}, {6, 18}}));
+    // Expanded, the post needs the first week from its first day on.
+    auto* post = static_cast<TActivity*>(steps->Object());
+    post->SetInitTasks(Day(2006, 3, 1).AsDateTime());
+    post->ExpandBoxes(Day(2006, 3, 13), Day(2006, 3, 21), true);
+    std::vector<int> days;
+    for (const TBasicPoint* point : post->GetPoints())
+        days.push_back(point->GetInicio().Day());
+    EXPECT_EQ(days, (std::vector<int>{15, 16, 17, 18, 20, 21}));
 }
 
 TEST_F(ActivityStepsTest, CopiesAreStoredWithTheirCodesAndTheSameNeeds) {
@@ -253,20 +266,24 @@ TEST_F(ActivityStepsTest, ARefusedCopyLeavesThePostAsItWas) {
     EXPECT_EQ(Cycles(steps->Object()).size(), 5u);
 }
 
-TEST(WizardCalendarTest, WeeksFirstMondaysAndCodes) {
+TEST(WizardCalendarTest, WeeksFirstWeekdaysAndCodes) {
     const TDateTime wednesday = EncodeDate(2006, 3, 15);
     const auto week = TActivitySteps::WeekOf(wednesday + 0.5);
     EXPECT_EQ(week[0].Val(), EncodeDate(2006, 3, 13).Val());
     EXPECT_EQ(week[6].Val(), EncodeDate(2006, 3, 19).Val());
+    // Monday 13 March 2006 is weekday 1.
     struct TCase {
         int day;
-        int monday;
+        int weekday;
+        int first;
     };
-    for (const TCase c : {TCase{13, 13}, TCase{15, 20}, TCase{19, 20}, TCase{20, 20}})
-        EXPECT_EQ(
-            TActivitySteps::FirstMonday(EncodeDate(2006, 3, static_cast<unsigned short>(c.day)) + 0.75).Val(),
-            EncodeDate(2006, 3, static_cast<unsigned short>(c.monday)).Val())
-            << c.day;
+    for (const TCase c : {TCase{13, 1, 13}, TCase{15, 1, 20}, TCase{19, 1, 20}, TCase{15, 3, 15},
+                          TCase{15, 2, 21}, TCase{15, 7, 19}, TCase{19, 7, 19}})
+        EXPECT_EQ(TActivitySteps::FirstWeekday(EncodeDate(2006, 3, static_cast<unsigned short>(c.day)) + 0.75,
+                                               c.weekday)
+                      .Val(),
+                  EncodeDate(2006, 3, static_cast<unsigned short>(c.first)).Val())
+            << c.day << " " << c.weekday;
     EXPECT_EQ(TActivitySteps::Codes("P", 3), (std::vector<std::string>{"P_1", "P_2", "P_3"}));
     EXPECT_TRUE(TActivitySteps::Codes("P", 0).empty());
 }

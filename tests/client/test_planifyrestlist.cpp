@@ -168,6 +168,25 @@ TEST_F(PlanifyRestListTest, EditorsCommitOnlyChangesAndOnlyWhereAllowed) {
     EXPECT_EQ(Stored(worker), Shown());
 }
 
+TEST_F(PlanifyRestListTest, TheFirstSetLiesInTheYearWorkedOn) {
+    // The clock stands on Wednesday 15 March 2006: this week's Monday while 2006 is worked on,
+    // the whole year worked on otherwise.
+    struct TCase {
+        int year;
+        const char* period;
+    };
+    for (const TCase c : {TCase{2006, "13/03/2006-31/12/2006"}, TCase{2007, "01/01/2007-31/12/2007"},
+                          TCase{2005, "01/01/2005-31/12/2005"}}) {
+        ViewWindow(Day(c.year, 1, 1), Day(c.year, 12, 31));
+        Bound({});
+        ASSERT_TRUE(List().Add());
+        ASSERT_EQ(List().Count(), 1);
+        const TPlanifyRest* set = List().Set(0);
+        EXPECT_EQ(set->GetInitWorkRest().ToString("dd/mm/yyyy") + "-" + set->GetEndWork().ToString("dd/mm/yyyy"),
+                  c.period);
+    }
+}
+
 TEST_F(PlanifyRestListTest, TheDaysFollowTheDatesAndAreStoredAsShown) {
     // "Añadir" on an empty list: this week's Monday, 13 March, to 31 December, both counted.
     TWorker* worker = Bound({});

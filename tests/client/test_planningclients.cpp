@@ -65,7 +65,25 @@ TEST_F(PlanningClientsTest, BrowsersShowWhatMeetsTheViewWindow) {
         worker.SetInitWork(c.from.AsDateTime());
         worker.SetEndWork(c.to.AsDateTime());
         EXPECT_EQ(WorkerC->VisibleObject(&worker), c.worker) << c.from.SmartString() << " " << c.to.SmartString();
+        // What keeps one out of the lists is said.
+        EXPECT_EQ(ActivityC->HiddenReason(&post).empty(), c.post);
+        EXPECT_EQ(WorkerC->HiddenReason(&worker).empty(), c.worker);
     }
+    TWorker worker;
+    worker.SetInitWork(Day(2006, 1, 1).AsDateTime());
+    worker.SetEndWork(Day(2006, 2, 28).AsDateTime());
+    EXPECT_EQ(WorkerC->HiddenReason(&worker),
+              "su empleo, del 01/01/2006 al 28/02/2006, queda fuera del período de visualización 01/03/2006 - "
+              "31/03/2006");
+    ViewWindow(Day(2007, 1, 1), TFecha(EncodeDateTime(2007, 12, 31, 23, 59, 59, 0)));
+    EXPECT_EQ(WorkerC->HiddenReason(&worker),
+              "su empleo, del 01/01/2006 al 28/02/2006, queda fuera del año de visualización 2007");
+    TActivity post;
+    post.SetInitTasks(Day(2006, 1, 1).AsDateTime());
+    post.SetEndTasks(Day(2006, 12, 31).AsDateTime());
+    EXPECT_EQ(ActivityC->HiddenReason(&post),
+              "sus tareas, del 01/01/2006 al 31/12/2006, quedan fuera del año de visualización 2007");
+    EXPECT_EQ(ActivityC->HiddenReason(nullptr), "");
     std::unique_ptr<TBasicObject> fresh(ActivityC->iGetNewObject());
     EXPECT_EQ(static_cast<TActivity*>(fresh.get())->GetCalendar(), 1);
 }
@@ -119,7 +137,7 @@ TEST_F(PlanningClientsTest, PostsAndEmployeesCarryTheirHooksAndJoinTheStructure)
     EXPECT_EQ(shown, (std::vector<std::pair<TFecha, TFecha>>{{Day(2006, 1, 1), Day(2006, 12, 31)}}));
 }
 
-TEST_F(PlanningClientsTest, ASavedPostOrEmployeeJoinsTheClientsClassificationAtOnce) {
+TEST_F(PlanningClientsTest, ASavedOrReplicatedPostOrEmployeeJoinsTheClientsClassificationAtOnce) {
     std::unique_ptr<TBasicObject> post(ActivityC->GetNewObject(bsGenerico, true));
     post->SetCode("NUEVA");
     static_cast<TActivity*>(post.get())->SetProfessions(TSmartRef(Profession()));
@@ -135,6 +153,17 @@ TEST_F(PlanningClientsTest, ASavedPostOrEmployeeJoinsTheClientsClassificationAtO
         TClasifiedSet stored, held;
         ClasifyMgr->GetObjectMemberships(cls, object->GetRef(), stored);
         ClasifyC->GetObjectMemberships(cls, object->GetRef(), held);
+        ASSERT_EQ(held.size(), 1u) << cls;
+        EXPECT_EQ(*held.begin(), *stored.begin());
+        // "Replicar": each copy too, as it is announced.
+        TBasicObjectList copies;
+        ASSERT_TRUE(TBasicObjectMgrC::GetMgrC(cls)->ReplicateObject(object, {object->GetCode() + "_C"}, copies, true))
+            << MessagesMgr->PopMessages();
+        ASSERT_EQ(copies.size(), 1u);
+        stored.clear();
+        held.clear();
+        ClasifyMgr->GetObjectMemberships(cls, copies[0]->GetRef(), stored);
+        ClasifyC->GetObjectMemberships(cls, copies[0]->GetRef(), held);
         ASSERT_EQ(held.size(), 1u) << cls;
         EXPECT_EQ(*held.begin(), *stored.begin());
     }

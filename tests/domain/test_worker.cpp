@@ -20,7 +20,20 @@ using workertest::Messages;
 
 class WorkerTest : public WorkerFixture {};
 
-TEST_F(WorkerTest, ANewEmployeeCoversTheCurrentYearWithEmptyLists) {
+TEST_F(WorkerTest, ANewEmployeeCoversTheYearWorkedOnWithEmptyLists) {
+    // The year worked on is the clock's while no view window is set, else the window's.
+    struct TCase {
+        int window, year;
+    };
+    for (const TCase c : {TCase{0, 2006}, TCase{2007, 2007}, TCase{2005, 2005}}) {
+        RutinasFecha::StartViewDate = c.window ? Day(c.window, 1, 1) : TFecha();
+        RutinasFecha::EndViewDate = c.window ? Day(c.window, 12, 31) : TFecha();
+        TWorker worker;
+        EXPECT_EQ(TFecha(worker.GetInitWork()), Day(c.year, 1, 1)) << c.window;
+        EXPECT_EQ(worker.GetAlterEnd(), TFecha(EncodeDateTime(c.year, 12, 31, 23, 59, 59, 0))) << c.window;
+    }
+    RutinasFecha::StartViewDate = RutinasFecha::EndViewDate = TFecha();
+
     // No unit manager at all: building still works and the check reports the salary's unit.
     m_Units.reset();
     TWorker worker;

@@ -2,7 +2,8 @@
 // only through its windows and commands: the clock on 15 December 2026, the year worked on set to
 // 2027 in "Configuración local"; a weekly schedule, a calendar CAL_PRUEBA with 14 January as its
 // holiday over the national calendar (1 and 6 January, every year), a category, a post of January
-// on that calendar and three employees on the national calendar whose contracts reach 2027.
+// on that calendar and three employees on the national calendar whose employment and contracts
+// are the year worked on.
 // "Plan director" opens the master plan of 2027, which plans January; holidays for one employee
 // and a covered leave for another go in by the plan editor's movement commands, a free task is
 // given by "Añadir tarea" on free schedule time; "Horarios semanales asignados" and the plan's
@@ -211,19 +212,16 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     NewPost("PL_ENF", "CAL_PRUEBA", "ENF", QDate(2027, 1, 1), QDate(2027, 1, 31), QDate(2027, 1, 1));
     ASSERT_FALSE(HasFatalFailure());
     // The employees keep the calendar a new employee has, the national one. A new employee's
-    // employment and contract row end with the clock's year: the planner takes both to the end of
-    // 2027, and the row's days follow.
+    // employment and contract row are the year worked on, 2027.
     for (const TEmployee& e : kEmployees) {
         SCOPED_TRACE(e.Code);
         NewEmployee(e.Code, e.Name, "ENF", "", e.Post, "LV8-15",
                     [](TBasicObjectEdit& editor, TPlanifyRestView* view) {
                         EXPECT_EQ(Cell(editor, "CALENDAR"), "CAL_FEST_NAC");
-                        EXPECT_EQ(Cell(editor, "ENDWORK"), "31/12/2026");
-                        TypeDate(editor, "ENDWORK", QDate(2027, 12, 31));
-                        EXPECT_EQ(Cell(view, "INITWORKREST"), "14/12/2026");
-                        EXPECT_EQ(Cell(view, "ENDWORK"), "31/12/2026");
-                        TypeDate(view, "ENDWORK", QDate(2027, 12, 31));
-                        EXPECT_EQ(Cell(view, "DAYSWORK"), "383");
+                        EXPECT_EQ(Cell(editor, "INITWORK"), "01/01/2027");
+                        EXPECT_EQ(Cell(editor, "ENDWORK"), "31/12/2027");
+                        EXPECT_EQ(Cell(view, "INITWORKREST"), "01/01/2027");
+                        EXPECT_EQ(Cell(view, "ENDWORK"), "31/12/2027");
                     });
     }
     ASSERT_FALSE(HasFatalFailure());

@@ -101,4 +101,8 @@ bool IsVisibleDate(TFecha d) {
     return StartViewDate <= d && d <= EndViewDate;
 }
 
+int WorkYear() {
+    return StartViewDate.IsZero() ? TFecha(Now()).Year() : StartViewDate.Year();
+}
+
 } // namespace RutinasFecha

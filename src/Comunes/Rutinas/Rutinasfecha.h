@@ -35,4 +35,8 @@ bool IsVisibleDate(TFecha d);
 extern TFecha StartViewDate;
 extern TFecha EndViewDate;
 
+// The year worked on: that of the visible window's start ("Configuración local"), the clock's
+// while no window is set.
+int WorkYear();
+
 } // namespace RutinasFecha
