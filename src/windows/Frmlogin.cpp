@@ -80,6 +80,8 @@ void TLoginForm::butAceptarClick() {
     // Told over the dialog, which stays open for another try.
     StopMsg(refused);
     edPassword->clear();
+    // The keyboard comes back to the dialog, for the password to be typed again.
+    activateWindow();
     edPassword->setFocus();
 }
 
