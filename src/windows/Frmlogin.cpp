@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Controls.h"
+#include "Runmodal.h"
 #include "Rutinasmsg.h"
 #include "Sysutils.h"
 #include "Tcursorsmgr.h"
@@ -88,12 +89,6 @@ void TLoginForm::butAceptarClick() {
 bool TLoginForm::Execute(QWidget* owner, std::string& user, const std::string& note, const TLoginCheck& check) {
     // The connect command runs under the hourglass; the dialog is typed into with the arrow.
     TCursorsMgr arrow(crDefault);
-    TLoginForm* dialog = TForm::Create<TLoginForm>(owner, user, note, check);
-    struct TFree {
-        TLoginForm* Form;
-        ~TFree() { Form->Free(); }
-    } guard{dialog};
-    if (dialog->ShowModal() != mrOk) return false;
-    user = FromQ(dialog->edUserName->text());
-    return true;
+    return RunModal<TLoginForm>(TForm::Create<TLoginForm>(owner, user, note, check), nullptr,
+                                [&user](TLoginForm& dialog) { user = FromQ(dialog.edUserName->text()); });
 }
