@@ -25,6 +25,14 @@ bool SessionConfirm(const std::string& text) {
     return SessionUi().Confirm && SessionUi().Confirm(text);
 }
 
+bool SessionCanAskLogin() {
+    return static_cast<bool>(SessionUi().AskLogin);
+}
+
+bool SessionAskLogin(std::string& user, const std::string& note, const TLoginCheck& check) {
+    return SessionUi().AskLogin && SessionUi().AskLogin(user, note, check);
+}
+
 std::unique_ptr<IClientTimer> SessionStartTimer(int interval, std::function<void()> tick) {
     if (!SessionUi().StartTimer) return nullptr;
     return SessionUi().StartTimer(interval, std::move(tick));

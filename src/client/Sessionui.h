@@ -1,7 +1,8 @@
-// What the session manager and the server wait loop ask of the program's windows: the screen
-// cursor, message boxes, a ticking timer and a progress bar. The window library fills the slots
-// with its own implementation; tests fill them with stand-ins. An empty slot does nothing, a
-// box answers as cancelled, so the client layer runs without a display.
+// What the session manager, the connect command's log-in and the server wait loop ask of the
+// program's windows: the screen cursor, message boxes, the log-in dialog, a ticking timer and a
+// progress bar. The window library fills the slots with its own implementation; tests fill them
+// with stand-ins. An empty slot does nothing, a box answers as cancelled and no log-in is asked,
+// so the client layer runs without a display.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,10 @@ public:
 };
 using TClientProgressBarPtr = std::shared_ptr<IClientProgressBar>;
 
+// The check of a user name and password typed to log in: "" when the pair was accepted, else
+// what the user is told before he is asked again.
+using TLoginCheck = std::function<std::string(const std::string& user, const std::string& password)>;
+
 struct TSessionUi {
     std::function<int16_t()> GetCursor;
     std::function<void(int16_t cursor)> SetCursor;
@@ -39,6 +44,10 @@ struct TSessionUi {
     std::function<int(const std::string& text, const std::string& caption, unsigned flags)> MessageBox;
     // The system's yes/no question: true only for yes.
     std::function<bool(const std::string& text)> Confirm;
+    // Asks for a user name (`user` comes preset) and a password, with `note` below them; each
+    // pair typed goes to `check`, and a refused one is told and asked again. True once a pair was
+    // accepted, its user name then in `user`; false when the user gave up.
+    std::function<bool(std::string& user, const std::string& note, const TLoginCheck& check)> AskLogin;
     // A timer that calls `tick` every `interval` milliseconds, started.
     std::function<std::unique_ptr<IClientTimer>(int interval, std::function<void()> tick)> StartTimer;
 };
@@ -51,6 +60,10 @@ int16_t SessionGetCursor();
 void SessionSetCursor(int16_t cursor);
 int SessionMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 bool SessionConfirm(const std::string& text);
+// Whether the windows can ask for a log-in.
+bool SessionCanAskLogin();
+// False also when they cannot.
+bool SessionAskLogin(std::string& user, const std::string& note, const TLoginCheck& check);
 std::unique_ptr<IClientTimer> SessionStartTimer(int interval, std::function<void()> tick);
 
 // Sets a cursor for its lifetime and puts back the one it found, on every way out.

@@ -1,11 +1,41 @@
 #include "Usermgrc.h"
 
 #include "Clasifynode.h"
+#include "Globalmgr.h"
+#include "Inifile.h"
+#include "Messagesmgr.h"
 #include "Propertyhooks.h"
+#include "Sessionui.h"
+#include "Translate.h"
 #include "User.h"
 #include "Usermgr.h"
 
 TUserMgrC* UserMgrC = nullptr;
+
+namespace {
+
+// Sets the pending messages aside while log-ins are tried; when it ends they come back, followed
+// by the exceptions the tries pushed, and their refusals are dropped (the log-in dialog told them).
+class TLoginTries {
+public:
+    TLoginTries() {
+        if (MessagesMgr) m_Kept = MessagesMgr->TakeMessages("");
+    }
+    ~TLoginTries() {
+        if (!MessagesMgr) return;
+        const std::vector<std::string> pushed = MessagesMgr->TakeMessages("");
+        for (const std::string& text : m_Kept) MessagesMgr->PushMessage(text);
+        for (const std::string& text : pushed)
+            if (text.rfind("EXP - ", 0) == 0) MessagesMgr->PushMessage(text);
+    }
+    TLoginTries(const TLoginTries&) = delete;
+    TLoginTries& operator=(const TLoginTries&) = delete;
+
+private:
+    std::vector<std::string> m_Kept;
+};
+
+} // namespace
 
 TUserMgrC::TUserMgrC() {
     TUser().StartAutomatization();
@@ -52,6 +82,42 @@ short TUserMgrC::Login(const std::string& name, const std::string& password) {
     m_User = user;
     m_AtLogin = iRightsOf(user);
     return answer;
+}
+
+TConnectLogin TUserMgrC::ConnectLogin() {
+    const std::string name = LoginSetting::GetUserName();
+    if (!SessionCanAskLogin())
+        return Login(name, LoginSetting::GetPassWord()) > 0 ? TConnectLogin::Accepted : TConnectLogin::Refused;
+    TLoginTries tries;
+    if (Login(name, LoginSetting::GetPassWord()) > 0) return TConnectLogin::Accepted;
+    std::string user = name;
+    const TLoginCheck check = [this](const std::string& typed, const std::string& password) {
+        return iCheckTypedLogin(typed, password);
+    };
+    return SessionAskLogin(user, RememberedNote(), check) ? TConnectLogin::Accepted : TConnectLogin::Cancelled;
+}
+
+std::string TUserMgrC::iCheckTypedLogin(const std::string& name, const std::string& password) {
+    std::string packed = TUser::EncryptPassWord(password);
+    const bool accepted = Login(name, packed) > 0 && m_User;
+    if (accepted) {
+        // Remembered under the account's own code, whatever case was typed: the user's later
+        // change of his password then finds it.
+        const std::string code = m_User->GetCode();
+        if (code != LoginSetting::GetUserName())
+            TIniFile(TGlobalMgr::GetWorkingDir() + LoginSetting::FileName)
+                .WriteString(LoginSetting::Section, LoginSetting::UserKey, code);
+        LoginSetting::SetPassWord(packed);
+    }
+    TUser::WipeText(packed);
+    return accepted ? std::string() : Transport::Translate(LoginRefusedText);
+}
+
+std::string TUserMgrC::RememberedNote() {
+    return Transport::Translate(LoginSetting::GetSecretStore()
+                                    ? "La contraseña aceptada se recuerda en el depósito de claves del escritorio."
+                                    : "La contraseña aceptada se recuerda mientras el programa siga abierto: el "
+                                      "escritorio no ofrece un depósito de claves.");
 }
 
 void TUserMgrC::Logout() {

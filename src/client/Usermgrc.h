@@ -25,6 +25,16 @@
 
 class TUser;
 
+// How the connect command's log-in ended.
+enum class TConnectLogin : uint8_t {
+    Accepted,
+    Refused,  // the pair the settings give, where no log-in can be asked for
+    Cancelled // the user gave the log-in up
+};
+
+// What the connect command says of a refused log-in.
+inline constexpr const char* LoginRefusedText = "El usuario de conexión es incorrecto";
+
 class TUserMgrC : public TBasicObjectMgrC {
 public:
     TUserMgrC();
@@ -45,6 +55,16 @@ public:
     // cannot be read), 1 accepted. Only an accepted log-in changes the user. `password` is in the
     // packed form.
     short Login(const std::string& name, const std::string& password);
+    // The connect command's log-in: the settings' user with the password remembered for him (the
+    // initial one when none is). When that is refused and the windows can ask for a log-in, the
+    // user name and password are asked for until a pair is accepted or the user gives up; the
+    // refusals of the pairs tried are told there and do not stay among the messages (exceptions
+    // do). A pair accepted there is remembered as the client settings remember one: the user's
+    // code in the settings file, the password in the secret store (or, where none answers, while
+    // the program runs).
+    TConnectLogin ConnectLogin();
+    // What the log-in dialog says below the password: where an accepted one is remembered.
+    static std::string RememberedNote();
     void Logout();
     // The user's code, "<N/A>" with nobody logged in.
     std::string GetUserNameA() const;
@@ -74,6 +94,8 @@ private:
     };
     static TLoginRights iRightsOf(const TUser* user);
     static void iApply(TUser* user, const TLoginRights& rights);
+    // A pair typed at the connect command's log-in: "" when accepted, else the refusal's text.
+    std::string iCheckTypedLogin(const std::string& name, const std::string& password);
 
     TUser* m_User = nullptr;
     TLoginRights m_AtLogin;

@@ -1,5 +1,7 @@
 #include "Rutinasmsg.h"
 
+#include "Messagesmgr.h"
+
 namespace {
 int Run(const std::string& title, const std::string& text, unsigned flags) {
     return GetDialogRunner().RunBox(TBoxRequest{title, text, flags | MB_TOPMOST});
@@ -28,4 +30,28 @@ bool AceptaMsg(std::string text) {
 
 int AceptaCancelaMsg(std::string text, int buttons) {
     return Run("Confirmación", text, MB_ICONQUESTION | unsigned(buttons));
+}
+
+std::string RefusalText(const std::vector<std::string>& messages) {
+    static const char* const kinds[] = {"ERR - ", "ERR: ", "EXP - "};
+    std::string text;
+    for (const std::string& message : messages) {
+        std::string line = message;
+        for (const char* kind : kinds)
+            if (line.rfind(kind, 0) == 0) {
+                line.erase(0, std::char_traits<char>::length(kind));
+                break;
+            }
+        if (!text.empty()) text += "\r\n";
+        text += line;
+    }
+    return text;
+}
+
+void ShowRefusal(const std::string& fallback) {
+    std::vector<std::string> collected;
+    if (MessagesMgr) collected = MessagesMgr->TakeMessages("");
+    const std::string text = RefusalText(collected);
+    StopMsg(text.empty() ? fallback : text);
+    if (MessagesMgr) MessagesMgr->ShowMessages(true);
 }

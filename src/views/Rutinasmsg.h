@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Dialogrunner.h"
 
@@ -19,3 +20,11 @@ bool AceptaMsg(std::string text);
 // A question with the caller's buttons (MB_YESNOCANCEL...), title "Confirmación": the code of
 // the button pressed (IDYES 6, IDNO 7, IDCANCEL 2, IDOK 1...).
 int AceptaCancelaMsg(std::string text, int buttons);
+
+// The messages a refused command collected, as a box tells them: one a line, each without the
+// mark of its kind ("ERR - ", "ERR: ", "EXP - ").
+std::string RefusalText(const std::vector<std::string>& messages);
+// Tells a refused command (a save, a wizard's last step) in a stop box over the window in use:
+// the messages it collected (RefusalText), which leave the message list, or `fallback` when it
+// collected none. Log lines collected meanwhile go to the log window after the box.
+void ShowRefusal(const std::string& fallback);

@@ -277,12 +277,13 @@ void TActivityWizard::butAnteriorClick() {
 void TActivityWizard::butAceptarClick() {
     if (MessagesMgr) MessagesMgr->PopMessages();
     iKeepStep();
-    const bool done = m_Steps->Accept(Schedule());
-    ShowCollected();
-    if (done) {
+    if (m_Steps->Accept(Schedule())) {
+        ShowCollected();
         SetModalResult(mrOk);
         Close();
     } else {
+        // Refused: why, in a box over the wizard, which stays open with its values.
+        ShowRefusal(Translate("No se pudieron crear las plazas"));
         iShowStep();
     }
 }

@@ -16,7 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Basicobjectmgrs.h"
 #include "Messagesmgr.h"
 #include "Rutinasmsg.h"
 #include "Tcursorsmgr.h"
@@ -383,16 +382,7 @@ bool TBasicEditor::iGrabar() {
 }
 
 void TBasicEditor::iShowSaveFailure() {
-    if (!MessagesMgr) return;
-    const std::string prefix = "ERR - ";
-    const std::vector<std::string> taken = MessagesMgr->TakeMessages(prefix + TBasicObjectMgrS::DuplicateCodeText());
-    MessagesMgr->ShowMessages(true);
-    std::string text;
-    for (const std::string& message : taken) {
-        if (!text.empty()) text += "\r\n";
-        text += message.substr(prefix.size());
-    }
-    if (!text.empty()) StopMsg(text);
+    ShowRefusal(Transport::Translate("No se pudieron grabar los cambios"));
 }
 
 void TBasicEditor::Edit(TEditType type) {

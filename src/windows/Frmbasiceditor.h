@@ -88,8 +88,8 @@ public:
     virtual int iQuiereGrabarCambios();
     // Checks, then writes the data under the hourglass; a write that throws is a failed save.
     virtual bool iGrabar();
-    // After a failed save: a code that another object holds is told in a box over the editor,
-    // where it is mended; the other messages go to the log window.
+    // After a failed save: its reasons (the messages it collected) are told in a box over the
+    // editor, which stays open with what was typed to be mended.
     void iShowSaveFailure();
     // Enters a mode (see TEditType).
     virtual void Edit(TEditType type);

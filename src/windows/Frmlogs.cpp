@@ -1,6 +1,7 @@
 #include "Frmlogs.h"
 
 #include <fstream>
+#include <QApplication>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QThread>
@@ -212,6 +213,18 @@ void TLogForm::tbPrintClick() {
         printer->Abort();
         throw;
     }
+}
+
+void TLogForm::Show() {
+    TBasicForm::Show();
+    // A modal window open stays above the log and keeps the keyboard; otherwise the log is the
+    // window the user reads next.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        modal->raise();
+        return;
+    }
+    activateWindow();
 }
 
 void TLogForm::changeEvent(QEvent* event) {

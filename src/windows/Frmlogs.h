@@ -21,6 +21,9 @@ public:
     // Safe from any thread: another thread's text is queued to the GUI thread.
     void AddMessage(const std::string& text);
     void AddMessages(const std::vector<std::string>& lines);
+    // Shows the window in front of the others and activates it, whoever shows it (below a modal
+    // window that is open, which keeps the keyboard).
+    void Show() override;
     // Clear and save follow whether the log holds a line.
     void iSetControls();
     // The log's lines.

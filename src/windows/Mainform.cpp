@@ -623,9 +623,11 @@ void TMain_Form::Act_ConnectExecute(QObject*) {
                     MessagesMgr->ShowMessage(Transport::Translate("Inicializando gestores"));
                     if (!ControlMgrsC::Init()) {
                         iShowMessage("Estructuras internas NO inicializadas");
-                    } else if (!UserMgrC ||
-                               UserMgrC->Login(LoginSetting::GetUserName(), LoginSetting::GetPassWord()) <= 0) {
-                        MessagesMgr->PushMessage(Transport::Translate("El usuario de conexión es incorrecto"));
+                    } else if (const TConnectLogin login = UserMgrC ? UserMgrC->ConnectLogin() : TConnectLogin::Refused;
+                               login != TConnectLogin::Accepted) {
+                        // A log-in the user gave up ends the attempt without a word more.
+                        if (login == TConnectLogin::Refused)
+                            MessagesMgr->PushMessage(Transport::Translate(LoginRefusedText));
                     } else {
                         TUser* user = UserMgrC->GetUser();
                         TDateTime start;

@@ -9,6 +9,7 @@
 
 #include "Controls.h"
 #include "Dialogrunner.h"
+#include "Frmlogin.h"
 #include "Messagesmgr.h"
 #include "Rutinasmsg.h"
 #include "Translate.h"
@@ -71,6 +72,9 @@ void InstallSessionUi() {
         return GetDialogRunner().RunBox(TBoxRequest{caption, text, flags});
     };
     ui.Confirm = [](const std::string& text) { return AceptaMsg(text); };
+    ui.AskLogin = [](std::string& user, const std::string& note, const TLoginCheck& check) {
+        return TLoginForm::Execute(TInteractiveRunner::ActiveWindow(), user, note, check);
+    };
     ui.StartTimer = [](int interval, std::function<void()> tick) -> std::unique_ptr<IClientTimer> {
         return std::make_unique<TQtClientTimer>(interval, std::move(tick));
     };

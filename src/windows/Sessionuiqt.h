@@ -1,6 +1,6 @@
 // The windows' side of the client session and the server wait loop: the session slots filled
-// with the forms' screen cursor, the dialog runner's boxes and a Qt timer, and a progress bar
-// guarded for the wait loop.
+// with the forms' screen cursor, the dialog runner's boxes, the log-in dialog and a Qt timer, and
+// a progress bar guarded for the wait loop.
 #pragma once
 
 #include "Sessionui.h"

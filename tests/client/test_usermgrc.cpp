@@ -9,6 +9,8 @@
 #include "Clientdbsupport.h"
 #include "Inifile.h"
 #include "Propertyhooks.h"
+#include "Sessionui.h"
+#include "Testsecrets.h"
 #include "Testsupport.h"
 
 using namespace clienttest;
@@ -157,22 +159,6 @@ TEST_F(UserClientTest, AUserMaySaveHisOwnSettingsButNotHisRights) {
     EXPECT_FALSE(UsersC->SaveObject(other));
 }
 
-// The desktop's secret store, in memory.
-struct TKeptSecrets : ISecretStore {
-    std::map<std::string, std::string> Kept;
-    bool Read(const std::string& key, std::string& secret) override {
-        auto it = Kept.find(key);
-        if (it == Kept.end()) return false;
-        secret = it->second;
-        return true;
-    }
-    bool Write(const std::string& key, const std::string& secret) override {
-        Kept[key] = secret;
-        return true;
-    }
-    bool Remove(const std::string& key) override { return Kept.erase(key) > 0; }
-};
-
 // Only the administrator's profile manages the users. A new user has no password (no log-in
 // opens it) until one is given. A new password stored for the logged-in user's own record is the
 // one the log-in remembers, so that the next connection logs in; another user's, or one whose save
@@ -222,6 +208,51 @@ TEST_F(UserClientTest, OnlyTheAdministratorManagesUsersAndHisOwnNewPasswordIsRem
     EXPECT_FALSE(UsersC->SaveObject(&copy));
     EXPECT_EQ(TUser::DesencryptPassWord(LoginSetting::GetPassWord()), "Nueva.2");
     LoginSetting::SetSecretStore(nullptr);
+    MessagesMgr->PopMessages();
+}
+
+// The connect command's log-in: the settings' pair alone where no log-in can be asked for; else,
+// once it is refused, the pairs the windows ask for until one is accepted (remembered, its
+// refusals dropped from the messages) or the user gives up.
+TEST_F(UserClientTest, TheConnectLogInAsksOnlyOnceTheSettingsPairIsRefused) {
+    ScopedWorkDir dir;
+    NewUser("portero", utPlanificador, 0);
+    TIniFile(dir.File(LoginSetting::FileName)).WriteString("Conexion", "UserName", "portero");
+    struct TSlot {
+        ~TSlot() { SessionUi().AskLogin = nullptr; }
+    } slot;
+    MessagesMgr->PopMessages();
+    MessagesMgr->PushMessage("ERR - de antes");
+    EXPECT_EQ(UsersC->ConnectLogin(), TConnectLogin::Refused);
+    EXPECT_NE(MessagesMgr->GetMessages().find("ERR - de antes"), std::string::npos);
+    EXPECT_EQ(UsersC->GetUser(), nullptr);
+
+    MessagesMgr->PopMessages();
+    MessagesMgr->PushMessage("ERR - de antes");
+    std::vector<std::string> answers;
+    SessionUi().AskLogin = [&](std::string& user, const std::string& note, const TLoginCheck& check) {
+        EXPECT_EQ(user, "portero");
+        EXPECT_EQ(note, TUserMgrC::RememberedNote());
+        answers.push_back(check(user, "Cambiar.Vardex"));
+        answers.push_back(check(user, "Clave.1"));
+        return answers.back().empty();
+    };
+    EXPECT_EQ(UsersC->ConnectLogin(), TConnectLogin::Accepted);
+    EXPECT_EQ(answers, (std::vector<std::string>{"El usuario de conexión es incorrecto", ""}));
+    EXPECT_EQ(UsersC->GetUserNameA(), "portero");
+    EXPECT_EQ(MessagesMgr->GetMessages(), "ERR - de antes");
+    EXPECT_EQ(TUser::DesencryptPassWord(LoginSetting::GetPassWord()), "Clave.1");
+
+    // Remembered: nothing is asked. Given up: cancelled, the earlier user kept.
+    SessionUi().AskLogin = [](std::string&, const std::string&, const TLoginCheck&) {
+        ADD_FAILURE() << "preguntado";
+        return false;
+    };
+    EXPECT_EQ(UsersC->ConnectLogin(), TConnectLogin::Accepted);
+    LoginSetting::SetPassWord(TUser::EncryptPassWord("olvidada"));
+    SessionUi().AskLogin = [](std::string&, const std::string&, const TLoginCheck&) { return false; };
+    EXPECT_EQ(UsersC->ConnectLogin(), TConnectLogin::Cancelled);
+    EXPECT_EQ(MessagesMgr->GetMessages(), "ERR - de antes");
     MessagesMgr->PopMessages();
 }
 

@@ -1,8 +1,10 @@
 // Pictures of what the client session shows: the server's message, the question that cancels a
-// wait for the server, and the main window's status bar while it waits.
+// wait for the server, the main window's status bar while it waits, and the log-in dialog of the
+// connect command with the box that refuses a pair.
 #include <memory>
 #include <sstream>
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -11,7 +13,10 @@
 #include "Dialogrunner.h"
 #include "Formshots.h"
 #include "Frmbasic.h"
+#include "Frmlogin.h"
+#include "Usermgrc.h"
 #include "Messagesmgr.h"
+#include "Rutinasmsg.h"
 #include "Sessionuiqt.h"
 #include "Underoperationc.h"
 
@@ -106,6 +111,27 @@ TFormShotRegistrar shotWaiting("sessionuiqt_esperando_servidor", [] {
     TBasicForm::m_Progress = nullptr;
     main->Free();
     return image;
+});
+
+// The log-in dialog as the connect command opens it when the remembered password is refused.
+QImage LoginDialog(bool withStore) {
+    auto* dialog = TForm::Create<TLoginForm>(nullptr, std::string("Administrador"),
+                                             withStore ? std::string("La contraseña aceptada se recuerda en el depósito "
+                                                                     "de claves del escritorio.")
+                                                       : TUserMgrC::RememberedNote(),
+                                             TLoginCheck());
+    dialog->edPassword->setText("Nueva.Clave-7");
+    QImage image = GrabWindow(dialog);
+    dialog->Free();
+    return image;
+}
+
+TFormShotRegistrar shotLogin("sessionuiqt_conectarse", [] { return LoginDialog(false); });
+TFormShotRegistrar shotLoginStore("sessionuiqt_conectarse_deposito", [] { return LoginDialog(true); });
+TFormShotRegistrar shotLoginRefused("sessionuiqt_conectarse_rechazado", [] {
+    TCapturedBox captured(IDOK);
+    StopMsg(LoginRefusedText);
+    return captured.Picture();
 });
 
 } // namespace

@@ -1,7 +1,9 @@
 // The object editors inside the program: the windows installed as the program installs them, the
 // main window connected to a new database, and each editor opened through the client manager of
 // its class. An employee's contract entries, the views of the other classes, the schedule grid's
-// rows, a new calendar's holidays, and what a read-only editor may change.
+// rows, a new calendar's holidays, and what a read-only editor may change. A refused save or a
+// refused last step of the post wizard is told in a box over its window, and the log window comes
+// to the front whenever it is shown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include "Comctrls.h"
 #include "Connectionmgrc.h"
 #include "Editschedules.h"
+#include "Factivitywizard.h"
 #include "Fbasicobjectedit.h"
 #include "Fcalendar.h"
 #include "Incidence.h"
@@ -542,6 +545,111 @@ TEST_F(EditorsInProgramTest, WithoutThePlanManagersRoutinesAnEmployeesIncidences
         for (int tag : {2, 4}) view->evOnItemPopupClick(view->PopupItem(tag));
         EXPECT_EQ(worker->GetIncidences(), before);
     });
+}
+
+TEST_F(EditorsInProgramTest, ACodeLongerThanItsColumnIsRefusedInABoxOverTheEditorWhichKeepsIt) {
+    auto* browser = qobject_cast<TObjectsBrowser*>(
+        ControlMgrsC::Dockables()->ActiveForm(Form->Action("Act_Calendars"), bcCalendario, 0));
+    ASSERT_NE(browser, nullptr);
+    const std::string code = "FESTIVOS_DE_LA_COMUNIDAD_Y_EL_MUNICIPIO_2027";
+    ASSERT_EQ(code.size(), 44u);
+    bool open = false, underBox = false;
+    std::string kept;
+    std::vector<std::string> told;
+    OnEditor([&](TBasicObjectEdit& editor) {
+        QApplication::setActiveWindow(&editor);
+        editor.activateWindow();
+        QApplication::processEvents();
+        TEditProperties* pages = editor.Properties();
+        const int row = pages->RowOf(TAutomaticObject::GetProperty(bcCalendario, "CODEX"));
+        editor.eMainGrid->SetRow(row);
+        ASSERT_TRUE(pages->EditBox()->isVisible());
+        pages->EditBox()->setText(QString::fromStdString(code));
+        QTest::keyClick(pages->EditBox(), Qt::Key_Return);
+        editor.But_GrabarClick();
+        open = TBasicEditor::IsLiving(&editor) && editor.IsEditing();
+        kept = editor.eMainGrid->Cells(1, row) + "|" + editor.WorkObject()->GetCode();
+        told = BoxTexts();
+        // The window a shown box belongs to: the editor, still the one in front.
+        underBox = TInteractiveRunner::ActiveWindow() == &editor;
+        // Mended where it was typed, the same editor saves it.
+        editor.eMainGrid->SetRow(row);
+        pages->EditBox()->setText("FESTIVOS_2027");
+        QTest::keyClick(pages->EditBox(), Qt::Key_Return);
+        editor.But_GrabarClick();
+    });
+    runner.Box(IDOK);
+    browser->vAddLine(nullptr);
+    EXPECT_EQ(told, std::vector<std::string>{"[Calendario," + code +
+                                             "] El campo Código admite como mucho 30 caracteres (44)"});
+    EXPECT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Flags & 0xF0, MB_ICONSTOP);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(underBox);
+    EXPECT_EQ(kept, code + "|" + code);
+    EXPECT_TRUE(LogForm->RichEdit1->toPlainText().isEmpty()) << ::testing::PrintToString(LogLines());
+    EXPECT_FALSE(LogForm->isVisible());
+    EXPECT_NE(TBasicObjectMgrC::GetMgrC(bcCalendario)->GetObjectS("FESTIVOS_2027", false), nullptr);
+}
+
+TEST_F(EditorsInProgramTest, TheWizardsRefusedLastStepIsToldInABoxOverItAndItStaysOpen) {
+    auto* posts = qobject_cast<TMasterBrowser*>(
+        ControlMgrsC::Dockables()->ActiveForm(Form->Action("Act_Posts"), bcPlaza, 0));
+    ASSERT_NE(posts, nullptr);
+    const int32_t profession = Profession();
+    bool open = false, underBox = false;
+    std::vector<std::string> told;
+    runner.Form([&](TForm& form) {
+        auto* wizard = dynamic_cast<TActivityWizard*>(&form);
+        ASSERT_NE(wizard, nullptr) << form.ClassName();
+        QApplication::setActiveWindow(wizard);
+        wizard->activateWindow();
+        QApplication::processEvents();
+        static_cast<TActivity*>(wizard->Steps().Object())->SetProfessions(TSmartRef(profession));
+        for (;;) {
+            if (wizard->Steps().Step()->m_Name == "CODEX") wizard->m_Edit->setText("PW");
+            if (!wizard->Steps().CanNext()) break;
+            wizard->butSiguienteClick();
+        }
+        wizard->edDuration->setText("ocho");
+        wizard->butAceptarClick();
+        told = BoxTexts();
+        open = wizard->isVisible() && wizard->ModalResult() == mrNone;
+        underBox = TInteractiveRunner::ActiveWindow() == wizard;
+        wizard->butCancelarClick();
+    });
+    runner.Box(IDOK);
+    posts->Act_Wizard->Execute();
+    EXPECT_EQ(told, std::vector<std::string>{"La duración de la presencia es incorrecta"});
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(underBox);
+    EXPECT_EQ(TBasicObjectMgrC::GetMgrC(bcPlaza)->GetObjectS("PW_1", false), nullptr);
+    EXPECT_TRUE(LogForm->RichEdit1->toPlainText().isEmpty()) << ::testing::PrintToString(LogLines());
+    EXPECT_FALSE(LogForm->isVisible());
+}
+
+TEST_F(EditorsInProgramTest, TheLogWindowComesToTheFrontWheneverItIsShown) {
+    Form->show();
+    auto activate = [](QWidget* window) {
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window, 2000);
+    };
+    // Messages a command collected; the menu's "Mostrar mensajes"; a window's own showing.
+    const std::vector<std::function<void()>> ways = {
+        [] {
+            MessagesMgr->PushMessage("ERR - una");
+            MessagesMgr->ShowMessages(true);
+        },
+        [this] { Form->MI_MostrarmensajesClick(Form); },
+        [] { LogForm->Show(); },
+    };
+    for (size_t i = 0; i < ways.size(); ++i) {
+        ASSERT_TRUE(activate(Form)) << i;
+        ways[i]();
+        EXPECT_TRUE(LogForm->isVisible()) << i;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(LogForm, 2000)) << i;
+    }
 }
 
 } // namespace

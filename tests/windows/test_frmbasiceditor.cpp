@@ -208,10 +208,14 @@ TEST_F(BasicEditorTest, YesWithAFailingSaveKeepsTheEditorOpen) {
     e->Edit(4);
     e->evChanged(nullptr);
     runner.Box(IDYES);
+    runner.Box(IDOK);
     e->Close();
     EXPECT_TRUE(TBasicEditor::IsLiving(e));
     EXPECT_TRUE(e->IsModified());
     EXPECT_EQ(e->unprepared, 0);
+    // A save that collected no reason still says that it failed.
+    ASSERT_EQ(runner.Boxes().size(), 2u);
+    EXPECT_EQ(runner.Boxes()[1].Text, "No se pudieron grabar los cambios");
 }
 
 TEST_F(BasicEditorTest, DockedEditorIgnoresClosingButItsCloseButtonClosesItAskingFirst) {
@@ -264,9 +268,17 @@ TEST_F(BasicEditorTest, SavingThroughTheBaseAlwaysFailsAndKeepsTheEditorOpen) {
     auto* e = TForm::Create<TBasicEditor>();
     made.emplace_back(e);
     e->Edit(3);
+    MessagesMgr->PushMessage("ERR - El campo Código admite como mucho 30 caracteres (44)");
+    MessagesMgr->PushException("EXP - Excepción en la grabación\r\ndisco lleno");
+    runner.Box(IDOK);
     e->But_GrabarClick();
     EXPECT_TRUE(TBasicEditor::IsLiving(e));
     EXPECT_TRUE(e->IsEditing());
+    // Its reasons, in one box over the editor, without the marks of their kind.
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "El campo Código admite como mucho 30 caracteres (44)\r\n"
+                                      "Excepción en la grabación\r\ndisco lleno");
+    EXPECT_EQ(MessagesMgr->GetMessages(), "");
 }
 
 TEST_F(BasicEditorTest, SaveRunsUnderTheHourglassAndAThrowingWriteIsAFailedSave) {

@@ -173,7 +173,10 @@ TEST_F(MainFormTest, AMissingDatabaseFileStopsTheCommandAndChangesNothing) {
 TEST_F(MainFormTest, ARefusedLogInEndsDisconnected) {
     TIniFile(TGlobalMgr::GetWorkingDir() + "Vardex.ini").WriteString("Conexion", "UserName", "nadie");
     Open();
+    // Where no log-in can be asked for, the settings' pair is the only one tried.
+    RemoveSessionUi();
     Connect();
+    InstallSessionUi();
     EXPECT_FALSE(ConnectionMgrC->IsConnected());
     EXPECT_FALSE(ControlMgrsC::IsInitialised());
     EXPECT_EQ(UserMgrC, nullptr);

@@ -216,12 +216,17 @@ TEST_F(ActivityWizardTest, AcceptingMakesTheCopiesOrStaysOpenWithTheMessages) {
     EXPECT_TRUE(wizard->butAceptar->isEnabled());
     EXPECT_FALSE(wizard->butSiguiente->isEnabled());
 
-    // Refused: open, with its messages.
+    // Refused: open, its reasons told in a box.
     for (int i = 0; i < 7; ++i)
         wizard->cbListDays->item(i)->setCheckState(Qt::Unchecked);
+    wizard->edDuration->setText("");
+    Runner().Box(IDOK);
     wizard->butAceptarClick();
-    EXPECT_NE(MessagesMgr->GetMessages().find("ERR - Debe seleccionar los días de trabajo"),
-              std::string::npos);
+    ASSERT_EQ(Runner().Boxes().size(), 1u);
+    EXPECT_EQ(Runner().Boxes()[0].Text,
+              "Debe seleccionar los días de trabajo\r\nLa duración de la presencia es incorrecta");
+    EXPECT_NE(wizard->ModalResult(), mrOk);
+    wizard->edDuration->setText("8");
     EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM ACTIVITY_TB WHERE CODEX = 'P_1'"), 0);
 
     // Accepted: each copy is stored and announced to the windows of posts, as a post saved in its

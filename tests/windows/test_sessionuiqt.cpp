@@ -1,16 +1,19 @@
 // The session and the server wait on real widgets: the server's message and the cancel question
-// through the dialog runner, the screen cursor, the status bar, a guarded progress bar and a Qt
-// timer.
+// through the dialog runner, the screen cursor, the status bar, a guarded progress bar, a Qt
+// timer, and the log-in dialog the connect command asks through the session's slot.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <stdexcept>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "Comctrls.h"
 #include "Connectionmgrc.h"
 #include "Controls.h"
+#include "Frmlogin.h"
 #include "Guitest.h"
 #include "Messagesmgr.h"
 #include "Sessionuiqt.h"
@@ -127,4 +130,62 @@ TEST_F(SessionWindowsTest, WaitOnTheBarMovesItEveryPollInterval) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() == 1; }, 5000));
     wait.reset();
     EXPECT_EQ(bar.value(), 0);
+}
+
+TEST_F(SessionWindowsTest, TheLogInDialogAsksAgainUntilThePairIsAcceptedOrTheUserCancels) {
+    std::vector<std::pair<std::string, std::string>> tried;
+    std::vector<int16_t> cursors;
+    const TLoginCheck check = [&](const std::string& user, const std::string& password) {
+        tried.emplace_back(user, password);
+        cursors.push_back(Screen->Cursor());
+        return password == "Nueva.Clave-7" ? std::string() : std::string("El usuario de conexión es incorrecto");
+    };
+    runner.Form([&](TForm& form) {
+        auto* dialog = dynamic_cast<TLoginForm*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        EXPECT_EQ(dialog->Caption(), "Conectarse");
+        EXPECT_EQ(FromQ(dialog->edUserName->text()), "Administrador");
+        EXPECT_EQ(dialog->edPassword->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(dialog->edPassword->text().isEmpty());
+        EXPECT_EQ(FromQ(dialog->lbNote->text()), "Dónde se recuerda");
+        EXPECT_EQ(FromQ(dialog->butAceptar->text()), "Aceptar");
+        EXPECT_EQ(FromQ(dialog->butCancelar->text()), "Cancelar");
+        // Typed into with the arrow, though the command that asks runs under the hourglass.
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        dialog->edPassword->setText("Cambiar.Vardex");
+        dialog->butAceptar->click();
+        // Refused: told in a box; the dialog stays with the name and an empty password.
+        EXPECT_EQ(runner.Boxes().size(), 1u);
+        EXPECT_EQ(dialog->ModalResult(), mrNone);
+        EXPECT_EQ(FromQ(dialog->edUserName->text()), "Administrador");
+        EXPECT_TRUE(dialog->edPassword->text().isEmpty());
+        dialog->edUserName->setText(" admin2 ");
+        dialog->edPassword->setText("Nueva.Clave-7");
+        dialog->butAceptar->click();
+        EXPECT_EQ(dialog->ModalResult(), mrOk);
+    });
+    runner.Box(IDOK);
+    Screen->SetCursor(crHourGlass);
+    std::string user = "Administrador";
+    EXPECT_TRUE(SessionAskLogin(user, "Dónde se recuerda", check));
+    EXPECT_EQ(user, "admin2");
+    EXPECT_EQ(tried, (std::vector<std::pair<std::string, std::string>>{{"Administrador", "Cambiar.Vardex"},
+                                                                        {"admin2", "Nueva.Clave-7"}}));
+    EXPECT_EQ(cursors, (std::vector<int16_t>{crHourGlass, crHourGlass}));
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "El usuario de conexión es incorrecto");
+    EXPECT_EQ(runner.Boxes()[0].Flags & 0xF0, MB_ICONSTOP);
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+
+    // Cancelled: nothing is checked and the name stays as it was.
+    runner.Form([](TForm& form) {
+        auto& dialog = dynamic_cast<TLoginForm&>(form);
+        dialog.edPassword->setText("sin probar");
+        dialog.butCancelar->click();
+    });
+    std::string kept = "Administrador";
+    EXPECT_FALSE(SessionAskLogin(kept, "", check));
+    EXPECT_EQ(kept, "Administrador");
+    EXPECT_EQ(tried.size(), 2u);
+    Screen->SetCursor(crDefault);
 }

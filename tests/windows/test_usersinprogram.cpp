@@ -1,10 +1,14 @@
 // The users in the running program: the administrator opens "Sistema de usuarios", gives his own
 // account a new password in its editor (typed into the password cell, kept only as its hash, shown
 // only as stars) and the next connection logs in with it; a user he adds with another profile
-// logs in and finds the command closed to him.
+// logs in and finds the command closed to him. When the password remembered for the settings' user
+// (or the initial one, where none is) is refused, connecting asks for the user and password until
+// a pair is accepted, and remembers it; a cancel ends the attempt with nothing open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,8 +24,10 @@
 #include "Controlmgrsc.h"
 #include "Editproperties.h"
 #include "Fbasicobjectedit.h"
+#include "Frmlogin.h"
 #include "Inifile.h"
 #include "Programtest.h"
+#include "Testsecrets.h"
 #include "Tobjectsbrowser.h"
 #include "User.h"
 #include "Usermgrc.h"
@@ -41,6 +47,29 @@ std::string Text(const std::string& database, const std::string& sql) {
     }
     sqlite3_close_v2(db);
     return text;
+}
+
+// Gives the account another password in the database, as the administrator did in an earlier run
+// of the program: nothing here remembers it.
+void StorePassWord(const std::string& database, const std::string& code, const std::string& plain) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE USERS_TB SET USRPASS = ?1 WHERE CODEX = ?2", -1, &st, nullptr), SQLITE_OK);
+    const std::string hash = TUser::HashPassWord(plain);
+    sqlite3_bind_text(st, 1, hash.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, code.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close_v2(db);
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 class UsersInProgramTest : public InstalledProgramTest {
@@ -110,6 +139,32 @@ protected:
         ASSERT_FALSE(ConnectionMgrC->IsConnected());
         Connect();
     }
+    // The log-in dialog's script: each password typed in turn, "Aceptar" after each (a refused one
+    // takes a box), `user` typed first when given; `cancel` ends with "Cancelar".
+    void ScriptLogIn(std::vector<std::string> passwords, const std::string& user = "", bool cancel = false) {
+        runner.Form([=, this](TForm& form) {
+            auto* dialog = dynamic_cast<TLoginForm*>(&form);
+            ASSERT_NE(dialog, nullptr) << form.ClassName();
+            Asked.push_back(FromQ(dialog->edUserName->text()) + "|" + FromQ(dialog->lbNote->text()));
+            if (!user.empty()) dialog->edUserName->setText(QString::fromStdString(user));
+            for (const std::string& password : passwords) {
+                dialog->edPassword->setText(QString::fromStdString(password));
+                dialog->butAceptar->click();
+            }
+            if (cancel) dialog->butCancelar->click();
+        });
+        for (size_t i = 0; i + (cancel ? 0 : 1) < passwords.size(); ++i) runner.Box(IDOK);
+    }
+    // Every text a person or a file could see after the log-ins: the log window, the messages and
+    // the settings file.
+    std::string SeenAfterLogIn() {
+        std::string all;
+        for (const std::string& line : LogLines()) all += line + "\n";
+        all += MessagesMgr->GetMessages() + "\n";
+        return all + FileText(TGlobalMgr::GetWorkingDir() + LoginSetting::FileName);
+    }
+    // What each log-in dialog showed first: its user name and its note.
+    std::vector<std::string> Asked;
 };
 
 TEST_F(UsersInProgramTest, TheAdministratorChangesHisPasswordInTheUsersListAndLogsInWithIt) {
@@ -191,6 +246,76 @@ TEST_F(UsersInProgramTest, AUserAddedWithAnotherProfileLogsInAndCannotOpenTheUse
     EXPECT_LT(registry->SearchAction(Act("Act_Users")), 0);
     EXPECT_EQ(registry->DockedCount(), 0);
     EXPECT_TRUE(runner.Boxes().empty());
+}
+
+TEST_F(UsersInProgramTest, APasswordChangedInAnEarlierRunIsAskedForUntilTypedRightAndThenRemembered) {
+    Connect();
+    ASSERT_FALSE(ConnectionMgrC->IsConnected());
+    StorePassWord(Database, "Administrador", "Otra.Clave-9");
+    ScriptLogIn({"Cambiar.Vardex", "otra.clave-9", "Otra.Clave-9"});
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC->IsConnected()) << ::testing::PrintToString(LogLines());
+    EXPECT_EQ(UserMgrC->GetUserNameA(), "Administrador");
+    EXPECT_EQ(Act("Act_Connect")->Caption, "Desconectarse del servidor");
+    EXPECT_EQ(Asked, std::vector<std::string>{"Administrador|" + TUserMgrC::RememberedNote()});
+    EXPECT_NE(Asked[0].find("mientras el programa siga abierto"), std::string::npos);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>(2, "El usuario de conexión es incorrecto")));
+    // The refusals were told in the dialog: the log window neither shows nor holds them.
+    EXPECT_FALSE(LogForm->isVisible());
+    const std::string seen = SeenAfterLogIn();
+    EXPECT_EQ(seen.find("incorrect"), std::string::npos) << seen;
+    for (const char* secret : {"Otra.Clave-9", "otra.clave-9", "Cambiar.Vardex"})
+        EXPECT_EQ(seen.find(secret), std::string::npos) << secret << "\n" << seen;
+
+    // Remembered while the program runs (no secret store answers here): the next connection asks
+    // nothing.
+    EXPECT_EQ(TUser::DesencryptPassWord(LoginSetting::GetPassWord()), "Otra.Clave-9");
+    Reconnect();
+    ASSERT_TRUE(ConnectionMgrC->IsConnected()) << ::testing::PrintToString(LogLines());
+    EXPECT_EQ(runner.Forms().size(), 1u);
+}
+
+TEST_F(UsersInProgramTest, AnotherUserTypedAtTheLogInIsTheSettingsUserWithHisPasswordInTheSecretStore) {
+    TInstalledSecrets store;
+    Connect();
+    ASSERT_FALSE(ConnectionMgrC->IsConnected());
+    StorePassWord(Database, "Administrador", "Otra.Clave-9");
+    TIniFile(TGlobalMgr::GetWorkingDir() + LoginSetting::FileName).WriteString("Conexion", "UserName", "nadie");
+    ScriptLogIn({"Otra.Clave-9"}, "Administrador");
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC->IsConnected()) << ::testing::PrintToString(LogLines());
+    EXPECT_EQ(Asked, std::vector<std::string>{"nadie|" + TUserMgrC::RememberedNote()});
+    EXPECT_NE(Asked[0].find("depósito de claves del escritorio"), std::string::npos);
+    EXPECT_EQ(LoginSetting::GetUserName(), "Administrador");
+    ASSERT_EQ(store.Kept.count(LoginSetting::SecretKey("Administrador")), 1u);
+    EXPECT_EQ(TUser::DesencryptPassWord(store.Kept[LoginSetting::SecretKey("Administrador")]), "Otra.Clave-9");
+    EXPECT_EQ(SeenAfterLogIn().find("Otra.Clave-9"), std::string::npos);
+    Reconnect();
+    ASSERT_TRUE(ConnectionMgrC->IsConnected());
+    EXPECT_EQ(runner.Forms().size(), 1u);
+}
+
+TEST_F(UsersInProgramTest, CancellingTheLogInEndsTheAttemptWithNothingLeftOpen) {
+    Connect();
+    ASSERT_FALSE(ConnectionMgrC->IsConnected());
+    StorePassWord(Database, "Administrador", "Otra.Clave-9");
+    MessagesMgr->PopMessages();
+    ScriptLogIn({"mal"}, "", true);
+    Connect();
+    EXPECT_FALSE(ConnectionMgrC->IsConnected());
+    EXPECT_FALSE(ControlMgrsC::IsInitialised());
+    EXPECT_EQ(UserMgrC, nullptr);
+    EXPECT_EQ(Act("Act_Connect")->Caption, "Conectarse al servidor");
+    EXPECT_EQ(Panel(0), " Conexión no establecida");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"El usuario de conexión es incorrecto"});
+    EXPECT_EQ(MessagesMgr->GetMessages(), "");
+    EXPECT_FALSE(LogForm->isVisible());
+    EXPECT_EQ(TUser::DesencryptPassWord(LoginSetting::GetPassWord()), LoginSetting::InitialPassWord);
+
+    // Nothing was left half open: the next attempt connects.
+    ScriptLogIn({"Otra.Clave-9"});
+    Connect();
+    EXPECT_TRUE(ConnectionMgrC->IsConnected()) << ::testing::PrintToString(LogLines());
 }
 
 } // namespace test_usersinprogram
