@@ -270,12 +270,44 @@ bool TWorkerMgr::DelIncidence(int32_t employee, TCyclePoint* incidence, std::str
     return true;
 }
 
-bool TWorkerMgr::AddMovement(int32_t employee, TPlanifyRest& movement, std::string& reply) {
+bool TWorkerMgr::iMovementDatesValid(const TPlanifyRest& movement) {
     // The end date names the movement's last day: it may be its first one, never earlier.
-    if (movement.GetEndWork() < movement.GetInitWorkRest()) {
-        PushMessage(Transport::Translate("La fecha de fin del movimiento no puede ser anterior a la de inicio"));
-        return false;
-    }
+    if (movement.GetEndWork() >= movement.GetInitWorkRest()) return true;
+    PushMessage(Transport::Translate("La fecha de fin del movimiento no puede ser anterior a la de inicio"));
+    return false;
+}
+
+bool TWorkerMgr::iMovementCopy(const TWorker& worker, const TPlanifyRest& movement, TWorker& copy,
+                               std::string& overlaps) {
+    copy.CopyFrom(worker, true);
+    copy.SetSueldo(&worker.GetSueldo());
+    TPlanifyRest added(movement);
+    copy.AddCycle(&added, nullptr, false);
+    // The days the movement changes are the ones to test.
+    copy.Expand(movement.GetInicio(), movement.GetEndDate(), true);
+    return !copy.PointsSolap(overlaps);
+}
+
+void TWorkerMgr::iRefuseMovement(const std::string& overlaps) {
+    PushMessage(Transport::Translate("El movimiento no se puede hacer porque provoca un solape de horarios"));
+    if (!overlaps.empty()) PushMessage(overlaps);
+}
+
+bool TWorkerMgr::CanAddMovement(int32_t employee, const TPlanifyRest& movement) {
+    if (!iMovementDatesValid(movement)) return false;
+    TGlobalWriteLock write;
+    const TWorker* worker = iCachedWorker(employee);
+    if (!worker) return false;
+    TWorker copy;
+    std::string overlaps;
+    const bool fits = iMovementCopy(*worker, movement, copy, overlaps) && copy.AutoControl();
+    copy.ResetPoints();
+    if (!fits) iRefuseMovement(overlaps);
+    return fits;
+}
+
+bool TWorkerMgr::AddMovement(int32_t employee, TPlanifyRest& movement, std::string& reply) {
+    if (!iMovementDatesValid(movement)) return false;
     // The row counts the days of its period, as a contract row does; a reduction keeps there the
     // percentage of the working day.
     if (movement.GetRestType() != rtReduccion) movement.ActualizeDaysWork();
@@ -286,14 +318,9 @@ bool TWorkerMgr::AddMovement(int32_t employee, TPlanifyRest& movement, std::stri
     if (!lock) return false;
 
     TWorker copy;
-    copy.CopyFrom(*worker, true);
-    copy.SetSueldo(&worker->GetSueldo());
-    copy.AddCycle(&movement, nullptr, false);
-    // The days the movement changes are the ones to test.
-    copy.Expand(movement.GetInicio(), movement.GetEndDate(), true);
     std::string overlaps;
     bool saved = false;
-    if (!copy.PointsSolap(overlaps)) {
+    if (iMovementCopy(*worker, movement, copy, overlaps)) {
         try {
             saved = SaveObject(&copy);
         } catch (const std::exception& e) {
@@ -302,8 +329,7 @@ bool TWorkerMgr::AddMovement(int32_t employee, TPlanifyRest& movement, std::stri
     }
     copy.ResetPoints();
     if (!saved) {
-        PushMessage(Transport::Translate("El movimiento no se puede hacer porque provoca un solape de horarios"));
-        if (!overlaps.empty()) PushMessage(overlaps);
+        iRefuseMovement(overlaps);
         return false;
     }
     worker->CopyFrom(copy, true);

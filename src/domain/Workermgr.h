@@ -89,8 +89,22 @@ public:
     // success the cached employee takes the copy's properties. The movement's DAYSWORK becomes
     // the days of its period, both ends counted, but for a reduction, which keeps its percentage.
     bool AddMovement(int32_t employee, TPlanifyRest& movement, std::string& reply);
+    // Whether AddMovement would take the movement, with the same refusal messages when it would
+    // not; nothing is stored or changed. The two sides of a covered leave are both checked before
+    // either is stored.
+    bool CanAddMovement(int32_t employee, const TPlanifyRest& movement);
 
 private:
+    // What AddMovement and CanAddMovement share. Whether the movement's end is not before its
+    // start (the message otherwise).
+    bool iMovementDatesValid(const TPlanifyRest& movement);
+    // The working copy of the employee with the movement added and expanded over its period;
+    // whether no two of its points of one type overlap there (`overlaps` names the days otherwise).
+    static bool iMovementCopy(const TWorker& worker, const TPlanifyRest& movement, TWorker& copy,
+                              std::string& overlaps);
+    // The refusal of a movement: the message, then the overlapping days when there are any.
+    void iRefuseMovement(const std::string& overlaps);
+
     // The cached employee, or null.
     TWorker* iCachedWorker(int32_t id);
     // The number of stored membership rows of the employee, as the session sees them; -1 when

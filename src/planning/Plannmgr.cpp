@@ -1496,7 +1496,10 @@ bool TPlannMgr::AddMovement(const std::string& parameters, std::string& reply) {
                 cover.SetDescription(absent->GetFullName());
             }
             cover.SetRestType(rtCobertura);
-            result = Workers().AddMovement(worker, movement, workerXml) &&
+            // The cover's side is checked first: a leave is not stored for a cover that cannot
+            // take it.
+            result = Workers().CanAddMovement(movement.GetId(), cover) &&
+                     Workers().AddMovement(worker, movement, workerXml) &&
                      Workers().AddMovement(movement.GetId(), cover, coverXml);
         } else {
             result = Workers().AddMovement(worker, movement, workerXml);

@@ -265,6 +265,27 @@ TEST_F(IncidenceServicesTest, ACoveredLeaveGivesTheCoveringEmployeeAPlainCopyAnd
     EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E2) + " AND STATE = 8"), 2);
 }
 
+// A cover whose own movement of those days refuses the cover's entry: the leave is not stored
+// either, and the same leave with no such obstacle is stored whole afterwards.
+TEST_F(IncidenceServicesTest, ACoveredLeaveTheCoverCannotTakeStoresNeitherSide) {
+    std::string reply;
+    ASSERT_TRUE(PlannMgr->AddMovement(Params(E2, MovementText(rtVacaciones, tpVacaciones), 0, false), reply));
+    MessagesMgr->PopMessages();
+    const size_t rows = Cached(E1)->GetCyclePoints().size();
+    reply = "sin tocar";
+    EXPECT_FALSE(PlannMgr->AddMovement(Params(E1, MovementText(rtBaja, tpCobertura, E2)), reply));
+    EXPECT_EQ(reply, "sin tocar");
+    const std::vector<std::string> told = workertest::Messages();
+    EXPECT_NE(std::find(told.begin(), told.end(), "ERR - Hay un solapamiento en los movimientos de contrato"), told.end())
+        << ::testing::PrintToString(told);
+    EXPECT_EQ(Cached(E1)->GetCyclePoints().size(), rows);
+    EXPECT_EQ(Row(E1, rtBaja), nullptr);
+    EXPECT_EQ(Row(E2, rtCobertura), nullptr);
+    EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE ID_PLAN = " + std::to_string(Real) +
+                         " AND STATE = 7"),
+              0);
+}
+
 TEST_F(IncidenceServicesTest, HolidaysMarkThePlanAsHolidaysNotAsLeave) {
     std::string reply;
     ASSERT_TRUE(PlannMgr->AddMovement(Params(E1, MovementText(rtVacaciones, tpVacaciones)), reply));
