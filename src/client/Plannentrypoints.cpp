@@ -5,6 +5,7 @@
 #include "Datetime.h"
 #include "Hoursduration.h"
 #include "Incidencemgrc.h"
+#include "Messagesmgr.h"
 #include "Movementform.h"
 #include "Planifyrest.h"
 #include "Plann.h"
@@ -19,6 +20,31 @@ namespace {
 
 TFecha DayOrToday(const TFecha& date) {
     return date.IsZero() ? TFecha(Date()) : date;
+}
+
+// Puts back what a service took out of the message list (the text of PopAllMessages): the lines
+// under "Mensajes:" as log lines, those under "Errores:" as messages, so that the window in use
+// tells them.
+void GiveBackMessages(const std::string& taken) {
+    if (!MessagesMgr) return;
+    bool errors = false;
+    size_t at = 0;
+    while (at <= taken.size()) {
+        size_t end = taken.find('\n', at);
+        if (end == std::string::npos) end = taken.size();
+        std::string line = taken.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        at = end + 1;
+        if (line == "Mensajes:" || line == "Errores:") {
+            errors = line == "Errores:";
+            continue;
+        }
+        if (line.empty()) continue;
+        if (errors)
+            MessagesMgr->PushMessage(line);
+        else
+            MessagesMgr->PushLog(line);
+    }
 }
 
 } // namespace
@@ -67,12 +93,27 @@ bool TPlannMgrC::ExecuteMovement(TTimePointType type, int32_t employee, int32_t 
         movement->SetEndWork(to);
     }
     int32_t chosen = employee;
-    if (!WindowServices.MovementDialog(nullptr, type, chosen, *movement)) return false;
-    // Holidays are recorded as such, so the plan and its counters tell them from a leave.
-    if (type == tpVacaciones) {
-        movement->SetType(tpVacaciones);
-        movement->SetRestType(rtVacaciones);
-    }
-    TSessionCursor cursor(SessionCursor::HourGlass);
-    return AddMovement(chosen, plan, *movement, error);
+    bool tried = false, stored = false;
+    const auto store = [&](int32_t who, TPlanifyRest& typed) {
+        // Holidays are recorded as such, so the plan and its counters tell them from a leave.
+        if (type == tpVacaciones) {
+            typed.SetType(tpVacaciones);
+            typed.SetRestType(rtVacaciones);
+        }
+        TSessionCursor cursor(SessionCursor::HourGlass);
+        stored = AddMovement(who, plan, typed, error);
+        return stored;
+    };
+    // The movement is stored while its dialog is open: a refused one is told over the dialog,
+    // which keeps what was typed to be corrected.
+    const TMovementAccept accept = [&](int32_t who, TPlanifyRest& typed) {
+        tried = true;
+        if (store(who, typed)) return true;
+        GiveBackMessages(error);
+        error.clear();
+        return false;
+    };
+    if (!WindowServices.MovementDialog(nullptr, type, chosen, *movement, accept)) return false;
+    // A dialog that does not store what it accepts leaves it to be stored now.
+    return tried ? stored : store(chosen, *movement);
 }

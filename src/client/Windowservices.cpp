@@ -121,8 +121,8 @@ void TWindowServices::ShowGanttAnalysis(const TGanttAnalysis& analysis) const {
 }
 
 bool TWindowServices::MovementDialog(TWindowRef owner, TTimePointType type, int32_t& employee,
-                                     TPlanifyRest& record) const {
-    return OnMovementDialog ? OnMovementDialog(owner, type, employee, record) : false;
+                                     TPlanifyRest& record, const TMovementAccept& accept) const {
+    return OnMovementDialog ? OnMovementDialog(owner, type, employee, record, accept) : false;
 }
 
 bool TWindowServices::HelpCommand(int command, int data) const {

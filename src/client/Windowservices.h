@@ -25,6 +25,11 @@ class TSeqSchedule;
 
 using TWindowRef = void*;
 
+// What a staff-movement dialog does with an accepted movement while it is still open: stores it
+// for the employee. False when it was refused; the refusal's messages are left in the message list
+// for the dialog to tell, and the dialog stays open with what was typed.
+using TMovementAccept = std::function<bool(int32_t employee, TPlanifyRest& record)>;
+
 // What the window layer needs to build an object editor.
 struct TEditorRequest {
     TWindowRef Owner = nullptr;
@@ -128,14 +133,16 @@ public:
     // Plans: the plan browser; the interval dialog that remembers its last interval under a
     // settings key (true when accepted); the day picker (true when accepted); a Gantt analysis
     // window, modal; a staff-movement dialog of a movement type (7 to 12) for an employee (in and
-    // out), filling the record (true when accepted).
+    // out), filling the record (true when accepted); given an accept, the dialog closes only once
+    // it took the movement.
     std::function<TWindowRef(TWindowRef owner)> OnMakePlannBrowser;
     std::function<bool(TWindowRef owner, const std::string& key, short index, TFecha& start, TFecha& end,
                        const std::string& caption)>
         OnGetDateInterval;
     std::function<bool(TDateTime& day, const std::string& caption)> OnGetDate;
     std::function<void(const TGanttAnalysis&)> OnShowGanttAnalysis;
-    std::function<bool(TWindowRef owner, TTimePointType type, int32_t& employee, TPlanifyRest& record)>
+    std::function<bool(TWindowRef owner, TTimePointType type, int32_t& employee, TPlanifyRest& record,
+                       const TMovementAccept& accept)>
         OnMovementDialog;
     // The application's help: a command with its data, or a context.
     std::function<bool(int command, int data)> OnHelpCommand;
@@ -180,7 +187,8 @@ public:
                          const std::string& caption) const;
     bool GetDate(TDateTime& day, const std::string& caption) const;
     void ShowGanttAnalysis(const TGanttAnalysis& analysis) const;
-    bool MovementDialog(TWindowRef owner, TTimePointType type, int32_t& employee, TPlanifyRest& record) const;
+    bool MovementDialog(TWindowRef owner, TTimePointType type, int32_t& employee, TPlanifyRest& record,
+                        const TMovementAccept& accept = nullptr) const;
     bool HelpCommand(int command, int data) const;
     bool HelpContext(int context) const;
     void Import(TWindowRef owner, TBasicClass cls, TBasicSubclass subclass) const;

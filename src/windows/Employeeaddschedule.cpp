@@ -30,8 +30,9 @@ void TEmployeeAddSchedule::iShowSecond() {
     edPostDesc->setText(QString::fromStdString(m_Form.PostDesc));
 }
 
-bool TEmployeeAddSchedule::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record) {
+bool TEmployeeAddSchedule::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record,
+                       const TMovementAccept& accept) {
     auto* dialog = TForm::Create<TEmployeeAddSchedule>(owner);
     dialog->m_Form.Employee = employee;
-    return iRun(dialog, true, employee, record);
+    return iRun(dialog, true, employee, record, accept);
 }

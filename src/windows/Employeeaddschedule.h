@@ -18,7 +18,8 @@ public:
     QToolButton* butSelPost;
     QLineEdit* edPostDesc;
 
-    static bool Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record);
+    static bool Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record,
+                        const TMovementAccept& accept = nullptr);
 
 protected:
     void iShowSecond() override;

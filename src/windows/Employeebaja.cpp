@@ -27,16 +27,17 @@ void TEmployeeBaja::iShowSecond() {
     edEmployeeName2->setText(QString::fromStdString(m_Form.SecondName));
 }
 
-bool TEmployeeBaja::Execute(QWidget* owner, TPlanifyRest& record, int32_t& employee) {
+bool TEmployeeBaja::Execute(QWidget* owner, TPlanifyRest& record, int32_t& employee,
+                            const TMovementAccept& accept) {
     auto* dialog = TForm::Create<TEmployeeBaja>(owner);
     dialog->m_Form.Employee = employee;
-    return iRun(dialog, false, employee, record);
+    return iRun(dialog, false, employee, record, accept);
 }
 
 bool TEmployeeBaja::ExecuteCovered(QWidget* owner, TPlanifyRest& record, int32_t& employee,
-                                   int32_t& covering) {
+                                   int32_t& covering, const TMovementAccept& accept) {
     // The employee passed in is not used: both employees are chosen in the dialog.
     auto* dialog = TForm::Create<TEmployeeBaja>(owner);
-    return iRun(dialog, true, employee, record,
+    return iRun(dialog, true, employee, record, accept,
                 [&covering](TMovementDialog& done) { covering = done.Form().Second; });
 }

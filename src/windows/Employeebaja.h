@@ -17,9 +17,11 @@ public:
     QLineEdit* edEmployeeName2;
 
     // A leave of the employee passed in (in and out).
-    static bool Execute(QWidget* owner, TPlanifyRest& record, int32_t& employee);
+    static bool Execute(QWidget* owner, TPlanifyRest& record, int32_t& employee,
+                        const TMovementAccept& accept = nullptr);
     // A covered leave: opens with no employee; both employees and the record come out.
-    static bool ExecuteCovered(QWidget* owner, TPlanifyRest& record, int32_t& employee, int32_t& covering);
+    static bool ExecuteCovered(QWidget* owner, TPlanifyRest& record, int32_t& employee, int32_t& covering,
+                               const TMovementAccept& accept = nullptr);
 
 protected:
     void iShowSecond() override;

@@ -26,8 +26,9 @@ void TEmployeeChangePost::iShowSecond() {
     edPostDesc->setText(QString::fromStdString(m_Form.SecondName));
 }
 
-bool TEmployeeChangePost::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record) {
+bool TEmployeeChangePost::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record,
+                       const TMovementAccept& accept) {
     auto* dialog = TForm::Create<TEmployeeChangePost>(owner);
     dialog->m_Form.Employee = employee;
-    return iRun(dialog, true, employee, record);
+    return iRun(dialog, true, employee, record, accept);
 }

@@ -177,6 +177,23 @@ void TMovementDialog::butAceptarClick() {
         StopMsg(message);
         return;
     }
+    if (m_Accept && m_Target) {
+        // Stored while the dialog is open: a refusal is told over it, and what was typed stays to
+        // be corrected.
+        TMovementForm::AssignRecord(*m_Target, *m_Record);
+        bool stored = false;
+        try {
+            stored = m_Accept(m_Form.Employee, *m_Target);
+        } catch (const std::exception& e) {
+            if (MessagesMgr) MessagesMgr->PushException("EXP - " + Transport::Translate("Excepción al tramitar el movimiento") +
+                                                        "\r\n" + e.what());
+        }
+        if (!stored) {
+            m_Record.reset();
+            ShowRefusal(Transport::Translate("No se pudo tramitar el movimiento"));
+            return;
+        }
+    }
     SetModalResult(mrOk);
 }
 
@@ -194,8 +211,11 @@ TPlanifyRest TMovementDialog::GetRestriction() {
 }
 
 bool TMovementDialog::iRun(TMovementDialog* dialog, bool enableSecond, int32_t& employee,
-                           TPlanifyRest& record, const std::function<void(TMovementDialog&)>& onOk) {
+                           TPlanifyRest& record, const TMovementAccept& accept,
+                           const std::function<void(TMovementDialog&)>& onOk) {
     QPointer<TMovementDialog> guard(dialog);
+    dialog->m_Target = &record;
+    dialog->m_Accept = accept;
     bool ok = false;
     try {
         dialog->iProposeDays(record);

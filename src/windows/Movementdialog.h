@@ -16,6 +16,7 @@
 #include "Employeeheader.h"
 #include "Frmbasic.h"
 #include "Movementform.h"
+#include "Windowservices.h"
 
 class QDateEdit;
 class QGridLayout;
@@ -87,10 +88,12 @@ protected:
     // plan may lie in another year than today. A fresh record (no end) keeps today's week.
     void iProposeDays(const TPlanifyRest& record);
     // Runs the dialog: the days the record proposes, ShowData with the flag, modal, and on OK the
-    // employee and the record out (and whatever `onOk` copies). A failure is told through the
-    // messages and answers false. Destroys the dialog.
+    // employee and the record out (and whatever `onOk` copies). Given an accept, OK hands it the
+    // employee and the record first, and a refusal is told in a box over the dialog, which stays
+    // open with what was typed. A failure is told through the messages and answers false.
+    // Destroys the dialog.
     static bool iRun(TMovementDialog* dialog, bool enableSecond, int32_t& employee, TPlanifyRest& record,
-                     const std::function<void(TMovementDialog&)>& onOk = nullptr);
+                     const TMovementAccept& accept, const std::function<void(TMovementDialog&)>& onOk = nullptr);
 
     TMovementForm m_Form;
 
@@ -101,4 +104,7 @@ private:
     QGridLayout* m_SecondGrid;
     // The record made when OK was accepted.
     std::unique_ptr<TPlanifyRest> m_Record;
+    // While the dialog runs: the caller's record, and what stores an accepted movement.
+    TPlanifyRest* m_Target = nullptr;
+    TMovementAccept m_Accept;
 };

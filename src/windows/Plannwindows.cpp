@@ -41,22 +41,23 @@ TGanttViewer* MakeGanttAnalysis(const TGanttAnalysis& analysis) {
 
 namespace {
 
-bool MovementDialog(TWindowRef owner, TTimePointType type, int32_t& employee, TPlanifyRest& record) {
+bool MovementDialog(TWindowRef owner, TTimePointType type, int32_t& employee, TPlanifyRest& record,
+                    const TMovementAccept& accept) {
     auto* parent = static_cast<QWidget*>(owner);
     switch (type) {
     case tpBajaLaboral:
     case tpVacaciones:
-        return TEmployeeBaja::Execute(parent, record, employee);
+        return TEmployeeBaja::Execute(parent, record, employee, accept);
     case tpCobertura: {
         int32_t covering = 0;
-        return TEmployeeBaja::ExecuteCovered(parent, record, employee, covering);
+        return TEmployeeBaja::ExecuteCovered(parent, record, employee, covering, accept);
     }
     case tpCambioPlaza:
-        return TEmployeeChangePost::Execute(parent, employee, record);
+        return TEmployeeChangePost::Execute(parent, employee, record, accept);
     case tpReduccionJornada:
-        return TScheduleReduction::Execute(parent, employee, record);
+        return TScheduleReduction::Execute(parent, employee, record, accept);
     case tpAumentoJornada:
-        return TEmployeeAddSchedule::Execute(parent, employee, record);
+        return TEmployeeAddSchedule::Execute(parent, employee, record, accept);
     default:
         return false;
     }

@@ -11,7 +11,8 @@ public:
 
     QLineEdit* edPercent;
 
-    static bool Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record);
+    static bool Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record,
+                        const TMovementAccept& accept = nullptr);
 
 protected:
     void iReadInputs() override;

@@ -240,7 +240,7 @@ TEST_F(PlannEditorCoreTest, DoubleClickIncludesOrExcludesOnlyInEditMode) {
 TEST_F(PlannEditorCoreTest, MovementLinksOpenTheDialogOfTheirTypeForTheEditorsPlan) {
     auto editor = Editor();
     std::vector<std::pair<TTimePointType, int32_t>> asked;
-    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType type, int32_t& employee, TPlanifyRest&) {
+    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType type, int32_t& employee, TPlanifyRest&, const TMovementAccept&) {
         asked.emplace_back(type, employee);
         return false;
     };
@@ -261,7 +261,7 @@ TEST_F(PlannEditorCoreTest, MovementLinksOpenTheDialogOfTheirTypeForTheEditorsPl
     EXPECT_TRUE(editor->Logs.empty());
 
     // A refused movement's error text reaches the log.
-    WindowServices.OnMovementDialog = [](TWindowRef, TTimePointType, int32_t& employee, TPlanifyRest&) {
+    WindowServices.OnMovementDialog = [](TWindowRef, TTimePointType, int32_t& employee, TPlanifyRest&, const TMovementAccept&) {
         employee = 987654;
         return true;
     };
@@ -280,7 +280,7 @@ TEST_F(PlannEditorCoreTest, MovementDialogsProposeDaysOfTheEditorsPlan) {
     editor->SetParams(nullptr);
     editor->SetParams(Real);
     std::vector<std::pair<TFecha, TFecha>> proposed;
-    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType, int32_t&, TPlanifyRest& record) {
+    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType, int32_t&, TPlanifyRest& record, const TMovementAccept&) {
         proposed.emplace_back(record.GetInitWorkRest(), record.GetEndWork());
         return false;
     };

@@ -117,7 +117,7 @@ TEST_F(PlannEntryPointsTest, AMovementComesFromTheDialogOfItsType) {
     };
     std::vector<TAsked> asked;
     bool accept = true;
-    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType type, int32_t& employee, TPlanifyRest& record) {
+    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType type, int32_t& employee, TPlanifyRest& record, const TMovementAccept&) {
         asked.push_back({type, employee});
         record.SetType(type == tpVacaciones ? tpBajaLaboral : type);
         if (type == tpCobertura) record.SetId(44); // the covering employee
@@ -173,7 +173,7 @@ TEST_F(PlannEntryPointsTest, AMovementComesFromTheDialogOfItsType) {
 
 TEST_F(PlannEntryPointsTest, WithoutAPlanTheDialogProposesDaysOfTheYearWorkedOn) {
     std::vector<std::pair<TFecha, TFecha>> proposed;
-    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType, int32_t&, TPlanifyRest& record) {
+    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType, int32_t&, TPlanifyRest& record, const TMovementAccept&) {
         proposed.emplace_back(record.GetInitWorkRest(), record.GetEndWork());
         return false;
     };

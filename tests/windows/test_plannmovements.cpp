@@ -436,6 +436,42 @@ TEST_F(PlannMovementsTest, ARefusedMovementKeepsItsDialogAndTheCorrectedOneIsSto
     EXPECT_EQ(Rows(e03), "Contrato 365, Baja 5");
     EXPECT_EQ(Rows(e01), "Contrato 365, Cobertura 5");
 
+    // --- E03 on leave 18-19/01 covered by E0_2, whose reduction of those days refuses it when it
+    // is stored: the reasons in a box over the dialog, which stays; covered by E01 instead ------
+    runner.Form([&](TForm& form) {
+        auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        watch(form);
+        Enter(dialog->edEmployeeCode, "E03");
+        Enter(dialog->edEmployeeCode2, "E0_2");
+        dialog->edFromDate->setDate(QDate(2027, 1, 18));
+        dialog->edToDate->setDate(QDate(2027, 1, 19));
+        Enter(dialog->edIncidence, "PD");
+        dialog->butAceptar->click();
+        EXPECT_EQ(ended, 0) << "the refusal ended the dialog";
+        EXPECT_EQ(dialog->edEmployeeCode->text(), "E03");
+        EXPECT_EQ(dialog->edEmployeeCode2->text(), "E0_2");
+        EXPECT_EQ(dialog->edFromDate->date(), QDate(2027, 1, 18));
+        Enter(dialog->edEmployeeCode2, "E01");
+        dialog->butAceptar->click();
+        EXPECT_EQ(ended, 1);
+    });
+    runner.Box(IDOK);
+    const size_t boxes = runner.Boxes().size();
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    ASSERT_EQ(runner.Boxes().size(), boxes + 1);
+    EXPECT_EQ(runner.Boxes().back().Flags & 0xF0, MB_ICONSTOP);
+    EXPECT_NE(runner.Boxes().back().Text.find("Hay un solapamiento en los movimientos de contrato"), std::string::npos)
+        << runner.Boxes().back().Text;
+    EXPECT_EQ(Told(), "");
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_EQ(Day(editor, e03, jan18.IncDay(d)), "08:00-15:00 B") << Week(editor, jan18);
+        EXPECT_EQ(Day(editor, e01, jan18.IncDay(d)), "08:00-15:00 C") << Week(editor, jan18);
+        EXPECT_EQ(Day(editor, e02, jan18.IncDay(d)), "08:00-11:30 R") << Week(editor, jan18);
+    }
+    EXPECT_EQ(Rows(e03), "Contrato 365, Baja 2, Baja 5");
+    EXPECT_EQ(Rows(e02), "Contrato 365, Reducción 50");
+
     // --- E03 to PL_ENF_1, the post she holds: refused, and cancelled -------------------------
     runner.Form([&](TForm& form) {
         auto* dialog = dynamic_cast<TEmployeeChangePost*>(&form);
@@ -455,7 +491,7 @@ TEST_F(PlannMovementsTest, ARefusedMovementKeepsItsDialogAndTheCorrectedOneIsSto
     runner.Box(IDOK);
     emit editor->lbPostChange->linkActivated("#");
     EXPECT_EQ(runner.Boxes().back().Text, "El empleado ya ocupa la plaza de destino");
-    EXPECT_EQ(Rows(e03), "Contrato 365, Baja 5");
+    EXPECT_EQ(Rows(e03), "Contrato 365, Baja 2, Baja 5");
 }
 
 // In edit mode, right-click on E01 on Thursday 07/01, her free schedule 08:00-15:00, "Añadir
