@@ -18,6 +18,7 @@
 #include "Fdigitaldlg.h"
 #include "Fgraficas.h"
 #include "Fgraphicscontainer.h"
+#include "Forms.h"
 #include "Fprintconfig.h"
 #include "Fprintpreview.h"
 #include "Fpropertiesdlg.h"
@@ -27,6 +28,7 @@
 #include "Globalmgr.h"
 #include "Messagepump.h"
 #include "Messagesmgr.h"
+#include "Sysutils.h"
 #include "Tablefiles.h"
 #include "Tcursorsmgr.h"
 #include "Translate.h"
@@ -1049,6 +1051,18 @@ std::string TGridTable::iGetNameSection() const {
     std::string seccion = (exterior.empty() ? "Desconocido" : exterior) + "_" + m_Grid->Name();
     if (m_Grid->Tag != 0) seccion += "_" + std::to_string(m_Grid->Tag);
     return seccion;
+}
+
+std::string TGridTable::GetTituloImpresion() const {
+    if (const std::string dado = Trim(m_TituloImpresion); !dado.empty()) return dado;
+    // The nearest window round the grid: its caption is what the user knows the list by.
+    for (QWidget* w = m_Grid ? m_Grid->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (const auto* form = dynamic_cast<const TForm*>(w)) {
+            if (const std::string caption = Trim(form->Caption()); !caption.empty()) return caption;
+            break;
+        }
+    }
+    return m_Section;
 }
 
 void TGridTable::iAplicarConfiguracion() {
