@@ -46,6 +46,18 @@ TColor ColorBoton() {
     return FromQColor(QApplication::palette().color(QPalette::Button));
 }
 
+// The widest text a date or time column shows (all digits are equally wide): a fitted column
+// holds it whole even before its rows come, or when they are empty. None for other types.
+const char* MuestraAnchoTipo(TEnumUserTypes tipo) {
+    switch (tipo) {
+    case utFecha: return "00/00/0000";
+    case utFechaHora:
+    case utTFecha: return "00/00/0000 00:00";
+    case utHora: return "00:00";
+    default: return nullptr;
+    }
+}
+
 // Frees a dialog on every way out.
 struct TLiberar {
     TForm* Form;
@@ -496,6 +508,8 @@ void TGridTable::AutoAjustaColumnas(int first, int last) {
         const TColumna* c = m_Columnas[size_t(first) + k];
         const bool marca = c->GetImagenA() > 0 || c->GetImagenB() > 0;
         mejores[k] = ancho(c->GetDisplayLabel() + (marca ? "OO" : "O"));
+        if (const char* muestra = MuestraAnchoTipo(c->GetTipo()))
+            mejores[k] = std::max(mejores[k], ancho(std::string(muestra) + "O"));
     }
     // Equal texts are measured once per column.
     std::vector<std::map<std::string, int>> medidos(n);
