@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Basicbox.h"
+#include "Boxcolors.h"
 #include "Datetime.h"
 #include "Globalmgr.h"
 
@@ -63,11 +64,12 @@ TDayPaint PaintDay(const TCyclePointMgr* points, const TFecha& day, bool selecte
         TDayStripe stripe;
         stripe.Rect = {cell.Left, top, cell.Right, top + height};
         stripe.Color = point->GetColor();
+        stripe.CodeColor = LabelColorOn(stripe.Color);
         if (const auto* box = dynamic_cast<const TBasicBox*>(point)) stripe.Code = box->GetCode();
         paint.Stripes.push_back(stripe);
         top += height;
     }
-    paint.NumberColor = CalendarWhite;
+    paint.NumberColor = paint.Stripes.front().CodeColor;
     return paint;
 }
 

@@ -36,6 +36,7 @@ struct TDayStripe {
     TRect Rect;
     TColor Color = 0;
     std::string Code;
+    TColor CodeColor = 0; // reads on Color
 };
 struct TDayPaint {
     TColor Background = 0xFFFFFF;
@@ -48,7 +49,8 @@ constexpr TColor CalendarMaroon = 0x000080;
 constexpr TColor CalendarCream = 0xF0FBFF;
 constexpr TColor CalendarWhite = 0xFFFFFF;
 // A day cell: navy with a white number when selected; else white with one stripe per point
-// starting that day, top down, and the number black (white over points).
+// starting that day, top down, each code in a colour that reads on its stripe, and the number
+// black, or over points in a colour that reads on the first one (the number stands on it).
 TDayPaint PaintDay(const TCyclePointMgr* points, const TFecha& day, bool selected, const TRect& cell);
 
 // The pop-up items by tag: 0 "Añadir festivos", 1 "Añadir tareas", 2 "Añadir incidencias",

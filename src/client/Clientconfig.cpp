@@ -97,10 +97,6 @@ bool ReadUser(TUserView& view) {
     return true;
 }
 
-int32_t TextColorOn(int32_t color) {
-    return static_cast<int32_t>(static_cast<uint32_t>(color) | 0xFFFFFFu);
-}
-
 bool Apply(const TAccepted& accepted) {
     WriteConnection(accepted.Connection);
     bool saved = true;

@@ -53,8 +53,6 @@ struct TUserView {
 };
 // False while no session is open (or no user is logged in).
 bool ReadUser(TUserView& view);
-// The colour of a label's text on a colour: its three low bytes all ones.
-int32_t TextColorOn(int32_t color);
 
 struct TAccepted {
     TConnection Connection;

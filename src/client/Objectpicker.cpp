@@ -101,6 +101,12 @@ TPickerPlace PickerPlaceAt(int x, int y) {
     return TPickerPlace{x - 10, y - 10};
 }
 
+int PickerWidth(int designed, int listNeeds, int around, int workWidth) {
+    const int needs = listNeeds + around;
+    if (needs <= designed) return designed;
+    return workWidth > 10 ? std::max(designed, std::min(needs, workWidth - 10)) : needs;
+}
+
 TPickerPlace FitInWorkArea(TPickerPlace place, int width, int height, int workWidth, int workHeight) {
     if (place.Left < 0) place.Left = 5;
     if (place.Left + width > workWidth) place.Left = workWidth - width - 5;

@@ -65,6 +65,10 @@ struct TPickerPlace {
     int Top = 0;
 };
 TPickerPlace PickerPlaceAt(int x, int y);
+// The picker's width: `designed`, or wider when its list needs more to show its widest text
+// whole (`listNeeds`: that text with the list's insets; `around`: what the window adds round its
+// list), but never wider than the work area less a 5-pixel margin on each side.
+int PickerWidth(int designed, int listNeeds, int around, int workWidth);
 // A negative left becomes 5; a window passing the work area's right edge moves to 5 pixels
 // from it; the same for top and bottom.
 TPickerPlace FitInWorkArea(TPickerPlace place, int width, int height, int workWidth, int workHeight);

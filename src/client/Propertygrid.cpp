@@ -96,6 +96,12 @@ std::string RefusedValueText(const AutomaticPropertyBase& property, const std::s
     return last;
 }
 
+std::string CellValueText(TAutomaticObject& object, AutomaticPropertyBase& property) {
+    const std::string text = object.GetSmartString(&property);
+    if (!property.m_PasswordChar) return text;
+    return text.empty() ? std::string() : std::string(kPasswordMask);
+}
+
 std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& property) {
     if (property.m_PasswordChar) return "";
     return object.GetAsString(&property, true);

@@ -55,6 +55,13 @@ bool DeleteClears(const AutomaticPropertyBase& property);
 // quoted: it may be a password.
 std::string RefusedValueText(const AutomaticPropertyBase& property, const std::string& failure);
 
+// The text a value cell shows: the property's display text, except a password's, which shows
+// the same mask of eight stars whatever the password (nothing when there is none): its length
+// never shows.
+std::string CellValueText(TAutomaticObject& object, AutomaticPropertyBase& property);
+// The mask a password's cell shows.
+inline constexpr const char* kPasswordMask = "********";
+
 // The text a cell editor opens with: the property's text, except a password's cell, which opens
 // empty for a new one to be typed (see WriteText).
 std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& property);

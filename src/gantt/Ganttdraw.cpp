@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Boxcolors.h"
 #include "Canvas.h"
 #include "Ganttgrid.h"
 #include "Ganttmgr.h"
@@ -151,7 +152,7 @@ void TGanttMgr::DrawBoxes(TCanvas* canvas, int column, int row, TGanttRect& r) {
             canvas->Brush.Color = box->GetColor();
             if (m_ShowTexts) {
                 TSmallerFont smaller(canvas);
-                canvas->Font.Color = box->GetColor() | 0xFFFFFF;
+                canvas->Font.Color = LabelColorOn(box->GetColor());
                 canvas->TextRect(b, b.Left + 2, TGanttRect(b).TextY, box->GetCode());
             } else {
                 canvas->FillRect(b);
@@ -259,7 +260,7 @@ void TGanttMgr::PrintBoxes(TCanvas* canvas, int column, int row, TGanttRect& r) 
         b.Right = std::min(b.Right, r.Rect.Right);
         if (b.Right <= b.Left) continue;
         canvas->Brush.Color = box->GetColor();
-        canvas->Font.Color = box->GetColor() | 0xFFFFFF;
+        canvas->Font.Color = LabelColorOn(box->GetColor());
         canvas->TextRect(b, b.Left + 2, TGanttRect(b).TextY, box->GetCode());
     }
     canvas->Font.Color = kBlack;

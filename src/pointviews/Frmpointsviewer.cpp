@@ -157,6 +157,10 @@ void TPointsViewer::iShowGantt(TFecha week, bool pick) {
 
 void TPointsViewer::FrameResize(QObject*) {
     TGraphics::TestResizeWidth(this, Grid);
+    // The columns share the width, but each shows its texts whole (its dates among them): the
+    // grid scrolls sideways when the window is narrower.
+    for (int c = 1; c < Grid->ColCount(); ++c)
+        if (const int needs = WidestColumnText(Grid, c, c, 0); Grid->ColWidths(c) < needs) Grid->SetColWidths(c, needs);
 }
 
 void TPointsViewer::GridDrawCell(QObject*, int col, int row, TRect rect, unsigned) {

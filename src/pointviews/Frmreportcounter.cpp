@@ -38,7 +38,7 @@ void TReportCounter::iCreateTable(int cols) {
     m_nCols = cols;
     Grid->SetColCount(cols);
     Grid->SetColWidths(0, Grid->TextWidth("000000 000000 00000"));
-    Grid->SetColWidths(1, Grid->TextWidth("Vacaciones"));
+    Grid->SetColWidths(1, PointTypeColumnWidth(Grid, Grid->TextWidth("Vacaciones")));
     Grid->SetColWidths(cols - 1, Grid->TextWidth("000000000000"));
     FrameResize(this);
 }

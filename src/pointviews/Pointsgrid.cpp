@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Basicdefines.h"
 #include "Graphicsmgr.h"
 #include "Menus.h"
 #include "Reportslayout.h"
@@ -145,6 +146,13 @@ int WidestColumnText(TStringGrid* grid, int first, int last, int least) {
         for (int r = 0; r < grid->RowCount(); ++r)
             if (const std::string text = grid->Cells(c, r); !text.empty())
                 widest = std::max(widest, grid->TextWidth(text) + 4);
+    return widest;
+}
+
+int PointTypeColumnWidth(TStringGrid* grid, int least) {
+    int widest = least;
+    for (short type = tpLibre; type <= tpAumentoJornada; ++type)
+        widest = std::max(widest, grid->TextWidth(GetIncidenceTypeAsStr(type)) + 4);
     return widest;
 }
 

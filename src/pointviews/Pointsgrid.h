@@ -52,6 +52,9 @@ int GridLineHeight(TStringGrid* grid);
 // The least width that shows whole every text of the columns first to last (their title row
 // included): the widest text with its 2-pixel inset on both sides; never below `least`.
 int WidestColumnText(TStringGrid* grid, int first, int last, int least);
+// The width that shows the name of any point type whole (with the same insets), so that a type
+// column keeps one width whichever types a period holds; never below `least`.
+int PointTypeColumnWidth(TStringGrid* grid, int least);
 // Row heights for the checked lines.
 void SetLinesHeight(TStringGrid* grid, int lineHeight, const std::vector<TMenuItem*>& items);
 // Writes the lines down a cell, one line high each, 4 pixels from its left; answers how many.

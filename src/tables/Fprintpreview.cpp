@@ -409,7 +409,7 @@ void TPrintPreview::Imprime() {
     TPrintLayout layout(*m_Layout);
     layout.SetPapel(impresora->PageWidth(), impresora->PageHeight());
     layout.AplicaZoom(TPrintLayout::zmImpresora);
-    impresora->Title = m_Table->GetSectionINI();
+    impresora->Title = m_Table->GetTituloImpresion();
     impresora->BeginDoc();
     try {
         TCanvas* canvas = impresora->Canvas();

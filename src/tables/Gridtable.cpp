@@ -18,6 +18,7 @@
 #include "Fdigitaldlg.h"
 #include "Fgraficas.h"
 #include "Fgraphicscontainer.h"
+#include "Forms.h"
 #include "Fprintconfig.h"
 #include "Fprintpreview.h"
 #include "Fpropertiesdlg.h"
@@ -27,6 +28,7 @@
 #include "Globalmgr.h"
 #include "Messagepump.h"
 #include "Messagesmgr.h"
+#include "Sysutils.h"
 #include "Tablefiles.h"
 #include "Tcursorsmgr.h"
 #include "Translate.h"
@@ -42,6 +44,18 @@ constexpr TColor clGranate = 0x000080;  // RGB 800000
 
 TColor ColorBoton() {
     return FromQColor(QApplication::palette().color(QPalette::Button));
+}
+
+// The widest text a date or time column shows (all digits are equally wide): a fitted column
+// holds it whole even before its rows come, or when they are empty. None for other types.
+const char* MuestraAnchoTipo(TEnumUserTypes tipo) {
+    switch (tipo) {
+    case utFecha: return "00/00/0000";
+    case utFechaHora:
+    case utTFecha: return "00/00/0000 00:00";
+    case utHora: return "00:00";
+    default: return nullptr;
+    }
 }
 
 // Frees a dialog on every way out.
@@ -494,6 +508,8 @@ void TGridTable::AutoAjustaColumnas(int first, int last) {
         const TColumna* c = m_Columnas[size_t(first) + k];
         const bool marca = c->GetImagenA() > 0 || c->GetImagenB() > 0;
         mejores[k] = ancho(c->GetDisplayLabel() + (marca ? "OO" : "O"));
+        if (const char* muestra = MuestraAnchoTipo(c->GetTipo()))
+            mejores[k] = std::max(mejores[k], ancho(std::string(muestra) + "O"));
     }
     // Equal texts are measured once per column.
     std::vector<std::map<std::string, int>> medidos(n);
@@ -1049,6 +1065,18 @@ std::string TGridTable::iGetNameSection() const {
     std::string seccion = (exterior.empty() ? "Desconocido" : exterior) + "_" + m_Grid->Name();
     if (m_Grid->Tag != 0) seccion += "_" + std::to_string(m_Grid->Tag);
     return seccion;
+}
+
+std::string TGridTable::GetTituloImpresion() const {
+    if (const std::string dado = Trim(m_TituloImpresion); !dado.empty()) return dado;
+    // The nearest window round the grid: its caption is what the user knows the list by.
+    for (QWidget* w = m_Grid ? m_Grid->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (const auto* form = dynamic_cast<const TForm*>(w)) {
+            if (const std::string caption = Trim(form->Caption()); !caption.empty()) return caption;
+            break;
+        }
+    }
+    return m_Section;
 }
 
 void TGridTable::iAplicarConfiguracion() {

@@ -50,6 +50,11 @@ public:
     TStringGrid* GetGrid() const { return m_Grid; }
     const std::string& GetFileNameINI() const { return m_FileName; }
     const std::string& GetSectionINI() const { return m_Section; }
+    // The name of the table's prints (the print job and, without a printer, its PDF file): the
+    // one given, else what the window that holds the grid is called (its caption, without the
+    // blanks around it), else the section.
+    std::string GetTituloImpresion() const;
+    void SetTituloImpresion(const std::string& titulo) { m_TituloImpresion = titulo; }
     TConfigMgr* GetGestorConfiguracion() const { return m_Config.get(); }
     TGraphicContainer* GetContenedor() const { return m_Contenedor; }
     TImageList* GetListaImagenes() const { return m_Imagenes; }
@@ -240,6 +245,7 @@ protected:
     QPointer<TStringGrid> m_Grid;
     std::string m_FileName;
     std::string m_Section;
+    std::string m_TituloImpresion;
     std::unique_ptr<TConfigMgr> m_Config;
     TImageList* m_Imagenes = nullptr;
     TGraphicContainer* m_Contenedor = nullptr;

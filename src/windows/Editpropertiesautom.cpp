@@ -98,7 +98,7 @@ int TEditPropertiesAutom::RowOf(const AutomaticPropertyBase* property) const {
 void TEditPropertiesAutom::iFillRow(int row, AutomaticPropertyBase* property) {
     m_Grid->SetCells(0, row, " " + property->m_Label);
     m_Grid->SetObjects(0, row, reinterpret_cast<intptr_t>(property));
-    m_Grid->SetCells(1, row, m_Object ? m_Object->GetSmartString(property) : std::string());
+    m_Grid->SetCells(1, row, m_Object ? CellValueText(*m_Object, *property) : std::string());
 }
 
 void TEditPropertiesAutom::Show(TStringGrid* grid, TAutomaticObject* object) {
@@ -310,7 +310,7 @@ int32_t TEditPropertiesAutom::iHookArgument(AutomaticPropertyBase*, int32_t curr
 
 void TEditPropertiesAutom::iAfterStore(AutomaticPropertyBase* property, void* sender) {
     const int row = RowOf(property);
-    if (row > 0) m_Grid->SetCells(1, row, m_Object->GetSmartString(property));
+    if (row > 0) m_Grid->SetCells(1, row, CellValueText(*m_Object, *property));
     m_Grid->Refresh();
     m_Writer.Changed(property, sender);
 }
@@ -453,7 +453,7 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
         }
         if (changed && sender == m_Edit) {
             const int row = RowOf(property);
-            if (row > 0) m_Grid->SetCells(1, row, m_Object->GetSmartString(property));
+            if (row > 0) m_Grid->SetCells(1, row, CellValueText(*m_Object, *property));
         }
     } catch (const std::exception& e) {
         // A value the property does not take (letters in a number...): told once, in a box over
@@ -507,7 +507,7 @@ void TEditPropertiesAutom::evGridKeyUp(int key) {
     if (!property) return;
     if (m_Writer.ClearValue(m_Object, property, m_Grid)) {
         const int row = RowOf(property);
-        if (row > 0) m_Grid->SetCells(1, row, m_Object->GetSmartString(property));
+        if (row > 0) m_Grid->SetCells(1, row, CellValueText(*m_Object, *property));
         m_Grid->Refresh();
     }
 }

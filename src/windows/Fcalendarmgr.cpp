@@ -78,7 +78,7 @@ void TCalendarViewMgr::GridDrawCell(int col, int row, const TRect& rect) {
         canvas->Brush.Color = stripe.Color;
         canvas->FillRect(stripe.Rect);
         canvas->Brush.Clear = true;
-        canvas->Font.Color = CalendarWhite;
+        canvas->Font.Color = stripe.CodeColor;
         if (!stripe.Code.empty())
             canvas->TextOut(stripe.Rect.Left + 1, stripe.Rect.Bottom - canvas->TextHeight(stripe.Code), stripe.Code);
     }

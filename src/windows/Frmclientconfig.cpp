@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Basicdefines.h"
+#include "Boxcolors.h"
 #include "Clientconfig.h"
 #include "Controls.h"
 #include "Frmfontdialog.h"
@@ -169,7 +170,7 @@ TClientConfig::TClientConfig(QWidget* owner) : TForm(owner) {
             const short type = LabelType(label);
             label->setText(ToQ(GetIncidenceTypeAsStr(type)));
             const int32_t color = static_cast<size_t>(type) < user.Colors.size() ? user.Colors[type] : 0xFFFFFF;
-            iSetLabelColor(label, color, ClientConfig::TextColorOn(color));
+            iSetLabelColor(label, color, static_cast<int32_t>(LabelColorOn(static_cast<TColor>(color))));
         }
     } else {
         edEstructura->setText("<N/A>");
@@ -217,10 +218,8 @@ void TClientConfig::butSelStructClick() {
 void TClientConfig::lbFreeClick(QLabel* label) {
     TColor color = static_cast<TColor>(LabelColor(label));
     if (!TColorDialog::Elegir(this, color)) return;
-    label->setProperty(kColorProperty, static_cast<int32_t>(color));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, ToQColor(color));
-    label->setPalette(palette);
+    // The type's name stays readable on the colour chosen.
+    iSetLabelColor(label, static_cast<int32_t>(color), static_cast<int32_t>(LabelColorOn(color)));
 }
 
 void TClientConfig::butAceptarClick() {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyle>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -138,6 +139,7 @@ void TSelObject::SetListObjects(const std::vector<TPickerItem>& items, int32_t s
     m_Candidates = items;
     m_List.SetItems(items, selectId);
     m_Model->Reset();
+    iFitWidth();
     iShowSelection();
     LB_Objects->setEnabled(true);
     But_Elegir->setEnabled(true);
@@ -146,6 +148,17 @@ void TSelObject::SetListObjects(const std::vector<TPickerItem>& items, int32_t s
 void TSelObject::SetListObjects(const std::vector<TPickerItem>& items, const std::string& searchText) {
     SetListObjects(items, 0);
     Edit->setText(ToQ(searchText));
+}
+
+void TSelObject::iFitWidth() {
+    if (m_List.Count() == 0) return;
+    layout()->activate();
+    // The widest text with the item's insets, the list's frame and room for its scroll bar.
+    const int listNeeds = LB_Objects->sizeHintForColumn(0) + 2 * LB_Objects->frameWidth() +
+                          LB_Objects->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, LB_Objects);
+    const int around = width() - LB_Objects->width();
+    const int fitted = PickerWidth(width(), listNeeds, around, Screen->Width());
+    if (fitted != width()) resize(fitted, height());
 }
 
 void TSelObject::SetIDSelected(int32_t id) {

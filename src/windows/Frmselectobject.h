@@ -73,6 +73,8 @@ private:
     static bool iRun(const std::string& caption, const std::function<void(TSelObject&)>& prepare,
                      const std::function<void(TSelObject&)>& take);
     void iShowSelection();
+    // Widens the window so that the list shows its widest text whole.
+    void iFitWidth();
 
     TPickerList m_List;
     TPickerListModel* m_Model = nullptr;

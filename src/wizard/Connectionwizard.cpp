@@ -24,15 +24,6 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A stored password that does not unpack reads as none.
-std::string Unpack(const std::string& packed) {
-    try {
-        return RutinasText::Decode64AndUnzip(packed);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 } // namespace
 
 std::string WizardDatabasePath(const std::string& name) {
@@ -96,7 +87,6 @@ bool TConnectionWizard::iLoad() {
     Values.Server = GlobalMgr->GetValueEnv(kNode, "ServerName");
     Values.User = GlobalMgr->GetValueEnv(kNode, "User");
     Values.Database = GlobalMgr->GetValueEnv(kNode, "dbName");
-    Values.Password = Unpack(GlobalMgr->GetValueEnv(kNode, "Password"));
     m_Loaded = true;
     return true;
 }
@@ -118,7 +108,7 @@ bool TConnectionWizard::Next() {
     case 2:
         if (ServerEnabled()) {
             if (!m_ConnectionMgr) return false;
-            m_ConnectionMgr->SetUserConnection(Values.User, Values.Password);
+            m_ConnectionMgr->SetUserConnection(Values.User, std::string());
             std::vector<std::string> names;
             if (!m_ConnectionMgr->GetBDNamesFromServer(Values.Server, &names)) return false;
             Values.DatabaseNames = names;
@@ -150,7 +140,7 @@ bool TConnectionWizard::iCreateMissing(const std::string& database) {
         scripts.clear();
     }
     if (scripts.empty() ||
-        !m_ConnectionMgr->CreateDatabase(Values.Server, Values.User, Values.Password, database, scripts)) {
+        !m_ConnectionMgr->CreateDatabase(Values.Server, Values.User, std::string(), database, scripts)) {
         ErrorMsg(failure);
         return false;
     }
@@ -158,7 +148,8 @@ bool TConnectionWizard::iCreateMissing(const std::string& database) {
 }
 
 bool TConnectionWizard::iWrite(const std::string& database) {
-    // The five keys go to the file in one save: a failure leaves it as it was.
+    // The keys go to the file in one save: a failure leaves it as it was. No password: the
+    // node's Password, if it has one, is left untouched.
     pugi::xml_document node;
     const std::string current = GlobalMgr->GetNodeEnv(kNode);
     if (current.empty() || !node.load_string(current.c_str())) node.reset();
@@ -171,7 +162,6 @@ bool TConnectionWizard::iWrite(const std::string& database) {
     };
     set("ServerName", Values.Server);
     set("User", Values.User);
-    set("Password", RutinasText::ZipAndCode64(Values.Password));
     set("dbName", database);
     set("ConnectionType", std::to_string(Values.ServerType + 2));
     bool written = false;
@@ -210,7 +200,7 @@ bool TConnectionWizard::Accept() {
     try {
         m_ConnectionMgr->SetConnectionType(static_cast<unsigned char>(Values.ServerType + 2));
         m_ConnectionMgr->SetParamsConnection(Values.Server, database, "TestConnection");
-        m_ConnectionMgr->SetUserConnection(Values.User, Values.Password);
+        m_ConnectionMgr->SetUserConnection(Values.User, std::string());
         connected = m_ConnectionMgr->CreateConnections();
         m_ConnectionMgr->FreeConnections();
     } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 // What the database wizard does, without widgets of its own: the page it is on and the rules
 // to leave it, reading the environment file once, and the accept (creating a missing SQLite
 // database from the carried scripts, testing the connection, writing the node DataBase).
+// SQLite takes no password: the wizard neither reads nor writes one, and a Password the file
+// already holds stays exactly as it was.
 // Its boxes and the file choice go through the dialog runner.
 #pragma once
 
@@ -16,7 +18,6 @@ struct TWizardValues {
     std::string Server;
     int ServerType = 2; // 0 SQL Server, 1 Oracle, 2 Access (the embedded engine)
     std::string User;
-    std::string Password;
     std::string Database;
     std::vector<std::string> DatabaseNames; // the server's databases, when it lists them
     std::string Scripts;                    // the creation scripts, packed

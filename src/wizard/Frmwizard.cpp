@@ -103,9 +103,16 @@ TMainForm::TMainForm(QWidget* owner) : TForm(owner), m_Wizard(std::make_unique<T
     edUserPass = new QLineEdit;
     edUserPass->setObjectName("edUserPass");
     edUserPass->setEchoMode(QLineEdit::Password);
+    // SQLite opens its file without a password: the box stays empty and disabled.
+    edUserPass->setEnabled(false);
     AddLabelled(grid, 0, "Usuario", edUserName);
     AddLabelled(grid, 2, "Contraseña", edUserPass);
-    grid->setRowStretch(4, 1);
+    lbNoPassword = new QLabel("SQLite no usa contraseña: la base de datos se abre sin ella y el archivo de "
+                              "configuración no guarda ninguna.");
+    lbNoPassword->setObjectName("lbNoPassword");
+    lbNoPassword->setWordWrap(true);
+    grid->addWidget(lbNoPassword, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
     PageControl->addTab(tsUser, "Usuario");
 
     TabSheet1 = NewPage(grid);
@@ -194,7 +201,6 @@ void TMainForm::iReadControls() {
     for (int i = 0; i < 3; ++i)
         if (rbServerType[i]->isChecked()) v.ServerType = i;
     v.User = FromQ(edUserName->text());
-    v.Password = FromQ(edUserPass->text());
     v.Database = FromQ(edDatabaseName->text());
     // The text of RichEdit is what is unpacked.
     v.Scripts = FromQ(RichEdit->toPlainText());
@@ -206,7 +212,6 @@ void TMainForm::iShowValues() {
     edServer->setText(ToQ(v.Server));
     if (v.ServerType >= 0 && v.ServerType < 3) rbServerType[v.ServerType]->setChecked(true);
     edUserName->setText(ToQ(v.User));
-    edUserPass->setText(ToQ(v.Password));
     edDatabaseName->setText(ToQ(v.Database));
     comboBD->clear();
     for (const std::string& name : v.DatabaseNames) comboBD->addItem(ToQ(name));

@@ -41,6 +41,7 @@ public:
     QLabel* lbEdition = nullptr;
     QLineEdit* edUserName = nullptr;
     QLineEdit* edUserPass = nullptr;
+    QLabel* lbNoPassword = nullptr;
     QLineEdit* edDatabaseName = nullptr;
     QComboBox* comboBD = nullptr;
     QLineEdit* edFileScripts = nullptr;

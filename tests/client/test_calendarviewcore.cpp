@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Basicbox.h"
@@ -474,6 +475,31 @@ TEST_F(CalendarViewCore, DoubleClickShowsTheCycleOrTheDetails) {
     view.SetCurrentCell(CellOf(Day(2026, 3, 10)).first, CellOf(Day(2026, 3, 10)).second);
     view.OpenDay(); // no point: nothing
     EXPECT_EQ(log, (std::vector<std::string>{"details 09", "cycle 02"}));
+}
+
+// Each stripe's code reads on its stripe, and the day's number on the first stripe, where it
+// stands: dark on a yellow change of post, light on a blue coverage.
+TEST_F(CalendarViewCore, CodesAndTheDayNumberReadOnTheirStripes) {
+    TBasicBox change, cover, later;
+    const std::tuple<TBasicBox*, int, int, TColor> boxes[] = {
+        {&change, 10, 8, 0x00FFFF}, {&cover, 10, 12, 0xFF0000}, {&later, 11, 8, 0xFF0000}};
+    for (const auto& [box, day, hour, colour] : boxes) {
+        box->SetInicio(Day(2026, 3, day) + TDuration(int64_t(hour) * 3600));
+        box->SetDuration(TDuration(3600));
+        box->SetCode("X");
+        box->SetColor(colour);
+        mgr.Add(box->Instance());
+    }
+    mgr.Sort();
+    const TRect cell{10, 20, 70, 80};
+    const TDayPaint lightFirst = PaintDay(&mgr, Day(2026, 3, 10), false, cell);
+    ASSERT_EQ(lightFirst.Stripes.size(), 2u);
+    EXPECT_EQ(lightFirst.Stripes[0].CodeColor, TColor(0x000000));
+    EXPECT_EQ(lightFirst.Stripes[1].CodeColor, TColor(0xFFFFFF));
+    EXPECT_EQ(lightFirst.NumberColor, TColor(0x000000));
+    const TDayPaint darkFirst = PaintDay(&mgr, Day(2026, 3, 11), false, cell);
+    ASSERT_EQ(darkFirst.Stripes.size(), 1u);
+    EXPECT_EQ(darkFirst.NumberColor, TColor(0xFFFFFF));
 }
 
 TEST_F(CalendarViewCore, ADayCellDrawsOneStripePerPointInStartOrder) {

@@ -61,12 +61,6 @@ TEST(ClientConfigYears, NineYearsAroundTheCurrentOneAndThePickersDates) {
     EXPECT_EQ(end.ToString("dd/mm/yyyy"), "31/12/1995");
 }
 
-TEST(ClientConfigColors, TheTextOnAColourHasItsLowBytesAllOnes) {
-    EXPECT_EQ(ClientConfig::TextColorOn(0x0000FF), 0xFFFFFF);
-    EXPECT_EQ(ClientConfig::TextColorOn(0x123456), 0xFFFFFF);
-    EXPECT_EQ(ClientConfig::TextColorOn(static_cast<int32_t>(0x80000005)), static_cast<int32_t>(0x80FFFFFF));
-}
-
 TEST_F(ClientConfigTest, ANewFileGivesTheDefaultServerAndNoUser) {
     const ClientConfig::TConnection connection = ClientConfig::ReadConnection();
     EXPECT_NE(connection.ServerDir.find(":1024/Tessaron.Tessaron"), std::string::npos) << connection.ServerDir;

@@ -183,6 +183,20 @@ TEST_F(PropertyGridTest, APasswordIsTypedAnewAndAnEmptyCellKeepsIt) {
     EXPECT_EQ(CellEditText(sample, *TGridSample::Property("NAME")), "Baja");
 }
 
+// A password's value cell shows one mask whatever the password's length, and nothing when there
+// is none; any other value shows its own text.
+TEST_F(PropertyGridTest, APasswordCellShowsAFixedMaskNeverItsLength) {
+    AutomaticPropertyBase* key = TGridSample::Property("KEY");
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""}, {"a", "********"}, {"ocho1234", "********"}, {"una clave de veinte!", "********"}, {"añ", "********"}};
+    for (const auto& [password, shown] : cases) {
+        sample.SetKey(password);
+        EXPECT_EQ(CellValueText(sample, *key), shown) << password;
+    }
+    sample.SetName("Baja");
+    EXPECT_EQ(CellValueText(sample, *TGridSample::Property("NAME")), "Baja");
+}
+
 // A refused text is told in plain words: numbers, dates and times by the kind of value the row
 // takes, anything else by the refusal's own last line; never the typed text.
 TEST(PropertyGridRefusal, NamesTheRowAndWhatItTakesOrTheRefusalsOwnWords) {

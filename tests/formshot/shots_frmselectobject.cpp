@@ -23,6 +23,19 @@ TFormShotRegistrar shotList("frmselectobject_lista", [] {
     return image;
 });
 
+// Schedules offered by code and description: the window widens so that each shows whole.
+TFormShotRegistrar shotSchedules("frmselectobject_horarios", [] {
+    auto* picker = TForm::Create<TSelObject>(nullptr, "Seleccionar Horarios");
+    picker->SetListObjects({{"M0815 - Mañana L-V 08-15", 1},
+                            {"T1522 - Tarde L-V 15-22", 2},
+                            {"N2208 - Noche L-D 22-08, rotatorio de cuatro semanas", 3},
+                            {"G0820 - Guardia de fin de semana 08-20", 4}},
+                           1);
+    QImage image = GrabWindow(picker);
+    picker->Free();
+    return image;
+});
+
 TFormShotRegistrar shotTree("frmselectobject_arbol", [] {
     TClasifyNode root, north, south, night;
     root.SetRef(27);

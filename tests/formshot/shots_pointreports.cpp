@@ -40,6 +40,8 @@ struct TSampleTeam {
                 Add(*mgr, start, i == 3 ? 480 : 420, i == 2 && d == 9 ? tpCobertura : tpTarea, posts[i]);
             }
             if (i == 0) Add(*mgr, At(2026, 12, 9, 16), 120, tpTarea, "Admisión");
+            if (i == 1) Add(*mgr, At(2026, 12, 11, 0), 24 * 60, tpBajaLaboral, posts[i]); // the longest type names
+            if (i == 3) Add(*mgr, At(2026, 12, 10, 8), 60, tpReduccionJornada, posts[i]);
             Map[int32_t(i + 1)] = mgr.get();
             Staff.push_back(std::move(mgr));
         }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include <QApplication>
 #include <QFont>
@@ -31,4 +33,20 @@ inline void SetupGuiLook(const char* family = "DejaVu Sans") {
     font.setPixelSize(12);
     QApplication::setFont(font);
     Screen->SetFixedSize(kGuiScreenWidth, kGuiScreenHeight);
+}
+
+// Runs `step` with each desktop font in turn as the application's font (at the tests' size):
+// the tests' own font and the sans serif of the URW base-35 set, in which formshot_urw draws the
+// forms (a family the machine lacks is left out); then puts the tests' font back. Widths meant
+// to hold a text are tried in both.
+inline void ForEachDesktopFont(const std::function<void(const std::string& family)>& step) {
+    const QFont kept = QApplication::font();
+    for (const char* family : {"DejaVu Sans", "Nimbus Sans"}) {
+        if (!QFontDatabase::hasFamily(family)) continue;
+        QFont font(family);
+        font.setPixelSize(kept.pixelSize() > 0 ? kept.pixelSize() : 12);
+        QApplication::setFont(font);
+        step(family);
+    }
+    QApplication::setFont(kept);
 }

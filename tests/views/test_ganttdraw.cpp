@@ -12,9 +12,12 @@
 #include "../gantt/Fakeganttgrid.h"
 #include "Cellrecorder.h"
 #include "Basicbox.h"
+#include "Basicdefines.h"
+#include "Boxcolors.h"
 #include "Datetime.h"
 #include "Ganttgrid.h"
 #include "Ganttmgr.h"
+#include "Globalmgr.h"
 #include "Guitest.h"
 #include "Printers.h"
 
@@ -69,6 +72,13 @@ protected:
         m_Gantt->EndUpdate();
         short pages = 0;
         m_Gantt->SetModeView(mode, pages);
+    }
+    // A recording A4 printer in place of the process's own (the fixture puts that back).
+    static TRecordingPrinter& UsePrinter() {
+        auto owned = std::make_unique<TRecordingPrinter>(2480, 3508);
+        TRecordingPrinter& printer = *owned;
+        SetPrinter(std::move(owned));
+        return printer;
     }
     // Draws grid cell (col, row) in the rectangle.
     void Draw(int col, int row, TRect rect) {
@@ -226,6 +236,62 @@ TEST_F(GanttDrawTest, BoxesArePlacedByTimeWithCodeAndShadow) {
     EXPECT_EQ(m_Gantt->GetBoxInPoint(0, 2, r.Left, r.Top), box);
 }
 
+// Every box carries its code in a colour that reads on it, on screen and on paper: dark on the
+// light boxes (a free slot, a change of post), light on the dark ones.
+TEST_F(GanttDrawTest, EachBoxsCodeReadsOnTheColourOfItsType) {
+    GlobalMgr->RestartColors();
+    std::vector<TBasicPoint*> boxes;
+    for (short type = tpLibre; type <= tpAumentoJornada; ++type) {
+        TBasicBox* box = NewGanttBox(At(2025, 5, 14, 7 + type), 3600, type, GetIncidenceTypeAsStr(type));
+        box->RestartColor(); // the configured colour of its type
+        m_Points.emplace_back(box);
+        boxes.push_back(box);
+    }
+    m_Gantt->AddResource(1, "Ana", boxes);
+    m_Gantt->SetVisiblePoints(0x3FFF);
+    m_Gantt->EndUpdate();
+    short pages = 0;
+    m_Gantt->SetModeView(tgSemanal, pages);
+    m_Grid.Col0 = 50;
+    m_Grid.DefColWidth = 1440; // one pixel a minute: every box is wide enough for its code
+    m_Gantt->ResizeGrid(false);
+    Draw(3, 1, TRect{50 + 2 * 1440, 30, 50 + 3 * 1440, 60});
+    const auto expected = [](const std::string& code) {
+        for (short type = tpLibre; type <= tpAumentoJornada; ++type)
+            if (GetIncidenceTypeAsStr(type) == code) return LabelColorOn(GlobalMgr->GetColor(TTimePointType(type)));
+        ADD_FAILURE() << code;
+        return TColor(0x123456);
+    };
+    ASSERT_EQ(m_Grid.Recorder.Texts.size(), 12u);
+    for (const auto& text : m_Grid.Recorder.Texts) EXPECT_EQ(text.Color, expected(text.Value)) << text.Value;
+    const auto colourOf = [this](const std::string& code) {
+        for (const auto& text : m_Grid.Recorder.Texts)
+            if (text.Value == code) return text.Color;
+        return TColor(0x123456);
+    };
+    EXPECT_EQ(colourOf("Libre"), 0x000000u);
+    EXPECT_EQ(colourOf("Cambio plaza"), 0x000000u);
+    EXPECT_EQ(colourOf("Cobertura"), 0xFFFFFFu);
+
+    TRecordingPrinter& printer = UsePrinter();
+    TGanttGrid grid;
+    grid.resize(700, 300);
+    TGanttMgr gantt(grid.Adapter());
+    gantt.AddResource(1, "Ana", boxes);
+    gantt.SetVisiblePoints(0x3FFF);
+    gantt.EndUpdate();
+    gantt.SetModeView(static_cast<TTimesGroup>(1), pages);
+    PrintGantt(&gantt, &grid, "Horarios", gantt.GetViewModeStr());
+    int printed = 0;
+    for (const auto& t : printer.Texts)
+        for (short type = tpLibre; type <= tpAumentoJornada; ++type)
+            if (t.Text == GetIncidenceTypeAsStr(type)) {
+                EXPECT_EQ(t.FontColor, expected(t.Text)) << t.Text;
+                ++printed;
+            }
+    EXPECT_EQ(printed, 12);
+}
+
 TEST_F(GanttDrawTest, EqualSlicesLeaveAHiddenTypesSliceEmpty) {
     std::vector<TBasicPoint*> three = {Box(At(2025, 5, 14, 8), 3600, 2, "A"), Box(At(2025, 5, 14, 9), 3600, 3, "T"),
                                        Box(At(2025, 5, 14, 10), 3600, 2, "C")};
@@ -308,9 +374,7 @@ public:
 };
 
 TEST_F(GanttDrawTest, PrintingLaysThePageOnPaper) {
-    auto owned = std::make_unique<TRecordingPrinter>(2480, 3508);
-    TRecordingPrinter& printer = *owned;
-    SetPrinter(std::move(owned));
+    TRecordingPrinter& printer = UsePrinter();
     TGanttGrid grid;
     grid.resize(700, 300);
     TGanttMgr gantt(grid.Adapter());
@@ -387,9 +451,7 @@ TEST_F(GanttDrawTest, AFailingPrinterLeavesTheScreenAsItWas) {
 }
 
 TEST_F(GanttDrawTest, AGridWithoutDataColumnsPrintsNamesAndHeader) {
-    auto owned = std::make_unique<TRecordingPrinter>(2480, 3508);
-    TRecordingPrinter& printer = *owned;
-    SetPrinter(std::move(owned));
+    TRecordingPrinter& printer = UsePrinter();
     TGanttGrid grid;
     TGanttMgr gantt(grid.Adapter());
     AddRow(gantt, 1, "Ana", {Box(At(2025, 5, 14, 8), 3600, 2, "C1")});

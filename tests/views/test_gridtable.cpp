@@ -14,6 +14,7 @@
 #include "Fpropertiesdlg.h"
 #include "Fprintsetup.h"
 #include "Gridfixture.h"
+#include "Guisupport.h"
 #include "Inifile.h"
 
 namespace {
@@ -340,6 +341,33 @@ TEST_F(GridTableView, GotoMediumAndColumnFitting) {
     EXPECT_EQ(t.GetAncho(1), ancho);
     EXPECT_EQ(grid->ColWidths(1), ancho);
     EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+// Date and time columns fitted before their rows come (a browser fits its columns as it makes
+// them) are wide enough for a whole date, in the test's font and in the URW set's; the cells
+// that come later show whole.
+TEST_F(GridTableView, FittedDateColumnsHoldAWholeDateBeforeTheirRowsCome) {
+    ForEachDesktopFont([&](const std::string& family) {
+        SCOPED_TRACE(family);
+        TFont font = grid->Font();
+        font.Name = family;
+        grid->SetFont(font);
+        TGridTable& t = Crear({{"Alta", utFecha}, {"Inicio", utTFecha}, {"Hora", utFechaHora}, {"Entra", utHora}}, {});
+        t.AutoAjustaColumnas(true);
+        const unsigned alta = t.AddFila();
+        t.SetDato(alta, 0, "14/12/2026");
+        t.SetDato(alta, 1, "14/12/2026 08:00");
+        t.SetDato(alta, 2, "14/12/2026 08:00");
+        t.SetDato(alta, 3, "08:00");
+        t.GridRefresh(false);
+        const QFontMetrics metrics(ToQFont(grid->Font()), grid);
+        for (unsigned c = 0; c < 4; ++c) {
+            const std::string text = t.GetDato(0, c);
+            ASSERT_FALSE(text.empty()) << c;
+            // The text stands 2 pixels in and keeps as much again on its right.
+            EXPECT_LE(metrics.horizontalAdvance(ToQ(text)) + 4, grid->ColWidths(int(c))) << text;
+        }
+    });
 }
 
 TEST_F(GridTableView, ColumnDialogLaysOutFrozenAndVisibleColumns) {

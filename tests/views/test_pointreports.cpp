@@ -2,15 +2,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
+#include "Basicdefines.h"
+#include "Canvas.h"
 #include "Comctrls.h"
 #include "Frmpointsorganize.h"
 #include "Frmreportcounter.h"
 #include "Frmreportorganize.h"
 #include "Globalmgr.h"
+#include "Guisupport.h"
 #include "Guitest.h"
 #include "Pointsfixture.h"
 #include "Printers.h"
@@ -257,6 +261,32 @@ TEST_F(PointReportsTest, ReportPrintoutRepeatsTheHeaderOnEveryPage) {
 }
 
 // --- Counters ----------------------------------------------------------------------------------
+
+// The type column shows the name of any point type whole ("Baja laboral", "Reducción Jornada"),
+// in the test's font and in the URW set's, whichever types the period holds.
+TEST_F(PointReportsTest, TheCountersTypeColumnShowsEveryTypeWhole) {
+    TBasicPointMgr ana;
+    ana.m_Code = "E1001 García";
+    Task(ana, At(2026, 3, 2, 8), 480, tpBajaLaboral);
+    Task(ana, At(2026, 3, 3, 8), 480);
+    const TListPointsMgr map{{1, &ana}};
+    ForEachDesktopFont([&](const std::string& family) {
+        SCOPED_TRACE(family);
+        GlobalMgr->SetConfigValue("TReportCounter", "LastShowMonth0", "02/03/2026 00:00");
+        for (TTimesGroup group : {tgSemanal, tgMensual}) {
+            TReportCounter* c = TReportCounter::Execute(&host, group, tpAny, map);
+            const QFontMetrics metrics(ToQFont(c->Grid->Font()));
+            ASSERT_EQ(c->Grid->Font().Name, family);
+            EXPECT_EQ(c->Grid->Cells(1, 1), "Tarea");
+            EXPECT_EQ(c->Grid->Cells(1, 2), "Baja laboral");
+            for (short type = tpLibre; type <= tpAumentoJornada; ++type) {
+                const std::string name = GetIncidenceTypeAsStr(type);
+                EXPECT_LE(metrics.horizontalAdvance(ToQ(name)) + 4, c->Grid->ColWidths(1)) << name;
+            }
+            c->Free();
+        }
+    });
+}
 
 TEST_F(PointReportsTest, CountersLayTheirColumnsOutPerPeriodAndPrint) {
     TBasicPointMgr ana;

@@ -6,17 +6,20 @@
 #include <tuple>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include "Canvas.h"
 #include "Comctrls.h"
 #include "Frmhoursviewer.h"
 #include "Frmpointscounter.h"
 #include "Frmpointsviewer.h"
 #include "Frmselectpoint.h"
 #include "Globalmgr.h"
+#include "Guisupport.h"
 #include "Guitest.h"
 #include "Messagesmgr.h"
 #include "Pointsfixture.h"
@@ -422,6 +425,28 @@ TEST_F(PointViewsTest, HourGridAndCounterShowTheirTextsWholeInAnySize) {
     ASSERT_EQ(c->Grid->Cells(15, 1), "12.50 h");
     EXPECT_EQ(test_pointviews::CutCells(c->Grid, 1), std::vector<std::string>{});
     delete c;
+}
+
+// The list under a calendar in an editor's narrow panel shows its dates whole ("14/12/2026", not
+// "14/12/202"), in the test's font and in the URW set's: the columns share the width, but none is
+// narrower than its texts (the grid scrolls sideways).
+TEST_F(PointViewsTest, TheListsDatesShowWholeInANarrowPanel) {
+    AddPoint(mgr, At(2026, 12, 14, 8), 480);
+    AddPoint(mgr, At(2026, 12, 15, 8), 480, tpTarea);
+    host.resize(300, 200);
+    QCoreApplication::processEvents();
+    ForEachDesktopFont([&](const std::string& family) {
+        SCOPED_TRACE(family);
+        TPointsViewer* v = TPointsViewer::Execute(&host, &mgr, tpAny);
+        v->Refresh();
+        ASSERT_EQ(v->Grid->Cells(1, 1), "14/12/2026");
+        const QFontMetrics metrics(ToQFont(v->Grid->Font()));
+        for (int row = 1; row <= 2; ++row)
+            EXPECT_LE(metrics.horizontalAdvance(ToQ(v->Grid->Cells(1, row))) + 4, v->Grid->ColWidths(1)) << row;
+        EXPECT_EQ(test_pointviews::CutCells(v->Grid), std::vector<std::string>{});
+        delete v;
+    });
+    host.resize(700, 520);
 }
 
 // --- Point picker ------------------------------------------------------------------------------

@@ -371,6 +371,21 @@ TEST_F(PrintPreview, WithoutAPrinterThePagesGoToAPdfNamedAfterTheSection) {
     EXPECT_EQ(inicio, "%PDF-");
 }
 
+// A print is called what the user knows the list by: the title given to the table, else the
+// caption of the window round its grid (without its blanks), else the settings section.
+TEST_F(PrintPreview, APrintIsNamedAfterTheWindowThatHoldsTheList) {
+    Tabla(3, {100, 100});
+    ventana->SetCaption("");
+    EXPECT_EQ(tabla->GetTituloImpresion(), tabla->GetSectionINI());
+    ventana->SetCaption("  Empleados ");
+    EXPECT_EQ(tabla->GetTituloImpresion(), "Empleados");
+    Abrir();
+    EXPECT_EQ(Imprimir().Title, "Empleados");
+    tabla->SetTituloImpresion(" Plantilla de marzo");
+    EXPECT_EQ(tabla->GetTituloImpresion(), "Plantilla de marzo");
+    EXPECT_EQ(Imprimir().Title, "Plantilla de marzo");
+}
+
 // Zooming in stops being offered once the grid shown is 1500 pixels wide: the limit is on the
 // grid as the preview shows it (its block holds the columns and room for their lines), not on the
 // columns' total. Opened as the table's command opens it.

@@ -1,10 +1,13 @@
 // The object picker run through the scripted runner: typing, accepting, node mode and placement.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyle>
 
 #include "Clasifynode.h"
 #include "Frmselectobject.h"
@@ -61,6 +64,39 @@ TEST_F(SelObjectTest, MovingInTheListWritesItsTextIntoTheSearchBox) {
     EXPECT_EQ(id, 3);
     EXPECT_EQ(text, "antes");
     EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TSelObject"});
+}
+
+// The list shows every candidate's text whole, in the test's font and in the URW set's: the
+// window widens for its widest text (a scroll bar beside it), up to the screen's width.
+TEST_F(SelObjectTest, TheListIsWideEnoughForItsTextsInTheDesktopsFont) {
+    const std::string schedule = "M0815 - Mañana L-V 08-15";
+    const std::string longer = "M0815 - Mañana de lunes a viernes, de 08:00 a 15:00, con media hora de descanso";
+    std::vector<TPickerItem> items;
+    for (int i = 0; i < 40; ++i) items.push_back({"T" + std::to_string(100 + i) + " - Tarde", 10 + i});
+    items.push_back({schedule, 1});
+    ForEachDesktopFont([&](const std::string& family) {
+        SCOPED_TRACE(family);
+        for (const std::string& text : {schedule, longer}) {
+            SCOPED_TRACE(text);
+            std::vector<TPickerItem> list = items;
+            list.push_back({text, 2});
+            runner.Form([&text](TForm& form) {
+                TSelObject& p = Picker(form);
+                const int margin = p.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, p.LB_Objects) + 1;
+                const int needs = QFontMetrics(p.LB_Objects->font()).horizontalAdvance(ToQ(text)) + 2 * margin;
+                EXPECT_LE(needs, p.LB_Objects->viewport()->width());
+                EXPECT_GE(p.Width(), 260); // never narrower than designed
+            });
+            int32_t id = 1;
+            std::string chosen;
+            TSelObject::SelObject("", list, id, chosen, false);
+        }
+    });
+    // A text wider than the screen: the window stops 5 pixels short of each edge.
+    runner.Form([](TForm& form) { EXPECT_EQ(Picker(form).Width(), kGuiScreenWidth - 10); });
+    int32_t id = 0;
+    std::string chosen;
+    TSelObject::SelObject("", {{std::string(300, 'M'), 1}}, id, chosen, false);
 }
 
 TEST_F(SelObjectTest, AcceptingWithNothingSelectedAsksForAChoiceAndStaysOpen) {

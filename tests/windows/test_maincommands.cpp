@@ -27,6 +27,7 @@
 #include <sstream>
 #include <vector>
 
+#include "Boxcolors.h"
 #include "Clasifymgrc.h"
 #include "Clientconfig.h"
 #include "Clientstart.h"
@@ -36,6 +37,7 @@
 #include "Fenviroment.h"
 #include "Frmclientconfig.h"
 #include "Frmeditunity.h"
+#include "Frmfontdialog.h"
 #include "Frmviewclasify.h"
 #include "Activitymgrc.h"
 #include "Frmganttviewer.h"
@@ -592,7 +594,22 @@ TEST_F(MainCommandsTest, TheSettingsDialogConnectedShowsTheUserAndAppliesAYearFi
             const short type = TClientConfig::LabelType(label);
             EXPECT_EQ(FromQ(label->text()), GetIncidenceTypeAsStr(type));
             EXPECT_EQ(TClientConfig::LabelColor(label), colors[type]);
+            // The type's name reads on its colour: dark on "Libre" or "Cambio plaza".
+            EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                      ToQColor(LabelColorOn(static_cast<TColor>(colors[type]))));
+            if (type == tpLibre || type == tpCambioPlaza) {
+                EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+            }
         }
+        // A colour chosen for a type keeps its name readable.
+        runner.Form([](TForm& f) {
+            auto& chooser = dynamic_cast<TColorDialog&>(f);
+            chooser.Selector->setCurrentColor(ToQColor(0x00FFFF));
+            chooser.SetModalResult(mrOk);
+        });
+        dialog.lbFreeClick(dialog.ColorLabels[0]);
+        EXPECT_EQ(TClientConfig::LabelColor(dialog.ColorLabels[0]), 0x00FFFF);
+        EXPECT_EQ(dialog.ColorLabels[0]->palette().color(QPalette::WindowText), QColor(Qt::black));
         dialog.cbYear->setCurrentIndex(0);
         dialog.cbYearChange();
         EXPECT_EQ(dialog.edStartView->date(), QDate(year - 5, 1, 1));

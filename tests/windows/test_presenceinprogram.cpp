@@ -208,12 +208,16 @@ TEST_F(PresenceInProgramTest, AFolderPreparedByTheWizardAloneGetsThePresenceSett
     for (const auto& row : shown)
         keys.push_back(row.Key + "=" + row.Value);
     EXPECT_EQ(keys, (std::vector<std::string>{"ACTIVE=0", "FREQUENCE=5min", "FILENAME=", "TOLERANCIA=5min"}));
-    // The wizard's node kept as it wrote it, with the scripts beside the program added.
+    // The wizard's node kept as it wrote it, with what the start completes it with added: the
+    // scripts beside the program and an empty password (the wizard writes none).
     TXMLDocumentPtr started = CreateXMLDocument();
     LoadXMLFile(*started, EnvFile);
     pugi::xml_node database = started->document_element().child("DataBase");
     EXPECT_EQ(std::string(database.child_value("ScriptsLocation")), ProgramDir() + "Vardex.sql");
+    EXPECT_TRUE(database.child("Password"));
+    EXPECT_EQ(std::string(database.child_value("Password")), "");
     database.remove_child("ScriptsLocation");
+    database.remove_child("Password");
     EXPECT_EQ(XMLToString(database), wizardNode);
 }
 

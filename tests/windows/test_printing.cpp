@@ -179,7 +179,9 @@ TEST_F(PrintingInProgram, ABrowsersTitleKeepsItsBlanksAndTwoPrintsKeepTwoFiles) 
         editor.But_Imprimir->click();
     });
     Browser->Act_PrinSetup->Execute();
-    const std::string primero = PdfPathForTitle(table->GetSectionINI());
+    // Named after what the window shows, not after its settings section.
+    EXPECT_EQ(table->GetTituloImpresion(), "Profesiones");
+    const std::string primero = PdfPathForTitle(table->GetTituloImpresion());
     const std::string segundo = primero.substr(0, primero.size() - 4) + " (2).pdf";
     for (const std::string& pdf : {primero, segundo}) {
         EXPECT_EQ(ReadTextFile(pdf).substr(0, 5), "%PDF-") << pdf;

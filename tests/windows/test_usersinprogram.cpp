@@ -191,8 +191,9 @@ TEST_F(UsersInProgramTest, TheAdministratorChangesHisPasswordInTheUsersListAndLo
     });
     runner.Box(IDOK);
     browser->Act_Editar->Execute();
+    // The cell shows the same stars for the stored password and for the new one: never its length.
     EXPECT_EQ(shownBefore, "********");
-    EXPECT_EQ(shownAfter, std::string(13, '*'));
+    EXPECT_EQ(shownAfter, "********");
     ASSERT_EQ(runner.Boxes().size(), 1u);
     EXPECT_EQ(runner.Boxes()[0].Text, "La contraseña no puede tener más de 20 caracteres");
 

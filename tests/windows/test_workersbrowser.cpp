@@ -3,17 +3,25 @@
 // and the employee viewer in place of the side editor.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 #include "../client/Clientstartupsupport.h"
 #include "Editorservicesscope.h"
+#include "Fprintconfig.h"
 #include "Frmhoursviewer.h"
+#include "Globalmgr.h"
+#include "Gridtable.h"
 #include "Guitest.h"
 #include "Menus.h"
 #include "Messagesmgr.h"
 #include "Plann.h"
 #include "Plannmgrc.h"
+#include "Printers.h"
 #include "Propauxmgrc.h"
 #include "Retrasos.h"
 #include "Taddretraso.h"
@@ -138,6 +146,34 @@ TEST_F(WorkersBrowserTest, ScheduleCommandsNeedTheRealPlan) {
     runner.Form([](TForm& form) { EXPECT_NE(form.windowTitle().toStdString().find("E1 - "), std::string::npos); });
     browser->MenuItemSchedule->Click();
     EXPECT_EQ(runner.Forms().back(), "TTasksCounter");
+}
+
+// A printed list is named and titled after what its window shows, not after its settings
+// section: the employees' list goes to "Empleados.pdf", a second print to "Empleados (2).pdf".
+TEST_F(WorkersBrowserTest, APrintedListIsNamedAfterTheWindow) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "hay una impresora";
+    SetPrinter(nullptr);
+    NewWorker("E1");
+    Open();
+    EXPECT_EQ(browser->iGetActiveTable()->GetTituloImpresion(), "Empleados");
+    // "Configuración de la impresión" and its print button, twice.
+    runner.Form([](TForm& form) {
+        auto& layout = dynamic_cast<TPrintConfig&>(form);
+        layout.But_Imprimir->click();
+        layout.But_Imprimir->click();
+    });
+    browser->Act_PrinSetup->Execute();
+    const std::string dir = TGlobalMgr::GetWorkingDir();
+    for (const char* name : {"Empleados.pdf", "Empleados (2).pdf"}) {
+        std::ifstream pdf(dir + name, std::ios::binary);
+        std::string start(5, '\0');
+        pdf.read(start.data(), 5);
+        EXPECT_EQ(start, "%PDF-") << name;
+    }
+    EXPECT_EQ(Printer()->OutputFile(), dir + "Empleados (2).pdf");
+    EXPECT_EQ(Printer()->Title, "Empleados");
+    EXPECT_FALSE(std::filesystem::exists(dir + browser->iGetActiveTable()->GetSectionINI() + ".pdf"));
+    SetPrinter(nullptr);
 }
 
 TEST_F(WorkersBrowserTest, TheCalendarOperationsNeedAnEmployeeDaysAndThePlan) {

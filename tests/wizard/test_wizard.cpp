@@ -234,8 +234,10 @@ TEST_F(WizardTest, LoadingShowsTheStoredValuesOnceAndLocksTheFile) {
     Next();
     ASSERT_TRUE(Form->Wizard().Loaded());
     EXPECT_EQ(FromQ(Form->edUserName->text()), "Administrador");
-    EXPECT_EQ(FromQ(Form->edUserPass->text()), "secreto");
-    EXPECT_EQ(Form->edUserPass->echoMode(), QLineEdit::Password);
+    // SQLite takes no password: the file's is not shown, the box is disabled and a note says why.
+    EXPECT_EQ(FromQ(Form->edUserPass->text()), "");
+    EXPECT_FALSE(Form->edUserPass->isEnabled());
+    EXPECT_TRUE(Form->lbNoPassword->text().startsWith("SQLite no usa contraseña"));
     EXPECT_EQ(FromQ(Form->edDatabaseName->text()), "vardex.db");
     EXPECT_TRUE(Form->rbServerType[2]->isChecked());
     EXPECT_FALSE(Form->rbServerType[0]->isEnabled());
@@ -256,12 +258,23 @@ TEST_F(WizardTest, LoadingShowsTheStoredValuesOnceAndLocksTheFile) {
     EXPECT_EQ(FromQ(Form->edUserName->text()), "otro");
 }
 
-TEST_F(WizardTest, APasswordThatDoesNotUnpackReadsAsNone) {
-    WriteEnv("<DataBase><User>u</User><Password>esto no es gzip</Password><dbName>x.db</dbName></DataBase>");
-    Open();
-    Next();
-    EXPECT_EQ(Page(), 1);
-    EXPECT_EQ(FromQ(Form->edUserPass->text()), "");
+// A Password the file holds, packed or not, stays exactly as it was when the node is written
+// again; none is written in its place.
+TEST_F(WizardTest, AStoredPasswordIsKeptAsItWasWhateverItHolds) {
+    EmptyDatabase(m_Dir + "vardex.db");
+    for (const std::string& stored : {RutinasText::ZipAndCode64("secreto"), std::string("esto no es gzip")}) {
+        SCOPED_TRACE(stored);
+        WriteEnv("<DataBase><User>u</User><Password>" + stored + "</Password><dbName>vardex.db</dbName></DataBase>");
+        Open();
+        Next(3);
+        Form->edUserName->setText("otra");
+        QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
+        ASSERT_TRUE(Gone());
+        GlobalMgr->SetFileEnv(EnvFile);
+        EXPECT_EQ(Env("User"), "otra");
+        EXPECT_EQ(Env("Password"), stored);
+        EXPECT_EQ(Slurp(EnvFile).find("secreto"), std::string::npos);
+    }
 }
 
 TEST_F(WizardTest, AcceptOnAnExistingDatabaseWritesTheFiveKeysInOneSaveAndEnds) {
@@ -306,21 +319,22 @@ TEST_F(WizardTest, AnUnchangedAcceptLeavesTheFileReadableByItsOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(WizardTest, AMissingNodeIsCreatedAndThePasswordStoredPacked) {
+TEST_F(WizardTest, AMissingNodeIsCreatedWithoutAPassword) {
     EmptyDatabase(m_Dir + "otra.db");
     WriteEnv("");
     Open();
     Next(3);
     Form->edUserName->setText("ana");
+    // Even a text put into the disabled box is not written.
     Form->edUserPass->setText("clave");
     Form->edDatabaseName->setText(ToQ(m_Dir + "otra.db"));
     QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
     EXPECT_TRUE(Gone());
     GlobalMgr->SetFileEnv(EnvFile);
     EXPECT_EQ(Env("User"), "ana");
-    EXPECT_NE(Env("Password"), "clave");
-    EXPECT_EQ(RutinasText::Decode64AndUnzip(Env("Password")), "clave");
     EXPECT_EQ(Env("ConnectionType"), "4");
+    EXPECT_EQ(GlobalMgr->GetNodeEnv("DataBase"), "<DataBase><ServerName/><User>ana</User><dbName>" + m_Dir +
+                                                     "otra.db</dbName><ConnectionType>4</ConnectionType></DataBase>");
 }
 
 TEST_F(WizardTest, AFileThatIsNotADatabaseShowsTheEngineErrorAndWritesNothing) {
