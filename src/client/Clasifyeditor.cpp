@@ -35,6 +35,13 @@ void TClasifyEditor::iShowMessages() {
     if (MessagesMgr) MessagesMgr->ShowMessages(true);
 }
 
+void TClasifyEditor::iShowSaveMessages(bool refused) {
+    if (refused && OnRefused)
+        OnRefused(Transport::Translate("No se pudieron grabar los cambios"));
+    else
+        iShowMessages();
+}
+
 bool TClasifyEditor::MemoWritable() const {
     return m_Locked && Tree.Count() > 0;
 }
@@ -290,7 +297,7 @@ void TClasifyEditor::Save() {
         m_Changed = false;
         iSetControles(false);
     }
-    iShowMessages();
+    iShowSaveMessages(marked && !stored);
 }
 
 void TClasifyEditor::Refresh() {
@@ -550,7 +557,7 @@ void TUnityEditor::Save() {
         }
     }
     m_Commands.InsertUnity = !m_Commands.Save;
-    iShowMessages();
+    iShowSaveMessages(marked && !stored);
 }
 
 void TUnityEditor::iRunEditor(TBasicObjectMgrC* manager, TBasicObject* object, short mode) {

@@ -10,7 +10,8 @@
 //
 // The window draws Tree, Rows, Title and Commands and hands the user's actions to the methods;
 // questions and input boxes go through OnAsk and OnInput (unset: refused). Messages are pushed
-// on MessagesMgr and shown at the end of each command.
+// on MessagesMgr and shown at the end of each command; a refused save tells its reasons through
+// OnRefused (unset: shown with the others).
 //
 // Ownership: nodes made by Add belong to the editor until a save stores them (the model
 // classification manager then keeps them); the editor frees those it still owns when a reload
@@ -65,6 +66,8 @@ public:
     // Questions (Yes/No) and input boxes (title, prompt, text in and out); true for yes / OK.
     std::function<bool(const std::string& text)> OnAsk;
     std::function<bool(const std::string& title, const std::string& prompt, std::string& text)> OnInput;
+    // A refused save: tells the messages it collected, or the text given when it collected none.
+    std::function<void(const std::string& fallback)> OnRefused;
 
     int32_t RootId() const { return m_RootId; }
     bool Locked() const { return m_Locked; }
@@ -137,6 +140,8 @@ protected:
     // store writes with each node.
     void iSyncMemberships();
     static void iShowMessages();
+    // The messages at the end of a save: through OnRefused when it was refused.
+    void iShowSaveMessages(bool refused);
 
     int32_t m_RootId;
     bool m_Locked = false;

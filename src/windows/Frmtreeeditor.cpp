@@ -115,6 +115,7 @@ bool TInputBoxForm::Ask(const std::string& title, const std::string& prompt, std
 TTreeEditorForm::TTreeEditorForm(QWidget* owner, std::unique_ptr<TClasifyEditor> editor, const std::string& title)
     : TDockable(owner), m_Editor(std::move(editor)) {
     m_Editor->OnAsk = [](const std::string& text) { return AceptaMsg(text); };
+    m_Editor->OnRefused = [](const std::string& fallback) { ShowRefusal(fallback); };
     m_Editor->OnInput = [](const std::string& t, const std::string& prompt, std::string& text) {
         return TInputBoxForm::Ask(t, prompt, text);
     };

@@ -229,13 +229,18 @@ TEST_F(ClasifyEditorTest, AFailedSaveKeepsLockModeAndChanges) {
     North->SetNumerator(7);
     North->SetDenominator(7);
     North->m_NodeState.Include(nsChanged);
+    std::vector<std::string> refused;
+    editor->OnRefused = [&refused](const std::string& fallback) { refused.push_back(fallback); };
     editor->Save();
+    // The refusal is told as such, so that the window shows it over itself.
+    EXPECT_EQ(refused, std::vector<std::string>{"No se pudieron grabar los cambios"});
     EXPECT_TRUE(editor->Locked());
     EXPECT_TRUE(editor->Changed());
     EXPECT_TRUE(editor->Commands().Save);
     EXPECT_EQ(StoredCode(South->GetRef()), "ALA1");
     North->SetIsComplex(false);
     editor->Save();
+    EXPECT_EQ(refused.size(), 1u);
     EXPECT_FALSE(editor->Locked());
     EXPECT_EQ(StoredCode(South->GetRef()), "ALA-SUR");
 }

@@ -294,6 +294,34 @@ TEST_F(EditorsWindowsTest, TheStructureWindowEditsWithKeysAndOpensNodeProperties
     EXPECT_FALSE(ClasifyMgrC->IsLocked(27));
 }
 
+// A save the classification refuses is told in a box over its window, which stays in edit mode
+// with its changes.
+TEST_F(EditorsWindowsTest, ARefusedSaveOfTheStructureIsToldInABox) {
+    TClasifyNode* plant = Node(27, "PLANTA");
+    auto* window = TForm::Create<TViewClasify>(nullptr, 27, false);
+    window->Show();
+    window->ButEditar->click();
+    QTest::keyClick(window->cTreeView, Qt::Key_Insert);
+    ASSERT_TRUE(window->tbSave->isEnabled());
+    // A node that fails its own check stops the whole store.
+    plant->SetIsComplex(true);
+    plant->SetNumerator(7);
+    plant->SetDenominator(7);
+    plant->m_NodeState.Include(nsChanged);
+    runner.Box(IDOK);
+    window->tbSave->click();
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Flags & 0xF0, MB_ICONSTOP);
+    EXPECT_FALSE(runner.Boxes()[0].Text.empty());
+    EXPECT_TRUE(window->Editor().Locked());
+    EXPECT_TRUE(window->tbSave->isEnabled());
+    plant->SetIsComplex(false);
+    window->tbSave->click();
+    EXPECT_FALSE(window->Editor().Locked());
+    EXPECT_EQ(runner.Boxes().size(), 1u);
+    window->Close();
+}
+
 TEST_F(EditorsWindowsTest, TheUnitWindowAndTheEmbeddedClassificationShowTheirBranches) {
     UnityMgrC->LoadObjects();
     auto* units = TForm::Create<TEditUnity>(nullptr);
