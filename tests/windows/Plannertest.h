@@ -530,3 +530,17 @@ protected:
         worker.AddCycle(&contract, nullptr, false);
     }
 };
+
+// A planner's test on the program already connected, whose script must be used up.
+class ConnectedPlannerTest : public PlannerTest {
+protected:
+    void SetUp() override {
+        PlannerTest::SetUp();
+        OpenConnected();
+        MessagesMgr->PopMessages();
+    }
+    void TearDown() override {
+        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
+        PlannerTest::TearDown();
+    }
+};

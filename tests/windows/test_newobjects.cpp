@@ -45,18 +45,8 @@ TFecha Dated(int year, int month, int day) {
     return TFecha(EncodeDate(year, month, day));
 }
 
-class NewObjectsTest : public PlannerTest {
+class NewObjectsTest : public ConnectedPlannerTest {
 protected:
-    void SetUp() override {
-        PlannerTest::SetUp();
-        OpenConnected();
-        MessagesMgr->PopMessages();
-    }
-    void TearDown() override {
-        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
-        PlannerTest::TearDown();
-    }
-
     // What an earlier session left stored, through the model managers: the category CELADOR, the
     // schedule LV8-15 (Monday to Friday, 08:00 to 15:00) and, for each code, an employee of the
     // category on the national calendar whose employment and contract run from `from` to the end

@@ -37,18 +37,8 @@ namespace test_nextyear {
 
 namespace {
 
-class NextYearTest : public PlannerTest {
+class NextYearTest : public ConnectedPlannerTest {
 protected:
-    void SetUp() override {
-        PlannerTest::SetUp();
-        OpenConnected();
-        MessagesMgr->PopMessages();
-    }
-    void TearDown() override {
-        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
-        PlannerTest::TearDown();
-    }
-
     // What an earlier session left stored, through the model managers: a category, a weekly
     // schedule of 08:00-16:00 from Monday to Friday, a post that needs the category on those
     // hours from December 2026 to the end of 2027, and E02, whose employment and contract reach
