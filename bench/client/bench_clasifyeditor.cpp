@@ -14,6 +14,7 @@
 #include "Clasifymgr.h"
 #include "Clasifymgrc.h"
 #include "Benchemployees.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_clasifyeditor {
@@ -30,6 +31,7 @@ using benchclient::EmployeesTable;
 using benchclient::TEmployeeMgr;
 
 void BM_ClasifyWindowBranch(benchmark::State& state) {
+    benchsupport::TRegistrations registrations;
     benchsupport::TScriptsDatabase database;
     benchclient::CreateEmployeesTable(database.Path);
     auto employees = std::make_unique<TEmployeeMgr>(EmployeesTable);
@@ -96,7 +98,6 @@ void BM_ClasifyWindowBranch(benchmark::State& state) {
     clasifyC.reset();
     clasify.reset();
     employees.reset();
-    TAutomaticObject::ResetList(bcEmpleado);
 }
 BENCHMARK(BM_ClasifyWindowBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

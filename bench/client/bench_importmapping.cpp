@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../support/Benchdb.h"
+#include "../support/Registrations.h"
 #include "Basicobjectmgrc.h"
 #include "Importmapping.h"
 #include "Messagesmgr.h"
@@ -67,6 +68,7 @@ std::vector<std::vector<std::string>> SplitFile(const std::string& path) {
 }
 
 void BM_ImportTextFile(benchmark::State& state) {
+    benchsupport::TRegistrations registrations;
     benchsupport::TScriptsDatabase database;
     {
         benchsupport::TDirect direct(database.Path);
@@ -189,7 +191,6 @@ void BM_ImportTextFile(benchmark::State& state) {
     incidences.reset();
     calendars.reset();
     MessagesMgr->PopMessages();
-    TAutomaticObject::ResetList(bcEmpleado);
 }
 BENCHMARK(BM_ImportTextFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -205,6 +206,7 @@ struct TBareMark {
 };
 
 void BM_PresenceListLoad(benchmark::State& state) {
+    benchsupport::TRegistrations registrations;
     benchsupport::TScriptsDatabase database;
     ConnectionMgr->ControlTable(TPresence::Table, "CONTROLED");
     {

@@ -12,6 +12,7 @@
 #include "Plann.h"
 #include "Plannmgrc.h"
 #include "../support/Benchdb.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_plannreply {
@@ -46,6 +47,7 @@ std::string ReplyObjects() {
 }
 
 void BM_ApplyPlannReply(benchmark::State& state) {
+    benchsupport::TRegistrations registrations;
     const std::string text = ReplyObjects();
     TPlannMgrC plans;
     TPlann plan;

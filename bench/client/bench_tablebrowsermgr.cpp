@@ -15,6 +15,7 @@
 
 #include "Automaticobject.h"
 #include "Tablebrowsermgr.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_tablebrowsermgr {
@@ -85,30 +86,27 @@ protected:
     }
 };
 
-std::vector<TBenchObject>& Data() {
-    static std::vector<TBenchObject> data = [] {
-        std::vector<TBenchObject> objects(Objetos);
-        for (int i = 0; i < Objetos; ++i) {
-            TBenchObject& o = objects[static_cast<size_t>(i)];
-            o.Id = i + 1;
-            o.Code = "EMP" + std::to_string(i);
-            o.Name = "Nombre largo del empleado " + std::to_string(i);
-            o.Note = i % 3 ? "" : "Con nota";
-            o.A = i * 7;
-            o.B = -i;
-            o.S = static_cast<short>(i % 100);
-            o.Kind = static_cast<short>(i % 2);
-            o.D = i / 3.0;
-            o.E = i * 1.25;
-            o.When = TDateTime(40000.0 + i / 24.0);
-            o.Time = TDateTime((i % 96) / 96.0);
-            o.Length = TDuration(int64_t(i) * 60);
-            o.Ref = i % 50 + 1;
-            o.Colour = i * 13;
-        }
-        return objects;
-    }();
-    return data;
+std::vector<TBenchObject> MakeObjects() {
+    std::vector<TBenchObject> objects(Objetos);
+    for (int i = 0; i < Objetos; ++i) {
+        TBenchObject& o = objects[static_cast<size_t>(i)];
+        o.Id = i + 1;
+        o.Code = "EMP" + std::to_string(i);
+        o.Name = "Nombre largo del empleado " + std::to_string(i);
+        o.Note = i % 3 ? "" : "Con nota";
+        o.A = i * 7;
+        o.B = -i;
+        o.S = static_cast<short>(i % 100);
+        o.Kind = static_cast<short>(i % 2);
+        o.D = i / 3.0;
+        o.E = i * 1.25;
+        o.When = TDateTime(40000.0 + i / 24.0);
+        o.Time = TDateTime((i % 96) / 96.0);
+        o.Length = TDuration(int64_t(i) * 60);
+        o.Ref = i % 50 + 1;
+        o.Colour = i * 13;
+    }
+    return objects;
 }
 
 void Columns(TMemoryTable& table) {
@@ -138,18 +136,20 @@ void WriteRow(TMemoryTable& table, unsigned row, TBenchObject& o) {
     f->GetCelda(14)->SetTag(o.Colour);
 }
 
-double DirectFill() {
+double DirectFill(std::vector<TBenchObject>& data) {
     TMemoryTable table;
     Columns(table);
     auto start = TClock::now();
     table.AutoControlLinesCount(Objetos);
-    for (int i = 0; i < Objetos; ++i) WriteRow(table, static_cast<unsigned>(i), Data()[static_cast<size_t>(i)]);
+    for (int i = 0; i < Objetos; ++i) WriteRow(table, static_cast<unsigned>(i), data[static_cast<size_t>(i)]);
     return std::chrono::duration<double>(TClock::now() - start).count();
 }
 
 void BM_ObjectsToTable(benchmark::State& state) {
+    benchsupport::TRegistrations registrations{BenchClass};
+    std::vector<TBenchObject> data = MakeObjects();
     TAutomaticObjectList objects;
-    for (TBenchObject& o : Data()) objects.push_back(&o);
+    for (TBenchObject& o : data) objects.push_back(&o);
     double own = 0, direct = 0;
     for (auto _ : state) {
         TMemoryTable table;
@@ -158,7 +158,7 @@ void BM_ObjectsToTable(benchmark::State& state) {
         TTableBrowserMgr::ObjectsToTable(BenchClass, &table, objects);
         own += std::chrono::duration<double>(TClock::now() - start).count();
         benchmark::DoNotOptimize(table.GetNumFilas());
-        direct += DirectFill();
+        direct += DirectFill(data);
     }
     state.counters["direct_ms"] = direct * 1000.0 / static_cast<double>(state.iterations());
     state.counters["ratio"] = own / direct;
@@ -166,8 +166,10 @@ void BM_ObjectsToTable(benchmark::State& state) {
 BENCHMARK(BM_ObjectsToTable)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyChanges(benchmark::State& state) {
+    benchsupport::TRegistrations registrations{BenchClass};
+    std::vector<TBenchObject> data = MakeObjects();
     TAutomaticObjectList objects;
-    for (TBenchObject& o : Data()) objects.push_back(&o);
+    for (TBenchObject& o : data) objects.push_back(&o);
     TMemoryTable table;
     Columns(table);
     TTableBrowserMgr::ObjectsToTable(BenchClass, &table, objects);
@@ -182,7 +184,7 @@ void BM_ApplyChanges(benchmark::State& state) {
         start = TClock::now();
         for (int n = 0; n < Avisos; ++n) {
             const int i = (n * 7919) % Objetos;
-            WriteRow(table, static_cast<unsigned>(i), Data()[static_cast<size_t>(i)]);
+            WriteRow(table, static_cast<unsigned>(i), data[static_cast<size_t>(i)]);
         }
         direct += std::chrono::duration<double>(TClock::now() - start).count();
     }

@@ -17,6 +17,7 @@
 #include "Clasifymgr.h"
 #include "Clasifymgrc.h"
 #include "Benchemployees.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_visibles {
@@ -41,6 +42,7 @@ public:
 };
 
 void BM_ClientVisibles(benchmark::State& state) {
+    benchsupport::TRegistrations registrations;
     benchsupport::TScriptsDatabase database;
     benchclient::CreateEmployeesTable(database.Path);
     auto employees = std::make_unique<TEmployeeMgr>(EmployeesTable);
@@ -109,7 +111,6 @@ void BM_ClientVisibles(benchmark::State& state) {
     clasifyC.reset();
     clasify.reset();
     employees.reset();
-    TAutomaticObject::ResetList(bcEmpleado);
 }
 BENCHMARK(BM_ClientVisibles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -16,6 +16,7 @@
 #include "Activitymgr.h"
 #include "Globalmgr.h"
 #include "../support/Benchdb.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_activity {
@@ -39,6 +40,9 @@ TFecha FirstMonday() {
 // The post manager without a database, its posts registered in its cache, and a folder of its
 // own for the environment file it reads and writes; the process's file is put back afterwards.
 class TBenchPosts {
+    // Taken back after the manager and its posts are gone.
+    benchsupport::TRegistrations m_Registrations;
+
 public:
     TBenchPosts() : m_OldEnv(TGlobalMgr::Instance().GetFileEnv()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-bench-XXXXXX").string();

@@ -11,6 +11,7 @@
 
 #include "Basicobjectmgr.h"
 #include "Calendar.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_calendar {
@@ -74,8 +75,9 @@ void Employee(TCalendar* calendar, const TFecha& from, const TFecha& to, bool fo
 }
 
 template <bool WithCopies> void BM_CalendarChainForOnePlan(benchmark::State& state) {
-    static TBenchCalendarMgr* mgr = new TBenchCalendarMgr; // lives until the process ends
-    auto* calendar = static_cast<TCalendar*>(mgr->GetObjectA(3, false));
+    benchsupport::TRegistrations registrations;
+    TBenchCalendarMgr mgr;
+    auto* calendar = static_cast<TCalendar*>(mgr.GetObjectA(3, false));
     const TFecha from = TFecha(::Date()).StartOfYear(), to = TFecha(::Date()).EndOfYear();
     calendar->ExpandBoxes(from, to, true);
     if (calendar->Count() < 3 * HolidaysPerCalendar / 2) state.SkipWithError("the chain was not expanded");

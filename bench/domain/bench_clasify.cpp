@@ -23,6 +23,7 @@
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "../support/Benchdb.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_clasify {
@@ -54,8 +55,11 @@ int32_t NodeOf(int32_t employee, int k) {
 }
 
 // A database of its own for the benchmark's lifetime: the environment file, the pool and the
-// dataset manager of the process are set aside and put back afterwards.
+// dataset manager of the process are set aside and put back afterwards, and the classes started
+// meanwhile are taken back.
 class TBenchClasifyDb {
+    benchsupport::TRegistrations m_Registrations;
+
 public:
     TBenchClasifyDb()
         : m_OldEnv(TGlobalMgr::Instance().GetFileEnv()), m_OldPool(ConnectionMgr), m_OldDatasets(DatasetMgr) {
@@ -117,7 +121,6 @@ public:
         delete DatasetMgr;
         delete ConnectionMgr;
         Direct.reset();
-        TAutomaticObject::ResetList(bcEmpleado);
         DatasetMgr = m_OldDatasets;
         ConnectionMgr = m_OldPool;
         TGlobalMgr::Instance().SetFileEnv(m_OldEnv);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Planifyrest.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_planifyrest {
@@ -137,11 +138,6 @@ struct TEntries {
     }
 };
 
-const TEntries& Entries() {
-    static TEntries entries;
-    return entries;
-}
-
 void Report(benchmark::State& state, double entrySeconds, double plainSeconds) {
     const double n = static_cast<double>(state.iterations());
     state.counters["plain_ms"] = benchmark::Counter(plainSeconds * 1000.0 / n);
@@ -150,7 +146,8 @@ void Report(benchmark::State& state, double entrySeconds, double plainSeconds) {
 }
 
 void BM_Write100000(benchmark::State& state) {
-    const TEntries& all = Entries();
+    benchsupport::TRegistrations registrations;
+    const TEntries all;
     std::vector<std::string> texts(EntryCount), plainTexts(EntryCount);
     double entryTotal = 0, plainTotal = 0;
     for (auto _ : state) {
@@ -172,7 +169,8 @@ void BM_Write100000(benchmark::State& state) {
 BENCHMARK(BM_Write100000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Read100000(benchmark::State& state) {
-    const TEntries& all = Entries();
+    benchsupport::TRegistrations registrations;
+    const TEntries all;
     std::vector<std::string> texts;
     for (const auto& r : all.entries)
         texts.push_back(r->WriteToStr());

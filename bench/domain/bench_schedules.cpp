@@ -16,6 +16,7 @@
 
 #include "Seqschedule.h"
 #include "Seqschedulemgrcom.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_schedules {
@@ -97,6 +98,7 @@ void BM_CompleteSequences(benchmark::State& state) {
     constexpr int PoolSize = 20000;
     constexpr int Sequences = 10000;
     constexpr int Days = 28;
+    benchsupport::TRegistrations registrations;
     const auto pool = MakePool(PoolSize);
 
     // Every fifth day off; the others name a pool schedule.

@@ -26,6 +26,7 @@
 #include "Seqschedule.h"
 #include "Seqschedulemgr.h"
 #include "../support/Benchdb.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_schedulestore {
@@ -45,8 +46,11 @@ std::string ScriptsPath() {
     return (std::filesystem::path(VARDEX_SOURCE_DIR) / "db" / "scripts" / "Vardex.sql").string();
 }
 
-// The bench database: the project's tables filled directly, the pool and the dataset manager.
+// The bench database of one benchmark: the project's tables filled directly, the pool and the
+// dataset manager; the classes started meanwhile are taken back with it.
 class TStoreDb {
+    benchsupport::TRegistrations m_Registrations;
+
 public:
     TStoreDb() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-bench-XXXXXX").string();
@@ -73,6 +77,7 @@ public:
         delete ConnectionMgr;
         ConnectionMgr = nullptr;
         Direct.reset();
+        ::unsetenv("VARDEX_WORKDIR");
         std::error_code ec;
         std::filesystem::remove_all(m_Dir, ec);
     }
@@ -122,11 +127,6 @@ private:
     std::string m_Dir;
 };
 
-TStoreDb& Db() {
-    static TStoreDb db;
-    return db;
-}
-
 std::string Text(sqlite3_stmt* st, int column) {
     const unsigned char* text = sqlite3_column_text(st, column);
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
@@ -147,7 +147,7 @@ int ReadAll(TStoreDb& db, const std::string& sql, std::vector<std::vector<std::s
 }
 
 void BM_LoadDailySchedules(benchmark::State& state) {
-    TStoreDb& db = Db();
+    TStoreDb db;
     double managerTotal = 0, sqliteTotal = 0;
     for (auto _ : state) {
         {
@@ -172,7 +172,7 @@ void BM_LoadDailySchedules(benchmark::State& state) {
 BENCHMARK(BM_LoadDailySchedules)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ResolveSequences(benchmark::State& state) {
-    TStoreDb& db = Db();
+    TStoreDb db;
     TSeqScheduleMgr mgr;
     mgr.LoadSecondaryObjects(bcHorarios);
     double managerTotal = 0, sqliteTotal = 0;

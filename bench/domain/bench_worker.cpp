@@ -20,6 +20,7 @@
 #include "Seqschedule.h"
 #include "Worker.h"
 #include "../../tests/support/Testunitymgr.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_worker {
@@ -127,8 +128,8 @@ size_t Baseline(std::vector<std::pair<int64_t, int64_t>>& points) {
 }
 
 void BM_WorkerExpandYear(benchmark::State& state) {
-    static TWorld* world = new TWorld; // lives until the process ends
-    benchmark::DoNotOptimize(world);
+    benchsupport::TRegistrations registrations;
+    TWorld world;
     const int count = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<TWorker>> workers;
     for (int i = 0; i < count; ++i)

@@ -2,11 +2,15 @@
 // class, an employee with a calendar (reference), an incidence type (multiple reference), hours
 // and a model flag, and a database-backed manager of each over a table of the caller's.
 // Columns of the employee table: the base columns, CALENDAR INTEGER, INCIDENCE INTEGER,
-// HOURS FLOAT, ISMODEL SMALLINT.
+// HOURS FLOAT, ISMODEL SMALLINT. The classes are stand-ins filed under the class numbers of the
+// real ones: a manager holds its class number from before its prototype starts until after its
+// objects are gone (bench/support/Registrations.h), and the objects of a class live no longer
+// than their manager.
 #pragma once
 
 #include <string>
 
+#include "../support/Registrations.h"
 #include "Basicobjectmgrs.h"
 #include "Complexproperty.h"
 
@@ -66,9 +70,12 @@ private:
     short m_IsModel = 0;
 };
 
-template <class T, TBasicClass C> class TBenchMgr : public TBasicObjectMgrS {
+// The registrations come first among the bases: they are taken back after the manager's own
+// destructor has deleted its objects.
+template <class T, TBasicClass C>
+class TBenchMgr : private benchsupport::TRegistrations, public TBasicObjectMgrS {
 public:
-    explicit TBenchMgr(const std::string& table) {
+    explicit TBenchMgr(const std::string& table) : TRegistrations({C}) {
         m_MainTableName = table;
         T prototype;
         iReinit(false);

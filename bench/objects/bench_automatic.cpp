@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/Registrations.h"
 #include "../support/Threadclock.h"
 
 #include "Automaticobject.h"
@@ -93,6 +94,7 @@ protected:
 };
 
 void BM_ObjectGetAsString(benchmark::State& state) {
+    benchsupport::TRegistrations registrations{kForty};
     TForty object;
     object.Fill();
     size_t bytes = 0;
@@ -107,6 +109,7 @@ void BM_ObjectGetAsString(benchmark::State& state) {
 BENCHMARK(BM_ObjectGetAsString)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_ObjectSetFromString(benchmark::State& state) {
+    benchsupport::TRegistrations registrations{kForty};
     TForty source;
     source.Fill();
     const std::string text = TAutomaticObject::GetAsString(kForty, &source);
@@ -163,6 +166,7 @@ bool HandRead(TForty& o, const std::string& text) {
 // the median of each side and the ratio reflective / hand-written.
 void BM_ObjectTextRoundTrip(benchmark::State& state) {
     using benchsupport::ThreadSeconds;
+    benchsupport::TRegistrations registrations{kForty};
     TForty source;
     source.Fill();
     if (HandWritten(source) != TAutomaticObject::GetAsString(kForty, &source))

@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "../support/Registrations.h"
 #include "Basicobject.h"
 #include "Bdstream.h"
 #include "Genericquery.h"
@@ -169,6 +170,7 @@ double InsertBare(const std::string& path, const TPropertyList& props, const std
 }
 
 void BM_WriteRowsThroughTheLayer(benchmark::State& state) {
+    benchsupport::TRegistrations registrations{BenchClass};
     TBenchRow prototype;
     const TPropertyList props = TAutomaticObject::GetWriteProperties(BenchClass);
     double layer = 1e300, bare = 1e300;

@@ -103,7 +103,8 @@ void BindWorker(sqlite3_stmt* st, int32_t id, const std::string& code, int32_t c
 }
 
 // The bench database: a temporary folder, its environment file, the tables, the pool and the
-// dataset manager. Built once per process.
+// dataset manager. Each benchmark builds its own, so that the pool it sets for the process is
+// gone when the benchmark ends.
 class TBenchDb {
 public:
     TBenchDb() {
@@ -159,11 +160,6 @@ private:
     std::string m_Dir;
 };
 
-TBenchDb& Db() {
-    static TBenchDb db;
-    return db;
-}
-
 using TTimes = benchsupport::TBestTimes;
 
 // The rows of the load read directly: the same columns stepped into plain structures in a hash
@@ -201,7 +197,7 @@ size_t BareLoad(sqlite3* session) {
 // the counters give the median of each side (layer_ms, sqlite_ms) and their ratio.
 void BM_Load50000(benchmark::State& state) {
     using benchsupport::ThreadSeconds;
-    TBenchDb& db = Db();
+    TBenchDb db;
     TWorkerMgr mgr("LOADWORKERS_TB");
     sqlite3* session = TDBConnection::OpenEngine(db.Path);
     std::vector<double> layer, bare;
@@ -252,7 +248,7 @@ BENCHMARK(BM_Load50000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillis
 
 // Saving: 10,000 new objects in one transaction, beside one prepared INSERT per row.
 void BM_Save10000(benchmark::State& state) {
-    TBenchDb& db = Db();
+    TBenchDb db;
     TWorkerMgr mgr("SAVEWORKERS_TB");
     TTimes times;
     for (auto _ : state) {
@@ -308,7 +304,7 @@ std::string ImportText() {
 // Import: 10,000 records, each with two references given by code, beside parsing the same text
 // and resolving and inserting with prepared statements in one transaction.
 void BM_Import10000(benchmark::State& state) {
-    TBenchDb& db = Db();
+    TBenchDb db;
     TBenchMgr<TBenchPlain<bcCalendario>, bcCalendario> calendars("BENCHCAL_TB");
     TBenchMgr<TBenchPlain<bcIncidencia>, bcIncidencia> incidences("BENCHINC_TB");
     TWorkerMgr mgr("IMPORTWORKERS_TB");

@@ -1,4 +1,6 @@
-// Cache look-ups and use counting of an object manager, from one and from eight threads.
+// Cache look-ups and use counting of an object manager, from one and from eight threads. Every
+// run (each count of threads) has a manager of its own, made before its threads start and
+// deleted with its stand-in class after they end.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/Registrations.h"
 #include "Basicobjectmgr.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
@@ -48,9 +51,22 @@ public:
     int LoadObjects() override { return ObjectCount; }
 };
 
+// The stand-in class files its descriptors under the simple objects' class number.
+struct TRun {
+    benchsupport::TRegistrations Registrations{bcObjetoAuxiliar};
+    TBenchMgr Mgr;
+};
+std::unique_ptr<TRun> CurrentRun;
+
+void StartRun(const benchmark::State&) {
+    CurrentRun = std::make_unique<TRun>();
+}
+void EndRun(const benchmark::State&) {
+    CurrentRun.reset();
+}
+
 TBenchMgr& Mgr() {
-    static TBenchMgr* mgr = new TBenchMgr; // lives until the process ends
-    return *mgr;
+    return CurrentRun->Mgr;
 }
 
 // Look-up by ID without taking a use (read lock only).
@@ -63,7 +79,7 @@ void BM_LookUp(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LookUp)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_LookUp)->Threads(1)->Threads(8)->UseRealTime()->Setup(StartRun)->Teardown(EndRun);
 
 // Look-ups per second in total, 8 threads beside one in the same run; the ratio is the 8-thread
 // throughput over the 1-thread throughput.
@@ -105,7 +121,7 @@ void BM_LookUpScaling(benchmark::State& state) {
     state.counters["eight_threads_Mops"] = eight / 1e6;
     state.counters["ratio"] = one > 0 ? eight / one : 0;
 }
-BENCHMARK(BM_LookUpScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookUpScaling)->Iterations(1)->Unit(benchmark::kMillisecond)->Setup(StartRun)->Teardown(EndRun);
 
 // Taking a use and giving it back: the use counting of references (read lock, then write lock).
 void BM_UseAndRelease(benchmark::State& state) {
@@ -118,7 +134,7 @@ void BM_UseAndRelease(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_UseAndRelease)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_UseAndRelease)->Threads(1)->Threads(8)->UseRealTime()->Setup(StartRun)->Teardown(EndRun);
 
 // Every thread on the same object: the counter itself is the contended spot.
 void BM_UseAndReleaseOneObject(benchmark::State& state) {
@@ -129,11 +145,10 @@ void BM_UseAndReleaseOneObject(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_UseAndReleaseOneObject)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_UseAndReleaseOneObject)->Threads(1)->Threads(8)->UseRealTime()->Setup(StartRun)->Teardown(EndRun);
 
 // A reference loaded and freed: manager found through the registry, one use taken and given back.
 void BM_SmartObjectLoadFree(benchmark::State& state) {
-    Mgr();
     int32_t id = 1 + state.thread_index() * 97 % ObjectCount;
     for (auto _ : state) {
         SmartObject ref(bcObjetoAuxiliar, id);
@@ -142,7 +157,7 @@ void BM_SmartObjectLoadFree(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SmartObjectLoadFree)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_SmartObjectLoadFree)->Threads(1)->Threads(8)->UseRealTime()->Setup(StartRun)->Teardown(EndRun);
 
 // Look-up by code: a walk of the cache.
 void BM_LookUpByCode(benchmark::State& state) {
@@ -151,7 +166,7 @@ void BM_LookUpByCode(benchmark::State& state) {
         benchmark::DoNotOptimize(mgr.GetObjectS("O500", false));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LookUpByCode)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_LookUpByCode)->Threads(1)->Threads(8)->UseRealTime()->Setup(StartRun)->Teardown(EndRun);
 
 } // namespace
 

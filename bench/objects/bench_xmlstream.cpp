@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Registrations.h"
 #include "Xmlstream.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
@@ -154,13 +155,9 @@ struct TRows {
     }
 };
 
-const TRows& Rows() {
-    static TRows rows;
-    return rows;
-}
-
 void BM_WriteObjects(benchmark::State& state) {
-    const TRows& rows = Rows();
+    benchsupport::TRegistrations registrations{RowClass};
+    const TRows rows;
     std::string text;
     for (auto _ : state) {
         bool ok = TXMLStream::WriteObjects(rows.list, RowClass, text);
@@ -172,8 +169,9 @@ void BM_WriteObjects(benchmark::State& state) {
 BENCHMARK(BM_WriteObjects)->Unit(benchmark::kMillisecond);
 
 void BM_ReadObjects(benchmark::State& state) {
+    benchsupport::TRegistrations registrations{RowClass};
     std::string text;
-    TXMLStream::WriteObjects(Rows().list, RowClass, text);
+    TXMLStream::WriteObjects(TRows().list, RowClass, text);
     TBenchRow prototype;
     for (auto _ : state) {
         TAutomaticObjectList read;

@@ -24,6 +24,7 @@
 #include "Plann.h"
 #include "Worker.h"
 #include "../support/Benchdb.h"
+#include "../support/Registrations.h"
 #include "../../tests/support/Testcachemgrs.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
@@ -46,6 +47,9 @@ struct TPlainSlot {
 };
 
 class TBenchRun {
+    // Taken back after the managers, the plan and the workers are gone.
+    benchsupport::TRegistrations m_Registrations;
+
 public:
     TBenchRun(int employees, int posts) : m_OldEnv(TGlobalMgr::Instance().GetFileEnv()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "vardex-bench-XXXXXX").string();

@@ -23,6 +23,7 @@
 #include "Rutinastext.h"
 #include "Tinflaterdeflater.h"
 #include "Xmldoc.h"
+#include "../support/Registrations.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_plann {
@@ -127,7 +128,10 @@ void Declare(pugi::xml_document& doc) {
     decl.append_attribute("standalone") = "no";
 }
 
+// The plan of one benchmark and its plain copy; the classes started meanwhile are taken back
+// with it.
 struct TPlanData {
+    benchsupport::TRegistrations registrations;
     std::unique_ptr<TPlann> plan;
     std::vector<std::vector<TPlainItem>> plain; // per employee
     std::vector<std::vector<TPlainTask>> tasks; // per post
@@ -187,11 +191,6 @@ struct TPlanData {
         plan->ZipFreeTasks();
     }
 };
-
-TPlanData& Data() {
-    static TPlanData data;
-    return data;
-}
 
 // The plan XML built by pugixml alone from the plain structures.
 std::string PlainPlanXml(const TPlanData& d, const std::string& freeTasks) {
@@ -318,7 +317,7 @@ template <class F> double Timed(F f) {
 }
 
 void BM_PlanXmlWrite(benchmark::State& state) {
-    TPlanData& d = Data();
+    TPlanData d;
     std::string xml, plainXml;
     Compare(
         state, int64_t(Employees) * ItemsPerEmployee,
@@ -337,7 +336,7 @@ void BM_PlanXmlWrite(benchmark::State& state) {
 BENCHMARK(BM_PlanXmlWrite)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlanXmlRead(benchmark::State& state) {
-    TPlanData& d = Data();
+    TPlanData d;
     std::string xml;
     d.plan->SaveToXML(xml);
     const size_t expected = size_t(Employees) * ItemsPerEmployee;
@@ -365,7 +364,7 @@ void BM_PlanXmlRead(benchmark::State& state) {
 BENCHMARK(BM_PlanXmlRead)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FreeTasksZip(benchmark::State& state) {
-    TPlanData& d = Data();
+    TPlanData d;
     std::string packed;
     Compare(
         state, int64_t(Posts) * TasksPerPost, [&] { return Timed([&] { d.plan->ZipFreeTasks(); }); },
@@ -377,7 +376,7 @@ void BM_FreeTasksZip(benchmark::State& state) {
 BENCHMARK(BM_FreeTasksZip)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FreeTasksUnzip(benchmark::State& state) {
-    TPlanData& d = Data();
+    TPlanData d;
     d.plan->ZipFreeTasks();
     const std::string packed = d.plan->GetFreeTasksStr();
     const size_t expected = size_t(Posts) * TasksPerPost;

@@ -19,6 +19,7 @@
 
 #include "../support/Benchdb.h"
 #include "../support/Measures.h"
+#include "../support/Registrations.h"
 #include "Datasetmgr.h"
 #include "Globalmgr.h"
 #include "Itemplann.h"
@@ -70,8 +71,11 @@ const char* const InsertItem =
 using TDirect = benchsupport::TSessionDirect;
 
 // The bench database with the project's tables, the pool, the dataset manager, the plan
-// manager and the plan to save (not cached). Built once per process.
+// manager and the plan to save (not cached), for one benchmark; the classes started meanwhile
+// are taken back with it.
 class TBenchPlan {
+    benchsupport::TRegistrations m_Registrations;
+
 public:
     TBenchPlan() {
         Mgr = std::make_unique<TPlannMgr>();
@@ -235,17 +239,12 @@ public:
     std::vector<TPlainItem> Items;
 };
 
-TBenchPlan& Bench() {
-    static TBenchPlan bench;
-    return bench;
-}
-
 using TTimes = benchsupport::TBestTimes;
 
 constexpr int64_t PlanItems = int64_t(Employees) * ItemsPerEmployee;
 
 void BM_PlanSave150000(benchmark::State& state) {
-    TBenchPlan& bench = Bench();
+    TBenchPlan bench;
     TTimes times;
     int round = 0;
     for (auto _ : state) {
@@ -278,7 +277,7 @@ BENCHMARK(BM_PlanSave150000)->Iterations(7)->UseManualTime()->Unit(benchmark::kM
 // at going first), and the peak memory of each, measured in one more round of its own (the heap
 // counter slows what it counts); ratio = layer / bare for both.
 void BM_PlanLoad150000(benchmark::State& state) {
-    TBenchPlan& bench = Bench();
+    TBenchPlan bench;
     bench.Clear();
     bench.Plan->m_State = TBasicObject::StateNew;
     if (!bench.Mgr->SaveObject(bench.Plan.get()))

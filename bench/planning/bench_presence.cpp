@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../support/Benchdb.h"
+#include "../support/Registrations.h"
 #include "Datasetmgr.h"
 #include "Genericquery.h"
 #include "Globalmgr.h"
@@ -62,8 +63,11 @@ std::string Text(sqlite3_stmt* st, int column) {
 }
 
 // The bench database with the project's tables, the marks, the plan manager and the real plan of
-// 2024 (saved and cached). Built once per process.
+// 2024 (saved and cached), for one benchmark; the classes started meanwhile are taken back with
+// it.
 class TBenchPresence {
+    benchsupport::TRegistrations m_Registrations;
+
 public:
     TBenchPresence() {
         TGlobalMgr::Instance().SetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA", "10min");
@@ -168,13 +172,8 @@ public:
     long long Late = 0;
 };
 
-TBenchPresence& Bench() {
-    static TBenchPresence bench;
-    return bench;
-}
-
 void BM_PresenceConfront500000(benchmark::State& state) {
-    TBenchPresence& bench = Bench();
+    TBenchPresence bench;
     if (bench.PlanId <= 0) {
         state.SkipWithError("the plan could not be made");
         return;

@@ -4,10 +4,16 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <typeinfo>
+#include <utility>
+
+#include <cxxabi.h>
 
 #include "Complexproperty.h"
 #include "Encoding.h"
@@ -34,12 +40,74 @@ struct TPropertyRegistry {
     // Lists replaced by a later registration, kept readable until their class is reset.
     std::multimap<TBasicClass, std::unique_ptr<TClassProperties>> Replaced;
     uint64_t Serial = 0;
+    // The class whose start filed the first descriptor of each class number, its own; null
+    // when nothing is filed or it was filed otherwise.
+    std::array<const std::type_info*, 256> Owner{};
+    // The last class told that another owns the class number; cleared with the owner.
+    std::array<std::atomic<const std::type_info*>, 256> Told{};
 };
 
 // Never destroyed, so that objects torn down at exit may still reset the lists.
 TPropertyRegistry& Registry() {
     static TPropertyRegistry* registry = new TPropertyRegistry;
     return *registry;
+}
+
+#ifdef NDEBUG
+constexpr bool CheckStarts = false;
+#else
+constexpr bool CheckStarts = true;
+#endif
+
+// The start running on this thread: the object and the first class number its
+// iStartAutomatization asked about, its own. Starts nest when one class starts another.
+struct TStartFrame {
+    const TAutomaticObject* Object;
+    bool Asked = false;
+    TBasicClass Own{};
+};
+thread_local TStartFrame* CurrentStart = nullptr;
+
+// The class or one of its bases, direct or not (the base lists of the C++ ABI's type records).
+bool IsOrDerivesFrom(const std::type_info& type, const std::type_info& base) {
+    if (type == base) return true;
+    if (const auto* single = dynamic_cast<const abi::__si_class_type_info*>(&type))
+        return IsOrDerivesFrom(*single->__base_type, base);
+    if (const auto* multiple = dynamic_cast<const abi::__vmi_class_type_info*>(&type))
+        for (unsigned i = 0; i < multiple->__base_count; ++i)
+            if (IsOrDerivesFrom(*multiple->__base_info[i].__base_type, base)) return true;
+    return false;
+}
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+// Under the registry's exclusive lock: the class number has a new owner, or none.
+void SetOwner(TPropertyRegistry& reg, TBasicClass cls, const std::type_info* owner) {
+    reg.Owner[cls] = owner;
+    reg.Told[cls].store(nullptr);
+}
+
+// The first class number that a start asks about is the starting object's own. Debug builds
+// say on the error output when another class owns it (once, not for every object of a class
+// that keeps starting there): that class's member functions are then called on the object.
+void NoteStartQuestion(TBasicClass cls, bool inited) {
+    TStartFrame* frame = CurrentStart;
+    if (!frame || frame->Asked) return;
+    frame->Asked = true;
+    frame->Own = cls;
+    if (!CheckStarts || !inited) return;
+    const std::string conflict = TAutomaticObject::RegistrationConflict(cls, frame->Object);
+    if (conflict.empty()) return;
+    const std::type_info* user = &typeid(*frame->Object);
+    if (Registry().Told[cls].exchange(user) == user) return;
+    std::fprintf(stderr, "%s\n", conflict.c_str());
+    std::fflush(stderr);
 }
 
 std::atomic<uint32_t> PropertyOrderCounter{0};
@@ -318,7 +386,10 @@ void TAutomaticObject::AddAutomaticProperty(TBasicClass cls, AutomaticPropertyBa
     TPropertyRegistry& reg = Registry();
     std::unique_lock lock(reg.Lock);
     DropFilled(reg, cls, true);
-    reg.Inited[cls].store(true);
+    if (!reg.Inited[cls].exchange(true)) {
+        const TStartFrame* frame = CurrentStart;
+        SetOwner(reg, cls, frame && frame->Asked && frame->Own == cls ? &typeid(*frame->Object) : nullptr);
+    }
     reg.AllProperties.emplace(cls, prop);
     if (prop->m_Flags.Contains(opRead)) reg.ReadProperties.emplace(cls, prop);
     if (prop->m_Flags.Contains(opWrite)) reg.WriteProperties.emplace(cls, prop);
@@ -329,12 +400,34 @@ void TAutomaticObject::AddAutomaticProperty(TBasicClass cls, AutomaticPropertyBa
 }
 
 bool TAutomaticObject::IsAutomatizationInited(TBasicClass cls) {
-    return Registry().Inited[cls].load();
+    const bool inited = Registry().Inited[cls].load();
+    NoteStartQuestion(cls, inited);
+    return inited;
 }
 
 void TAutomaticObject::StartAutomatization() {
     std::lock_guard lock(Registry().StartLock);
+    TStartFrame frame{this};
+    TStartFrame* outer = std::exchange(CurrentStart, &frame);
+    struct TRestore {
+        TStartFrame* Outer;
+        ~TRestore() { CurrentStart = Outer; }
+    } restore{outer};
     iStartAutomatization();
+}
+
+std::string TAutomaticObject::RegistrationConflict(TBasicClass cls, const TAutomaticObject* object) {
+    if (!object) return {};
+    TPropertyRegistry& reg = Registry();
+    const std::type_info* owner = nullptr;
+    {
+        std::shared_lock lock(reg.Lock);
+        owner = reg.Owner[cls];
+    }
+    const std::type_info& type = typeid(*object);
+    if (!owner || IsOrDerivesFrom(type, *owner) || IsOrDerivesFrom(*owner, type)) return {};
+    return "Propiedades de la clase " + std::to_string(static_cast<int>(cls)) + ": las registró " +
+           TypeName(*owner) + " y las usa " + TypeName(type) + ", que no es de esa clase";
 }
 
 AutomaticPropertyBase* TAutomaticObject::GetProperty(TBasicClass cls, const std::string& name) {
@@ -391,6 +484,7 @@ void TAutomaticObject::ResetList(TBasicClass cls) {
     std::unique_lock lock(reg.Lock);
     DropFilled(reg, cls, false);
     reg.Inited[cls].store(false);
+    SetOwner(reg, cls, nullptr);
     for (TMapProperties* map :
          {&reg.BrowserProperties, &reg.EditProperties, &reg.WriteProperties, &reg.ReadProperties})
         map->erase(cls);
@@ -406,6 +500,7 @@ void TAutomaticObject::ResetLists() {
     for (int cls = 0; cls < 256; ++cls) {
         DropFilled(reg, static_cast<TBasicClass>(cls), false);
         reg.Inited[cls].store(false);
+        SetOwner(reg, static_cast<TBasicClass>(cls), nullptr);
     }
     for (auto& entry : reg.AllProperties)
         delete entry.second;

@@ -480,8 +480,17 @@ public:
     // Files `prop` under `cls`; the lists own it from now on.
     static void AddAutomaticProperty(TBasicClass cls, AutomaticPropertyBase* prop);
     static bool IsAutomatizationInited(TBasicClass cls);
-    // Registers the object's class once (serialised across threads).
+    // Registers the object's class once (serialised across threads). The first class number
+    // that iStartAutomatization asks about is the object's own: the class whose start files its
+    // first descriptor owns the number until the number is reset.
     void StartAutomatization();
+    // Empty when `object` may use the descriptors filed under `cls`: nothing is filed there, they
+    // were filed outside a start, or the class whose start filed them is the object's class, one
+    // of its bases or one derived from it. Otherwise the text that names both classes. Debug
+    // builds check every start this way and write that text on the error output: the
+    // descriptors of one class called on an object of another reach memory the object does not
+    // have.
+    static std::string RegistrationConflict(TBasicClass cls, const TAutomaticObject* object);
     static AutomaticPropertyBase* GetProperty(TBasicClass cls, const std::string& name);
     static TPropertyList GetProperties(TBasicClass cls, TypeObjProperty flag);
     static TPropertyList GetProperties(TBasicClass cls, TEnumUserTypes type);

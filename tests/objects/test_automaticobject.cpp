@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "Automaticobject.h"
@@ -874,6 +875,157 @@ TEST(Registry, ResetListsForgetsEveryClassAndNewDescriptorsSortAfterOldOnes) {
 
     pair.StartAutomatization();
     EXPECT_GT(Prop(kPair, "A")->m_Order, oldOrder);
+}
+
+
+// ----------------------------------------------------------------------------------------
+// A class number belongs to the class whose start filed it
+
+const TBasicClass kOwned = static_cast<TBasicClass>(108);
+const TBasicClass kLoose = static_cast<TBasicClass>(109);
+
+// Classes that file a descriptor of their own under kOwned when started (not when built).
+class TOwnedNumber : public TAutomaticObject {
+public:
+    void Start() { StartAutomatization(); }
+    int32_t Get() const { return m_Value; }
+    void Set(const int32_t& v) { m_Value = v; }
+
+protected:
+    void iStartAutomatization() override {
+        if (IsAutomatizationInited(kOwned)) return;
+        AddAutomaticProperty(kOwned, new AutomaticProperty<int32_t>(utLong, "VALUE", &TOwnedNumber::Get,
+                                                                    &TOwnedNumber::Set));
+    }
+
+private:
+    int32_t m_Value = 0;
+};
+
+class TDerivedNumber : public TOwnedNumber {};
+
+class TOwnedText : public TAutomaticObject {
+public:
+    void Start() { StartAutomatization(); }
+    std::string Get() const { return m_Value; }
+    void Set(const std::string& v) { m_Value = v; }
+
+protected:
+    void iStartAutomatization() override {
+        if (IsAutomatizationInited(kOwned)) return;
+        AddAutomaticProperty(kOwned, new AutomaticProperty<std::string>(utString, "VALUE", &TOwnedText::Get,
+                                                                        &TOwnedText::Set));
+    }
+
+private:
+    std::string m_Value;
+};
+
+// Two entities of class kOwned: a stand-in with the base properties only, and one with a
+// property of its own.
+class TStandInEntity : public TBasicObject {
+public:
+    void Start() { StartAutomatization(); }
+    TBasicClass GetClass() const override { return kOwned; }
+};
+
+class TOwnEntity : public TBasicObject {
+public:
+    void Start() { StartAutomatization(); }
+    TBasicClass GetClass() const override { return kOwned; }
+    double GetHours() const { return m_Hours; }
+    void SetHours(const double& v) { m_Hours = v; }
+
+protected:
+    void iStartAutomatization() override {
+        if (IsAutomatizationInited(kOwned)) return;
+        TBasicObject::iStartAutomatization();
+        AddAutomaticProperty(kOwned, new AutomaticProperty<double>(utDouble, "HOURS", &TOwnEntity::GetHours,
+                                                                   &TOwnEntity::SetHours));
+    }
+
+private:
+    double m_Hours = 0;
+};
+
+TEST(Registry, AClassNumberServesTheClassThatFiledItItsBasesAndItsDerivedClasses) {
+    TOwnedNumber number;
+    TDerivedNumber derived;
+    TOwnedText text;
+    TStandInEntity standIn;
+    TOwnEntity own;
+    struct TCase {
+        const char* label; // who files, who uses
+        std::function<void()> start;
+        TAutomaticObject* user;
+        bool conflict;
+    };
+    const TCase cases[] = {
+        {"number, number", [&] { number.Start(); }, &number, false},
+        {"number, derived", [&] { number.Start(); }, &derived, false},
+        {"derived, number", [&] { derived.Start(); }, &number, false},
+        {"number, text", [&] { number.Start(); }, &text, true},
+        {"text, number", [&] { text.Start(); }, &number, true},
+        // The base properties alone: the other entity's own would be missing.
+        {"stand-in, own entity", [&] { standIn.Start(); }, &own, true},
+        {"own entity, stand-in", [&] { own.Start(); }, &standIn, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TAutomaticObject::ResetList(kOwned);
+        c.start();
+        EXPECT_EQ(!TAutomaticObject::RegistrationConflict(kOwned, c.user).empty(), c.conflict);
+    }
+
+    TAutomaticObject::ResetList(kOwned);
+    number.Start();
+    EXPECT_EQ(TAutomaticObject::RegistrationConflict(kOwned, &text),
+              "Propiedades de la clase 108: las registró (anonymous namespace)::TOwnedNumber y las usa "
+              "(anonymous namespace)::TOwnedText, que no es de esa clase");
+    // Once the number is taken back, the other class files it for itself.
+    TAutomaticObject::ResetList(kOwned);
+    EXPECT_EQ(TAutomaticObject::RegistrationConflict(kOwned, &text), "");
+    text.Start();
+    EXPECT_EQ(TAutomaticObject::RegistrationConflict(kOwned, &text), "");
+    EXPECT_NE(TAutomaticObject::RegistrationConflict(kOwned, &number), "");
+    TAutomaticObject::ResetList(kOwned);
+
+    // Descriptors filed outside a start name no class: no object is held to one.
+    TAutomaticObject::ResetList(kLoose);
+    TAutomaticObject::AddAutomaticProperty(
+        kLoose, new AutomaticProperty<int32_t>(utLong, "VALUE", &TOwnedNumber::Get, &TOwnedNumber::Set));
+    EXPECT_EQ(TAutomaticObject::RegistrationConflict(kLoose, &text), "");
+    TAutomaticObject::ResetList(kLoose);
+}
+
+TEST(Registry, InADebugBuildAStartUnderANumberOfAnotherClassIsToldOnTheErrorOutput) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check runs in debug builds";
+#else
+    TAutomaticObject::ResetList(kOwned);
+    TOwnedNumber number;
+    number.Start();
+    TOwnedText text;
+    TDerivedNumber derived;
+    auto told = [](const std::function<void()>& start) {
+        ::testing::internal::CaptureStderr();
+        start();
+        return ::testing::internal::GetCapturedStderr();
+    };
+    EXPECT_EQ(told([&] { text.Start(); }),
+              "Propiedades de la clase 108: las registró (anonymous namespace)::TOwnedNumber y las usa "
+              "(anonymous namespace)::TOwnedText, que no es de esa clase\n");
+    // Once for a class that keeps starting there, not for every object.
+    EXPECT_EQ(told([&] { text.Start(); }), "");
+    // Its own class and a derived one start without a word.
+    EXPECT_EQ(told([&] { number.Start(); }), "");
+    EXPECT_EQ(told([&] { derived.Start(); }), "");
+    // Filed anew, the number tells again.
+    TAutomaticObject::ResetList(kOwned);
+    number.Start();
+    EXPECT_NE(told([&] { text.Start(); }), "");
+    TAutomaticObject::ResetList(kOwned);
+#endif
 }
 
 } // namespace
