@@ -2,7 +2,9 @@
 // classes and their long form, the node check, show codes and the reflective properties.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Clasifiedobject.h"
@@ -153,9 +155,15 @@ TEST_F(ClasifyNodeTest, AllowedClassesAndTheirLongForm) {
 }
 
 TEST_F(ClasifyNodeTest, CodesOfReferencedNodesLetTheNodeGo) {
+    // Real nodes in the cache: the class number serves the node's own class only.
     TTestObjectMgr nodes(bcClasificacion, false);
-    nodes.Add(3, "PARENT");
-    nodes.Add(4, "NUM");
+    for (auto [id, code] : {std::pair<int32_t, const char*>{3, "PARENT"}, {4, "NUM"}}) {
+        auto cached = std::make_unique<TClasifyNode>();
+        cached->SetRef(id);
+        cached->SetCode(code);
+        ASSERT_TRUE(nodes.RegisterObject(cached.get()));
+        cached.release();
+    }
     TClasifyNode node;
     node.SetOwner(3);
     node.SetNumerator(4);

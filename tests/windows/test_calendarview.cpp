@@ -196,6 +196,9 @@ protected:
         types.Add(7, "VAC");
         types.Add(8, "BAJ");
     }
+    // The stand-in types' class number is taken back with them: the real incidence types of a
+    // later test keep their own properties.
+    ScopedClassLists lists{bcIncidencia};
     clienttest::TMemModelMgr types{bcIncidencia};
 };
 
