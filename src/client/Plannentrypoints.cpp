@@ -22,31 +22,6 @@ TFecha DayOrToday(const TFecha& date) {
     return date.IsZero() ? TFecha(Date()) : date;
 }
 
-// Puts back what a service took out of the message list (the text of PopAllMessages): the lines
-// under "Mensajes:" as log lines, those under "Errores:" as messages, so that the window in use
-// tells them.
-void GiveBackMessages(const std::string& taken) {
-    if (!MessagesMgr) return;
-    bool errors = false;
-    size_t at = 0;
-    while (at <= taken.size()) {
-        size_t end = taken.find('\n', at);
-        if (end == std::string::npos) end = taken.size();
-        std::string line = taken.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        at = end + 1;
-        if (line == "Mensajes:" || line == "Errores:") {
-            errors = line == "Errores:";
-            continue;
-        }
-        if (line.empty()) continue;
-        if (errors)
-            MessagesMgr->PushMessage(line);
-        else
-            MessagesMgr->PushLog(line);
-    }
-}
-
 } // namespace
 
 bool TPlannMgrC::ExecuteAusence(TFecha date, int32_t employee, int32_t plan, std::string& error) {
@@ -109,7 +84,8 @@ bool TPlannMgrC::ExecuteMovement(TTimePointType type, int32_t employee, int32_t 
     const TMovementAccept accept = [&](int32_t who, TPlanifyRest& typed) {
         tried = true;
         if (store(who, typed)) return true;
-        GiveBackMessages(error);
+        // What the service took out of the message list goes back, for the dialog to tell.
+        if (MessagesMgr) MessagesMgr->PushAllMessages(error);
         error.clear();
         return false;
     };

@@ -31,7 +31,7 @@ void TEmployeeAddSchedule::iShowSecond() {
 }
 
 bool TEmployeeAddSchedule::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record,
-                       const TMovementAccept& accept) {
+                                   const TMovementAccept& accept) {
     auto* dialog = TForm::Create<TEmployeeAddSchedule>(owner);
     dialog->m_Form.Employee = employee;
     return iRun(dialog, true, employee, record, accept);

@@ -27,7 +27,7 @@ void TEmployeeChangePost::iShowSecond() {
 }
 
 bool TEmployeeChangePost::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record,
-                       const TMovementAccept& accept) {
+                                  const TMovementAccept& accept) {
     auto* dialog = TForm::Create<TEmployeeChangePost>(owner);
     dialog->m_Form.Employee = employee;
     return iRun(dialog, true, employee, record, accept);

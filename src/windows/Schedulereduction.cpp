@@ -28,7 +28,7 @@ void TScheduleReduction::iReadInputs() {
 void TScheduleReduction::iShowSecond() {}
 
 bool TScheduleReduction::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record,
-                       const TMovementAccept& accept) {
+                                 const TMovementAccept& accept) {
     auto* dialog = TForm::Create<TScheduleReduction>(owner);
     dialog->m_Form.Employee = employee;
     return iRun(dialog, false, employee, record, accept);
