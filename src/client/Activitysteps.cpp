@@ -11,6 +11,7 @@
 #include "Propertygrid.h"
 #include "Rutinasnumbers.h"
 #include "Sessionui.h"
+#include "Sysutils.h"
 #include "Translate.h"
 
 using Transport::Translate;
@@ -104,8 +105,20 @@ bool TActivitySteps::iWrite(const std::string& text) {
 }
 
 bool TActivitySteps::KeepText(const std::string& text) {
-    if (!Step() || !m_Object || text == StepText()) return false;
-    return iWrite(text);
+    AutomaticPropertyBase* step = Step();
+    if (!step || !m_Object || text == StepText()) return false;
+    if (!step->HayHyperLink()) return iWrite(text);
+    // A link is typed as the code of the object it names; no text leaves it empty.
+    if (Trim(text).empty()) {
+        m_Object->ResetProperty(step);
+        return true;
+    }
+    try {
+        return m_Object->SetProperty(step, LinkText(*step, text));
+    } catch (const std::exception& e) {
+        m_Refused = RefusedValueText(*step, e.what());
+    }
+    return false;
 }
 
 bool TActivitySteps::KeepIndex(int index) {

@@ -66,7 +66,8 @@ public:
     // The earliest date of the post's points (its first task date).
     TDateTime FirstDate() const;
 
-    // Keeping the current step's value: written only when it differs from what is held. A value
+    // Keeping the current step's value: written only when it differs from what is held. A link
+    // is typed as the code of the object it names (LinkText), an empty text clearing it. A value
     // the step does not take is kept, in plain words, for TakeRefused; false when nothing was
     // written.
     bool KeepText(const std::string& text);

@@ -179,11 +179,15 @@ bool TMovementForm::Pick(TMovementBox box, TWindowRef owner) {
     return true;
 }
 
+std::string TMovementForm::DatesMessage(const TFecha& from, const TFecha& to) const {
+    if (TFecha(to.Date()) >= TFecha(from.Date())) return {};
+    return Translate(m_Kind == mkChangePost || m_Kind == mkAddSchedule
+                         ? "Las fechas de aplicación del cambio son incorrectas"
+                         : "Las fechas de aplicación de la baja son incorrectas");
+}
+
 std::string TMovementForm::Check() {
-    if (TFecha(To.Date()) < TFecha(From.Date()))
-        return Translate(m_Kind == mkChangePost || m_Kind == mkAddSchedule
-                             ? "Las fechas de aplicación del cambio son incorrectas"
-                             : "Las fechas de aplicación de la baja son incorrectas");
+    if (std::string wrong = DatesMessage(From, To); !wrong.empty()) return wrong;
     TWorker* worker = FindWorker(Employee);
     const auto professions = [](TWorker* w) { return w ? w->GetProfessions().Value() : 0; };
     switch (m_Kind) {

@@ -56,6 +56,10 @@ public:
     // The object picker of the box's class: a different choice is held and the texts refreshed.
     // A leave's cover is picked among the employees other than the one on leave.
     bool Pick(TMovementBox box, TWindowRef owner);
+    // The dialog's message for days the wrong way round (`to`, "Hasta fecha", before `from`,
+    // "Desde fecha"), or empty: the dialog shows it as soon as the days are so, and OK refuses
+    // them with it.
+    std::string DatesMessage(const TFecha& from, const TFecha& to) const;
     // The checks of OK: the translated message of the first that fails, or empty. The
     // reduction's percentage becomes the box's value either way. A change of post to the post of
     // the employee's set in force on the first day is refused ("El empleado ya ocupa la plaza de

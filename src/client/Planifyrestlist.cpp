@@ -11,6 +11,7 @@
 #include "Propertyhooks.h"
 #include "Rutinasfecha.h"
 #include "Rutinastext.h"
+#include "Sysutils.h"
 #include "Translate.h"
 
 namespace {
@@ -96,6 +97,7 @@ TRestEditor TPlanifyRestList::EditorOf(const AutomaticPropertyBase* property) {
     if (!property || ReadOnly(property)) return TRestEditor::None;
     if (property->NeedEditText()) return TRestEditor::Text;
     if (property->NeedDatePicker() || property->m_Type == utTFecha) return TRestEditor::Date;
+    if (property->m_Type == utReferencia) return TRestEditor::Link;
     if (property->NeedButtonEdit()) return TRestEditor::Button;
     if (property->NeedComboBox()) return TRestEditor::Combo;
     return TRestEditor::None;
@@ -118,6 +120,11 @@ int TPlanifyRestList::ComboIndex(int index, AutomaticPropertyBase* property) con
 std::string TPlanifyRestList::EditText(int index, AutomaticPropertyBase* property) const {
     TPlanifyRest* set = Set(index);
     return set ? set->GetAsString(property, false) : std::string();
+}
+
+std::string TPlanifyRestList::LinkCode(int index, AutomaticPropertyBase* property) const {
+    TPlanifyRest* set = Set(index);
+    return set && property && IntValue(*set, property) != 0 ? set->GetSmartString(property) : std::string();
 }
 
 TDateTime TPlanifyRestList::DateToOpen(int index, AutomaticPropertyBase* property) const {
@@ -176,6 +183,19 @@ bool TPlanifyRestList::CommitDate(int index, AutomaticPropertyBase* property, TD
         }
         FollowDates(set, days);
         return changed;
+    });
+}
+
+bool TPlanifyRestList::CommitCode(int index, AutomaticPropertyBase* property, const std::string& code) {
+    return iCommit(index, property, [&](TPlanifyRest& set) {
+        if (code == LinkCode(index, property)) return false;
+        if (Trim(code).empty()) {
+            if (IntValue(set, property) == 0) return false;
+            set.ResetProperty(property);
+            return true;
+        }
+        const std::string id = LinkText(*property, code);
+        return id != set.GetAsString(property, false) && set.SetProperty(property, id);
     });
 }
 

@@ -15,7 +15,8 @@
 
 class TPlanifyRest;
 
-enum class TRestEditor { None, Text, Date, Button, Combo };
+// Link: a reference typed as the code of the object it names, with the picker's button beside.
+enum class TRestEditor { None, Text, Date, Button, Combo, Link };
 
 class TPlanifyRestList {
 public:
@@ -57,6 +58,8 @@ public:
     static std::vector<std::string> ComboItems(const AutomaticPropertyBase* property);
     // The property's value as a list index.
     int ComboIndex(int index, AutomaticPropertyBase* property) const;
+    // The code a link's box opens with: the code shown, none while the link names no object.
+    std::string LinkCode(int index, AutomaticPropertyBase* property) const;
     // The property's text form, for the text box.
     std::string EditText(int index, AutomaticPropertyBase* property) const;
     // The date a date editor opens on: the cell's, never before the first date.
@@ -67,6 +70,9 @@ public:
     bool CommitText(int index, AutomaticPropertyBase* property, const std::string& text);
     bool CommitIndex(int index, AutomaticPropertyBase* property, int item);
     bool CommitDate(int index, AutomaticPropertyBase* property, TDateTime value);
+    // A link's code: the code shown is no change, no text clears it, a code of no object is
+    // refused (LinkText) and the set keeps what it held.
+    bool CommitCode(int index, AutomaticPropertyBase* property, const std::string& code);
     // The "···" button: the descriptor's hooks, else the node or object picker. True when chosen.
     bool Pick(int index, AutomaticPropertyBase* property, void* control);
     // The Delete key: back to the default, only for what an editor may change.

@@ -358,7 +358,12 @@ void TPlannEditorCore::AddTask(int32_t employee, TFecha day) {
 }
 
 void TPlannEditorCore::MoveBoxes(const TMoveBoxes& move) {
-    if (!HasPlan() || !m_Editing) return;
+    if (!HasPlan()) return;
+    // A drag on a plan that is not being edited is told why it moved nothing.
+    if (!m_Editing) {
+        iControlShowMessages(Translate("Las tareas sólo se mueven con el plan en edición: pulse \"Editar\"."));
+        return;
+    }
     iEditEmployees(true, [&](TObjectRefList& modified, std::string& error) {
         return PlannMgrC->MoveGanttBoxes(m_WorkPlann.get(), move, modified, error);
     });

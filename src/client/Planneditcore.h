@@ -127,7 +127,8 @@ public:
     // One of the free tasks of the employee's professions on the day, chosen by the user, assigned
     // to him (edit mode).
     void AddTask(int32_t employee, TFecha day);
-    // Boxes dragged in the employee Gantt (edit mode).
+    // Boxes dragged in the employee Gantt (edit mode; outside it the log window tells why
+    // nothing moved).
     void MoveBoxes(const TMoveBoxes& move);
     // After an edit of the employees: their rows refreshed (with `full`, rows of employees the
     // plan no longer includes go and rows of newly included ones come), the copy marked as

@@ -107,6 +107,15 @@ std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& proper
     return object.GetAsString(&property, true);
 }
 
+std::string LinkText(const AutomaticPropertyBase& property, const std::string& code) {
+    SmartObject link(property.m_Class, 0);
+    if (!link.Exists(Trim(code)))
+        throw Exception(Transport::Translate("No existe ningún objeto de la clase") + " " +
+                        GetClassAsStringToShow(property.m_Class) + " " + Transport::Translate("con el código") +
+                        " \"" + Trim(code) + "\".");
+    return std::to_string(link.GetRef());
+}
+
 void TPropertyWriter::Changed(AutomaticPropertyBase* property, void* sender) {
     if (OnChange) OnChange(sender);
     if (CallBacksMgr && property)
@@ -118,13 +127,12 @@ bool TPropertyWriter::WriteText(TAutomaticObject* object, AutomaticPropertyBase*
     if (!object || !property) return false;
     bool changed = false;
     if (property->HayHyperLink()) {
-        SmartObject link(property->m_Class, 0);
-        if (!link.Exists(text)) {
+        if (Trim(text).empty()) {
             object->ResetProperty(property);
             Changed(property, sender);
             return true;
         }
-        text = std::to_string(link.GetRef());
+        text = LinkText(*property, text);
     }
     if (property->m_PasswordChar) {
         // The cell shows stars, never the password: any text typed is a new one.

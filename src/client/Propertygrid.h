@@ -66,6 +66,10 @@ inline constexpr const char* kPasswordMask = "********";
 // empty for a new one to be typed (see WriteText).
 std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& property);
 
+// A code typed into a link: the identifier, in decimal, of the object of the referenced class
+// that has it. No such object raises Exception, whose message names the code and the class.
+std::string LinkText(const AutomaticPropertyBase& property, const std::string& code);
+
 // The writer of one grid: every stored change calls the host's change closure and announces the
 // property (type 2, group 30 + its sequence number, value 0).
 class TPropertyWriter {
@@ -74,9 +78,9 @@ public:
     std::function<void(void* sender)> OnChange;
 
     // Writes a typed text: a link's text is the code of an object of the referenced class (its
-    // identifier is written; no such object clears the property, which counts as a change); a
-    // text equal to the current one is no change, nor is an empty password. True when something
-    // was stored.
+    // identifier is written; a code of no object raises the refusal of LinkText, leaving the
+    // property as it was; an empty text clears the link, which counts as a change); a text equal
+    // to the current one is no change, nor is an empty password. True when something was stored.
     bool WriteText(TAutomaticObject* object, AutomaticPropertyBase* property, std::string text, void* sender);
     // Delete on the row: clears it when DeleteClears and it holds a value.
     bool ClearValue(TAutomaticObject* object, AutomaticPropertyBase* property, void* sender);

@@ -1,5 +1,8 @@
 #include "Replicaseries.h"
 
+#include "Sysutils.h"
+#include "Translate.h"
+
 namespace ReplicaSeries {
 
 int Last(int copies, int first) {
@@ -13,6 +16,11 @@ std::vector<std::string> Build(const std::string& base, int copies, int first) {
     for (int i = 0; i < copies; ++i)
         names.push_back(base + "_" + std::to_string(first + i));
     return names;
+}
+
+std::string BaseRefusal(const std::string& base) {
+    if (!Trim(base).empty()) return {};
+    return Transport::Translate("Debe indicar el nombre base de las copias");
 }
 
 std::vector<std::string> Names(const std::vector<std::string>& lines) {

@@ -1,5 +1,8 @@
 #include "Frmganttviewer.h"
 
+#include <cstdlib>
+
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -823,6 +826,7 @@ void TGanttViewer::GridMouseDown(QObject*, TMouseButton button, TShiftState, int
             m_MoveBoxes.OffsetY = y - r.Top;
             m_MoveBoxes.Counter = 0;
             m_MoveBoxes.Moves = 0;
+            m_PressedAt = TPoint{x, y};
             m_DragState = 1;
         }
     }
@@ -884,7 +888,10 @@ void TGanttViewer::GridMouseUp(QObject*, TMouseButton button, TShiftState shift,
 void TGanttViewer::iMouseUpPlain(int x, int y) {
     TMoveBoxes& m = m_MoveBoxes;
     const int col = m_SelectedCell.x, row = m_SelectedCell.y;
-    if (m_DragState == 1 && m.Moves > 3) {
+    // A drag: more than three moves, or a release away from the press however few moves the
+    // mouse reported (a quick drag reports few); a click's jitter stays within the drag distance.
+    const bool away = std::abs(x - m_PressedAt.x) + std::abs(y - m_PressedAt.y) >= QApplication::startDragDistance();
+    if (m_DragState == 1 && (m.Moves > 3 || away)) {
         iEraseOutline();
         if (col >= 1 && row >= 1 && m_OnMoveBoxes) {
             m.TargetBox = m_GanttMgr->GetBoxInPoint(static_cast<unsigned>(row - 1), col - 1, x, y);

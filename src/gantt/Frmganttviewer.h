@@ -197,6 +197,7 @@ private:
     TBasicPointMgr* m_Resource = nullptr;
     uint8_t m_DragState = 0;
     TMoveBoxes m_MoveBoxes;
+    TPoint m_PressedAt; // where the box being moved was pressed
     bool m_OutlineShown = false;
     QPointer<TShowBoxes> m_ShowBoxes;
     TResourceEvent m_OnClickResource;

@@ -10,6 +10,7 @@
 #include "Globalmgr.h"
 #include "Rutinasmsg.h"
 #include "Translate.h"
+#include "Typeddate.h"
 
 namespace {
 const char* const kSection = "GENERAL";
@@ -38,6 +39,7 @@ void SetupDateEdit(QDateEdit* edit) {
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("00/00/00000") + 40);
     edit->setCalendarPopup(true);
     SetupCalendar(edit->calendarWidget());
+    TTypedDate::Attach(edit);
 }
 
 TGetInterval::TGetInterval(QWidget* owner, TFecha& start, TFecha& end)
@@ -65,6 +67,7 @@ TGetInterval::TGetInterval(QWidget* owner, TFecha& start, TFecha& end)
 }
 
 void TGetInterval::AceptarClick() {
+    if (!TTypedDate::Take(edFechaInicial) || !TTypedDate::Take(edFechaFinal)) return;
     QDate first = edFechaInicial->date(), last = edFechaFinal->date();
     if (first > last) {
         ErrorMsg(Transport::Translate("La fecha final debe ser mayor o igual que la fecha inicial"));

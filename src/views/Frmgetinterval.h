@@ -36,7 +36,8 @@ private:
     TFecha& m_End;
 };
 
-// The date editors of the dialogs: "dd/mm/yyyy", a drop-down calendar from Monday with ISO weeks.
+// The date editors of the dialogs: "dd/mm/yyyy", a drop-down calendar from Monday with ISO weeks,
+// and a date typed taken or refused aloud (TTypedDate).
 void SetupDateEdit(QDateEdit* edit);
 void SetupCalendar(QCalendarWidget* calendar);
 QDate ToQDate(TDateTime value);

@@ -28,6 +28,7 @@
 #include "Propertyhooks.h"
 #include "Rutinasmsg.h"
 #include "Translate.h"
+#include "Typeddate.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ TEditPropertiesAutom::TEditPropertiesAutom(TStringGrid* grid, TAutomaticObject* 
     m_Combo->setEditable(false);
     m_Picker = new QDateTimeEdit(owner);
     m_Picker->setCalendarPopup(true);
+    TTypedDate::Attach(m_Picker);
     for (QWidget* w : std::initializer_list<QWidget*>{m_Button, m_Edit, m_Combo, m_Picker}) w->hide();
     connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(m_Button); }); });
     connect(m_Combo, &QComboBox::activated, this, [this] { TApplication::Guard([this] { evOnControlExit(m_Combo); }); });
@@ -443,6 +445,8 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
                 if (changed) iAfterStore(property, sender);
             }
         } else if (sender == m_Picker) {
+            // A date typed is taken first; refused, it was told and the picker holds the old one.
+            TTypedDate::Take(m_Picker);
             const bool time = property->m_Type == utHora;
             const std::string text = FromQ(m_Picker->dateTime().toString(time ? "HH:mm:ss" : "dd/MM/yyyy"));
             if (text != m_Object->GetAsString(property, true)) {
@@ -461,6 +465,11 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
         // taking the focus leaves the cell without a second try.
         changed = false;
         refused = RefusedValueText(*property, e.what());
+        // A code of no object: the cell shows again the object it holds.
+        if (sender == m_Edit && property->HayHyperLink()) {
+            m_Edit->setText(ToQ(CellEditText(*m_Object, *property)));
+            m_Edit->selectAll();
+        }
     }
     if (sender == m_Edit && property->m_PasswordChar && !m_Edit->isVisible()) m_Edit->clear();
     if (!refused.empty()) StopMsg(refused);

@@ -23,6 +23,7 @@
 #include "Rutinasmsg.h"
 #include "Encoding.h"
 #include "Translate.h"
+#include "Typeddate.h"
 
 using Transport::Translate;
 
@@ -88,6 +89,7 @@ TActivityWizard::TActivityWizard(QWidget* owner, TBasicClass cls)
     butClick->setText("···");
     m_SelDate = new QDateTimeEdit(this);
     m_SelDate->setObjectName("m_SelDate");
+    TTypedDate::Attach(m_SelDate);
     m_Combo = new QComboBox(this);
     m_Combo->setObjectName("m_Combo");
     value->addWidget(m_Edit, 1);
@@ -104,6 +106,7 @@ TActivityWizard::TActivityWizard(QWidget* owner, TBasicClass cls)
     edStartDate->setObjectName("edStartDate");
     edStartDate->setDisplayFormat("dd/MM/yyyy");
     edStartDate->setCalendarPopup(true);
+    TTypedDate::Attach(edStartDate);
     UpDown = new QSpinBox(CommonPanel);
     UpDown->setObjectName("UpDown");
     UpDown->setRange(1, 9999);
@@ -199,12 +202,14 @@ void TActivityWizard::iShowStep() {
             const bool time = StepControlFor(*step) == TStepControl::Time;
             m_SelDate->setDisplayFormat(time ? "HH:mm:ss" : "dd/MM/yyyy");
             m_SelDate->setCalendarPopup(!time);
+            TTypedDate::Attach(m_SelDate); // its calendar, now it has one
             m_SelDate->setDateTime(ToQDateTime(step->GetValue<TDateTime>(object)));
             m_SelDate->show();
             break;
         }
         case TStepControl::Button:
-            m_Edit->setReadOnly(true);
+            // A link takes the code of its object typed; other values come from the button.
+            m_Edit->setReadOnly(!step->HayHyperLink());
             m_Edit->show();
             butClick->show();
             break;
@@ -233,15 +238,18 @@ void TActivityWizard::iSetButtons() {
     butAceptar->setEnabled(m_Steps->CanAccept());
 }
 
-void TActivityWizard::iKeepStep() {
+bool TActivityWizard::iKeepStep() {
     AutomaticPropertyBase* step = m_Steps->Step();
-    if (!step) return;
-    // The control shown for the step gives the value; a button step's text is only shown.
+    if (!step) return true;
+    // The control shown for the step gives the value; a button step's text is only shown, but
+    // for a link's, which is the code typed.
     switch (StepControlFor(*step)) {
     case TStepControl::List:
         m_Steps->KeepIndex(m_Combo->currentIndex());
         break;
     case TStepControl::Date:
+        // A date typed and refused keeps the step, with the date it held.
+        if (!TTypedDate::Take(m_SelDate)) return false;
         m_Steps->KeepDate(FromQDate(m_SelDate->date()), false);
         break;
     case TStepControl::Time:
@@ -251,20 +259,32 @@ void TActivityWizard::iKeepStep() {
         m_Steps->KeepText(FromQ(m_Edit->text()));
         break;
     case TStepControl::Button:
+        if (step->HayHyperLink()) m_Steps->KeepText(FromQ(m_Edit->text()));
+        break;
     case TStepControl::None:
         break;
+    }
+    // A value the step does not take is told in a box over the wizard, once; a link refused
+    // keeps the step, showing the object it held.
+    if (const std::string refused = m_Steps->TakeRefused(); !refused.empty()) {
+        StopMsg(refused);
+        if (step->HayHyperLink()) {
+            m_Edit->setText(ToQ(m_Steps->StepText()));
+            m_Edit->selectAll();
+            m_Edit->setFocus();
+            return false;
+        }
     }
     m_Edit->hide();
     m_Edit->clear();
     m_Combo->clear();
-    // A value the step does not take is told in a box over the wizard, once.
-    if (const std::string refused = m_Steps->TakeRefused(); !refused.empty()) StopMsg(refused);
     ShowCollected();
+    return true;
 }
 
 void TActivityWizard::butSiguienteClick() {
     if (!m_Steps->CanNext()) return;
-    iKeepStep();
+    if (!iKeepStep()) return;
     m_Steps->Next();
     iShowStep();
 }
@@ -276,7 +296,7 @@ void TActivityWizard::butAnteriorClick() {
 
 void TActivityWizard::butAceptarClick() {
     if (MessagesMgr) MessagesMgr->PopMessages();
-    iKeepStep();
+    if (!iKeepStep() || !TTypedDate::Take(edStartDate)) return;
     if (m_Steps->Accept(Schedule())) {
         ShowCollected();
         SetModalResult(mrOk);

@@ -39,6 +39,7 @@
 #include "Tcursorsmgr.h"
 #include "Translate.h"
 #include "Ttaskscounter.h"
+#include "Typeddate.h"
 #include "Tworkersbrowser.h"
 #include "Windowservices.h"
 
@@ -77,6 +78,11 @@ QPixmap Image(int index) {
     }
     return pixmap;
 }
+
+// The hints of the plan's date pickers.
+const char* const kStartPlanifyHint = "Indica la fecha de inicio de validez del plan";
+const char* const kEndPlanifyHint = "Indica la fecha de fin de validez del plan";
+const char* const kStartPlanifyRealHint = "Indica la fecha a partir de la cual se iniciará el proceso de planificación";
 
 QLabel* Heading(const char* text, QWidget* parent) {
     auto* label = new QLabel(ToQ(Translate(text)), parent);
@@ -355,10 +361,12 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
         edit->setDisplayFormat("dd/MM/yyyy");
         edit->setMaximumWidth(150);
         edit->setToolTip(ToQ(Translate(hint)));
+        // A day typed, or clicked out of the picker's limits, is taken or refused aloud.
+        TTypedDate::Attach(edit);
         return edit;
     };
-    edStartPlanify = picker("edStartPlanify", "Indica la fecha de inicio de validez del plan");
-    edEndPlanify = picker("edEndPlanify", "Indica la fecha de fin de validez del plan");
+    edStartPlanify = picker("edStartPlanify", kStartPlanifyHint);
+    edEndPlanify = picker("edEndPlanify", kEndPlanifyHint);
     frameRow->addRow(ToQ(Translate("Inicio plan")), edStartPlanify);
     frameRow->addRow(ToQ(Translate("Fin plan")), edEndPlanify);
     panel->addWidget(frame);
@@ -370,8 +378,7 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
         ToQ(Translate("Indica si al añadir empleados o plazas al plan, se ha de replanificar de inmediato")));
     panel->addWidget(cbPlanifyRuntime);
     auto* startRow = new QFormLayout;
-    edStartPlanifyReal =
-        picker("edStartPlanifyReal", "Indica la fecha a partir de la cual se iniciará el proceso de planificación");
+    edStartPlanifyReal = picker("edStartPlanifyReal", kStartPlanifyRealHint);
     startRow->addRow(ToQ(Translate("Inicio planificación")), edStartPlanifyReal);
     panel->addLayout(startRow);
     lbActualizePlann = iLink("lbActualizePlann", "- Actualizar referencias plan",
@@ -600,9 +607,12 @@ void TPlannEditor::vApplyStates() {
         button->setEnabled(action->Enabled);
     QPixmap mark;
     PageControl->setTabIcon(0, s.ModifiedMark && ImageList->GetBitmap(4, mark) ? QIcon(mark) : QIcon());
-    for (QWidget* w : std::initializer_list<QWidget*>{cbPlanifyRuntime, edStartPlanify, edEndPlanify,
-                                                      edStartPlanifyReal})
-        w->setEnabled(s.Pickers);
+    cbPlanifyRuntime->setEnabled(s.Pickers);
+    // Outside editing the dates cannot change: they read so, and their hint tells why.
+    const std::string why = Translate("Pulse \"Editar\" para cambiar las fechas del plan.");
+    for (auto [edit, hint] : {std::pair{edStartPlanify, kStartPlanifyHint}, std::pair{edEndPlanify, kEndPlanifyHint},
+                              std::pair{edStartPlanifyReal, kStartPlanifyRealHint}})
+        TTypedDate::SetLocked(edit, !s.Pickers, Translate(hint), why);
     for (QLabel* link : {lbActualizePlann, lbAddHolidays, lbAddEmployeeBaja, lbEmployeeBajaCovered, lbPostChange,
                          lbReductionPost, lbAddSchedule, lbConfirmaPresencia})
         iPaintLink(link, s.Links);
@@ -868,7 +878,7 @@ void TPlannEditor::evEditActivity(TBasicPointMgr* resource) {
 }
 
 void TPlannEditor::evCaptureMoveBoxes(TMoveBoxes* move) {
-    if (move && IsEditing()) MoveBoxes(*move);
+    if (move) MoveBoxes(*move);
 }
 
 void TPlannEditor::evCaptureDoubleClick(TBasicBox*) {}

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Replicaseries.h"
+#include "Rutinasmsg.h"
 
 TEditToReply::TEditToReply(QWidget* owner, const std::string& caption) : TBasicForm(owner) {
     SetCaption("Replicar ...");
@@ -70,10 +71,11 @@ TEditToReply::TEditToReply(QWidget* owner, const std::string& caption) : TBasicF
     BitBtn4 = cancelar;
     BitBtn4->setObjectName("BitBtn4");
     BitBtn4->setText("&cancelar");
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { Guard([this] { BitBtn3Click(); }); });
     connect(Edit1, &QSpinBox::valueChanged, this, [this] { Guard([this] { Edit3Change(); }); });
     connect(Edit3, &QSpinBox::valueChanged, this, [this] { Guard([this] { Edit3Change(); }); });
-    connect(Edit2, &QLineEdit::editingFinished, this, [this] { Guard([this] { Edit3Change(); }); });
+    // The list follows the base name as it is typed.
+    connect(Edit2, &QLineEdit::textEdited, this, [this] { Guard([this] { Edit3Change(); }); });
     resize(320, 360);
     if (!caption.empty()) SetCaption(caption);
 }
@@ -97,6 +99,16 @@ void TEditToReply::Edit3Change() {
     QStringList lines;
     for (const std::string& name : ReplicaSeries::Build(FromQ(Edit2->text()), copies, first)) lines << ToQ(name);
     Memo1->setPlainText(lines.join('\n'));
+}
+
+void TEditToReply::BitBtn3Click() {
+    // No copy may be named by its number alone.
+    if (const std::string refused = ReplicaSeries::BaseRefusal(FromQ(Edit2->text())); !refused.empty()) {
+        StopMsg(refused);
+        Edit2->setFocus();
+        return;
+    }
+    SetModalResult(mrOk);
 }
 
 std::vector<std::string> TEditToReply::Lines() const {

@@ -23,8 +23,11 @@ public:
     static bool GetParamsToReply(const std::string& caption, const std::string& base, std::vector<std::string>& names);
     bool SelectReplicas(const std::string& base, std::vector<std::string>& names);
 
-    // Rebuilds "Hasta:" and the list from the count, the first number and the base name.
+    // Rebuilds "Hasta:" and the list from the count, the first number and the base name; run as
+    // the base name is typed, too.
     void Edit3Change();
+    // Accepts, unless the base name is empty (told; the dialog stays open).
+    void BitBtn3Click();
     // The lines of the list as they stand.
     std::vector<std::string> Lines() const;
 

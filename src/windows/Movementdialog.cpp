@@ -15,6 +15,7 @@
 #include "Planifyrest.h"
 #include "Rutinasmsg.h"
 #include "Translate.h"
+#include "Typeddate.h"
 
 namespace {
 
@@ -54,6 +55,12 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
     grid->addWidget(Label2, 0, 1);
     grid->addWidget(edFromDate, 1, 0);
     grid->addWidget(edToDate, 1, 1);
+    // Days the wrong way round are told here as soon as they are so; OK refuses them.
+    lbDatesWrong = new QLabel(this);
+    lbDatesWrong->setObjectName("lbDatesWrong");
+    lbDatesWrong->setStyleSheet("color: #C00000;");
+    lbDatesWrong->setMinimumHeight(lbDatesWrong->fontMetrics().height());
+    grid->addWidget(lbDatesWrong, 2, 0, 1, 3);
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
 
@@ -86,6 +93,8 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
     connect(edEmployeeCode, &QLineEdit::editingFinished, this,
             [this] { Guard([this] { edEmployeeCodeExit(); }); });
     connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
+    for (QDateEdit* edit : {edFromDate, edToDate})
+        connect(edit, &QDateEdit::dateChanged, this, [this] { Guard([this] { iShowDates(); }); });
 }
 
 TMovementDialog::~TMovementDialog() {
@@ -105,6 +114,16 @@ void TMovementDialog::FormClose(QObject*, TCloseAction& action) {
 void TMovementDialog::iReadInputs() {
     m_Form.From = TFecha(FromQDate(edFromDate->date()));
     m_Form.To = TFecha(FromQDate(edToDate->date()));
+}
+
+void TMovementDialog::iShowDates() {
+    const std::string wrong =
+        m_Form.DatesMessage(TFecha(FromQDate(edFromDate->date())), TFecha(FromQDate(edToDate->date())));
+    lbDatesWrong->setText(Q(wrong));
+    QPalette palette = edToDate->palette();
+    palette.setColor(QPalette::Base, wrong.empty() ? QPalette().color(QPalette::Base) : QColor(0xFF, 0xE0, 0xE0));
+    edToDate->setPalette(palette);
+    edToDate->setToolTip(Q(wrong));
 }
 
 void TMovementDialog::iProposeDays(const TPlanifyRest& record) {
@@ -163,6 +182,8 @@ void TMovementDialog::butAceptarClick() {
     // Only an accepted movement gives the dialog its result: a result given before the checks
     // would end the modal run under the refusal's message, and the dialog would go with it.
     m_Record.reset();
+    // A date typed and not taken yet is taken, or told why not, before anything else.
+    if (!TTypedDate::Take(edFromDate) || !TTypedDate::Take(edToDate)) return;
     std::string message;
     try {
         iReadInputs();

@@ -45,6 +45,7 @@ public:
     QDateEdit* edFromDate;
     QLabel* Label2;
     QDateEdit* edToDate;
+    QLabel* lbDatesWrong; // why the days are wrong, while they are
     QLineEdit* edIncidence;
     QToolButton* butSelIncidence;
     QLineEdit* edInicidenceDesc;
@@ -82,6 +83,8 @@ protected:
     void iResolve(TMovementBox box, QLineEdit* edit);
     // Shows the held texts in every box.
     void iRefresh();
+    // Marks "Hasta fecha" and tells why while it lies before "Desde fecha".
+    void iShowDates();
     void InitForm() override;
 
     // A record given in with an end proposes its days ("Desde fecha", "Hasta fecha"): the caller's

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@
 #include "Planifyrestlist.h"
 #include "Rutinasmsg.h"
 #include "Translate.h"
+#include "Typeddate.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ TPlanifyRestView::TPlanifyRestView(QWidget* owner, TPropertyNotify onChange, TAu
     m_SelDate->setObjectName("m_SelDate");
     m_SelDate->setDisplayFormat("dd/MM/yyyy");
     m_SelDate->setCalendarPopup(true);
+    TTypedDate::Attach(m_SelDate);
     m_Combo = new QComboBox(this);
     m_Combo->setObjectName("m_Combo");
     m_Button = new QToolButton(Grid);
@@ -90,10 +93,9 @@ TPlanifyRestView::TPlanifyRestView(QWidget* owner, TPropertyNotify onChange, TAu
     connect(m_Combo, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_Placing) TApplication::Guard([this] { evOnControlExit(m_Combo); });
     });
-    connect(m_SelDate, &QDateEdit::dateChanged, this, [this] {
-        // A day chosen in the drop-down calendar commits at once.
-        if (!m_Placing && m_SelDate->calendarWidget() && m_SelDate->calendarWidget()->isVisible())
-            TApplication::Guard([this] { evOnControlExit(m_SelDate); });
+    connect(TTypedDate::Of(m_SelDate), &TTypedDate::taken, this, [this] {
+        // A day chosen in the drop-down calendar, or typed and ended with Enter, commits at once.
+        if (!m_Placing && m_SelDate->isVisible()) TApplication::Guard([this] { evOnControlExit(m_SelDate); });
     });
     connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(); }); });
 
@@ -198,10 +200,21 @@ void TPlanifyRestView::evOnSelectCell(int col, int row) {
             break;
         case TRestEditor::Date:
             m_SelDate->setGeometry(cell.adjusted(0, 0, 0, 4));
+            // Days before the first (the start of the employment) are refused aloud.
+            m_SelDate->setMinimumDate(ToQDate(m_List->FirstDate().AsDateTime()));
             m_SelDate->setDate(ToQDate(m_List->DateToOpen(index, property)));
             m_SelDate->show();
             m_SelDate->setFocus();
             break;
+        case TRestEditor::Link:
+            // The code of the object, typed, beside the picker's button.
+            m_Edit->setGeometry(cell.adjusted(0, 0, -16, 0));
+            m_Edit->setText(ToQ(m_List->LinkCode(index, property)));
+            m_Edit->setEchoMode(QLineEdit::Normal);
+            m_Edit->show();
+            m_Edit->selectAll();
+            m_Edit->setFocus();
+            [[fallthrough]];
         case TRestEditor::Button:
             m_Button->setGeometry(cell.right() - 15, cell.top(), 16, cell.height());
             m_Button->show();
@@ -242,11 +255,19 @@ void TPlanifyRestView::evOnControlExit(QObject* sender) {
     bool changed = false;
     if (property) {
         if (sender == m_Edit) {
-            changed = m_List->CommitText(index, property, FromQ(m_Edit->text()));
+            changed = m_List->EditorOf(property) == TRestEditor::Link
+                          ? m_List->CommitCode(index, property, FromQ(m_Edit->text()))
+                          : m_List->CommitText(index, property, FromQ(m_Edit->text()));
             Placing(m_Placing, [this] { m_Edit->hide(); });
         } else if (sender == m_Combo) {
             changed = m_List->CommitIndex(index, property, m_Combo->currentIndex());
         } else if (sender == m_SelDate) {
+            {
+                // What was typed is taken (or refused, told) before the date is read; taking it
+                // here is this commit, not another.
+                const QSignalBlocker quiet(TTypedDate::Of(m_SelDate));
+                TTypedDate::Take(m_SelDate);
+            }
             changed = m_List->CommitDate(index, property, FromQDate(m_SelDate->date()));
             Placing(m_Placing, [this] { m_SelDate->hide(); });
         }
@@ -267,6 +288,8 @@ void TPlanifyRestView::evOnButtonClick() {
     AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
     if (!property || TPlanifyRestList::EditorOf(property) == TRestEditor::None) return;
     if (m_List->Pick(index, property, m_Button)) {
+        // The code box beside the button goes without writing: the choice is made.
+        Placing(m_Placing, [this] { m_Edit->hide(); });
         iRefreshRow();
         iChanged(m_Button);
     } else {

@@ -169,3 +169,56 @@ TEST_F(ViewWindow, TheYearWorkedOnIsTheWindowsOrTheClocksWhileThereIsNone) {
     RutinasFecha::EndViewDate = At(2027, 12, 31);
     EXPECT_EQ(RutinasFecha::WorkYear(), 2027);
 }
+
+// What a user types into a date field that shows 16/12/2026: whole dates, a two-digit year, the
+// day and month, the day alone; and what is no date.
+TEST(TypedDate, ReadsTheFormsAUserTypesCompletingFromTheDateShown) {
+    const FixedClock clock(EncodeDateTime(2026, 12, 16, 9, 0, 0, 0));
+    const TDateTime shown = EncodeDate(2026, 12, 16);
+    const struct {
+        const char* Text;
+        TDateTime Read; // 0: refused
+    } cases[] = {
+        {"01/12/2026", EncodeDate(2026, 12, 1)},
+        {" 1/1/2027 ", EncodeDate(2027, 1, 1)},
+        {"14-01-27", EncodeDate(2027, 1, 14)},
+        {"14.1.95", EncodeDate(1995, 1, 14)},
+        {"21/1", EncodeDate(2026, 1, 21)},
+        {"14", EncodeDate(2026, 12, 14)},
+        {"01", EncodeDate(2026, 12, 1)},
+        {"23/", EncodeDate(2026, 12, 23)},
+        {"", TDateTime()},
+        {"35", TDateTime()},
+        {"31/2", TDateTime()},
+        {"1/13/2026", TDateTime()},
+        {"123", TDateTime()},
+        {"1/1/202", TDateTime()},
+        {"1/1/2026/1", TDateTime()},
+        {"1//2026", TDateTime()},
+        {"14 dic", TDateTime()},
+        {"2027", TDateTime()},
+    };
+    for (const auto& c : cases) {
+        TDateTime read;
+        EXPECT_EQ(RutinasFecha::ReadTypedDate(c.Text, shown, read), c.Read.Val() != 0) << c.Text;
+        if (c.Read.Val() != 0) {
+            EXPECT_EQ(read.Val(), c.Read.Val()) << c.Text;
+        }
+    }
+    // A field that holds no date yet shows day 0 (30/12/1899): a day alone is one of today's month.
+    TDateTime read;
+    ASSERT_TRUE(RutinasFecha::ReadTypedDate("14", TDateTime(), read));
+    EXPECT_EQ(read.Val(), EncodeDate(2026, 12, 14).Val());
+}
+
+TEST(TypedDate, RefusalsGiveTheFormAndTheRange) {
+    EXPECT_EQ(RutinasFecha::TypedDateRefusal(" 35 "),
+              "\"35\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día del mes que se muestra.");
+    const TDateTime day = EncodeDate(2027, 12, 20), first = EncodeDate(2027, 1, 1), last = EncodeDate(2027, 12, 31);
+    EXPECT_EQ(RutinasFecha::DateRangeRefusal(EncodeDate(2026, 12, 20), first, last),
+              "La fecha 20/12/2026 no se admite aquí: debe estar entre el 01/01/2027 y el 31/12/2027.");
+    EXPECT_EQ(RutinasFecha::DateRangeRefusal(day, last, TDateTime()),
+              "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027.");
+    EXPECT_EQ(RutinasFecha::DateRangeRefusal(EncodeDate(2028, 1, 2), TDateTime(), first),
+              "La fecha 02/01/2028 no se admite aquí: debe ser igual o anterior al 01/01/2027.");
+}

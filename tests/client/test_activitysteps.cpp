@@ -143,15 +143,20 @@ TEST_F(ActivityStepsTest, AStepWritesOnlyWhatDiffersFromWhatItShowed) {
     EXPECT_EQ(steps.StepText(), "P");
     EXPECT_FALSE(steps.KeepText("P"));
 
-    // A text the step does not take is kept in plain words for one box, and is no message.
+    // A link takes the code of its object typed; a code of none is refused in plain words for
+    // one box, naming the code and the class, is no message, and leaves the link as it was.
+    TCalendar* calendar = NewCalendar("CAL27", {});
     while (steps.Step() && steps.Step()->m_Name != "CALENDAR")
         steps.Next();
     ASSERT_NE(steps.Step(), nullptr);
     MessagesMgr->PopMessages();
+    EXPECT_TRUE(steps.KeepText("CAL27"));
+    EXPECT_EQ(static_cast<TActivity*>(steps.Object())->GetCalendar(), calendar->GetRef());
     EXPECT_FALSE(steps.KeepText("doce"));
-    EXPECT_EQ(steps.TakeRefused(), "'doce' no es un valor entero válido");
+    EXPECT_EQ(steps.TakeRefused(), "No existe ningún objeto de la clase Calendario con el código \"doce\".");
     EXPECT_EQ(steps.TakeRefused(), "");
     EXPECT_EQ(MessagesMgr->GetMessages(), "");
+    EXPECT_EQ(steps.StepText(), "CAL27");
 }
 
 TEST_F(ActivityStepsTest, TheLastPageRefusesWhatCannotMakeTasks) {

@@ -86,8 +86,8 @@ TEST_F(PlanifyRestListTest, ColumnsFollowTheBrowsablePropertiesWithTheirEditors)
                           {"INITWORKREST", " Inicio", TRestEditor::Date},
                           {"ENDWORK", " Fin", TRestEditor::Date},
                           {"ACTIVITYGROUP", " Plazas", TRestEditor::Button},
-                          {"ACTIVITY", " Plaza", TRestEditor::Button},
-                          {"SCHEDULE", " Horario preferente", TRestEditor::Button},
+                          {"ACTIVITY", " Plaza", TRestEditor::Link},
+                          {"SCHEDULE", " Horario preferente", TRestEditor::Link},
                           {"DAYSWORK", " Nº días", TRestEditor::None},
                           {"FIXEDSCHEDULE", " Horario fijo", TRestEditor::Combo}};
     ASSERT_EQ(List().Columns().size(), std::size(cases));
@@ -257,6 +257,26 @@ TEST_F(PlanifyRestListTest, PickersSetThePostTheGroupAndTheSchedule) {
     ASSERT_FALSE(windows.Picks.empty());
     EXPECT_EQ(windows.Picks.back().Cls, Column("ACTIVITYGROUP")->m_Class);
     EXPECT_FALSE(List().Pick(0, Column("DAYSWORK"), nullptr));
+    EXPECT_EQ(Stored(worker), Shown());
+}
+
+// A post typed by its code in a contract row: taken when a post has it, refused in words naming
+// the code and the class when none has, the row keeping its post; no text empties it.
+TEST_F(PlanifyRestListTest, ACodeTypedTakesItsObjectAndAnUnknownOneIsRefused) {
+    ViewWindow(Day(2006, 1, 1), Day(2006, 12, 31));
+    TActivity* post = NewPost("P1");
+    TWorker* worker = Bound({Entry(rtContrato, Day(2006, 1, 2), Day(2006, 6, 30))});
+    AutomaticPropertyBase* activity = Column("ACTIVITY");
+    EXPECT_TRUE(List().CommitCode(0, activity, "P1"));
+    EXPECT_EQ(List().Set(0)->GetActivity(), post->GetRef());
+    EXPECT_FALSE(List().CommitCode(0, activity, "P1")) << "the code shown";
+    EXPECT_EQ(List().TakeRefused(), "");
+    EXPECT_FALSE(List().CommitCode(0, activity, "P9"));
+    EXPECT_EQ(List().TakeRefused(), "No existe ningún objeto de la clase Plaza con el código \"P9\".");
+    EXPECT_EQ(List().Set(0)->GetActivity(), post->GetRef());
+    EXPECT_EQ(Stored(worker), Shown());
+    EXPECT_TRUE(List().CommitCode(0, activity, ""));
+    EXPECT_EQ(List().Set(0)->GetActivity(), 0);
     EXPECT_EQ(Stored(worker), Shown());
 }
 

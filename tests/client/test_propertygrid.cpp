@@ -144,7 +144,7 @@ TEST_F(PropertyGridTest, ValuesAreDrawnByKind) {
     count->m_Flags.Exclude(opReadOnly);
 }
 
-TEST_F(PropertyGridTest, TypedCodeStoresItsIdentifierAndAnUnknownOneClearsTheLink) {
+TEST_F(PropertyGridTest, TypedCodeStoresItsIdentifierAndAnUnknownOneIsRefused) {
     calendars.Add(5, "LABORAL");
     TCallRecorder calls({int16_t(30 + TGridSample::Property("CAL")->m_Order)});
     AutomaticPropertyBase* cal = TGridSample::Property("CAL");
@@ -155,7 +155,18 @@ TEST_F(PropertyGridTest, TypedCodeStoresItsIdentifierAndAnUnknownOneClearsTheLin
     // The same code again is no change.
     EXPECT_FALSE(writer.WriteText(&sample, cal, "LABORAL", nullptr));
     EXPECT_EQ(changes, 1);
-    EXPECT_TRUE(writer.WriteText(&sample, cal, "NO-EXISTE", nullptr));
+    // A code of no calendar is refused in words naming both, and the link keeps its calendar.
+    try {
+        writer.WriteText(&sample, cal, " CAL99 ", nullptr);
+        ADD_FAILURE() << "CAL99 tomado";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(RefusedValueText(*cal, e.what()),
+                  "No existe ningún objeto de la clase Calendario con el código \"CAL99\".");
+    }
+    EXPECT_EQ(sample.GetCal(), 5);
+    EXPECT_EQ(changes, 1);
+    // No text at all empties the link, as Delete does.
+    EXPECT_TRUE(writer.WriteText(&sample, cal, "", nullptr));
     EXPECT_EQ(sample.GetCal(), 0);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(calls.Calls.size(), 2u);

@@ -148,7 +148,10 @@ TEST_F(PlannEditorTest, OpensConsultingAndTheLockDecidesWhatIsEnabled) {
                              {"Act_Cancel", false, true},  {"Act_Save", false, false}};
     for (const TState& s : states)
         EXPECT_EQ(editor->Action(s.Name)->Enabled, s.Consulting) << s.Name;
-    EXPECT_FALSE(editor->edEndPlanify->isEnabled());
+    // A date that cannot change reads so, and says why.
+    EXPECT_TRUE(editor->edEndPlanify->isReadOnly());
+    EXPECT_NE(editor->edEndPlanify->toolTip().toStdString().find("Pulse \"Editar\""), std::string::npos)
+        << editor->edEndPlanify->toolTip().toStdString();
     EXPECT_TRUE(editor->lbAddHolidays->isEnabled());
     EXPECT_FALSE(editor->lbExchangePost->isEnabled());
 
@@ -156,7 +159,8 @@ TEST_F(PlannEditorTest, OpensConsultingAndTheLockDecidesWhatIsEnabled) {
     ASSERT_TRUE(editor->IsEditing());
     for (const TState& s : states)
         EXPECT_EQ(editor->Action(s.Name)->Enabled, s.Editing) << s.Name;
-    EXPECT_TRUE(editor->edEndPlanify->isEnabled());
+    EXPECT_FALSE(editor->edEndPlanify->isReadOnly());
+    EXPECT_EQ(editor->edEndPlanify->toolTip().toStdString(), "Indica la fecha de fin de validez del plan");
     EXPECT_FALSE(editor->lbAddHolidays->isEnabled());
     EXPECT_FALSE(editor->lbExchangePost->isEnabled());
     EXPECT_TRUE(editor->PageControl->tabIcon(0).isNull());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include "../client/Clientstartupsupport.h"
 #include "Employeeaddschedule.h"
@@ -122,6 +123,40 @@ TEST_F(MovementDialogsTest, AFailedCheckKeepsTheDialogOpenWithItsValues) {
     EXPECT_EQ(covering, Luis->GetRef());
     EXPECT_EQ(record.GetType(), tpCobertura);
     EXPECT_EQ(record.GetId(), Luis->GetRef());
+}
+
+// A day typed alone is a day of the month the field shows; "Hasta fecha" before "Desde fecha" is
+// told as soon as it is so, and OK refuses it in the same words.
+TEST_F(MovementDialogsTest, DaysTypedAloneAndDaysTheWrongWayRound) {
+    const auto typeDay = [](QDateEdit* field, const char* day) {
+        field->selectAll();
+        QTest::keyClicks(field, day);
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    const std::string wrong = "Las fechas de aplicación de la baja son incorrectas";
+    runner.Form([&](TForm& form) {
+        auto& d = static_cast<TEmployeeBaja&>(form);
+        EXPECT_EQ(d.lbDatesWrong->text().toStdString(), "");
+        typeDay(d.edFromDate, "23");
+        typeDay(d.edToDate, "21");
+        EXPECT_EQ(d.edFromDate->date(), QDate(2006, 3, 23));
+        EXPECT_EQ(d.edToDate->date(), QDate(2006, 3, 21));
+        EXPECT_EQ(d.lbDatesWrong->text().toStdString(), wrong);
+        EXPECT_EQ(d.edToDate->toolTip().toStdString(), wrong);
+        d.butAceptar->click();
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        typeDay(d.edToDate, "23");
+        EXPECT_EQ(d.lbDatesWrong->text().toStdString(), "");
+        d.butAceptar->click();
+    });
+    runner.Box(IDOK);
+    TPlanifyRest record;
+    int32_t employee = Ana->GetRef();
+    ASSERT_TRUE(TEmployeeBaja::Execute(nullptr, record, employee));
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, wrong);
+    EXPECT_EQ(record.GetInitWorkRest(), Day(2006, 3, 23));
+    EXPECT_EQ(record.GetEndWork(), Day(2006, 3, 23));
 }
 
 TEST_F(MovementDialogsTest, CancelAndTheOtherDialogs) {

@@ -134,11 +134,10 @@ protected:
         const TRect r = box->GetFocusRect();
         return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
-    // Presses on the box, moves the mouse there in steps and releases it.
-    static void Drag(TGanttViewer* gantt, QPoint from, QPoint to) {
+    // Presses on the box, moves the mouse there in steps (a quick hand: few) and releases it.
+    static void Drag(TGanttViewer* gantt, QPoint from, QPoint to, int steps = 6) {
         QWidget* surface = Surface(gantt);
         QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
-        constexpr int steps = 6;
         for (int i = 1; i <= steps; ++i) {
             const QPoint at = from + (to - from) * i / steps;
             QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
@@ -260,6 +259,56 @@ TEST_F(PlanDragTest, ADropThePlanningRefusesSaysWhyAndChangesNothing) {
         EXPECT_EQ(Snapshot(editor), before);
         EXPECT_FALSE(editor->IsModified());
     }
+}
+
+// A task dragged quickly, the mouse reporting a single move on the way, lands as a slow drag
+// does; a press and release in place moves nothing and says nothing.
+TEST_F(PlanDragTest, AQuickDragMovesTheTaskAndAClickInPlaceMovesNothing) {
+    TPlannEditor* editor = OpenPlanned();
+    ASSERT_NE(editor, nullptr);
+    TGanttViewer* gantt = editor->WorkersGantt();
+    const TFecha day(EncodeDate(2024, 1, 2));
+    const TFecha eight(day.Value() + 8 * H);
+    gantt->Grid->viewport()->grab();
+    int32_t from = E1, to = E2;
+    if (!Box(editor, from, eight, {tpTarea})) std::swap(from, to);
+    TBasicBox* task = Box(editor, from, eight, {tpTarea});
+    TBasicBox* free = Box(editor, to, eight, {tpHorario, tpLibre});
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(free, nullptr);
+    const std::string before = Snapshot(editor);
+    Drag(gantt, Middle(task), Middle(task) + QPoint(1, 0), 1);
+    EXPECT_EQ(Snapshot(editor), before);
+    EXPECT_EQ(Logged(), "");
+
+    Drag(gantt, Middle(task), Middle(free), 1);
+    EXPECT_EQ(Day(gantt, to, day), "08:00-16:00 T") << Logged();
+    EXPECT_TRUE(editor->IsModified());
+}
+
+// Outside editing a drag moves nothing and the log window says why.
+TEST_F(PlanDragTest, ADragOutsideEditingSaysWhy) {
+    TPlannEditor* editor = OpenPlanned();
+    ASSERT_NE(editor, nullptr);
+    editor->Act_Cancel->Execute();
+    ASSERT_FALSE(editor->IsEditing());
+    TGanttViewer* gantt = editor->WorkersGantt();
+    QApplication::processEvents();
+    gantt->Grid->viewport()->grab();
+    const TFecha eight(TFecha(EncodeDate(2024, 1, 4)).Value() + 8 * H);
+    int32_t from = E1, to = E2;
+    if (!Box(editor, from, eight, {tpTarea})) std::swap(from, to);
+    TBasicBox* task = Box(editor, from, eight, {tpTarea});
+    TBasicBox* free = Box(editor, to, eight, {tpHorario, tpLibre});
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(free, nullptr);
+    const std::string before = Snapshot(editor);
+    Drag(gantt, Middle(task), Middle(free));
+    EXPECT_NE(Logged().find("Las tareas sólo se mueven con el plan en edición: pulse \"Editar\"."),
+              std::string::npos)
+        << Logged();
+    EXPECT_TRUE(LogForm && LogForm->isVisible());
+    EXPECT_EQ(Snapshot(editor), before);
 }
 
 } // namespace

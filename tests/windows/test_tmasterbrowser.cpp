@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include <memory>
 #include <stdexcept>
@@ -171,10 +172,9 @@ TEST_F(MasterBrowserTest, ReplicationDialogProposesASeriesAndReturnsTheEditedLis
         dialog.Edit1->setValue(3);
         EXPECT_EQ(FromQ(dialog.Edit4->text()), "3");
         EXPECT_EQ(FromQ(dialog.Memo1->toPlainText()), "ABC_1\nABC_2\nABC_3");
-        // Changing the base name alone waits until the box is left.
-        dialog.Edit2->setText("XY");
-        EXPECT_EQ(FromQ(dialog.Memo1->toPlainText()), "ABC_1\nABC_2\nABC_3");
-        dialog.Edit3Change();
+        // The list follows the base name as it is typed.
+        dialog.Edit2->selectAll();
+        QTest::keyClicks(dialog.Edit2, "XY");
         EXPECT_EQ(FromQ(dialog.Memo1->toPlainText()), "XY_1\nXY_2\nXY_3");
         dialog.Memo1->setPlainText("XY_1\n\nmío\n");
         dialog.BitBtn3->click();

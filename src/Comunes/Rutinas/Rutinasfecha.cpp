@@ -1,5 +1,7 @@
 #include "Rutinasfecha.h"
 
+#include "Datetime.h"
+#include "Sysutils.h"
 #include "Translate.h"
 
 namespace RutinasFecha {
@@ -103,6 +105,53 @@ bool IsVisibleDate(TFecha d) {
 
 int WorkYear() {
     return StartViewDate.IsZero() ? TFecha(Now()).Year() : StartViewDate.Year();
+}
+
+bool ReadTypedDate(const std::string& text, TDateTime shown, TDateTime& out) {
+    std::vector<std::string> parts(1);
+    for (char c : Trim(text)) {
+        if (c == '/' || c == '-' || c == '.')
+            parts.emplace_back();
+        else if (c >= '0' && c <= '9')
+            parts.back() += c;
+        else
+            return false;
+    }
+    if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
+    if (parts.size() > 3) return false;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const size_t digits = parts[i].size();
+        const bool year = i == 2;
+        if (digits == 0 || digits > (year ? 4u : 2u) || (year && (digits == 1 || digits == 3))) return false;
+    }
+    unsigned short y, m, d;
+    // A field without a date yet (day 0, 1899) completes from today.
+    DecodeDate(YearOf(shown) < 1900 ? Date() : shown, y, m, d);
+    const int day = std::stoi(parts[0]);
+    const int month = parts.size() > 1 ? std::stoi(parts[1]) : m;
+    if (parts.size() > 2 && parts[2].size() == 2)
+        return TryStrToDate(std::to_string(day) + "/" + std::to_string(month) + "/" + parts[2], out);
+    const int year = parts.size() > 2 ? std::stoi(parts[2]) : y;
+    return TryEncodeDate(year, month, day, out);
+}
+
+std::string TypedDateRefusal(const std::string& text) {
+    return "\"" + Trim(text) + "\" " + Transport::Translate("no es una fecha") + ": " +
+           Transport::Translate("escríbala como dd/mm/aaaa, o sólo el día del mes que se muestra") + ".";
+}
+
+std::string DateRangeRefusal(TDateTime date, TDateTime first, TDateTime last) {
+    const auto day = [](TDateTime value) { return FormatDateTime("dd/mm/yyyy", value); };
+    std::string range;
+    if (first.Val() != 0 && last.Val() != 0)
+        range = Transport::Translate("debe estar entre el") + " " + day(first) + " " + Transport::Translate("y el") +
+                " " + day(last);
+    else if (first.Val() != 0)
+        range = Transport::Translate("debe ser igual o posterior al") + " " + day(first);
+    else
+        range = Transport::Translate("debe ser igual o anterior al") + " " + day(last);
+    return Transport::Translate("La fecha") + " " + day(date) + " " + Transport::Translate("no se admite aquí") + ": " +
+           range + ".";
 }
 
 } // namespace RutinasFecha

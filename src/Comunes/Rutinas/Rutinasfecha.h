@@ -39,4 +39,14 @@ extern TFecha EndViewDate;
 // while no window is set.
 int WorkYear();
 
+// A date as a user types it into a date field: "dd/mm/aaaa", "dd/mm/aa" (within 50 years of this
+// year), "dd/mm" (the year of `shown`) or the day alone (the month and year of `shown`); "-" and
+// "." serve as separators too, and one trailing separator is forgiven; a field without a date
+// yet (before 1900) completes from today. False for anything else, or a day the calendar lacks.
+bool ReadTypedDate(const std::string& text, TDateTime shown, TDateTime& out);
+// Why a typed text is not a date, with the form expected.
+std::string TypedDateRefusal(const std::string& text);
+// Why a date is refused by a field that takes [first, last]; a zero bound leaves that side open.
+std::string DateRangeRefusal(TDateTime date, TDateTime first, TDateTime last);
+
 } // namespace RutinasFecha

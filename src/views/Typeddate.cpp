@@ -1,0 +1,267 @@
+#include "Typeddate.h"
+
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QTimer>
+
+#include "Controls.h"
+#include "Frmgetinterval.h"
+#include "Rutinasfecha.h"
+#include "Rutinasmsg.h"
+#include "Sysutils.h"
+
+namespace {
+
+// Limits this far out stand for none: the fields' own defaults.
+const QDate kOpenBefore(1900, 1, 1);
+const QDate kOpenAfter(9998, 12, 31);
+
+bool IsDateKey(const QString& text) {
+    if (text.size() != 1) return false;
+    const QChar c = text.at(0);
+    return c.isDigit() || c == '/' || c == '-' || c == '.';
+}
+
+bool IsSeparator(QChar c) {
+    return c == '/' || c == '-' || c == '.';
+}
+
+} // namespace
+
+TTypedDate::TTypedDate(QDateTimeEdit* edit) : QObject(edit), m_Edit(edit) {
+    setObjectName("TypedDate");
+    m_Line = edit->findChild<QLineEdit*>();
+    edit->installEventFilter(this);
+    if (m_Line) m_Line->installEventFilter(this);
+}
+
+void TTypedDate::iHookCalendar() {
+    QCalendarWidget* calendar = m_Edit->calendarPopup() ? m_Edit->calendarWidget() : nullptr;
+    if (!calendar || calendar == m_Calendar) return;
+    m_Calendar = calendar;
+    if (auto* view = calendar->findChild<QTableView*>()) view->viewport()->installEventFilter(this);
+    // A day chosen in range: the field has it already (its own connection came first).
+    for (auto signal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+        connect(calendar, signal, this, [this](QDate day) {
+            if (iInLimits(day)) emit taken(m_Edit->date());
+        });
+}
+
+TTypedDate* TTypedDate::Attach(QDateTimeEdit* edit) {
+    if (!edit) return nullptr;
+    TTypedDate* helper = Of(edit);
+    if (!helper) helper = new TTypedDate(edit);
+    helper->iHookCalendar();
+    return helper;
+}
+
+TTypedDate* TTypedDate::Of(const QDateTimeEdit* edit) {
+    return edit ? edit->findChild<TTypedDate*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool TTypedDate::Take(QDateTimeEdit* edit) {
+    TTypedDate* helper = Of(edit);
+    return !helper || helper->Take();
+}
+
+void TTypedDate::SetLocked(QDateTimeEdit* edit, bool locked, const std::string& hint, const std::string& why) {
+    if (!edit) return;
+    if (TTypedDate* helper = Of(edit); helper && locked) helper->iStop();
+    edit->setReadOnly(locked);
+    // Read-only looks it: the window's colour behind the text, as a label has.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, locked ? palette.color(QPalette::Window) : QPalette().color(QPalette::Base));
+    edit->setPalette(palette);
+    edit->setToolTip(ToQ(locked && !why.empty() ? hint + (hint.empty() ? "" : "\n") + why : hint));
+}
+
+bool TTypedDate::iDatesOnly() const {
+    return (m_Edit->displayedSections() & QDateTimeEdit::TimeSections_Mask) == 0;
+}
+
+void TTypedDate::iLimits(QDate& first, QDate& last) const {
+    first = m_Edit->minimumDate() > kOpenBefore ? m_Edit->minimumDate() : QDate();
+    last = m_Edit->maximumDate() < kOpenAfter ? m_Edit->maximumDate() : QDate();
+}
+
+bool TTypedDate::iInLimits(QDate day) const {
+    return day >= m_Edit->minimumDate() && day <= m_Edit->maximumDate();
+}
+
+void TTypedDate::iRefuseDay(QDate day) {
+    QDate first, last;
+    iLimits(first, last);
+    StopMsg(RutinasFecha::DateRangeRefusal(FromQDate(day), first.isValid() ? FromQDate(first) : TDateTime(),
+                                           last.isValid() ? FromQDate(last) : TDateTime()));
+}
+
+void TTypedDate::iStart() {
+    // Over the selected month or year, the days before them stay; otherwise (the day, the whole
+    // text, no selection) the date starts afresh.
+    const QString shown = m_Line->text();
+    int seed = 0;
+    if (m_Line->hasSelectedText() && m_Line->selectedText() != shown)
+        for (int i = 0; i < m_Line->selectionStart() && i < shown.size(); ++i)
+            if (IsSeparator(shown.at(i))) seed = i + 1;
+    m_Typed = shown.left(seed);
+    m_Seed = seed;
+    m_Typing = true;
+    // The field's own check would refuse a day alone: it stands aside while the user types.
+    m_Validator = m_Line->validator();
+    m_Line->setValidator(nullptr);
+}
+
+void TTypedDate::iShowTyped() {
+    const QSignalBlocker blocker(m_Line);
+    m_Line->setText(m_Typed);
+    m_Line->setCursorPosition(int(m_Typed.size()));
+}
+
+void TTypedDate::iStop() {
+    if (!m_Typing) return;
+    m_Typing = false;
+    m_Typed.clear();
+    m_Seed = 0;
+    {
+        const QSignalBlocker blocker(m_Line);
+        m_Line->setText(m_Edit->dateTime().toString(m_Edit->displayFormat()));
+    }
+    m_Line->setValidator(m_Validator);
+    m_Validator = nullptr;
+}
+
+bool TTypedDate::Take() {
+    if (!m_Typing || m_Taking) return true;
+    m_Taking = true;
+    const std::string typed = FromQ(m_Typed);
+    iStop();
+    bool taken = true;
+    if (!Trim(typed).empty()) {
+        TDateTime read;
+        if (!RutinasFecha::ReadTypedDate(typed, FromQDate(m_Edit->date()), read)) {
+            StopMsg(RutinasFecha::TypedDateRefusal(typed));
+            taken = false;
+        } else if (const QDate day = ToQDate(read); !iInLimits(day)) {
+            iRefuseDay(day);
+            taken = false;
+        } else {
+            m_Edit->setDate(day);
+            emit this->taken(day);
+        }
+    }
+    m_Taking = false;
+    return taken;
+}
+
+void TTypedDate::iLeft() {
+    // A date that the field takes is taken at once, before whatever took the focus reads it.
+    TDateTime read;
+    if (RutinasFecha::ReadTypedDate(FromQ(m_Typed), FromQDate(m_Edit->date()), read) && iInLimits(ToQDate(read))) {
+        Take();
+        return;
+    }
+    // A refusal waits for the focus to settle (a box opened while a click moves it would leave
+    // the click half done); whoever reads the field first (Take) tells it at once instead.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_Typing) return;
+        if (m_Edit->isVisible())
+            Take();
+        else
+            iStop();
+    });
+}
+
+bool TTypedDate::iKey(int key, const QString& text) {
+    if (!m_Typing) {
+        if (!IsDateKey(text) || m_Edit->isReadOnly() || !iDatesOnly() || !m_Line) return false;
+        iStart();
+    }
+    switch (key) {
+    case Qt::Key_Escape:
+        iStop();
+        return true;
+    case Qt::Key_Backspace:
+        if (!m_Typed.isEmpty()) m_Typed.chop(1);
+        m_Seed = std::min(m_Seed, int(m_Typed.size()));
+        iShowTyped();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A refused date keeps Enter from the window's default button.
+        return !Take();
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // What was typed is taken first; the key then does its own work on the date.
+        return !Take();
+    default:
+        break;
+    }
+    if (text.isEmpty() || !text.at(0).isPrint()) return true;
+    if (m_Seed > 0 && IsSeparator(text.at(0))) {
+        // A separator starts the date afresh: the user is typing more than one part.
+        m_Typed.remove(0, m_Seed);
+        m_Seed = 0;
+    }
+    m_Typed += text;
+    iShowTyped();
+    return true;
+}
+
+bool TTypedDate::iCalendarClick(QObject* viewport, const QPoint& at) {
+    QCalendarWidget* calendar = m_Edit->calendarWidget();
+    auto* view = calendar ? calendar->findChild<QTableView*>() : nullptr;
+    if (!view || view->viewport() != viewport) return false;
+    const QModelIndex index = view->indexAt(at);
+    const int firstRow = calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+    const int firstCol = calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    if (!index.isValid() || index.row() < firstRow || index.column() < firstCol) return false;
+    bool number = false;
+    const int dayNumber = index.data(Qt::DisplayRole).toInt(&number);
+    if (!number) return false;
+    // The grid's first rows may end the month before, its last rows begin the month after.
+    QDate month(calendar->yearShown(), calendar->monthShown(), 1);
+    const int row = index.row() - firstRow;
+    if (row <= 1 && dayNumber > 20) month = month.addMonths(-1);
+    if (row >= 4 && dayNumber < 15) month = month.addMonths(1);
+    const QDate day(month.year(), month.month(), dayNumber);
+    if (!day.isValid() || iInLimits(day)) return false;
+    // The calendar goes first: the box stands over the field's window.
+    calendar->window()->hide();
+    iRefuseDay(day);
+    return true;
+}
+
+bool TTypedDate::eventFilter(QObject* watched, QEvent* event) {
+    bool handled = false;
+    if (watched == m_Edit) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            TApplication::Guard([&] { handled = iKey(key->key(), key->text()); });
+        } else if (event->type() == QEvent::FocusOut && m_Typing) {
+            TApplication::Guard([this] { iLeft(); });
+        }
+    } else if (watched == m_Line) {
+        // A click in the field while typing ends the typing: the field's sections take over.
+        if (event->type() == QEvent::MouseButtonPress && m_Typing) TApplication::Guard([this] { Take(); });
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        TApplication::Guard([&] { handled = iCalendarClick(watched, at); });
+    }
+    return handled || QObject::eventFilter(watched, event);
+}

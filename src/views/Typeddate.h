@@ -1,0 +1,79 @@
+// A date field that takes what is typed into it. Qt's date fields take keys section by section
+// and quietly drop what does not fit them: a whole date typed over the selected text, a day
+// alone, a day outside their limits (typed, or clicked in the drop-down calendar, where it is
+// only greyed). Given this helper, a field takes a typed date as plain text, read through
+// RutinasFecha::ReadTypedDate when the user presses Enter, steps or leaves the field, and refuses
+// aloud, in a stop box, a text that is no date and a day outside its limits (its minimum and
+// maximum dates), keeping the date it held; so does a greyed day clicked in its calendar. A
+// refusal on leaving the field waits for the focus to settle, unless the window reads the field
+// first through Take, which tells it then: a window that reads its dates on a click calls Take.
+//
+// Typing starts with a digit or a separator. Over the selected month or year the days before it
+// stay ("16/" + "3"), until a separator is typed, which starts the date afresh; otherwise (the
+// day, the whole text, no selection) it starts afresh. Backspace mends it, Escape drops it.
+//
+// Main thread only.
+#pragma once
+
+#include <string>
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+class QCalendarWidget;
+class QDateTimeEdit;
+class QLineEdit;
+class QValidator;
+
+class TTypedDate : public QObject {
+    Q_OBJECT
+public:
+    // Gives the field (of dates only; a field showing times is left to Qt) its helper, once:
+    // later calls answer the same one. Call it after the field has its calendar pop-up, if any.
+    static TTypedDate* Attach(QDateTimeEdit* edit);
+    static TTypedDate* Of(const QDateTimeEdit* edit);
+    // Takes what was typed into the field and not taken yet. False when it was refused (told,
+    // and the field shows its date again); true otherwise, also with nothing typed.
+    static bool Take(QDateTimeEdit* edit);
+    bool Take();
+    bool IsTyping() const { return m_Typing; }
+    // A field that cannot change: read-only, looking so, its hint `hint` followed by why. The
+    // hint alone when it can change.
+    static void SetLocked(QDateTimeEdit* edit, bool locked, const std::string& hint, const std::string& why);
+
+signals:
+    // A date the user gave and the field took: typed, or chosen in its calendar.
+    void taken(QDate date);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit TTypedDate(QDateTimeEdit* edit);
+    // Watches the field's calendar pop-up, once it has one.
+    void iHookCalendar();
+    // The field lost the focus while typing.
+    void iLeft();
+    bool iDatesOnly() const;
+    bool iKey(int key, const QString& text);
+    void iStart();
+    void iShowTyped();
+    // Back to the field's own text, typing over.
+    void iStop();
+    // The field's limits, a side left open as 0.
+    void iLimits(QDate& first, QDate& last) const;
+    bool iInLimits(QDate day) const;
+    void iRefuseDay(QDate day);
+    // A click on a day of the calendar that its limits grey: refused aloud.
+    bool iCalendarClick(QObject* viewport, const QPoint& at);
+
+    QDateTimeEdit* m_Edit;
+    QCalendarWidget* m_Calendar = nullptr;
+    QLineEdit* m_Line = nullptr;
+    const QValidator* m_Validator = nullptr;
+    QString m_Typed;
+    int m_Seed = 0; // characters of the date shown kept before what is typed
+    bool m_Typing = false;
+    bool m_Taking = false;
+};

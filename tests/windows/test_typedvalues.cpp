@@ -1,0 +1,288 @@
+// What a planner types in the program as its entry wires it is taken or refused aloud: a code in
+// a reference field (the post wizard's "Calendario", an employee's "Calendario", a contract row's
+// "Horario preferente"), a date typed whole or as a day alone (the wizard's "Inicio tareas", a
+// contract row's "Inicio", a movement's "Desde/Hasta", the plan's "Fin plan", typed or clicked in
+// its calendar), and the base name of the copies "Replicar" makes. Today is 16/12/2026; the year
+// worked on, 2027.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QTableView>
+#include <QtTest/QTest>
+
+#include "Activity.h"
+#include "Activitymgrc.h"
+#include "Calendarmgrc.h"
+#include "Employeebaja.h"
+#include "Frmedittoreply.h"
+#include "Plannertest.h"
+#include "Typeddate.h"
+#include "Worker.h"
+#include "Workermgrc.h"
+
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_typedvalues {
+
+namespace {
+
+class TypedValuesTest : public PlannerTest {
+protected:
+    void SetUp() override {
+        PlannerTest::SetUp();
+        SetClock([] { return EncodeDateTime(2026, 12, 16, 9, 0, 0, 0); });
+        StartOnScreen();
+        ChooseYear(2027);
+    }
+    void TearDown() override {
+        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
+        SetClock(nullptr);
+        PlannerTest::TearDown();
+    }
+
+    // Types into a date field as a user does, over its whole text, and ends with the key (none:
+    // the text stays typed for the window to read).
+    static void TypeInto(QDateTimeEdit* field, const char* text, Qt::Key end = Qt::Key_Tab) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        if (end != Qt::Key_unknown) QTest::keyClick(field, end);
+    }
+    // The boxes shown since the last look, their texts.
+    std::vector<std::string> NewBoxes() {
+        std::vector<std::string> texts = BoxTexts();
+        std::vector<std::string> fresh(texts.begin() + std::min(m_Seen, texts.size()), texts.end());
+        m_Seen = texts.size();
+        return fresh;
+    }
+    static std::vector<std::string> One(const std::string& text) { return {text}; }
+
+    size_t m_Seen = 0;
+};
+
+// The wizard's "Calendario" takes the code of a calendar typed, and refuses aloud the code of
+// none, keeping the step and the calendar it showed; its "Inicio tareas" takes a date typed whole
+// and refuses a text that is no date, giving the form expected.
+TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNothing) {
+    ASSERT_NO_FATAL_FAILURE(NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12))));
+    ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
+    TMasterBrowser* posts = Browse("Act_Posts");
+    ASSERT_NE(posts, nullptr);
+    NewBoxes();
+    runner.Form([this](TForm& form) {
+        auto* wizard = dynamic_cast<TActivityWizard*>(&form);
+        ASSERT_NE(wizard, nullptr) << form.ClassName();
+        for (int steps = 0; steps < 20; ++steps) {
+            const std::string step = wizard->Steps().Step()->m_Name;
+            if (step == "CODEX") wizard->m_Edit->setText("PZ");
+            if (step == "CALENDAR") {
+                ASSERT_FALSE(wizard->m_Edit->isReadOnly());
+                const QString shown = wizard->m_Edit->text();
+                wizard->m_Edit->setText("CAL99");
+                wizard->butSiguienteClick();
+                EXPECT_EQ(NewBoxes(),
+                          One("No existe ningún objeto de la clase Calendario con el código \"CAL99\"."));
+                EXPECT_EQ(wizard->Steps().Step()->m_Name, "CALENDAR");
+                EXPECT_EQ(wizard->m_Edit->text(), shown);
+                wizard->m_Edit->setText("CAL27");
+                wizard->butSiguienteClick();
+                ASSERT_NE(wizard->Steps().Step()->m_Name, "CALENDAR") << ::testing::PrintToString(NewBoxes());
+                continue;
+            }
+            if (step == "PROFESSIONS") wizard->butClick->click();
+            if (step == "INITACTIVITY") {
+                TypeInto(wizard->m_SelDate, "35/12", Qt::Key_unknown);
+                wizard->butSiguienteClick();
+                EXPECT_EQ(NewBoxes(), One("\"35/12\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día "
+                                          "del mes que se muestra."));
+                EXPECT_EQ(wizard->Steps().Step()->m_Name, "INITACTIVITY");
+                TypeInto(wizard->m_SelDate, "01/12/2026", Qt::Key_unknown);
+            }
+            if (step == "ENDACTIVITY") TypeInto(wizard->m_SelDate, "31/12/2027");
+            if (!wizard->Steps().CanNext()) break;
+            wizard->butSiguienteClick();
+        }
+        wizard->edStartDate->setDate(QDate(2027, 1, 4));
+        wizard->butAceptarClick();
+    });
+    runner.Box(IDOK); // CAL99
+    Pick("ENF");
+    runner.Box(IDOK); // 35/12
+    posts->Act_Wizard->Execute();
+    ASSERT_TRUE(Lists(posts, "PZ_1")) << ::testing::PrintToString(Codes(posts)) << MessagesMgr->PopMessages();
+
+    auto* post = dynamic_cast<TActivity*>(ActivityMgrC->GetObjectS("PZ_1", true));
+    ASSERT_NE(post, nullptr);
+    auto* calendar = CalendarMgrC->GetObjectS("CAL27", true);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(post->GetCalendar(), calendar->GetRef());
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", post->GetInitTasks()), "01/12/2026");
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+}
+
+// An employee's "Calendario" row and a contract row's "Horario preferente" take the code of their
+// object typed, and refuse aloud a code of none, the row keeping what it held; the contract's
+// "Inicio" takes a day alone, of the month it shows, and refuses a day before the employment
+// starts, giving the first day it takes.
+TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone) {
+    NewOfficeWeek("H0815");
+    NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12)));
+    NewCategory("ENF");
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    NewBoxes();
+    OnEditor([this](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "E1");
+        Type(editor, "FULLNAME", "Ana Gil");
+        Choose(editor, "PROFESSIONS");
+
+        const std::string first = Cell(editor, "INITWORK");
+        // "Calendario": CAL99 is no calendar; CAL27 is.
+        const std::string before = Cell(editor, "CALENDAR");
+        TEditProperties* pages = Row(editor, "CALENDAR");
+        ASSERT_TRUE(pages->EditBox()->isVisible());
+        pages->EditBox()->setText("CAL99");
+        QTest::keyClick(pages->EditBox(), Qt::Key_Return);
+        EXPECT_EQ(NewBoxes(), One("No existe ningún objeto de la clase Calendario con el código \"CAL99\"."));
+        EXPECT_EQ(Cell(editor, "CALENDAR"), before);
+        EXPECT_EQ(pages->EditBox()->text().toStdString(), before);
+        Type(editor, "CALENDAR", "CAL27");
+
+        // A contract row: its schedule typed, then its start as a day alone.
+        auto* view = editor.findChild<TPlanifyRestView*>();
+        ASSERT_NE(view, nullptr);
+        view->mi_Add->Click();
+        view->Grid->SetRow(1);
+        view->Grid->SetCol(Column(view, "SCHEDULE"));
+        ASSERT_TRUE(view->m_Edit->isVisible()) << "la casilla del código";
+        EXPECT_EQ(view->m_Edit->text().toStdString(), "") << "no schedule yet";
+        const std::string none = Cell(view, "SCHEDULE");
+        view->m_Edit->setText("H9999");
+        QTest::keyClick(view->m_Edit, Qt::Key_Return);
+        EXPECT_EQ(NewBoxes(), One("No existe ningún objeto de la clase Horario con el código \"H9999\"."));
+        EXPECT_EQ(Cell(view, "SCHEDULE"), none);
+        view->Grid->SetCol(Column(view, "DESCRIPTION"));
+        view->Grid->SetCol(Column(view, "SCHEDULE"));
+        view->m_Edit->setText("H0815");
+        QTest::keyClick(view->m_Edit, Qt::Key_Return);
+        EXPECT_EQ(Cell(view, "SCHEDULE"), "H0815");
+        EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+
+        view->Grid->SetCol(Column(view, "INITWORKREST"));
+        ASSERT_TRUE(view->m_SelDate->isVisible());
+        TypeInto(view->m_SelDate, "14", Qt::Key_Return);
+        EXPECT_EQ(Cell(view, "INITWORKREST"), "14/01/2027");
+        view->Grid->SetCol(Column(view, "INITWORKREST"));
+        TypeInto(view->m_SelDate, "01/12/2026", Qt::Key_Return);
+        EXPECT_EQ(NewBoxes(),
+                  One("La fecha 01/12/2026 no se admite aquí: debe ser igual o posterior al " + first + "."));
+        EXPECT_EQ(Cell(view, "INITWORKREST"), "14/01/2027");
+        Save(editor);
+    });
+    Pick("ENF");
+    runner.Box(IDOK); // CAL99
+    runner.Box(IDOK); // H9999
+    runner.Box(IDOK); // 01/12/2026
+    workers->Act_New->Execute();
+    ASSERT_TRUE(Lists(workers, "E1")) << ::testing::PrintToString(Codes(workers));
+
+    auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->GetCalendar(), CalendarMgrC->GetObjectS("CAL27", true)->GetRef());
+    const TPlanifyRest* contract = nullptr;
+    for (TBasicPoint* cycle : worker->GetCyclePoints())
+        if (const TPlanifyRest* set = TPlanifyRest::Cast(cycle)) contract = set;
+    ASSERT_NE(contract, nullptr);
+    EXPECT_EQ(contract->GetInitWorkRest(), TFecha(EncodeDate(2027, 1, 14)));
+    EXPECT_EQ(SmartObject(bcHorarios, contract->GetSchedule()).GetCode(), "H0815");
+}
+
+// "Fin plan" only widens the plan: an earlier day, typed or clicked in its greyed calendar, is
+// refused aloud with the first day it takes and changes nothing; a later one is taken. Outside
+// editing it reads as it is and tells why.
+TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicked) {
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* plan = PlanEditor();
+    ASSERT_NE(plan, nullptr);
+    ClearLog();
+    QDateEdit* end = plan->edEndPlanify;
+    EXPECT_TRUE(end->isReadOnly());
+    EXPECT_NE(end->toolTip().toStdString().find("Pulse \"Editar\" para cambiar las fechas del plan."),
+              std::string::npos)
+        << end->toolTip().toStdString();
+    plan->Act_Editar->Execute();
+    ASSERT_TRUE(plan->IsEditing());
+    ASSERT_EQ(end->date(), QDate(2027, 12, 31));
+    NewBoxes();
+
+    const std::string refused = "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027.";
+    runner.Box(IDOK);
+    TypeInto(end, "20/12/2027");
+    EXPECT_EQ(NewBoxes(), One(refused));
+    EXPECT_EQ(end->date(), QDate(2027, 12, 31));
+    EXPECT_FALSE(plan->IsModified());
+
+    // Its calendar greys the days before; a click on one is told the same.
+    QTest::mouseClick(end, Qt::LeftButton, {}, QPoint(end->width() - 6, end->height() / 2));
+    QCalendarWidget* calendar = end->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    auto* days = calendar->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    QModelIndex twentieth;
+    for (int row = 3; row < days->model()->rowCount() && !twentieth.isValid(); ++row)
+        for (int col = 0; col < days->model()->columnCount(); ++col)
+            if (days->model()->index(row, col).data().toInt() == 20) twentieth = days->model()->index(row, col);
+    ASSERT_TRUE(twentieth.isValid()) << calendar->yearShown() << "/" << calendar->monthShown();
+    runner.Box(IDOK);
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(twentieth).center());
+    EXPECT_EQ(NewBoxes(), One(refused));
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(end->date(), QDate(2027, 12, 31));
+    EXPECT_FALSE(plan->IsModified());
+
+    TypeInto(end, "15/01/2028");
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+    EXPECT_EQ(plan->WorkPlann()->GetEnd().Date(), TFecha(EncodeDate(2028, 1, 15)).Date());
+    EXPECT_EQ(plan->lbIntervalValues->text().toStdString(), "01/01/2027 - 15/01/2028");
+    EXPECT_TRUE(plan->IsModified());
+    plan->Act_Cancel->Execute();
+    EXPECT_TRUE(end->isReadOnly());
+}
+
+// "Replicar" proposes its names from the base name as it is typed, and refuses an empty base
+// name, which would code every copy by its number alone.
+TEST_F(TypedValuesTest, ReplicarFollowsTheBaseNameTypedAndRefusesAnEmptyOne) {
+    NewCategory("ENF");
+    TMasterBrowser* categories = Browse("Act_Professions");
+    ASSERT_NE(categories, nullptr);
+    const std::vector<std::string> codes = Codes(categories);
+    const auto at = std::find(codes.begin(), codes.end(), "ENF");
+    ASSERT_NE(at, codes.end());
+    categories->bMainGrid->SetRow(static_cast<int>(at - codes.begin()) + 1);
+    NewBoxes();
+    runner.Form([this](TForm& form) {
+        auto& dialog = dynamic_cast<TEditToReply&>(form);
+        dialog.Edit3->setValue(0);
+        EXPECT_EQ(dialog.Memo1->toPlainText().toStdString(), "ENF_0");
+        dialog.Edit2->selectAll();
+        QTest::keyClick(dialog.Edit2, Qt::Key_Backspace);
+        EXPECT_EQ(dialog.Memo1->toPlainText().toStdString(), "_0") << "the list follows what is typed";
+        dialog.BitBtn3->click();
+        EXPECT_EQ(NewBoxes(), One("Debe indicar el nombre base de las copias"));
+        EXPECT_EQ(dialog.ModalResult(), mrNone);
+        QTest::keyClicks(dialog.Edit2, "PED");
+        EXPECT_EQ(dialog.Memo1->toPlainText().toStdString(), "PED_0");
+        dialog.BitBtn3->click();
+    });
+    runner.Box(IDOK);
+    categories->Act_Replicar->Execute();
+    EXPECT_TRUE(Lists(categories, "PED_0")) << ::testing::PrintToString(Codes(categories));
+    EXPECT_FALSE(Lists(categories, "_0"));
+}
+
+} // namespace
+
+} // namespace test_typedvalues
