@@ -479,6 +479,10 @@ TEST_F(PlannEditorViewsTest, BoxCommandsActOnlyWhereTheyShould) {
     move.SourceBox = Planned;
     move.SourceResource = editor->WorkPlann()->GetWorker(Emp);
     editor->MoveBoxes(move);
+    // A drag says why it moved nothing.
+    ASSERT_EQ(editor->Logs.size(), 1u);
+    EXPECT_EQ(editor->Logs[0], "Las tareas sólo se mueven con el plan en edición: pulse \"Editar\".");
+    editor->Logs.clear();
     EXPECT_FALSE(Planned->GetDone());
     EXPECT_FALSE(Planned->GetFixed());
     TBasicBox plain;

@@ -358,7 +358,8 @@ TEST_F(GanttViewerTest, DraggingABoxRaisesTheMoveOnlyWhereItMeansOne) {
         int moves;
         bool raised;
     } cases[] = {
-        {"three moves are a click", emptyOfLuis, 3, false},
+        {"three moves in place are a click", Middle(m1) + QPoint(3, 0), 3, false},
+        {"a quick drag, of few moves, onto another row", emptyOfLuis, 2, true},
         {"onto an empty place of another row", emptyOfLuis, 4, true},
         {"onto the same box", Middle(m1) + QPoint(2, 0), 6, false},
         {"onto the header", CellMiddle(3, 0), 6, false},

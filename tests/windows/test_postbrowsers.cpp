@@ -258,7 +258,7 @@ TEST_F(ActivityWizardTest, TheButtonEditsTheStepInPlaceWithoutMessagesOrNotices)
     TActivityWizard* wizard = Open();
     GoTo(wizard, "CALENDAR");
     EXPECT_FALSE(wizard->butClick->isHidden());
-    EXPECT_TRUE(wizard->m_Edit->isReadOnly());
+    EXPECT_FALSE(wizard->m_Edit->isReadOnly()) << "a link takes its code typed as well";
     int picks = 0;
     WindowServices.OnSelObject = [&](const std::string&, const TBasicObjectList&, int32_t& id, bool) {
         ++picks;
