@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <QTimer>
 
 #include "Controls.h"
@@ -47,7 +48,9 @@ void TTypedDate::iHookCalendar() {
     QCalendarWidget* calendar = m_Edit->calendarPopup() ? m_Edit->calendarWidget() : nullptr;
     if (!calendar || calendar == m_Calendar) return;
     m_Calendar = calendar;
+    calendar->installEventFilter(this);
     if (auto* view = calendar->findChild<QTableView*>()) view->viewport()->installEventFilter(this);
+    connect(calendar, &QCalendarWidget::currentPageChanged, this, [this] { iGreyOutside(); });
     // A day chosen in range: the field has it already (its own connection came first).
     for (auto signal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
         connect(calendar, signal, this, [this](QDate day) {
@@ -223,6 +226,16 @@ bool TTypedDate::iKey(int key, const QString& text) {
     return true;
 }
 
+void TTypedDate::iGreyOutside() {
+    // The days of the page shown (six weeks round the month) that the field's limits refuse.
+    m_Calendar->setDateTextFormat(QDate(), QTextCharFormat());
+    QTextCharFormat grey;
+    grey.setForeground(m_Calendar->palette().brush(QPalette::Disabled, QPalette::Text));
+    const QDate first = QDate(m_Calendar->yearShown(), m_Calendar->monthShown(), 1).addDays(-7);
+    for (QDate day = first; day <= first.addDays(49); day = day.addDays(1))
+        if (!iInLimits(day)) m_Calendar->setDateTextFormat(day, grey);
+}
+
 bool TTypedDate::iCalendarClick(QObject* viewport, const QPoint& at) {
     QCalendarWidget* calendar = m_Edit->calendarWidget();
     auto* view = calendar ? calendar->findChild<QTableView*>() : nullptr;
@@ -259,6 +272,8 @@ bool TTypedDate::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == m_Line) {
         // A click in the field while typing ends the typing: the field's sections take over.
         if (event->type() == QEvent::MouseButtonPress && m_Typing) TApplication::Guard([this] { Take(); });
+    } else if (watched == m_Calendar) {
+        if (event->type() == QEvent::Show) iGreyOutside();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         TApplication::Guard([&] { handled = iCalendarClick(watched, at); });

@@ -1,12 +1,12 @@
 // A date field that takes what is typed into it. Qt's date fields take keys section by section
 // and quietly drop what does not fit them: a whole date typed over the selected text, a day
-// alone, a day outside their limits (typed, or clicked in the drop-down calendar, where it is
-// only greyed). Given this helper, a field takes a typed date as plain text, read through
-// RutinasFecha::ReadTypedDate when the user presses Enter, steps or leaves the field, and refuses
-// aloud, in a stop box, a text that is no date and a day outside its limits (its minimum and
-// maximum dates), keeping the date it held; so does a greyed day clicked in its calendar. A
-// refusal on leaving the field waits for the focus to settle, unless the window reads the field
-// first through Take, which tells it then: a window that reads its dates on a click calls Take.
+// alone, a day outside their limits (typed, or clicked in the drop-down calendar). Given this
+// helper, a field takes a typed date as plain text, read through RutinasFecha::ReadTypedDate when
+// the user presses Enter, steps or leaves the field, and refuses aloud, in a stop box, a text that
+// is no date and a day outside its limits (its minimum and maximum dates), keeping the date it
+// held; its calendar greys such days, and refuses one clicked. A refusal on leaving the field
+// waits for the focus to settle, unless the window reads the field first through Take, which
+// tells it then: a window that reads its dates on a click calls Take.
 //
 // Typing starts with a digit or a separator. Over the selected month or year the days before it
 // stay ("16/" + "3"), until a separator is typed, which starts the date afresh; otherwise (the
@@ -65,6 +65,8 @@ private:
     void iLimits(QDate& first, QDate& last) const;
     bool iInLimits(QDate day) const;
     void iRefuseDay(QDate day);
+    // Greys the days of the calendar's page that the field's limits refuse.
+    void iGreyOutside();
     // A click on a day of the calendar that its limits grey: refused aloud.
     bool iCalendarClick(QObject* viewport, const QPoint& at);
 
