@@ -10,10 +10,11 @@
 #include "Formshots.h"
 #include "Movementdialog.h"
 
-// Fills the form's texts with a sample employee and reason (plus `more`), refreshes the dialog
-// with the flag and grabs it.
+// Fills the form's texts with a sample employee and reason (plus `more`), the days from 13/03/2006
+// to `to`, refreshes the dialog with the flag and grabs it.
 template <class D>
-QImage MovementShot(bool enableSecond, const std::function<void(TMovementForm&)>& more = nullptr) {
+QImage MovementShot(bool enableSecond, const std::function<void(TMovementForm&)>& more = nullptr,
+                    QDate to = QDate(2006, 3, 19)) {
     auto* dialog = TForm::Create<D>(nullptr);
     TMovementForm& form = dialog->Form();
     form.EmployeeCode = "E0417";
@@ -24,7 +25,7 @@ QImage MovementShot(bool enableSecond, const std::function<void(TMovementForm&)>
     form.ReasonDesc = "Incapacidad temporal";
     if (more) more(form);
     dialog->edFromDate->setDate(QDate(2006, 3, 13));
-    dialog->edToDate->setDate(QDate(2006, 3, 19));
+    dialog->edToDate->setDate(to);
     dialog->ShowData(enableSecond);
     QImage image = GrabWindow(dialog);
     dialog->Free();

@@ -1,4 +1,4 @@
-// Pictures of the leave dialog: a plain leave and a covered one.
+// Pictures of the leave dialog: a plain leave, a covered one, and days the wrong way round.
 #include "Employeebaja.h"
 #include "Movementshots.h"
 
@@ -12,5 +12,8 @@ TFormShotRegistrar shotCovered("employeebaja_cobertura", [] {
         form.SecondName = "Martín Ruiz, Luis";
     });
 });
+
+TFormShotRegistrar shotWrongDays("employeebaja_fechas_al_reves",
+                                  [] { return MovementShot<TEmployeeBaja>(false, nullptr, QDate(2006, 3, 11)); });
 
 } // namespace
