@@ -93,12 +93,15 @@ void TWorker::Reset() {
     m_FullName = GetCode();
     m_DNI.clear();
     m_Calendar = SmartObject(bcCalendario);
-    // The employment of a new employee is the year worked on, which need not be the clock's.
-    const TFecha year(EncodeDate(RutinasFecha::WorkYear(), 1, 1));
-    m_AlterInit = year;
-    m_AlterEnd = year.EndOfYear();
+    SetEmploymentYear(TFecha(Now()).Year());
     m_HoursRest = THoursRest();
     ResetList();
+}
+
+void TWorker::SetEmploymentYear(int year) {
+    const TFecha first(EncodeDate(year, 1, 1));
+    m_AlterInit = first;
+    m_AlterEnd = first.EndOfYear();
 }
 
 void TWorker::ResetList() {

@@ -89,9 +89,12 @@ public:
     // Reflective object ---------------------------------------------------------------------
     TAutomaticObject* InstanceOf() override; // a new default employee
     TBasicClass GetClass() const override { return bcEmpleado; }
-    // Empties every property and list; FULLNAME := CODEX, contract from the start of the year
-    // worked on (RutinasFecha::WorkYear) to its end, default hour limits. The salary is kept.
+    // Empties every property and list; FULLNAME := CODEX, contract from the start of the clock's
+    // year to its end, default hour limits. The salary is kept.
     void Reset() override;
+    // The employment of a new employee: the whole of the year given (the year worked on, which
+    // the client knows and need not be the clock's).
+    void SetEmploymentYear(int year);
     // Checks before saving; pushes every finding onto MessagesMgr, raises nothing. False when
     // the employee must not be saved (see Worker.cpp).
     bool AutoControl() override;

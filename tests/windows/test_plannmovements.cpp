@@ -17,11 +17,15 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <sqlite3.h>
+
 #include "Activity.h"
 #include "Connectionmgrc.h"
+#include "Employeeaddschedule.h"
 #include "Employeechangepost.h"
 #include "Frmselectobject.h"
 #include "Schedulereduction.h"
+#include "Tseance.h"
 #include "Fplanneditor.h"
 #include "Frmganttviewer.h"
 #include "Frmreportcounter.h"
@@ -461,8 +465,8 @@ TEST_F(PlannMovementsTest, ARefusedMovementKeepsItsDialogAndTheCorrectedOneIsSto
     emit editor->lbEmployeeBajaCovered->linkActivated("#");
     ASSERT_EQ(runner.Boxes().size(), boxes + 1);
     EXPECT_EQ(runner.Boxes().back().Flags & 0xF0, MB_ICONSTOP);
-    EXPECT_NE(runner.Boxes().back().Text.find("Hay un solapamiento en los movimientos de contrato"), std::string::npos)
-        << runner.Boxes().back().Text;
+    EXPECT_EQ(runner.Boxes().back().Text, "El empleado E0_2 (Enfermera E0_2) no puede hacer la cobertura: tiene un "
+                                          "movimiento de Reducción del 18/01/2027 al 19/01/2027");
     EXPECT_EQ(Told(), "");
     for (int d = 0; d < 2; ++d) {
         EXPECT_EQ(Day(editor, e03, jan18.IncDay(d)), "08:00-15:00 B") << Week(editor, jan18);
@@ -651,6 +655,140 @@ TEST_F(PlannMovementsTest, DeletingATaskLeavesTheEmployeesDayFree) {
     editor = PlanEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(Day(editor, e02, thursday), "08:00-15:00 L");
+}
+
+// A covered leave is stored for both employees or for neither, and a refusal says why in a box
+// over its dialog, which stays open with what was typed. E01 on holidays 18-22/01: E04's leave of
+// 20-21/01 covered by her is refused, naming her holidays. E0_2's leave of 25-26/01 covered by
+// E01 is refused while E01's editor is open, and while the database refuses E01's row; entered
+// outside the dialog with E0_2 as her own cover it is refused too. Nothing is stored for either
+// until E01 is free; then the same leave is stored for both and reaches the plan. A refusal whose
+// reasons take several lines shows them whole.
+TEST_F(PlannMovementsTest, ACoveredLeaveIsStoredForBothOrNeitherAndARefusalSaysWhy) {
+    TPlannEditor* editor = OpenPlanned(true);
+    ASSERT_NE(editor, nullptr);
+    const int32_t e01 = Employees["E01"], e02 = Employees["E0_2"], e04 = Employees["E04"];
+    const TFecha jan25(EncodeDate(2027, 1, 25));
+    ScriptHolidays("E01", QDate(2027, 1, 18), QDate(2027, 1, 22));
+    emit editor->lbAddHolidays->linkActivated("#");
+    ASSERT_EQ(Rows(e01), "Contrato 365, Vacaciones 5");
+
+    // The leave entered, refused: the dialog stays with what was typed and is then cancelled.
+    const auto refused = [this](const QString& absent, const QString& cover, QDate from, QDate to) {
+        runner.Form([=](TForm& form) {
+            auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
+            ASSERT_NE(dialog, nullptr) << form.ClassName();
+            Enter(dialog->edEmployeeCode, absent);
+            Enter(dialog->edEmployeeCode2, cover);
+            dialog->edFromDate->setDate(from);
+            dialog->edToDate->setDate(to);
+            Enter(dialog->edIncidence, "PD");
+            ASSERT_TRUE(dialog->butAceptar->isEnabled());
+            dialog->butAceptar->click();
+            EXPECT_EQ(dialog->ModalResult(), mrNone) << "the refusal ended the dialog";
+            EXPECT_EQ(dialog->edEmployeeCode2->text(), cover);
+            dialog->butCancelar->click();
+        });
+        runner.Box(IDOK);
+    };
+    const auto told = [this] {
+        EXPECT_EQ(runner.Boxes().back().Flags & 0xF0, MB_ICONSTOP);
+        return runner.Boxes().back().Text;
+    };
+    const auto nothingStored = [&] {
+        EXPECT_EQ(Rows(e01), "Contrato 365, Vacaciones 5");
+        EXPECT_EQ(Rows(e02), "Contrato 365");
+        EXPECT_EQ(Rows(e04), "Contrato 365");
+        for (int d = 0; d < 2; ++d) EXPECT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 T") << Week(editor, jan25);
+    };
+
+    // --- The cover on holidays those days ---------------------------------------------------
+    refused("E04", "E01", QDate(2027, 1, 20), QDate(2027, 1, 21));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(told(), "El empleado E01 (Enfermera E01) no puede hacer la cobertura: tiene un movimiento de Vacaciones "
+                      "del 18/01/2027 al 22/01/2027");
+    nothingStored();
+
+    // --- The cover open in his editor --------------------------------------------------------
+    OnActiveEditor([&](TBasicObjectEdit& open) {
+        EXPECT_TRUE(WorkerMgrC->IsLocked(e01));
+        emit editor->lbEmployeeBajaCovered->linkActivated("#");
+        open.Act_Cancelar->Execute();
+    });
+    refused("E0_2", "E01", QDate(2027, 1, 25), QDate(2027, 1, 26));
+    WorkerMgrC->EditObject(Form, e01, 4);
+    EXPECT_FALSE(WorkerMgrC->IsLocked(e01));
+    EXPECT_EQ(told(), "El empleado E01 (Enfermera E01) está abierto para su modificación en otra ventana: ciérrela y "
+                      "vuelva a intentarlo");
+    nothingStored();
+
+    // --- The cover's row refused by the database --------------------------------------------
+    const auto run = [this](const std::string& sql) {
+        sqlite3* db = TDBConnection::OpenEngine(Database);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    };
+    run("CREATE TRIGGER REFUSE_COVER BEFORE UPDATE ON EMPLOYEES_TB WHEN NEW.ID = " + std::to_string(e01) +
+        " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    refused("E0_2", "E01", QDate(2027, 1, 25), QDate(2027, 1, 26));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    const std::string full = told();
+    EXPECT_NE(full.find("disco lleno"), std::string::npos) << full;
+    EXPECT_NE(full.find("No fue posible grabar la baja del empleado E0_2 (Enfermera E0_2) con la cobertura de E01 "
+                        "(Enfermera E01): no se ha grabado ninguna de las dos"),
+              std::string::npos)
+        << full;
+    nothingStored();
+    run("DROP TRIGGER REFUSE_COVER");
+
+    // --- Her own cover, sent without the dialog -----------------------------------------------
+    TPlanifyRest self;
+    self.SetType(tpCobertura);
+    self.SetRestType(rtBaja);
+    self.SetInitWorkRest(jan25);
+    self.SetEndWork(jan25.IncDay(1));
+    self.SetId(e02);
+    std::string error;
+    EXPECT_FALSE(PlannMgrC->AddMovement(e02, 0, self, error));
+    EXPECT_NE(error.find("El empleado que realizará la cobertura debe ser diferente"), std::string::npos) << error;
+    nothingStored();
+    EXPECT_EQ(Told(), "");
+
+    // --- Free: the same leave, stored for both -------------------------------------------------
+    ScriptCoveredLeave("E0_2", "E01", QDate(2027, 1, 25), QDate(2027, 1, 26));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    EXPECT_EQ(Rows(e02), "Contrato 365, Baja 2");
+    EXPECT_EQ(Rows(e01), "Contrato 365, Vacaciones 5, Cobertura 2");
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 B") << Week(editor, jan25);
+        EXPECT_EQ(Day(editor, e01, jan25.IncDay(d)), "08:00-15:00 C") << Week(editor, jan25);
+    }
+
+    // --- A longer day for E01 on her own hours, 27-28/01: each day's overlap, one line each -----
+    runner.Form([](TForm& form) {
+        auto* dialog = dynamic_cast<TEmployeeAddSchedule*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        Enter(dialog->edEmployeeCode, "E01");
+        Enter(dialog->edNewSchedule, "LV8-15");
+        dialog->edFromDate->setDate(QDate(2027, 1, 27));
+        dialog->edToDate->setDate(QDate(2027, 1, 28));
+        Enter(dialog->edIncidence, "PD");
+        ASSERT_TRUE(dialog->butAceptar->isEnabled());
+        dialog->butAceptar->click();
+        EXPECT_EQ(dialog->ModalResult(), mrNone) << "the refusal ended the dialog";
+        dialog->butCancelar->click();
+    });
+    runner.Box(IDOK);
+    emit editor->lbAddSchedule->linkActivated("#");
+    const std::string lines = told();
+    const std::string head = "El movimiento no se puede hacer porque provoca un solape de horarios\r\nEl día ";
+    EXPECT_EQ(lines.substr(0, head.size()), head) << lines;
+    const size_t second = lines.find("\r\nEl día ", head.size());
+    ASSERT_NE(second, std::string::npos) << lines;
+    EXPECT_NE(lines.find("27/01/2027"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("28/01/2027", second), std::string::npos) << lines;
+    EXPECT_EQ(Rows(e01), "Contrato 365, Vacaciones 5, Cobertura 2");
 }
 
 } // namespace test_plannmovements
