@@ -35,6 +35,7 @@
 #include "Planifiedobject.h"
 #include "Plann.h"
 #include "Plannmgr.h"
+#include "Plannmgrc.h"
 #include "Plannworkload.h"
 #include "Plannertest.h"
 #include "Worker.h"
