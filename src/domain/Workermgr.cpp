@@ -315,10 +315,12 @@ bool TWorkerMgr::iMovementFits(const TWorker& worker, const TPlanifyRest& moveme
     using Transport::Translate;
     const std::string who = Translate("El empleado") + " " + WorkerName(worker) + " ";
     bool fits = true;
-    // Another movement on one of its days: the employee's record would hold both.
+    // Another movement on one of its days: the employee's record would hold both. Contract rows
+    // are the frame movements lie in, and are not compared with them.
+    const bool contract = movement.GetRestType() == rtContrato;
     for (const TBasicPoint* point : worker.GetCyclePoints()) {
         const TPlanifyRest* other = TPlanifyRest::Cast(point);
-        if (!other || other->GetRestType() == rtContrato || !ShareADay(*other, movement)) continue;
+        if (contract || !other || other->GetRestType() == rtContrato || !ShareADay(*other, movement)) continue;
         const std::string held = Translate("un movimiento de") + " " + other->GetRestTypeStr() + " " + MovementDays(*other);
         if (side == msCover)
             PushMessage("ERR - " + who + Translate("no puede hacer la cobertura: tiene") + " " + held);
