@@ -219,10 +219,8 @@ void TPlanifyRest::SetEndWork(const TFecha& end) {
 
 const std::vector<std::string>& TPlanifyRest::GetStrings() const {
     thread_local std::vector<std::string> strings;
-    // The lines a weekly report offers for a point: its kind, its hours, the schedule and, for
-    // working time, the post (a leave's ACTIVITY names its reason, not a post).
-    strings.assign({GetIncidenceTypeAsStr(GetType()), ToString(2), ShownCode(bcHorarios, m_Schedule),
-                    IsWork() ? ShownCode(bcPlaza, m_Activity) : std::string()});
+    // A leave's ACTIVITY names its reason, not a post; time off has no post.
+    strings.assign({GetCode(), ToString(2), IsWork() ? ShownCode(bcPlaza, m_Activity) : std::string()});
     return strings;
 }
 

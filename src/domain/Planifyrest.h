@@ -91,11 +91,9 @@ public:
     TBasicPoint* Instance(TBasicPoint* p) const override;
     // end := start + duration.
     void RestartEnd() override;
-    // The four lines of the weekly reports, as a planned item gives them: the point type's
-    // name, the box text in layout 2 ("hh:mm - " and the duration), the code of the schedule
-    // sequence (SCHEDULE) and, for working time, the code of the post (ACTIVITY); a reference
-    // that is not there or does not load gives an empty line. Storage shared by the entries of
-    // the thread, refilled by each call.
+    // The code, the box text in layout 2 ("hh:mm - " and the duration) and, for working time,
+    // the code of the post (ACTIVITY); empty for time off and for a post that is not there or
+    // does not load. Storage shared by the entries of the thread, refilled by each call.
     const std::vector<std::string>& GetStrings() const override;
     // Reads the 16-field text form. A text of fewer fields changes nothing. A field that is not
     // a number raises EConvertError and changes nothing either: the text is read whole or not

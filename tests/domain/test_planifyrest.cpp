@@ -319,39 +319,35 @@ TEST_F(PlanifyRestTest, ReferencesShowTheCodesOfTheirObjects) {
     EXPECT_EQ(shown("SCHEDULE"), "<N/A>");
 }
 
-// The lines a weekly report shows of a point, in the order of its menu ("Mostrar tipo
-// actividad", "Mostrar inicio - duración", "Mostrar horario", "Mostrar puesto"): a reference
-// that is not there gives an empty line, never "<N/A>"; a leave's ACTIVITY is its reason, no
-// post.
-TEST_F(PlanifyRestTest, TheReportLinesNameKindHoursScheduleAndPost) {
-    TTestObjectMgr posts(bcPlaza), sequences(bcHorarios);
+// The lines a weekly report shows of a point: its code, its hours and the post it works on.
+// A post that is not there gives an empty line, never "<N/A>"; time off has no post (a leave's
+// ACTIVITY is its reason).
+TEST_F(PlanifyRestTest, TheReportLinesNameCodeHoursAndThePostWorked) {
+    TTestObjectMgr posts(bcPlaza);
     posts.Add(4, "P-04");
-    sequences.Add(8, "TURNO-M");
     struct TCase {
         const char* Name;
         short Type;
-        int32_t Post, Sequence;
-        std::vector<std::string> Lines; // but the hours
+        int32_t Post;
+        std::string Shown;
     } cases[] = {
-        {"horario", tpHorario, 4, 8, {"Horario", "TURNO-M", "P-04"}},
-        {"cobertura", tpCobertura, 4, 8, {"Cobertura", "TURNO-M", "P-04"}},
-        {"sin puesto", tpHorario, 0, 8, {"Horario", "TURNO-M", ""}},
-        {"puesto y horario que no existen", tpHorario, 5, 9, {"Horario", "", ""}},
-        {"baja", tpBajaLaboral, 4, 8, {"Baja laboral", "TURNO-M", ""}},
+        {"horario", tpHorario, 4, "P-04"},
+        {"cobertura", tpCobertura, 4, "P-04"},
+        {"sin puesto", tpHorario, 0, ""},
+        {"puesto que no existe", tpHorario, 5, ""},
+        {"baja", tpBajaLaboral, 4, ""},
+        {"vacaciones", tpVacaciones, 4, ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         auto r = SampleMovement();
         r->SetType(c.Type);
         r->SetActivity(c.Post);
-        r->SetSchedule(c.Sequence);
         const std::vector<std::string> lines = r->GetStrings();
-        ASSERT_EQ(lines.size(), 4u);
-        EXPECT_EQ(lines[1], r->ToString(2));
+        EXPECT_EQ(lines, (std::vector<std::string>{"BAJA", r->ToString(2), c.Shown}));
         EXPECT_EQ(lines[1].substr(0, 8), "09:00 - ");
-        EXPECT_EQ((std::vector<std::string>{lines[0], lines[2], lines[3]}), c.Lines);
     }
-    // Looking the codes up holds no use of the objects.
+    // Looking the code up holds no use of the post.
     EXPECT_EQ(posts.Uses(4), 1);
 }
 

@@ -141,9 +141,9 @@ protected:
         return CounterRows(counters);
     }
     // "Horarios semanales asignados" on the week of `monday`, modal as the main window opens it:
-    // each employee's days, Monday to Sunday, as the lines of the points shown ("; " between two
-    // points of a day, "-" a day without), and his first row's total; `lines` gets every line of
-    // every cell, the employees' included.
+    // each employee's days, Monday to Sunday, as the kind (by the letters of Kind) and the lines
+    // of the points shown ("; " between two points of a day, "-" a day without), and his first
+    // row's total; `lines` gets every line of every cell, the employees' included.
     struct TAssignedWeek {
         std::map<std::string, std::vector<std::string>> Days;
         std::map<std::string, std::string> Totals;
@@ -168,11 +168,11 @@ protected:
                 for (int d = 0; d < 7; ++d) {
                     const auto* point = reinterpret_cast<const TBasicPoint*>(grid->Objects(d + 1, r));
                     if (!point) continue;
-                    std::string text;
+                    std::string text = std::string(1, Kind(point->GetType())) + ":";
                     for (std::string line : point->GetStrings()) {
                         seen.Lines.push_back(line);
                         while (!line.empty() && line.back() == ' ') line.pop_back();
-                        if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+                        if (!line.empty()) text += " " + line;
                     }
                     days[size_t(d)] += (days[size_t(d)].empty() ? "" : "; ") + text;
                 }
@@ -665,12 +665,12 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftWorksTheAbsentOnesShiftInsteadOfH
     // cover, E0_2 on leave, nobody's line "<N/A>".
     auto checkAssigned = [&] {
         const TAssignedWeek week = AssignedSchedules(jan25);
-        const std::string cover = "Cobertura 08:00 - 7 h LV8-15 PL_ENF_2";
+        const std::string cover = "C: LV8-15 08:00 - 7 h PL_ENF_2";
         EXPECT_EQ(week.Days.at("E04"), (std::vector<std::string>{cover, cover, cover, cover, cover, "-", "-"}));
         EXPECT_EQ(week.Totals.at("E04"), "35.00 h");
-        const std::string leave = "Baja laboral 08:00 - 7 h LV8-15";
+        const std::string leave = "B: Baja laboral 08:00 - 7 h";
         EXPECT_EQ(week.Days.at("E0_2"), (std::vector<std::string>{leave, leave, leave, leave, leave, "-", "-"}));
-        const std::string own = "Horario 08:00 - 7 h LV8-15 PL_ENF_1";
+        const std::string own = "H: LV8-15 08:00 - 7 h PL_ENF_1";
         EXPECT_EQ(week.Days.at("E03"), (std::vector<std::string>{own, own, own, own, own, "-", "-"}));
         EXPECT_EQ(std::count(week.Lines.begin(), week.Lines.end(), "<N/A>"), 0)
             << ::testing::PrintToString(week.Lines);
