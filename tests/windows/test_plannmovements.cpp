@@ -54,7 +54,8 @@ constexpr int64_t H = 3600;
 class PlannMovementsTest : public PlannerTest {
 protected:
     // With `lateShift`, also the post PL_ENF_3 that needs one of the category 14:00-22:00 every
-    // weekday, and E04, whose own post it is, on a late week (Monday to Friday 14:00-22:00).
+    // weekday, and E04, whose own post it is, on a late week (Monday to Friday 14:00-22:00); and
+    // E0_2's own post is then PL_ENF_2.
     void MakeDatabase(bool lateShift = false) {
         using namespace plannworkload::detail;
         ASSERT_NO_FATAL_FAILURE(StartModel());
@@ -94,6 +95,8 @@ protected:
             const std::string own = code;
             if (own == "E04")
                 AddContract(*worker, late, from, until, Posts["PL_ENF_3"]);
+            else if (own == "E0_2" && lateShift)
+                AddContract(*worker, week, from, until, Posts["PL_ENF_2"]);
             else
                 AddContract(*worker, week, from, until, own == "E03" ? Posts["PL_ENF_1"] : 0);
             ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
@@ -141,6 +144,50 @@ protected:
     static std::map<std::string, std::string> Counters(TReportCounter* counters, TFecha day) {
         counters->ShowList(day);
         return CounterRows(counters);
+    }
+    // "Horarios semanales asignados" on the week of `monday`, modal as the main window opens it:
+    // each employee's days, Monday to Sunday, as the kind (by the letters of Kind) and the lines
+    // of the points shown ("; " between two points of a day, "-" a day without), and his first
+    // row's total; `lines` gets every line of every cell, the employees' included.
+    struct TAssignedWeek {
+        std::map<std::string, std::vector<std::string>> Days;
+        std::map<std::string, std::string> Totals;
+        std::vector<std::string> Lines;
+    };
+    TAssignedWeek AssignedSchedules(TFecha monday) {
+        TAssignedWeek seen;
+        runner.Form([&seen, monday](TForm& form) {
+            auto& report = dynamic_cast<TReportOrganize&>(form);
+            report.ShowList(monday);
+            TStringGrid* grid = report.Grid;
+            std::string code;
+            for (int r = 1; r < grid->RowCount(); ++r) {
+                if (const intptr_t shown = grid->Objects(0, r)) {
+                    const auto* employee = reinterpret_cast<const TBasicPointMgr*>(shown);
+                    code = employee->m_Group1;
+                    seen.Totals[code] = grid->Cells(grid->ColCount() - 1, r);
+                    for (const std::string& line : employee->GetStrings()) seen.Lines.push_back(line);
+                }
+                std::vector<std::string>& days = seen.Days[code];
+                days.resize(7);
+                for (int d = 0; d < 7; ++d) {
+                    const auto* point = reinterpret_cast<const TBasicPoint*>(grid->Objects(d + 1, r));
+                    if (!point) continue;
+                    std::string text = std::string(1, Kind(point->GetType())) + ":";
+                    for (std::string line : point->GetStrings()) {
+                        seen.Lines.push_back(line);
+                        while (!line.empty() && line.back() == ' ') line.pop_back();
+                        if (!line.empty()) text += " " + line;
+                    }
+                    days[size_t(d)] += (days[size_t(d)].empty() ? "" : "; ") + text;
+                }
+            }
+            for (auto& [who, days] : seen.Days)
+                for (std::string& day : days)
+                    if (day.empty()) day = "-";
+        });
+        Act("Act_AssignedSchedules")->Execute();
+        return seen;
     }
     // The planned objects a weekly report lists for the week of `day`.
     static std::vector<const void*> ReportRows(TReportOrganize* report, TFecha day) {
@@ -551,11 +598,13 @@ TEST_F(PlannMovementsTest, AFreeTaskAddedOnFreeScheduleTimeTakesThoseHours) {
 }
 
 // E0_2 (08:00-15:00 on PL_ENF_2) on leave 25-29/01, covered by E04, who works PL_ENF_3 from
-// 14:00 to 22:00: each day E04 does E0_2's whole task as a cover and the rest of his time is
-// free; his own post's tasks go back to it, for whoever is free. The employees' Gantt,
-// the weekly counters and the plan's weekly report show it, and so does the plan after
-// reconnecting.
-TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
+// 14:00 to 22:00: each day E04 works E0_2's shift instead of his own, her whole task as a cover
+// and nothing beside it; his own post's tasks go back to it, for whoever is free. The
+// employees' Gantt, the weekly counters and the plan's weekly report show it, "Empleados
+// libres" does not offer him, a colleague's holidays that free a task of his own post are not
+// given to him, and "Horarios semanales asignados" shows him on her hours and post; and so does
+// the plan after reconnecting.
+TEST_F(PlannMovementsTest, ACoverOnAnotherShiftWorksTheAbsentOnesShiftInsteadOfHisOwn) {
     TPlannEditor* editor = OpenPlanned(true);
     ASSERT_NE(editor, nullptr);
     const int32_t e02 = Employees["E0_2"], e04 = Employees["E04"];
@@ -570,7 +619,7 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
     EXPECT_EQ(Told(), "");
     for (int d = 0; d < 5; ++d) {
         EXPECT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 B") << Week(editor, jan25);
-        EXPECT_EQ(Day(editor, e04, jan25.IncDay(d)), "08:00-15:00 C 15:00-22:00 L") << Week(editor, jan25);
+        EXPECT_EQ(Day(editor, e04, jan25.IncDay(d)), "08:00-15:00 C") << Week(editor, jan25);
     }
     // His own post's tasks went back to it: E01, free until 15:00, takes their first hour, and
     // the rest is left to cover.
@@ -583,7 +632,12 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
     ASSERT_NE(editor->WorkersGantt(), nullptr);
     ShowWeekOf(editor->WorkersGantt(), jan25);
     for (int d = 0; d < 5; ++d)
-        EXPECT_EQ(GanttDay(editor, e04, jan25.IncDay(d)), "08:00-15:00 C 15:00-22:00 L") << d;
+        EXPECT_EQ(GanttDay(editor, e04, jan25.IncDay(d)), "08:00-15:00 C") << d;
+    // "Empleados libres" offers E01, free until 14:00 each day, and not him.
+    ShowPage(editor, editor->tsReportFreeWorkers);
+    ASSERT_NE(editor->RepFreeWorkers(), nullptr);
+    EXPECT_EQ(ReportRows(editor->RepFreeWorkers(), jan25),
+              std::vector<const void*>{editor->WorkPlann()->GetWorker(Employees["E01"])});
 
     ShowPage(editor, editor->tsWeekCounters);
     ASSERT_NE(editor->RepWeekCounters(), nullptr);
@@ -597,6 +651,36 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
     const std::string report = editor->RepSchedules()->lbCountHours->text().toStdString();
     // E03's 35 hours of tasks, E04's 35 hours of cover, and E01's hour of each day.
     EXPECT_EQ(report, "Total horas: 75.00 h");
+
+    // E01's holidays on Tuesday 26 give her hour of his own post back to it: it is not given to
+    // him beside the cover, and the post's hours of that day are left to cover.
+    ShowPage(editor, editor->tsProperties);
+    ScriptHolidays("E01", QDate(2027, 1, 26), QDate(2027, 1, 26));
+    emit editor->lbAddHolidays->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    const TFecha jan26 = jan25.IncDay(1);
+    EXPECT_EQ(Day(editor, Employees["E01"], jan26), "08:00-14:00 V 14:00-15:00 V") << Week(editor, jan25);
+    EXPECT_EQ(Day(editor, e04, jan26), "08:00-15:00 C") << Week(editor, jan25);
+    EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_3"], jan26, 1), 1);
+    ShowPage(editor, editor->tsGanttWorkers);
+    ShowWeekOf(editor->WorkersGantt(), jan25);
+    EXPECT_EQ(GanttDay(editor, e04, jan26), "08:00-15:00 C");
+
+    // "Horarios semanales asignados": each day of the week E04 on E0_2's hours and post as her
+    // cover, E0_2 on leave, nobody's line "<N/A>".
+    auto checkAssigned = [&] {
+        const TAssignedWeek week = AssignedSchedules(jan25);
+        const std::string cover = "C: LV8-15 08:00 - 7 h PL_ENF_2";
+        EXPECT_EQ(week.Days.at("E04"), (std::vector<std::string>{cover, cover, cover, cover, cover, "-", "-"}));
+        EXPECT_EQ(week.Totals.at("E04"), "35.00 h");
+        const std::string leave = "B: Baja laboral 08:00 - 7 h";
+        EXPECT_EQ(week.Days.at("E0_2"), (std::vector<std::string>{leave, leave, leave, leave, leave, "-", "-"}));
+        const std::string own = "H: LV8-15 08:00 - 7 h PL_ENF_1";
+        EXPECT_EQ(week.Days.at("E03"), (std::vector<std::string>{own, own, own, own, own, "-", "-"}));
+        EXPECT_EQ(std::count(week.Lines.begin(), week.Lines.end(), "<N/A>"), 0)
+            << ::testing::PrintToString(week.Lines);
+    };
+    checkAssigned();
     const std::string shown = Week(editor, jan25);
 
     ASSERT_NO_FATAL_FAILURE(Reconnect());
@@ -607,10 +691,20 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
     EXPECT_EQ(Week(editor, jan25), shown);
     ShowPage(editor, editor->tsGanttWorkers);
     ShowWeekOf(editor->WorkersGantt(), jan25);
-    EXPECT_EQ(GanttDay(editor, e04, jan25.IncDay(2)), "08:00-15:00 C 15:00-22:00 L");
-    ShowPage(editor, editor->tsShedulesEmployees);
-    editor->RepSchedules()->ShowList(jan25);
-    EXPECT_EQ(editor->RepSchedules()->lbCountHours->text().toStdString(), report);
+    EXPECT_EQ(GanttDay(editor, e04, jan25.IncDay(2)), "08:00-15:00 C");
+    ShowPage(editor, editor->tsReportFreeWorkers);
+    EXPECT_EQ(ReportRows(editor->RepFreeWorkers(), jan25),
+              std::vector<const void*>{editor->WorkPlann()->GetWorker(Employees["E01"])});
+    checkAssigned();
+
+    // Planned again from the employees' contracts and movements, the plan is the same: E04's
+    // Cobertura entry gives him E0_2's shift on her post those days.
+    PlanAndSave(editor);
+    for (int d = 0; d < 5; ++d) {
+        EXPECT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 B") << Week(editor, jan25);
+        EXPECT_EQ(Day(editor, e04, jan25.IncDay(d)), "08:00-15:00 C") << Week(editor, jan25);
+    }
+    EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_2"], jan25, 5), 0);
 }
 
 // "Eliminar Tarea" on E0_2's task of Thursday 07/01: the task goes back to its post and her day
