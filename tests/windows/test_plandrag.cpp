@@ -130,6 +130,21 @@ protected:
                 return dynamic_cast<TBasicBox*>(p);
         return nullptr;
     }
+    // The task that starts then, of whichever employee covers the post that day, and the other
+    // employee's free schedule time at the same hour.
+    struct TTaskAndFree {
+        int32_t From = 0, To = 0;
+        TBasicBox* Task = nullptr;
+        TBasicBox* Free = nullptr;
+    };
+    TTaskAndFree TaskAndFree(TPlannEditor* editor, TFecha at) const {
+        editor->WorkersGantt()->Grid->viewport()->grab();
+        TTaskAndFree found{E1, E2};
+        if (!Box(editor, found.From, at, {tpTarea})) std::swap(found.From, found.To);
+        found.Task = Box(editor, found.From, at, {tpTarea});
+        found.Free = Box(editor, found.To, at, {tpHorario, tpLibre});
+        return found;
+    }
     static QPoint Middle(const TBasicBox* box) {
         const TRect r = box->GetFocusRect();
         return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
@@ -268,21 +283,16 @@ TEST_F(PlanDragTest, AQuickDragMovesTheTaskAndAClickInPlaceMovesNothing) {
     ASSERT_NE(editor, nullptr);
     TGanttViewer* gantt = editor->WorkersGantt();
     const TFecha day(EncodeDate(2024, 1, 2));
-    const TFecha eight(day.Value() + 8 * H);
-    gantt->Grid->viewport()->grab();
-    int32_t from = E1, to = E2;
-    if (!Box(editor, from, eight, {tpTarea})) std::swap(from, to);
-    TBasicBox* task = Box(editor, from, eight, {tpTarea});
-    TBasicBox* free = Box(editor, to, eight, {tpHorario, tpLibre});
-    ASSERT_NE(task, nullptr);
-    ASSERT_NE(free, nullptr);
+    const TTaskAndFree boxes = TaskAndFree(editor, TFecha(day.Value() + 8 * H));
+    ASSERT_NE(boxes.Task, nullptr);
+    ASSERT_NE(boxes.Free, nullptr);
     const std::string before = Snapshot(editor);
-    Drag(gantt, Middle(task), Middle(task) + QPoint(1, 0), 1);
+    Drag(gantt, Middle(boxes.Task), Middle(boxes.Task) + QPoint(1, 0), 1);
     EXPECT_EQ(Snapshot(editor), before);
     EXPECT_EQ(Logged(), "");
 
-    Drag(gantt, Middle(task), Middle(free), 1);
-    EXPECT_EQ(Day(gantt, to, day), "08:00-16:00 T") << Logged();
+    Drag(gantt, Middle(boxes.Task), Middle(boxes.Free), 1);
+    EXPECT_EQ(Day(gantt, boxes.To, day), "08:00-16:00 T") << Logged();
     EXPECT_TRUE(editor->IsModified());
 }
 
@@ -294,16 +304,11 @@ TEST_F(PlanDragTest, ADragOutsideEditingSaysWhy) {
     ASSERT_FALSE(editor->IsEditing());
     TGanttViewer* gantt = editor->WorkersGantt();
     QApplication::processEvents();
-    gantt->Grid->viewport()->grab();
-    const TFecha eight(TFecha(EncodeDate(2024, 1, 4)).Value() + 8 * H);
-    int32_t from = E1, to = E2;
-    if (!Box(editor, from, eight, {tpTarea})) std::swap(from, to);
-    TBasicBox* task = Box(editor, from, eight, {tpTarea});
-    TBasicBox* free = Box(editor, to, eight, {tpHorario, tpLibre});
-    ASSERT_NE(task, nullptr);
-    ASSERT_NE(free, nullptr);
+    const TTaskAndFree boxes = TaskAndFree(editor, TFecha(TFecha(EncodeDate(2024, 1, 4)).Value() + 8 * H));
+    ASSERT_NE(boxes.Task, nullptr);
+    ASSERT_NE(boxes.Free, nullptr);
     const std::string before = Snapshot(editor);
-    Drag(gantt, Middle(task), Middle(free));
+    Drag(gantt, Middle(boxes.Task), Middle(boxes.Free));
     EXPECT_NE(Logged().find("Las tareas sólo se mueven con el plan en edición: pulse \"Editar\"."),
               std::string::npos)
         << Logged();
