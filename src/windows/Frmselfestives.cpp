@@ -21,6 +21,7 @@
 #include "Rutinasmsg.h"
 #include "Sysutils.h"
 #include "Translate.h"
+#include "Typeddate.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ void TPointEntryControls::Make(TForm* form, QVBoxLayout* layout, QWidget* typeBo
     dtpDateTo->setObjectName("dtpDateTo");
     dtpDateTo->setDisplayFormat("dd/MM/yyyy");
     dtpDateTo->setCalendarPopup(true);
+    TTypedDate::Attach(dtpDateTo);
     dtpDateTo->setEnabled(false);
     SetControlHint(dtpDateTo, "Indica la fecha de finalización de la incidencia (no incluida)");
     cbWithWeekend = new QCheckBox(ToQ(std::string("Incluir sáb. y dom.")), form);
@@ -115,6 +117,8 @@ void TPointEntryControls::SetRepetition(int index) {
 }
 
 TFecha TPointEntryControls::EndDate() const {
+    // A day typed and not taken yet is taken (or told why not) first.
+    TTypedDate::Take(dtpDateTo);
     return TFecha(FromQDate(dtpDateTo->date()));
 }
 
