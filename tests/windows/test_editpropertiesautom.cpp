@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "../client/Clienttestsupport.h"
 #include "Editpropertiesautom.h"
@@ -213,6 +214,39 @@ TEST_F(PropertyGridWindowTest, AValueThePropertyDoesNotTakeIsToldInOneBoxAndNoth
     EXPECT_EQ(sample.GetUnits(), 0);
     EXPECT_EQ(sample.GetHours(), 0);
     EXPECT_EQ(sample.GetName(), "");
+}
+
+// A date row takes a day typed alone, of the month its picker shows, when the cell is left; a
+// text that is no date is told in one box, with the form expected, and the row keeps its date.
+TEST_F(PropertyGridWindowTest, ADateRowTakesADayTypedAloneAndRefusesWhatIsNoDate) {
+    sample.SetDay(EncodeDate(2027, 1, 4));
+    props->Show(grid, &sample);
+    const struct {
+        const char* typed;
+        TDateTime stored;
+        const char* told;
+    } cases[] = {
+        {"14", EncodeDate(2027, 1, 14), nullptr},
+        {"35", EncodeDate(2027, 1, 14),
+         "\"35\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día del mes que se muestra."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        runner.Reset();
+        if (c.told) runner.Box(IDOK);
+        Select("NAME");
+        Select("DAY");
+        ASSERT_TRUE(props->Picker()->isVisible());
+        props->Picker()->selectAll();
+        QTest::keyClicks(props->Picker(), c.typed);
+        Select("NAME");
+        EXPECT_EQ(sample.GetDay().Val(), c.stored.Val());
+        ASSERT_EQ(runner.Boxes().size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(runner.Boxes()[0].Text, c.told);
+        }
+    }
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(PropertyGridWindowTest, AHookChoiceCountsOnlyWhenStored) {
