@@ -249,7 +249,15 @@ void TEditProperties::evOnControlExit(QObject* sender) {
         iWriteMemo(memo);
         return;
     }
+    // A link typed refreshes the view it shows, as one chosen with its button does.
+    std::vector<std::pair<AutomaticPropertyBase*, std::string>> viewed;
+    if (sender == m_Edit && m_Object)
+        for (AutomaticPropertyBase* property : m_Rows)
+            if (property && property->m_ShowControl && property->HayHyperLink())
+                viewed.emplace_back(property, m_Object->GetAsString(property, true));
     TEditPropertiesAutom::evOnControlExit(sender);
+    for (const auto& [property, before] : viewed)
+        if (m_Object && m_Object->GetAsString(property, true) != before) iAutoShowData(property);
 }
 
 void TEditProperties::FlushMemos() {
