@@ -26,11 +26,11 @@
 #include "Fbasicobjectedit.h"
 #include "Hoursrest.h"
 #include "Itemplann.h"
-#include "Mainformtest.h"
 #include "Messagesmgr.h"
 #include "Paramsalgorithm.h"
 #include "Planifyrest.h"
 #include "Presence.h"
+#include "Programtest.h"
 #include "Propertygrid.h"
 #include "Retrasos.h"
 #include "Seqschedule.h"
@@ -41,21 +41,17 @@ namespace test_schedulesinprogram {
 
 namespace {
 
-class SchedulesInProgramTest : public MainFormTest {
+class SchedulesInProgramTest : public InstalledProgramTest {
 protected:
     void SetUp() override {
-        MainFormTest::SetUp();
-        InstallProgram();
-        Open();
-        Connect();
-        ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+        InstalledProgramTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenConnected());
         MessagesMgr->PopMessages();
     }
     void TearDown() override {
         EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
-        RemoveProgramWiring();
         MessagesMgr->PopMessages();
-        MainFormTest::TearDown();
+        InstalledProgramTest::TearDown();
     }
     TObjectsBrowser* Schedules() {
         TAction* action = Form->Action("Act_Schedules");
