@@ -99,6 +99,16 @@ TPlanifyRestView::TPlanifyRestView(QWidget* owner, TPropertyNotify onChange, TAu
         if (!m_Placing && m_SelDate->isVisible()) TApplication::Guard([this] { evOnControlExit(m_SelDate); });
     });
     connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(); }); });
+    // A click on the current cell, its editor gone, opens it again: what is typed next goes into
+    // the cell, as after the click that selected it.
+    Grid->OnMouseUp = [this](QObject*, TMouseButton button, TShiftState, int x, int y) {
+        int col = -1, row = -1;
+        Grid->MouseToCell(x, y, col, row);
+        if (button != mbLeft || col != Grid->Col() || row != Grid->Row()) return;
+        for (const QWidget* editor : std::initializer_list<const QWidget*>{m_Edit, m_SelDate, m_Combo, m_Button})
+            if (editor->isVisible()) return;
+        evOnSelectCell(col, row);
+    };
 
     m_List->Bind(object, property);
     CreateColumns();

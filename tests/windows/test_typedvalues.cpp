@@ -175,7 +175,14 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
         ASSERT_TRUE(view->m_SelDate->isVisible());
         TypeInto(view->m_SelDate, "14", Qt::Key_Return);
         EXPECT_EQ(Cell(view, "INITWORKREST"), "14/01/2027");
-        view->Grid->SetCol(Column(view, "INITWORKREST"));
+        // Its editor gone with Enter, a click on the cell, still the current one, opens it again.
+        ASSERT_FALSE(view->m_SelDate->isVisible());
+        const TRect r = view->Grid->CellRect(Column(view, "INITWORKREST"), 1);
+        const QPoint at = view->Grid->ClientOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        QWidget* under = view->Grid->childAt(at);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(view->Grid, at));
+        ASSERT_TRUE(view->m_SelDate->isVisible());
         TypeInto(view->m_SelDate, "01/12/2026", Qt::Key_Return);
         EXPECT_EQ(NewBoxes(),
                   One("La fecha 01/12/2026 no se admite aquí: debe ser igual o posterior al " + first + "."));
