@@ -48,10 +48,10 @@ void TConfigMgr::iSeccion() {
     m_Seccion = m_Table->GetSectionINI();
 }
 
-void TConfigMgr::LoadColsConfiguracion(TStringGrid* grid, TColumnas& columnas) {
+std::vector<TColumna*> TConfigMgr::LoadColsConfiguracion(TStringGrid* grid, TColumnas& columnas) {
     iSeccion();
     const TFont fuente = grid ? grid->Font() : TFont();
-    LoadColumnas(*m_Ini, m_Seccion, columnas,
+    return LoadColumnas(*m_Ini, m_Seccion, columnas,
                  [grid](unsigned c) {
                      if (!grid) return 64;
                      return int(c) < grid->ColCount() ? grid->ColWidths(int(c)) : grid->DefaultColWidth();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Inifile.h"
 #include "Tablestypes.h"
@@ -23,8 +24,9 @@ public:
     TConfigMgr(const TConfigMgr&) = delete;
     TConfigMgr& operator=(const TConfigMgr&) = delete;
 
-    // Every column's record; a column without one takes the grid's present width and font.
-    void LoadColsConfiguracion(TStringGrid* grid, TColumnas& columnas);
+    // Every column's record; a column without one takes the grid's present width and font, and
+    // is among the columns answered.
+    std::vector<TColumna*> LoadColsConfiguracion(TStringGrid* grid, TColumnas& columnas);
     void SaveColsConfiguracion(const TColumnas& columnas);
     void LoadHistoriaFiltros(int& actual, TFiltrosAplicados& filtros);
     void SaveHistoriaFiltros(int actual, const TFiltrosAplicados& filtros);

@@ -1,6 +1,7 @@
 #include "Gridtable.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include <QApplication>
@@ -499,13 +500,22 @@ void TGridTable::AutoAjustaColumnas(int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, int(GetNumCols()) - 1);
     if (first > last) return;
+    std::vector<unsigned> columnas;
+    for (int c = first; c <= last; ++c) columnas.push_back(unsigned(c));
+    iAjustaColumnas(columnas, false);
+}
+
+void TGridTable::iAjustaColumnas(const std::vector<unsigned>& columnas, bool acotado) {
     TRelojArena reloj;
     const QFontMetrics medida(ToQFont(m_Grid->Font()), m_Grid);
     auto ancho = [&](const std::string& texto) { return medida.horizontalAdvance(ToQ(texto)); };
-    const size_t n = size_t(last - first + 1);
+    // A long text (a description) does not make its column take the window: the column keeps a
+    // sensible width and its title, and the user widens it.
+    const int tope = acotado ? medida.averageCharWidth() * kCaracteresAlAbrir : std::numeric_limits<int>::max();
+    const size_t n = columnas.size();
     std::vector<int> mejores(n);
     for (size_t k = 0; k < n; ++k) {
-        const TColumna* c = m_Columnas[size_t(first) + k];
+        const TColumna* c = m_Columnas[columnas[k]];
         const bool marca = c->GetImagenA() > 0 || c->GetImagenB() > 0;
         mejores[k] = ancho(c->GetDisplayLabel() + (marca ? "OO" : "O"));
         if (const char* muestra = MuestraAnchoTipo(c->GetTipo()))
@@ -516,15 +526,15 @@ void TGridTable::AutoAjustaColumnas(int first, int last) {
     for (unsigned r = 0; r < GetNumFilasVisibles(); ++r) {
         const TFila* fila = m_Filas[r];
         for (size_t k = 0; k < n; ++k) {
-            const TCelda* celda = fila->GetCelda(unsigned(first) + unsigned(k));
+            const TCelda* celda = fila->GetCelda(columnas[k]);
             const std::string texto = celda->AsString(10, 2) + (celda->GetImageIndex() >= 0 ? "OOO" : "O");
             auto [it, nuevo] = medidos[k].try_emplace(texto, 0);
             if (nuevo) it->second = ancho(texto);
-            mejores[k] = std::max(mejores[k], it->second);
+            mejores[k] = std::max(mejores[k], std::min(it->second, tope));
         }
     }
     for (size_t k = 0; k < n; ++k) {
-        const int c = first + int(k);
+        const int c = int(columnas[k]);
         m_Columnas[size_t(c)]->GetProperties().Ancho = mejores[k];
         if (c < m_Grid->ColCount()) m_Grid->SetColWidths(c, mejores[k]);
     }
@@ -1103,8 +1113,11 @@ void TGridTable::iAplicarConfiguracion() {
 }
 
 void TGridTable::ReadConfiguration(bool columnas, bool filtros, bool ordenes) {
+    // Columns whose width was never kept (the table's first opening, a column new since) are
+    // fitted to their titles and to the rows shown, once sorted and filtered.
+    std::vector<TColumna*> sinAncho;
     if (columnas) {
-        m_Config->LoadColsConfiguracion(m_Grid, m_Columnas);
+        sinAncho = m_Config->LoadColsConfiguracion(m_Grid, m_Columnas);
         iAplicarConfiguracion();
     }
     if (ordenes) {
@@ -1131,6 +1144,13 @@ void TGridTable::ReadConfiguration(bool columnas, bool filtros, bool ordenes) {
             MessagesMgr->PushMessage(Transport::Translate("No se pudo aplicar el filtro guardado") + ": " + e.what());
         }
         iRefrescaListaFiltros();
+    }
+    if (!sinAncho.empty() && m_Grid) {
+        std::vector<unsigned> ajustar;
+        for (TColumna* c : sinAncho)
+            if (auto it = std::find(m_Columnas.begin(), m_Columnas.end(), c); it != m_Columnas.end())
+                ajustar.push_back(unsigned(it - m_Columnas.begin()));
+        iAjustaColumnas(ajustar, true);
     }
     GridRefresh(false);
 }

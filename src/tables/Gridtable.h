@@ -228,6 +228,8 @@ public:
     // Lays the columns out from their properties: frozen ones first, then the visible ones, each
     // group by display order; the grid's fixed columns and the shown count follow.
     void iAplicarConfiguracion();
+    // Reads the columns, the sort and the filter kept in the settings, as asked. A column whose
+    // width was never kept is fitted to its title and its shown texts.
     void ReadConfiguration(bool columnas, bool filtros, bool ordenes);
     void WriteConfiguration();
 
@@ -264,6 +266,10 @@ protected:
     TGridTableEvent m_OnChangeRowCount;
 
 private:
+    // Fits the columns to their titles and texts; `acotado`: no text makes a column wider than
+    // kCaracteresAlAbrir average characters (its title still shows whole).
+    void iAjustaColumnas(const std::vector<unsigned>& columnas, bool acotado);
+    static constexpr int kCaracteresAlAbrir = 40;
     // A file loaded into the table (as XML or as text), replacing its contents or added to them.
     bool iLoad(const std::string& fichero, bool xml, bool reemplazar);
     class TModelo;

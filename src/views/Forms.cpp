@@ -7,7 +7,10 @@
 #include <cxxabi.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -370,7 +373,30 @@ void TForm::iTieToOwner() {
     if (QWindow* handle = windowHandle()) handle->setTransientParent(ownerWindow->windowHandle());
 }
 
+int TitleBarWidth(const QString& title) {
+    // The frame's icon and its minimise, maximise and close buttons, with their margins.
+    constexpr int kFrameButtons = 130;
+    int widest = 0;
+    for (QFont font : {QFontDatabase::systemFont(QFontDatabase::TitleFont), QApplication::font()}) {
+        font.setBold(true);
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(title));
+    }
+    return widest + kFrameButtons;
+}
+
+void TForm::iHoldTitle() {
+    if (parentWidget() || m_BorderStyle == bsNone || windowTitle().isEmpty()) return;
+    const int needs = std::min(TitleBarWidth(windowTitle()), Screen->Width() - 10);
+    if (width() >= needs) return;
+    // A dialog of fixed size stays fixed, at the new width.
+    const bool fixed = minimumWidth() == maximumWidth();
+    if (maximumWidth() < needs) setMaximumWidth(needs);
+    if (fixed) setMinimumWidth(needs);
+    resize(needs, height());
+}
+
 void TForm::showEvent(QShowEvent* event) {
+    if (!m_Shown) iHoldTitle();
     if (!m_Shown && !parentWidget() && (m_Position == poScreenCenter || m_Position == poDesktopCenter))
         move(Screen->Width() / 2 - width() / 2, Screen->Height() / 2 - height() / 2);
     // Centred on its owner's window (the main window for the program's dialogs), unless the

@@ -67,9 +67,11 @@ void TCalendarViewMgr::GridDrawCell(int col, int row, const TRect& rect) {
         return;
     }
     const TFecha day = Layout().At(col, row);
-    const TDayPaint paint = PaintDay(PointMgr(), day, IsSelected(day), rect);
+    TDayPaint paint = PaintDay(PointMgr(), day, IsSelected(day), rect);
     const int size = canvas->Font.Size;
     canvas->Font.Size = size - 1;
+    LayDayTexts(paint, rect, [canvas](const std::string& text) { return canvas->TextWidth(text); },
+                canvas->TextHeight("H"));
     canvas->Brush.Color = paint.Background;
     canvas->FillRect(rect);
     canvas->Brush.Clear = true;
@@ -79,11 +81,10 @@ void TCalendarViewMgr::GridDrawCell(int col, int row, const TRect& rect) {
         canvas->FillRect(stripe.Rect);
         canvas->Brush.Clear = true;
         canvas->Font.Color = stripe.CodeColor;
-        if (!stripe.Code.empty())
-            canvas->TextOut(stripe.Rect.Left + 1, stripe.Rect.Bottom - canvas->TextHeight(stripe.Code), stripe.Code);
+        if (!stripe.Code.empty()) canvas->TextOut(stripe.CodeRect.Left, stripe.CodeRect.Top, stripe.Code);
     }
     canvas->Font.Color = paint.NumberColor;
-    canvas->TextOut(rect.Right - 2 - canvas->TextWidth(paint.Number), rect.Top + 2, paint.Number);
+    canvas->TextOut(paint.NumberRect.Left, paint.NumberRect.Top, paint.Number);
     canvas->Brush.Clear = false;
     canvas->Font.Size = size;
 }

@@ -18,6 +18,7 @@
 #include "Ganttgrid.h"
 #include "Ganttmgr.h"
 #include "Globalmgr.h"
+#include "Graphicsmgr.h"
 #include "Guitest.h"
 #include "Printers.h"
 
@@ -427,6 +428,39 @@ TEST_F(GanttDrawTest, PrintingLaysThePageOnPaper) {
     EXPECT_EQ(gantt.GetOriginX(), origin);
     EXPECT_EQ(gantt.GetRowHeight(), rowHeight);
     EXPECT_EQ(static_cast<TBasicBox*>(gantt.GetResource(1)->GetPoint(0))->GetFocusRect().Right, 0);
+}
+
+// On paper the names' column holds the corner title, in heavy type, and every name whole,
+// whatever share of the page the grid's columns give it; the days keep the rest of the row.
+TEST_F(GanttDrawTest, PrintedNamesColumnHoldsTheCornerTitleAndEveryName) {
+    for (TTimesGroup mode : {static_cast<TTimesGroup>(1), tgSemanal, static_cast<TTimesGroup>(5)}) {
+        SCOPED_TRACE(int(mode));
+        TRecordingPrinter& printer = UsePrinter();
+        TGanttGrid grid;
+        grid.resize(1400, 300);
+        TGanttMgr gantt(grid.Adapter());
+        AddRow(gantt, 1, "Ana", {Box(At(2025, 5, 14, 8), 4 * 3600, 2, "C1")});
+        AddRow(gantt, 2, "Fernández de la Fuente, María", {Box(At(2025, 5, 14, 8), 4 * 3600, 2, "C2")});
+        gantt.SetVisiblePoints(0x3FFF);
+        gantt.EndUpdate();
+        short pages = 0;
+        gantt.SetModeView(mode, pages);
+        PrintGantt(&gantt, &grid, "Horarios", gantt.GetViewModeStr());
+        TCanvas* paper = printer.Canvas();
+        int checked = 0;
+        for (const TRecordedText& t : printer.Texts) {
+            if (t.Text != "Nombres/Días" && t.Text != "Ana" && t.Text != "Fernández de la Fuente, María") continue;
+            paper->Font = t.Font;
+            EXPECT_LE(t.X + paper->TextWidth(t.Text), t.Clip.Right) << t.Text;
+            ++checked;
+        }
+        EXPECT_EQ(checked, 3);
+        const std::vector<unsigned> widths = TGraphics::GetColWidths();
+        unsigned total = 0;
+        for (unsigned w : widths) total += w;
+        const TRect page{0, 0, printer.PageWidth(), printer.PageHeight()};
+        EXPECT_LE(total + unsigned(widths.size()) - 1, unsigned(page.Right)); // the row stays on the page
+    }
 }
 
 TEST_F(GanttDrawTest, AFailingPrinterLeavesTheScreenAsItWas) {

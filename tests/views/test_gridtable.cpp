@@ -370,6 +370,49 @@ TEST_F(GridTableView, FittedDateColumnsHoldAWholeDateBeforeTheirRowsCome) {
     });
 }
 
+// A list opens with its columns as wide as their titles and the texts shown (a long one up to a
+// sensible width), in the test's font and in the URW set's: a post and its copy read apart. A
+// width the settings keep (the user's) stays; a column that has none yet is fitted.
+TEST_F(GridTableView, ColumnsWithoutAKeptWidthOpenFittedToTheirTitlesAndTexts) {
+    const std::string largo(300, 'x');
+    ForEachDesktopFont([&](const std::string& family) {
+        SCOPED_TRACE(family);
+        TFont font = grid->Font();
+        font.Name = family;
+        grid->SetFont(font);
+        const std::string fichero = workDir.File(family + ".ini");
+        TGridTable& t = Crear({{"Código", utString}, {"Descripción", utString}, {"Tipo", utString}, {"N", utInteger}},
+                              {{"CAL_FEST_NAC", "Festivos nacionales", "Reducción Jornada", "1"},
+                               {"P_ENF_1_0", largo, "Administrador", "22"}},
+                              fichero);
+        t.ReadConfiguration(true, true, true);
+        const QFontMetrics metrics(ToQFont(grid->Font()), grid);
+        auto needs = [&](const std::string& text) { return metrics.horizontalAdvance(ToQ(text)) + 4; };
+        for (unsigned c = 0; c < t.GetNumCols(); ++c) {
+            SCOPED_TRACE(t.GetDisplayLabel(c));
+            EXPECT_LE(needs(t.GetDisplayLabel(c)), grid->ColWidths(int(c)));
+            for (unsigned r = 0; r < t.GetNumFilasVisibles(); ++r)
+                if (t.GetDato(r, c) != largo) {
+                    EXPECT_LE(needs(t.GetDato(r, c)), grid->ColWidths(int(c))) << r;
+                }
+        }
+        // The long text leaves its column a width that still fits in a window beside the others.
+        EXPECT_LT(grid->ColWidths(1), needs(largo));
+        EXPECT_GE(grid->ColWidths(1), needs("Festivos nacionales"));
+
+        // Kept as the user left it; a column new since is fitted.
+        t.GetColumna(0)->GetProperties().Ancho = 30; // as a border dragged leaves it
+        tabla.reset();
+        TGridTable& otra = Crear({{"Código", utString}, {"Descripción", utString}, {"Tipo", utString},
+                                  {"N", utInteger}, {"Calendario", utString}},
+                                 {{"CAL_FEST_NAC", "x", "Reducción Jornada", "1", "CAL_FEST_NAC"}}, fichero);
+        otra.ReadConfiguration(true, true, true);
+        EXPECT_EQ(grid->ColWidths(0), 30);
+        EXPECT_LE(needs("CAL_FEST_NAC"), grid->ColWidths(4));
+        tabla.reset();
+    });
+}
+
 TEST_F(GridTableView, ColumnDialogLaysOutFrozenAndVisibleColumns) {
     TGridTable& t = Empleados();
     t.AddColumna("Ref", utReferenciaObjeto);
