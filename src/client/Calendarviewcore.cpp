@@ -92,6 +92,8 @@ void LayDayTexts(TDayPaint& paint, const TRect& cell, const std::function<int(co
                  int height) {
     paint.NumberRect = {cell.Right - 2 - width(paint.Number), cell.Top + 2, cell.Right - 2, cell.Top + 2 + height};
     const TRect& number = paint.NumberRect;
+    // A code beside the number stays a digit's width from it, so that the two read apart.
+    const int gap = std::max(2, width("0"));
     for (TDayStripe& stripe : paint.Stripes) {
         stripe.CodeRect = {};
         const TRect& s = stripe.Rect;
@@ -102,7 +104,7 @@ void LayDayTexts(TDayPaint& paint, const TRect& cell, const std::function<int(co
         }
         const int left = s.Left + 1, top = s.Bottom - height, bottom = s.Bottom;
         const bool besideNumber = top < number.Bottom && bottom > number.Top;
-        const int right = besideNumber ? std::min(s.Right - 1, number.Left - 2) : s.Right - 1;
+        const int right = besideNumber ? std::min(s.Right - 1, number.Left - gap) : s.Right - 1;
         stripe.Code = ShortenToWidth(stripe.Code, right - left, width);
         if (!stripe.Code.empty()) stripe.CodeRect = {left, top, left + width(stripe.Code), bottom};
     }

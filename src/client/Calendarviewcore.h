@@ -56,8 +56,8 @@ constexpr TColor CalendarWhite = 0xFFFFFF;
 TDayPaint PaintDay(const TCyclePointMgr* points, const TFecha& day, bool selected, const TRect& cell);
 // Places the texts of a painted day cell, as wide as `width` measures them and `height` high:
 // the day number 2 pixels in from the top right corner; each code 1 pixel in from its stripe's
-// bottom left, ending before its stripe's right edge and, beside the number, 2 pixels before the
-// number. A code that does not fit there is shortened (its end cut, "…" put in its place); a
+// bottom left, ending before its stripe's right edge and, beside the number, a digit's width
+// before the number. A code that does not fit there is shortened (its end cut, "…" put in its place); a
 // code whose stripe is lower than the text is left out. No code overlaps the number or another
 // code.
 void LayDayTexts(TDayPaint& paint, const TRect& cell, const std::function<int(const std::string&)>& width,

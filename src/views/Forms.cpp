@@ -388,6 +388,12 @@ void TForm::iHoldTitle() {
     if (parentWidget() || m_BorderStyle == bsNone || windowTitle().isEmpty()) return;
     const int needs = std::min(TitleBarWidth(windowTitle()), Screen->Width() - 10);
     if (width() >= needs) return;
+    if (QLayout* l = layout(); l && l->sizeConstraint() == QLayout::SetFixedSize) {
+        // Such a layout would put its own width back: the window keeps the height it gave.
+        l->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setFixedSize(needs, height());
+        return;
+    }
     // A dialog of fixed size stays fixed, at the new width.
     const bool fixed = minimumWidth() == maximumWidth();
     if (maximumWidth() < needs) setMaximumWidth(needs);

@@ -525,11 +525,11 @@ TEST_F(CalendarViewCore, DayTextsNeverOverlapAndLongCodesAreShortened) {
         std::vector<std::string> shown; // "" left out
     };
     const std::vector<Case> cases{
-        {"a low cell: the code stops before the number", {0, 0, 90, 20}, 25, {"CAL_FEST_NAC"}, {"CAL_FEST_…"}},
+        {"a low cell: the code stops before the number", {0, 0, 90, 20}, 25, {"CAL_FEST_NAC"}, {"CAL_FEST…"}},
         {"a short code beside the number", {0, 0, 90, 20}, 1, {"ENF"}, {"ENF"}},
         {"a tall cell: the code under the number, cut at the edge", {0, 0, 60, 40}, 25, {"CAL_FEST_NAC"}, {"CAL_FES…"}},
         {"the code fits under the number", {0, 0, 90, 40}, 25, {"CAL_FEST_NAC"}, {"CAL_FEST_NAC"}},
-        {"two stripes: the first beside the number", {0, 0, 70, 30}, 14, {"P_ENF_1_0", "CAL_FEST_NAC"}, {"P_ENF_…", "CAL_FEST…"}},
+        {"two stripes: the first beside the number", {0, 0, 70, 30}, 14, {"P_ENF_1_0", "CAL_FEST_NAC"}, {"P_ENF…", "CAL_FEST…"}},
         {"three stripes lower than the text", {0, 0, 90, 30}, 14, {"A", "B", "C"}, {"", "", ""}},
         {"a cell too narrow for any code", {0, 0, 20, 20}, 25, {"CAL_FEST_NAC"}, {""}},
     };
@@ -554,6 +554,9 @@ TEST_F(CalendarViewCore, DayTextsNeverOverlapAndLongCodesAreShortened) {
             EXPECT_EQ(stripe.CodeRect.Right - stripe.CodeRect.Left, width(stripe.Code));
             EXPECT_TRUE(inside(stripe.CodeRect, stripe.Rect)) << i;
             EXPECT_FALSE(overlap(stripe.CodeRect, paint.NumberRect)) << i;
+            if (stripe.CodeRect.Top < paint.NumberRect.Bottom) {
+                EXPECT_LE(stripe.CodeRect.Right + 7, paint.NumberRect.Left) << "a digit apart";
+            }
             for (size_t j = 0; j < i; ++j) EXPECT_FALSE(overlap(stripe.CodeRect, paint.Stripes[j].CodeRect)) << i << j;
         }
     }

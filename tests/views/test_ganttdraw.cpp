@@ -438,6 +438,7 @@ TEST_F(GanttDrawTest, PrintedNamesColumnHoldsTheCornerTitleAndEveryName) {
         TRecordingPrinter& printer = UsePrinter();
         TGanttGrid grid;
         grid.resize(1400, 300);
+        grid.show();
         TGanttMgr gantt(grid.Adapter());
         AddRow(gantt, 1, "Ana", {Box(At(2025, 5, 14, 8), 4 * 3600, 2, "C1")});
         AddRow(gantt, 2, "Fernández de la Fuente, María", {Box(At(2025, 5, 14, 8), 4 * 3600, 2, "C2")});
