@@ -5,8 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "Inifile.h"
 #include "Tablestypes.h"
@@ -24,10 +24,13 @@ public:
     TConfigMgr(const TConfigMgr&) = delete;
     TConfigMgr& operator=(const TConfigMgr&) = delete;
 
-    // Every column's record; a column without one takes the grid's present width and font, and
-    // is among the columns answered.
-    std::vector<TColumna*> LoadColsConfiguracion(TStringGrid* grid, TColumnas& columnas);
+    // Every column's record; a column without one takes the grid's present width and font.
+    void LoadColsConfiguracion(TStringGrid* grid, TColumnas& columnas);
     void SaveColsConfiguracion(const TColumnas& columnas);
+    // The columns whose width the user set by dragging a border: their names joined with ","
+    // under "AnchosUsuario". The table fits the others to their texts when it opens.
+    std::set<std::string> LoadAnchosUsuario();
+    void SaveAnchosUsuario(const std::set<std::string>& columnas);
     void LoadHistoriaFiltros(int& actual, TFiltrosAplicados& filtros);
     void SaveHistoriaFiltros(int actual, const TFiltrosAplicados& filtros);
     // Adds the orders read to the table; `actual` their current index (-1 without one).

@@ -399,12 +399,10 @@ void TGridTable::evMouseUp(QObject* sender, TMouseButton button, TShiftState shi
     }
     // A release after dragging a border keeps the new width and is no click.
     if (!iIndiceColOk(col)) return;
-    if (m_Grid->ColWidths(col) != GetAncho(unsigned(col))) {
-        m_Columnas[size_t(col)]->GetProperties().Ancho = m_Grid->ColWidths(col);
-        return;
-    }
-    if (col > 0 && m_Grid->ColWidths(col - 1) != GetAncho(unsigned(col - 1))) {
-        m_Columnas[size_t(col - 1)]->GetProperties().Ancho = m_Grid->ColWidths(col - 1);
+    for (int c : {col, col - 1}) {
+        if (c < 0 || m_Grid->ColWidths(c) == GetAncho(unsigned(c))) continue;
+        m_Columnas[size_t(c)]->GetProperties().Ancho = m_Grid->ColWidths(c);
+        m_AnchosUsuario.insert(m_Columnas[size_t(c)]->GetNombre()); // kept as the user left it
         return;
     }
     if (row >= 1) EvCellClickLeft(sender, shift, col, row);
@@ -501,8 +499,20 @@ void TGridTable::AutoAjustaColumnas(int first, int last) {
     last = std::min(last, int(GetNumCols()) - 1);
     if (first > last) return;
     std::vector<unsigned> columnas;
-    for (int c = first; c <= last; ++c) columnas.push_back(unsigned(c));
+    for (int c = first; c <= last; ++c) {
+        columnas.push_back(unsigned(c));
+        // Asked to fit, the column follows its texts from now on.
+        m_AnchosUsuario.erase(m_Columnas[size_t(c)]->GetNombre());
+    }
     iAjustaColumnas(columnas, false);
+}
+
+void TGridTable::AjustaColumnasLibres() {
+    if (!m_Grid) return;
+    std::vector<unsigned> libres;
+    for (unsigned c = 0; c < GetNumCols(); ++c)
+        if (!m_AnchosUsuario.count(m_Columnas[c]->GetNombre())) libres.push_back(c);
+    if (!libres.empty()) iAjustaColumnas(libres, true);
 }
 
 void TGridTable::iAjustaColumnas(const std::vector<unsigned>& columnas, bool acotado) {
@@ -511,7 +521,7 @@ void TGridTable::iAjustaColumnas(const std::vector<unsigned>& columnas, bool aco
     auto ancho = [&](const std::string& texto) { return medida.horizontalAdvance(ToQ(texto)); };
     // A long text (a description) does not make its column take the window: the column keeps a
     // sensible width and its title, and the user widens it.
-    const int tope = acotado ? medida.averageCharWidth() * kCaracteresAlAbrir : std::numeric_limits<int>::max();
+    const int tope = acotado ? medida.averageCharWidth() * kCaracteresLibres : std::numeric_limits<int>::max();
     const size_t n = columnas.size();
     std::vector<int> mejores(n);
     for (size_t k = 0; k < n; ++k) {
@@ -1113,11 +1123,9 @@ void TGridTable::iAplicarConfiguracion() {
 }
 
 void TGridTable::ReadConfiguration(bool columnas, bool filtros, bool ordenes) {
-    // Columns whose width was never kept (the table's first opening, a column new since) are
-    // fitted to their titles and to the rows shown, once sorted and filtered.
-    std::vector<TColumna*> sinAncho;
     if (columnas) {
-        sinAncho = m_Config->LoadColsConfiguracion(m_Grid, m_Columnas);
+        m_Config->LoadColsConfiguracion(m_Grid, m_Columnas);
+        m_AnchosUsuario = m_Config->LoadAnchosUsuario();
         iAplicarConfiguracion();
     }
     if (ordenes) {
@@ -1145,19 +1153,15 @@ void TGridTable::ReadConfiguration(bool columnas, bool filtros, bool ordenes) {
         }
         iRefrescaListaFiltros();
     }
-    if (!sinAncho.empty() && m_Grid) {
-        std::vector<unsigned> ajustar;
-        for (TColumna* c : sinAncho)
-            if (auto it = std::find(m_Columnas.begin(), m_Columnas.end(), c); it != m_Columnas.end())
-                ajustar.push_back(unsigned(it - m_Columnas.begin()));
-        iAjustaColumnas(ajustar, true);
-    }
+    // Fitted to the rows shown, once sorted and filtered.
+    if (columnas) AjustaColumnasLibres();
     GridRefresh(false);
 }
 
 void TGridTable::WriteConfiguration() {
     TIniFile::TBatch batch(m_Config->GetIni()); // one write of the file
     m_Config->SaveColsConfiguracion(m_Columnas);
+    m_Config->SaveAnchosUsuario(m_AnchosUsuario);
     m_Config->SaveHistoriaFiltros(m_FiltroActual, m_Filtros);
     m_Config->SaveHistoriaOrdenes(m_OrdenActual, m_Ordenes);
     batch.End();

@@ -359,17 +359,14 @@ void SaveColumnas(TIniFile& ini, const std::string& seccion, const TColumnas& co
         ini.WriteString(seccion, columnas[i]->GetNombre(), RegistroColumna(unsigned(i), columnas[i]->GetProperties()));
 }
 
-std::vector<TColumna*> LoadColumnas(const TIniFile& ini, const std::string& seccion, TColumnas& columnas,
-                                    const std::function<int(unsigned)>& ancho, const TFont& fuente) {
-    std::vector<TColumna*> sinRegistro;
+void LoadColumnas(const TIniFile& ini, const std::string& seccion, TColumnas& columnas,
+                  const std::function<int(unsigned)>& ancho, const TFont& fuente) {
     for (size_t i = 0; i < columnas.size(); ++i) {
         TColumna* columna = columnas[i];
-        if (!ini.ValueExists(seccion, columna->GetNombre())) sinRegistro.push_back(columna);
         const std::string defecto =
             RegistroColumnaDefecto(unsigned(i), columna->GetProperties().Alineacion, ancho(unsigned(i)), fuente);
         LeerRegistroColumna(ini.ReadString(seccion, columna->GetNombre(), defecto), columna->GetProperties());
     }
-    return sinRegistro;
 }
 
 void SaveHistoriaFiltros(TIniFile& ini, const std::string& seccion, int actual, const TFiltrosAplicados& filtros) {

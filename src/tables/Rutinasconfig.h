@@ -93,10 +93,9 @@ std::string TextoDeLineas(const std::string& valor);
 // Every column's record under its name.
 void SaveColumnas(TIniFile& ini, const std::string& seccion, const TColumnas& columnas);
 // Reads every column's record; a column without one takes its present state, with the width
-// the grid shows (`ancho` of its position) and the grid's font. Answers the columns that had no
-// record (their width was never kept: the table fits them).
-std::vector<TColumna*> LoadColumnas(const TIniFile& ini, const std::string& seccion, TColumnas& columnas,
-                                    const std::function<int(unsigned)>& ancho, const TFont& fuente);
+// the grid shows (`ancho` of its position) and the grid's font.
+void LoadColumnas(const TIniFile& ini, const std::string& seccion, TColumnas& columnas,
+                  const std::function<int(unsigned)>& ancho, const TFont& fuente);
 
 // "Filtro_" + i for each named filter (working copies are not written), "NumFiltros" and
 // "UltimoFiltro". Every "Filtro_" key left from an earlier save is deleted first.

@@ -325,7 +325,8 @@ namespace {
 
 // Every list of the program opens with its columns as wide as their titles and the texts they
 // show, in the test's font and in the URW set's: a post and its copy, two calendars, an
-// employee's long name read whole. (A text longer than a sensible width may be cut.)
+// employee's long name read whole (a text longer than a sensible width may be cut); and so does
+// a row saved while the list is open.
 TEST_F(ObjectsInProgramTest, ListsOpenWithTheirTitlesAndTextsWhole) {
     const int32_t nurse = Category("ENF_NOCHE_URGENCIAS");
     // Beside the stored CAL_FEST_NAC.
@@ -392,6 +393,15 @@ TEST_F(ObjectsInProgramTest, ListsOpenWithTheirTitlesAndTextsWhole) {
             }
         }
     });
+    // A post saved while its list is open shows whole at once.
+    TObjectsBrowser* posts = Browse("Act_Posts", bcPlaza);
+    Insert(posts, [nurse](TBasicObject* o) {
+        o->SetCode("P_ENF_1_0_COPIA");
+        static_cast<TActivity*>(o)->SetProfessions(TSmartRef(nurse));
+    });
+    const int code = posts->iGetActiveTable()->GetIndiceCol("CODEX");
+    ASSERT_GE(code, 0);
+    EXPECT_LE(posts->bMainGrid->TextWidth("P_ENF_1_0_COPIA") + 4, posts->bMainGrid->ColWidths(code));
     ControlMgrsC::Dockables()->CloseAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
