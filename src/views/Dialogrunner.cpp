@@ -111,7 +111,7 @@ QMessageBox* CreateMessageBox(const TBoxRequest& box, QWidget* owner) {
     // A box sizes itself to its text; a row as wide as its title bar needs keeps its title whole.
     if (auto* grid = qobject_cast<QGridLayout*>(mb->layout())) {
         const QMargins margins = grid->contentsMargins();
-        const int room = TitleBarWidth(mb->windowTitle()) - margins.left() - margins.right();
+        const int room = TitleBarWidth(mb->windowTitle(), mb) - margins.left() - margins.right();
         grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }

@@ -373,32 +373,37 @@ void TForm::iTieToOwner() {
     if (QWindow* handle = windowHandle()) handle->setTransientParent(ownerWindow->windowHandle());
 }
 
-int TitleBarWidth(const QString& title) {
-    // The frame's icon and its minimise, maximise and close buttons, with their margins.
-    constexpr int kFrameButtons = 130;
+int TitleBarWidth(const QString& title, const QWidget* window) {
+    // The frame's icon and its minimise, maximise and close buttons, with their margins; or a
+    // dialog's close button.
+    const Qt::WindowType type = window ? window->windowType() : Qt::Window;
+    const int frameButtons = type == Qt::Dialog || type == Qt::Tool ? 70 : 130;
     int widest = 0;
     for (QFont font : {QFontDatabase::systemFont(QFontDatabase::TitleFont), QApplication::font()}) {
         font.setBold(true);
         widest = std::max(widest, QFontMetrics(font).horizontalAdvance(title));
     }
-    return widest + kFrameButtons;
+    return widest + frameButtons;
 }
 
 void TForm::iHoldTitle() {
     if (parentWidget() || m_BorderStyle == bsNone || windowTitle().isEmpty()) return;
-    const int needs = std::min(TitleBarWidth(windowTitle()), Screen->Width() - 10);
+    const int needs = std::min(TitleBarWidth(windowTitle(), this), Screen->Width() - 10);
     if (width() >= needs) return;
+    const bool inside = x() + width() <= Screen->Width();
     if (QLayout* l = layout(); l && l->sizeConstraint() == QLayout::SetFixedSize) {
         // Such a layout would put its own width back: the window keeps the height it gave.
         l->setSizeConstraint(QLayout::SetDefaultConstraint);
         setFixedSize(needs, height());
-        return;
+    } else {
+        // A dialog of fixed size stays fixed, at the new width.
+        const bool fixed = minimumWidth() == maximumWidth();
+        if (maximumWidth() < needs) setMaximumWidth(needs);
+        if (fixed) setMinimumWidth(needs);
+        resize(needs, height());
     }
-    // A dialog of fixed size stays fixed, at the new width.
-    const bool fixed = minimumWidth() == maximumWidth();
-    if (maximumWidth() < needs) setMaximumWidth(needs);
-    if (fixed) setMinimumWidth(needs);
-    resize(needs, height());
+    // Placed inside the screen, it stays inside.
+    if (inside && x() + width() > Screen->Width()) move(std::max(0, Screen->Width() - width() - 5), y());
 }
 
 void TForm::showEvent(QShowEvent* event) {

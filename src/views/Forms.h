@@ -91,8 +91,9 @@ protected:
 
 // The width a window's frame needs to show `title` whole in its title bar: the title in the
 // desktop's title font, in heavy type as window managers commonly draw it, and the room of the
-// frame's icon and buttons.
-int TitleBarWidth(const QString& title);
+// frame's icon and buttons: those of a main window, or the close button alone of a dialog or a
+// tool window (`window` gives the kind).
+int TitleBarWidth(const QString& title, const QWidget* window);
 
 class TForm : public QWidget, public TTranslatableComponent {
     Q_OBJECT

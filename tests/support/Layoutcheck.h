@@ -80,9 +80,9 @@ inline std::vector<std::string> LayoutFaults(const QWidget* window) {
     std::vector<std::string> faults;
     const QRect area = window->rect();
     const bool framed = window->isWindow() && !(window->windowFlags() & Qt::FramelessWindowHint);
-    if (framed && !window->windowTitle().isEmpty() && window->width() < TitleBarWidth(window->windowTitle()))
+    if (framed && !window->windowTitle().isEmpty() && window->width() < TitleBarWidth(window->windowTitle(), window))
         faults.push_back("título \"" + FromQ(window->windowTitle()) + "\" cortado (" + std::to_string(window->width()) +
-                         " de ancho, necesita " + std::to_string(TitleBarWidth(window->windowTitle())) + ")");
+                         " de ancho, necesita " + std::to_string(TitleBarWidth(window->windowTitle(), window)) + ")");
     for (const QWidget* w : window->findChildren<const QWidget*>()) {
         if (w->isWindow() || !w->isVisibleTo(window) || w->size().isEmpty()) continue;
         if (InsideScrolledArea(w, window)) continue;

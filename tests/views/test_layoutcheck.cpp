@@ -148,7 +148,7 @@ TEST_F(LayoutCheckTest, AWindowHoldsItsTitle) {
         form->show();
         QCoreApplication::processEvents();
         EXPECT_EQ(LayoutFaults(form), std::vector<std::string>{}) << fixed;
-        EXPECT_GE(form->width(), TitleBarWidth(title));
+        EXPECT_GE(form->width(), TitleBarWidth(title, form));
         if (fixed) {
             EXPECT_EQ(form->minimumWidth(), form->maximumWidth());
         }
