@@ -458,7 +458,8 @@ TEST_F(GanttDrawTest, PrintedNamesColumnHoldsTheCornerTitleAndEveryName) {
             EXPECT_LE(t.X + paper->TextWidth(t.Text), t.Clip.Right) << t.Text;
             ++checked;
         }
-        EXPECT_EQ(checked, 3);
+        // Each block of days asked prints on a sheet of its own, with the title and the names.
+        EXPECT_EQ(checked, 3 * int(std::max<size_t>(1, gantt.PrintBlocks().size())));
         // The row stays on the page.
         for (const TRecordedText& t : printer.Texts) EXPECT_LE(t.Clip.Right, printer.PageWidth()) << t.Text;
     }
