@@ -92,7 +92,8 @@ std::string ShortenToWidth(const std::string& text, int room, const std::functio
 }
 
 void LayDayTexts(TDayPaint& paint, const TRect& cell, const std::function<int(const std::string&)>& width,
-                 int height) {
+                 int height, int least) {
+    if (least <= 0 || least > height) least = height;
     paint.NumberRect = {cell.Right - 2 - width(paint.Number), cell.Top + 2, cell.Right - 2, cell.Top + 2 + height};
     const TRect& number = paint.NumberRect;
     // A code beside the number stays a digit's width from it, so that the two read apart.
@@ -101,11 +102,11 @@ void LayDayTexts(TDayPaint& paint, const TRect& cell, const std::function<int(co
         stripe.CodeRect = {};
         const TRect& s = stripe.Rect;
         if (stripe.Code.empty()) continue;
-        if (s.Bottom - s.Top < height) {
+        if (s.Bottom - s.Top < least) {
             stripe.Code.clear();
             continue;
         }
-        const int left = s.Left + 1, top = s.Bottom - height, bottom = s.Bottom;
+        const int left = s.Left + 1, top = std::max(s.Top, s.Bottom - height), bottom = s.Bottom;
         const bool besideNumber = top < number.Bottom && bottom > number.Top;
         const int right = besideNumber ? std::min(s.Right - 1, number.Left - gap) : s.Right - 1;
         stripe.Code = ShortenToWidth(stripe.Code, right - left, width);

@@ -57,11 +57,12 @@ TDayPaint PaintDay(const TCyclePointMgr* points, const TFecha& day, bool selecte
 // Places the texts of a painted day cell, as wide as `width` measures them and `height` high:
 // the day number 2 pixels in from the top right corner; each code 1 pixel in from its stripe's
 // bottom left, ending before its stripe's right edge and, beside the number, a digit's width
-// before the number. A code that does not fit there is shortened (its end cut, "…" put in its place); a
-// code whose stripe is lower than the text is left out. No code overlaps the number or another
-// code.
+// before the number. A code that does not fit there is shortened (its end cut, "…" put in its place).
+// A stripe lower than the text still holds its code, cut to the stripe, while it is at least
+// `least` high (the letters' own height; `height` when not given); a lower one's code is left out.
+// No code overlaps the number or another code.
 void LayDayTexts(TDayPaint& paint, const TRect& cell, const std::function<int(const std::string&)>& width,
-                 int height);
+                 int height, int least = 0);
 // The longest start of `text` that, followed by "…", is at most `room` wide; the text itself
 // when it fits whole; empty when not even one letter and "…" fit.
 std::string ShortenToWidth(const std::string& text, int room, const std::function<int(const std::string&)>& width);

@@ -523,6 +523,7 @@ TEST_F(CalendarViewCore, DayTextsNeverOverlapAndLongCodesAreShortened) {
         int day;
         std::vector<std::string> codes;
         std::vector<std::string> shown; // "" left out
+        int least = 0;                  // the letters' own height (the line's when 0)
     };
     const std::vector<Case> cases{
         {"a low cell: the code stops before the number", {0, 0, 90, 20}, 25, {"CAL_FEST_NAC"}, {"CAL_FEST…"}},
@@ -531,6 +532,9 @@ TEST_F(CalendarViewCore, DayTextsNeverOverlapAndLongCodesAreShortened) {
         {"the code fits under the number", {0, 0, 90, 40}, 25, {"CAL_FEST_NAC"}, {"CAL_FEST_NAC"}},
         {"two stripes: the first beside the number", {0, 0, 70, 30}, 14, {"P_ENF_1_0", "CAL_FEST_NAC"}, {"P_ENF…", "CAL_FEST…"}},
         {"three stripes lower than the text", {0, 0, 90, 30}, 14, {"A", "B", "C"}, {"", "", ""}},
+        {"two stripes lower than the line, as high as the letters", {0, 0, 90, 24}, 14, {"P_ENF_1_0", "CAL_FEST_NAC"},
+         {"P_ENF_1_0", "CAL_FEST…"}, 10},
+        {"three stripes lower than the letters", {0, 0, 90, 30}, 14, {"A", "B", "C"}, {"", "", ""}, 11},
         {"a cell too narrow for any code", {0, 0, 20, 20}, 25, {"CAL_FEST_NAC"}, {""}},
     };
     for (const Case& c : cases) {
@@ -544,7 +548,7 @@ TEST_F(CalendarViewCore, DayTextsNeverOverlapAndLongCodesAreShortened) {
             stripe.Code = c.codes[i];
             paint.Stripes.push_back(stripe);
         }
-        LayDayTexts(paint, c.cell, width, 13);
+        LayDayTexts(paint, c.cell, width, 13, c.least);
         EXPECT_EQ(paint.NumberRect.Right, c.cell.Right - 2);
         EXPECT_EQ(paint.NumberRect.Right - paint.NumberRect.Left, width(paint.Number));
         for (size_t i = 0; i < paint.Stripes.size(); ++i) {
