@@ -107,6 +107,22 @@ void TScreen::SetFixedSize(int width, int height) {
     m_Height = height;
 }
 
+QRect TScreen::WorkArea(const QWidget* window) const {
+    if (m_Width > 0 && m_Height > 0) return QRect(0, 0, m_Width, m_Height);
+    QScreen* s = window ? window->screen() : nullptr;
+    if (!s && QGuiApplication::instance()) s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, Width(), Height());
+}
+
+QRect FitInto(const QRect& frame, const QRect& area) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    if (fitted.right() > area.right()) fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom()) fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left()) fitted.moveLeft(area.left());
+    if (fitted.top() < area.top()) fitted.moveTop(area.top());
+    return fitted;
+}
+
 void TScreen::SetCursor(TCursor cursor) {
     m_Cursor = cursor;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;

@@ -85,6 +85,10 @@ public:
     int Height() const;
     // 0 and 0 go back to the real screen.
     void SetFixedSize(int width, int height);
+    // Where a window may lie: the available geometry (without the desktop's panels) of the
+    // screen that holds `window` (the primary one without it); the fixed size from 0,0 when one
+    // is fixed.
+    QRect WorkArea(const QWidget* window = nullptr) const;
 
     TCursor Cursor() const { return m_Cursor; }
     void SetCursor(TCursor cursor);
@@ -101,6 +105,9 @@ private:
     TPoint m_Pos;
 };
 extern TScreen* Screen;
+
+// A window's frame moved, and shrunk where it is larger, so that it lies whole inside `area`.
+QRect FitInto(const QRect& frame, const QRect& area);
 
 // The application object: its current hint, the beep and the one way a failed command ends.
 class TApplication {

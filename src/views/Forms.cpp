@@ -384,7 +384,16 @@ void TForm::showEvent(QShowEvent* event) {
         }
     }
     m_Shown = true;
+    if (!parentWidget()) iKeepOnScreen();
     QWidget::showEvent(event);
+}
+
+void TForm::iKeepOnScreen() {
+    const QRect frame = frameGeometry();
+    const QRect fitted = FitInto(frame, Screen->WorkArea(this));
+    if (fitted == frame) return;
+    if (fitted.size() != frame.size()) resize(fitted.size() - (frame.size() - size()));
+    move(fitted.topLeft());
 }
 
 bool TForm::event(QEvent* event) {

@@ -229,6 +229,9 @@ private:
     void iScheduleDeletion();
     void iFollowParent();
     void iTieToOwner();
+    // A window shown lies whole inside the work area of its screen: moved in, and shrunk to it
+    // where it is larger (whatever place its settings or its owner gave it).
+    void iKeepOnScreen();
 
     QPointer<QWidget> m_Owner;
     TPosition m_Position = poDesigned;
