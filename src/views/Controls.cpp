@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
+#include <QWindow>
 #include <QVariant>
 #include <QWidget>
 
@@ -112,6 +113,26 @@ QRect TScreen::WorkArea(const QWidget* window) const {
     QScreen* s = window ? window->screen() : nullptr;
     if (!s && QGuiApplication::instance()) s = QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, Width(), Height());
+}
+
+QRect FrameOf(const QWidget* window) {
+    // A window's place (pos) is its frame's corner, known or not yet.
+    const Qt::WindowType type = window->windowType();
+    if ((window->windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
+        type == Qt::SplashScreen)
+        return QRect(window->pos(), window->size());
+    QMargins margins(5, 30, 5, 5);
+    QWindow* own = window->windowHandle();
+    if (own && !own->frameMargins().isNull()) {
+        margins = own->frameMargins();
+    } else {
+        for (QWindow* other : QGuiApplication::topLevelWindows())
+            if (other != own && other->isVisible() && !other->frameMargins().isNull()) {
+                margins = other->frameMargins();
+                break;
+            }
+    }
+    return QRect(window->pos(), window->size().grownBy(margins));
 }
 
 QRect FitInto(const QRect& frame, const QRect& area) {

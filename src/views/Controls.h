@@ -108,6 +108,10 @@ extern TScreen* Screen;
 
 // A window's frame moved, and shrunk where it is larger, so that it lies whole inside `area`.
 QRect FitInto(const QRect& frame, const QRect& area);
+// Where a window's frame lies on the screen: at its place (pos, the frame's corner), its size with
+// the frame the window manager gives it, or gives another window, or (before any is known) a
+// title bar and thin borders.
+QRect FrameOf(const QWidget* window);
 
 // The application object: its current hint, the beep and the one way a failed command ends.
 class TApplication {

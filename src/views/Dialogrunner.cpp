@@ -72,7 +72,7 @@ private:
     }
     bool iFits(const QString& text, const QRect& area) {
         setText(text); // Qt sizes the box to it again
-        return frameGeometry().height() <= area.height();
+        return FrameOf(this).height() <= area.height();
     }
     // The largest n below `fails` whose text fits (`fits`, when none above it does).
     template <class F>
@@ -85,7 +85,7 @@ private:
     }
     void iFit() {
         const QRect area = Screen->WorkArea(this);
-        if (frameGeometry().height() > area.height()) {
+        if (FrameOf(this).height() > area.height()) {
             const QStringList lines = text().split('\n');
             // No more lines than the screen holds can fit, nor more characters than fill them.
             const qsizetype most = area.height() / std::max(1, fontMetrics().lineSpacing()) + 1;
@@ -100,13 +100,15 @@ private:
                 setText(firstChars(iLargest(0, std::min(lines.front().size(), most * perLine), area, firstChars)));
             }
         }
-        const QRect frame = frameGeometry();
+        const QRect frame = FrameOf(this);
         const QRect fitted = FitInto(frame, area);
         if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
     }
 };
 
 TInteractiveRunner g_Interactive;
+// The window the last box belonged to.
+QPointer<QWidget> g_LastOwner;
 TDialogRunner* g_Runner = nullptr;
 
 QMessageBox::StandardButton ButtonOf(int answer) {
@@ -186,15 +188,20 @@ void SetDialogRunner(TDialogRunner* runner) {
 
 QWidget* TInteractiveRunner::ActiveWindow() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return g_LastOwner && g_LastOwner->isVisible() ? g_LastOwner.data() : nullptr;
 }
 
 int TInteractiveRunner::RunBox(const TBoxRequest& box) {
     // The box belongs to the window the user works in, as every other dialog does to its owner
     // (it stays above it and is centred on it); a window that goes meanwhile takes it along.
-    QPointer<QMessageBox> mb(CreateMessageBox(box, ActiveWindow()));
+    QWidget* owner = ActiveWindow();
+    QPointer<QMessageBox> mb(CreateMessageBox(box, owner));
     int pressed = mb->exec();
     delete mb.data();
+    // Until the window system gives the window back its activation, a next box of the same
+    // command (a refusal after a question) still belongs to it.
+    g_LastOwner = owner;
     for (int b : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
         if (pressed == ButtonOf(b)) return b;
     return BoxEscapeAnswer(box.Flags) ? BoxEscapeAnswer(box.Flags) : IDOK;

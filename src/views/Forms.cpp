@@ -389,11 +389,11 @@ void TForm::showEvent(QShowEvent* event) {
 }
 
 void TForm::iKeepOnScreen() {
-    const QRect frame = frameGeometry();
+    const QRect frame = FrameOf(this);
     const QRect fitted = FitInto(frame, Screen->WorkArea(this));
     if (fitted == frame) return;
     if (fitted.size() != frame.size()) resize(fitted.size() - (frame.size() - size()));
-    move(fitted.topLeft());
+    if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
 }
 
 bool TForm::event(QEvent* event) {

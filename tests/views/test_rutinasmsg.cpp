@@ -179,6 +179,31 @@ TEST_F(MsgTest, EveryBoxFitsASmallScreenAndItsButtonsCanBeReached) {
     }
 }
 
+TEST_F(MsgTest, ABoxAfterAnotherBelongsToTheSameWindowThoughNoneIsActiveBetweenThem) {
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    // Each box shown is noted with the window it belongs to, then answered.
+    std::vector<QWidget*> owners;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&owners] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            owners.push_back(box->parentWidget());
+            box->buttons().front()->click();
+        }
+    });
+    answer.start(10);
+    TInteractiveRunner interactive;
+    SetDialogRunner(&interactive);
+    // A question, then a refusal, the window system not having given the window back its
+    // activation in between.
+    AceptaMsg("¿Borrar?");
+    QApplication::setActiveWindow(nullptr);
+    StopMsg("No se puede borrar");
+    SetDialogRunner(&Runner());
+    EXPECT_EQ(owners, (std::vector<QWidget*>{&window, &window}));
+}
+
 TEST_F(MsgTest, TheInteractiveRunnerRunsAFormUntilItHasAResult) {
     auto* form = TForm::Create<TForm>();
     auto* ok = new QPushButton("Aceptar", form);
