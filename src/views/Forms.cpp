@@ -389,6 +389,7 @@ void TForm::showEvent(QShowEvent* event) {
 }
 
 void TForm::iKeepOnScreen() {
+    if (isMaximized() || isFullScreen()) return; // the window system's own
     const QRect frame = FrameOf(this);
     const QRect fitted = FitInto(frame, Screen->WorkArea(this));
     if (fitted == frame) return;
