@@ -581,7 +581,8 @@ TEST_F(PlanningClientsTest, TheScheduleGridIsMadeOncePerPageAndToldOfChanges) {
     WindowServices.OnRebindScheduleGrid = [&](TWindowRef shown, TSeqSchedule* sequence, bool editable,
                                               TPropertyNotify notify) {
         EXPECT_EQ(shown, &grid);
-        calls.push_back("rebind " + sequence->GetCode() + (editable ? " editable" : "") + (notify ? " notify" : ""));
+        calls.push_back("rebind " + (sequence ? sequence->GetCode() : "none") + (editable ? " editable" : "") +
+                        (notify ? " notify" : ""));
     };
     AutomaticPropertyBase* days = TAutomaticObject::GetProperty(bcHorarios, "SCHEDULES");
     ASSERT_TRUE(days && days->m_ShowControl);
@@ -595,7 +596,9 @@ TEST_F(PlanningClientsTest, TheScheduleGridIsMadeOncePerPageAndToldOfChanges) {
     EXPECT_EQ(SequencesC->GetScheduleGrid(&page), &grid);
     SequencesC->ParentDestroyed(&page);
     days->m_ShowControl(&page, a.get(), days, true, notify);
-    EXPECT_EQ(calls, (std::vector<std::string>{"make A editable notify", "rebind B notify", "make A editable notify"}));
+    // The page's release call leaves the grid in place, holding neither sequence nor event.
+    EXPECT_EQ(calls, (std::vector<std::string>{"make A editable notify", "rebind B notify", "rebind none",
+                                               "make A editable notify"}));
 }
 
 } // namespace
