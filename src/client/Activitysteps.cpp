@@ -163,8 +163,8 @@ bool TActivitySteps::Check(const TWizardSchedule& schedule) {
         PushMessage("ERR - " + Translate("Debe seleccionar los días de trabajo"));
         ok = false;
     }
-    // A length below zero would make tasks that end before they start.
-    if (ReadHours(schedule.Duration) < 0) {
+    // A length of zero or below would make tasks that no planning can cover or show.
+    if (ReadHours(schedule.Duration) <= 0) {
         PushMessage("ERR - " + Translate("La duración de la presencia es incorrecta"));
         ok = false;
     }

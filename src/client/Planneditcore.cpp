@@ -144,11 +144,19 @@ void TPlannEditorCore::iControlShowMessages(const std::string& error) {
     if (!error.empty()) vShowLog(error);
 }
 
+void TPlannEditorCore::vRefused(const std::string&) {
+    if (MessagesMgr) MessagesMgr->ShowMessages(true);
+}
+
 void TPlannEditorCore::Edit() {
     if (!HasPlan() || m_Editing) return;
     m_Editing = PlannMgrC->LockObject(m_OrigPlann->GetRef());
     SetActivityControls(false);
-    if (MessagesMgr) MessagesMgr->ShowMessages(true);
+    // Held by another editor (refused without a word): why, in a box over the editor.
+    if (!m_Editing)
+        vRefused(Translate("El objeto está bloqueado para su modificación"));
+    else if (MessagesMgr)
+        MessagesMgr->ShowMessages(true);
 }
 
 void TPlannEditorCore::Planify(bool reorganize) {

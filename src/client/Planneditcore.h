@@ -193,6 +193,9 @@ protected:
     virtual void vRedrawGanttWorkers() {}
     // A stop box.
     virtual void vStop(const std::string&) {}
+    // A refused command: the messages it collected (else the text given), told over the window.
+    // Without a window: the messages are shown as any others.
+    virtual void vRefused(const std::string& fallback);
     // The task the user picks among the candidates (null: none).
     virtual TBasicPoint* vSelectTask(const std::string&, const std::vector<TBasicPoint*>&) { return nullptr; }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
+#include <QWindow>
 #include <QVariant>
 #include <QWidget>
 
@@ -105,6 +106,42 @@ int TScreen::Height() const {
 void TScreen::SetFixedSize(int width, int height) {
     m_Width = width;
     m_Height = height;
+}
+
+QRect TScreen::WorkArea(const QWidget* window) const {
+    if (m_Width > 0 && m_Height > 0) return QRect(0, 0, m_Width, m_Height);
+    QScreen* s = window ? window->screen() : nullptr;
+    if (!s && QGuiApplication::instance()) s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, Width(), Height());
+}
+
+QRect FrameOf(const QWidget* window) {
+    // A window's place (pos) is its frame's corner, known or not yet.
+    const Qt::WindowType type = window->windowType();
+    if ((window->windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
+        type == Qt::SplashScreen)
+        return QRect(window->pos(), window->size());
+    QMargins margins(5, 30, 5, 5);
+    QWindow* own = window->windowHandle();
+    if (own && !own->frameMargins().isNull()) {
+        margins = own->frameMargins();
+    } else {
+        for (QWindow* other : QGuiApplication::topLevelWindows())
+            if (other != own && other->isVisible() && !other->frameMargins().isNull()) {
+                margins = other->frameMargins();
+                break;
+            }
+    }
+    return QRect(window->pos(), window->size().grownBy(margins));
+}
+
+QRect FitInto(const QRect& frame, const QRect& area) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    if (fitted.right() > area.right()) fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom()) fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left()) fitted.moveLeft(area.left());
+    if (fitted.top() < area.top()) fitted.moveTop(area.top());
+    return fitted;
 }
 
 void TScreen::SetCursor(TCursor cursor) {

@@ -85,6 +85,10 @@ public:
     int Height() const;
     // 0 and 0 go back to the real screen.
     void SetFixedSize(int width, int height);
+    // Where a window may lie: the available geometry (without the desktop's panels) of the
+    // screen that holds `window` (the primary one without it); the fixed size from 0,0 when one
+    // is fixed.
+    QRect WorkArea(const QWidget* window = nullptr) const;
 
     TCursor Cursor() const { return m_Cursor; }
     void SetCursor(TCursor cursor);
@@ -101,6 +105,13 @@ private:
     TPoint m_Pos;
 };
 extern TScreen* Screen;
+
+// A window's frame moved, and shrunk where it is larger, so that it lies whole inside `area`.
+QRect FitInto(const QRect& frame, const QRect& area);
+// Where a window's frame lies on the screen: at its place (pos, the frame's corner), its size with
+// the frame the window manager gives it, or gives another window, or (before any is known) a
+// title bar and thin borders.
+QRect FrameOf(const QWidget* window);
 
 // The application object: its current hint, the beep and the one way a failed command ends.
 class TApplication {

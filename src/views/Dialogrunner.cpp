@@ -1,5 +1,7 @@
 #include "Dialogrunner.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -16,6 +18,7 @@
 
 #include "Forms.h"
 #include "Printers.h"
+#include "Translate.h"
 
 namespace {
 
@@ -43,7 +46,70 @@ private:
     QMimeDatabase m_Types;
 };
 
+// The system's message box: Qt sizes it to its text; then it is kept whole on the work area of
+// its screen. A text too tall for it (a refusal that lists every day of a year) is cut at a line
+// where it still fits, followed by how many lines were left out, so that its buttons can always
+// be reached.
+class TScreenBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // sizes and places the box
+        iFit();
+    }
+
+private:
+    // The line that says how many lines were left out.
+    static QString More(qsizetype left) {
+        return "… y " + QString::number(left) + " " +
+               ToQ(Transport::Translate(left == 1 ? "línea más" : "líneas más"));
+    }
+    // The text shown: `shown`, then how many lines were left out.
+    static QString Shown(QString shown, qsizetype left) {
+        while (shown.endsWith('\r') || shown.endsWith('\n')) shown.chop(1);
+        return shown.isEmpty() ? More(left) : shown + "\n" + More(left);
+    }
+    bool iFits(const QString& text, const QRect& area) {
+        setText(text); // Qt sizes the box to it again
+        return FrameOf(this).height() <= area.height();
+    }
+    // The largest n below `fails` whose text fits (`fits`, when none above it does).
+    template <class F>
+    qsizetype iLargest(qsizetype fits, qsizetype fails, const QRect& area, const F& textOf) {
+        while (fails - fits > 1) {
+            const qsizetype middle = fits + (fails - fits) / 2;
+            (iFits(textOf(middle), area) ? fits : fails) = middle;
+        }
+        return fits;
+    }
+    void iFit() {
+        const QRect area = Screen->WorkArea(this);
+        if (FrameOf(this).height() > area.height()) {
+            const QStringList lines = text().split('\n');
+            // No more lines than the screen holds can fit, nor more characters than fill them.
+            const qsizetype most = area.height() / std::max(1, fontMetrics().lineSpacing()) + 1;
+            const qsizetype perLine = area.width() / std::max(1, fontMetrics().horizontalAdvance('.')) + 1;
+            // Whole lines first; a first line that alone is too tall shows as much of it as fits.
+            auto firstLines = [&](qsizetype n) { return Shown(lines.mid(0, n).join('\n'), lines.size() - n); };
+            const qsizetype whole = iLargest(0, std::min(lines.size(), most + 1), area, firstLines);
+            if (whole > 0) {
+                setText(firstLines(whole));
+            } else {
+                auto firstChars = [&](qsizetype n) { return Shown(lines.front().left(n), lines.size()); };
+                setText(firstChars(iLargest(0, std::min(lines.front().size(), most * perLine), area, firstChars)));
+            }
+        }
+        const QRect frame = FrameOf(this);
+        const QRect fitted = FitInto(frame, area);
+        if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
+    }
+};
+
 TInteractiveRunner g_Interactive;
+// The window the last box belonged to.
+QPointer<QWidget> g_LastOwner;
 TDialogRunner* g_Runner = nullptr;
 
 QMessageBox::StandardButton ButtonOf(int answer) {
@@ -90,7 +156,7 @@ int BoxEscapeAnswer(unsigned flags) {
 }
 
 QMessageBox* CreateMessageBox(const TBoxRequest& box, QWidget* owner) {
-    auto* mb = new QMessageBox(owner);
+    auto* mb = new TScreenBox(owner);
     mb->setWindowTitle(ToQ(box.Title));
     mb->setTextFormat(Qt::PlainText);
     mb->setText(ToQ(box.Text));
@@ -130,15 +196,20 @@ void SetDialogRunner(TDialogRunner* runner) {
 
 QWidget* TInteractiveRunner::ActiveWindow() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return g_LastOwner && g_LastOwner->isVisible() ? g_LastOwner.data() : nullptr;
 }
 
 int TInteractiveRunner::RunBox(const TBoxRequest& box) {
     // The box belongs to the window the user works in, as every other dialog does to its owner
     // (it stays above it and is centred on it); a window that goes meanwhile takes it along.
-    QPointer<QMessageBox> mb(CreateMessageBox(box, ActiveWindow()));
+    QWidget* owner = ActiveWindow();
+    QPointer<QMessageBox> mb(CreateMessageBox(box, owner));
     int pressed = mb->exec();
     delete mb.data();
+    // Until the window system gives the window back its activation, a next box of the same
+    // command (a refusal after a question) still belongs to it.
+    g_LastOwner = owner;
     for (int b : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
         if (pressed == ButtonOf(b)) return b;
     return BoxEscapeAnswer(box.Flags) ? BoxEscapeAnswer(box.Flags) : IDOK;

@@ -104,7 +104,8 @@ public:
     bool RunFile(const TFileRequest& request, std::string& chosen) override;
     bool RunPageSetup(TPageSetup& page, const std::string& printer) override;
     // The window that boxes and file dialogs belong to: the modal window open, else the active
-    // one (none before any window shows).
+    // one, else (while none is active again after a box) the one the last box belonged to; none
+    // before any window shows.
     static QWidget* ActiveWindow();
 };
 

@@ -421,7 +421,17 @@ void TForm::showEvent(QShowEvent* event) {
         }
     }
     m_Shown = true;
+    if (!parentWidget()) iKeepOnScreen();
     QWidget::showEvent(event);
+}
+
+void TForm::iKeepOnScreen() {
+    if (isMaximized() || isFullScreen()) return; // the window system's own
+    const QRect frame = FrameOf(this);
+    const QRect fitted = FitInto(frame, Screen->WorkArea(this));
+    if (fitted == frame) return;
+    if (fitted.size() != frame.size()) resize(fitted.size() - (frame.size() - size()));
+    if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
 }
 
 bool TForm::event(QEvent* event) {

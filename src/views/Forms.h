@@ -237,6 +237,9 @@ private:
     void iTieToOwner();
     // A window of its own opens wide enough for its title (never wider than the screen).
     void iHoldTitle();
+    // A window shown lies whole inside the work area of its screen: moved in, and shrunk to it
+    // where it is larger (whatever place its settings or its owner gave it).
+    void iKeepOnScreen();
 
     QPointer<QWidget> m_Owner;
     TPosition m_Position = poDesigned;

@@ -1,5 +1,7 @@
 #include "Rutinasmsg.h"
 
+#include <functional>
+
 #include "Messagesmgr.h"
 
 namespace {
@@ -48,10 +50,21 @@ std::string RefusalText(const std::vector<std::string>& messages) {
     return text;
 }
 
-void ShowRefusal(const std::string& fallback) {
+namespace {
+// The collected messages, or the fallback, told by `box`; then the log lines to the log window.
+void TellCollected(const std::string& fallback, const std::function<void(const std::string&)>& box) {
     std::vector<std::string> collected;
     if (MessagesMgr) collected = MessagesMgr->TakeMessages("");
     const std::string text = RefusalText(collected);
-    StopMsg(text.empty() ? fallback : text);
+    box(text.empty() ? fallback : text);
     if (MessagesMgr) MessagesMgr->ShowMessages(true);
+}
+} // namespace
+
+void ShowRefusal(const std::string& fallback) {
+    TellCollected(fallback, [](const std::string& text) { StopMsg(text); });
+}
+
+void ShowResult(const std::string& fallback, const std::string& title) {
+    TellCollected(fallback, [&title](const std::string& text) { Mensaje(text, title); });
 }

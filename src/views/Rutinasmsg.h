@@ -24,7 +24,11 @@ int AceptaCancelaMsg(std::string text, int buttons);
 // The messages a refused command collected, as a box tells them: one a line, each without the
 // mark of its kind ("ERR - ", "ERR: ", "EXP - ").
 std::string RefusalText(const std::vector<std::string>& messages);
-// Tells a refused command (a save, a wizard's last step) in a stop box over the window in use:
-// the messages it collected (RefusalText), which leave the message list, or `fallback` when it
-// collected none. Log lines collected meanwhile go to the log window after the box.
+// Tells a refused command (a save, a delete, a wizard's last step, an edit that cannot start) in
+// a stop box over the window in use: the messages it collected (RefusalText), which leave the
+// message list, or `fallback` when it collected none. Log lines collected meanwhile go to the log
+// window after the box.
 void ShowRefusal(const std::string& fallback);
+// Tells the result of a command that went through (a check that found nothing wrong) in the same
+// way, in an information box with the caller's title.
+void ShowResult(const std::string& fallback, const std::string& title);

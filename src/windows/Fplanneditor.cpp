@@ -664,6 +664,10 @@ void TPlannEditor::vStop(const std::string& text) {
     StopMsg(text);
 }
 
+void TPlannEditor::vRefused(const std::string& fallback) {
+    ShowRefusal(fallback);
+}
+
 TBasicPoint* TPlannEditor::vSelectTask(const std::string& title, const std::vector<TBasicPoint*>& candidates) {
     return TSelectPoint::Select(nullptr, title, candidates);
 }

@@ -135,6 +135,7 @@ protected:
     TGanttMgr* vGanttWorkersMgr() override;
     void vRedrawGanttWorkers() override;
     void vStop(const std::string& text) override;
+    void vRefused(const std::string& fallback) override;
     TBasicPoint* vSelectTask(const std::string& title, const std::vector<TBasicPoint*>& candidates) override;
 
 private:

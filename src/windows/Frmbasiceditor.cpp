@@ -392,7 +392,8 @@ void TBasicEditor::Edit(TEditType type) {
         return;
     }
     if (!iPrepareData()) {
-        if (MessagesMgr) MessagesMgr->ShowMessages(true);
+        // Why the edit cannot start (another editor holds the object), in a box over the window.
+        ShowRefusal(Transport::Translate("No se puede editar el objeto"));
         return;
     }
     m_bEditing = true;
@@ -458,8 +459,11 @@ void TBasicEditor::Act_RefreshExecute(QObject* sender) {
 
 void TBasicEditor::Act_ControlExecute(QObject*) {
     iFlushPending();
-    iControlData(true);
-    if (MessagesMgr) MessagesMgr->ShowMessages(true);
+    // What the check found, in a box over the editor either way.
+    if (iControlData(true))
+        ShowResult(Transport::Translate("Los datos son correctos"), Transport::Translate("Controlar"));
+    else
+        ShowRefusal(Transport::Translate("Los datos no son correctos"));
 }
 
 void TBasicEditor::tbHelpClick(QObject*) {

@@ -398,8 +398,11 @@ void TObjectsBrowser::vDeleteLines(QObject*, std::vector<unsigned>& rows) {
         const int32_t id = iRowId(static_cast<int>(row));
         if (id > 0) ids.push_back(id);
     }
-    if (!ids.empty()) m_Mgr->DelObjects(ids);
-    ShowCollected();
+    // A refused delete (an object in use or locked) says why in a box over the list.
+    if (!ids.empty() && !m_Mgr->DelObjects(ids))
+        ShowRefusal(Translate("No se pudieron eliminar los objetos seleccionados"));
+    else
+        ShowCollected();
 }
 
 void TObjectsBrowser::evMakeDefaultObject(QObject*) {

@@ -168,14 +168,17 @@ TEST_F(ActivityStepsTest, TheLastPageRefusesWhatCannotMakeTasks) {
     };
     const std::vector<TCase> cases = {
         {true, "8", true, ""},
-        {true, "0", true, ""},
         {true, "7.5", true, ""},
+        {true, "0.25", true, ""},
         {false, "8", false, "ERR - Debe seleccionar los días de trabajo"},
         {true, "", false, "ERR - La duración de la presencia es incorrecta"},
         {true, "ocho", false, "ERR - La duración de la presencia es incorrecta"},
         {true, "-1", false, "ERR - La duración de la presencia es incorrecta"},
-        // Below zero the tasks would end before they start.
+        // Below zero the tasks would end before they start; at zero no planning could cover them.
         {true, "-2", false, "ERR - La duración de la presencia es incorrecta"},
+        {true, "-3", false, "ERR - La duración de la presencia es incorrecta"},
+        {true, "0", false, "ERR - La duración de la presencia es incorrecta"},
+        {true, "0.0", false, "ERR - La duración de la presencia es incorrecta"},
     };
     for (const TCase& c : cases) {
         auto steps = Wizard("P");

@@ -151,5 +151,18 @@ TFormShotRegistrar shotAtencion("rutinasmsg_atencion", [] {
 TFormShotRegistrar shotAcepta("rutinasmsg_acepta", [] {
     return BoxOf([] { AceptaMsg("¿Desea borrar el turno seleccionado?"); });
 });
+// A refusal that names every day of a year: cut where the screen ends, saying how many lines more.
+TFormShotRegistrar shotLongRefusal("rutinasmsg_rechazo_largo", [] {
+    return BoxOf([] {
+        std::string days;
+        for (int day = 0; day < 200; ++day) {
+            const int d = 5 + day;
+            days += (day > 0 ? "\r\n" : "") + std::string("El día ") + (d % 28 + 1 < 10 ? "0" : "") +
+                    std::to_string(d % 28 + 1) + "/" + (d / 28 + 1 < 10 ? "0" : "") + std::to_string(d / 28 + 1) +
+                    "/2027 08:00 - 14:00 hay solape de horas";
+        }
+        StopMsg(days);
+    });
+});
 
 } // namespace

@@ -5,11 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include "Controls.h"
 #include "Dialogrunner.h"
+#include "Guisupport.h"
 #include "Testsupport.h"
 
 // The runner the test program installs.
 TScriptedRunner& Runner();
+
+// The screen the windows see for a scope's time; the tests' fixed screen comes back after it.
+class ScopedScreen {
+public:
+    ScopedScreen(int width, int height) { Screen->SetFixedSize(width, height); }
+    ~ScopedScreen() { Screen->SetFixedSize(kGuiScreenWidth, kGuiScreenHeight); }
+    ScopedScreen(const ScopedScreen&) = delete;
+    ScopedScreen& operator=(const ScopedScreen&) = delete;
+};
 
 class GuiTest : public ::testing::Test {
 protected:

@@ -280,13 +280,20 @@ TEST_F(DialogTest, TheIdentifierFormAnswersTheTickedObjects) {
 
 TEST_F(DialogTest, TheCheckListWidensToItsTextAndIsPlacedOnceFilled) {
     std::vector<std::string> result;
-    std::string longText(60, 'W');
+    std::string longText(40, 'W');
     OnForm<TSelectList>([&](TSelectList& d) {
         int widest = int(d.CLB_Objetos->fontMetrics().horizontalAdvance(ToQ(longText)) * 1.5);
         EXPECT_EQ(d.Width(), widest + 10);
         EXPECT_EQ(d.pos(), QPoint(1024 / 2 - d.Width() / 2, 768 / 2 - d.Height() / 2)); // no owner: centred
     });
     TSelectList::Select(nullptr, "T", {longText, "x"}, {}, result);
+    // A text wider than the screen widens it to the screen, whole on it.
+    OnForm<TSelectList>([&](TSelectList& d) {
+        const QRect area = Screen->WorkArea(&d);
+        EXPECT_TRUE(area.contains(d.frameGeometry())) << d.frameGeometry().width();
+        EXPECT_EQ(d.frameGeometry().width(), area.width());
+    });
+    TSelectList::Select(nullptr, "T", {std::string(60, 'W'), "x"}, {}, result);
 
     std::string title = "Un título más largo que todo";
     OnForm<TSelectList>([&](TSelectList& d) {

@@ -158,6 +158,53 @@ TEST_F(FrmBasicTest, AWindowCentredOnItsOwnerOpensOverItUnlessItsPlaceWasRemembe
     form->Free();
 }
 
+TEST_F(FrmBasicTest, AWindowOpensWholeOnTheScreenWhateverPlaceItWasGiven) {
+    ScopedScreen screen(1600, 1000);
+    const QRect area(0, 0, 1600, 1000);
+    struct TOverOwner : TSampleForm {
+        explicit TOverOwner(QWidget* owner) : TSampleForm(owner) { SetPosition(poMainFormCenter); }
+        std::string iGetConfigSection() override { return "TSampleForm"; }
+    };
+    struct Case {
+        const char* name;
+        QRect stored;
+        bool moved; // into the screen's bottom-right corner
+        bool shrunk;
+    };
+    // Remembered near the bottom-right corner, larger than what is left there: moved in, its size
+    // kept. Larger than the screen: shrunk to it. Inside: as it was.
+    for (Case c : {Case{"corner", QRect(1300, 665, 700, 600), true, false},
+                   Case{"larger", QRect(1300, 665, 2000, 1200), true, true},
+                   Case{"inside", QRect(40, 50, 320, 240), false, false}}) {
+        SCOPED_TRACE(c.name);
+        Remember(true);
+        StorePlace(c.stored.left(), c.stored.top(), c.stored.width(), c.stored.height());
+        auto* form = TForm::Create<TSampleForm>();
+        form->show();
+        const QRect frame = form->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_EQ(frame.bottomRight() == area.bottomRight(), c.moved);
+        EXPECT_EQ(frame == area, c.shrunk);
+        if (!c.shrunk) {
+            EXPECT_EQ(form->size(), c.stored.size());
+        }
+        if (!c.moved) {
+            EXPECT_EQ(form->pos(), c.stored.topLeft());
+        }
+        form->Free();
+    }
+    // Centred on an owner that lies in the corner: as far over it as the screen allows.
+    Remember(false);
+    QWidget main;
+    main.setGeometry(1400, 900, 300, 200);
+    main.show();
+    auto* form = TForm::Create<TOverOwner>(&main);
+    form->show();
+    EXPECT_TRUE(area.contains(form->frameGeometry())) << form->frameGeometry().x() << "," << form->frameGeometry().y();
+    EXPECT_EQ(form->frameGeometry().bottomRight(), area.bottomRight());
+    form->Free();
+}
+
 TEST_F(FrmBasicTest, AnEmbeddedWindowNeverSavesItsPlace) {
     Remember(true);
     StorePlace(5, 6, 250, 150);

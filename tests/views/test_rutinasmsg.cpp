@@ -3,8 +3,11 @@
 #include <functional>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -97,6 +100,108 @@ TEST_F(MsgTest, TheRealBoxShowsPlainTextAndItsButtons) {
     EXPECT_EQ(Interactively<int>([] { return AceptaCancelaMsg("x", 0); },
                                  [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }),
               IDOK);
+}
+
+TEST_F(MsgTest, EveryBoxFitsASmallScreenAndItsButtonsCanBeReached) {
+    // A short screen (as wide as the real one, by which Qt sizes a box's width).
+    ScopedScreen screen(QGuiApplication::primaryScreen()->availableGeometry().width(), 400);
+    std::string days;
+    for (int day = 1; day <= 200; ++day)
+        days += (day > 1 ? "\r\n" : "") + std::string("El día ") + std::to_string(day) +
+                " 08:00 - 14:00 hay solape de horas";
+    // What a box shows of the text: its lines and the lines it says it left out.
+    struct TShown {
+        int lines = 0, leftOut = 0;
+    };
+    auto shownOf = [](const QString& text) {
+        TShown shown;
+        QStringList lines = text.split('\n');
+        const QRegularExpressionMatch more = QRegularExpression("^… y (\\d+) líneas? más$").match(lines.back());
+        if (more.hasMatch()) {
+            shown.leftOut = more.captured(1).toInt();
+            lines.removeLast();
+        }
+        shown.lines = int(lines.size());
+        return shown;
+    };
+    const std::vector<std::function<int(const std::string&)>> boxes = {
+        [](const std::string& t) { Mensaje(t, "Título"); return 0; },
+        [](const std::string& t) { ErrorMsg(t); return 0; },
+        [](const std::string& t) { StopMsg(t); return 0; }, // a refusal's
+        [](const std::string& t) { AtencionMsg(t); return 0; },
+        [](const std::string& t) { return int(AceptaMsg(t)); },
+        [](const std::string& t) { return AceptaCancelaMsg(t, MB_YESNOCANCEL); },
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool cut;
+        bool fills = true;        // cut where the screen ends, not far above it
+        bool everyBox = true;     // else the refusal's box alone
+    };
+    std::string book;
+    for (int word = 0; word < 3000; ++word) book += "palabra ";
+    for (const Case& c : {Case{"200 lines", days, true}, Case{"three lines", "uno\r\ndos\r\ntres", false},
+                          Case{"one line as long as a book", book, true, true, false},
+                          Case{"one word as long as a book", std::string(20000, 'x'), true, false, false}}) {
+        for (size_t i = c.everyBox ? 0 : 2; i < (c.everyBox ? boxes.size() : 3); ++i) {
+            SCOPED_TRACE(testing::Message() << c.name << ", box " << i);
+            bool seen = false;
+            Interactively<int>([&] { return boxes[i](c.text); }, [&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_NE(box, nullptr);
+                seen = true;
+                const QRect area = Screen->WorkArea(box);
+                const QRect frame = box->frameGeometry();
+                EXPECT_GE(frame.top(), area.top());
+                EXPECT_LE(frame.bottom(), area.bottom()) << frame.height();
+                EXPECT_GE(frame.left(), area.left());
+                for (QAbstractButton* button : box->buttons()) {
+                    EXPECT_TRUE(button->isVisible());
+                    EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+                }
+                const TShown shown = shownOf(box->text());
+                if (c.cut) {
+                    if (c.fills) {
+                        EXPECT_GT(frame.height(), area.height() / 2);
+                    }
+                    EXPECT_GT(shown.leftOut, 0);
+                    if (c.text == days) {
+                        EXPECT_EQ(shown.lines + shown.leftOut, 200);
+                    }
+                } else {
+                    EXPECT_EQ(box->text(), ToQ(c.text));
+                }
+                box->buttons().front()->click();
+            });
+            EXPECT_TRUE(seen);
+        }
+    }
+}
+
+TEST_F(MsgTest, ABoxAfterAnotherBelongsToTheSameWindowThoughNoneIsActiveBetweenThem) {
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    // Each box shown is noted with the window it belongs to, then answered.
+    std::vector<QWidget*> owners;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&owners] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            owners.push_back(box->parentWidget());
+            box->buttons().front()->click();
+        }
+    });
+    answer.start(10);
+    TInteractiveRunner interactive;
+    SetDialogRunner(&interactive);
+    // A question, then a refusal, the window system not having given the window back its
+    // activation in between.
+    AceptaMsg("¿Borrar?");
+    QApplication::setActiveWindow(nullptr);
+    StopMsg("No se puede borrar");
+    SetDialogRunner(&Runner());
+    EXPECT_EQ(owners, (std::vector<QWidget*>{&window, &window}));
 }
 
 TEST_F(MsgTest, TheInteractiveRunnerRunsAFormUntilItHasAResult) {

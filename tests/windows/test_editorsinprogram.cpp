@@ -2,8 +2,8 @@
 // main window connected to a new database, and each editor opened through the client manager of
 // its class. An employee's contract entries, the views of the other classes, the schedule grid's
 // rows, a new calendar's holidays, and what a read-only editor may change. A refused save or a
-// refused last step of the post wizard is told in a box over its window, and the log window comes
-// to the front whenever it is shown.
+// refused last step of the post wizard, an edit that cannot start and what "Controlar" found are
+// told in a box over their window, and the log window comes to the front whenever it is shown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -611,21 +611,89 @@ TEST_F(EditorsInProgramTest, TheWizardsRefusedLastStepIsToldInABoxOverItAndItSta
             if (!wizard->Steps().CanNext()) break;
             wizard->butSiguienteClick();
         }
-        wizard->edDuration->setText("ocho");
-        wizard->butAceptarClick();
+        // No hours make tasks that no planning could cover, as hours that are no number do.
+        for (const char* hours : {"0", "ocho"}) {
+            wizard->edDuration->setText(hours);
+            wizard->butAceptarClick();
+        }
         told = BoxTexts();
         open = wizard->isVisible() && wizard->ModalResult() == mrNone;
         underBox = TInteractiveRunner::ActiveWindow() == wizard;
         wizard->butCancelarClick();
     });
     runner.Box(IDOK);
+    runner.Box(IDOK);
     posts->Act_Wizard->Execute();
-    EXPECT_EQ(told, std::vector<std::string>{"La duración de la presencia es incorrecta"});
+    EXPECT_EQ(told, std::vector<std::string>(2, "La duración de la presencia es incorrecta"));
     EXPECT_TRUE(open);
     EXPECT_TRUE(underBox);
     EXPECT_EQ(TBasicObjectMgrC::GetMgrC(bcPlaza)->GetObjectS("PW_1", false), nullptr);
     EXPECT_TRUE(LogForm->RichEdit1->toPlainText().isEmpty()) << ::testing::PrintToString(LogLines());
     EXPECT_FALSE(LogForm->isVisible());
+}
+
+TEST_F(EditorsInProgramTest, EditarOnALockedObjectAndControlarAreToldInABoxOverTheirWindow) {
+    Form->Action("Act_Professions")->Execute();
+    auto* categories = qobject_cast<TObjectsBrowser*>(
+        ControlMgrsC::Dockables()->ActiveForm(Form->Action("Act_Professions"), bcObjetoAuxiliar, bsProfesiones));
+    ASSERT_NE(categories, nullptr);
+    TGridTable* table = categories->iGetActiveTable();
+    ASSERT_GT(table->GetNumFilasVisibles(), 0u);
+    categories->bMainGrid->SetRow(1);
+    const int32_t id = StrToIntDef(table->GetDato(0, unsigned(table->GetIndiceCol("ID"))), 0);
+    const std::string code = table->GetDato(0, unsigned(table->GetIndiceCol("CODEX")));
+    // Another editor holds the category.
+    TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar);
+    ASSERT_TRUE(mgr->LockObject(id));
+    runner.Reset();
+
+    // The list's "Editar": told in a box over the list; the editor then shows the object.
+    bool editingAtOpen = true;
+    runner.Box(IDOK);
+    OnActiveEditor([&](TBasicObjectEdit& editor) {
+        editingAtOpen = editor.IsEditing();
+        editor.But_CancelClick();
+    });
+    categories->Act_Editar->Execute();
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{"El objeto está bloqueado para su modificación"});
+    EXPECT_EQ(runner.Boxes()[0].Flags & 0xF0, MB_ICONSTOP);
+    EXPECT_FALSE(editingAtOpen);
+
+    // The editor's own "Editar" (the object opened from the list by a double click), then
+    // "Controlar" with the code emptied and given back.
+    runner.Reset();
+    bool editingAfterRefusal = true, underBox = false, editingOnceFree = false;
+    OnActiveEditor([&](TBasicObjectEdit& editor) {
+        editor.Act_Editar->Execute();
+        editingAfterRefusal = editor.IsEditing();
+        underBox = TInteractiveRunner::ActiveWindow() == &editor;
+        mgr->UnlockObject(id);
+        editor.Act_Editar->Execute();
+        editingOnceFree = editor.IsEditing();
+        editor.WorkObject()->SetCode("");
+        editor.evChanged(nullptr);
+        editor.Act_Control->Execute();
+        editor.WorkObject()->SetCode(code);
+        editor.Act_Control->Execute();
+        editor.But_CancelClick();
+    });
+    runner.Box(IDOK);
+    runner.Box(IDOK);
+    runner.Box(IDOK);
+    runner.Box(IDNO); // leaving without saving
+    categories->vEditObject(categories->bMainGrid, 0);
+    std::vector<std::string> told;
+    for (const TBoxRequest& box : runner.Boxes()) told.push_back(box.Title + ": " + box.Text);
+    EXPECT_EQ(told, (std::vector<std::string>{"Atención: El objeto está bloqueado para su modificación",
+                                              "Atención: La propiedad 'Código' no debe estar vacía",
+                                              "Controlar: Los datos son correctos",
+                                              "Confirmación: Se han detectado cambios. ¿Quiere grabar los cambios?"}));
+    EXPECT_FALSE(editingAfterRefusal);
+    EXPECT_TRUE(underBox);
+    EXPECT_TRUE(editingOnceFree);
+    EXPECT_TRUE(LogForm->RichEdit1->toPlainText().isEmpty()) << ::testing::PrintToString(LogLines());
+    EXPECT_FALSE(LogForm->isVisible());
+    EXPECT_FALSE(mgr->IsLocked(id));
 }
 
 TEST_F(EditorsInProgramTest, TheLogWindowComesToTheFrontWheneverItIsShown) {

@@ -112,9 +112,13 @@ TEST_F(ObjectEditTest, ALockedObjectIsOnlyShown) {
     model.Add(3, "PERM");
     ASSERT_TRUE(model.LockObject(3));
     TBasicObjectEdit* e = Open(client.GetObjectA(3, true));
+    runner.Box(IDOK);
     e->Edit(4);
     EXPECT_FALSE(e->IsEditing());
-    EXPECT_NE(MessagesMgr->GetMessages().find("El objeto está bloqueado para su modificación"), std::string::npos);
+    // Told in a stop box over the editor.
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "El objeto está bloqueado para su modificación");
+    EXPECT_EQ(runner.Boxes()[0].Flags & 0xF0, MB_ICONSTOP);
     model.UnlockObject(3);
     e->Free();
     client.UnloadObject(3, false);
@@ -374,6 +378,7 @@ TEST_F(PagesTest, NestedObjectIsShownInPlaceAndAMemoNeverLeftIsWrittenOnCheck) {
     EXPECT_FALSE(memo->isReadOnly());
     memo->setPlainText("nuevo");
     runner.Reset();
+    runner.Box(IDOK); // what the check found
     e->Act_ControlExecute();
     EXPECT_TRUE(e->IsModified());
     EXPECT_EQ(object.GetNotes(), "nuevo");

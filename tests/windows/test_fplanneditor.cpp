@@ -172,12 +172,17 @@ TEST_F(PlannEditorTest, OpensConsultingAndTheLockDecidesWhatIsEnabled) {
     EXPECT_FALSE(editor->PageControl->tabIcon(0).isNull());
     EXPECT_EQ(editor->WorkPlann()->GetEnd(), Day(2025, 1, 31));
 
-    // A second editor on the same plan stays consulting.
+    // A second editor on the same plan stays consulting, and says why in a box over it.
     TPlannEditor* second = Open();
+    runner.Reset();
+    runner.Box(IDOK);
     second->Act_Editar->Execute();
     EXPECT_FALSE(second->IsEditing());
     EXPECT_TRUE(second->Act_Editar->Enabled);
-    MessagesMgr->PopMessages();
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "El objeto está bloqueado para su modificación");
+    EXPECT_EQ(runner.Boxes()[0].Flags & 0xF0, MB_ICONSTOP);
+    EXPECT_EQ(MessagesMgr->GetMessages(), "");
 }
 
 TEST_F(PlannEditorTest, PropertiesShowThePlanAndThePickersOnlyWiden) {

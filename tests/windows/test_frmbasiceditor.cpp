@@ -48,6 +48,12 @@ public:
         ++shown;
         TBasicEditor::iShowData();
     }
+    bool iControlData(bool) override {
+        if (!controlMessage.empty()) MessagesMgr->PushMessage(controlMessage);
+        return controlAnswer;
+    }
+    bool controlAnswer = true;
+    std::string controlMessage;
     bool prepareAnswer = true;
     bool saveAnswer = true;
     bool throwOnSave = false;
@@ -138,11 +144,43 @@ TEST_F(BasicEditorTest, ViewingModesNeitherPrepareNorCountChanges) {
     EXPECT_FALSE(e->IsModified());
     e->Edit(1);
     EXPECT_FALSE(e->Act_Editar->Enabled); // a historic version is never edited
-    // A refused preparation shows the messages and stays viewing.
+    // A refused preparation says why in a box and stays viewing.
     e->prepareAnswer = false;
+    runner.Box(IDOK);
     e->Edit(4);
     EXPECT_FALSE(e->IsEditing());
     EXPECT_EQ(e->prepared, 1);
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "No se puede editar el objeto");
+}
+
+TEST_F(BasicEditorTest, ControlarTellsWhatTheCheckFoundInABoxEitherWay) {
+    struct Case {
+        bool valid;
+        const char* pushed; // what the check collected
+        const char* title;
+        unsigned icon;
+        const char* told;
+    };
+    for (Case c : {Case{true, "", "Controlar", MB_ICONINFORMATION, "Los datos son correctos"},
+                   Case{false, "ERR - La propiedad 'Código' no debe estar vacía", "Atención", MB_ICONSTOP,
+                        "La propiedad 'Código' no debe estar vacía"},
+                   Case{false, "", "Atención", MB_ICONSTOP, "Los datos no son correctos"}}) {
+        SCOPED_TRACE(c.told);
+        runner.Reset();
+        TTestEditor* e = Make();
+        e->controlAnswer = c.valid;
+        e->controlMessage = c.pushed;
+        e->Edit(3);
+        runner.Box(IDOK);
+        e->Act_ControlExecute();
+        ASSERT_EQ(runner.Boxes().size(), 1u);
+        EXPECT_EQ(runner.Boxes()[0].Title, c.title);
+        EXPECT_EQ(runner.Boxes()[0].Text, c.told);
+        EXPECT_EQ(runner.Boxes()[0].Flags & 0xF0, c.icon);
+        EXPECT_EQ(MessagesMgr->GetMessages(), "");
+        EXPECT_TRUE(e->IsEditing());
+    }
 }
 
 TEST_F(BasicEditorTest, CaptionMarksEditing) {

@@ -1,7 +1,7 @@
 // Objects made, deleted and counted in the running program: the main window with the windows the
 // program installs, connected to a new database. A post and an employee inserted through their
 // browsers' editors appear in the open plan editor's tree and are planned; deleting a category in
-// use is refused naming its users, an unused one goes; a second object with a stored code is
+// use is refused in a box naming its users, an unused one goes; a second object with a stored code is
 // refused in words, in a box over the editor that stays open on what was typed.
 #include <gtest/gtest.h>
 
@@ -272,16 +272,26 @@ TEST_F(ObjectsInProgramTest, ACategoryInUseIsNotDeletedAndTheMessageNamesItsUser
 
     TObjectsBrowser* categories = Browse("Act_Professions", bcObjetoAuxiliar, bsProfesiones);
     categories->bMainGrid->SetRow(RowOf(categories, "CODEX", "USADA") + 1);
+    runner.Reset();
     runner.Box(IDYES);
+    runner.Box(IDOK);
     categories->Act_Borrar->Execute();
-    EXPECT_TRUE(Logged("ERR - No se puede eliminar Objeto auxiliar 'USADA': está en uso por 1 Plaza (P1) y 2 "
-                       "Empleados (E1, E2).")) << Joined(LogLines());
+    // Refused in a stop box over the list, not only in the log window.
+    ASSERT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(BoxTexts()[1], "No se puede eliminar Objeto auxiliar 'USADA': está en uso por 1 Plaza (P1) y 2 "
+                             "Empleados (E1, E2).");
+    EXPECT_EQ(runner.Boxes()[1].Flags & 0xF0, MB_ICONSTOP);
+    EXPECT_FALSE(Logged("No se puede eliminar")) << Joined(LogLines());
     EXPECT_GE(RowOf(categories, "CODEX", "USADA"), 0);
+    TBasicObject* kept = TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar)->GetObjectS("USADA", true);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetActivity(), 1);
     EXPECT_EQ(TBasicObjectMgrC::GetMgrC(bcPlaza)->GetObjectS("P1", false)->GetActivity(), 1);
 
     categories->bMainGrid->SetRow(RowOf(categories, "CODEX", "LIBRE") + 1);
     runner.Box(IDYES);
     categories->Act_Borrar->Execute();
+    EXPECT_EQ(BoxTexts().size(), 3u); // the question alone: a delete done says nothing
     EXPECT_LT(RowOf(categories, "CODEX", "LIBRE"), 0);
     EXPECT_GE(RowOf(categories, "CODEX", "USADA"), 0);
 }
