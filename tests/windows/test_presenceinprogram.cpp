@@ -201,7 +201,7 @@ TEST_F(PresenceInProgramTest, AFolderPreparedByTheWizardAloneGetsThePresenceSett
         Main_Form->MenuItem("miConfiguracionPresence")->Click();
         Main_Form->Action("Act_Exit")->Execute();
     });
-    const bool hung = RunEntry(10000);
+    const bool hung = RunEntry(60000); // ends a hang, not a measure: a loaded machine may take its time
     InstallProgram();
     EXPECT_FALSE(hung);
 
