@@ -661,17 +661,35 @@ bool TPlannMgr::RestartControlPresence() {
     operation->SetParam1(this);
     operation->SetParam2(reinterpret_cast<void*>(static_cast<intptr_t>(interval)));
     operation->AddEvent(&PresenceControlLoop);
+    {
+        // The control started again tells the refused lines of its file again.
+        std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
+        m_PresenceTold.clear();
+    }
     return UnderOperationMgr->Run(PresenceOperation);
 }
 
 int TPlannMgr::RunPresenceCycle() {
     const std::string path = EnvPresence("FILENAME");
     if (path.empty() || !FileExists(path)) return 0;
-    const PresenceFile::TMarkFile file(ReadTextFile(path));
+    const std::string text = ReadTextFile(path);
+    const PresenceFile::TMarkFile file(text);
     if (!file.HasMarks()) return 0;
     TOwnSessionQuery own;
     TGenericQuery* query = own.get();
     if (!query) return 0;
+    // The file read again as it was: its refused lines were told already.
+    const std::string version =
+        path + '\n' + std::to_string(text.size()) + ':' + std::to_string(std::hash<std::string>{}(text));
+    bool tell = false;
+    {
+        std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
+        tell = m_PresenceTold != version;
+        m_PresenceTold = version;
+    }
+    auto refused = [tell](const std::string& message) {
+        if (tell) PushMessage(message);
+    };
 
     int stored = 0;
     {
@@ -687,8 +705,8 @@ int TPlannMgr::RunPresenceCycle() {
                 if (!file.ReadLine(i, mark)) continue;
                 if (mark.Given[PresenceFile::mcTime] && !PresenceFile::PlausibleMarkTime(mark.Time)) {
                     // The file's own line number: the header is line 1.
-                    PushMessage(ImportLineText(i + 2, mark.Text[PresenceFile::mcEmployee],
-                                               PresenceFile::ImplausibleMarkText(mark.Time)));
+                    refused(ImportLineText(i + 2, mark.Text[PresenceFile::mcEmployee],
+                                           PresenceFile::ImplausibleMarkText(mark.Time)));
                     continue;
                 }
                 for (size_t c = 0; c < params.size(); ++c) {
@@ -704,7 +722,7 @@ int TPlannMgr::RunPresenceCycle() {
                 }
                 if (query->ExecSQL() > 0) ++stored;
             } catch (const std::exception& e) {
-                PushMessage(ImportLineText(i + 2, file.Value(i, PresenceFile::mcEmployee), e));
+                refused(ImportLineText(i + 2, file.Value(i, PresenceFile::mcEmployee), e));
             }
         }
         // A cycle that stored nothing rolls its transaction back.
