@@ -670,6 +670,10 @@ bool TPlannMgr::RestartControlPresence() {
 }
 
 int TPlannMgr::RunPresenceCycle() {
+    return RunPresenceCycle([] { return false; });
+}
+
+int TPlannMgr::RunPresenceCycle(const std::function<bool()>& stopped) {
     const std::string path = EnvPresence("FILENAME");
     if (path.empty() || !FileExists(path)) return 0;
     const std::string text = ReadTextFile(path);
@@ -701,6 +705,8 @@ int TPlannMgr::RunPresenceCycle() {
                 &query->ParamByName(std::string("p") + PresenceFile::ColumnName(c));
         PresenceFile::TMarkValues mark;
         for (size_t i = 0; i < file.Count(); ++i) {
+            // Stopped: the transaction goes back, and the next start stores these lines.
+            if (stopped()) return 0;
             try {
                 if (!file.ReadLine(i, mark)) continue;
                 if (mark.Given[PresenceFile::mcTime] && !PresenceFile::PlausibleMarkTime(mark.Time)) {
@@ -726,16 +732,17 @@ int TPlannMgr::RunPresenceCycle() {
             }
         }
         // A cycle that stored nothing rolls its transaction back.
-        if (stored == 0) return 0;
+        if (stored == 0 || stopped()) return 0;
         if (!transaction.Commit())
             throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
     }
 
     const TFecha today(::Date());
-    TPlann* plan = LoadPlanReal(today);
+    TPlann* plan = stopped() ? nullptr : LoadPlanReal(today);
     if (!plan) return stored;
     const int32_t current = plan->GetRef();
-    TOwnedRows marks(iReadPresences(query));
+    TOwnedRows marks(iReadPresences(query, stopped));
+    if (stopped()) return stored;
     iConfront(query, marks.Rows, current);
     // A night shift of 31 December belongs to last year's plan.
     const TFecha yesterday = today.IncDay(-1);
@@ -746,7 +753,8 @@ int TPlannMgr::RunPresenceCycle() {
     return stored;
 }
 
-std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query) {
+std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query,
+                                                         const std::function<bool()>& stopped) {
     TPresence prototype;
     prototype.StartAutomatization();
     TOwnedRows marks;
@@ -759,7 +767,7 @@ std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query) {
     query->SetForwardOnly(true);
     try {
         query->Open();
-        for (query->First(); !query->Eof(); query->Next()) {
+        for (query->First(); !query->Eof() && !(stopped && stopped()); query->Next()) {
             auto mark = std::make_unique<TPresence>();
             if (TBDStream::ReadObject(query, TPresence::Class, mark.get()))
                 marks.Rows.push_back(mark.release());
@@ -987,9 +995,10 @@ void PresenceControlLoop(TUnderOperation* operation) {
     if (!operation) return;
     auto* mgr = static_cast<TPlannMgr*>(operation->GetParam1());
     const auto interval = static_cast<int64_t>(reinterpret_cast<intptr_t>(operation->GetParam2()));
+    const std::function<bool()> stopped = [operation] { return operation->Terminated(); };
     while (!WaitInterval(operation, interval)) {
         if (!mgr) return;
-        mgr->RunPresenceCycle();
+        mgr->RunPresenceCycle(stopped);
     }
 }
 

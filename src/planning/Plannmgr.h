@@ -317,6 +317,11 @@ public:
     // more, until the text changes or the control is restarted. The number of marks stored; any
     // other failure raises.
     int RunPresenceCycle();
+    // The same for the control's operation: `stopped` is asked before each line, while the marks
+    // are read back and before the confrontation, so that a control stopped meanwhile (the user
+    // disconnects or leaves) ends at once, before what it uses goes; its lines not yet committed
+    // are not stored, and nothing is confronted.
+    int RunPresenceCycle(const std::function<bool()>& stopped);
     // Confronts every stored mark not controlled, read with the query in the order terminal,
     // employee code, time, mark code, with the plan of the given plan's identifier (cached): takes
     // it for editing (a locked plan is left alone, its message pushed), marks its items, stores
@@ -357,8 +362,10 @@ public:
 private:
     // Makes the presence tables when they are missing.
     void iVerifyPresenceTables();
-    // The marks to confront (TPresence), read with the query; the caller deletes them.
-    std::vector<TAutomaticObject*> iReadPresences(TGenericQuery* query);
+    // The marks to confront (TPresence), read with the query; the caller deletes them. Reading
+    // ends early, with what was read, once `stopped` answers true.
+    std::vector<TAutomaticObject*> iReadPresences(TGenericQuery* query,
+                                                  const std::function<bool()>& stopped = nullptr);
     // The confrontation of the marks with the cached plan of that identifier.
     void iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan);
 

@@ -565,6 +565,25 @@ TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
     EXPECT_EQ(StoredDone(17, item), 0);
 }
 
+// A cycle whose control is stopped on its way (the user disconnects or leaves) ends before its
+// next line: what it had not committed is not stored and nothing is confronted. The next cycle
+// stores the lines and confronts them.
+TEST_F(PresenceTest, ACycleStoppedOnItsWayStoresNothingOfIt) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"
+             "17\t15/03/2024 07:55\t0002\n"
+             "17\t15/03/2024 15:05\t0003\n");
+    int asked = 0;
+    EXPECT_EQ(Mgr->RunPresenceCycle([] { return true; }), 0);
+    EXPECT_EQ(Mgr->RunPresenceCycle([&asked] { return ++asked > 1; }), 0); // after the first line
+    EXPECT_GT(asked, 1);
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
+    EXPECT_EQ(StoredDone(17, item), 0);
+    EXPECT_EQ(Mgr->RunPresenceCycle([] { return false; }), 2);
+    EXPECT_EQ(StoredDone(17, item), 1);
+}
+
 TEST_F(PresenceTest, OnFirstJanuaryLastYearsNightShiftIsConfrontedWithLastYearsPlan) {
     const int64_t night = At(2024, 12, 31, 22);
     TPlann* last = PlanWith(2024, {17}, night, 8 * Hour);

@@ -32,6 +32,7 @@
 #include "Plannertest.h"
 #include "Plannmgr.h"
 #include "Plannworkload.h"
+#include "Presence.h"
 #include "Programtest.h"
 #include "Propauxmgrc.h"
 #include "Retrasos.h"
@@ -139,6 +140,56 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     Click("miListaRestrasos");
     ASSERT_EQ(runner.Forms().size(), 2u);
     EXPECT_EQ(runner.Forms()[1], "TBrowserPropaux");
+}
+
+// Disconnecting while the control works through a long marks file: the control ends at its next
+// line, so that its operation is over before the connections and managers it uses go (it is not
+// left running past the wait for it), and nothing of the cycle it left is stored.
+TEST_F(PresenceInProgramTest, DisconnectingWhileTheControlReadsALongFileEndsItFirst) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    const std::string date = TFecha(TFecha(Now()).Date() - 2 * 86400).ToString("dd/mm/yyyy");
+    {
+        // The refused second line tells when the cycle is on its way through the others.
+        std::ofstream file(marks, std::ios::binary);
+        file << "CODE_TERMINAL\tID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\nT0\tx\t" << date << " 08:00\t0002\r\n";
+        for (int i = 0; i < 40000; ++i)
+            file << "T" << i << "\t" << 1 + i % 50 << "\t" << date << " " << 6 + i % 12 << ":" << 10 + i % 50
+                 << "\t000" << 2 + i % 2 << "\r\n";
+    }
+    for (const auto& [key, value] : std::map<std::string, std::string>{
+             {"ACTIVE", "1"}, {"FREQUENCE", "1"}, {"FILENAME", marks}, {"TOLERANCIA", "5min"}})
+        ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", key, value));
+    MessagesMgr->PopMessages();
+    runner.Form([](TForm& form) { dynamic_cast<TEnviroment&>(form).butAceptar->click(); });
+    Click("miConfiguracionPresence");
+    ASSERT_NE(UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation), nullptr);
+    bool underWay = false;
+    for (int i = 0; i < 600 && !underWay; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        underWay = MessagesMgr->GetMessages().find("Línea 2: «ID empleado»") != std::string::npos;
+    }
+    ASSERT_TRUE(underWay) << MessagesMgr->GetMessages();
+    // The wait for a stopped operation is short here: a cycle that went on through its file
+    // would be left running as the managers go.
+    const uint32_t join = TUnderOperationMgr::JoinTimeoutMs.exchange(200);
+    Connect();
+    TUnderOperationMgr::JoinTimeoutMs = join;
+    EXPECT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    // What the disconnection told, in the messages window or still to show.
+    std::string told = MessagesMgr->PopMessages();
+    for (const std::string& line : LogLines())
+        told += "\n" + line;
+    EXPECT_EQ(told.find("Excepción al finalizar la operación"), std::string::npos) << told;
+
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    TPresence record;
+    TPropauxMgrC stored(record);
+    stored.LoadSystem();
+    EXPECT_EQ(stored.Count(), 0u);
 }
 
 // Wednesday 16 December 2026 under the control as "Configurar control de presencia" starts it.
