@@ -128,24 +128,6 @@ std::string TMessagesMgr::PopAllMessages() {
     return text;
 }
 
-void TMessagesMgr::PushAllMessages(const std::string& text) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    bool errors = false;
-    size_t at = 0;
-    while (at <= text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        at = end + 1;
-        if (line == "Mensajes:" || line == "Errores:") {
-            errors = line == "Errores:";
-            continue;
-        }
-        if (!line.empty()) (errors ? m_Messages : m_Logs).push_back(std::move(line));
-    }
-}
-
 void TMessagesMgr::ShowMessages(bool) {
     if (TGetMessagesEvent hook = OnGetMessages) hook(nullptr);
 }

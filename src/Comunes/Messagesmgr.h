@@ -58,9 +58,6 @@ public:
 
     // "Mensajes:" CR LF logs, then CR LF "Errores:" CR LF messages; empties both stacks.
     std::string PopAllMessages();
-    // Puts back a text of PopAllMessages: its lines under "Mensajes:" as logs, those under
-    // "Errores:" as messages, one a line (empty lines left out).
-    void PushAllMessages(const std::string& text);
     void ShowMessages(bool flag = false);
 
     // The bar is not owned; null removes it.

@@ -186,6 +186,22 @@ TMapColumnas BuildColumnMap(const TIniFile& ini, TBasicClass cls, const TMemoryT
     return map;
 }
 
+void AddOwnNameColumns(TBasicClass cls, const TMemoryTable& table, TMapColumnas& map) {
+    const std::vector<AutomaticPropertyBase*> properties = TAutomaticObject::GetWriteProperties(cls);
+    for (unsigned c = 0; c < table.GetNumCols(); ++c) {
+        const std::string name = table.GetNombreCol(c);
+        if (!IsValidXMLName(name)) continue;
+        bool taken = false;
+        for (const TMapColumna& entry : map) taken = taken || entry.Columna == name;
+        for (const AutomaticPropertyBase* property : properties)
+            taken = taken || (property && SameText(property->m_Name, name));
+        if (taken) continue;
+        TMapColumna entry(name, name);
+        entry.Indice = int(c);
+        map.push_back(std::move(entry));
+    }
+}
+
 bool RenderImportXML(const TMemoryTable& table, const TMapColumnas& given, std::string& out,
                      const TRenderProgress& progress) {
     try {
@@ -256,6 +272,7 @@ TImportRun RunImport(const TIniFile& ini, TBasicClass cls, TBasicSubclass subcla
             run.Outcome = TImportOutcome::NothingMapped;
             return run;
         }
+        AddOwnNameColumns(cls, table, map);
     }
     status("Transformando tabla");
     std::string xml;

@@ -84,6 +84,13 @@ private:
 // the table has none).
 TMapColumnas BuildColumnMap(const TIniFile& ini, TBasicClass cls, const TMemoryTable& table);
 
+// Adds to a run's map the table's columns that no entry takes and that name no writable property
+// of the class: each goes out under its own name, as the extra attributes a class's import reads
+// (an employee's STRUCT, SCHEDULE and POST, a post's calendar and schedule codes...). A column
+// named after a property that the mapping leaves out stays home, and so does one whose name
+// cannot be an XML name.
+void AddOwnNameColumns(TBasicClass cls, const TMemoryTable& table, TMapColumnas& map);
+
 // Progress of a rendering: the total of rows and the position.
 using TRenderProgress = std::function<void(int total, int position)>;
 
@@ -112,7 +119,8 @@ struct TImportHooks {
 };
 
 // One import run of the table into the class: checks the configuration (not for class 28),
-// builds the map, renders the rows and hands them to TBasicObjectMgrC::ImportXML (class 28 with
+// builds the map (nothing is imported when it maps no property), adds the columns that go out
+// under their own names, renders the rows and hands them to TBasicObjectMgrC::ImportXML (class 28 with
 // subclass 4). A failed rendering pushes its error on MessagesMgr; after schedules (class 18) the
 // client schedules manager reloads its list.
 TImportRun RunImport(const TIniFile& ini, TBasicClass cls, TBasicSubclass subclass, const TMemoryTable& table,

@@ -5,7 +5,6 @@
 #include "Datetime.h"
 #include "Hoursduration.h"
 #include "Incidencemgrc.h"
-#include "Messagesmgr.h"
 #include "Movementform.h"
 #include "Planifyrest.h"
 #include "Plann.h"
@@ -69,27 +68,23 @@ bool TPlannMgrC::ExecuteMovement(TTimePointType type, int32_t employee, int32_t 
     }
     int32_t chosen = employee;
     bool tried = false, stored = false;
-    const auto store = [&](int32_t who, TPlanifyRest& typed) {
+    const auto store = [&](int32_t who, TPlanifyRest& typed, bool refusalOnList) {
         // Holidays are recorded as such, so the plan and its counters tell them from a leave.
         if (type == tpVacaciones) {
             typed.SetType(tpVacaciones);
             typed.SetRestType(rtVacaciones);
         }
         TSessionCursor cursor(SessionCursor::HourGlass);
-        stored = AddMovement(who, plan, typed, error);
+        stored = AddMovement(who, plan, typed, error, refusalOnList);
         return stored;
     };
     // The movement is stored while its dialog is open: a refused one is told over the dialog,
-    // which keeps what was typed to be corrected.
+    // which keeps what was typed to be corrected and takes the reasons from the message list.
     const TMovementAccept accept = [&](int32_t who, TPlanifyRest& typed) {
         tried = true;
-        if (store(who, typed)) return true;
-        // What the service took out of the message list goes back, for the dialog to tell.
-        if (MessagesMgr) MessagesMgr->PushAllMessages(error);
-        error.clear();
-        return false;
+        return store(who, typed, true);
     };
     if (!WindowServices.MovementDialog(nullptr, type, chosen, *movement, accept)) return false;
     // A dialog that does not store what it accepts leaves it to be stored now.
-    return tried ? stored : store(chosen, *movement);
+    return tried ? stored : store(chosen, *movement, false);
 }

@@ -297,8 +297,9 @@ bool TPlannMgrC::iCallService(TService service, std::string& text) {
 }
 
 template <class Apply>
-bool TPlannMgrC::iEdit(TService service, std::string& text, std::string& error, Apply apply) {
+bool TPlannMgrC::iEdit(TService service, std::string& text, std::string& error, Apply apply, bool refusalOnList) {
     const bool done = iCallService(service, text);
+    if (!done && refusalOnList) return false;
     error = PopMessages();
     if (done) {
         TSmartParams reply;
@@ -401,6 +402,11 @@ bool TPlannMgrC::AddIncidence(int32_t employee, int32_t plan, const TCyclePoint&
 
 bool TPlannMgrC::AddMovement(int32_t employee, int32_t plan, const TPlanifyRest& movement,
                              std::string& error) {
+    return AddMovement(employee, plan, movement, error, false);
+}
+
+bool TPlannMgrC::AddMovement(int32_t employee, int32_t plan, const TPlanifyRest& movement, std::string& error,
+                             bool refusalOnList) {
     TParamsAlgorithm params;
     params.SetPlann(plan);
     params.SetObject1(employee);
@@ -421,7 +427,7 @@ bool TPlannMgrC::AddMovement(int32_t employee, int32_t plan, const TPlanifyRest&
             TObjectRefList discarded;
             iActualizeWorkers(movement.GetId(), nullptr, discarded, ReplyText(reply, "WORKER2"), "");
         }
-    });
+    }, refusalOnList);
 }
 
 bool TPlannMgrC::DelBoxPlann(TPlann* plan, const TItemPlann& item, TObjectRefList& modified,

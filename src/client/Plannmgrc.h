@@ -112,6 +112,10 @@ public:
     // Plan 0: the model's real plan of the incidence's (movement's) year.
     bool AddIncidence(int32_t employee, int32_t plan, const TCyclePoint& incidence, std::string& error);
     bool AddMovement(int32_t employee, int32_t plan, const TPlanifyRest& movement, std::string& error);
+    // The same, but a refused movement leaves what its service pushed on the message list, each
+    // message whole, for the window in use to tell: `error` takes only what a stored one tells.
+    bool AddMovement(int32_t employee, int32_t plan, const TPlanifyRest& movement, std::string& error,
+                     bool refusalOnList);
     bool DelBoxPlann(TPlann* plan, const TItemPlann& item, TObjectRefList& modified, std::string& error);
     bool DelIncidence(TPlann* plan, int32_t employee, const TBasicPoint& point, TObjectRefList& modified,
                       std::string& error);
@@ -158,8 +162,10 @@ protected:
     virtual bool iCallService(TService service, std::string& text);
 
 private:
-    // Steps 2 to 6 of a text edit; `apply` runs on a reply that reads.
-    template <class Apply> bool iEdit(TService service, std::string& text, std::string& error, Apply apply);
+    // Steps 2 to 6 of a text edit; `apply` runs on a reply that reads. What the service pushed
+    // becomes `error`, unless it refused and `refusalOnList` asks to leave that on the list.
+    template <class Apply>
+    bool iEdit(TService service, std::string& text, std::string& error, Apply apply, bool refusalOnList = false);
     // Planning or replanning one object: the caller's parameters with the plan, class and object
     // (and what `adjust` sets), the reply's free tasks and planned objects applied.
     bool iObjectEdit(TService service, TPlann* plan, const TParamsAlgorithm* params, TBasicClass cls,

@@ -63,11 +63,17 @@ bool DeleteClears(const AutomaticPropertyBase& property) {
 
 std::string RefusedValueText(const AutomaticPropertyBase& property, const std::string& failure) {
     const char* kind = nullptr;
+    std::string range;
+    int64_t least = 0;
+    int64_t most = 0;
     switch (property.m_Type) {
     case utShort:
     case utInteger:
     case utLong:
-        kind = "debe ser un número entero, sin letras ni decimales";
+        // One that does not fit is refused like one with letters: the range tells which fit.
+        property.NumberLimits(least, most);
+        kind = "debe ser un número entero sin letras ni decimales, entre";
+        range = " " + IntToStr(least) + " y " + IntToStr(most);
         break;
     case utDouble:
     case utMoneda:
@@ -86,7 +92,7 @@ std::string RefusedValueText(const AutomaticPropertyBase& property, const std::s
         break;
     }
     const std::string label = "\"" + Trim(property.m_Label) + "\"";
-    if (kind) return Transport::Translate("El valor de") + " " + label + " " + Transport::Translate(kind) + ".";
+    if (kind) return Transport::Translate("El valor de") + " " + label + " " + Transport::Translate(kind) + range + ".";
     // The refusal's own words are its last line: the lines before it name the routines it
     // passed through.
     const size_t cut = failure.find_last_of("\r\n");

@@ -51,7 +51,7 @@ bool DeleteClears(const AutomaticPropertyBase& property);
 
 // What the user is told, in a box, when the text typed into a row cannot be stored (`failure` is
 // the refusal's message): for a number, a date or a time, the row's label and the kind of value it
-// takes; otherwise the last line of the refusal, which names no routine. The typed text is never
+// takes (for a whole number, the range it holds); otherwise the last line of the refusal, which names no routine. The typed text is never
 // quoted: it may be a password.
 std::string RefusedValueText(const AutomaticPropertyBase& property, const std::string& failure);
 

@@ -152,6 +152,25 @@ bool TScheduleGrid::ApplySelection(const TScheduleSelection& selection, int mode
     return true;
 }
 
+TScheduleGrid::TShape TScheduleGrid::iShape() const {
+    TShape shape;
+    if (!m_Sequence) return shape;
+    shape.Known = true;
+    shape.Days = m_Sequence->GetCountDays();
+    shape.Precision = m_Sequence->GetPrecisions();
+    shape.InitDay = m_Sequence->GetInitDay();
+    shape.Color = m_Sequence->GetColor();
+    return shape;
+}
+
+void TScheduleGrid::Built() {
+    m_Built = iShape();
+}
+
+bool TScheduleGrid::Outdated() const {
+    return m_Sequence && !(iShape() == m_Built);
+}
+
 void TScheduleGrid::SetPrecision(short precisions) {
     if (m_Sequence) m_Sequence->SetPrecisions(precisions);
     m_Shown = -1;

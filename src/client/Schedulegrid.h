@@ -53,13 +53,22 @@ public:
     // PRECISIONS 0 (and any unknown value) one hour, 1 thirty, 2 fifteen, 3 five minutes.
     static TSchedulePrecision Precision(short precisions);
 
-    // The sequence shown; null shows the corner only.
+    // The sequence shown; null shows the corner only. The grid does not own it: whoever does
+    // takes it away (SetSequence(nullptr)) before it goes.
     explicit TScheduleGrid(TSeqSchedule* sequence = nullptr) : m_Sequence(sequence) {}
     void SetSequence(TSeqSchedule* sequence) {
         m_Sequence = sequence;
         m_Shown = -1;
+        m_Built = {};
     }
     TSeqSchedule* Sequence() const { return m_Sequence; }
+
+    // The grid was built from the sequence as it is now (its days, precision, first day and
+    // colour).
+    void Built();
+    // Whether the sequence changed any of those since: a change announced for the same property
+    // of another sequence leaves this one's grid as it was.
+    bool Outdated() const;
 
     // The precision shown: the one chosen for display (ShowPrecision), else the sequence's.
     TSchedulePrecision Precision() const;
@@ -102,8 +111,20 @@ public:
                                 int textHeight, int scrollBarWidth);
 
 private:
+    // What a grid shows of its sequence.
+    struct TShape {
+        bool Known = false;
+        short Days = 0;
+        short Precision = 0;
+        short InitDay = 0;
+        uint32_t Color = 0;
+        bool operator==(const TShape&) const = default;
+    };
+    TShape iShape() const;
+
     TSeqSchedule* m_Sequence;
     short m_Shown = -1; // the precision chosen for display only; -1: the sequence's
+    TShape m_Built;
 };
 
 // The day dialog of a schedule sequence: two blocks of start and end times (seconds of the day).

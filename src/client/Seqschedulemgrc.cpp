@@ -102,10 +102,15 @@ void TSeqScheduleMgrC::ParentDestroyed(TWindowRef parent) {
 void TSeqScheduleMgrC::usrShowScheduleGrid(void* parent, TAutomaticObject* object, AutomaticPropertyBase*,
                                            bool editable, TPropertyNotify onChange) {
     auto* sequence = dynamic_cast<TSeqSchedule*>(object);
-    // A release call leaves the grid in its page.
-    if (!parent || !sequence || !SeqScheduleMgrC) return;
+    if (!parent || !SeqScheduleMgrC) return;
     auto& grids = SeqScheduleMgrC->m_Grids;
     auto it = grids.find(parent);
+    if (!sequence) {
+        // A release call leaves the grid in its page, but without the sequence, which goes with
+        // its editor, and without the editor's change event.
+        if (it != grids.end()) WindowServices.RebindScheduleGrid(it->second, nullptr, false, nullptr);
+        return;
+    }
     if (it == grids.end()) {
         // The grid tells the editor of its changes from the first one on.
         if (TWindowRef grid = WindowServices.MakeScheduleGrid(parent, sequence, editable, std::move(onChange)))

@@ -4,8 +4,8 @@
 // the pool before it is saved (its new schedules join the pool); after a save the pool also takes
 // the schedules the model pool gained since it was copied.
 //
-// Property hooks: "SCHEDULES" shows the schedule grid (made once per page, rebound afterwards);
-// "ID_TURN" picks a turn.
+// Property hooks: "SCHEDULES" shows the schedule grid (made once per page, rebound afterwards,
+// and let go of its sequence by the page's release call); "ID_TURN" picks a turn.
 #pragma once
 
 #include <map>

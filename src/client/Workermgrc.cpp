@@ -8,6 +8,7 @@
 #include "Messagesmgr.h"
 #include "Pointobjects.h"
 #include "Propertyhooks.h"
+#include "Rutinasfecha.h"
 #include "Smartobject.h"
 #include "Translate.h"
 #include "Worker.h"
@@ -37,6 +38,12 @@ TWorkerMgrC::~TWorkerMgrC() {
 
 TBasicObject* TWorkerMgrC::iGetNewObject() {
     return new TWorker();
+}
+
+TBasicObject* TWorkerMgrC::GetNewObject(TBasicSubclass subclass, bool realId) {
+    TBasicObject* object = TBasicObjectMgrC::GetNewObject(subclass, realId);
+    if (auto* worker = dynamic_cast<TWorker*>(object)) worker->SetEmploymentYear(RutinasFecha::WorkYear());
+    return object;
 }
 
 void TWorkerMgrC::iCompleteClasify(TSeance*, TBasicObject* object) {

@@ -33,6 +33,9 @@ public:
     ~TWorkerMgrC() override;
 
     TBasicObject* iGetNewObject() override;
+    // A new employee of the base, employed for the whole year worked on (that of the view
+    // window, RutinasFecha::WorkYear), which need not be the clock's.
+    TBasicObject* GetNewObject(TBasicSubclass subclass, bool realId) override;
     TBasicClass GetClass() const override { return bcEmpleado; }
     // Classifies the employee under the structure in the client classification.
     void iCompleteClasify(TSeance* session, TBasicObject* object) override;

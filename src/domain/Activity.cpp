@@ -222,6 +222,7 @@ void TActivity::iStartAutomatization() {
     type->m_Description = Translate("El tipo del puesto");
     type->SetGetDatoStr(&TActivity::GetActivityTypeStr);
     type->m_Flags << opReadOnly;
+    type->SetNumberLimits(0, UINT8_MAX); // held in a byte
     AddAutomaticProperty(cls, type);
 
     auto* priority = new AutomaticProperty<short>(utEnumerado, "PRIORITY", &TActivity::GetPriority,
@@ -230,6 +231,7 @@ void TActivity::iStartAutomatization() {
     priority->m_Description = Translate("Prioridad de cumplimiento de las tareas");
     priority->SetGetDatoStr(&TActivity::GetPriorityTypeStr);
     priority->SetEnumLimits(apMuyBaja, apMuyAlta, GetActivityPriorityAsStr);
+    priority->SetNumberLimits(0, UINT8_MAX); // held in a byte
     AddAutomaticProperty(cls, priority);
 
     auto* calendar = new AutomaticProperty<int32_t>(utReferencia, "CALENDAR", &TActivity::GetCalendar,

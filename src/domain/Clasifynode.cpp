@@ -169,6 +169,7 @@ void TClasifyNode::iStartAutomatization() {
                                                    &TClasifyNode::SetAllowedClass);
     allowed->SetGetDatoStr(&TClasifyNode::GetAllowedClassStr);
     allowed->m_Flags >> opDatoStr << opReadOnly;
+    allowed->SetNumberLimits(0, INT32_MAX); // a set of classes: no sign bit
     add(allowed, "Clases permitidas", "Indica qué clases de objetos se pueden clasificar en el nodo");
 
     auto* properties = new AutomaticProperty<std::string>(utStringMemo, "PROPERTIES", &TClasifyNode::GetProperties,

@@ -45,6 +45,12 @@ std::string CodeOf(TBasicClass cls, int32_t id) {
     return SmartObject(cls, id).GetCode();
 }
 
+// The code of the object, or nothing when there is none or it does not load.
+std::string ShownCode(TBasicClass cls, int32_t id) {
+    SmartObject object(cls, id);
+    return object.Load() ? object.GetCode() : std::string();
+}
+
 } // namespace
 
 TPlanifyRest::TPlanifyRest() {
@@ -213,7 +219,8 @@ void TPlanifyRest::SetEndWork(const TFecha& end) {
 
 const std::vector<std::string>& TPlanifyRest::GetStrings() const {
     thread_local std::vector<std::string> strings;
-    strings.assign({GetCode(), ToString(2), GetActivityStr()});
+    // A leave's ACTIVITY names its reason, not a post; time off has no post.
+    strings.assign({GetCode(), ToString(2), IsWork() ? ShownCode(bcPlaza, m_Activity) : std::string()});
     return strings;
 }
 

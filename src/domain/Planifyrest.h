@@ -91,9 +91,9 @@ public:
     TBasicPoint* Instance(TBasicPoint* p) const override;
     // end := start + duration.
     void RestartEnd() override;
-    // The code, the box text in layout 2 ("hh:mm - " and the duration) and the code of the
-    // post (ACTIVITY; "<N/A>" when it does not load). Storage shared by the entries of the
-    // thread, refilled by each call.
+    // The code, the box text in layout 2 ("hh:mm - " and the duration) and, for working time,
+    // the code of the post (ACTIVITY); empty for time off and for a post that is not there or
+    // does not load. Storage shared by the entries of the thread, refilled by each call.
     const std::vector<std::string>& GetStrings() const override;
     // Reads the 16-field text form. A text of fewer fields changes nothing. A field that is not
     // a number raises EConvertError and changes nothing either: the text is read whole or not

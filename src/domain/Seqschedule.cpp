@@ -67,6 +67,8 @@ void TSeqSchedule::iStartAutomatization() {
                                                &TSeqSchedule::SetCountDays);
     count->m_Label = Translate("# días");
     count->m_Description = Translate("Nº de días que comprende el horario");
+    // A cycle has one day at least; the grid and the day list grow with it.
+    count->SetNumberLimits(1, INT16_MAX);
     AddAutomaticProperty(bcHorarios, count);
 
     auto* initDay = new AutomaticProperty<short>(utEnumerado, "INITDAY", &TSeqSchedule::GetInitDay,
@@ -159,8 +161,12 @@ bool TSeqSchedule::AutoControl() {
         PushMessage("ERR - " + Translate("La duración de los horarios debe ser positiva"));
         ok = false;
     }
-    if (m_CountDays % 7 != 0)
+    if (m_CountDays < 1) {
+        PushMessage("ERR - " + Translate("El horario debe comprender al menos un día"));
+        ok = false;
+    } else if (m_CountDays % 7 != 0) {
         PushMessage("ERR - " + Translate("Los días naturales del horario debería ser un múltiplo de 7"));
+    }
     const int64_t earliest = TimeOfDayMs(m_InitHour);
     for (size_t i = 0; i < m_Schedules.size(); ++i) {
         const TSchedule* s = m_Schedules[i];

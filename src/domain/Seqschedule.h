@@ -57,9 +57,10 @@ public:
     // are shared, new ones ('N') are copied for this sequence (numbered and listed), so that
     // editing one sequence never changes the other.
     void CopyFrom(const TBasicObject& source, bool all) override;
-    // The base checks, then: DURATIONHOURS must be positive; COUNTDAYS should be a multiple of 7
-    // (a warning only); no daily schedule may start earlier in the day than INITHOUR. Pushes one
-    // message per finding onto MessagesMgr; false when any check other than the warning failed.
+    // The base checks, then: DURATIONHOURS must be positive; COUNTDAYS must be 1 or more and
+    // should be a multiple of 7 (a warning only); no daily schedule may start earlier in the day
+    // than INITHOUR. Pushes one message per finding onto MessagesMgr; false when any check other
+    // than the warning failed.
     bool AutoControl() override;
     // The base reset, the defaults above and COUNTDAYS empty days.
     void Reset() override;

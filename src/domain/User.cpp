@@ -319,6 +319,7 @@ void TUser::iStartAutomatization() {
     auto* allowed = new AutomaticProperty<int32_t>(utLong, "ALLOWEDCLASS", &TUser::GetAllowedClass,
                                                    &TUser::SetAllowedClass);
     allowed->m_Flags << opReadOnly;
+    allowed->SetNumberLimits(0, INT32_MAX); // a set of classes: no sign bit
     allowed->SetGetDatoStr(&TUser::GetAllowedClassStr);
     add(allowed, "Clases permitidas", "Lista de clases que son visibles para el usuario");
 

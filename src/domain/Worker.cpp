@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -93,12 +94,15 @@ void TWorker::Reset() {
     m_FullName = GetCode();
     m_DNI.clear();
     m_Calendar = SmartObject(bcCalendario);
-    // The employment of a new employee is the year worked on, which need not be the clock's.
-    const TFecha year(EncodeDate(RutinasFecha::WorkYear(), 1, 1));
-    m_AlterInit = year;
-    m_AlterEnd = year.EndOfYear();
+    SetEmploymentYear(TFecha(Now()).Year());
     m_HoursRest = THoursRest();
     ResetList();
+}
+
+void TWorker::SetEmploymentYear(int year) {
+    const TFecha first(EncodeDate(year, 1, 1));
+    m_AlterInit = first;
+    m_AlterEnd = first.EndOfYear();
 }
 
 void TWorker::ResetList() {
@@ -352,6 +356,8 @@ void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
     }
     iExpandRestrictions(rtContrato, from, to);
     iExpandRestrictions(rtAumentoJornada, from, to);
+    // A cover works the absent one's schedule, which his Cobertura entry carries.
+    iExpandRestrictions(rtCobertura, from, to);
     iApplyMovements();
     Sort();
     if (incidences) iExpandIncidences(from, to);
@@ -433,6 +439,10 @@ void TWorker::iApplyMovements() {
         }
         const int64_t from = movement->StartValue();
         const int64_t to = SaturatedAdd(movement->GetEndDate().Value(), SecondsPerDay);
+        if (kind == rtCobertura) {
+            iApplyCover(movement, from, to);
+            continue;
+        }
         for (TBasicPoint* p : m_Points) {
             if (p->StartValue() < from || p->StartValue() >= to) continue;
             TPlanifyRest* work = TPlanifyRest::Cast(p);
@@ -470,14 +480,35 @@ void TWorker::iApplyMovements() {
                 work->SetActivity(movement->GetActivity());
                 work->RestartColor();
                 break;
-            case rtCobertura:
-                work->SetType(tpCobertura);
-                work->SetActivity(movement->GetActivity());
-                work->RestartColor();
-                break;
             default:
                 break;
             }
+        }
+    }
+}
+
+void TWorker::iApplyCover(const TPlanifyRest* movement, int64_t from, int64_t to) {
+    // The days on which the entry lays the absent one's hours are his: on those his own working
+    // intervals go. Any other day of the period (the entry's schedule has nothing that day, or
+    // does not load) his own intervals are the cover's.
+    std::set<int64_t> covered;
+    for (const TBasicPoint* p : m_Points)
+        if (const TPlanifyRest* work = TPlanifyRest::Cast(p);
+            work && work->GetRestType() == rtCobertura && p->StartValue() >= from && p->StartValue() < to)
+            covered.insert(p->GetInicio().Date());
+    m_Points.RemoveIf(
+        [&](const TBasicPoint* p) {
+            const TPlanifyRest* work = TPlanifyRest::Cast(p);
+            return work && work->GetRestType() != rtCobertura && p->StartValue() >= from && p->StartValue() < to &&
+                   covered.count(p->GetInicio().Date());
+        },
+        [](TBasicPoint* p) { delete p; });
+    for (TBasicPoint* p : m_Points) {
+        if (p->StartValue() < from || p->StartValue() >= to) continue;
+        if (TPlanifyRest* work = TPlanifyRest::Cast(p)) {
+            work->SetType(tpCobertura);
+            work->SetActivity(movement->GetActivity());
+            work->RestartColor();
         }
     }
 }

@@ -34,7 +34,10 @@
 //     2 Reducción keeps DAYSWORK % of the duration (whole seconds, truncated; the percentage held
 //     to 0..100) and makes type 11; 3 Baja, when the incidence type of its GetDailySchedule
 //     loads, type 7 with that type as ACTIVITY; 4 Vacaciones type 9; 5 Cambio plaza type 10 and
-//     6 Cobertura type 8 with the movement's ACTIVITY.
+//     6 Cobertura type 8 with the movement's ACTIVITY. A Cobertura entry carries the absent
+//     one's schedule: it lays its working intervals over its days as the restrictions do, and
+//     on each day it lays some they take the place of the employee's own intervals (the cover
+//     works the absent one's shift instead of his own); on its other days his own are changed.
 //   - incidences of type 6 (Incidencia), as TBasicBox objects coded and coloured by their
 //     incidence type, and, when the calendar loads, copies of its public holidays overlapping
 //     the period; each is cut out of every point it overlaps and then inserted.
@@ -89,9 +92,12 @@ public:
     // Reflective object ---------------------------------------------------------------------
     TAutomaticObject* InstanceOf() override; // a new default employee
     TBasicClass GetClass() const override { return bcEmpleado; }
-    // Empties every property and list; FULLNAME := CODEX, contract from the start of the year
-    // worked on (RutinasFecha::WorkYear) to its end, default hour limits. The salary is kept.
+    // Empties every property and list; FULLNAME := CODEX, contract from the start of the clock's
+    // year to its end, default hour limits. The salary is kept.
     void Reset() override;
+    // The employment of a new employee: the whole of the year given (the year worked on, which
+    // the client knows and need not be the clock's).
+    void SetEmploymentYear(int year);
     // Checks before saving; pushes every finding onto MessagesMgr, raises nothing. False when
     // the employee must not be saved (see Worker.cpp).
     bool AutoControl() override;
@@ -182,6 +188,8 @@ protected:
     void iExpand(const TFecha& from, const TFecha& to, bool incidences);
     void iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to);
     void iApplyMovements();
+    // A Cobertura entry over [from, to): see Expansion above.
+    void iApplyCover(const TPlanifyRest* movement, int64_t from, int64_t to);
     void iExpandIncidences(const TFecha& from, const TFecha& to);
 
 private:

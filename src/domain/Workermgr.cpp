@@ -25,6 +25,8 @@ namespace {
 class TEditLock {
 public:
     TEditLock(TBasicObjectMgr* mgr, int32_t id) : m_Mgr(mgr), m_Id(id), m_Locked(mgr->LockObject(id)) {}
+    // Takes over a lock the caller holds already.
+    TEditLock(TBasicObjectMgr* mgr, int32_t id, bool held) : m_Mgr(mgr), m_Id(id), m_Locked(held) {}
     ~TEditLock() {
         if (m_Locked) m_Mgr->UnlockObject(m_Id);
     }
@@ -277,32 +279,73 @@ bool TWorkerMgr::iMovementDatesValid(const TPlanifyRest& movement) {
     return false;
 }
 
-bool TWorkerMgr::iMovementCopy(const TWorker& worker, const TPlanifyRest& movement, TWorker& copy,
-                               std::string& overlaps) {
+std::string TWorkerMgr::WorkerName(const TWorker& worker) {
+    const std::string code = worker.GetCode();
+    const std::string name = worker.GetFullName();
+    return name.empty() || name == code ? code : code + " (" + name + ")";
+}
+
+bool TWorkerMgr::iLockForEdit(const TWorker& worker) {
+    // Said here, by name: the lock's own message does not tell which employee it is.
+    if (IsLocked(worker.GetRef())) {
+        PushMessage("ERR - " + Transport::Translate("El empleado") + " " + WorkerName(worker) + " " +
+                    Transport::Translate("está abierto para su modificación en otra ventana: ciérrela y vuelva a intentarlo"));
+        return false;
+    }
+    return LockObject(worker.GetRef());
+}
+
+namespace {
+
+// The days of a movement, its last day included, as "del 18/01/2027 al 22/01/2027".
+std::string MovementDays(const TPlanifyRest& movement) {
+    return Transport::Translate("del") + " " + movement.GetInitWorkRest().ToString("dd/mm/yyyy") + " " +
+           Transport::Translate("al") + " " + movement.GetEndWork().ToString("dd/mm/yyyy");
+}
+
+// Whether two movements share a day: each runs from its first day to its last one, both whole.
+bool ShareADay(const TPlanifyRest& a, const TPlanifyRest& b) {
+    return a.GetInitWorkRest().Date() <= b.GetEndWork().Date() && b.GetInitWorkRest().Date() <= a.GetEndWork().Date();
+}
+
+} // namespace
+
+bool TWorkerMgr::iMovementFits(const TWorker& worker, const TPlanifyRest& movement, TMovementSide side,
+                               TWorker& copy) {
+    using Transport::Translate;
+    const std::string who = Translate("El empleado") + " " + WorkerName(worker) + " ";
+    bool fits = true;
+    // Another movement on one of its days: the employee's record would hold both. Contract rows
+    // are the frame movements lie in, and are not compared with them.
+    const bool contract = movement.GetRestType() == rtContrato;
+    for (const TBasicPoint* point : worker.GetCyclePoints()) {
+        const TPlanifyRest* other = TPlanifyRest::Cast(point);
+        if (contract || !other || other->GetRestType() == rtContrato || !ShareADay(*other, movement)) continue;
+        const std::string held = Translate("un movimiento de") + " " + other->GetRestTypeStr() + " " + MovementDays(*other);
+        if (side == msCover)
+            PushMessage("ERR - " + who + Translate("no puede hacer la cobertura: tiene") + " " + held);
+        else
+            PushMessage("ERR - " + who + Translate("ya tiene") + " " + held + " " + Translate("en esas fechas"));
+        fits = false;
+    }
+    if (!fits) return false;
+
     copy.CopyFrom(worker, true);
     copy.SetSueldo(&worker.GetSueldo());
     TPlanifyRest added(movement);
     copy.AddCycle(&added, nullptr, false);
     // The days the movement changes are the ones to test.
     copy.Expand(movement.GetInicio(), movement.GetEndDate(), true);
-    return !copy.PointsSolap(overlaps);
-}
-
-void TWorkerMgr::iRefuseMovement(const std::string& overlaps) {
-    PushMessage(Transport::Translate("El movimiento no se puede hacer porque provoca un solape de horarios"));
-    if (!overlaps.empty()) PushMessage(overlaps);
-}
-
-bool TWorkerMgr::CanAddMovement(int32_t employee, const TPlanifyRest& movement) {
-    if (!iMovementDatesValid(movement)) return false;
-    TGlobalWriteLock write;
-    const TWorker* worker = iCachedWorker(employee);
-    if (!worker) return false;
-    TWorker copy;
     std::string overlaps;
-    const bool fits = iMovementCopy(*worker, movement, copy, overlaps) && copy.AutoControl();
+    if (copy.PointsSolap(overlaps)) {
+        if (side == msCover)
+            PushMessage("ERR - " + who + Translate("no puede hacer la cobertura porque provoca un solape de horarios"));
+        else
+            PushMessage(Translate("El movimiento no se puede hacer porque provoca un solape de horarios"));
+        if (!overlaps.empty()) PushMessage(overlaps);
+        fits = false;
+    }
     copy.ResetPoints();
-    if (!fits) iRefuseMovement(overlaps);
     return fits;
 }
 
@@ -313,27 +356,87 @@ bool TWorkerMgr::AddMovement(int32_t employee, TPlanifyRest& movement, std::stri
     if (movement.GetRestType() != rtReduccion) movement.ActualizeDaysWork();
     TGlobalWriteLock write;
     TWorker* worker = iCachedWorker(employee);
-    if (!worker) return false;
-    TEditLock lock(this, employee);
-    if (!lock) return false;
+    if (!worker || !iLockForEdit(*worker)) return false;
+    TEditLock lock(this, employee, true);
 
     TWorker copy;
-    std::string overlaps;
+    if (!iMovementFits(*worker, movement, msOwn, copy)) return false;
     bool saved = false;
-    if (iMovementCopy(*worker, movement, copy, overlaps)) {
-        try {
-            saved = SaveObject(&copy);
-        } catch (const std::exception& e) {
-            if (MessagesMgr) MessagesMgr->PushException(std::string("EXP - TWorkerMgr::AddMovement()\r\n") + e.what());
-        }
+    try {
+        saved = SaveObject(&copy);
+    } catch (const std::exception& e) {
+        if (MessagesMgr) MessagesMgr->PushException(std::string("EXP - TWorkerMgr::AddMovement()\r\n") + e.what());
     }
-    copy.ResetPoints();
     if (!saved) {
-        iRefuseMovement(overlaps);
+        PushMessage("ERR - " + Transport::Translate("No fue posible grabar el movimiento del empleado") + " " +
+                    WorkerName(*worker));
         return false;
     }
     worker->CopyFrom(copy, true);
     reply = iObjectXML(worker);
+    return true;
+}
+
+TPlanifyRest TWorkerMgr::CoverOf(const TWorker* absent, const TPlanifyRest& leave) {
+    TPlanifyRest cover(&leave);
+    const TPlanifyRest* row = absent ? TPlanifyRest::Cast(absent->FindCycle(leave.GetInitWorkRest())) : nullptr;
+    if (row) {
+        cover.SetActivity(row->GetActivity());
+        cover.SetSchedule(row->GetSchedule());
+        cover.SetDescription(absent->GetFullName());
+    }
+    // Its days are those of the leave.
+    cover.SetRestType(rtCobertura);
+    return cover;
+}
+
+bool TWorkerMgr::AddCoveredLeave(int32_t employee, TPlanifyRest& leave, std::string& reply, std::string& coverReply) {
+    using Transport::Translate;
+    if (!iMovementDatesValid(leave)) return false;
+    if (leave.GetRestType() != rtReduccion) leave.ActualizeDaysWork();
+    const int32_t coverId = leave.GetId();
+    if (coverId == employee) {
+        PushMessage("ERR - " + Translate("El empleado que realizará la cobertura debe ser diferente"));
+        return false;
+    }
+    TGlobalWriteLock write;
+    TWorker* absent = iCachedWorker(employee);
+    if (!absent) return false;
+    TWorker* cover = coverId > 0 ? iCachedWorker(coverId) : nullptr;
+    if (!cover) {
+        PushMessage("ERR - " + Translate("El empleado que realizará la cobertura no existe"));
+        return false;
+    }
+    // Both locked before anything is checked or stored: neither changes under the edit.
+    if (!iLockForEdit(*absent)) return false;
+    TEditLock absentLock(this, employee, true);
+    if (!iLockForEdit(*cover)) return false;
+    TEditLock coverLock(this, coverId, true);
+
+    const TPlanifyRest covering = CoverOf(absent, leave);
+    TWorker absentCopy, coverCopy;
+    // Both sides are checked, so that every reason is told at once.
+    const bool absentFits = iMovementFits(*absent, leave, msOwn, absentCopy);
+    const bool coverFits = iMovementFits(*cover, covering, msCover, coverCopy);
+    if (!absentFits || !coverFits) return false;
+
+    TBasicObjectList both{&absentCopy, &coverCopy};
+    bool saved = false;
+    try {
+        saved = SaveObjects(both) == static_cast<int>(both.size());
+    } catch (const std::exception& e) {
+        if (MessagesMgr) MessagesMgr->PushException(std::string("EXP - TWorkerMgr::AddCoveredLeave()\r\n") + e.what());
+    }
+    if (!saved) {
+        PushMessage("ERR - " + Translate("No fue posible grabar la baja del empleado") + " " + WorkerName(*absent) + " " +
+                    Translate("con la cobertura de") + " " + WorkerName(*cover) + ": " +
+                    Translate("no se ha grabado ninguna de las dos"));
+        return false;
+    }
+    absent->CopyFrom(absentCopy, true);
+    cover->CopyFrom(coverCopy, true);
+    reply = iObjectXML(absent);
+    coverReply = iObjectXML(cover);
     return true;
 }
 

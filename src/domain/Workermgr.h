@@ -17,11 +17,12 @@
 //     those of the identifiers), each expanded afresh over [from, to] (TWorker::Expand with
 //     force: points of an earlier view or run are replaced). The list's objects stay the
 //     manager's: never free them; the engine deletes their points (ResetPoints) when done.
-//   - AddIncidence, DelIncidence, AddMovement: each locks the cached employee for editing and
-//     holds the process-wide write lock (re-entrant: the plan services may hold it already),
-//     changes it, saves it and answers, on success only, the employee's whole XML in `reply`.
-//     On any failure (overlap, refused lock, failed or raising save) the cached employee is as
-//     it was before the call and is left unlocked; the messages go to MessagesMgr.
+//   - AddIncidence, DelIncidence, AddMovement, AddCoveredLeave: each locks the cached employee
+//     (both, for a covered leave) for editing and holds the process-wide write lock (re-entrant:
+//     the plan services may hold it already), changes it, saves it and answers, on success only,
+//     the employee's whole XML in `reply`. On any failure (overlap, refused lock, failed or
+//     raising save) the cached employees are as they were before the call, nothing is stored and
+//     they are left unlocked; the messages go to MessagesMgr.
 //
 // Posts (class 12) are reached only through the manager of their class and their registered
 // property PROFESSIONS.
@@ -82,28 +83,42 @@ public:
     // modificación" when the lock is refused, "ERR - No fue posible grabar la modificación del
     // empleado" when the save fails.
     bool DelIncidence(int32_t employee, TCyclePoint* incidence, std::string& reply);
-    // Adds a copy of the movement (the caller keeps its own) to a working copy of the employee,
-    // expands the copy over the movement's period and refuses the movement when two points of
-    // one type overlap there, or when the copy does not save ("El movimiento no se puede hacer
-    // porque provoca un solape de horarios", then the overlapping days as one message). On
-    // success the cached employee takes the copy's properties. The movement's DAYSWORK becomes
-    // the days of its period, both ends counted, but for a reduction, which keeps its percentage.
+    // Adds a copy of the movement (the caller keeps its own) to a working copy of the employee and
+    // stores it. Refused, each reason named: the employee open in another window, an end before
+    // the start, another movement of his that shares a day with it (named with its kind and days),
+    // two points of one type overlapping on the movement's days ("El movimiento no se puede hacer
+    // porque provoca un solape de horarios", then the days as one message), a save that fails
+    // (its own reasons, then "No fue posible grabar el movimiento del empleado ..."). On success
+    // the cached employee takes the copy's properties. The movement's DAYSWORK becomes the days
+    // of its period, both ends counted, but for a reduction, which keeps its percentage.
     bool AddMovement(int32_t employee, TPlanifyRest& movement, std::string& reply);
-    // Whether AddMovement would take the movement, with the same refusal messages when it would
-    // not; nothing is stored or changed. The two sides of a covered leave are both checked before
-    // either is stored.
-    bool CanAddMovement(int32_t employee, const TPlanifyRest& movement);
+    // A leave covered by another employee, the one the leave's ID names: the absent one's leave
+    // and the cover's "Cobertura" entry made from it (CoverOf), stored for both or for neither.
+    // Both employees are locked first, each side is checked once as AddMovement checks (the
+    // cover's refusals say that he cannot cover), and both are saved in one transaction. The
+    // absent one named as her own cover, or a cover that does not exist, is refused as well. A
+    // refusal changes nothing. On success `reply` and `coverReply` take the two employees' XML.
+    bool AddCoveredLeave(int32_t employee, TPlanifyRest& leave, std::string& reply, std::string& coverReply);
+    // The cover's side of the leave: a copy of it of kind "Cobertura" that takes the post and the
+    // schedule of the absent one's row in force on its first day and, as its description, her
+    // full name; a plain copy of kind "Cobertura" when no row is in force (or no employee given).
+    static TPlanifyRest CoverOf(const TWorker* absent, const TPlanifyRest& leave);
+    // "E01 (Ana Gil)": the employee's code and, when it says more, his full name.
+    static std::string WorkerName(const TWorker& worker);
 
 private:
-    // What AddMovement and CanAddMovement share. Whether the movement's end is not before its
-    // start (the message otherwise).
+    // Whether the movement's end is not before its start (the message otherwise).
     bool iMovementDatesValid(const TPlanifyRest& movement);
-    // The working copy of the employee with the movement added and expanded over its period;
-    // whether no two of its points of one type overlap there (`overlaps` names the days otherwise).
-    static bool iMovementCopy(const TWorker& worker, const TPlanifyRest& movement, TWorker& copy,
-                              std::string& overlaps);
-    // The refusal of a movement: the message, then the overlapping days when there are any.
-    void iRefuseMovement(const std::string& overlaps);
+    // The employee locked for an edit; refused with a message naming him when another window has
+    // him open. The caller unlocks what was locked.
+    bool iLockForEdit(const TWorker& worker);
+    // Which side of a movement an employee is on: his own movement, or the cover of another's leave.
+    enum TMovementSide : uint8_t { msOwn, msCover };
+    // Whether the movement fits the employee (see AddMovement), each reason pushed once, worded
+    // for his side; `copy` becomes his working copy with the movement added, expanded over the
+    // movement's days.
+    static bool iMovementFits(const TWorker& worker, const TPlanifyRest& movement, TMovementSide side,
+                              TWorker& copy);
 
     // The cached employee, or null.
     TWorker* iCachedWorker(int32_t id);

@@ -275,6 +275,8 @@ void AutomaticPropertyBase::iResetProperties() {
     m_PasswordChar = 0;
     m_EnumMin = 0;
     m_EnumMax = 0;
+    m_LeastNumber = INT64_MIN;
+    m_MostNumber = INT64_MAX;
     m_Flags.Clear();
     if (!m_HasGetter) return;
     m_Flags << opVisible << opRead << opCompare;
@@ -283,6 +285,45 @@ void AutomaticPropertyBase::iResetProperties() {
     else
         m_Flags << opWrite << opEdit;
     if (m_HasValidator) m_Flags << opRequired;
+}
+
+bool AutomaticPropertyBase::NumberLimits(int64_t& least, int64_t& most) const {
+    switch (m_Type) {
+    case utShort:
+    case utEnumerado:
+        least = INT16_MIN;
+        most = INT16_MAX;
+        break;
+    case utInteger:
+    case utLong:
+    case utReferencia:
+    case utNodoClasificacion:
+    case utDuracion:
+    case utColor:
+        least = INT32_MIN;
+        most = INT32_MAX;
+        break;
+    case utTFecha:
+        least = INT64_MIN;
+        most = INT64_MAX;
+        break;
+    default:
+        return false;
+    }
+    int64_t typeLeast = 0;
+    int64_t typeMost = 0;
+    if (iValueTypeLimits(typeLeast, typeMost)) {
+        least = std::max(least, typeLeast);
+        most = std::min(most, typeMost);
+    }
+    least = std::max(least, m_LeastNumber);
+    most = std::min(most, m_MostNumber);
+    return true;
+}
+
+void AutomaticPropertyBase::SetNumberLimits(int64_t least, int64_t most) {
+    m_LeastNumber = least;
+    m_MostNumber = most;
 }
 
 std::string AutomaticPropertyBase::GetDatoStr(TAutomaticObject* object) const {
@@ -1037,14 +1078,29 @@ std::string TAutomaticObject::AsSmartString(TBasicClass cls, TAutomaticObject* o
 // -----------------------------------------------------------------------------------------
 // Setting from text
 
+namespace {
+
+// The whole number a text gives a property: refused when the property does not hold it (a
+// number is never cut to fit).
+int64_t PropertyWholeNumber(const AutomaticPropertyBase* prop, const std::string& text) {
+    const int64_t v = StrToInt64(text);
+    int64_t least = 0;
+    int64_t most = 0;
+    if (prop->NumberLimits(least, most) && (v < least || v > most))
+        throw EConvertError("'" + text + "' no está entre " + IntToStr(least) + " y " + IntToStr(most));
+    return v;
+}
+
+} // namespace
+
 bool TAutomaticObject::iSetText(AutomaticPropertyBase* prop, const std::string& text) {
     switch (SupportedFamily(prop)) {
     case TValueFamily::Integer: {
-        int64_t v = StrToInt(text);
+        int64_t v = 0;
         if (prop->m_Type == utBoolean)
-            v = v != 0 ? 1 : 0;
-        else if (prop->m_Type == utShort || prop->m_Type == utEnumerado)
-            v = static_cast<int16_t>(v);
+            v = StrToInt(text) != 0 ? 1 : 0;
+        else
+            v = PropertyWholeNumber(prop, text);
         return iSetValue(prop, &v);
     }
     case TValueFamily::Real: {
@@ -1056,7 +1112,7 @@ bool TAutomaticObject::iSetText(AutomaticPropertyBase* prop, const std::string& 
         return iSetValue(prop, &v);
     }
     case TValueFamily::Duration: {
-        TDuration v(static_cast<int64_t>(StrToInt(text)));
+        TDuration v(PropertyWholeNumber(prop, text));
         return iSetValue(prop, &v);
     }
     case TValueFamily::SmartRef: {
@@ -1066,7 +1122,7 @@ bool TAutomaticObject::iSetText(AutomaticPropertyBase* prop, const std::string& 
     case TValueFamily::Text:
         return iSetValue(prop, &text);
     case TValueFamily::Fecha: {
-        TFecha v(StrToInt64(text));
+        TFecha v(PropertyWholeNumber(prop, text));
         return iSetValue(prop, &v);
     }
     case TValueFamily::IdList: {

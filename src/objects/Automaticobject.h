@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -229,6 +230,16 @@ public:
     void SetEnumLimits(short min, short max, TEnumToStrFunction toStr);
     std::string GetTypeList() const; // enumeration texts, one per line
 
+    // The whole numbers a text may give the property (SetProperty from text): those its data
+    // type holds (16 bits for shorts and enumerations, 32 for the other whole numbers and for
+    // durations, 64 for TFecha seconds) that the registering class's value type holds too,
+    // narrowed by SetNumberLimits. False for a property that holds no whole number (booleans,
+    // reals, texts ...). A number outside them is refused, never cut to fit.
+    bool NumberLimits(int64_t& least, int64_t& most) const;
+    // Narrows the whole numbers a text may give the property; values set otherwise (stored,
+    // copied) are not checked.
+    void SetNumberLimits(int64_t least, int64_t most);
+
     bool NeedDatePicker() const;
     bool NeedEditText() const;
     bool NeedComboBox() const;
@@ -258,12 +269,20 @@ protected:
     AutomaticPropertyBase(TEnumUserTypes type, const std::string& name, TValueFamily family);
     [[noreturn]] void iWrongAccess() const;
     [[noreturn]] void iMissing(const char* what) const;
+    // The range of the registering class's value type, when it is a whole number other than bool.
+    virtual bool iValueTypeLimits(int64_t& least, int64_t& most) const {
+        (void)least;
+        (void)most;
+        return false;
+    }
 
     bool m_HasGetter = false;
     bool m_HasSetter = false;
     bool m_HasValidator = false;
     TValueFamily m_Family;
     std::function<std::string(TAutomaticObject*)> m_GetDatoStr;
+    int64_t m_LeastNumber = INT64_MIN;
+    int64_t m_MostNumber = INT64_MAX;
 };
 
 // Typed getter, setter and validator over the canonical value type V.
@@ -386,6 +405,26 @@ public:
     }
     bool Validate(TAutomaticObject* object, const V& value) const override {
         return !m_Validate || m_Validate(m_Validator, object, Traits::FromValue(value));
+    }
+
+protected:
+    bool iValueTypeLimits(int64_t& least, int64_t& most) const override {
+        if constexpr (std::is_same_v<T, bool>) {
+            return false;
+        } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+            using I = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                                  std::type_identity<T>>::type;
+            least = static_cast<int64_t>(std::numeric_limits<I>::min());
+            if constexpr (std::numeric_limits<I>::digits > 63)
+                most = INT64_MAX;
+            else
+                most = static_cast<int64_t>(std::numeric_limits<I>::max());
+            return true;
+        } else {
+            (void)least;
+            (void)most;
+            return false;
+        }
     }
 
 private:

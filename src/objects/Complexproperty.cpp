@@ -482,6 +482,7 @@ void TComplexProperty::iStartAutomatization() {
     type->m_Label = "Tipo";
     type->m_Description = "Identificador del tipo de propiedad";
     type->SetEnumLimits(0, 23, GetUserTypesAsStr);
+    type->SetNumberLimits(0, UINT8_MAX); // held in a byte
     AddAutomaticProperty(bcPropiedad, type);
 
     auto* data = new AutomaticProperty<std::string>(utString, "DATA", &TComplexProperty::AsString,

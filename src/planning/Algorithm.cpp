@@ -1827,6 +1827,7 @@ void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, TPointList& cover
         if (!own.empty()) iDropView();
     }
     TPointList stayed;
+    std::set<int64_t> days;
     for (TBasicPoint* p : tasks) {
         const TItemPlann* item = TItemPlann::Cast(p);
         if (!item) continue;
@@ -1836,14 +1837,30 @@ void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, TPointList& cover
         copy->SetWorker(cover);
         copy->RestartEnd();
         const TBasicPoint* blocker = nullptr;
+        const int64_t day = copy->GetInicio().Date();
         if (iPutOnFreeTime(m_Plann, cover, copy, &blocker)) {
             covered.push_back(p);
+            days.insert(day);
         } else {
             iPushCoverRefused(cover, item, blocker);
             stayed.push_back(p);
         }
     }
     tasks.swap(stayed);
+    iDropOwnShift(cover, days);
+}
+
+void TAlgorithm::iDropOwnShift(int32_t cover, const std::set<int64_t>& days) {
+    TPlanifiedObject* covering = m_Plann->GetWorker(cover);
+    if (!covering || days.empty()) return;
+    // On the days he covers he works the absent one's shift instead of his own: what is left of
+    // his own free time those days goes, so that no later pass gives him a second shift.
+    TPointList own;
+    for (TBasicPoint* p : covering->GetFreeC(iFrom(), iTo()))
+        if (const TItemPlann* item = TItemPlann::Cast(p);
+            item && IsFreeSlot(item) && days.count(p->GetInicio().Date()))
+            own.push_back(p);
+    iDeleteItems(covering, own);
 }
 
 void TAlgorithm::iPushCoverRefused(int32_t cover, const TItemPlann* task, const TBasicPoint* blocker) {

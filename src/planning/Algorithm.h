@@ -220,9 +220,11 @@ public:
     // (the reason) as ID_ACTIVITY, FIXED. Covered leave (ID the covering employee): the covering
     // employee's own task items of the interval give their tasks back and stay his free time, and
     // each task item of the absent one goes onto the covering one's free time as a FIXED
-    // Cobertura item (AssignTask's way). The tasks given back, and those the covering employee
-    // could not take, are covered by the plan's free items, his own of the interval apart. False
-    // when the employee has no such box; a Cobertura entry (RESTTYPE 6) changes nothing itself.
+    // Cobertura item (AssignTask's way). On the days he so covers he works the absent one's
+    // shift instead of his own: the rest of his free time those days goes. The tasks given back,
+    // and those the covering employee could not take, are covered by the plan's free items, his
+    // own of the interval apart. False when the employee has no such box; a Cobertura entry
+    // (RESTTYPE 6) changes nothing itself.
     bool AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params);
     // Temporary change of post: the employee's task items give their tasks back and become Libre
     // items of the new post (ACTIVITY), and his free schedule items of the interval are the new
@@ -512,8 +514,13 @@ protected:
     // their tasks back and become his free time, then each task item of the absent one goes onto
     // his free time as a FIXED Cobertura item (wherever his time under it holds only free schedule
     // or nothing). The absent one's task items that went are moved from `tasks` to `covered`;
-    // for each that stays, the planner is told why.
+    // for each that stays, the planner is told why. Then his own shift goes on the days he covers
+    // (iDropOwnShift).
     void iCoverLeave(int32_t cover, TPointList& tasks, TPointList& covered);
+    // On each of the days (their dates) the covering employee took a task of the absent one, his
+    // free schedule items of the interval that start that day are deleted: he works the absent
+    // one's shift then, not his own beside it.
+    void iDropOwnShift(int32_t cover, const std::set<int64_t>& days);
     // Tells the planner that the covering employee cannot take the task: "El empleado <code> no
     // puede cubrir la tarea de <post> del <day> de <hh:nn> a <hh:nn>", what lies there at that
     // time (`blocker`, when known), and that the task goes back to its post.

@@ -204,6 +204,7 @@ void TItemPlann::iStartAutomatization() {
     auto* state = new AutomaticProperty<short>(utEnumerado, "STATE", &I::GetState, &I::SetState);
     state->SetGetDatoStr(&I::GetStateStr);
     state->SetEnumLimits(tpLibre, tpAumentoJornada, GetIncidenceTypeAsStr);
+    state->SetNumberLimits(0, UINT8_MAX); // the point type is held in a byte
     add(state, "Estado", "Indica el estado de planificación del intervalo");
     add(new AutomaticProperty<int32_t>(utReferencia, "ID_ACTIVITY", &I::GetActivity, &I::SetActivity),
         "Actividad", "Identificador de la actividad realizada");

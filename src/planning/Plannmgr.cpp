@@ -1510,27 +1510,11 @@ bool TPlannMgr::AddMovement(const std::string& parameters, std::string& reply) {
         const int32_t worker = params.GetObject1();
         std::string workerXml, coverXml;
         bool result = false;
-        if (movement.GetType() == tpCobertura) {
-            // The covering employee's side: his Cobertura entry, with the absent one's post and
-            // schedule at the start of the leave; its days are those of the leave.
-            TPlanifyRest cover(&movement);
-            const auto* absent = dynamic_cast<const TWorker*>(Workers().GetObjectA(worker, false));
-            const TPlanifyRest* restriction =
-                absent ? TPlanifyRest::Cast(absent->FindCycle(movement.GetInitWorkRest())) : nullptr;
-            if (restriction) {
-                cover.SetActivity(restriction->GetActivity());
-                cover.SetSchedule(restriction->GetSchedule());
-                cover.SetDescription(absent->GetFullName());
-            }
-            cover.SetRestType(rtCobertura);
-            // The cover's side is checked first: a leave is not stored for a cover that cannot
-            // take it.
-            result = Workers().CanAddMovement(movement.GetId(), cover) &&
-                     Workers().AddMovement(worker, movement, workerXml) &&
-                     Workers().AddMovement(movement.GetId(), cover, coverXml);
-        } else {
+        // A covered leave is stored for both employees or for neither.
+        if (movement.GetType() == tpCobertura)
+            result = Workers().AddCoveredLeave(worker, movement, workerXml, coverXml);
+        else
             result = Workers().AddMovement(worker, movement, workerXml);
-        }
         if (!result) return false;
 
         TSmartParams answer;

@@ -83,21 +83,29 @@ TEditSchedules::TEditSchedules(QWidget* owner, TSeqSchedule* sequence) : TDockab
     Grid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { GridMouseMove(x, y); };
     connect(Grid, &QAbstractItemView::doubleClicked, this, [this] { Guard([this] { GridDblClick(); }); });
     if (CallBacksMgr)
-        for (int16_t group : PropertyGroups())
-            m_Registered = CallBacksMgr->Add(group, MakeCallBack(this, &TEditSchedules::evOnChangeProperty)) ||
-                           m_Registered;
+        for (int16_t group : PropertyGroups()) CallBacksMgr->Add(group, MakeCallBack(this, &TEditSchedules::evOnChangeProperty));
     BuildGrid();
 }
 
-void TEditSchedules::DestroyForm() {
+TEditSchedules::~TEditSchedules() {
+    // Deleted with the editor that holds it, the window never ran its DestroyForm.
+    iUnregister();
+}
+
+void TEditSchedules::iUnregister() {
     if (CallBacksMgr)
         while (CallBacksMgr->Free(MakeCallBack(this, &TEditSchedules::evOnChangeProperty))) {
         }
+}
+
+void TEditSchedules::DestroyForm() {
+    iUnregister();
     TDockable::DestroyForm();
 }
 
 void TEditSchedules::SetSchedule(TSeqSchedule* sequence) {
     m_Grid.SetSequence(sequence);
+    if (!sequence) m_OnChange = nullptr;
     BuildGrid();
 }
 
@@ -120,6 +128,7 @@ void TEditSchedules::BuildGrid() {
     for (int row = 0; row < m_Grid.RowCount(); ++row)
         for (int col = 0; col < m_Grid.ColCount(); ++col)
             if (row == 0 || col == 0) Grid->SetCells(col, row, m_Grid.CellText(col, row));
+    m_Grid.Built();
     FormResize();
 }
 
@@ -244,11 +253,10 @@ void TEditSchedules::GridDblClick() {
 
 void TEditSchedules::evOnChangeProperty(void* sender, TCallbackType, int16_t, int64_t) {
     auto* property = static_cast<AutomaticPropertyBase*>(sender);
-    if (!property || !Sequence()) return;
-    if (property->m_Name == "COUNTDAYS" || property->m_Name == "PRECISIONS") {
-        Sequence()->AdjustSchedules();
-        BuildGrid();
-    } else if (property->m_Name == "INITDAY" || property->m_Name == "COLOR") {
-        BuildGrid();
-    }
+    // The announcement names the property, not the sequence: another editor's change leaves
+    // this sequence as the grid last drew it.
+    if (!property || !Sequence() || !m_Grid.Outdated()) return;
+    // Its day list follows its days (nothing changes when they did not).
+    Sequence()->AdjustSchedules();
+    BuildGrid();
 }

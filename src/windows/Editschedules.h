@@ -17,9 +17,12 @@ class TEditSchedules : public TDockable {
     Q_OBJECT
 public:
     // Registers the change handler under the property groups of COUNTDAYS, PRECISIONS, INITDAY
-    // and COLOR.
+    // and COLOR; the registrations go with the window, however it is destroyed (on its own or
+    // with the editor that holds it).
     TEditSchedules(QWidget* owner, TSeqSchedule* sequence);
+    ~TEditSchedules() override;
 
+    // Shows another sequence; null shows none (the sequence's owner lets it go).
     void SetSchedule(TSeqSchedule* sequence);
     void SetEditing(bool editing) { m_Editing = editing; }
     bool Editing() const { return m_Editing; }
@@ -33,6 +36,8 @@ public:
     void PopupMenuPopup();
     void GridDblClick();
     void GridMouseMove(int x, int y);
+    // A property of a sequence changed in a property grid: the grid follows when its own
+    // sequence is the one that changed.
     void evOnChangeProperty(void* sender, TCallbackType type, int16_t group, int64_t value);
     // Rebuilds the grid from the sequence, and fits its columns.
     void BuildGrid();
@@ -55,6 +60,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void iUnregister();
     void iSetSelection(int mode);
     void iChanged();
     void iCheckPrecision();
@@ -63,5 +69,4 @@ private:
     TScheduleGrid m_Grid;
     bool m_Editing = false;
     TPropertyNotify m_OnChange;
-    bool m_Registered = false;
 };

@@ -202,7 +202,11 @@ void TImportBrowser::FormResize() {
 }
 
 void TImportBrowser::iImportFile(const std::string& file) {
-    if (file == NoFile || file.empty()) return;
+    if (file == NoFile || file.empty()) {
+        // Nothing chosen yet: what to choose.
+        iShowMessage(Translate("Elija el archivo: texto separado por tabuladores o XML"));
+        return;
+    }
     if (!FileExists(file)) {
         StopMsg(Translate("El archivo a importar no existe"));
         return;

@@ -1,5 +1,8 @@
 #include "Connectionwizard.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <pugixml.hpp>
 
 #include "Dbconnectionmgr.h"
@@ -25,6 +28,10 @@ std::string NameOf(const std::string& path) {
 }
 
 } // namespace
+
+void WizardUseSettings() {
+    if (FileExists(TGlobalMgr::GetWorkingDir() + "Vardex.ini")) GlobalMgr->SetConfigFile("Vardex.ini");
+}
 
 std::string WizardDatabasePath(const std::string& name) {
     if (name.empty() || name.front() == '/') return name;
@@ -181,6 +188,7 @@ bool TConnectionWizard::iWrite(const std::string& database) {
 bool TConnectionWizard::Accept() {
     if (!m_ConnectionMgr) return false;
     std::string database = Values.Database;
+    bool created = false;
     if (Values.ServerType == kAccess) {
         database = WizardDatabasePath(database);
         if (database.empty()) {
@@ -188,8 +196,17 @@ bool TConnectionWizard::Accept() {
             return false;
         }
         if (!FileExists(database)) {
+            // A database is made only in a folder that is there: the scripts are not to blame.
+            std::string folder = DirectoryOf(database);
+            if (folder.size() > 1) folder.pop_back();
+            std::error_code error;
+            if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+                ErrorMsg("La carpeta \"" + folder + "\" no existe: elija una carpeta existente para la base de datos");
+                return false;
+            }
             if (!AceptaMsg("La base de datos no existe. ¿Desea crearla?")) return false;
             if (!iCreateMissing(database)) return false;
+            created = true;
         }
     } else if (!Values.DatabaseNames.empty()) {
         bool listed = false;
@@ -209,5 +226,10 @@ bool TConnectionWizard::Accept() {
     }
     if (!connected) return false;
     if (m_Loaded && !iWrite(database)) return false;
+    // The window closes next: the user is told what was done.
+    const std::string quoted = "\"" + database + "\"";
+    Mensaje(created ? "Se ha creado la base de datos " + quoted + ". Vardex la usará en su próxima conexión."
+                    : "Vardex usará la base de datos " + quoted + " en su próxima conexión.",
+            "Conexión a la base de datos");
     return true;
 }

@@ -72,5 +72,9 @@ private:
     std::unique_ptr<TDBConnectionMgr> m_ConnectionMgr;
 };
 
+// Names the program's settings file ("Vardex.ini" of the working folder) when the folder holds
+// one: the wizard reads it and writes none, so it makes none either.
+void WizardUseSettings();
+
 // The database's path as the engine opens it: a relative name is taken against the working folder.
 std::string WizardDatabasePath(const std::string& name);

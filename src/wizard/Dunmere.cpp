@@ -2,6 +2,7 @@
 // working folder's environment file). It reads no arguments.
 #include <exception>
 
+#include "Connectionwizard.h"
 #include "Controls.h"
 #include "Frmwizard.h"
 #include "Globalmgr.h"
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
     TQtApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Wizard de conexión");
     try {
-        GlobalMgr->SetConfigFile("Vardex.ini");
+        WizardUseSettings();
         GlobalMgr->SetFileEnv(TGlobalMgr::GetWorkingDir() + "Enviroment.xml");
         TMainForm* form = TForm::Create<TMainForm>();
         QObject::connect(form, &QObject::destroyed, &app, &QApplication::quit);

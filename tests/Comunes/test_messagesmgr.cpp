@@ -52,14 +52,7 @@ TEST(MessagesMgr, PopAllMessagesLayouts) {
             mgr.PushMessage(m);
         EXPECT_EQ(mgr.PopAllMessages(), c.expected);
         EXPECT_EQ(mgr.PopAllMessages(), ""); // both stacks are empty afterwards
-        // Put back, the text gives each line to its own stack again.
-        mgr.PushAllMessages(c.expected);
-        EXPECT_EQ(mgr.PopAllMessages(), c.expected);
     }
-    // Lines joined by a bare LF are read too; empty lines are left out.
-    mgr.PushAllMessages("Mensajes:\na\n\nErrores:\nx");
-    EXPECT_EQ(mgr.PopLogs(), "a");
-    EXPECT_EQ(mgr.PopMessages(), "x");
 }
 
 TEST(MessagesMgr, StacksKeepTheirOrder) {

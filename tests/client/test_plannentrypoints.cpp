@@ -2,12 +2,14 @@
 // staff movement entered in its dialog, each sent to the plan service.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Clientstartupsupport.h"
 #include "Cyclepoint.h"
+#include "Messagesmgr.h"
 #include "Paramsalgorithm.h"
 #include "Planifyrest.h"
 #include "Plannmgrc.h"
@@ -29,9 +31,12 @@ public:
         TParamsAlgorithm Params;
     };
     std::vector<TCall> Calls;
+    // What the service pushes as it refuses.
+    std::function<void()> OnCall;
 
 protected:
     bool iCallService(TService service, std::string& text) override {
+        if (OnCall) OnCall();
         TCall call{service, {}};
         EXPECT_TRUE(TXMLStream::ReadObject(text, TParamsAlgorithm::Class, &call.Params)) << text;
         Calls.push_back(call);
@@ -169,6 +174,39 @@ TEST_F(PlannEntryPointsTest, AMovementComesFromTheDialogOfItsType) {
     EXPECT_FALSE(Plann->ExecuteMovement(tpBajaLaboral, 12, 3, error));
     EXPECT_TRUE(Plann->Calls.empty());
     EXPECT_EQ(error, "antes");
+}
+
+// A movement the service refuses while its dialog is open leaves the service's messages on the
+// message list as it pushed them, each whole, for the dialog to tell; one entered outside a dialog
+// gets them as the error text.
+TEST_F(PlannEntryPointsTest, ARefusalReachesTheDialogAsTheServicesMessages) {
+    const std::vector<std::string> pushed = {
+        "El movimiento no se puede hacer porque provoca un solape de horarios",
+        "El día 20/01/2027 hay solape de horas\r\n\r\nErrores:\r\nEl día 21/01/2027 hay solape de horas"};
+    Plann->OnCall = [&] {
+        MessagesMgr->PushLog("LOG - repaso");
+        for (const std::string& m : pushed) MessagesMgr->PushMessage(m);
+    };
+    std::vector<std::string> told;
+    bool stored = true;
+    WindowServices.OnMovementDialog = [&](TWindowRef, TTimePointType, int32_t&, TPlanifyRest& record,
+                                          const TMovementAccept& accept) {
+        stored = accept(12, record);
+        told = MessagesMgr->TakeMessages("");
+        return false;
+    };
+    error = "antes";
+    EXPECT_FALSE(Plann->ExecuteMovement(tpBajaLaboral, 12, 3, error));
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(told, pushed);
+    EXPECT_EQ(MessagesMgr->PopLogs(), "LOG - repaso");
+    EXPECT_EQ(error, "antes");
+
+    // Sent with the error text, as the windows' other commands do.
+    TPlanifyRest leave;
+    EXPECT_FALSE(Plann->AddMovement(12, 3, leave, error));
+    EXPECT_EQ(error, "Mensajes:\r\nLOG - repaso\r\nErrores:\r\n" + pushed[0] + "\r\n" + pushed[1]);
+    EXPECT_EQ(MessagesMgr->PopAllMessages(), "");
 }
 
 TEST_F(PlannEntryPointsTest, WithoutAPlanTheDialogProposesDaysOfTheYearWorkedOn) {

@@ -88,6 +88,23 @@ TEST_F(PlanningClientsTest, BrowsersShowWhatMeetsTheViewWindow) {
     EXPECT_EQ(static_cast<TActivity*>(fresh.get())->GetCalendar(), 1);
 }
 
+// The client gives a new employee the year worked on, the view window's, whoever makes him; the
+// model alone goes by the clock.
+TEST_F(PlanningClientsTest, ANewEmployeeIsEmployedForTheYearWorkedOn) {
+    for (const int year : {2007, 2005}) {
+        ViewWindow(Day(year, 1, 1), TFecha(EncodeDateTime(year, 12, 31, 23, 59, 59, 0)));
+        for (const bool realId : {false, true}) {
+            std::unique_ptr<TBasicObject> made(WorkerC->GetNewObject(bsGenerico, realId));
+            const auto* worker = dynamic_cast<TWorker*>(made.get());
+            ASSERT_NE(worker, nullptr);
+            EXPECT_EQ(TFecha(worker->GetInitWork()), Day(year, 1, 1)) << realId;
+            EXPECT_EQ(worker->GetAlterEnd(), TFecha(EncodeDateTime(year, 12, 31, 23, 59, 59, 0))) << realId;
+        }
+        std::unique_ptr<TBasicObject> model(WorkerMgr->GetNewObject(bsGenerico, false));
+        EXPECT_EQ(TFecha(static_cast<TWorker*>(model.get())->GetInitWork()), Day(2006, 1, 1));
+    }
+}
+
 TEST_F(PlanningClientsTest, PostsAndEmployeesCarryTheirHooksAndJoinTheStructure) {
     struct TCase {
         TBasicClass cls;
@@ -564,7 +581,8 @@ TEST_F(PlanningClientsTest, TheScheduleGridIsMadeOncePerPageAndToldOfChanges) {
     WindowServices.OnRebindScheduleGrid = [&](TWindowRef shown, TSeqSchedule* sequence, bool editable,
                                               TPropertyNotify notify) {
         EXPECT_EQ(shown, &grid);
-        calls.push_back("rebind " + sequence->GetCode() + (editable ? " editable" : "") + (notify ? " notify" : ""));
+        calls.push_back("rebind " + (sequence ? sequence->GetCode() : "none") + (editable ? " editable" : "") +
+                        (notify ? " notify" : ""));
     };
     AutomaticPropertyBase* days = TAutomaticObject::GetProperty(bcHorarios, "SCHEDULES");
     ASSERT_TRUE(days && days->m_ShowControl);
@@ -578,7 +596,9 @@ TEST_F(PlanningClientsTest, TheScheduleGridIsMadeOncePerPageAndToldOfChanges) {
     EXPECT_EQ(SequencesC->GetScheduleGrid(&page), &grid);
     SequencesC->ParentDestroyed(&page);
     days->m_ShowControl(&page, a.get(), days, true, notify);
-    EXPECT_EQ(calls, (std::vector<std::string>{"make A editable notify", "rebind B notify", "make A editable notify"}));
+    // The page's release call leaves the grid in place, holding neither sequence nor event.
+    EXPECT_EQ(calls, (std::vector<std::string>{"make A editable notify", "rebind B notify", "rebind none",
+                                               "make A editable notify"}));
 }
 
 } // namespace

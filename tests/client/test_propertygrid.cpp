@@ -198,17 +198,23 @@ TEST_F(PropertyGridTest, APasswordCellShowsAFixedMaskNeverItsLength) {
 }
 
 // A refused text is told in plain words: numbers, dates and times by the kind of value the row
-// takes, anything else by the refusal's own last line; never the typed text.
+// takes (whole numbers with the range the row holds), anything else by the refusal's own last
+// line; never the typed text.
 TEST(PropertyGridRefusal, NamesTheRowAndWhatItTakesOrTheRefusalsOwnWords) {
     struct Case {
         TEnumUserTypes type;
         std::string failure;
         std::string told;
+        int64_t least = INT64_MIN;
+        int64_t most = INT64_MAX;
     };
     const std::string chain = "Excepción en TAutomaticObject::SetDataProperty(STRING)\r\n";
     const Case cases[] = {
-        {utShort, chain + "'x' no es un valor entero válido", "El valor de \"Coste\" debe ser un número entero, sin letras ni decimales."},
-        {utLong, "", "El valor de \"Coste\" debe ser un número entero, sin letras ni decimales."},
+        {utShort, chain + "'x' no es un valor entero válido",
+         "El valor de \"Coste\" debe ser un número entero sin letras ni decimales, entre -32768 y 32767."},
+        {utShort, chain + "'40000' no está entre 1 y 32767",
+         "El valor de \"Coste\" debe ser un número entero sin letras ni decimales, entre 1 y 32767.", 1},
+        {utLong, "", "El valor de \"Coste\" debe ser un número entero sin letras ni decimales, entre -2147483648 y 2147483647."},
         {utDouble, chain + "'7h' no es un valor de coma flotante válido", "El valor de \"Coste\" debe ser un número, sin letras."},
         {utMoneda, "", "El valor de \"Coste\" debe ser un número, sin letras."},
         {utFechaHora, "", "El valor de \"Coste\" debe ser una fecha y una hora."},
@@ -219,6 +225,7 @@ TEST(PropertyGridRefusal, NamesTheRowAndWhatItTakesOrTheRefusalsOwnWords) {
     for (const Case& c : cases) {
         AutomaticProperty<std::string> property(c.type, "COSTE", &TGridSample::GetName, &TGridSample::SetName);
         property.m_Label = " Coste";
+        property.SetNumberLimits(c.least, c.most);
         EXPECT_EQ(RefusedValueText(property, c.failure), c.told) << int(c.type) << " " << c.failure;
     }
 }

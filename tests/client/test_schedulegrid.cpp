@@ -3,6 +3,7 @@
 // acceptance; the new daily schedules reaching the client pool.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,30 @@ TEST_F(ScheduleGridTest, APrecisionShownWhileViewingLeavesTheSequenceAlone) {
     grid.SetPrecision(0);
     EXPECT_EQ(grid.RowCount(), 25);
     EXPECT_EQ(sequence->GetPrecisions(), 0);
+}
+
+// A change of days, precision, first day or colour is announced by property, whatever sequence
+// it was made on: a grid is out of date only when its own sequence changed since it was built.
+TEST_F(ScheduleGridTest, OnlyItsOwnSequencePutsAGridOutOfDate) {
+    auto own = Sequence(7, 0, {});
+    auto other = Sequence(7, 0, {});
+    TScheduleGrid grid(own.get());
+    grid.Built();
+    EXPECT_FALSE(grid.Outdated());
+    other->SetCountDays(14);
+    other->SetColor(0xFF);
+    EXPECT_FALSE(grid.Outdated());
+    for (const auto& change : std::vector<std::function<void(TSeqSchedule&)>>{
+             [](TSeqSchedule& s) { s.SetCountDays(14); }, [](TSeqSchedule& s) { s.SetPrecisions(2); },
+             [](TSeqSchedule& s) { s.SetInitDay(3); }, [](TSeqSchedule& s) { s.SetColor(0xFF); }}) {
+        change(*own);
+        EXPECT_TRUE(grid.Outdated());
+        grid.Built();
+        EXPECT_FALSE(grid.Outdated());
+    }
+    // Without a sequence there is nothing to follow.
+    grid.SetSequence(nullptr);
+    EXPECT_FALSE(grid.Outdated());
 }
 
 TEST(ScheduleGridFit, RowsStayReadableAndTheGridScrollsWhenTheyDoNotFit) {

@@ -313,15 +313,42 @@ TEST_F(PlanifyRestTest, ReferencesShowTheCodesOfTheirObjects) {
     // Looking a code up holds no use of the object.
     EXPECT_EQ(posts.Uses(4), 1);
 
-    const std::vector<std::string> strings = r->GetStrings();
-    EXPECT_EQ(strings, (std::vector<std::string>{"BAJA", r->ToString(2), "P-04"}));
-    EXPECT_EQ(strings[1].substr(0, 8), "09:00 - ");
-
     r->SetActivity(5);
     r->SetSchedule(0);
     EXPECT_EQ(shown("ACTIVITY"), "<N/A>");
     EXPECT_EQ(shown("SCHEDULE"), "<N/A>");
-    EXPECT_EQ(r->GetStrings()[2], "<N/A>");
+}
+
+// The lines a weekly report shows of a point: its code, its hours and the post it works on.
+// A post that is not there gives an empty line, never "<N/A>"; time off has no post (a leave's
+// ACTIVITY is its reason).
+TEST_F(PlanifyRestTest, TheReportLinesNameCodeHoursAndThePostWorked) {
+    TTestObjectMgr posts(bcPlaza);
+    posts.Add(4, "P-04");
+    struct TCase {
+        const char* Name;
+        short Type;
+        int32_t Post;
+        std::string Shown;
+    } cases[] = {
+        {"horario", tpHorario, 4, "P-04"},
+        {"cobertura", tpCobertura, 4, "P-04"},
+        {"sin puesto", tpHorario, 0, ""},
+        {"puesto que no existe", tpHorario, 5, ""},
+        {"baja", tpBajaLaboral, 4, ""},
+        {"vacaciones", tpVacaciones, 4, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto r = SampleMovement();
+        r->SetType(c.Type);
+        r->SetActivity(c.Post);
+        const std::vector<std::string> lines = r->GetStrings();
+        EXPECT_EQ(lines, (std::vector<std::string>{"BAJA", r->ToString(2), c.Shown}));
+        EXPECT_EQ(lines[1].substr(0, 8), "09:00 - ");
+    }
+    // Looking the code up holds no use of the post.
+    EXPECT_EQ(posts.Uses(4), 1);
 }
 
 TEST_F(PlanifyRestTest, CycleListsStoreAndExpandEntriesThroughTheirBox) {

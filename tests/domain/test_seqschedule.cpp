@@ -296,6 +296,9 @@ TEST_F(SeqScheduleTest, AutoControlReportsEveryFinding) {
         {"no duration", 7, 0, -1, 0, false, "ERR - La duración de los horarios debe ser positiva"},
         {"starts before the window", 7, 86400, 2, Hm(6), false, outside},
         {"weekday wraps past Sunday", 14, 86400, 9, Hm(6, 59), false, outside},
+        {"no days", 0, 86400, -1, 0, false, "ERR - El horario debe comprender al menos un día"},
+        {"days below none, a multiple of 7", -7, 86400, -1, 0, false, "ERR - El horario debe comprender al menos un día"},
+        {"days below none", -5, 86400, -1, 0, false, "ERR - El horario debe comprender al menos un día"},
     };
     for (const Case& c : cases) {
         TSeqSchedule seq;

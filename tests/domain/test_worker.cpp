@@ -20,17 +20,17 @@ using workertest::Messages;
 
 class WorkerTest : public WorkerFixture {};
 
-TEST_F(WorkerTest, ANewEmployeeCoversTheYearWorkedOnWithEmptyLists) {
-    // The year worked on is the clock's while no view window is set, else the window's.
-    struct TCase {
-        int window, year;
-    };
-    for (const TCase c : {TCase{0, 2006}, TCase{2007, 2007}, TCase{2005, 2005}}) {
-        RutinasFecha::StartViewDate = c.window ? Day(c.window, 1, 1) : TFecha();
-        RutinasFecha::EndViewDate = c.window ? Day(c.window, 12, 31) : TFecha();
+TEST_F(WorkerTest, ANewEmployeeCoversTheYearHeIsGivenWithEmptyLists) {
+    // The model's default is the clock's year, whatever window the client shows; the client gives
+    // a new employee the year it works on.
+    RutinasFecha::StartViewDate = Day(2007, 1, 1);
+    RutinasFecha::EndViewDate = Day(2007, 12, 31);
+    for (const int year : {0, 2007, 2005}) {
         TWorker worker;
-        EXPECT_EQ(TFecha(worker.GetInitWork()), Day(c.year, 1, 1)) << c.window;
-        EXPECT_EQ(worker.GetAlterEnd(), TFecha(EncodeDateTime(c.year, 12, 31, 23, 59, 59, 0))) << c.window;
+        if (year) worker.SetEmploymentYear(year);
+        const int expected = year ? year : 2006;
+        EXPECT_EQ(TFecha(worker.GetInitWork()), Day(expected, 1, 1)) << year;
+        EXPECT_EQ(worker.GetAlterEnd(), TFecha(EncodeDateTime(expected, 12, 31, 23, 59, 59, 0))) << year;
     }
     RutinasFecha::StartViewDate = RutinasFecha::EndViewDate = TFecha();
 

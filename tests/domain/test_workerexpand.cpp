@@ -265,6 +265,42 @@ TEST_F(WorkerExpandTest, MovementsChangeTheIntervalsThatStartInTheirPeriod) {
     EXPECT_EQ(TPlanifyRest::Cast(worker->GetPoint(2))->GetSchedule(), 9);
 }
 
+// A cover (his own late shift, every day) takes Friday 3 to Monday 6 March the absent one's
+// schedule (08:00-15:00 on weekdays) that his Cobertura entry carries: on Friday and Monday he
+// works those hours on the absent one's post instead of his own shift; at the weekend, when that
+// schedule has nothing, his own hours are the cover's. Holidays of his own on the Monday, entered
+// after it, change the cover's hours.
+TEST_F(WorkerExpandTest, ACoverWorksTheAbsentOnesScheduleOnTheDaysItLays) {
+    Sequence(1, 0, std::vector<TSpans>(7, {{Hm(14), Hm(22)}}));
+    std::vector<TSpans> office(5, {{Hm(8), Hm(15)}});
+    office.resize(7);
+    Sequence(2, 0, office);
+    auto worker = Employee(1);
+    TPlanifyRest cover = Entry(rtCobertura, Day(2006, 3, 3), Day(2006, 3, 6), 2);
+    cover.SetType(tpCobertura);
+    cover.SetActivity(42);
+    worker->AddCycle(&cover, nullptr, false);
+    TPlanifyRest holidays = Entry(rtVacaciones, Day(2006, 3, 6), Day(2006, 3, 6));
+    worker->AddCycle(&holidays, nullptr, false);
+
+    worker->Expand(Day(2006, 3, 2), Day(2006, 3, 7), true);
+    EXPECT_EQ(Seen(worker->GetPoints()),
+              (std::vector<TSeen>{Work(At(2006, 3, 2, 14), Hm(8)), Work(At(2006, 3, 3, 8), Hm(7), tpCobertura),
+                                  Work(At(2006, 3, 4, 14), Hm(8), tpCobertura),
+                                  Work(At(2006, 3, 5, 14), Hm(8), tpCobertura),
+                                  Work(At(2006, 3, 6, 8), Hm(7), tpVacaciones), Work(At(2006, 3, 7, 14), Hm(8)),
+                                  Work(At(2006, 3, 8, 14), Hm(8))}));
+    for (int i : {1, 2, 3}) {
+        const TPlanifyRest* r = TPlanifyRest::Cast(worker->GetPoint(i));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->GetActivity(), 42) << i;
+        EXPECT_EQ(r->GetColor(), GetTypeColor(tpCobertura)) << i;
+    }
+    // The absent one's Friday, by his sequence.
+    EXPECT_EQ(DailySchedules({worker->GetPoint(1)}), std::vector<int32_t>{205});
+    EXPECT_EQ(TPlanifyRest::Cast(worker->GetPoint(1))->GetSchedule(), 2);
+}
+
 TEST_F(WorkerExpandTest, ANightIntervalThatStartsOnAMovementsLastDayIsChanged) {
     Sequence(1, 0, std::vector<TSpans>(7, {{Hm(22), Hm(30)}}));
     auto worker = Employee(1);

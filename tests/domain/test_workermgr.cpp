@@ -2,6 +2,7 @@
 // classification, import, expansion for a run and the plan services' edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,18 +298,158 @@ TEST_F(WorkerMgrTest, AddMovementTestsTheMovementsOwnDays) {
     EXPECT_EQ(Column("RESTRICTIONS", id), worker->GetRestrictions());
     EXPECT_FALSE(WorkerMgr->IsLocked(id));
 
-    // Overlapping the holidays: the save's check refuses it.
+    // Overlapping the holidays, by their last day too: refused, naming them.
     const std::string withHolidays = worker->GetRestrictions();
-    TPlanifyRest leave = Entry(rtBaja, Day(2006, 8, 10), Day(2006, 8, 20));
-    reply.clear();
-    EXPECT_FALSE(WorkerMgr->AddMovement(id, leave, reply));
-    messages = workertest::Messages();
-    EXPECT_TRUE(Has(messages, "ERR - Hay un solapamiento en los movimientos de contrato"));
-    EXPECT_TRUE(Has(messages, refused));
-    EXPECT_EQ(worker->GetRestrictions(), withHolidays);
-    EXPECT_EQ(Column("RESTRICTIONS", id), withHolidays);
-    EXPECT_FALSE(WorkerMgr->IsLocked(id));
+    for (const TFecha& start : {Day(2006, 8, 10), Day(2006, 8, 15)}) {
+        TPlanifyRest leave = Entry(rtBaja, start, Day(2006, 8, 20));
+        reply.clear();
+        EXPECT_FALSE(WorkerMgr->AddMovement(id, leave, reply));
+        EXPECT_EQ(workertest::Messages(),
+                  std::vector<std::string>{"ERR - El empleado A ya tiene un movimiento de Vacaciones del 01/08/2006 al "
+                                           "15/08/2006 en esas fechas"});
+        EXPECT_EQ(worker->GetRestrictions(), withHolidays);
+        EXPECT_EQ(Column("RESTRICTIONS", id), withHolidays);
+        EXPECT_FALSE(WorkerMgr->IsLocked(id));
+    }
+    TPlanifyRest leave = Entry(rtBaja, Day(2006, 8, 16), Day(2006, 8, 20));
     EXPECT_FALSE(WorkerMgr->AddMovement(999, leave, reply));
+    // Open in an editor: refused by name, and the editor keeps its lock.
+    worker->SetFullName("Ana Gil");
+    ASSERT_TRUE(WorkerMgr->LockObject(id));
+    EXPECT_FALSE(WorkerMgr->AddMovement(id, leave, reply));
+    EXPECT_EQ(workertest::Messages(),
+              std::vector<std::string>{"ERR - El empleado A (Ana Gil) está abierto para su modificación en otra "
+                                       "ventana: ciérrela y vuelva a intentarlo"});
+    EXPECT_TRUE(WorkerMgr->IsLocked(id));
+    WorkerMgr->UnlockObject(id);
+    ASSERT_TRUE(WorkerMgr->AddMovement(id, leave, reply));
+}
+
+// E (the absent one) on leave 5-9 June, covered by C: both rows stored together, or none.
+TEST_F(WorkerMgrTest, ACoveredLeaveIsStoredForBothEmployeesOrForNeither) {
+    TWorker* absent = Stored("E");
+    absent->SetFullName("Eva Ruiz");
+    absent->SetProfessions(TSmartRef(m_Profession));
+    TPlanifyRest own = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
+    own.SetActivity(m_Post);
+    absent->ResetCycles();
+    absent->AddCycle(&own, nullptr, false);
+    ASSERT_TRUE(WorkerMgr->SaveObject(absent));
+    TWorker* cover = Stored("C");
+    // A row of his before his employment: the save's check warns of it every time.
+    TPlanifyRest old = Entry(rtVacaciones, Day(2005, 8, 1), Day(2005, 8, 5));
+    cover->AddCycle(&old, nullptr, false);
+    ASSERT_TRUE(WorkerMgr->SaveObject(cover));
+    const int32_t e = absent->GetRef(), c = cover->GetRef();
+    const std::string absentBefore = absent->GetRestrictions(), coverBefore = cover->GetRestrictions();
+    workertest::Messages();
+
+    TPlanifyRest leave = Entry(rtBaja, Day(2006, 6, 5), Day(2006, 6, 9));
+    leave.SetType(tpCobertura);
+    leave.SetId(c);
+    const auto unchanged = [&] {
+        EXPECT_EQ(absent->GetRestrictions(), absentBefore);
+        EXPECT_EQ(cover->GetRestrictions(), coverBefore);
+        EXPECT_EQ(Column("RESTRICTIONS", e), absentBefore);
+        EXPECT_EQ(Column("RESTRICTIONS", c), coverBefore);
+        EXPECT_FALSE(WorkerMgr->IsLocked(e));
+    };
+    std::string reply, coverReply;
+
+    // The cover open in an editor.
+    ASSERT_TRUE(WorkerMgr->LockObject(c));
+    EXPECT_FALSE(WorkerMgr->AddCoveredLeave(e, leave, reply, coverReply));
+    EXPECT_EQ(workertest::Messages(),
+              std::vector<std::string>{"ERR - El empleado C está abierto para su modificación en otra ventana: "
+                                       "ciérrela y vuelva a intentarlo"});
+    unchanged();
+    EXPECT_TRUE(WorkerMgr->IsLocked(c));
+    WorkerMgr->UnlockObject(c);
+
+    // The cover's row refused by the database, after the absent one's was written.
+    Db->Exec("CREATE TRIGGER REFUSE_COVER BEFORE UPDATE ON EMPLOYEES_TB WHEN NEW.ID = " + std::to_string(c) +
+             " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    EXPECT_FALSE(WorkerMgr->AddCoveredLeave(e, leave, reply, coverReply));
+    std::vector<std::string> messages = workertest::Messages();
+    EXPECT_TRUE(Has(messages, "disco lleno")) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages.back(), "ERR - No fue posible grabar la baja del empleado E (Eva Ruiz) con la cobertura de C: "
+                               "no se ha grabado ninguna de las dos");
+    unchanged();
+    EXPECT_FALSE(WorkerMgr->IsLocked(c));
+    Db->Exec("DROP TRIGGER REFUSE_COVER");
+
+    // The absent one as her own cover, and a cover that does not exist.
+    for (const int32_t who : {e, 999}) {
+        TPlanifyRest self(leave);
+        self.SetId(who);
+        EXPECT_FALSE(WorkerMgr->AddCoveredLeave(e, self, reply, coverReply));
+        EXPECT_EQ(workertest::Messages(),
+                  std::vector<std::string>{who == e ? "ERR - El empleado que realizará la cobertura debe ser diferente"
+                                                    : "ERR - El empleado que realizará la cobertura no existe"});
+        unchanged();
+    }
+    EXPECT_TRUE(reply.empty());
+    EXPECT_TRUE(coverReply.empty());
+
+    // Free again: stored for both, each check and its warning told once.
+    ASSERT_TRUE(WorkerMgr->AddCoveredLeave(e, leave, reply, coverReply));
+    messages = workertest::Messages();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const std::string& m) { return m.find("no será tomada en cuenta") != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(messages);
+    EXPECT_EQ(Column("RESTRICTIONS", e), absent->GetRestrictions());
+    EXPECT_EQ(Column("RESTRICTIONS", c), cover->GetRestrictions());
+    ASSERT_EQ(cover->GetCyclePointsMgr()->Count(), 3);
+    const TPlanifyRest* covering = TPlanifyRest::Cast(cover->GetCyclePointsMgr()->GetPoint(2));
+    EXPECT_EQ(covering->GetRestType(), rtCobertura);
+    EXPECT_EQ(covering->GetInitWorkRest(), Day(2006, 6, 5));
+    EXPECT_EQ(covering->GetEndWork(), Day(2006, 6, 9));
+    EXPECT_EQ(covering->GetActivity(), m_Post);
+    EXPECT_EQ(covering->GetSchedule(), 1);
+    EXPECT_EQ(covering->GetDescription(), "Eva Ruiz");
+    EXPECT_EQ(covering->GetDaysWork(), 5);
+    ASSERT_EQ(absent->GetCyclePointsMgr()->Count(), 2);
+    EXPECT_EQ(TPlanifyRest::Cast(absent->GetCyclePointsMgr()->GetPoint(1))->GetRestType(), rtBaja);
+    TWorker echo;
+    ASSERT_TRUE(TXMLStream::ReadObject(coverReply, bcEmpleado, &echo));
+    EXPECT_EQ(echo.GetRestrictions(), cover->GetRestrictions());
+    ASSERT_TRUE(TXMLStream::ReadObject(reply, bcEmpleado, &echo));
+    EXPECT_EQ(echo.GetRestrictions(), absent->GetRestrictions());
+    EXPECT_FALSE(WorkerMgr->IsLocked(e));
+    EXPECT_FALSE(WorkerMgr->IsLocked(c));
+}
+
+// A cover whose own movement shares a day with the leave is refused, naming him, his movement and
+// its days; a movement of the absent one's own on those days is named as well.
+TEST_F(WorkerMgrTest, ACoverWhoseMovementsOverlapTheLeaveIsRefusedByName) {
+    TWorker* absent = Stored("E04");
+    TWorker* cover = Stored("E01");
+    cover->SetFullName("Enfermera E01");
+    std::string reply, coverReply;
+    TPlanifyRest holidays = Entry(rtVacaciones, Day(2006, 6, 1), Day(2006, 6, 5));
+    ASSERT_TRUE(WorkerMgr->AddMovement(cover->GetRef(), holidays, reply));
+    TPlanifyRest reduction = Entry(rtReduccion, Day(2006, 6, 8), Day(2006, 6, 9));
+    reduction.SetDaysWork(50);
+    ASSERT_TRUE(WorkerMgr->AddMovement(absent->GetRef(), reduction, reply));
+    const std::string absentBefore = absent->GetRestrictions(), coverBefore = cover->GetRestrictions();
+    workertest::Messages();
+
+    TPlanifyRest leave = Entry(rtBaja, Day(2006, 6, 5), Day(2006, 6, 9));
+    leave.SetType(tpCobertura);
+    leave.SetId(cover->GetRef());
+    reply.clear();
+    EXPECT_FALSE(WorkerMgr->AddCoveredLeave(absent->GetRef(), leave, reply, coverReply));
+    EXPECT_EQ(workertest::Messages(),
+              (std::vector<std::string>{
+                  "ERR - El empleado E04 ya tiene un movimiento de Reducción del 08/06/2006 al 09/06/2006 en esas fechas",
+                  "ERR - El empleado E01 (Enfermera E01) no puede hacer la cobertura: tiene un movimiento de "
+                  "Vacaciones del 01/06/2006 al 05/06/2006"}));
+    EXPECT_EQ(absent->GetRestrictions(), absentBefore);
+    EXPECT_EQ(cover->GetRestrictions(), coverBefore);
+    EXPECT_EQ(Column("RESTRICTIONS", absent->GetRef()), absentBefore);
+    EXPECT_EQ(Column("RESTRICTIONS", cover->GetRef()), coverBefore);
+    EXPECT_TRUE(reply.empty());
 }
 
 // A manager whose saves raise, beside the one of the start-up.

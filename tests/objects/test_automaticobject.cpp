@@ -344,7 +344,7 @@ TEST_F(AllTypesTest, SetFromTextConvertsByType) {
     };
     const std::vector<Case> cases = {
         {"BOOL", "2", "1"},
-        {"SHORT", "70000", "4464"}, // cut to 16 bits
+        {"SHORT", "-32768", "-32768"},
         {"CLS", "7", "7"},
         {"DOUBLE", "2.5", "2.5"},
         {"DATETIME", "02/03/2004 05:06:07", "02/03/2004 05:06:07"},
@@ -365,6 +365,62 @@ TEST_F(AllTypesTest, SetFromTextConvertsByType) {
     EXPECT_EQ(a.m_Ids, (TObjectRefList{5, 6}));
     EXPECT_EQ(a.m_Texts, (std::vector<std::string>{"a", "", "b"}));
     EXPECT_TRUE(a.m_SmartRef.IsNegative());
+}
+
+// A whole number typed for a property is taken only when the property holds it: its data type's
+// width, its value type's and the limits its class gave it. Any other is refused with the range,
+// the property as it was; never cut or wrapped to fit.
+TEST_F(AllTypesTest, AWholeNumberThatDoesNotFitIsRefusedNeverCut) {
+    // Days from 1 on, as a class may narrow a short.
+    AutomaticProperty<short> days(utShort, "SHORT", &TAllTypes::GetShort, &TAllTypes::SetShort);
+    days.SetNumberLimits(1, INT16_MAX);
+    struct Case {
+        AutomaticPropertyBase* property;
+        const char* text;
+        const char* range; // null: stored as typed
+    };
+    const Case cases[] = {
+        {P("SHORT"), "32767", nullptr},
+        {P("SHORT"), "32768", "-32768 y 32767"},
+        {P("SHORT"), "-32769", "-32768 y 32767"},
+        {P("SHORT"), "70000", "-32768 y 32767"},
+        {&days, "-5", "1 y 32767"},
+        {&days, "0", "1 y 32767"},
+        {&days, "40000", "1 y 32767"},
+        {&days, "1", nullptr},
+        {P("CLS"), "255", nullptr}, // an enumeration held in one byte
+        {P("CLS"), "256", "0 y 255"},
+        {P("CLS"), "-1", "0 y 255"},
+        {P("LONG"), "-2147483648", nullptr},
+        {P("LONG"), "2147483648", "-2147483648 y 2147483647"},
+        {P("LONG"), "99999999999", "-2147483648 y 2147483647"},
+        {P("DURATION"), "2147483648", "-2147483648 y 2147483647"},
+        {P("FECHA"), "99999999999", nullptr},
+        {P("COLOR"), "2147483647", nullptr},
+        {P("COLOR"), "4294967295", "0 y 2147483647"},
+        {P("COLOR"), "-1", "0 y 2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.property->m_Name) + " " + c.text);
+        a.FillSample();
+        const std::string before = a.GetAsString(c.property, false);
+        if (!c.range) {
+            EXPECT_TRUE(a.SetProperty(c.property, c.text));
+            EXPECT_EQ(a.GetAsString(c.property, false), c.text);
+            continue;
+        }
+        try {
+            a.SetProperty(c.property, c.text);
+            ADD_FAILURE() << "stored";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(std::string("'") + c.text + "' no está entre " + c.range), std::string::npos)
+                << e.Message();
+        }
+        EXPECT_EQ(a.GetAsString(c.property, false), before);
+    }
+    int64_t least = 0, most = 0;
+    EXPECT_FALSE(P("BOOL")->NumberLimits(least, most));
+    EXPECT_FALSE(P("DOUBLE")->NumberLimits(least, most));
 }
 
 TEST_F(AllTypesTest, ConversionErrorsCarryThePrefixOfTheTextSetter) {

@@ -253,7 +253,8 @@ TEST_F(IncidenceTest, AnAbsenceGivesItsStateToEveryBoxOfTheWorkingTimeInThePerio
 
 // Employee 2 covers employee 1's leave. His own work of the day goes back to its post and is
 // covered by whoever is free; employee 1's tasks go onto his free time, within his boxes'
-// hours; one that meets his incidence goes back to its post and to someone free.
+// hours; one that meets his incidence goes back to its post and to someone free. He works
+// employee 1's shift that day: the rest of his free time goes.
 TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksOntoTheCoveringEmployeesFreeTimeAndCoversHisOwn) {
     Post(1, 7);
     Post(2, 7);
@@ -283,7 +284,6 @@ TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksOntoTheCoveringEmployeesFreeTime
                                                 {tpBajaLaboral, At(0, 17), At(0, 18), 55}}));
     EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpCobertura, At(0, 8), At(0, 12), 1},
                                                 {tpCobertura, At(0, 13), At(0, 15), 2},
-                                                {tpHorario, At(0, 15), At(0, 16), 0},
                                                 {tpIncidencia, At(0, 17), At(0, 18), 40}}));
     for (int i : {0, 1}) {
         const TItemPlann* copy = Stored(2, i);
@@ -298,29 +298,44 @@ TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksOntoTheCoveringEmployeesFreeTime
     EXPECT_EQ(m_Algorithm.GetModifiedWorkersList(), (std::vector<int32_t>{1, 2, 4, 5}));
 }
 
-TEST_F(IncidenceTest, ACoveredLeaveOnTheCoveringEmployeesFreeScheduleTakesItsHours) {
-    Post(1, 7);
-    Worker(1, 7);
-    Worker(2, 7);
-    Item(1, tpTarea, {At(0, 10), At(0, 12)}, 1);
-    Item(2, tpHorario, {At(0, 8), At(0, 15)});
+// The covering employee's day is the absent one's shift: a later edit that frees a task of his
+// own post that day (a colleague's holidays) does not give it to him beside the cover, nor does
+// the list of his free time offer him then.
+TEST_F(IncidenceTest, ACoverIsGivenNoSecondShiftOnTheDaysHeCovers) {
+    Post(7, 1);
+    Post(9, 1);
+    Worker(5, 1);
+    Worker(6, 1);
+    Worker(10, 1);
+    Item(5, tpTarea, {At(0, 8), At(0, 15)}, 7);
+    Item(6, tpTarea, {At(0, 14), At(0, 22)}, 9);
+    Item(10, tpTarea, {At(0, 14), At(0, 22)}, 9);
     Period();
-    TPlanifyRest leave = Movement(tpCobertura, 2);
+    TPlanifyRest leave = Movement(tpCobertura, 6);
     leave.SetRestType(rtBaja);
+    ASSERT_TRUE(m_Algorithm.AddMovement(5, &leave, &m_Plan, &m_Params));
+    EXPECT_EQ(Items(6), (std::vector<TItemView>{{tpCobertura, At(0, 8), At(0, 15), 7}}));
+    EXPECT_TRUE(m_Plan.GetItemsEmp(6, false, tpLibre).empty());
+    EXPECT_EQ(PackedFreeTasks(9), (TSpanList{{At(0, 14), At(0, 22)}}));
 
-    ASSERT_TRUE(m_Algorithm.AddMovement(1, &leave, &m_Plan, &m_Params));
-    EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpHorario, At(0, 8), At(0, 10), 0},
-                                                {tpCobertura, At(0, 10), At(0, 12), 1},
-                                                {tpHorario, At(0, 12), At(0, 15), 0}}));
-    EXPECT_EQ(Items(1), (std::vector<TItemView>{{tpBajaLaboral, At(0, 10), At(0, 12), 0}}));
-    EXPECT_TRUE(PackedFreeTasks(1).empty());
+    TPlanifyRest holidays = Movement(tpVacaciones);
+    holidays.SetRestType(rtVacaciones);
+    TOpenAlgorithm second;
+    ASSERT_TRUE(second.AddMovement(10, &holidays, &m_Plan, &m_Params));
+    EXPECT_EQ(Items(10), (std::vector<TItemView>{{tpVacaciones, At(0, 14), At(0, 22), 0}}));
+    EXPECT_EQ(Items(6), (std::vector<TItemView>{{tpCobertura, At(0, 8), At(0, 15), 7}}));
+    // Nobody took the colleague's task: it is free beside the cover's own (the plan keeps the
+    // post's free time of those hours as one task).
+    EXPECT_EQ(PackedFreeTasks(9), (TSpanList{{At(0, 14), At(0, 22)}}));
+    EXPECT_EQ(second.GetModifiedWorkersList(), std::vector<int32_t>{10});
 }
 
 // A covered leave whatever shift the cover works: employee 5 is absent, employee 6 covers him,
 // employee 8 is free all day and takes what is given back. Employee 6 ends with employee 5's
 // task as a FIXED Cobertura box over its whole hours wherever his time under it holds only free
-// schedule or nothing; where something else lies there, the task goes back to its post (and to
-// employee 8) and the planner is told.
+// schedule or nothing, and on such a day with nothing of his own free time beside it; where
+// something else lies there, the task goes back to its post (and to employee 8) and the planner
+// is told.
 struct TCoverBox {
     short Type;
     int Day, From, To; // hours of the period's day
@@ -334,6 +349,10 @@ struct TCoverCase {
     std::vector<TCoverBox> After;   // employee 6's boxes after it
     std::string Told;               // the message when the cover could not take a task
 };
+
+void PrintTo(const TCoverCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class CoveredLeaveCase : public IncidenceTest, public ::testing::WithParamInterface<TCoverCase> {};
 
@@ -386,14 +405,21 @@ INSTANTIATE_TEST_SUITE_P(
     Shifts, CoveredLeaveCase,
     ::testing::Values(
         TCoverCase{"AnotherShift", 1, {{tpTarea, 0, 14, 22, 9}}, {{tpTarea, 0, 8, 16, 7}},
-                   {{tpCobertura, 0, 8, 16, 7}, {tpLibre, 0, 16, 22, 0}}, ""},
+                   {{tpCobertura, 0, 8, 16, 7}}, ""},
+        TCoverCase{"FreeScheduleOfAnotherShift", 1, {{tpHorario, 0, 14, 22, 0}}, {{tpTarea, 0, 8, 16, 7}},
+                   {{tpCobertura, 0, 8, 16, 7}}, ""},
         TCoverCase{"OwnShortTaskWithNothingAfter", 1, {{tpTarea, 0, 8, 12, 9}}, {{tpTarea, 0, 8, 16, 7}},
                    {{tpCobertura, 0, 8, 16, 7}}, ""},
         TCoverCase{"FreeScheduleEndingBeforeTheTask", 1, {{tpHorario, 0, 8, 15, 0}}, {{tpTarea, 0, 8, 16, 7}},
                    {{tpCobertura, 0, 8, 16, 7}}, ""},
         TCoverCase{"SameShift", 1, {{tpTarea, 0, 8, 16, 9}}, {{tpTarea, 0, 8, 16, 7}}, {{tpCobertura, 0, 8, 16, 7}}, ""},
         TCoverCase{"FreeScheduleHoldingIt", 1, {{tpHorario, 0, 6, 18, 0}}, {{tpTarea, 0, 8, 16, 7}},
-                   {{tpHorario, 0, 6, 8, 0}, {tpCobertura, 0, 8, 16, 7}, {tpHorario, 0, 16, 18, 0}}, ""},
+                   {{tpCobertura, 0, 8, 16, 7}}, ""},
+        // Only the days he covers are the absent one's: the next day, when the absent one had
+        // nothing to do, his free schedule stays his.
+        TCoverCase{"ADayHeDoesNotCover", 2, {{tpHorario, 0, 14, 22, 0}, {tpHorario, 1, 14, 22, 0}},
+                   {{tpTarea, 0, 8, 16, 7}},
+                   {{tpCobertura, 0, 8, 16, 7}, {tpHorario, 1, 14, 22, 0}}, ""},
         TCoverCase{"NothingThatDay", 1, {}, {{tpTarea, 0, 8, 16, 7}}, {{tpCobertura, 0, 8, 16, 7}}, ""},
         TCoverCase{"ShortOwnTaskOnTwoDays", 2, {{tpTarea, 0, 8, 12, 9}, {tpTarea, 1, 8, 12, 9}},
                    {{tpTarea, 0, 8, 16, 7}, {tpTarea, 1, 8, 16, 7}},

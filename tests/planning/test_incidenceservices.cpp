@@ -276,8 +276,9 @@ TEST_F(IncidenceServicesTest, ACoveredLeaveTheCoverCannotTakeStoresNeitherSide) 
     EXPECT_FALSE(PlannMgr->AddMovement(Params(E1, MovementText(rtBaja, tpCobertura, E2)), reply));
     EXPECT_EQ(reply, "sin tocar");
     const std::vector<std::string> told = workertest::Messages();
-    EXPECT_NE(std::find(told.begin(), told.end(), "ERR - Hay un solapamiento en los movimientos de contrato"), told.end())
-        << ::testing::PrintToString(told);
+    // Said once, naming the cover and what keeps him.
+    EXPECT_EQ(told, std::vector<std::string>{"ERR - El empleado E2 (Nombre E2) no puede hacer la cobertura: tiene un "
+                                             "movimiento de Vacaciones del 03/06/2024 al 03/06/2024"});
     EXPECT_EQ(Cached(E1)->GetCyclePoints().size(), rows);
     EXPECT_EQ(Row(E1, rtBaja), nullptr);
     EXPECT_EQ(Row(E2, rtCobertura), nullptr);

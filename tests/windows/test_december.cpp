@@ -143,6 +143,7 @@ protected:
         std::string Dates, Total;
         std::vector<std::string> Totals;
         std::map<std::string, std::string> Boxes;
+        std::vector<std::string> Lines; // every line of every point shown
     };
     TWeekly AssignedSchedules(TFecha day) {
         TWeekly seen;
@@ -161,8 +162,10 @@ protected:
                 std::vector<std::string>& week = days[code];
                 week.resize(7);
                 for (int d = 0; d < 7; ++d)
-                    if (const auto* p = reinterpret_cast<const TBasicPoint*>(report.Grid->Objects(d + 1, r)))
+                    if (const auto* p = reinterpret_cast<const TBasicPoint*>(report.Grid->Objects(d + 1, r))) {
                         week[size_t(d)] += Kind(p->GetType());
+                        for (const std::string& line : p->GetStrings()) seen.Lines.push_back(line);
+                    }
             }
             for (const auto& [who, week] : days)
                 for (const std::string& boxes : week)
@@ -403,6 +406,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
             << ::testing::PrintToString(week.Totals);
         EXPECT_EQ(week.Boxes, (std::map<std::string, std::string>{
                                   {"E01", "HHFHH.."}, {"E0_2", "HHFHH.."}, {"E03", "HHFHH.."}}));
+        EXPECT_EQ(std::count(week.Lines.begin(), week.Lines.end(), "<N/A>"), 0) << ::testing::PrintToString(week.Lines);
         const TWeekly holidays = AssignedSchedules(Jan(18));
         EXPECT_EQ(holidays.Dates, "18 enero 2027 - 24 enero 2027");
         EXPECT_EQ(holidays.Boxes, (std::map<std::string, std::string>{
@@ -410,6 +414,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
         const TWeekly leave = AssignedSchedules(Jan(25));
         EXPECT_EQ(leave.Boxes, (std::map<std::string, std::string>{
                                    {"E01", "CCCCC.."}, {"E0_2", "BBBBB.."}, {"E03", "HHHHH.."}}));
+        EXPECT_EQ(std::count(leave.Lines.begin(), leave.Lines.end(), "<N/A>"), 0) << ::testing::PrintToString(leave.Lines);
     };
     checkWeeks("después de guardar");
     // The plan's counters: the week of the 4th, the holiday as a day of each; January's holidays,

@@ -190,8 +190,8 @@ TEST_F(PropertyGridWindowTest, AValueThePropertyDoesNotTakeIsToldInOneBoxAndNoth
         std::string told;
     };
     const Case cases[] = {
-        {"UNITS", "doce", "El valor de \"Unidades\" debe ser un número entero, sin letras ni decimales."},
-        {"UNITS", "7,5", "El valor de \"Unidades\" debe ser un número entero, sin letras ni decimales."},
+        {"UNITS", "doce", "El valor de \"Unidades\" debe ser un número entero sin letras ni decimales, entre -2147483648 y 2147483647."},
+        {"UNITS", "7,5", "El valor de \"Unidades\" debe ser un número entero sin letras ni decimales, entre -2147483648 y 2147483647."},
         {"HOURS", "7h", "El valor de \"Horas\" debe ser un número, sin letras."},
         {"NAME", "BOOM", "nombre imposible"},
     };

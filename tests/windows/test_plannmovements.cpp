@@ -17,11 +17,15 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <sqlite3.h>
+
 #include "Activity.h"
 #include "Connectionmgrc.h"
+#include "Employeeaddschedule.h"
 #include "Employeechangepost.h"
 #include "Frmselectobject.h"
 #include "Schedulereduction.h"
+#include "Tseance.h"
 #include "Fplanneditor.h"
 #include "Frmganttviewer.h"
 #include "Frmreportcounter.h"
@@ -31,6 +35,7 @@
 #include "Planifiedobject.h"
 #include "Plann.h"
 #include "Plannmgr.h"
+#include "Plannmgrc.h"
 #include "Plannworkload.h"
 #include "Plannertest.h"
 #include "Worker.h"
@@ -49,7 +54,8 @@ constexpr int64_t H = 3600;
 class PlannMovementsTest : public PlannerTest {
 protected:
     // With `lateShift`, also the post PL_ENF_3 that needs one of the category 14:00-22:00 every
-    // weekday, and E04, whose own post it is, on a late week (Monday to Friday 14:00-22:00).
+    // weekday, and E04, whose own post it is, on a late week (Monday to Friday 14:00-22:00); and
+    // E0_2's own post is then PL_ENF_2.
     void MakeDatabase(bool lateShift = false) {
         using namespace plannworkload::detail;
         ASSERT_NO_FATAL_FAILURE(StartModel());
@@ -89,6 +95,8 @@ protected:
             const std::string own = code;
             if (own == "E04")
                 AddContract(*worker, late, from, until, Posts["PL_ENF_3"]);
+            else if (own == "E0_2" && lateShift)
+                AddContract(*worker, week, from, until, Posts["PL_ENF_2"]);
             else
                 AddContract(*worker, week, from, until, own == "E03" ? Posts["PL_ENF_1"] : 0);
             ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
@@ -136,6 +144,50 @@ protected:
     static std::map<std::string, std::string> Counters(TReportCounter* counters, TFecha day) {
         counters->ShowList(day);
         return CounterRows(counters);
+    }
+    // "Horarios semanales asignados" on the week of `monday`, modal as the main window opens it:
+    // each employee's days, Monday to Sunday, as the kind (by the letters of Kind) and the lines
+    // of the points shown ("; " between two points of a day, "-" a day without), and his first
+    // row's total; `lines` gets every line of every cell, the employees' included.
+    struct TAssignedWeek {
+        std::map<std::string, std::vector<std::string>> Days;
+        std::map<std::string, std::string> Totals;
+        std::vector<std::string> Lines;
+    };
+    TAssignedWeek AssignedSchedules(TFecha monday) {
+        TAssignedWeek seen;
+        runner.Form([&seen, monday](TForm& form) {
+            auto& report = dynamic_cast<TReportOrganize&>(form);
+            report.ShowList(monday);
+            TStringGrid* grid = report.Grid;
+            std::string code;
+            for (int r = 1; r < grid->RowCount(); ++r) {
+                if (const intptr_t shown = grid->Objects(0, r)) {
+                    const auto* employee = reinterpret_cast<const TBasicPointMgr*>(shown);
+                    code = employee->m_Group1;
+                    seen.Totals[code] = grid->Cells(grid->ColCount() - 1, r);
+                    for (const std::string& line : employee->GetStrings()) seen.Lines.push_back(line);
+                }
+                std::vector<std::string>& days = seen.Days[code];
+                days.resize(7);
+                for (int d = 0; d < 7; ++d) {
+                    const auto* point = reinterpret_cast<const TBasicPoint*>(grid->Objects(d + 1, r));
+                    if (!point) continue;
+                    std::string text = std::string(1, Kind(point->GetType())) + ":";
+                    for (std::string line : point->GetStrings()) {
+                        seen.Lines.push_back(line);
+                        while (!line.empty() && line.back() == ' ') line.pop_back();
+                        if (!line.empty()) text += " " + line;
+                    }
+                    days[size_t(d)] += (days[size_t(d)].empty() ? "" : "; ") + text;
+                }
+            }
+            for (auto& [who, days] : seen.Days)
+                for (std::string& day : days)
+                    if (day.empty()) day = "-";
+        });
+        Act("Act_AssignedSchedules")->Execute();
+        return seen;
     }
     // The planned objects a weekly report lists for the week of `day`.
     static std::vector<const void*> ReportRows(TReportOrganize* report, TFecha day) {
@@ -461,8 +513,8 @@ TEST_F(PlannMovementsTest, ARefusedMovementKeepsItsDialogAndTheCorrectedOneIsSto
     emit editor->lbEmployeeBajaCovered->linkActivated("#");
     ASSERT_EQ(runner.Boxes().size(), boxes + 1);
     EXPECT_EQ(runner.Boxes().back().Flags & 0xF0, MB_ICONSTOP);
-    EXPECT_NE(runner.Boxes().back().Text.find("Hay un solapamiento en los movimientos de contrato"), std::string::npos)
-        << runner.Boxes().back().Text;
+    EXPECT_EQ(runner.Boxes().back().Text, "El empleado E0_2 (Enfermera E0_2) no puede hacer la cobertura: tiene un "
+                                          "movimiento de Reducción del 18/01/2027 al 19/01/2027");
     EXPECT_EQ(Told(), "");
     for (int d = 0; d < 2; ++d) {
         EXPECT_EQ(Day(editor, e03, jan18.IncDay(d)), "08:00-15:00 B") << Week(editor, jan18);
@@ -546,11 +598,13 @@ TEST_F(PlannMovementsTest, AFreeTaskAddedOnFreeScheduleTimeTakesThoseHours) {
 }
 
 // E0_2 (08:00-15:00 on PL_ENF_2) on leave 25-29/01, covered by E04, who works PL_ENF_3 from
-// 14:00 to 22:00: each day E04 does E0_2's whole task as a cover and the rest of his time is
-// free; his own post's tasks go back to it, for whoever is free. The employees' Gantt,
-// the weekly counters and the plan's weekly report show it, and so does the plan after
-// reconnecting.
-TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
+// 14:00 to 22:00: each day E04 works E0_2's shift instead of his own, her whole task as a cover
+// and nothing beside it; his own post's tasks go back to it, for whoever is free. The
+// employees' Gantt, the weekly counters and the plan's weekly report show it, "Empleados
+// libres" does not offer him, a colleague's holidays that free a task of his own post are not
+// given to him, and "Horarios semanales asignados" shows him on her hours and post; and so does
+// the plan after reconnecting.
+TEST_F(PlannMovementsTest, ACoverOnAnotherShiftWorksTheAbsentOnesShiftInsteadOfHisOwn) {
     TPlannEditor* editor = OpenPlanned(true);
     ASSERT_NE(editor, nullptr);
     const int32_t e02 = Employees["E0_2"], e04 = Employees["E04"];
@@ -565,7 +619,7 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
     EXPECT_EQ(Told(), "");
     for (int d = 0; d < 5; ++d) {
         EXPECT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 B") << Week(editor, jan25);
-        EXPECT_EQ(Day(editor, e04, jan25.IncDay(d)), "08:00-15:00 C 15:00-22:00 L") << Week(editor, jan25);
+        EXPECT_EQ(Day(editor, e04, jan25.IncDay(d)), "08:00-15:00 C") << Week(editor, jan25);
     }
     // His own post's tasks went back to it: E01, free until 15:00, takes their first hour, and
     // the rest is left to cover.
@@ -578,7 +632,12 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
     ASSERT_NE(editor->WorkersGantt(), nullptr);
     ShowWeekOf(editor->WorkersGantt(), jan25);
     for (int d = 0; d < 5; ++d)
-        EXPECT_EQ(GanttDay(editor, e04, jan25.IncDay(d)), "08:00-15:00 C 15:00-22:00 L") << d;
+        EXPECT_EQ(GanttDay(editor, e04, jan25.IncDay(d)), "08:00-15:00 C") << d;
+    // "Empleados libres" offers E01, free until 14:00 each day, and not him.
+    ShowPage(editor, editor->tsReportFreeWorkers);
+    ASSERT_NE(editor->RepFreeWorkers(), nullptr);
+    EXPECT_EQ(ReportRows(editor->RepFreeWorkers(), jan25),
+              std::vector<const void*>{editor->WorkPlann()->GetWorker(Employees["E01"])});
 
     ShowPage(editor, editor->tsWeekCounters);
     ASSERT_NE(editor->RepWeekCounters(), nullptr);
@@ -592,6 +651,36 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
     const std::string report = editor->RepSchedules()->lbCountHours->text().toStdString();
     // E03's 35 hours of tasks, E04's 35 hours of cover, and E01's hour of each day.
     EXPECT_EQ(report, "Total horas: 75.00 h");
+
+    // E01's holidays on Tuesday 26 give her hour of his own post back to it: it is not given to
+    // him beside the cover, and the post's hours of that day are left to cover.
+    ShowPage(editor, editor->tsProperties);
+    ScriptHolidays("E01", QDate(2027, 1, 26), QDate(2027, 1, 26));
+    emit editor->lbAddHolidays->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    const TFecha jan26 = jan25.IncDay(1);
+    EXPECT_EQ(Day(editor, Employees["E01"], jan26), "08:00-14:00 V 14:00-15:00 V") << Week(editor, jan25);
+    EXPECT_EQ(Day(editor, e04, jan26), "08:00-15:00 C") << Week(editor, jan25);
+    EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_3"], jan26, 1), 1);
+    ShowPage(editor, editor->tsGanttWorkers);
+    ShowWeekOf(editor->WorkersGantt(), jan25);
+    EXPECT_EQ(GanttDay(editor, e04, jan26), "08:00-15:00 C");
+
+    // "Horarios semanales asignados": each day of the week E04 on E0_2's hours and post as her
+    // cover, E0_2 on leave, nobody's line "<N/A>".
+    auto checkAssigned = [&] {
+        const TAssignedWeek week = AssignedSchedules(jan25);
+        const std::string cover = "C: LV8-15 08:00 - 7 h PL_ENF_2";
+        EXPECT_EQ(week.Days.at("E04"), (std::vector<std::string>{cover, cover, cover, cover, cover, "-", "-"}));
+        EXPECT_EQ(week.Totals.at("E04"), "35.00 h");
+        const std::string leave = "B: Baja laboral 08:00 - 7 h";
+        EXPECT_EQ(week.Days.at("E0_2"), (std::vector<std::string>{leave, leave, leave, leave, leave, "-", "-"}));
+        const std::string own = "H: LV8-15 08:00 - 7 h PL_ENF_1";
+        EXPECT_EQ(week.Days.at("E03"), (std::vector<std::string>{own, own, own, own, own, "-", "-"}));
+        EXPECT_EQ(std::count(week.Lines.begin(), week.Lines.end(), "<N/A>"), 0)
+            << ::testing::PrintToString(week.Lines);
+    };
+    checkAssigned();
     const std::string shown = Week(editor, jan25);
 
     ASSERT_NO_FATAL_FAILURE(Reconnect());
@@ -602,10 +691,20 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftTakesTheAbsentOnesWholeTask) {
     EXPECT_EQ(Week(editor, jan25), shown);
     ShowPage(editor, editor->tsGanttWorkers);
     ShowWeekOf(editor->WorkersGantt(), jan25);
-    EXPECT_EQ(GanttDay(editor, e04, jan25.IncDay(2)), "08:00-15:00 C 15:00-22:00 L");
-    ShowPage(editor, editor->tsShedulesEmployees);
-    editor->RepSchedules()->ShowList(jan25);
-    EXPECT_EQ(editor->RepSchedules()->lbCountHours->text().toStdString(), report);
+    EXPECT_EQ(GanttDay(editor, e04, jan25.IncDay(2)), "08:00-15:00 C");
+    ShowPage(editor, editor->tsReportFreeWorkers);
+    EXPECT_EQ(ReportRows(editor->RepFreeWorkers(), jan25),
+              std::vector<const void*>{editor->WorkPlann()->GetWorker(Employees["E01"])});
+    checkAssigned();
+
+    // Planned again from the employees' contracts and movements, the plan is the same: E04's
+    // Cobertura entry gives him E0_2's shift on her post those days.
+    PlanAndSave(editor);
+    for (int d = 0; d < 5; ++d) {
+        EXPECT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 B") << Week(editor, jan25);
+        EXPECT_EQ(Day(editor, e04, jan25.IncDay(d)), "08:00-15:00 C") << Week(editor, jan25);
+    }
+    EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_2"], jan25, 5), 0);
 }
 
 // "Eliminar Tarea" on E0_2's task of Thursday 07/01: the task goes back to its post and her day
@@ -651,6 +750,140 @@ TEST_F(PlannMovementsTest, DeletingATaskLeavesTheEmployeesDayFree) {
     editor = PlanEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(Day(editor, e02, thursday), "08:00-15:00 L");
+}
+
+// A covered leave is stored for both employees or for neither, and a refusal says why in a box
+// over its dialog, which stays open with what was typed. E01 on holidays 18-22/01: E04's leave of
+// 20-21/01 covered by her is refused, naming her holidays. E0_2's leave of 25-26/01 covered by
+// E01 is refused while E01's editor is open, and while the database refuses E01's row; entered
+// outside the dialog with E0_2 as her own cover it is refused too. Nothing is stored for either
+// until E01 is free; then the same leave is stored for both and reaches the plan. A refusal whose
+// reasons take several lines shows them whole.
+TEST_F(PlannMovementsTest, ACoveredLeaveIsStoredForBothOrNeitherAndARefusalSaysWhy) {
+    TPlannEditor* editor = OpenPlanned(true);
+    ASSERT_NE(editor, nullptr);
+    const int32_t e01 = Employees["E01"], e02 = Employees["E0_2"], e04 = Employees["E04"];
+    const TFecha jan25(EncodeDate(2027, 1, 25));
+    ScriptHolidays("E01", QDate(2027, 1, 18), QDate(2027, 1, 22));
+    emit editor->lbAddHolidays->linkActivated("#");
+    ASSERT_EQ(Rows(e01), "Contrato 365, Vacaciones 5");
+
+    // The leave entered, refused: the dialog stays with what was typed and is then cancelled.
+    const auto refused = [this](const QString& absent, const QString& cover, QDate from, QDate to) {
+        runner.Form([=](TForm& form) {
+            auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
+            ASSERT_NE(dialog, nullptr) << form.ClassName();
+            Enter(dialog->edEmployeeCode, absent);
+            Enter(dialog->edEmployeeCode2, cover);
+            dialog->edFromDate->setDate(from);
+            dialog->edToDate->setDate(to);
+            Enter(dialog->edIncidence, "PD");
+            ASSERT_TRUE(dialog->butAceptar->isEnabled());
+            dialog->butAceptar->click();
+            EXPECT_EQ(dialog->ModalResult(), mrNone) << "the refusal ended the dialog";
+            EXPECT_EQ(dialog->edEmployeeCode2->text(), cover);
+            dialog->butCancelar->click();
+        });
+        runner.Box(IDOK);
+    };
+    const auto told = [this] {
+        EXPECT_EQ(runner.Boxes().back().Flags & 0xF0, MB_ICONSTOP);
+        return runner.Boxes().back().Text;
+    };
+    const auto nothingStored = [&] {
+        EXPECT_EQ(Rows(e01), "Contrato 365, Vacaciones 5");
+        EXPECT_EQ(Rows(e02), "Contrato 365");
+        EXPECT_EQ(Rows(e04), "Contrato 365");
+        for (int d = 0; d < 2; ++d) EXPECT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 T") << Week(editor, jan25);
+    };
+
+    // --- The cover on holidays those days ---------------------------------------------------
+    refused("E04", "E01", QDate(2027, 1, 20), QDate(2027, 1, 21));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(told(), "El empleado E01 (Enfermera E01) no puede hacer la cobertura: tiene un movimiento de Vacaciones "
+                      "del 18/01/2027 al 22/01/2027");
+    nothingStored();
+
+    // --- The cover open in his editor --------------------------------------------------------
+    OnActiveEditor([&](TBasicObjectEdit& open) {
+        EXPECT_TRUE(WorkerMgrC->IsLocked(e01));
+        emit editor->lbEmployeeBajaCovered->linkActivated("#");
+        open.Act_Cancelar->Execute();
+    });
+    refused("E0_2", "E01", QDate(2027, 1, 25), QDate(2027, 1, 26));
+    WorkerMgrC->EditObject(Form, e01, 4);
+    EXPECT_FALSE(WorkerMgrC->IsLocked(e01));
+    EXPECT_EQ(told(), "El empleado E01 (Enfermera E01) está abierto para su modificación en otra ventana: ciérrela y "
+                      "vuelva a intentarlo");
+    nothingStored();
+
+    // --- The cover's row refused by the database --------------------------------------------
+    const auto run = [this](const std::string& sql) {
+        sqlite3* db = TDBConnection::OpenEngine(Database);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    };
+    run("CREATE TRIGGER REFUSE_COVER BEFORE UPDATE ON EMPLOYEES_TB WHEN NEW.ID = " + std::to_string(e01) +
+        " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    refused("E0_2", "E01", QDate(2027, 1, 25), QDate(2027, 1, 26));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    const std::string full = told();
+    EXPECT_NE(full.find("disco lleno"), std::string::npos) << full;
+    EXPECT_NE(full.find("No fue posible grabar la baja del empleado E0_2 (Enfermera E0_2) con la cobertura de E01 "
+                        "(Enfermera E01): no se ha grabado ninguna de las dos"),
+              std::string::npos)
+        << full;
+    nothingStored();
+    run("DROP TRIGGER REFUSE_COVER");
+
+    // --- Her own cover, sent without the dialog -----------------------------------------------
+    TPlanifyRest self;
+    self.SetType(tpCobertura);
+    self.SetRestType(rtBaja);
+    self.SetInitWorkRest(jan25);
+    self.SetEndWork(jan25.IncDay(1));
+    self.SetId(e02);
+    std::string error;
+    EXPECT_FALSE(PlannMgrC->AddMovement(e02, 0, self, error));
+    EXPECT_NE(error.find("El empleado que realizará la cobertura debe ser diferente"), std::string::npos) << error;
+    nothingStored();
+    EXPECT_EQ(Told(), "");
+
+    // --- Free: the same leave, stored for both -------------------------------------------------
+    ScriptCoveredLeave("E0_2", "E01", QDate(2027, 1, 25), QDate(2027, 1, 26));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    EXPECT_EQ(Rows(e02), "Contrato 365, Baja 2");
+    EXPECT_EQ(Rows(e01), "Contrato 365, Vacaciones 5, Cobertura 2");
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_EQ(Day(editor, e02, jan25.IncDay(d)), "08:00-15:00 B") << Week(editor, jan25);
+        EXPECT_EQ(Day(editor, e01, jan25.IncDay(d)), "08:00-15:00 C") << Week(editor, jan25);
+    }
+
+    // --- A longer day for E01 on her own hours, 27-28/01: each day's overlap, one line each -----
+    runner.Form([](TForm& form) {
+        auto* dialog = dynamic_cast<TEmployeeAddSchedule*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        Enter(dialog->edEmployeeCode, "E01");
+        Enter(dialog->edNewSchedule, "LV8-15");
+        dialog->edFromDate->setDate(QDate(2027, 1, 27));
+        dialog->edToDate->setDate(QDate(2027, 1, 28));
+        Enter(dialog->edIncidence, "PD");
+        ASSERT_TRUE(dialog->butAceptar->isEnabled());
+        dialog->butAceptar->click();
+        EXPECT_EQ(dialog->ModalResult(), mrNone) << "the refusal ended the dialog";
+        dialog->butCancelar->click();
+    });
+    runner.Box(IDOK);
+    emit editor->lbAddSchedule->linkActivated("#");
+    const std::string lines = told();
+    const std::string head = "El movimiento no se puede hacer porque provoca un solape de horarios\r\nEl día ";
+    EXPECT_EQ(lines.substr(0, head.size()), head) << lines;
+    const size_t second = lines.find("\r\nEl día ", head.size());
+    ASSERT_NE(second, std::string::npos) << lines;
+    EXPECT_NE(lines.find("27/01/2027"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("28/01/2027", second), std::string::npos) << lines;
+    EXPECT_EQ(Rows(e01), "Contrato 365, Vacaciones 5, Cobertura 2");
 }
 
 } // namespace test_plannmovements

@@ -415,6 +415,7 @@ TEST_F(PresenceInProgramTest, AFolderPreparedByTheWizardAloneGetsThePresenceSett
         wizard->butSiguienteClick();
         wizard->edDatabaseName->setText("Vardex.db");
         runner.Box(IDYES); // the database does not exist: make it
+        runner.Box(IDOK);  // it says it made it
         wizard->butAceptarClick();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(wizard.isNull()) << ::testing::PrintToString(BoxTexts());

@@ -201,8 +201,12 @@ TEST_F(WizardTest, AMissingFileIsMadeOnRequestAndTheAcceptFillsIt) {
     ASSERT_EQ(Page(), 3);
     Form->edDatabaseName->setText("nueva.db");
     runner.Box(IDYES); // "La base de datos no existe. ¿Desea crearla?"
+    runner.Box(IDOK);
     QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
     ASSERT_TRUE(Gone()) << ::testing::PrintToString(BoxTexts());
+    // Before it closes the wizard says what it made.
+    EXPECT_EQ(BoxTexts().back(), "Se ha creado la base de datos \"" + m_Dir +
+                                     "nueva.db\". Vardex la usará en su próxima conexión.");
     GlobalMgr->SetFileEnv(EnvFile);
     EXPECT_EQ(Env("dbName"), m_Dir + "nueva.db");
     EXPECT_EQ(Env("ConnectionType"), "4");
@@ -268,6 +272,7 @@ TEST_F(WizardTest, AStoredPasswordIsKeptAsItWasWhateverItHolds) {
         Open();
         Next(3);
         Form->edUserName->setText("otra");
+        runner.Box(IDOK);
         QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
         ASSERT_TRUE(Gone());
         GlobalMgr->SetFileEnv(EnvFile);
@@ -284,8 +289,12 @@ TEST_F(WizardTest, AcceptOnAnExistingDatabaseWritesTheFiveKeysInOneSaveAndEnds) 
     Open();
     Next(3);
     ASSERT_EQ(Page(), 3);
+    runner.Box(IDOK);
     QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
     EXPECT_TRUE(Gone());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Vardex usará la base de datos \"" + m_Dir +
+                                                   "vardex.db\" en su próxima conexión."});
+    EXPECT_EQ(runner.Boxes()[0].Title, "Conexión a la base de datos");
     GlobalMgr->SetFileEnv(EnvFile); // read the file afresh
     EXPECT_EQ(Env("Password"), "");
     EXPECT_EQ(Env("ConnectionType"), "4");
@@ -311,6 +320,7 @@ TEST_F(WizardTest, AnUnchangedAcceptLeavesTheFileReadableByItsOwnerOnly) {
     const std::string before = Slurp(EnvFile);
     Open();
     Next(3);
+    runner.Box(IDOK);
     QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
     EXPECT_TRUE(Gone());
     EXPECT_EQ(Slurp(EnvFile), before);
@@ -328,6 +338,7 @@ TEST_F(WizardTest, AMissingNodeIsCreatedWithoutAPassword) {
     // Even a text put into the disabled box is not written.
     Form->edUserPass->setText("clave");
     Form->edDatabaseName->setText(ToQ(m_Dir + "otra.db"));
+    runner.Box(IDOK);
     QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
     EXPECT_TRUE(Gone());
     GlobalMgr->SetFileEnv(EnvFile);
@@ -380,8 +391,12 @@ TEST_F(WizardTest, TheFourPagesMakeANewDatabaseThatTheModelStartsOn) {
     EXPECT_FALSE(fs::exists(database));
     EXPECT_FALSE(Gone());
     runner.Box(IDYES);
+    runner.Box(IDOK);
     QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
     EXPECT_TRUE(Gone());
+    ASSERT_EQ(runner.Boxes().size(), 3u);
+    EXPECT_EQ(runner.Boxes()[2].Text,
+              "Se ha creado la base de datos \"" + database + "\". Vardex la usará en su próxima conexión.");
     ASSERT_TRUE(fs::exists(database));
     struct stat st {};
     ASSERT_EQ(::stat(database.c_str(), &st), 0);
@@ -423,6 +438,41 @@ TEST_F(WizardTest, ScriptsThatFailLeaveNoFileAndWriteNothing) {
     EXPECT_FALSE(fs::exists(m_Dir + "vardex.db"));
     EXPECT_FALSE(Gone());
     EXPECT_EQ(Slurp(EnvFile), before);
+}
+
+TEST_F(WizardTest, AMissingFolderIsToldAsSuchAndNothingIsAskedMadeOrWritten) {
+    const std::string before = Slurp(EnvFile);
+    const std::string folder = m_Dir + "no-existe";
+    Open();
+    Next(3);
+    Form->edDatabaseName->setText(ToQ(folder + "/nueva.db"));
+    runner.Box(IDOK);
+    QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"La carpeta \"" + folder +
+                                                   "\" no existe: elija una carpeta existente para la base de datos"});
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(Gone());
+    EXPECT_EQ(Slurp(EnvFile), before);
+    // Once the folder is there, the same name makes the database.
+    fs::create_directories(folder);
+    runner.Box(IDYES);
+    runner.Box(IDOK);
+    QTest::mouseClick(Form->butAceptar, Qt::LeftButton);
+    EXPECT_TRUE(Gone());
+    EXPECT_TRUE(fs::exists(folder + "/nueva.db"));
+}
+
+TEST_F(WizardTest, TheProgramsSettingsFileIsReadWhenThereAndNeverMade) {
+    const std::string settings = m_Dir + "Vardex.ini";
+    const std::string kept = GlobalMgr->GetConfigFile();
+    fs::remove(settings);
+    WizardUseSettings();
+    EXPECT_FALSE(fs::exists(settings));
+    Spit(settings, "[Conexion]\nUserName=ana\n");
+    WizardUseSettings();
+    EXPECT_EQ(GlobalMgr->GetConfigValue("Conexion", "UserName", ""), "ana");
+    EXPECT_EQ(Slurp(settings), "[Conexion]\nUserName=ana\n");
+    GlobalMgr->SetConfigFile(kept.substr(m_Dir.size()));
 }
 
 TEST_F(WizardTest, AFailedWriteIsToldAndKeepsTheWindowOpen) {

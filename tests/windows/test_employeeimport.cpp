@@ -1,0 +1,123 @@
+// Importing employees as the README tells a new user to: its example file, chosen in the import
+// window that "Integración > Empleados" opens, mapped in the mapping dialog and imported into the
+// program's new database. The columns that name no property (SCHEDULE) reach the employees'
+// import unmapped, and a property the mapping leaves out stays as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Frmlogs.h"
+#include "Importmapping.h"
+#include "Memorytable.h"
+#include "Plannertest.h"
+#include "Seqschedulemgrc.h"
+#include "Tablefiles.h"
+#include "Tconfigimport.h"
+#include "Timportbrowser.h"
+#include "Workermgrc.h"
+
+namespace test_employeeimport {
+namespace {
+
+// The example file of the README's section on importing employees.
+std::string ReadmeExample() {
+    std::ifstream in(std::filesystem::path(VARDEX_SOURCE_DIR) / "README.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string readme = text.str();
+    const size_t section = readme.find("## Importing employees");
+    if (section == std::string::npos) return "";
+    const size_t open = readme.find("```\n", section);
+    if (open == std::string::npos) return "";
+    const size_t close = readme.find("```", open + 4);
+    return close == std::string::npos ? "" : readme.substr(open + 4, close - open - 4);
+}
+
+class EmployeeImportTest : public PlannerTest {
+protected:
+    // The mapping dialog: each property's row takes the file's column of that name.
+    static void MapByName(TConfigImport& dialog, const std::vector<std::string>& properties) {
+        const auto& rows = dialog.Mapping().Rows();
+        for (const std::string& property : properties) {
+            size_t row = 0;
+            while (row < rows.size() && rows[row].Property != property) ++row;
+            ASSERT_LT(row, rows.size()) << property;
+            dialog.vlParValues->SetCells(1, int(row) + 1, property);
+        }
+        dialog.butAceptar->click();
+    }
+};
+
+TEST_F(EmployeeImportTest, TheReadmesExampleImportsTwoEmployeesWithTheirContracts) {
+    const std::string example = ReadmeExample();
+    ASSERT_NE(example.find("CODEX\tFULLNAME"), std::string::npos) << example;
+    const std::string file = TGlobalMgr::GetWorkingDir() + "empleados.txt";
+    std::ofstream(file) << example;
+    StartOnScreen();
+
+    runner.Form([&](TForm& form) {
+        auto& window = dynamic_cast<TImportBrowser&>(form);
+        // Before a file is chosen the window says what to choose.
+        EXPECT_NE(window.bStatusBar->PanelText(0).find("texto separado por tabuladores"), std::string::npos);
+        runner.File(file);
+        window.tbSelFileClick();
+        runner.Form([](TForm& dialog) {
+            MapByName(dynamic_cast<TConfigImport&>(dialog), {"CODEX", "FULLNAME", "DNI", "INITWORK", "ENDWORK"});
+        });
+        window.tbConfigClick();
+        window.tbImportarClick();
+        window.close();
+    });
+    Form->MenuItem("MI_ImportWorkers")->Click();
+    std::string told;
+    if (LogForm)
+        for (const std::string& line : LogForm->Lines()) told += line + "\n";
+    EXPECT_NE(told.find("Importados 2 / 2"), std::string::npos) << told;
+    EXPECT_EQ(told.find("no tiene restricciones de contrato"), std::string::npos) << told;
+
+    auto* sequence = SeqScheduleMgrC->GetObjectS("HL-V", true);
+    ASSERT_NE(sequence, nullptr);
+    for (const char* code : {"E10", "E11"}) {
+        SCOPED_TRACE(code);
+        auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS(code, true));
+        ASSERT_NE(worker, nullptr);
+        EXPECT_EQ(TFecha(worker->GetInitWork()).ToString("dd/mm/yyyy"), "01/01/2027");
+        const TPlanifyRest* contract = TPlanifyRest::Cast(worker->FindCycle(TFecha(std::string("15/06/2027 10:00"))));
+        ASSERT_NE(contract, nullptr);
+        EXPECT_EQ(contract->GetRestType(), rtContrato);
+        EXPECT_EQ(contract->GetSchedule(), sequence->GetRef());
+        EXPECT_EQ(contract->GetInitWorkRest().ToString("dd/mm/yyyy"), "01/01/2027");
+    }
+    EXPECT_EQ(dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E10", true))->GetFullName(), "Ana Pérez Gil");
+}
+
+// A column named after a property that the mapping leaves out is not imported under its name;
+// one that names no property goes as it is; so does nothing when no property is mapped.
+TEST_F(EmployeeImportTest, OnlyColumnsThatNameNoPropertyGoUnmapped) {
+    StartOnScreen();
+    TMemoryTable table;
+    ASSERT_TRUE(TablaFicheros::CargarTextoTXT(table, "CODEX\tDESCRIPTION\tSCHEDULE\tFecha alta\n"
+                                                     "E20\tno mapeada\tHL-V\t01/01/2027\n"));
+    TIniFile ini(ImportMapping::SettingsPath());
+    const std::string section = ImportMapping::Section(bcEmpleado);
+    for (AutomaticPropertyBase* p : TAutomaticObject::GetWriteProperties(bcEmpleado))
+        ini.WriteString(section, "imp" + p->m_Name, p->m_Name == "CODEX" ? "CODEX" : "");
+    TMapColumnas map = ImportMapping::BuildColumnMap(ini, bcEmpleado, table);
+    ImportMapping::AddOwnNameColumns(bcEmpleado, table, map);
+    std::string xml;
+    ASSERT_TRUE(ImportMapping::RenderImportXML(table, map, xml));
+    EXPECT_NE(xml.find("CODEX=\"E20\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("SCHEDULE=\"HL-V\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("no mapeada"), std::string::npos) << xml;
+
+    ini.WriteString(section, "impCODEX", "");
+    ini.WriteBool(section, "WASCONFIGURED", true);
+    EXPECT_EQ(ImportMapping::RunImport(ini, bcEmpleado, bsGenerico, table).Outcome,
+              ImportMapping::TImportOutcome::NothingMapped);
+    EXPECT_EQ(WorkerMgrC->GetObjectS("E20", true), nullptr);
+}
+
+} // namespace
+} // namespace test_employeeimport
