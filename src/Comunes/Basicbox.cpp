@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Globalmgr.h"
 #include "Rutinastext.h"
 #include "Sysutils.h"
 #include "Translate.h"
@@ -116,7 +117,8 @@ void TBasicBox::RestartEnd() {
 
 TColor TBasicBox::GetColor() const {
     iTexts();
-    return m_Color;
+    // A box in its type's colour follows a change of that colour.
+    return TGlobalMgr::Instance().ShownColor(m_Type, m_Color);
 }
 
 TColor TBasicBox::Get3DColor() const {

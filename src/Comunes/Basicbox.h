@@ -32,7 +32,9 @@ public:
     TBasicPoint* Instance(TBasicPoint* p) const override;
     TFecha GetEndDate() const override; // the stored end
     void RestartEnd() override;         // end := start + duration
-    TColor GetColor() const override;   // the stored colour
+    // The stored colour; one that was its type's colour before the user changed the colours
+    // shows as the type's colour now (TGlobalMgr::FollowColors).
+    TColor GetColor() const override;
     std::string SmartString() const override;
     // The code, ToString(2) and the description, in storage shared by all boxes.
     const std::vector<std::string>& GetStrings() const override;

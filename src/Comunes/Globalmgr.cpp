@@ -1,5 +1,7 @@
 #include "Globalmgr.h"
 
+#include <algorithm>
+
 #include "Callbacksmgr.h"
 #include "Datetime.h"
 #include "Encoding.h"
@@ -373,6 +375,30 @@ void TGlobalMgr::EndWrite() {
 void TGlobalMgr::RestartColors() {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_Colors.assign(std::begin(kDefaultColors), std::end(kDefaultColors));
+    m_FormerColors.clear();
+    m_ColorsFollowed.store(false, std::memory_order_release);
+}
+
+void TGlobalMgr::FollowColors(const TColorList& before) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (m_FormerColors.size() < m_Colors.size()) m_FormerColors.resize(m_Colors.size());
+    for (size_t type = 0; type < before.size() && type < m_Colors.size(); ++type) {
+        if (before[type] == m_Colors[type]) continue;
+        TColorList& former = m_FormerColors[type];
+        if (std::find(former.begin(), former.end(), before[type]) == former.end()) former.push_back(before[type]);
+        // A type given back a colour it had is shown in it as it is now.
+        std::erase(former, m_Colors[type]);
+        m_ColorsFollowed.store(true, std::memory_order_release);
+    }
+}
+
+TColor TGlobalMgr::ShownColor(TTimePointType type, TColor stored) const {
+    if (!m_ColorsFollowed.load(std::memory_order_acquire)) return stored;
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    const size_t at = static_cast<size_t>(type);
+    if (at >= m_FormerColors.size() || at >= m_Colors.size()) return stored;
+    const TColorList& former = m_FormerColors[at];
+    return std::find(former.begin(), former.end(), stored) != former.end() ? m_Colors[at] : stored;
 }
 
 void TGlobalMgr::iGetThisComputer() {

@@ -8,6 +8,7 @@
 // thread: the manager guards its own state.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -89,6 +90,12 @@ public:
         std::lock_guard<std::recursive_mutex> lock(m_Mutex);
         m_Colors = std::move(colors);
     }
+    // From now on, a box stored in the colour its type had in `before` shows its type's colour of
+    // the table (the user changed a colour: the boxes made in the old one follow at once). Boxes
+    // given a colour of their own keep it.
+    void FollowColors(const TColorList& before);
+    // The colour a box of the type stored as `stored` shows (see FollowColors).
+    TColor ShownColor(TTimePointType type, TColor stored) const;
     // The colour of the type; a type outside the table gets the colour of no type (index 0),
     // and `none` when the table is empty.
     TColor GetColor(TTimePointType type, TColor none = 0) const {
@@ -156,6 +163,9 @@ private:
     std::string m_EnvFile = "Enviroment.xml";
     int32_t m_UserGroup = 0;
     TColorList m_Colors;
+    // By type, the colours it had before the user changed them (see FollowColors).
+    std::vector<TColorList> m_FormerColors;
+    std::atomic<bool> m_ColorsFollowed{false};
     TXMLDocumentPtr m_Enviroment; // null when not loaded
     bool m_EnvDirty = false;      // the document holds a change its file does not
     std::string m_EnvFailure;     // the last failure to load the file told to the user

@@ -46,6 +46,11 @@ void TCalendarMgrC::DelControl(TWindowRef owner) {
     WindowServices.DestroyCalendarView(view);
 }
 
+void TCalendarMgrC::PointsChanged(TCyclePointMgr* points) const {
+    if (!points) return;
+    for (const auto& [owner, view] : m_Views) WindowServices.RefreshCalendarView(view, points);
+}
+
 void TCalendarMgrC::ViewDestroyed(TWindowRef view) {
     std::erase_if(m_Views, [view](const auto& entry) { return entry.second == view; });
 }

@@ -40,6 +40,9 @@ public:
     void ViewDestroyed(TWindowRef view);
     void OwnerDestroyed(TWindowRef owner);
     size_t ControlCount() const { return m_Views.size(); }
+    // Every view showing the points lays them out again, expanded anew: their owner changed
+    // them under the views (an employee's contract rows).
+    void PointsChanged(TCyclePointMgr* points) const;
 
     // Adds the points of the type (0: any), in list order, to the entries of their weeks; the map
     // is not emptied first. True when the map holds anything afterwards.

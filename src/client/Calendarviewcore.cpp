@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "Activity.h"
 #include "Basicbox.h"
 #include "Boxcolors.h"
+#include "Calendar.h"
 #include "Datetime.h"
 #include "Globalmgr.h"
+#include "Translate.h"
 
 const std::array<TPopupItemText, CalendarPopupItems> CalendarPopupTexts = {{
     {"Aadirfestivos1", "Añadir festivos", ""},
@@ -154,6 +157,7 @@ void TCalendarViewCore::iCover(const TFecha& date) {
 
 void TCalendarViewCore::ShowMonth(const TFecha& date) {
     iCover(date);
+    iCutPostHolidays();
     m_Date = date;
     m_Layout = LayMonth(date);
     if (!m_Layout.Dated(m_Col, m_Row)) m_Col = m_Row = 0;
@@ -272,7 +276,8 @@ bool TCalendarViewCore::AddPoints(int tag, void* sender) {
 
 bool TCalendarViewCore::DeletePoints(int tag) {
     if (!m_Points || (m_Class == bcEmpleado && !m_DeleteHook)) return false;
-    const std::vector<TBasicPoint*> points = GetSelectedPoints();
+    std::vector<TBasicPoint*> points = GetSelectedPoints();
+    const std::string refused = iTakeInherited(points);
     bool done = false;
     if (m_DeleteHook) {
         if (!points.empty()) done = m_DeleteHook(m_Points, points.front());
@@ -297,7 +302,24 @@ bool TCalendarViewCore::DeletePoints(int tag) {
     }
     if (done && !m_DeleteHook) iReexpand();
     if (done) iChanged(nullptr);
+    if (!refused.empty() && OnRefused) OnRefused(refused);
     return done;
+}
+
+std::string TCalendarViewCore::iTakeInherited(std::vector<TBasicPoint*>& points) const {
+    auto* calendar = m_Class == bcCalendario && !m_DeleteHook ? dynamic_cast<TCalendar*>(m_Points) : nullptr;
+    if (!calendar) return {};
+    std::string text;
+    std::erase_if(points, [&](const TBasicPoint* point) {
+        TCalendar* model = calendar->HolidayTemplate(point);
+        if (!model) return false;
+        if (!text.empty()) text += "\r\n";
+        text += Transport::Translate("El festivo del") + " " + point->GetInicio().ToString("dd/mm/yyyy") + " " +
+                Transport::Translate("pertenece al calendario modelo") + " '" + model->GetCode() + "'; " +
+                Transport::Translate("solo puede eliminarse en ese calendario");
+        return true;
+    });
+    return text;
 }
 
 void TCalendarViewCore::OpenDay() {
@@ -313,6 +335,17 @@ void TCalendarViewCore::OpenDay() {
         }
     }
     if (DetailsDialog) DetailsDialog(first);
+}
+
+void TCalendarViewCore::Refresh() {
+    if (!m_Points) return;
+    iExpandOver(WindowStart(), WindowEnd());
+    ShowMonth(m_Date);
+}
+
+void TCalendarViewCore::iCutPostHolidays() {
+    if (m_Class != bcPlaza) return;
+    if (auto* post = dynamic_cast<TActivity*>(m_Points)) post->CutHolidays(WindowStart(), WindowEnd(), false);
 }
 
 void TCalendarViewCore::iReexpand() {

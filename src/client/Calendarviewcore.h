@@ -87,6 +87,7 @@ public:
     using TAddDialog = std::function<bool(int tag, const TDays& days, const TFecha& defaultEnd,
                                           std::vector<TCyclePoint>& cycles)>;
     using TDetailsDialog = std::function<void(TBasicPoint* point)>;
+    using TRefusedEvent = std::function<void(const std::string& text)>;
 
     explicit TCalendarViewCore(TCyclePointMgr* points = nullptr);
     virtual ~TCalendarViewCore() = default;
@@ -114,6 +115,9 @@ public:
     TChangeEvent OnChange;
     TAddDialog AddDialog;
     TDetailsDialog DetailsDialog;
+    // Told why a delete left points as they were: a calendar's holidays taken from its model
+    // calendar are deleted in that calendar alone.
+    TRefusedEvent OnRefused;
 
     // The grid's current cell; only a dated cell is taken.
     bool SetCurrentCell(int col, int row);
@@ -146,12 +150,21 @@ public:
     bool DeletePoints(int tag);
     // The double click on the current cell.
     void OpenDay();
+    // The manager expanded again over the days shown, and the month filled again: its owner
+    // changed it under the view.
+    void Refresh();
 
 protected:
     // The month has been filled again (the window redraws and follows with its table).
     virtual void iMonthShown() {}
 
 private:
+    // Takes out of `points` the holidays a calendar shows from its model calendar, and answers
+    // the text that says so (empty: none).
+    std::string iTakeInherited(std::vector<TBasicPoint*>& points) const;
+    // A post's tasks are shown as the plan and the Gantt take them: none on a holiday of its
+    // calendar. Cutting again what was cut changes nothing.
+    void iCutPostHolidays();
     void iReexpand();
     void iChanged(void* sender);
     // Expands the manager over [a, b] as its owner does for the views: an employee through his

@@ -63,17 +63,7 @@ TConnection ReadConnection() {
     std::unique_ptr<TIniFile> ini = SettingsFile();
     connection.ServerDir = ini->ReadString(Section, "ServerDir", DefaultServerDir());
     connection.SaveUser = ini->ReadBool(Section, "SaveUser", false);
-    if (connection.SaveUser) {
-        connection.UserName = ini->ReadString(Section, LoginSetting::UserKey, "");
-        if (!connection.UserName.empty()) {
-            try {
-                connection.PassWord = TUser::DesencryptPassWord(LoginSetting::GetPassWord());
-            } catch (const std::exception&) {
-                // A remembered password that does not unpack shows empty.
-                connection.PassWord.clear();
-            }
-        }
-    }
+    if (connection.SaveUser) connection.UserName = ini->ReadString(Section, LoginSetting::UserKey, "");
     return connection;
 }
 
@@ -84,8 +74,7 @@ void WriteConnection(const TConnection& connection) {
         ini->WriteBool(Section, "SaveUser", connection.SaveUser);
         if (!connection.UserName.empty()) ini->WriteString(Section, LoginSetting::UserKey, connection.UserName);
     }
-    // The password goes under the user just written.
-    if (!connection.UserName.empty()) LoginSetting::SetPassWord(TUser::EncryptPassWord(connection.PassWord));
+    if (!connection.PassWord.empty()) TConnectionMgrC::Instance()->SetServerPassWord(connection.PassWord);
 }
 
 bool ReadUser(TUserView& view) {
@@ -107,7 +96,10 @@ bool Apply(const TAccepted& accepted) {
         std::vector<int32_t> colors = user->GetColors();
         for (const auto& [type, color] : accepted.Colors)
             if (type >= 0 && static_cast<size_t>(type) < colors.size()) colors[static_cast<size_t>(type)] = color;
+        const TColorList before = GlobalMgr->GetColors();
         user->SetColors(colors);
+        // What is shown already takes the new colours, not only what is drawn from now on.
+        GlobalMgr->FollowColors(before);
         saved = UserMgrC->SaveObject(user);
         if (saved && ClasifyMgrC) ClasifyMgrC->ActualizeClasifiedList(accepted.Group);
     }

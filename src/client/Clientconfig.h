@@ -34,14 +34,14 @@ struct TConnection {
     std::string ServerDir;
     bool SaveUser = false;
     std::string UserName;
-    std::string PassWord; // unpacked, as the dialog shows it (masked)
+    std::string PassWord; // the server connection's, as typed (never read back into the dialog)
 };
-// ServerDir (default: the session's server address) and SaveUser; the remembered user name and
-// password only when SaveUser is true.
+// ServerDir (default: the session's server address) and SaveUser; the remembered user name only
+// when SaveUser is true. No password: the log-in's remembered one is never shown.
 TConnection ReadConnection();
-// Writes ServerDir and SaveUser. A non-empty user name is remembered in the settings file and
-// its password, packed, in the secret store (never in the file), where the connect command
-// reads both.
+// Writes ServerDir and SaveUser. A non-empty user name is remembered in the settings file, where
+// the connect command reads it. A password typed serves the connection to the server alone, for
+// this run (TConnectionMgrC::SetServerPassWord); the log-in's password stays as it was.
 void WriteConnection(const TConnection& connection);
 
 // The logged-in user's settings as the dialog shows them.
@@ -62,8 +62,9 @@ struct TAccepted {
 };
 // Applies an accepted dialog: the connection settings; while a session is open the user's view
 // start, group and colours, saved (the classification's visible list follows the new group only
-// when the save succeeds); then the process's user group and the view interval (the start's
-// whole year). Answers whether the user was saved (true while disconnected).
+// when the save succeeds; the boxes shown follow the new colours at once); then the process's
+// user group and the view interval (the start's whole year). Answers whether the user was saved
+// (true while disconnected).
 bool Apply(const TAccepted& accepted);
 
 } // namespace ClientConfig

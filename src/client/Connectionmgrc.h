@@ -6,6 +6,7 @@
 
 #include <istream>
 #include <string>
+#include <utility>
 
 #include "Iclientservices.h"
 
@@ -32,6 +33,10 @@ public:
 
     std::string GetSessionID() const { return m_SessionID; }
     std::string GetServerAddress() const { return m_ServerAddress; }
+    // The password of the connection to the server ("Conexión HTTP" of the client settings), as
+    // typed there: kept in memory for this run only, never stored, and apart from the log-in's.
+    void SetServerPassWord(std::string password) { m_ServerPassWord = std::move(password); }
+    const std::string& GetServerPassWord() const { return m_ServerPassWord; }
 
     ISessionServicePtr GetSessionService() { return m_SessionService; }
     IBasicObjectServicePtr GetBasicObjectService() { return m_ObjectService; }
@@ -56,6 +61,7 @@ private:
     bool m_bConnected = false;
     std::string m_SessionID;
     std::string m_ServerAddress;
+    std::string m_ServerPassWord;
     ISessionServicePtr m_SessionService;
     IBasicObjectServicePtr m_ObjectService;
     IClientServicesPtr m_ClientService;

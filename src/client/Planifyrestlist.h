@@ -28,6 +28,8 @@ public:
     // does not read leaves the sets read before the fault).
     void Bind(TAutomaticObject* object, AutomaticPropertyBase* property);
     void Reload();
+    // The object bound (the employee).
+    TAutomaticObject* Object() const { return m_Object; }
     // The interval of the employee's contract; the first date is the earliest a date editor opens
     // on. 1 January 2000 to the global maximum date until set.
     void SetInterval(const TFecha& first, const TFecha& last);

@@ -260,6 +260,7 @@ void TPlannEditorCore::ActualizeReferences(bool presence) {
     if (ok) {
         Status("Actualizando datos del cliente");
         iMarkGanttPending();
+        vRefreshProperties();
         vRefreshTree();
         SetActivityControls(false);
     }
@@ -374,7 +375,11 @@ void TPlannEditorCore::iEditEmployees(bool full,
         iCopyChanging(false);
         ok = send(modified, error);
     }
-    if (ok) RefreshGanttWorkers(modified, full);
+    if (ok) {
+        RefreshGanttWorkers(modified, full);
+        // An edit the model stored at once changed the plan's last change.
+        vRefreshProperties();
+    }
     vRebuildGanttPage();
     iControlShowMessages(error);
 }

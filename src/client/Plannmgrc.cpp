@@ -1,5 +1,6 @@
 #include "Plannmgrc.h"
 
+#include <charconv>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -325,6 +326,12 @@ void TPlannMgrC::iApplyFreeTasks(TPlann* plan, const TSmartParams& reply) {
     if (!plan) return;
     plan->ResetFreeTasks();
     plan->SetFreeTasksStr(ReplyText(reply, "FREETASKS"));
+    // In milliseconds; a reply without a readable time leaves the plan's as it was.
+    const std::string stored = ReplyText(reply, "LASTCHANGE");
+    int64_t milliseconds = 0;
+    const auto [end, failure] = std::from_chars(stored.data(), stored.data() + stored.size(), milliseconds);
+    if (!stored.empty() && failure == std::errc() && end == stored.data() + stored.size())
+        plan->SetLastChange(double(milliseconds) / double(MSecsPerDay));
 }
 
 bool TPlannMgrC::iObjectEdit(TService service, TPlann* plan, const TParamsAlgorithm* params, TBasicClass cls,
@@ -799,6 +806,7 @@ void TPlannMgrC::FillGantt(TBasicClass cls, TFecha start, TFecha end, TGanttMgr*
         mask.Remove(tpTarea);
     }
     gantt->SetEnabledPoints(static_cast<int32_t>(mask.Mask()));
+    gantt->SetAskedInterval(start, end);
 }
 
 void TPlannMgrC::FillGanttActivities(TGanttMgr* gantt, TPlann* plan) {

@@ -173,7 +173,8 @@ private:
                      TObjectRefList& modified, std::string& error);
     // The model's working copy of the plan takes over the caller's plan.
     static void iHandOver(TPlann* plan);
-    // FREETASKS of the reply into the plan.
+    // FREETASKS of the reply into the plan, and LASTCHANGE when the reply carries it (an edit the
+    // model stored at once).
     static void iApplyFreeTasks(TPlann* plan, const TSmartParams& reply);
     // The reply of an incidence or a movement, applied to the plan it names.
     void iApplyNamedPlann(int32_t employee, const TSmartParams& reply);

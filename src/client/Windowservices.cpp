@@ -80,6 +80,10 @@ void TWindowServices::DestroyCalendarView(TWindowRef view) const {
     if (OnDestroyCalendarView && view) OnDestroyCalendarView(view);
 }
 
+void TWindowServices::RefreshCalendarView(TWindowRef view, TCyclePointMgr* points) const {
+    if (OnRefreshCalendarView && view) OnRefreshCalendarView(view, points);
+}
+
 TWindowRef TWindowServices::MakeScheduleGrid(TWindowRef parent, TSeqSchedule* sequence, bool editable,
                                              TPropertyNotify onChange) const {
     return OnMakeScheduleGrid ? OnMakeScheduleGrid(parent, sequence, editable, std::move(onChange)) : nullptr;

@@ -117,6 +117,8 @@ public:
         OnRebindCalendarView;
     std::function<void(TWindowRef view, TPropertyNotify onChange)> OnNotifyCalendarView;
     std::function<void(TWindowRef view)> OnDestroyCalendarView;
+    // The view, when it shows `points`, lays them out again: their owner changed them.
+    std::function<void(TWindowRef view, TCyclePointMgr* points)> OnRefreshCalendarView;
     // The schedule grid of a sequence editor: made in the parent, or rebound to a sequence.
     std::function<TWindowRef(TWindowRef parent, TSeqSchedule* sequence, bool editable, TPropertyNotify onChange)>
         OnMakeScheduleGrid;
@@ -175,6 +177,7 @@ public:
     void RebindCalendarView(TWindowRef view, TCyclePointMgr* points, TBasicClass cls, bool editable) const;
     void NotifyCalendarView(TWindowRef view, TPropertyNotify onChange) const;
     void DestroyCalendarView(TWindowRef view) const;
+    void RefreshCalendarView(TWindowRef view, TCyclePointMgr* points) const;
     TWindowRef MakeScheduleGrid(TWindowRef parent, TSeqSchedule* sequence, bool editable,
                                 TPropertyNotify onChange) const;
     void RebindScheduleGrid(TWindowRef grid, TSeqSchedule* sequence, bool editable, TPropertyNotify onChange) const;

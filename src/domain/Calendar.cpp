@@ -251,6 +251,30 @@ TCalendar::TPointList TCalendar::GetAllCycles() {
     return all;
 }
 
+TCalendar* TCalendar::HolidayTemplate(const TBasicPoint* occurrence) {
+    if (!occurrence || GetCycleGroup(static_cast<short>(occurrence->GetGroup()))) return nullptr;
+    const TFecha start = occurrence->GetInicio();
+    const TFecha day(start.Date());
+    const std::vector<TCalendar*> chain = iGatherChain();
+    for (size_t i = 1; i < chain.size(); ++i) {
+        // The template's cycles alone, as copies, over that day and under this calendar's
+        // validity, as the chain's expansion lays them out.
+        std::vector<std::unique_ptr<TBasicPoint>> copies;
+        TPointList cycles;
+        for (TBasicPoint* cycle : chain[i]->GetCyclePoints()) {
+            copies.emplace_back(cycle->Instance());
+            cycles.push_back(copies.back().get());
+        }
+        TChainExpander expander(m_AlterInit, m_AlterEnd);
+        expander.AddCycles(cycles, false);
+        TBasicPoint prototype;
+        expander.Expand(day, day, &prototype, true);
+        for (const TBasicPoint* made : expander.GetPoints())
+            if (made->GetInicio() == start) return chain[i];
+    }
+    return nullptr;
+}
+
 uint64_t TCalendar::iCyclesStamp(bool withGroups) const {
     const TBasicPointMgr& cycles = m_Cycles;
     const int count = cycles.Count();

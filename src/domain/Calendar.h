@@ -98,6 +98,10 @@ public:
     // The cycles of the calendar and of its template chain, in start order (MinorPoint; the
     // calendar's own cycles first among equals). The calendars' own objects, never to delete.
     TPointList GetAllCycles();
+    // The template of the chain whose own holidays give an occurrence starting when `occurrence`
+    // does: the calendar a holiday shown here is taken from. Null for an occurrence of the
+    // calendar's own cycles, and when no template gives one.
+    TCalendar* HolidayTemplate(const TBasicPoint* occurrence);
 
     // Properties ----------------------------------------------------------------------------
     short GetCalendarType() const { return m_Type; }

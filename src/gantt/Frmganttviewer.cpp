@@ -613,7 +613,9 @@ void TGanttViewer::miShowFestivesClick(QObject* sender) {
 }
 
 void TGanttViewer::Act_PrintExecute(QObject*) {
-    PrintGantt(m_GanttMgr, Grid, Caption(), FromQ(lbInterval->text()));
+    // The days the Gantt was asked for, else the page shown.
+    PrintGantt(m_GanttMgr, Grid, Caption(),
+               m_GanttMgr->HasAskedInterval() ? m_GanttMgr->GetAskedIntervalStr() : FromQ(lbInterval->text()));
 }
 
 // --- Day-data window -------------------------------------------------------------------------

@@ -191,6 +191,7 @@ void TGanttMgr::StartPrint(TCanvas* printerCanvas, const std::vector<unsigned>& 
         m_ScreenPixelsPerMinute = m_PixelsPerMinute;
         m_ScreenOriginX = m_OriginX;
         m_ScreenRowHeight = m_RowHeight;
+        m_ScreenCells = m_CellsList;
     }
     m_Printing = true;
     m_PixelsPerMinute = widths.size() > 1 ? widths[1] / (DaysPerCell() * 1440.0) : 0.0;
@@ -207,6 +208,12 @@ void TGanttMgr::EndPrint() {
     m_OriginX = m_ScreenOriginX;
     m_RowHeight = m_ScreenRowHeight;
     s_HalfRowHeight = static_cast<short>(m_RowHeight / 2);
+    m_CellsList = std::move(m_ScreenCells);
+    m_ScreenCells.clear();
+}
+
+void TGanttMgr::PrintCells(const RutinasFecha::TFechasPairList& cells) {
+    if (m_Printing) m_CellsList = cells;
 }
 
 void TGanttMgr::PrintTitleCol(TCanvas* canvas, int column, TGanttRect& r) {
@@ -276,24 +283,56 @@ void PrintGantt(TGanttMgr* gantt, TGanttGrid* grid, const std::string& caption, 
     graphics.SetOrientation(poLandscape);
     graphics.PreparePrint(title, grid);
     TCanvas* canvas = graphics.GetPrnCanvas();
-    const std::vector<unsigned> widths = TGraphics::GetColWidths();
-    gantt->StartPrint(canvas, widths, graphics.GetFrameRect());
+    const TRect frame = graphics.GetFrameRect();
+    const std::vector<RutinasFecha::TFechasPairList> blocks = gantt->PrintBlocks();
+    // The names column as on screen; the day columns share the rest of the paper's width, as many
+    // as the widest block holds.
+    std::vector<unsigned> widths = TGraphics::GetColWidths();
+    size_t most = 0;
+    for (const auto& block : blocks) most = std::max(most, block.size());
+    if (most > 0 && !widths.empty()) {
+        const unsigned names = widths[0];
+        const int each = (frame.Right - frame.Left - int(names)) / int(most) - 1;
+        widths.assign(most + 1, unsigned(std::max(0, each)));
+        widths[0] = names;
+    }
+    // A column's rectangle on the current line, the columns one pixel apart (the page on screen:
+    // the grid's columns as they print).
+    auto colRect = [&](int column) {
+        if (blocks.empty()) return graphics.GetColRect(column);
+        TRect r = graphics.GetColRect(0);
+        for (int c = 1; c <= column; ++c) {
+            r.Left = r.Right + 1;
+            r.Right = r.Left + (size_t(c) < widths.size() ? int(widths[size_t(c)]) : 0);
+        }
+        return r;
+    };
+    gantt->StartPrint(canvas, widths, frame);
     try {
         const int gap = static_cast<int>(canvas->TextHeight("O") * 0.1);
         const int lineHeight = canvas->TextHeight("O");
-        for (int r = 0; r < grid->RowCount(); ++r) {
-            for (int c = 0; c < grid->ColCount(); ++c) {
-                TGanttRect cell(graphics.GetColRect(c));
-                if (r == 0) {
-                    gantt->PrintTitleCol(canvas, c - 1, cell);
-                } else if (c == 0) {
-                    gantt->PrintLeftFixedCol(canvas, r - 1, cell);
-                } else {
-                    cell.Deflate(gap);
-                    gantt->PrintBoxes(canvas, c - 1, r - 1, cell);
+        auto printRows = [&](int columns) {
+            for (int r = 0; r < grid->RowCount(); ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    TGanttRect cell(colRect(c));
+                    if (r == 0) {
+                        gantt->PrintTitleCol(canvas, c - 1, cell);
+                    } else if (c == 0) {
+                        gantt->PrintLeftFixedCol(canvas, r - 1, cell);
+                    } else {
+                        cell.Deflate(gap);
+                        gantt->PrintBoxes(canvas, c - 1, r - 1, cell);
+                    }
                 }
+                graphics.ControlNewPage(lineHeight);
             }
-            graphics.ControlNewPage(lineHeight);
+        };
+        if (blocks.empty()) printRows(grid->ColCount());
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            // Each further block of days starts a sheet of its own.
+            if (b > 0 && graphics.GetCurrentLine() > frame.Top) graphics.ControlNewPage(frame.Bottom - frame.Top);
+            gantt->PrintCells(blocks[b]);
+            printRows(int(blocks[b].size()) + 1);
         }
     } catch (...) {
         gantt->EndPrint();

@@ -2,7 +2,7 @@
 // place while the other rows and columns scroll, with one width for every data column and one
 // height for every data row. It paints only the cells in view, raises the mouse events and a
 // select event that can refuse in client coordinates, and serves the Gantt model through
-// IGanttGrid. PrintGantt prints the current page of a Gantt on the printer.
+// IGanttGrid. PrintGantt prints a Gantt on the printer.
 #pragma once
 
 #include <functional>
@@ -91,6 +91,8 @@ private:
     TCursor m_Cursor = crDefault;
 };
 
-// Prints the current page of the Gantt shown on `grid` (landscape, every row, every column of
-// the page), titled "caption  -  interval", under the wait cursor. Printer faults propagate.
+// Prints the Gantt shown on `grid` (landscape, every row), titled "caption  -  interval", under
+// the wait cursor: the days it was asked for, page by page of its view mode, each further page of
+// days on a sheet of its own; without an asked interval, every column of the page on screen.
+// Printer faults propagate.
 void PrintGantt(TGanttMgr* gantt, TGanttGrid* grid, const std::string& caption, const std::string& interval);

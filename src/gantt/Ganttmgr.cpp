@@ -133,6 +133,7 @@ void TGanttMgr::iResetView() {
     m_IndexFechas = -1;
     m_FechasList.clear();
     m_CellsList.clear();
+    m_AskedFirst = m_AskedLast = TFecha();
 }
 
 void TGanttMgr::iReset() {
@@ -484,6 +485,33 @@ TFecha TGanttMgr::GetLastRealDay() const {
     return m_FirstRealDay.IsZero() ? m_LastDay : m_LastRealDay;
 }
 
+void TGanttMgr::SetAskedInterval(const TFecha& first, const TFecha& last) {
+    m_AskedFirst = TFecha(first.Date());
+    m_AskedLast = TFecha(last.Date());
+}
+
+std::string TGanttMgr::GetAskedIntervalStr() const {
+    return m_AskedFirst.ToString("dd/mm/yyyy") + " - " + m_AskedLast.ToString("dd/mm/yyyy");
+}
+
+std::vector<RutinasFecha::TFechasPairList> TGanttMgr::PrintBlocks() const {
+    std::vector<RutinasFecha::TFechasPairList> blocks;
+    if (!HasAskedInterval()) return blocks;
+    for (const RutinasFecha::TFechasPair& page : iPages(m_ModeView, m_AskedFirst, m_AskedLast)) {
+        // A day's page ends where the next day starts; the other pages end on their last day.
+        const TFecha last(m_ModeView < tgSemanal ? page.Start.Date() : page.End.Date());
+        const TFecha start = std::max(TFecha(page.Start.Date()), m_AskedFirst);
+        const TFecha end = std::min(last, m_AskedLast);
+        if (end < start) continue;
+        RutinasFecha::TFechasPairList cells = RutinasFecha::GetPairedFechas(start, end, m_CellMode);
+        // A week cell begins on its Monday; on paper it begins with the days asked for.
+        for (RutinasFecha::TFechasPair& cell : cells)
+            if (cell.Start < start) cell.Start = start;
+        if (!cells.empty()) blocks.push_back(std::move(cells));
+    }
+    return blocks;
+}
+
 std::string TGanttMgr::GetRealIntervalStr() const {
     return Transport::Translate("Datos: ") + GetFirstRealDay().ToString("dd mmm yy - ") +
            GetLastRealDay().ToString("dd mmm yy");
@@ -493,8 +521,10 @@ std::string TGanttMgr::GetRealIntervalStr() const {
 // Time axis
 
 RutinasFecha::TFechasPairList TGanttMgr::iPages(TTimesGroup mode) const {
-    const TFecha first(GetFirstRealDay().Date());
-    const TFecha last = GetLastRealDay();
+    return iPages(mode, TFecha(GetFirstRealDay().Date()), GetLastRealDay());
+}
+
+RutinasFecha::TFechasPairList TGanttMgr::iPages(TTimesGroup mode, TFecha first, TFecha last) {
     if (mode != tgAnual) return RutinasFecha::GetPairedFechas(first, last, mode);
     // Calendar years, labelled with the year.
     RutinasFecha::TFechasPairList pages;

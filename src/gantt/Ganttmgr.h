@@ -199,6 +199,16 @@ public:
     TFecha GetFirstRealDay() const;
     TFecha GetLastRealDay() const;
     std::string GetRealIntervalStr() const;
+    // The days the Gantt was filled for, as its user asked for them; printing prints them. Set by
+    // whoever fills the rows, forgotten when they are cleared (zero dates: none asked).
+    void SetAskedInterval(const TFecha& first, const TFecha& last);
+    bool HasAskedInterval() const { return !m_AskedFirst.IsZero() && m_AskedFirst <= m_AskedLast; }
+    // "16/12/2026 - 31/12/2026".
+    std::string GetAskedIntervalStr() const;
+    // What a print lays out, one block of columns after another: the pages of the view mode over
+    // the asked interval, each cut to it; each block holds its cells (as GetCells does). None
+    // without an asked interval: the page on screen prints.
+    std::vector<RutinasFecha::TFechasPairList> PrintBlocks() const;
 
     // Time axis ------------------------------------------------------------------------
     short SetModeView(TTimesGroup mode, short& pageCount);
@@ -278,6 +288,9 @@ public:
     void iLine(TCanvas* canvas, int x1, int y1, int x2, int y2, TColor colour);
     // Printing
     void StartPrint(TCanvas* printerCanvas, const std::vector<unsigned>& columnWidths, const TRect& frame);
+    // While printing, the columns the next rows print (a block of PrintBlocks); EndPrint puts the
+    // page's own back.
+    void PrintCells(const RutinasFecha::TFechasPairList& cells);
     void EndPrint();
     void PrintTitleCol(TCanvas* canvas, int column, TGanttRect& rect);
     void PrintLeftFixedCol(TCanvas* canvas, int row, TGanttRect& rect);
@@ -318,6 +331,8 @@ private:
     void iUpdateScale();
     void iRowsReleased();
     RutinasFecha::TFechasPairList iPages(TTimesGroup mode) const;
+    // The pages of a view mode over [first, last].
+    static RutinasFecha::TFechasPairList iPages(TTimesGroup mode, TFecha first, TFecha last);
     static void iSetClassData(IGanttGrid* grid);
     void iForgetReadPoints(TBasicPointMgr* resource);
 
@@ -352,6 +367,8 @@ private:
     bool m_RealSet = false; // some row's points set the real interval
     TFecha m_EmptyFirst;     // what an empty Gantt stands for; zero: the current year
     TFecha m_EmptyLast;
+    TFecha m_AskedFirst;     // the days it was filled for; zero: none asked
+    TFecha m_AskedLast;
     TFecha m_FirstDay;
     TFecha m_LastDay;
     TStringList m_Filtr1;
@@ -365,6 +382,7 @@ private:
     double m_ScreenPixelsPerMinute = 0;
     int m_ScreenOriginX = 0;
     short m_ScreenRowHeight = 0;
+    RutinasFecha::TFechasPairList m_ScreenCells;
 
     // Every row, shown or hidden, by identifier.
     std::unordered_map<int32_t, TBasicPointMgr*> m_ById;

@@ -44,6 +44,16 @@ void Publish(TModelSlot slot, TBasicObjectMgr* mgr) {
     if (factory.Publish) factory.Publish(mgr);
 }
 
+// The database password of the environment file, unpacked. The embedded engine takes none, so a
+// stored value that does not unpack does not stand in the way of connecting: it counts as none.
+std::string StoredDatabasePassword(const std::string& stored) {
+    try {
+        return RutinasText::Decode64AndUnzip(stored);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // Builds the manager of a slot when the slot has a factory; null otherwise.
 TBasicObjectMgr* Build(TModelSlot slot) {
     TRegistry& registry = Registry();
@@ -130,8 +140,7 @@ bool Init() {
         ConnectionMgr = new TDBConnectionMgr();
         TGlobalMgr& global = TGlobalMgr::Instance();
         const std::string user = global.GetValueEnv("DataBase", "User");
-        const std::string password =
-            RutinasText::Decode64AndUnzip(global.GetValueEnv("DataBase", "Password"));
+        const std::string password = StoredDatabasePassword(global.GetValueEnv("DataBase", "Password"));
         ConnectionMgr->SetUserConnection(user, password);
         if (!ConnectionMgr->CreateConnections()) {
             delete ConnectionMgr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -1453,6 +1454,9 @@ bool TPlannMgr::iStoreEdit(TAlgorithm& algorithm, TPlann* plan, const TParamsAlg
 void TPlannMgr::iAddEditReply(TSmartParams& reply, const TAlgorithm& algorithm, const TPlann& plan) {
     reply.AddProperty("OBJECTPLANN", utString, algorithm.GetModifiedWorkers());
     reply.AddProperty("FREETASKS", utString, plan.GetFreeTasksStr());
+    // In whole milliseconds, so that the text carries the time exactly.
+    reply.AddProperty("LASTCHANGE", utString,
+                      std::to_string(std::llround(plan.GetLastChange().Val() * double(MSecsPerDay))));
 }
 
 bool TPlannMgr::AddIncidence(const std::string& parameters, std::string& reply) {

@@ -267,7 +267,8 @@ private:
     };
     // Stores the edited plan with INMEDIATESAVE; without it the edit counts at once.
     bool iStoreEdit(TAlgorithm& algorithm, TPlann* plan, const TParamsAlgorithm& params);
-    // OBJECTPLANN (the algorithm's modified employees) and FREETASKS (the plan's) into the reply.
+    // OBJECTPLANN (the algorithm's modified employees), FREETASKS and LASTCHANGE (the plan's, in
+    // milliseconds: the time of the save when the edit was stored) into the reply.
     static void iAddEditReply(TSmartParams& reply, const TAlgorithm& algorithm, const TPlann& plan);
     // The frame of the box services: the bag read, the write lock, parameters with INMEDIATESAVE
     // and REASSIGNPOSTS, the plan's edit, and the step under an exception handler ("EXP -

@@ -73,8 +73,8 @@ std::string PeriodLabel(TFecha start, TFecha end) {
     return start.ToString("dd mmmm yyyy - ") + end.ToString("dd mmmm yyyy");
 }
 
-std::string RowsStatus(int rows, size_t managers) {
-    return Transport::Translate("Filas: ") + std::to_string(rows) + " / " + std::to_string(managers);
+std::string RowsStatus(size_t shown, size_t managers) {
+    return Transport::Translate("Filas: ") + std::to_string(shown) + " / " + std::to_string(managers);
 }
 
 size_t TextLength(const std::string& text) {
@@ -267,6 +267,7 @@ TReportTable LayReport(const TListPointsMgr& map, TFecha date, TTimePointType ty
     t.Longest = "Código";
     int64_t total = 0;
     int r = 0;
+    size_t shown = 0;
     if (!map.empty()) {
         cells.SetSize(9, int(map.size()) + 1);
         ReportHeader(cells, now);
@@ -277,6 +278,7 @@ TReportTable LayReport(const TListPointsMgr& map, TFecha date, TTimePointType ty
             if (!mgr) continue;
             SetPointsGrid rows = mgr->GetPointsGrid(tgSemanal, week, end, types);
             SortGridRows(rows);
+            if (!rows.empty()) ++shown;
             for (size_t i = 0; i < rows.size(); ++i) {
                 Reach(cells, ++r);
                 if (i == 0) {
@@ -294,7 +296,7 @@ TReportTable LayReport(const TListPointsMgr& map, TFecha date, TTimePointType ty
         cells.SetRowCount(std::max(1, r) + 1);
     }
     t.Label = TotalLabel(total);
-    t.Status = RowsStatus(cells.RowCount() - 1, map.size());
+    t.Status = RowsStatus(shown, map.size());
     return t;
 }
 
@@ -326,6 +328,7 @@ TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup grou
     t.Longest = "Código";
     int64_t tasks = 0;
     int r = 0;
+    size_t shown = 0;
     if (!map.empty()) {
         cells.SetSize(n, int(map.size()) + 1);
         ReportCounterHeader(cells);
@@ -335,6 +338,7 @@ TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup grou
             if (!mgr) continue;
             SetPointsGrid rows = mgr->GetPointsGrid(group, start, end, type);
             SortGridRows(rows);
+            if (!rows.empty()) ++shown;
             for (size_t i = 0; i < rows.size(); ++i) {
                 Reach(cells, ++r);
                 if (i == 0) {
@@ -357,6 +361,6 @@ TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup grou
         cells.SetRowCount(std::max(1, r) + 1);
     }
     t.Label = TotalLabel(tasks);
-    t.Status = RowsStatus(cells.RowCount() - 1, map.size());
+    t.Status = RowsStatus(shown, map.size());
     return t;
 }

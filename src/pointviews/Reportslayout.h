@@ -32,8 +32,9 @@ int LayBlock(TCellTable& cells, const ItemPointGrid& row, int r, int firstDay,
 TTimePointTypes ReportTypes(TTimePointType type);
 // "07 diciembre 2026 - 13 diciembre 2026".
 std::string PeriodLabel(TFecha start, TFecha end);
-// "Filas: 3 / 2".
-std::string RowsStatus(int rows, size_t managers);
+// "Filas: 2 / 3": the managers the report shows (those with points in its period) of those it
+// was given; a manager's block of several grid rows counts once.
+std::string RowsStatus(size_t shown, size_t managers);
 // The count of characters (not bytes) of a text.
 size_t TextLength(const std::string& text);
 

@@ -16,6 +16,7 @@
 #include "Fselincidence.h"
 #include "Globalmgr.h"
 #include "Inifile.h"
+#include "Rutinasmsg.h"
 #include "Windowservices.h"
 
 TEmployeeCalendarEvents EmployeeCalendarEvents;
@@ -109,6 +110,7 @@ TCalendarView::TCalendarView(QWidget* owner) : TFrame(owner) {
         return TSelectFestives::SelectFestivos(days, end.AsDateTime(), cycles);
     };
     m_Mgr->DetailsDialog = [this](TBasicPoint* point) { TSelectFestives::ShowPoint(this, point, false); };
+    m_Mgr->OnRefused = [](const std::string& text) { StopMsg(text); };
     OnResize = [this](QObject*) { FrameResize(); };
     FollowSizeOf(Grid);
 }
@@ -260,5 +262,11 @@ void InstallCalendarViews() {
         static_cast<TCalendarView*>(view)->Manager()->OnChange = std::move(onChange);
     };
     WindowServices.OnDestroyCalendarView = [](TWindowRef view) { delete static_cast<TCalendarView*>(view); };
+    WindowServices.OnRefreshCalendarView = [](TWindowRef ref, TCyclePointMgr* points) {
+        auto* view = static_cast<TCalendarView*>(ref);
+        if (view->Manager()->PointMgr() != points) return;
+        view->Manager()->Refresh();
+        view->Grid->Refresh();
+    };
     WindowServices.OnSelIncidence = [](TDateTime day, TCyclePoint& point) { return TSelIncidence::Execute(day, point); };
 }

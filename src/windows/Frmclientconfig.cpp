@@ -153,10 +153,8 @@ TClientConfig::TClientConfig(QWidget* owner) : TForm(owner) {
     const ClientConfig::TConnection settings = ClientConfig::ReadConnection();
     edServerDir->setText(ToQ(settings.ServerDir));
     cbSaveUser->setChecked(settings.SaveUser);
-    if (settings.SaveUser) {
-        edUserName->setText(ToQ(settings.UserName));
-        edPassword->setText(ToQ(settings.PassWord));
-    }
+    // The password stays empty: no remembered password is shown.
+    if (settings.SaveUser) edUserName->setText(ToQ(settings.UserName));
     const std::vector<int> years = ClientConfig::YearList(TFecha(Now()).Year());
     for (int year : years) cbYear->addItem(ToQ(std::to_string(year)), year);
     cbYear->setCurrentIndex(ClientConfig::YearIndex(years, RutinasFecha::StartViewDate.Year()));

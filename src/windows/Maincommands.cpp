@@ -434,7 +434,11 @@ void TMain_Form::miListaRestrasosClick(QObject*) {
 // Administration, archive and help -----------------------------------------------------------
 
 void TMain_Form::Act_ConfigExecute(QObject*) {
-    if (TClientConfig::Execute(this)) UpdateState();
+    if (TClientConfig::Execute(this)) {
+        UpdateState();
+        // The open windows are drawn again in the colours chosen.
+        for (QWidget* widget : findChildren<QWidget*>()) widget->update();
+    }
     MessagesMgr->ShowMessages(true);
 }
 

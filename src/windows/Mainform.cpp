@@ -35,7 +35,6 @@ TMain_Form* Main_Form = nullptr;
 
 namespace {
 
-const char* const kNotAvailable = "<N/A>";
 
 struct TMenuState {
     const char* Key;
@@ -296,11 +295,12 @@ void TMain_Form::iBuild() {
     iToolButton(users, QStyle::SP_ComputerIcon);
     iToolButton(editUnity, QStyle::SP_DriveHDIcon);
     ToolBar->addSeparator();
-    lbUser = new QLabel(kNotAvailable, ToolBar);
+    // Nothing is shown of a connection that is not open.
+    lbUser = new QLabel(ToolBar);
     lbUser->setObjectName("lbUser");
     lbUser->setToolTip("Indica los datos del usuario conectado");
     lbUser->setContentsMargins(8, 0, 8, 0);
-    lbViewInterval = new QLabel(kNotAvailable, ToolBar);
+    lbViewInterval = new QLabel(ToolBar);
     lbViewInterval->setObjectName("lbViewInterval");
     lbViewInterval->setToolTip("Indica el intervalo de visualización de los datos (para el usuario)");
     lbViewInterval->setContentsMargins(8, 0, 8, 0);
@@ -494,8 +494,8 @@ void TMain_Form::UpdateState() {
         for (TBasicObject* node : nodes) cbStruct->addItem(ToQ(node->GetCode()), QVariant(node->GetRef()));
         cbStruct->setCurrentIndex(cbStruct->findText(ToQ(ClasifyMgrC->GetObjectName(group, true))));
     } else {
-        lbUser->setText(kNotAvailable);
-        lbViewInterval->setText(kNotAvailable);
+        lbUser->clear();
+        lbViewInterval->clear();
     }
     iSyncControls();
 }
@@ -594,6 +594,9 @@ void TMain_Form::iDisconnect() {
     }
     Action("Act_Connect")->Caption = Transport::Translate("Conectarse al servidor");
     iShowMessage(Transport::Translate("Conexión no establecida"));
+    // The hours, counts and dates the closed windows left belong to no open connection.
+    iShowAuxMessage("");
+    iShowStatus("");
 }
 
 void TMain_Form::Act_ConnectExecute(QObject*) {

@@ -654,7 +654,8 @@ void TMasterBrowser::evChangeRowCount(TGridTable* table, int total, int visible)
     const bool cols = table && table->GetNumCols() > 0;
     iSetOptionsActivity(rows, cols);
     iSetEditOptionsActivity(rows, cols);
-    const std::string text = Translate("Filas") + ": " + std::to_string(total) + " / " + std::to_string(visible);
+    // The rows shown of the rows held: a filter shows fewer than there are, never more.
+    const std::string text = Translate("Filas") + ": " + std::to_string(visible) + " / " + std::to_string(total);
     // A browser refreshed while an editor is open (after its save) still counts on its own bar.
     if (TStatusBar* under = TBasicEditor::BarUnderEditors()) {
         if (under->PanelCount() > 2) under->SetPanelText(2, " " + text);

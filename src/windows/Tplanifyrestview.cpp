@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Calendarmgrc.h"
 #include "Frmgetinterval.h"
 #include "Grids.h"
 #include "Menus.h"
@@ -232,6 +233,9 @@ void TPlanifyRestView::iRefreshRow() {
 }
 
 void TPlanifyRestView::iChanged(void* sender) {
+    // The employee's points went with his former sets: the views that show them lay them out
+    // again.
+    if (CalendarMgrC) CalendarMgrC->PointsChanged(dynamic_cast<TCyclePointMgr*>(m_List->Object()));
     if (m_OnChange) m_OnChange(sender);
 }
 

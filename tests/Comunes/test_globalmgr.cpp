@@ -353,6 +353,31 @@ TEST_F(GlobalMgrTest, ColoursSessionAndHost) {
     mgr->RestartColors();
     EXPECT_EQ(mgr->GetColor(tpCobertura), 0xFF0000u);
 
+    // A colour changed by the user: what was shown in the type's colour shows the new one; a
+    // colour of its own, or of another type, stays. Colours set without following change nothing
+    // shown, and a restart forgets what was followed.
+    const TColor task = mgr->GetColor(tpTarea);
+    EXPECT_EQ(mgr->ShownColor(tpTarea, task), task);
+    TColorList colors = mgr->GetColors();
+    colors[tpTarea] = 0x00FFFF;
+    mgr->SetColors(colors);
+    EXPECT_EQ(mgr->ShownColor(tpTarea, task), task);
+    TColorList before = mgr->GetColors();
+    before[tpTarea] = task;
+    mgr->FollowColors(before);
+    EXPECT_EQ(mgr->ShownColor(tpTarea, task), 0x00FFFFu);
+    EXPECT_EQ(mgr->ShownColor(tpTarea, 0x123456), 0x123456u);
+    EXPECT_EQ(mgr->ShownColor(tpIncidencia, task), task);
+    // Changed again: both earlier colours follow.
+    before = mgr->GetColors();
+    colors[tpTarea] = 0xFF00FF;
+    mgr->SetColors(colors);
+    mgr->FollowColors(before);
+    EXPECT_EQ(mgr->ShownColor(tpTarea, task), 0xFF00FFu);
+    EXPECT_EQ(mgr->ShownColor(tpTarea, 0x00FFFF), 0xFF00FFu);
+    mgr->RestartColors();
+    EXPECT_EQ(mgr->ShownColor(tpTarea, 0x00FFFF), 0x00FFFFu);
+
     mgr->SetSessionID("S-1");
     mgr->SetUserGroup(7);
     EXPECT_EQ(mgr->GetSessionID(), "S-1");

@@ -1,12 +1,14 @@
 // The client settings without their window: the years offered, the dates the pickers show, the
-// connection settings read and written (the password never in the file), applying a dialog
-// accepted while disconnected; and one node of the environment file read and written back.
+// connection settings read and written (no remembered password shown, a typed one for the server
+// connection alone), applying a dialog accepted while disconnected; and one node of the
+// environment file read and written back.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "Clientconfig.h"
+#include "Connectionmgrc.h"
 #include "Datetime.h"
 #include "Enviromentnode.h"
 #include "Globalmgr.h"
@@ -69,13 +71,14 @@ TEST_F(ClientConfigTest, ANewFileGivesTheDefaultServerAndNoUser) {
     EXPECT_EQ(connection.PassWord, "");
 }
 
-TEST_F(ClientConfigTest, TheUserIsShownOnlyWhenRememberedAndThePasswordNeverReachesTheFile) {
+TEST_F(ClientConfigTest, TheUserIsShownOnlyWhenRememberedAndTheLogInPasswordNever) {
     {
         TIniFile ini(Settings());
         ini.WriteString("Conexion", "UserName", "Ana");
         ini.WriteBool("Conexion", "SaveUser", false);
     }
-    LoginSetting::SetPassWord(TUser::EncryptPassWord("secreta-1"));
+    const std::string remembered = TUser::EncryptPassWord("secreta-1");
+    LoginSetting::SetPassWord(remembered);
     ClientConfig::TConnection connection = ClientConfig::ReadConnection();
     EXPECT_EQ(connection.UserName, "");
     EXPECT_EQ(connection.PassWord, "");
@@ -83,24 +86,34 @@ TEST_F(ClientConfigTest, TheUserIsShownOnlyWhenRememberedAndThePasswordNeverReac
     TIniFile(Settings()).WriteBool("Conexion", "SaveUser", true);
     connection = ClientConfig::ReadConnection();
     EXPECT_EQ(connection.UserName, "Ana");
-    EXPECT_EQ(connection.PassWord, "secreta-1");
+    EXPECT_EQ(connection.PassWord, "");
 
-    connection.UserName = "Luis";
+    // A password typed serves the server connection alone: the log-in's stays, and neither
+    // reaches the file.
     connection.PassWord = "otra-clave-2";
     connection.ServerDir = "http://servidor:1024/Tessaron.Tessaron";
     ClientConfig::WriteConnection(connection);
-    EXPECT_EQ(LoginSetting::GetUserName(), "Luis");
-    EXPECT_EQ(LoginSetting::GetPassWord(), TUser::EncryptPassWord("otra-clave-2"));
+    ASSERT_NE(ConnectionMgrC, nullptr);
+    EXPECT_EQ(ConnectionMgrC->GetServerPassWord(), "otra-clave-2");
+    EXPECT_EQ(LoginSetting::GetUserName(), "Ana");
+    EXPECT_EQ(LoginSetting::GetPassWord(), remembered);
+    EXPECT_EQ(ClientConfig::ReadConnection().PassWord, "");
     const std::string file = TFileStamp::Of(Settings()).Bytes;
     EXPECT_EQ(file.find("otra-clave-2"), std::string::npos);
-    EXPECT_EQ(file.find(TUser::EncryptPassWord("otra-clave-2")), std::string::npos);
     EXPECT_EQ(file.find("PassWord"), std::string::npos);
     EXPECT_EQ(TIniFile(Settings()).ReadString("Conexion", "ServerDir", ""), "http://servidor:1024/Tessaron.Tessaron");
 
-    // An empty user name leaves the remembered user as it was.
+    // An empty password leaves the connection's as it was; a user name typed is the log-in's,
+    // an empty one leaves it as it was.
+    connection.PassWord = "";
+    connection.UserName = "Luis";
+    ClientConfig::WriteConnection(connection);
+    EXPECT_EQ(ConnectionMgrC->GetServerPassWord(), "otra-clave-2");
+    EXPECT_EQ(LoginSetting::GetUserName(), "Luis");
     connection.UserName = "";
     ClientConfig::WriteConnection(connection);
     EXPECT_EQ(LoginSetting::GetUserName(), "Luis");
+    TConnectionMgrC::Destroy();
 }
 
 TEST_F(ClientConfigTest, AcceptedWhileDisconnectedWritesTheSettingsGroupAndWholeYear) {

@@ -338,6 +338,24 @@ TEST_F(CalendarTest, TheChainEndsAtATemplateThatDoesNotLoadOrRepeats) {
     EXPECT_EQ(six->Expand(Day(2024, 1, 1), EndOfDay(2024, 12, 31), false), 2) << "the cache check ends too";
 }
 
+TEST_F(CalendarTest, AHolidayShownNamesTheTemplateItComesFrom) {
+    Add(1, {Day(2024, 6, 3)});
+    Add(2, {Day(2024, 3, 1)}, 1);
+    TCalendar* three = Add(3, {Day(2024, 2, 15)}, 2);
+    ASSERT_EQ(three->ExpandBoxes(Day(2024, 1, 1), EndOfDay(2024, 12, 31), true), 3);
+    const struct {
+        TFecha Day;
+        int32_t From; // 0: the calendar's own
+    } cases[] = {{Day(2024, 2, 15), 0}, {Day(2024, 3, 1), 2}, {Day(2024, 6, 3), 1}};
+    for (const auto& c : cases) {
+        const auto shown = three->GetPointsInitDay(c.Day);
+        ASSERT_EQ(shown.size(), 1u) << c.Day.GetString();
+        TCalendar* from = three->HolidayTemplate(shown.front());
+        EXPECT_EQ(from ? from->GetRef() : 0, c.From) << c.Day.GetString();
+    }
+    EXPECT_EQ(three->HolidayTemplate(nullptr), nullptr);
+}
+
 TEST_F(CalendarTest, TheCacheServesOnlyWhatItWasMadeFor) {
     TCalendar* base = Add(2, {Day(2024, 3, 1)});
     TCalendar* other = Add(4, {Day(2024, 7, 1)});

@@ -3,6 +3,7 @@
 // stored, and the replies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -167,8 +168,11 @@ protected:
 TEST_F(IncidenceServicesTest, AnIncidenceEditsTheRealPlanOfItsDateAndStoresIt) {
     std::string reply = "sin tocar";
     ASSERT_TRUE(PlannMgr->AddIncidence(Params(E1, IncidenceText(At(8), At(12), Absence)), reply));
-    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "ID_PLANN", "OBJECTPLANN", "WORKER"}));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "ID_PLANN", "LASTCHANGE", "OBJECTPLANN", "WORKER"}));
     EXPECT_EQ(Value(reply, "ID_PLANN"), std::to_string(Real));
+    // The time of the save, in milliseconds.
+    EXPECT_EQ(Value(reply, "LASTCHANGE"),
+              std::to_string(std::llround(EncodeDateTime(2024, 3, 15, 10, 0, 0, 0) * double(MSecsPerDay))));
     EXPECT_NE(Value(reply, "WORKER"), "");
     EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpIncidencia, 8, 12}, {tpTarea, 13, 15}}));
     EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1) + " AND STATE = 6"), 1);
@@ -184,7 +188,7 @@ TEST_F(IncidenceServicesTest, AnIncidenceEditsTheRealPlanOfItsDateAndStoresIt) {
 
     // Its box deleted: the incidence leaves the employee and the plan.
     ASSERT_TRUE(PlannMgr->DelBoxPlann(BoxBag(E1, tpIncidencia, At(8), At(12)), reply));
-    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "OBJECTPLANN", "WORKER"}));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "LASTCHANGE", "OBJECTPLANN", "WORKER"}));
     EXPECT_NE(Value(reply, "WORKER"), "");
     EXPECT_EQ(Cached(E1)->GetIncidencesMgr()->Count(), 0);
     EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 13, 15}}));
@@ -244,7 +248,7 @@ TEST_F(IncidenceServicesTest, ACoveredLeaveGivesTheCoveringEmployeeAPlainCopyAnd
     std::string reply;
     ASSERT_TRUE(PlannMgr->AddMovement(Params(E1, MovementText(rtBaja, tpCobertura, E2)), reply));
     EXPECT_EQ(Keys(reply),
-              (std::vector<std::string>{"FREETASKS", "ID_PLANN", "OBJECTPLANN", "WORKER", "WORKER2"}));
+              (std::vector<std::string>{"FREETASKS", "ID_PLANN", "LASTCHANGE", "OBJECTPLANN", "WORKER", "WORKER2"}));
     EXPECT_NE(Value(reply, "WORKER2"), "");
     // The first employee has no restriction at the leave's start: nothing taken over.
     std::vector<const TPlanifyRest*> covers;
@@ -300,7 +304,7 @@ TEST_F(IncidenceServicesTest, HolidaysMarkThePlanAsHolidaysNotAsLeave) {
 TEST_F(IncidenceServicesTest, HolidaysOverFreeScheduleTimeReachTheRealPlanAndItsTables) {
     std::string reply;
     ASSERT_TRUE(PlannMgr->AddMovement(Params(E2, MovementText(rtVacaciones, tpVacaciones)), reply));
-    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "ID_PLANN", "OBJECTPLANN", "WORKER", "WORKER2"}));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "ID_PLANN", "LASTCHANGE", "OBJECTPLANN", "WORKER", "WORKER2"}));
     EXPECT_EQ(Value(reply, "ID_PLANN"), std::to_string(Real));
     EXPECT_EQ(Items(E2), (std::vector<std::vector<int64_t>>{{tpVacaciones, 8, 12}}));
     EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E2) + " AND STATE = 9"), 1);
@@ -337,7 +341,7 @@ TEST_F(IncidenceServicesTest, AFailedStoreFailsTheIncidenceButNotTheMovement) {
 TEST_F(IncidenceServicesTest, DeletingATaskBoxNeedsNoEmployeeChange) {
     std::string reply;
     ASSERT_TRUE(PlannMgr->DelBoxPlann(BoxBag(E1, tpTarea, At(13), At(15)), reply));
-    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "OBJECTPLANN", "WORKER"}));
+    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "LASTCHANGE", "OBJECTPLANN", "WORKER"}));
     EXPECT_EQ(Value(reply, "WORKER"), "");
     EXPECT_NE(Value(reply, "FREETASKS"), "");
     // Its time stays the employee's, free.

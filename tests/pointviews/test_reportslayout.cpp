@@ -193,7 +193,7 @@ TEST_F(ReportsLayout, ReportTwoEmployeesSideBySide) {
     EXPECT_EQ(t.Cells.Object(0, 3), 0);
     EXPECT_EQ(PointAt(t.Cells, 3, 3)->GetType(), tpCobertura);
     EXPECT_EQ(t.Cells.Text(8, 3), "2.00 h");
-    EXPECT_EQ(t.Status, "Filas: 3 / 3");
+    EXPECT_EQ(t.Status, "Filas: 2 / 3"); // the third has nothing this week
     EXPECT_EQ(t.Label, "Total horas: 22.00 h");
     EXPECT_EQ(t.Longest, "García López, Ana");
     EXPECT_EQ(t.DateLabel, "07 diciembre 2026 - 13 diciembre 2026");
@@ -209,10 +209,10 @@ TEST_F(ReportsLayout, ReportPointsOfOneDayStackAndEmptyMap) {
     EXPECT_EQ(PointAt(t.Cells, 3, 2)->GetInicio(), At(2026, 12, 9, 14));
     EXPECT_EQ(t.Cells.Text(8, 1), "6.00 h");
     EXPECT_EQ(t.Cells.Text(8, 2), "");
-    EXPECT_EQ(t.Status, "Filas: 2 / 1");
+    EXPECT_EQ(t.Status, "Filas: 1 / 1"); // two grid rows, one employee
     TReportTable e = LayReport({}, At(2026, 12, 9), tpTarea, now);
     EXPECT_EQ(e.Cells.RowCount(), 2);
-    EXPECT_EQ(e.Status, "Filas: 1 / 0");
+    EXPECT_EQ(e.Status, "Filas: 0 / 0");
     EXPECT_EQ(e.Label, "Total horas: 0.00 h");
     EXPECT_EQ(e.DateLabel, ""); // the shown week's label stays
 }
@@ -287,7 +287,7 @@ TEST_F(ReportsLayout, WeeklyCounterOfTheWeek) {
     EXPECT_EQ(t.Cells.Text(8, 2), "8 h ");
     EXPECT_EQ(t.Cells.Text(9, 2), "13.00 h");
     EXPECT_EQ(t.Label, "Total horas: 13.00 h");
-    EXPECT_EQ(t.Status, "Filas: 2 / 1");
+    EXPECT_EQ(t.Status, "Filas: 1 / 1");
     EXPECT_EQ(t.Longest, "E1001 García");
 }
 

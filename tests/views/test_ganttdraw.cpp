@@ -429,6 +429,52 @@ TEST_F(GanttDrawTest, PrintingLaysThePageOnPaper) {
     EXPECT_EQ(static_cast<TBasicBox*>(gantt.GetResource(1)->GetPoint(0))->GetFocusRect().Right, 0);
 }
 
+// A Gantt filled for the days asked prints those days, a page of its view after another, each on
+// a sheet of its own; week columns begin with the first day asked.
+TEST_F(GanttDrawTest, AnAskedIntervalPrintsItsDaysPageByPage) {
+    TGanttGrid grid;
+    grid.resize(700, 300);
+    TGanttMgr gantt(grid.Adapter());
+    AddRow(gantt, 1, "Ana", {Box(At(2025, 5, 14, 8), 4 * 3600, 2, "C1"), Box(At(2025, 5, 27, 8), 3600, 2, "C2")});
+    gantt.SetVisiblePoints(0x3FFF);
+    gantt.EndUpdate();
+    short pages = 0;
+    gantt.SetModeView(tgSemanal, pages);
+    EXPECT_TRUE(gantt.PrintBlocks().empty()) << "none asked: the page on screen";
+
+    gantt.SetAskedInterval(At(2025, 5, 14, 9), At(2025, 5, 27, 18));
+    const auto days = [](const RutinasFecha::TFechasPairList& cells) {
+        std::vector<std::string> starts;
+        for (const auto& cell : cells) starts.push_back(cell.Start.ToString("dd/mm"));
+        return starts;
+    };
+    const std::vector<RutinasFecha::TFechasPairList> blocks = gantt.PrintBlocks();
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(days(blocks[0]), (std::vector<std::string>{"14/05", "15/05", "16/05", "17/05", "18/05"}));
+    EXPECT_EQ(blocks[1].size(), 7u);
+    EXPECT_EQ(days(blocks[2]), (std::vector<std::string>{"26/05", "27/05"}));
+    gantt.SetModeView(tgTrimestral, pages);
+    ASSERT_EQ(gantt.PrintBlocks().size(), 1u);
+    EXPECT_EQ(days(gantt.PrintBlocks()[0]), (std::vector<std::string>{"14/05", "19/05", "26/05"}));
+
+    gantt.SetModeView(tgSemanal, pages);
+    TRecordingPrinter& printer = UsePrinter();
+    PrintGantt(&gantt, &grid, "Horarios", gantt.GetAskedIntervalStr());
+    EXPECT_EQ(printer.Texts.front().Text, "Horarios  -  14/05/2025 - 27/05/2025");
+    EXPECT_EQ(printer.Pages(), 3);
+    std::vector<std::pair<int, std::string>> printed;
+    for (const auto& t : printer.Texts)
+        if (t.Text == "C1" || t.Text == "C2" || t.Text == "mié 14" || t.Text == "lun 26" || t.Text == "mar 13")
+            printed.push_back({t.Page, t.Text});
+    EXPECT_EQ(printed, (std::vector<std::pair<int, std::string>>{
+                           {1, "mié 14"}, {1, "C1"}, {3, "lun 26"}, {3, "C2"}}));
+    // The screen keeps its page.
+    EXPECT_EQ(days(gantt.GetCells()).front(), "12/05");
+    // Rows cleared, the asked days go with them.
+    gantt.ClearList();
+    EXPECT_FALSE(gantt.HasAskedInterval());
+}
+
 TEST_F(GanttDrawTest, AFailingPrinterLeavesTheScreenAsItWas) {
     SetPrinter(std::make_unique<TFailingPrinter>(800, 600));
     TGanttGrid grid;

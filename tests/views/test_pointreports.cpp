@@ -188,12 +188,12 @@ TEST_F(PointReportsTest, ReportModalThenEmbeddedOnTheSameWeek) {
         EXPECT_EQ(r->Grid->RowCount(), 4);
         EXPECT_EQ(r->lbDate->text(), "07 diciembre 2026 - 13 diciembre 2026");
         EXPECT_EQ(r->lbCountHours->text(), "Total horas: 22.00 h");
-        EXPECT_EQ(bar.PanelText(2), " Filas: 3 / 2");
+        EXPECT_EQ(bar.PanelText(2), " Filas: 2 / 2");
         EXPECT_EQ(r->Grid->ColWidths(0), r->Grid->TextWidth("GARCÍA LÓPEZ, ANA"));
         r->butPreviousClick();
         EXPECT_EQ(r->lbDate->text(), "30 noviembre 2026 - 06 diciembre 2026");
         EXPECT_EQ(r->Grid->RowCount(), 2);
-        EXPECT_EQ(bar.PanelText(2), " Filas: 1 / 2");
+        EXPECT_EQ(bar.PanelText(2), " Filas: 0 / 2");
         TRecordingPrinter& printer = UsePrinter();
         r->butNextClick();
         r->tbPrintClick();
@@ -231,7 +231,7 @@ TEST_F(PointReportsTest, ReportModalThenEmbeddedOnTheSameWeek) {
     r->Refresh({{2, &luis}});
     EXPECT_FALSE(r->IsPendingRefresh());
     EXPECT_EQ(r->Grid->RowCount(), 3);
-    EXPECT_EQ(bar.PanelText(2), " Filas: 2 / 1");
+    EXPECT_EQ(bar.PanelText(2), " Filas: 1 / 1");
     r->Refresh({});
     EXPECT_EQ(r->Grid->RowCount(), 2);
     EXPECT_EQ(r->lbDate->text(), "07 diciembre 2026 - 13 diciembre 2026"); // kept

@@ -71,8 +71,9 @@ TEST_F(MainFormTest, ANewFolderGivesTheDefaultsAndTheDisconnectedState) {
         EXPECT_FALSE(button->isEnabled()) << action;
     }
     EXPECT_TRUE(Form->findChild<QToolButton*>("tbAct_Config")->isEnabled());
-    EXPECT_EQ(FromQ(Form->lbUser->text()), "<N/A>");
-    EXPECT_EQ(FromQ(Form->lbViewInterval->text()), "<N/A>");
+    // Nothing of a connection that is not open.
+    EXPECT_EQ(FromQ(Form->lbUser->text()), "");
+    EXPECT_EQ(FromQ(Form->lbViewInterval->text()), "");
     EXPECT_EQ(Form->cbStruct->count(), 0);
     Form->resize(1001, 500);
     Form->FormResize();
@@ -109,7 +110,7 @@ TEST_F(MainFormTest, ConnectingOnANewFolderFillsTheDatabaseAndLogsTheUserIn) {
     EXPECT_EQ(SimpleObjectsMgrC, nullptr);
     EXPECT_EQ(Panel(0), " Conexión no establecida");
     EXPECT_EQ(Form->Action("Act_Connect")->Caption, "Conectarse al servidor");
-    EXPECT_EQ(FromQ(Form->lbUser->text()), "<N/A>");
+    EXPECT_EQ(FromQ(Form->lbUser->text()), "");
 
     // Closing writes the menu states.
     Form->MenuItem("MI_InitConnecting")->Click();

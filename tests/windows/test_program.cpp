@@ -163,6 +163,7 @@ TEST_F(ProgramTest, EveryWindowServiceIsAnsweredByTheProgram) {
         ENTRY(OnStopMsg),             ENTRY(OnShowAllowedClasses), ENTRY(OnShowNodes),
         ENTRY(OnMakeActivityBrowser), ENTRY(OnMakeWorkersBrowser), ENTRY(OnMakeCalendarView),
         ENTRY(OnRebindCalendarView),  ENTRY(OnNotifyCalendarView), ENTRY(OnDestroyCalendarView),
+        ENTRY(OnRefreshCalendarView),
         ENTRY(OnMakeScheduleGrid),    ENTRY(OnRebindScheduleGrid), ENTRY(OnShowRestrictions),
         ENTRY(OnSelIncidence),        ENTRY(OnReportOrganize),     ENTRY(OnMakePlannBrowser),
         ENTRY(OnGetDateInterval),     ENTRY(OnGetDate),            ENTRY(OnShowGanttAnalysis),
@@ -170,7 +171,7 @@ TEST_F(ProgramTest, EveryWindowServiceIsAnsweredByTheProgram) {
         ENTRY(OnImport),              ENTRY(OnPresenceList),       ENTRY(OnDelayList)};
 #undef ENTRY
     // Every entry is listed above: the services are these entries and the picker's class.
-    constexpr size_t kServices = 33;
+    constexpr size_t kServices = 34;
     static_assert(sizeof(TWindowServices) ==
                       kServices * sizeof(std::function<void()>) + alignof(std::function<void()>),
                   "a window service was added: list it above");

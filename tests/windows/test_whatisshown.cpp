@@ -1,0 +1,425 @@
+// What the program shows is what holds, in the program as its entry wires it, on a database an
+// earlier session left: a calendar with 24 December of its own over the national one (25 and 26
+// December), a post on it that needs one employee every weekday, two employees and the plan of
+// 2026; the clock on 16 December 2026.
+// The plan's last change after every edit saved at once; the status bar's counts of a filtered
+// list and nothing of a closed connection, in the status bar or the tool bar; a holiday of the
+// model calendar refused by name; the Gantt printed for the days asked; the calendar view of an
+// employee as his contract rows change; a new box colour at once; the posts' preview without
+// tasks on its calendar's holidays; the passwords of "Conexión HTTP" and of the environment file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <sqlite3.h>
+
+#include "Activity.h"
+#include "Calendar.h"
+#include "Calendarmgrc.h"
+#include "Calendarviewcore.h"
+#include "Fcalendar.h"
+#include "Fplanneditor.h"
+#include "Frmclientconfig.h"
+#include "Frmfontdialog.h"
+#include "Frmganttviewer.h"
+#include "Frmgetinterval.h"
+#include "Ganttmgr.h"
+#include "Gridtable.h"
+#include "Inifile.h"
+#include "Itemplann.h"
+#include "Planifiedobject.h"
+#include "Plann.h"
+#include "Plannertest.h"
+#include "Plannworkload.h"
+#include "Printers.h"
+#include "Tobjectsbrowser.h"
+#include "Tplanifyrestview.h"
+#include "Worker.h"
+#include "Workermgrc.h"
+
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_whatisshown {
+
+namespace {
+
+constexpr int64_t H = 3600;
+
+TFecha Dec(int day) {
+    return TFecha(EncodeDate(2026, 12, day));
+}
+TDateTime At(int day, int hour) {
+    return EncodeDateTime(2026, 12, day, hour, 0, 0, 0);
+}
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+class WhatIsShownTest : public PlannerTest {
+protected:
+    void TearDown() override {
+        SetClock(nullptr);
+        SetPrinter(nullptr);
+        PlannerTest::TearDown();
+    }
+
+    void MakeDatabase() {
+        using namespace plannworkload::detail;
+        // The first start makes the real plan of its year: a year before, so that the plan of
+        // 2026 made below is the real plan of its own year.
+        FixedClock clock(EncodeDateTime(2025, 6, 1, 9, 0, 0, 0));
+        ASSERT_NO_FATAL_FAILURE(StartModel());
+        const TFecha from = Dec(1);
+        const TFecha until(EncodeDate(2027, 12, 31));
+
+        auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
+        category->SetCode("ENF");
+        ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
+        const int32_t office = Sequence("LV8-15", {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1}, 7 * H);
+
+        // CAL_NAV: 24 December of its own, over the national calendar of a new database.
+        auto calendar = NewObject<TCalendar>(CalendarMgr);
+        calendar->SetCode("CAL_NAV");
+        ASSERT_NE(calendar->GetTemplate(), 0);
+        TCyclePoint eve(Dec(24), tpFestivo, TDuration(24 * H));
+        calendar->AddCycle(&eve, nullptr, false);
+        ASSERT_TRUE(CalendarMgr->SaveObject(calendar.get())) << MessagesMgr->PopMessages();
+        Calendar = calendar->GetRef();
+
+        auto post = NewObject<TActivity>(ActivityMgr);
+        post->SetCode("PL_NAV");
+        post->SetCalendar(Calendar);
+        NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
+        ASSERT_TRUE(ActivityMgr->SaveObject(post.get())) << MessagesMgr->PopMessages();
+
+        // E1's contract is in two rows, before and from the 21st.
+        for (const char* code : {"E1", "E2"}) {
+            auto worker = NewObject<TWorker>(WorkerMgr);
+            worker->SetCode(code);
+            worker->SetFullName(std::string("Empleado ") + code);
+            worker->SetInitWork(from.AsDateTime());
+            worker->SetEndWork(until.AsDateTime());
+            worker->SetProfessions(TSmartRef(category->GetRef()));
+            worker->SetCalendar(Calendar);
+            if (std::string(code) == "E1") {
+                AddContract(*worker, office, from, Dec(20), post->GetRef());
+                AddContract(*worker, office, Dec(21), until, post->GetRef());
+            } else {
+                AddContract(*worker, office, from, until, post->GetRef());
+            }
+            ASSERT_TRUE(WorkerMgr->SaveObject(worker.get())) << MessagesMgr->PopMessages();
+            (std::string(code) == "E1" ? E1 : E2) = worker->GetRef();
+        }
+
+        std::unique_ptr<TPlann> plan(PlannMgr->CreatePlann(from));
+        ASSERT_NE(plan, nullptr);
+        plan->SetCode("PLAN_2026");
+        ASSERT_TRUE(PlannMgr->SaveObject(plan.get())) << MessagesMgr->PopMessages();
+        Plann = plan->GetRef();
+        StopModel();
+    }
+    // The program on 16 December 2026 at the clock's hour, on that database, connected.
+    void Start() {
+        ASSERT_NO_FATAL_FAILURE(MakeDatabase());
+        SetClock([this] { return m_Now; });
+        ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    }
+    // The plan's LASTCHANGE as the database holds it.
+    double StoredLastChange() const {
+        sqlite3* db = nullptr;
+        double value = -1;
+        if (sqlite3_open_v2(Database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* query = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT LASTCHANGE FROM PLANN_TB WHERE ID = ?", -1, &query, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_bind_int(query, 1, Plann);
+                if (sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_double(query, 0);
+            }
+            sqlite3_finalize(query);
+        }
+        sqlite3_close_v2(db);
+        return value;
+    }
+    // The employee of the plan whose task starts then, and that task (none: 0, null).
+    static std::pair<int32_t, TItemPlann*> TaskAt(TPlannEditor* editor, std::initializer_list<int32_t> workers,
+                                                  TFecha start) {
+        for (int32_t worker : workers)
+            if (TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(worker))
+                for (TBasicPoint* p : planned->GetPoints())
+                    if (TItemPlann* item = TItemPlann::Cast(p);
+                        item && p->GetInicio() == start && item->GetState() == tpTarea)
+                        return {worker, item};
+        return {0, nullptr};
+    }
+    // The points a calendar view draws on the day.
+    static size_t Marks(TCalendarView* view, const TFecha& day) {
+        return PaintDay(view->Manager()->PointMgr(), day, false, {0, 0, 30, 30}).Stripes.size();
+    }
+    // The printed header labels of the Gantt's day columns, in order.
+    static std::vector<std::string> PrintedDays(const TRecordingPrinter& printer) {
+        std::vector<std::string> days;
+        for (const TRecordedText& t : printer.Texts)
+            if (t.Bold && t.BrushColor == 0xC0C0C0u && t.Text != TGanttMgr::CornerTitle()) days.push_back(t.Text);
+        return days;
+    }
+
+    TDateTime m_Now = At(16, 9);
+    int32_t Plann = 0, E1 = 0, E2 = 0, Calendar = 0;
+};
+
+} // namespace
+
+// "Eliminar Tarea" and a holiday movement are stored at once: each sets the plan's last change,
+// as the plan's page shows it and the database holds it.
+TEST_F(WhatIsShownTest, EveryEditStoredAtOnceSetsThePlansLastChange) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* plan = PlanEditor();
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->OrigPlann()->GetRef(), Plann);
+    PlanAndSave(plan);
+    EXPECT_EQ(FromQ(plan->lbLastModifyValue->text()), DateTimeToStr(At(16, 9)));
+    ClearLog();
+
+    m_Now = At(16, 10);
+    ShowPage(plan, plan->tsGanttWorkers);
+    ShowWeekOf(plan->WorkersGantt(), Dec(17));
+    const auto [worker, task] = TaskAt(plan, {E1, E2}, TFecha(At(17, 8)));
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(PressBox(plan, worker, TFecha(At(17, 8))), nullptr);
+    ASSERT_TRUE(plan->Act_DelBox->Visible);
+    EXPECT_EQ(plan->Act_DelBox->Caption, "Eliminar Tarea");
+    plan->Act_DelBox->Execute();
+    EXPECT_EQ(TaskAt(plan, {E1, E2}, TFecha(At(17, 8))).second, nullptr) << MessagesMgr->PopMessages();
+    EXPECT_EQ(FromQ(plan->lbLastModifyValue->text()), DateTimeToStr(At(16, 10)));
+    EXPECT_NEAR(StoredLastChange(), At(16, 10), 1e-6);
+
+    m_Now = At(16, 11);
+    ShowPage(plan, plan->tsProperties);
+    ScriptHolidays("E2", QDate(2026, 12, 22), QDate(2026, 12, 22));
+    emit plan->lbAddHolidays->linkActivated("#");
+    EXPECT_EQ(FromQ(plan->lbLastModifyValue->text()), DateTimeToStr(At(16, 11)));
+    EXPECT_NEAR(StoredLastChange(), At(16, 11), 1e-6);
+}
+
+// A list filtered to one of its two rows counts "1 / 2"; disconnecting leaves neither the plan's
+// dates nor any count in the status bar, and nothing of the user in the tool bar.
+TEST_F(WhatIsShownTest, TheStatusBarCountsWhatIsShownAndNothingOfAClosedConnection) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    EXPECT_EQ(Trimmed(Panel(2)), "Filas: 2 / 2");
+    TGridTable* table = workers->iGetActiveTable();
+    ASSERT_TRUE(table->AddToFiltro("CODEX", "E1", rIgual, true));
+    table->GridRefresh(true);
+    ASSERT_EQ(table->GetNumFilasVisibles(), 1u);
+    EXPECT_EQ(Trimmed(Panel(2)), "Filas: 1 / 2");
+
+    Act("Act_MasterPlann")->Execute();
+    ASSERT_NE(PlanEditor(), nullptr);
+    EXPECT_NE(Panel(1).find("dic"), std::string::npos) << Panel(1);
+    ASSERT_FALSE(Form->lbUser->text().isEmpty());
+
+    Connect();
+    ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    EXPECT_EQ(Trimmed(Panel(0)), "Conexión no establecida");
+    EXPECT_EQ(Trimmed(Panel(1)), "");
+    EXPECT_EQ(Trimmed(Panel(2)), "");
+    EXPECT_EQ(FromQ(Form->lbUser->text()), "");
+    EXPECT_EQ(FromQ(Form->lbViewInterval->text()), "");
+}
+
+// "Eliminar festivos" on 25 December, which CAL_NAV takes from the national calendar, says so by
+// the model's name and keeps it; its own 24 December goes without a word.
+TEST_F(WhatIsShownTest, AHolidayOfTheModelCalendarIsRefusedByItsName) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    OnEditor([&](TBasicObjectEdit& editor) {
+        auto* view = editor.findChild<TCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(editor.IsEditing());
+        view->Manager()->ShowMonth(Dec(1));
+        ASSERT_GT(Marks(view, Dec(25)), 0u);
+        runner.Box(IDOK);
+        SelectDay(view, Dec(25));
+        view->m_PopupPopup();
+        ASSERT_TRUE(view->PopupItem(3)->Enabled);
+        view->PopupItem(3)->Click();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"El festivo del 25/12/2026 pertenece al calendario modelo "
+                                                       "'CAL_FEST_NAC'; solo puede eliminarse en ese calendario"});
+        EXPECT_GT(Marks(view, Dec(25)), 0u);
+
+        view->Manager()->Click(1, 1, false); // a plain click leaves no day selected
+        SelectDay(view, Dec(24));
+        view->PopupItem(3)->Click();
+        EXPECT_EQ(runner.Boxes().size(), 1u);
+        EXPECT_EQ(Marks(view, Dec(24)), 0u);
+        runner.Box(IDNO); // the question on leaving with a change
+        editor.Act_Cancelar->Execute();
+    });
+    CalendarMgrC->EditObject(Form, Calendar, 4);
+}
+
+// "Gantt de plazas" asked for 16 to 31 December shows the fortnight of 14 to 27 December; it
+// prints the 16th to the 31st, the fortnights' days on a sheet each, titled with those days.
+TEST_F(WhatIsShownTest, AGanttPrintsTheDaysAskedFor) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto owned = std::make_unique<TRecordingPrinter>(3508, 2480);
+    TRecordingPrinter& printer = *owned;
+    SetPrinter(std::move(owned));
+    runner.Form([](TForm& form) {
+        auto& dialog = dynamic_cast<TGetInterval&>(form);
+        dialog.edFechaInicial->setDate(QDate(2026, 12, 16));
+        dialog.edFechaFinal->setDate(QDate(2026, 12, 31));
+        dialog.Aceptar->click();
+    });
+    Act("Act_PlannActivities")->Execute();
+    auto* gantt = qobject_cast<TGanttViewer*>(Form->PageControl->currentWidget());
+    ASSERT_NE(gantt, nullptr);
+    ASSERT_TRUE(gantt->Act_View2Weeks->Execute());
+    EXPECT_EQ(gantt->GetGanttMgr()->GetFirstDay(), Dec(14));
+
+    gantt->Act_Print->Execute();
+    EXPECT_EQ(printer.Documents, 1);
+    ASSERT_FALSE(printer.Texts.empty());
+    EXPECT_EQ(printer.Texts[0].Text, "Gantt de puestos  -  16/12/2026 - 31/12/2026");
+    std::vector<std::string> expected;
+    for (int day = 16; day <= 31; ++day) expected.push_back(Dec(day).ToString("ddd d"));
+    EXPECT_EQ(PrintedDays(printer), expected);
+    EXPECT_EQ(printer.Pages(), 2);
+    // What is on screen stays as it was.
+    EXPECT_EQ(gantt->GetGanttMgr()->GetDateInCol(0), Dec(14));
+}
+
+// Deleting a contract row in an employee's editor leaves his calendar view showing the other row
+// at once.
+TEST_F(WhatIsShownTest, TheCalendarViewFollowsTheContractRows) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    OnEditor([&](TBasicObjectEdit& editor) {
+        auto* view = editor.findChild<TCalendarView*>();
+        auto* rows = editor.findChild<TPlanifyRestView*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(rows, nullptr);
+        view->Manager()->ShowMonth(Dec(1));
+        ASSERT_GT(Marks(view, Dec(16)), 0u);
+        ASSERT_GT(Marks(view, Dec(22)), 0u);
+        ASSERT_EQ(rows->List().Count(), 2);
+        rows->Grid->SetRow(2);
+        ASSERT_TRUE(rows->mi_Del->Enabled);
+        rows->mi_Del->Click();
+        ASSERT_EQ(rows->List().Count(), 1);
+        EXPECT_GT(Marks(view, Dec(16)), 0u) << "the first row's days";
+        EXPECT_EQ(Marks(view, Dec(22)), 0u) << "the second row's days";
+        runner.Box(IDNO);
+        editor.Act_Cancelar->Execute();
+    });
+    WorkerMgrC->EditObject(Form, E1, 4);
+}
+
+// A colour chosen for the tasks in "Configuración local" is the colour of the tasks already on
+// screen, without connecting again.
+TEST_F(WhatIsShownTest, ANewBoxColourShowsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    runner.Form([](TForm& form) { dynamic_cast<TGetInterval&>(form).Aceptar->click(); });
+    Act("Act_PlannActivities")->Execute();
+    auto* gantt = qobject_cast<TGanttViewer*>(Form->PageControl->currentWidget());
+    ASSERT_NE(gantt, nullptr);
+    ASSERT_GT(gantt->GetGanttMgr()->Count(), 0u);
+    TBasicPointMgr* row = gantt->GetGanttMgr()->LinkResource(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(row->GetPoints().empty());
+    const TBasicPoint* task = row->GetPoints().front();
+    ASSERT_EQ(task->GetType(), tpTarea);
+    const TColor before = task->GetColor();
+    const TColor chosen = before == 0x00FFFF ? 0xFF00FF : 0x00FFFF;
+
+    runner.Form([](TForm& form) {
+        auto& dialog = dynamic_cast<TClientConfig&>(form);
+        QLabel* tasks = nullptr;
+        for (QLabel* label : dialog.ColorLabels)
+            if (TClientConfig::LabelType(label) == tpTarea) tasks = label;
+        ASSERT_NE(tasks, nullptr);
+        dialog.lbFreeClick(tasks);
+        dialog.butAceptar->click();
+    });
+    runner.Form([chosen](TForm& form) {
+        auto& chooser = dynamic_cast<TColorDialog&>(form);
+        chooser.Selector->setCurrentColor(ToQColor(chosen));
+        chooser.SetModalResult(mrOk);
+    });
+    Act("Act_Config")->Execute();
+    EXPECT_EQ(task->GetColor(), chosen);
+    // A box given a colour of its own keeps it.
+    TBasicBox own;
+    own.SetType(tpTarea);
+    own.SetColor(0x123456);
+    EXPECT_EQ(own.GetColor(), 0x123456u);
+}
+
+// The posts' list previews its post on its calendar: no task on 24 and 25 December, as in the
+// plan and the Gantt.
+TEST_F(WhatIsShownTest, ThePostsPreviewHasNoTaskOnItsCalendarsHolidays) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto* posts = qobject_cast<TObjectsBrowser*>(Browse("Act_Posts"));
+    ASSERT_NE(posts, nullptr);
+    ASSERT_NE(posts->VisorObject(), nullptr);
+    ASSERT_EQ(posts->VisorObject()->GetCode(), "PL_NAV");
+    auto* view = posts->Visor()->findChild<TCalendarView*>();
+    ASSERT_NE(view, nullptr);
+    view->Manager()->ShowMonth(Dec(1));
+    auto tasks = [&](int day) {
+        size_t count = 0;
+        for (const TBasicPoint* p : view->Manager()->PointMgr()->GetPointsInitDay(Dec(day)))
+            if (p->GetType() == tpTarea) ++count;
+        return count;
+    };
+    EXPECT_EQ(tasks(23), 1u);
+    EXPECT_EQ(tasks(24), 0u);
+    EXPECT_EQ(tasks(25), 0u);
+    EXPECT_EQ(tasks(28), 1u);
+}
+
+// "Conexión HTTP" shows no remembered password; one typed there is the server connection's, and
+// the log-in keeps its own: connecting again needs no question.
+TEST_F(WhatIsShownTest, TheHttpPageShowsNoPasswordAndKeepsTheLogInOne) {
+    {
+        TIniFile ini(TGlobalMgr::GetWorkingDir() + LoginSetting::FileName);
+        ini.WriteBool("Conexion", "SaveUser", true);
+        ini.WriteString("Conexion", "UserName", LoginSetting::InitialUser);
+    }
+    const std::string remembered = TUser::EncryptPassWord(LoginSetting::InitialPassWord);
+    LoginSetting::SetPassWord(remembered);
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    for (const char* typed : {"clave-del-servidor", ""}) {
+        runner.Form([typed](TForm& form) {
+            auto& dialog = dynamic_cast<TClientConfig&>(form);
+            EXPECT_EQ(FromQ(dialog.edUserName->text()), LoginSetting::InitialUser);
+            EXPECT_TRUE(dialog.edPassword->text().isEmpty());
+            dialog.edPassword->setText(typed);
+            dialog.butAceptar->click();
+        });
+        Act("Act_Config")->Execute();
+        EXPECT_EQ(LoginSetting::GetPassWord(), remembered);
+        EXPECT_EQ(ConnectionMgrC->GetServerPassWord(), "clave-del-servidor");
+    }
+    Reconnect();
+    EXPECT_EQ(runner.Pending(), 0u);
+}
+
+// The embedded engine takes no password: one stored in the environment file that does not unpack
+// does not stand in the way of connecting.
+TEST_F(WhatIsShownTest, AnUnreadableStoredDatabasePasswordConnects) {
+    GlobalMgr->SetValueEnv("DataBase", "Password", "esto no es una clave empaquetada");
+    Open();
+    Connect();
+    EXPECT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
+}
+
+} // namespace test_whatisshown
