@@ -282,26 +282,7 @@ TEST_F(ConfrontTest, NightShiftsAreConfrontedAcrossMidnight) {
 // Employee 1 works post 1 from 08:00 to 15:00, employee 2 post 5 at the same hours, employee 3
 // is free on his schedule; each case applies one movement to the day, and the employee who works
 // it comes at 08:45 and leaves at 13:00 (11:00 on the reduced day, which ends at 11:30).
-class MovementDayTest : public algotest::AlgorithmFixture {
-protected:
-    void Item(int32_t worker, short type, algotest::TSpan span, int32_t post = 0) {
-        auto* item = new TItemPlann();
-        item->SetState(type);
-        item->SetInicio(TFecha(span.first));
-        item->SetDuration(TDuration(span.second - span.first));
-        item->SetActivity(post);
-        item->SetWorker(worker);
-        ASSERT_TRUE(m_Plan.AddItemWorker(worker, item));
-    }
-    void FreeTask(int32_t post, algotest::TSpan span) {
-        auto* task = new TItemActivity();
-        task->SetInicio(TFecha(span.first));
-        task->SetDuration(TDuration(span.second - span.first));
-        task->SetActivity(post);
-        task->RestartEnd();
-        m_Plan.AddFreeTask(post, task);
-    }
-};
+using MovementDayTest = algotest::AlgorithmFixture;
 
 TEST_F(MovementDayTest, LateArrivalAndEarlyDepartureOnADayOfAStaffMovement) {
     using algotest::At;
