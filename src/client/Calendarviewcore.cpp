@@ -76,6 +76,44 @@ TDayPaint PaintDay(const TCyclePointMgr* points, const TFecha& day, bool selecte
     return paint;
 }
 
+std::string ShortenToWidth(const std::string& text, int room, const std::function<int(const std::string&)>& width) {
+    if (width(text) <= room) return text;
+    static const std::string kEllipsis = "\u2026";
+    // Cut between characters only: a letter of UTF-8 may take several bytes.
+    for (size_t end = text.size(); end > 0;) {
+        do
+            --end;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+        if (end == 0) break;
+        std::string shorter = text.substr(0, end) + kEllipsis;
+        if (width(shorter) <= room) return shorter;
+    }
+    return "";
+}
+
+void LayDayTexts(TDayPaint& paint, const TRect& cell, const std::function<int(const std::string&)>& width,
+                 int height, int least) {
+    if (least <= 0 || least > height) least = height;
+    paint.NumberRect = {cell.Right - 2 - width(paint.Number), cell.Top + 2, cell.Right - 2, cell.Top + 2 + height};
+    const TRect& number = paint.NumberRect;
+    // A code beside the number stays a digit's width from it, so that the two read apart.
+    const int gap = std::max(2, width("0"));
+    for (TDayStripe& stripe : paint.Stripes) {
+        stripe.CodeRect = {};
+        const TRect& s = stripe.Rect;
+        if (stripe.Code.empty()) continue;
+        if (s.Bottom - s.Top < least) {
+            stripe.Code.clear();
+            continue;
+        }
+        const int left = s.Left + 1, top = std::max(s.Top, s.Bottom - height), bottom = s.Bottom;
+        const bool besideNumber = top < number.Bottom && bottom > number.Top;
+        const int right = besideNumber ? std::min(s.Right - 1, number.Left - gap) : s.Right - 1;
+        stripe.Code = ShortenToWidth(stripe.Code, right - left, width);
+        if (!stripe.Code.empty()) stripe.CodeRect = {left, top, left + width(stripe.Code), bottom};
+    }
+}
+
 std::array<TPopupState, CalendarPopupItems> PopupStates(TBasicClass cls, bool readOnly, bool hooked) {
     std::array<TPopupState, CalendarPopupItems> states;
     if (cls != bcCalendario && cls != bcPlaza && cls != bcEmpleado) return states;

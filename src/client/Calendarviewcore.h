@@ -37,12 +37,14 @@ struct TDayStripe {
     TColor Color = 0;
     std::string Code;
     TColor CodeColor = 0; // reads on Color
+    TRect CodeRect;       // where the code is written (set by LayDayTexts)
 };
 struct TDayPaint {
     TColor Background = 0xFFFFFF;
     std::vector<TDayStripe> Stripes;
     std::string Number;
     TColor NumberColor = 0;
+    TRect NumberRect; // where the day number is written (set by LayDayTexts)
 };
 constexpr TColor CalendarNavy = 0x800000;  // as the platform stores colours: 0xBBGGRR
 constexpr TColor CalendarMaroon = 0x000080;
@@ -52,6 +54,18 @@ constexpr TColor CalendarWhite = 0xFFFFFF;
 // starting that day, top down, each code in a colour that reads on its stripe, and the number
 // black, or over points in a colour that reads on the first one (the number stands on it).
 TDayPaint PaintDay(const TCyclePointMgr* points, const TFecha& day, bool selected, const TRect& cell);
+// Places the texts of a painted day cell, as wide as `width` measures them and `height` high:
+// the day number 2 pixels in from the top right corner; each code 1 pixel in from its stripe's
+// bottom left, ending before its stripe's right edge and, beside the number, a digit's width
+// before the number. A code that does not fit there is shortened (its end cut, "…" put in its place).
+// A stripe lower than the text still holds its code, cut to the stripe, while it is at least
+// `least` high (the letters' own height; `height` when not given); a lower one's code is left out.
+// No code overlaps the number or another code.
+void LayDayTexts(TDayPaint& paint, const TRect& cell, const std::function<int(const std::string&)>& width,
+                 int height, int least = 0);
+// The longest start of `text` that, followed by "…", is at most `room` wide; the text itself
+// when it fits whole; empty when not even one letter and "…" fit.
+std::string ShortenToWidth(const std::string& text, int room, const std::function<int(const std::string&)>& width);
 
 // The pop-up items by tag: 0 "Añadir festivos", 1 "Añadir tareas", 2 "Añadir incidencias",
 // 3 "Eliminar festivos", 4 "Eliminar grupo", 5 first, 6 last, 7 current month, 8 "Mostrar tabla".

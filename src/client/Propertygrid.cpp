@@ -34,7 +34,7 @@ TGridColumns PropertyGridColumns(int charWidth, const std::vector<std::string>& 
     return columns;
 }
 
-TValueLook ValueLookFor(const AutomaticPropertyBase& property) {
+TValueLook ValueLookFor(const AutomaticPropertyBase& property, bool selected) {
     TValueLook look;
     if (property.m_Type == utColor) {
         look.Custom = true;
@@ -49,6 +49,7 @@ TValueLook ValueLookFor(const AutomaticPropertyBase& property) {
         look.TextColor = 0xFF0000;
         look.Underline = property.HayHyperLink();
     }
+    look.OwnColor = look.Custom && !selected;
     return look;
 }
 

@@ -37,11 +37,15 @@ TGridColumns PropertyGridColumns(int charWidth, const std::vector<std::string>& 
 // How a value cell is drawn.
 struct TValueLook {
     bool Custom = false;    // false: the grid's own drawing
+    bool OwnColor = false;  // the text in TextColor; else in the grid's (the selection's) colour
     uint32_t TextColor = 0; // 0x00BBGGRR
     bool Underline = false;
     bool Swatch = false; // a colour drawn as a swatch of itself
 };
-TValueLook ValueLookFor(const AutomaticPropertyBase& property);
+// A read-only value is grey, a value with a button blue (underlined when a link); on the
+// selection every value takes the selection's text colour, so that it stands out as any selected
+// cell's text does.
+TValueLook ValueLookFor(const AutomaticPropertyBase& property, bool selected = false);
 // A label with a validator is drawn in heavy type.
 bool LabelIsBold(const AutomaticPropertyBase& property);
 

@@ -200,6 +200,7 @@ void TTableBrowserMgr::ApplyChanges(short type, TBasicClass cls, int64_t id, TAu
         RefreshLinkedCols(cls, table);
         ObjectToLine(object, TAutomaticObject::GetClassProperties(cls).Browser, table,
                      table->GetFila(static_cast<unsigned>(index)));
+        grid.DoAutoFit(); // a new or longer text shows whole
         grid.DoRefresh(false);
     } else if (type == 3) {
         const int index = FindKeyRow(table, table->GetIndiceCol(keyColumn), id);

@@ -21,8 +21,8 @@
 #include "Automaticobject.h"
 #include "Memorytable.h"
 
-// The grid side of a table: redrawing (re-applying sorts and filters when asked) and fitting all
-// columns. An empty slot does nothing.
+// The grid side of a table: redrawing (re-applying sorts and filters when asked) and fitting the
+// columns to their texts. An empty slot does nothing.
 struct TTableGridOps {
     std::function<void(bool reapply)> Refresh;
     std::function<void()> AutoFit;
@@ -53,8 +53,8 @@ public:
     // "EXP - TTableBrowserMgr::ObjectsToTable()" CR LF + its message; the rows written stay.
     static void ObjectsToTable(TBasicClass cls, TMemoryTable* table, const TAutomaticObjectList& objects);
     // Applies a change notification: saved (0) and changed (2) update the object's row, or append
-    // one when the table has none for it and `mayAppend` (when given) agrees; deleted (3) removes
-    // the row. Other types, and saves without an object, change nothing.
+    // one when the table has none for it and `mayAppend` (when given) agrees, and fit the columns;
+    // deleted (3) removes the row. Other types, and saves without an object, change nothing.
     static void ApplyChanges(short type, TBasicClass cls, int64_t id, TAutomaticObject* object, TMemoryTable* table,
                              const std::string& keyColumn, const TTableGridOps& grid = {},
                              const std::function<bool()>& mayAppend = {});

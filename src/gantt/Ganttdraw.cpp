@@ -276,6 +276,25 @@ void TGanttMgr::PrintBoxes(TCanvas* canvas, int column, int row, TGanttRect& r) 
 
 // --- The print command ---------------------------------------------------------------------
 
+namespace {
+
+// The names' column on paper holds the corner title, in heavy type, and every name printed in it
+// whole, each 2 pixels in with as much to spare.
+void FitNamesOnPaper(TGraphics& graphics, TGanttMgr* gantt, TCanvas* canvas) {
+    const uint8_t style = canvas->Font.Style;
+    canvas->Font.Style = style | fsBold;
+    int widest = canvas->TextWidth(TGanttMgr::CornerTitle());
+    canvas->Font.Style = style & static_cast<uint8_t>(~fsBold);
+    for (unsigned r = 0; r < gantt->Count(); ++r)
+        if (TBasicPointMgr* resource = gantt->LinkResource(r))
+            if (const std::vector<std::string> texts = resource->GetStrings(); !texts.empty())
+                widest = std::max(widest, canvas->TextWidth(texts[0]));
+    canvas->Font.Style = style;
+    graphics.WidenColumn(0, static_cast<unsigned>(widest + 4));
+}
+
+} // namespace
+
 void PrintGantt(TGanttMgr* gantt, TGanttGrid* grid, const std::string& caption, const std::string& interval) {
     TCursorsMgr wait(crHourGlass);
     const std::string title = caption + "  -  " + interval;
@@ -283,10 +302,11 @@ void PrintGantt(TGanttMgr* gantt, TGanttGrid* grid, const std::string& caption, 
     graphics.SetOrientation(poLandscape);
     graphics.PreparePrint(title, grid);
     TCanvas* canvas = graphics.GetPrnCanvas();
+    FitNamesOnPaper(graphics, gantt, canvas);
     const TRect frame = graphics.GetFrameRect();
     const std::vector<RutinasFecha::TFechasPairList> blocks = gantt->PrintBlocks();
-    // The names column as on screen; the day columns share the rest of the paper's width, as many
-    // as the widest block holds.
+    // The names column holds its texts; the day columns share the rest of the paper's width, as
+    // many as the widest block holds.
     std::vector<unsigned> widths = TGraphics::GetColWidths();
     size_t most = 0;
     for (const auto& block : blocks) most = std::max(most, block.size());

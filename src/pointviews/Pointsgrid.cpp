@@ -149,6 +149,17 @@ int WidestColumnText(TStringGrid* grid, int first, int last, int least) {
     return widest;
 }
 
+void WidenColumnsToTexts(TStringGrid* grid, int most) {
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        int widest = grid->RowCount() > 0 ? WidestColumnText(grid, c, c, 0) : 0;
+        if (widest > most) {
+            // Only the title is shown whole past `most`.
+            widest = std::max(most, grid->TextWidth(grid->Cells(c, 0)) + 4);
+        }
+        if (grid->ColWidths(c) < widest) grid->SetColWidths(c, widest);
+    }
+}
+
 int PointTypeColumnWidth(TStringGrid* grid, int least) {
     int widest = least;
     for (short type = tpLibre; type <= tpAumentoJornada; ++type)

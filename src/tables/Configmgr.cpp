@@ -9,6 +9,7 @@
 #include "Fprintsetup.h"
 #include "Gridtable.h"
 #include "Rutinasconfig.h"
+#include "Rutinastext.h"
 
 using namespace RutinasConfig;
 
@@ -62,6 +63,19 @@ void TConfigMgr::LoadColsConfiguracion(TStringGrid* grid, TColumnas& columnas) {
 void TConfigMgr::SaveColsConfiguracion(const TColumnas& columnas) {
     iSeccion();
     SaveColumnas(*m_Ini, m_Seccion, columnas);
+}
+
+std::set<std::string> TConfigMgr::LoadAnchosUsuario() {
+    iSeccion();
+    std::vector<std::string> nombres;
+    RutinasText::GetStrings(m_Ini->ReadString(m_Seccion, "AnchosUsuario", ""), ",", nombres);
+    return {nombres.begin(), nombres.end()};
+}
+
+void TConfigMgr::SaveAnchosUsuario(const std::set<std::string>& columnas) {
+    iSeccion();
+    m_Ini->WriteString(m_Seccion, "AnchosUsuario",
+                       RutinasText::ToString(",", std::vector<std::string>(columnas.begin(), columnas.end())));
 }
 
 void TConfigMgr::LoadHistoriaFiltros(int& actual, TFiltrosAplicados& filtros) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Inifile.h"
@@ -26,6 +27,10 @@ public:
     // Every column's record; a column without one takes the grid's present width and font.
     void LoadColsConfiguracion(TStringGrid* grid, TColumnas& columnas);
     void SaveColsConfiguracion(const TColumnas& columnas);
+    // The columns whose width the user set by dragging a border: their names joined with ","
+    // under "AnchosUsuario". The table fits the others to their texts when it opens.
+    std::set<std::string> LoadAnchosUsuario();
+    void SaveAnchosUsuario(const std::set<std::string>& columnas);
     void LoadHistoriaFiltros(int& actual, TFiltrosAplicados& filtros);
     void SaveHistoriaFiltros(int actual, const TFiltrosAplicados& filtros);
     // Adds the orders read to the table; `actual` their current index (-1 without one).

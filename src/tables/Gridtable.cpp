@@ -1,6 +1,7 @@
 #include "Gridtable.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include <QApplication>
@@ -398,12 +399,10 @@ void TGridTable::evMouseUp(QObject* sender, TMouseButton button, TShiftState shi
     }
     // A release after dragging a border keeps the new width and is no click.
     if (!iIndiceColOk(col)) return;
-    if (m_Grid->ColWidths(col) != GetAncho(unsigned(col))) {
-        m_Columnas[size_t(col)]->GetProperties().Ancho = m_Grid->ColWidths(col);
-        return;
-    }
-    if (col > 0 && m_Grid->ColWidths(col - 1) != GetAncho(unsigned(col - 1))) {
-        m_Columnas[size_t(col - 1)]->GetProperties().Ancho = m_Grid->ColWidths(col - 1);
+    for (int c : {col, col - 1}) {
+        if (c < 0 || m_Grid->ColWidths(c) == GetAncho(unsigned(c))) continue;
+        m_Columnas[size_t(c)]->GetProperties().Ancho = m_Grid->ColWidths(c);
+        m_AnchosUsuario.insert(m_Columnas[size_t(c)]->GetNombre()); // kept as the user left it
         return;
     }
     if (row >= 1) EvCellClickLeft(sender, shift, col, row);
@@ -499,13 +498,34 @@ void TGridTable::AutoAjustaColumnas(int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, int(GetNumCols()) - 1);
     if (first > last) return;
+    std::vector<unsigned> columnas;
+    for (int c = first; c <= last; ++c) {
+        columnas.push_back(unsigned(c));
+        // Asked to fit, the column follows its texts from now on.
+        m_AnchosUsuario.erase(m_Columnas[size_t(c)]->GetNombre());
+    }
+    iAjustaColumnas(columnas, false);
+}
+
+void TGridTable::AjustaColumnasLibres() {
+    if (!m_Grid) return;
+    std::vector<unsigned> libres;
+    for (unsigned c = 0; c < GetNumCols(); ++c)
+        if (!m_AnchosUsuario.count(m_Columnas[c]->GetNombre())) libres.push_back(c);
+    if (!libres.empty()) iAjustaColumnas(libres, true);
+}
+
+void TGridTable::iAjustaColumnas(const std::vector<unsigned>& columnas, bool acotado) {
     TRelojArena reloj;
     const QFontMetrics medida(ToQFont(m_Grid->Font()), m_Grid);
     auto ancho = [&](const std::string& texto) { return medida.horizontalAdvance(ToQ(texto)); };
-    const size_t n = size_t(last - first + 1);
+    // A long text (a description) does not make its column take the window: the column keeps a
+    // sensible width and its title, and the user widens it.
+    const int tope = acotado ? medida.averageCharWidth() * kCaracteresLibres : std::numeric_limits<int>::max();
+    const size_t n = columnas.size();
     std::vector<int> mejores(n);
     for (size_t k = 0; k < n; ++k) {
-        const TColumna* c = m_Columnas[size_t(first) + k];
+        const TColumna* c = m_Columnas[columnas[k]];
         const bool marca = c->GetImagenA() > 0 || c->GetImagenB() > 0;
         mejores[k] = ancho(c->GetDisplayLabel() + (marca ? "OO" : "O"));
         if (const char* muestra = MuestraAnchoTipo(c->GetTipo()))
@@ -516,15 +536,15 @@ void TGridTable::AutoAjustaColumnas(int first, int last) {
     for (unsigned r = 0; r < GetNumFilasVisibles(); ++r) {
         const TFila* fila = m_Filas[r];
         for (size_t k = 0; k < n; ++k) {
-            const TCelda* celda = fila->GetCelda(unsigned(first) + unsigned(k));
+            const TCelda* celda = fila->GetCelda(columnas[k]);
             const std::string texto = celda->AsString(10, 2) + (celda->GetImageIndex() >= 0 ? "OOO" : "O");
             auto [it, nuevo] = medidos[k].try_emplace(texto, 0);
             if (nuevo) it->second = ancho(texto);
-            mejores[k] = std::max(mejores[k], it->second);
+            mejores[k] = std::max(mejores[k], std::min(it->second, tope));
         }
     }
     for (size_t k = 0; k < n; ++k) {
-        const int c = first + int(k);
+        const int c = int(columnas[k]);
         m_Columnas[size_t(c)]->GetProperties().Ancho = mejores[k];
         if (c < m_Grid->ColCount()) m_Grid->SetColWidths(c, mejores[k]);
     }
@@ -1105,6 +1125,7 @@ void TGridTable::iAplicarConfiguracion() {
 void TGridTable::ReadConfiguration(bool columnas, bool filtros, bool ordenes) {
     if (columnas) {
         m_Config->LoadColsConfiguracion(m_Grid, m_Columnas);
+        m_AnchosUsuario = m_Config->LoadAnchosUsuario();
         iAplicarConfiguracion();
     }
     if (ordenes) {
@@ -1132,12 +1153,15 @@ void TGridTable::ReadConfiguration(bool columnas, bool filtros, bool ordenes) {
         }
         iRefrescaListaFiltros();
     }
+    // Fitted to the rows shown, once sorted and filtered.
+    if (columnas) AjustaColumnasLibres();
     GridRefresh(false);
 }
 
 void TGridTable::WriteConfiguration() {
     TIniFile::TBatch batch(m_Config->GetIni()); // one write of the file
     m_Config->SaveColsConfiguracion(m_Columnas);
+    m_Config->SaveAnchosUsuario(m_AnchosUsuario);
     m_Config->SaveHistoriaFiltros(m_FiltroActual, m_Filtros);
     m_Config->SaveHistoriaOrdenes(m_OrdenActual, m_Ordenes);
     batch.End();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ public:
     void AutoAjustaColumna(unsigned col);
     // The shown columns, or every column.
     void AutoAjustaColumnas(bool visibles);
+    // Fits to their titles and shown texts, up to a sensible width, the columns whose width the
+    // user has not set by dragging a border: a list opens so, and keeps so as its rows change.
+    // Fitting a column on request (AutoAjustaColumnas) gives it back to its texts.
+    void AjustaColumnasLibres();
     // The column properties dialog.
     void ConfigurarColumnas();
     // Hides a shown column: it goes to the end of the columns and the shown count drops by one.
@@ -228,6 +233,8 @@ public:
     // Lays the columns out from their properties: frozen ones first, then the visible ones, each
     // group by display order; the grid's fixed columns and the shown count follow.
     void iAplicarConfiguracion();
+    // Reads the columns, the sort and the filter kept in the settings, as asked. The columns
+    // whose width the user did not set are fitted (AjustaColumnasLibres).
     void ReadConfiguration(bool columnas, bool filtros, bool ordenes);
     void WriteConfiguration();
 
@@ -264,6 +271,12 @@ protected:
     TGridTableEvent m_OnChangeRowCount;
 
 private:
+    // Fits the columns to their titles and texts; `acotado`: no text makes a column wider than
+    // kCaracteresLibres average characters (its title still shows whole).
+    void iAjustaColumnas(const std::vector<unsigned>& columnas, bool acotado);
+    static constexpr int kCaracteresLibres = 40;
+    // The columns (by name) whose width the user set by dragging a border.
+    std::set<std::string> m_AnchosUsuario;
     // A file loaded into the table (as XML or as text), replacing its contents or added to them.
     bool iLoad(const std::string& fichero, bool xml, bool reemplazar);
     class TModelo;

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QGridLayout>
 #include <QMimeDatabase>
 #include <QStringList>
 #include <QMessageBox>
@@ -107,6 +108,13 @@ QMessageBox* CreateMessageBox(const TBoxRequest& box, QWidget* owner) {
     mb->setDefaultButton(ButtonOf(BoxButtons(box.Flags).front()));
     if (int esc = BoxEscapeAnswer(box.Flags)) mb->setEscapeButton(ButtonOf(esc));
     if (box.Flags & MB_TOPMOST) mb->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // A box sizes itself to its text; a row as wide as its title bar needs keeps its title whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(mb->layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int room = TitleBarWidth(mb->windowTitle(), mb) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     return mb;
 }
 

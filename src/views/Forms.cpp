@@ -7,7 +7,10 @@
 #include <cxxabi.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -370,7 +373,41 @@ void TForm::iTieToOwner() {
     if (QWindow* handle = windowHandle()) handle->setTransientParent(ownerWindow->windowHandle());
 }
 
+int TitleBarWidth(const QString& title, const QWidget* window) {
+    // The frame's icon and its minimise, maximise and close buttons, with their margins; or a
+    // dialog's close button.
+    const Qt::WindowType type = window ? window->windowType() : Qt::Window;
+    const int frameButtons = type == Qt::Dialog || type == Qt::Tool ? 70 : 130;
+    int widest = 0;
+    for (QFont font : {QFontDatabase::systemFont(QFontDatabase::TitleFont), QApplication::font()}) {
+        font.setBold(true);
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(title));
+    }
+    return widest + frameButtons;
+}
+
+void TForm::iHoldTitle() {
+    if (parentWidget() || m_BorderStyle == bsNone || windowTitle().isEmpty()) return;
+    const int needs = std::min(TitleBarWidth(windowTitle(), this), Screen->Width() - 10);
+    if (width() >= needs) return;
+    const bool inside = x() + width() <= Screen->Width();
+    if (QLayout* l = layout(); l && l->sizeConstraint() == QLayout::SetFixedSize) {
+        // Such a layout would put its own width back: the window keeps the height it gave.
+        l->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setFixedSize(needs, height());
+    } else {
+        // A dialog of fixed size stays fixed, at the new width.
+        const bool fixed = minimumWidth() == maximumWidth();
+        if (maximumWidth() < needs) setMaximumWidth(needs);
+        if (fixed) setMinimumWidth(needs);
+        resize(needs, height());
+    }
+    // Placed inside the screen, it stays inside.
+    if (inside && x() + width() > Screen->Width()) move(std::max(0, Screen->Width() - width() - 5), y());
+}
+
 void TForm::showEvent(QShowEvent* event) {
+    if (!m_Shown) iHoldTitle();
     if (!m_Shown && !parentWidget() && (m_Position == poScreenCenter || m_Position == poDesktopCenter))
         move(Screen->Width() / 2 - width() / 2, Screen->Height() / 2 - height() / 2);
     // Centred on its owner's window (the main window for the program's dialogs), unless the

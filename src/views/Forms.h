@@ -89,6 +89,12 @@ protected:
     std::vector<QPointer<TForm>> m_Clients;
 };
 
+// The width a window's frame needs to show `title` whole in its title bar: the title in the
+// desktop's title font, in heavy type as window managers commonly draw it, and the room of the
+// frame's icon and buttons: those of a main window, or the close button alone of a dialog or a
+// tool window (`window` gives the kind).
+int TitleBarWidth(const QString& title, const QWidget* window);
+
 class TForm : public QWidget, public TTranslatableComponent {
     Q_OBJECT
 public:
@@ -229,6 +235,8 @@ private:
     void iScheduleDeletion();
     void iFollowParent();
     void iTieToOwner();
+    // A window of its own opens wide enough for its title (never wider than the screen).
+    void iHoldTitle();
 
     QPointer<QWidget> m_Owner;
     TPosition m_Position = poDesigned;

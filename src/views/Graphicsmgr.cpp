@@ -163,6 +163,25 @@ std::vector<unsigned> TGraphics::GetColWidths() {
     return g_ColWidths;
 }
 
+void TGraphics::WidenColumn(int column, unsigned width) {
+    if (column < 0 || size_t(column) >= g_ColWidths.size()) return;
+    unsigned total = 0;
+    for (unsigned w : g_ColWidths) total += w;
+    width = std::min(width, unsigned(std::max(0, m_Frame.Right - m_Frame.Left) / 3));
+    unsigned& widened = g_ColWidths[size_t(column)];
+    if (width <= widened) return;
+    const unsigned others = total - widened;
+    if (others == 0) {
+        widened = width;
+        return;
+    }
+    // What the others keep: the row's width less the widened column, shared as they shared it.
+    const double scale = double(total > width ? total - width : 0) / double(others);
+    for (size_t c = 0; c < g_ColWidths.size(); ++c)
+        if (c != size_t(column)) g_ColWidths[c] = unsigned(double(g_ColWidths[c]) * scale);
+    widened = width;
+}
+
 TRect TGraphics::GetColRect(int column) const {
     auto width = [](int c) { return c >= 0 && size_t(c) < g_ColWidths.size() ? int(g_ColWidths[size_t(c)]) : 0; };
     TRect r = m_Frame;

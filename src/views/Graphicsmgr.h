@@ -49,6 +49,9 @@ public:
     void SetFont(const TFont& font);
     // The printed column widths, shared by every TGraphics.
     static std::vector<unsigned> GetColWidths();
+    // Makes the printed column at least `width` wide (up to a third of the frame), narrowing the
+    // other columns in proportion so that the row keeps its width.
+    void WidenColumn(int column, unsigned width);
     // A column's rectangle on the current line (a column past the list is empty).
     TRect GetColRect(int column) const;
     // Writes on the page, (x, y) from the frame's left and the current line, and moves down.

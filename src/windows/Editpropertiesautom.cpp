@@ -512,7 +512,7 @@ void TEditPropertiesAutom::evGridKeyUp(int key) {
     }
 }
 
-void TEditPropertiesAutom::evGridDrawCell(QObject*, int col, int row, TRect rect, unsigned) {
+void TEditPropertiesAutom::evGridDrawCell(QObject*, int col, int row, TRect rect, unsigned state) {
     AutomaticPropertyBase* property = RowProperty(row);
     if (!property || !m_Grid) return;
     TCanvas* canvas = m_Grid->Canvas();
@@ -526,7 +526,7 @@ void TEditPropertiesAutom::evGridDrawCell(QObject*, int col, int row, TRect rect
         canvas->Font.Style &= uint8_t(~fsBold);
         return;
     }
-    const TValueLook look = ValueLookFor(*property);
+    const TValueLook look = ValueLookFor(*property, (state & gdSelected) != 0);
     const std::string text = m_Grid->CellText(1, row);
     if (look.Swatch && m_Object) {
         const auto colour = static_cast<TColor>(property->GetValue<int64_t>(m_Object));
@@ -537,13 +537,11 @@ void TEditPropertiesAutom::evGridDrawCell(QObject*, int col, int row, TRect rect
         return;
     }
     const TColor kept = canvas->Font.Color;
-    if (look.Custom) {
-        canvas->Font.Color = look.TextColor;
-        if (look.Underline) canvas->Font.Style |= fsUnderline;
-    }
+    if (look.OwnColor) canvas->Font.Color = look.TextColor;
+    if (look.Underline) canvas->Font.Style |= fsUnderline;
     canvas->TextOut(rect.Left + 2, rect.Top + 2, text);
     canvas->Font.Style &= uint8_t(~fsUnderline);
-    canvas->Font.Color = look.Custom ? 0 : kept;
+    canvas->Font.Color = look.OwnColor ? 0 : kept;
 }
 
 bool TEditPropertiesAutom::eventFilter(QObject* watched, QEvent* event) {

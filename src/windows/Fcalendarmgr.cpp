@@ -1,6 +1,7 @@
 #include "Fcalendarmgr.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "Frmpointsviewer.h"
@@ -67,9 +68,15 @@ void TCalendarViewMgr::GridDrawCell(int col, int row, const TRect& rect) {
         return;
     }
     const TFecha day = Layout().At(col, row);
-    const TDayPaint paint = PaintDay(PointMgr(), day, IsSelected(day), rect);
+    TDayPaint paint = PaintDay(PointMgr(), day, IsSelected(day), rect);
     const int size = canvas->Font.Size;
     canvas->Font.Size = size - 1;
+    const int lineHeight = canvas->TextHeight("H");
+    // A stripe lower than the line still reads its code while it holds the capitals and what
+    // hangs below the line.
+    const QFontMetrics metrics(ToQFont(canvas->Font));
+    LayDayTexts(paint, rect, [canvas](const std::string& text) { return canvas->TextWidth(text); }, lineHeight,
+                metrics.capHeight() + metrics.descent() + 1);
     canvas->Brush.Color = paint.Background;
     canvas->FillRect(rect);
     canvas->Brush.Clear = true;
@@ -79,11 +86,12 @@ void TCalendarViewMgr::GridDrawCell(int col, int row, const TRect& rect) {
         canvas->FillRect(stripe.Rect);
         canvas->Brush.Clear = true;
         canvas->Font.Color = stripe.CodeColor;
+        // The line's foot on the stripe's, cut to the stripe.
         if (!stripe.Code.empty())
-            canvas->TextOut(stripe.Rect.Left + 1, stripe.Rect.Bottom - canvas->TextHeight(stripe.Code), stripe.Code);
+            canvas->TextRect(stripe.CodeRect, stripe.CodeRect.Left, stripe.CodeRect.Bottom - lineHeight, stripe.Code);
     }
     canvas->Font.Color = paint.NumberColor;
-    canvas->TextOut(rect.Right - 2 - canvas->TextWidth(paint.Number), rect.Top + 2, paint.Number);
+    canvas->TextOut(paint.NumberRect.Left, paint.NumberRect.Top, paint.Number);
     canvas->Brush.Clear = false;
     canvas->Font.Size = size;
 }

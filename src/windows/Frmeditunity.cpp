@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Pointsgrid.h"
+
 TEditUnity::TEditUnity(QWidget* owner, int32_t rootId)
     : TTreeEditorForm(owner, std::make_unique<TUnityEditor>(rootId, nullptr), "Familias de unidades"),
       m_Units(static_cast<TUnityEditor*>(&Editor())) {
@@ -83,6 +85,8 @@ void TEditUnity::iRefreshOwn() {
         for (size_t col = 0; col < rows[i].Cells.size(); ++col) cGrid->SetCells(int(col), int(i) + 1, rows[i].Cells[col]);
         cGrid->SetObjects(0, int(i) + 1, reinterpret_cast<intptr_t>(rows[i].Unit));
     }
+    // Titles and texts whole; a long description keeps a sensible width.
+    WidenColumnsToTexts(cGrid, cGrid->TextWidth(std::string(40, 'n')));
     const TClasifyCommands& c = m_Units->Commands();
     cGrid->setEnabled(c.GridEnabled);
     tbInsertUnity->setEnabled(c.InsertUnity);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Feditstruct.h"
+#include "Pointsgrid.h"
 #include "Translate.h"
 
 TViewClasify::TViewClasify(QWidget* owner, int32_t rootId, bool)
@@ -147,6 +148,8 @@ void TViewClasify::iRefreshOwn() {
         cGrid->SetCells(3, row, rows[i].Description);
         cGrid->SetObjects(0, row, reinterpret_cast<intptr_t>(rows[i].Membership.get()));
     }
+    // Titles and texts whole; a long description keeps a sensible width.
+    WidenColumnsToTexts(cGrid, cGrid->TextWidth(std::string(40, 'n')));
     const TClasifyCommands& c = m_Table->Commands();
     iCommand(ButExpandAll, nullptr, c.ExpandAll);
     iCommand(ButBuscar, nullptr, c.Buscar);

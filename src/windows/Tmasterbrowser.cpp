@@ -616,7 +616,7 @@ void TMasterBrowser::iCreateMainTabla(TStringGrid* grid) {
 TTableGridOps TMasterBrowser::GridOps(TGridTable* table) {
     if (!table) return {};
     return TTableGridOps{[table](bool reapply) { table->GridRefresh(reapply); },
-                         [table] { table->AutoAjustaColumnas(true); }};
+                         [table] { table->AjustaColumnasLibres(); }};
 }
 
 void TMasterBrowser::iCreateVisor(QWidget*) {}
@@ -822,7 +822,10 @@ void TMasterBrowser::Act_RefreshExecute(QObject*) {
         iShowMessage(Translate("Cargando datos de la tabla..."));
         TGridTable* table = iGetActiveTable();
         iLoadDataTable(table);
-        if (table) table->GridRefresh(true);
+        if (table) {
+            table->GridRefresh(true);
+            table->AjustaColumnasLibres();
+        }
         SetPendingRefresh(false);
     } catch (const std::exception& e) {
         ErrorMsg(Translate("Ocurrió una excepción durante la refresco de los datos la tabla") + "\r\n" + e.what());

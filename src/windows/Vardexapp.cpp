@@ -191,8 +191,9 @@ int VardexMain(int argc, char** argv) {
     // The tests run the entry inside their own application.
     std::unique_ptr<TQtApplication> own;
     if (!QCoreApplication::instance()) own = std::make_unique<TQtApplication>(argc, argv);
+    // The program's name, but no display name: the desktop would add it to every window's title,
+    // and the main window's caption names the program already.
     QApplication::setApplicationName("Vardex");
-    QApplication::setApplicationDisplayName("Vardex");
     SetProcessMessagesHook(&QtProcessMessages);
     TKeychainStore keychain;
     std::unique_ptr<QTranslator> qtTexts;

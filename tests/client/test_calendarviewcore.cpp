@@ -502,6 +502,72 @@ TEST_F(CalendarViewCore, CodesAndTheDayNumberReadOnTheirStripes) {
     EXPECT_EQ(darkFirst.NumberColor, TColor(0xFFFFFF));
 }
 
+// The texts of a day cell, in a font 7 pixels a letter ("…" too) and 13 high: the codes never
+// run into the day number or into each other, whatever the cell's size and however many points
+// the day has; a code that does not fit is shortened, one too low for its stripe left out.
+TEST_F(CalendarViewCore, DayTextsNeverOverlapAndLongCodesAreShortened) {
+    const auto width = [](const std::string& text) {
+        int letters = 0;
+        for (char c : text) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return 7 * letters;
+    };
+    const auto overlap = [](const TRect& a, const TRect& b) {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    const auto inside = [](const TRect& in, const TRect& out) {
+        return in.Left >= out.Left && in.Right <= out.Right && in.Top >= out.Top && in.Bottom <= out.Bottom;
+    };
+    struct Case {
+        const char* what;
+        TRect cell;
+        int day;
+        std::vector<std::string> codes;
+        std::vector<std::string> shown; // "" left out
+        int least = 0;                  // the letters' own height (the line's when 0)
+    };
+    const std::vector<Case> cases{
+        {"a low cell: the code stops before the number", {0, 0, 90, 20}, 25, {"CAL_FEST_NAC"}, {"CAL_FEST…"}},
+        {"a short code beside the number", {0, 0, 90, 20}, 1, {"ENF"}, {"ENF"}},
+        {"a tall cell: the code under the number, cut at the edge", {0, 0, 60, 40}, 25, {"CAL_FEST_NAC"}, {"CAL_FES…"}},
+        {"the code fits under the number", {0, 0, 90, 40}, 25, {"CAL_FEST_NAC"}, {"CAL_FEST_NAC"}},
+        {"two stripes: the first beside the number", {0, 0, 70, 30}, 14, {"P_ENF_1_0", "CAL_FEST_NAC"}, {"P_ENF…", "CAL_FEST…"}},
+        {"three stripes lower than the text", {0, 0, 90, 30}, 14, {"A", "B", "C"}, {"", "", ""}},
+        {"two stripes lower than the line, as high as the letters", {0, 0, 90, 24}, 14, {"P_ENF_1_0", "CAL_FEST_NAC"},
+         {"P_ENF_1_0", "CAL_FEST…"}, 10},
+        {"three stripes lower than the letters", {0, 0, 90, 30}, 14, {"A", "B", "C"}, {"", "", ""}, 11},
+        {"a cell too narrow for any code", {0, 0, 20, 20}, 25, {"CAL_FEST_NAC"}, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDayPaint paint;
+        paint.Number = std::to_string(c.day);
+        const int height = (c.cell.Bottom - c.cell.Top) / int(c.codes.size());
+        for (size_t i = 0; i < c.codes.size(); ++i) {
+            TDayStripe stripe;
+            stripe.Rect = {c.cell.Left, c.cell.Top + int(i) * height, c.cell.Right, c.cell.Top + int(i + 1) * height};
+            stripe.Code = c.codes[i];
+            paint.Stripes.push_back(stripe);
+        }
+        LayDayTexts(paint, c.cell, width, 13, c.least);
+        EXPECT_EQ(paint.NumberRect.Right, c.cell.Right - 2);
+        EXPECT_EQ(paint.NumberRect.Right - paint.NumberRect.Left, width(paint.Number));
+        for (size_t i = 0; i < paint.Stripes.size(); ++i) {
+            const TDayStripe& stripe = paint.Stripes[i];
+            EXPECT_EQ(stripe.Code, c.shown[i]) << i;
+            if (stripe.Code.empty()) continue;
+            EXPECT_EQ(stripe.CodeRect.Right - stripe.CodeRect.Left, width(stripe.Code));
+            EXPECT_TRUE(inside(stripe.CodeRect, stripe.Rect)) << i;
+            EXPECT_FALSE(overlap(stripe.CodeRect, paint.NumberRect)) << i;
+            if (stripe.CodeRect.Top < paint.NumberRect.Bottom) {
+                EXPECT_LE(stripe.CodeRect.Right + 7, paint.NumberRect.Left) << "a digit apart";
+            }
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(overlap(stripe.CodeRect, paint.Stripes[j].CodeRect)) << i << j;
+        }
+    }
+    // Letters of two bytes are never cut in half.
+    EXPECT_EQ(ShortenToWidth("AÑOÑO", 21, width), "AÑ…");
+}
+
 TEST_F(CalendarViewCore, ADayCellDrawsOneStripePerPointInStartOrder) {
     TBasicBox late, early, mid;
     for (auto [box, hour, code] : {std::tuple{&late, 18, "C"}, std::tuple{&early, 6, "A"}, std::tuple{&mid, 12, "B"}}) {

@@ -1,5 +1,5 @@
-// Pictures of the calendar view (a month with points, two selected days and the table of points),
-// the holiday and incidence entry dialogs and the details of a point.
+// Pictures of the calendar view (a month with points, long codes among them, two selected days and
+// the table of points), the holiday and incidence entry dialogs and the details of a point.
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -10,6 +10,7 @@
 #include "Formshots.h"
 #include "Frmselfestives.h"
 #include "Fselincidence.h"
+#include "Rutinasfecha.h"
 
 namespace shots_fcalendar {
 
@@ -27,12 +28,20 @@ void AddBox(TCyclePointMgr& mgr, TFecha start, int hours, const char* code, TCol
 }
 
 TFormShotRegistrar shotView("fcalendar_vista", [] {
+    // The month shown lies in the year worked on, whichever pictures were taken before.
+    const TFecha start = RutinasFecha::StartViewDate, end = RutinasFecha::EndViewDate;
+    RutinasFecha::StartViewDate = Day(2026, 1, 1);
+    RutinasFecha::EndViewDate = Day(2026, 12, 31);
     TCyclePointMgr mgr;
+    // Codes longer than their cells: shortened, clear of the day numbers.
+    AddBox(mgr, Day(2026, 3, 5) + TDuration(8 * 3600), 7, "P_ENF_1_0", 0x2F7F2F);
+    AddBox(mgr, Day(2026, 3, 5) + TDuration(15 * 3600), 7, "ENF1", 0xD0E0F0);
     AddBox(mgr, Day(2026, 3, 10) + TDuration(6 * 3600), 8, "M", 0x2F7F2F);
     AddBox(mgr, Day(2026, 3, 10) + TDuration(14 * 3600), 8, "T", 0xB06020);
     AddBox(mgr, Day(2026, 3, 10) + TDuration(22 * 3600), 8, "N", 0x602080);
     AddBox(mgr, Day(2026, 3, 19), 24, "FES", 0x2020C0);
     AddBox(mgr, Day(2026, 3, 24), 48, "VAC", 0x008080);
+    AddBox(mgr, Day(2026, 3, 26), 24, "CAL_FEST_NAC", 0x2020C0);
     mgr.Sort();
     QWidget host;
     host.setWindowTitle("Calendario");
@@ -44,6 +53,8 @@ TFormShotRegistrar shotView("fcalendar_vista", [] {
     view->Manager()->ShowMonth(view->Manager()->CurrentDate());
     QImage image = GrabWindow(&host);
     delete view;
+    RutinasFecha::StartViewDate = start;
+    RutinasFecha::EndViewDate = end;
     return image;
 });
 

@@ -1,7 +1,8 @@
-// What a person would see wrong in a window's layout, found without looking: a visible control
-// that lies (partly) outside the window, a label, button, check box or radio button smaller
-// than its size hint (its text is cut), and an edit box, combo box or spin box lower than its
-// text needs. The pictures tool fails a picture with any of them.
+// What a person would see wrong in a window's layout, found without looking: a title its
+// window is too narrow to show whole, a visible control that lies (partly) outside the window,
+// a label, button, check box or radio button smaller than its size hint (its text is cut), and
+// an edit box, combo box or spin box lower than its text needs. The pictures tool fails a
+// picture with any of them.
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include "Controls.h"
+#include "Forms.h"
 
 namespace layoutcheck {
 
@@ -71,11 +73,16 @@ inline bool IsTextBox(const QWidget* w) {
 
 } // namespace layoutcheck
 
-// The faults of a shown window, one line each; none when it is laid out well.
+// The faults of a shown window, one line each; none when it is laid out well. A window with a
+// frame of its own must also be wide enough for its title bar to show its title whole.
 inline std::vector<std::string> LayoutFaults(const QWidget* window) {
     using namespace layoutcheck;
     std::vector<std::string> faults;
     const QRect area = window->rect();
+    const bool framed = window->isWindow() && !(window->windowFlags() & Qt::FramelessWindowHint);
+    if (framed && !window->windowTitle().isEmpty() && window->width() < TitleBarWidth(window->windowTitle(), window))
+        faults.push_back("título \"" + FromQ(window->windowTitle()) + "\" cortado (" + std::to_string(window->width()) +
+                         " de ancho, necesita " + std::to_string(TitleBarWidth(window->windowTitle(), window)) + ")");
     for (const QWidget* w : window->findChildren<const QWidget*>()) {
         if (w->isWindow() || !w->isVisibleTo(window) || w->size().isEmpty()) continue;
         if (InsideScrolledArea(w, window)) continue;

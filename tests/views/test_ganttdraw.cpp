@@ -18,6 +18,7 @@
 #include "Ganttgrid.h"
 #include "Ganttmgr.h"
 #include "Globalmgr.h"
+#include "Graphicsmgr.h"
 #include "Guitest.h"
 #include "Printers.h"
 
@@ -427,6 +428,41 @@ TEST_F(GanttDrawTest, PrintingLaysThePageOnPaper) {
     EXPECT_EQ(gantt.GetOriginX(), origin);
     EXPECT_EQ(gantt.GetRowHeight(), rowHeight);
     EXPECT_EQ(static_cast<TBasicBox*>(gantt.GetResource(1)->GetPoint(0))->GetFocusRect().Right, 0);
+}
+
+// On paper the names' column holds the corner title, in heavy type, and every name whole,
+// whatever share of the page the grid's columns give it; the days keep the rest of the row.
+TEST_F(GanttDrawTest, PrintedNamesColumnHoldsTheCornerTitleAndEveryName) {
+    // The page on screen in three views, and the days asked in the fortnight's.
+    for (auto [mode, asked] : {std::pair{static_cast<TTimesGroup>(1), false}, std::pair{tgSemanal, false},
+                               std::pair{static_cast<TTimesGroup>(5), false}, std::pair{static_cast<TTimesGroup>(5), true}}) {
+        SCOPED_TRACE(std::to_string(int(mode)) + (asked ? " asked" : ""));
+        TRecordingPrinter& printer = UsePrinter();
+        TGanttGrid grid;
+        grid.resize(1400, 300);
+        grid.show();
+        TGanttMgr gantt(grid.Adapter());
+        AddRow(gantt, 1, "Ana", {Box(At(2025, 5, 14, 8), 4 * 3600, 2, "C1")});
+        AddRow(gantt, 2, "Fernández de la Fuente, María", {Box(At(2025, 5, 14, 8), 4 * 3600, 2, "C2")});
+        gantt.SetVisiblePoints(0x3FFF);
+        gantt.EndUpdate();
+        short pages = 0;
+        gantt.SetModeView(mode, pages);
+        if (asked) gantt.SetAskedInterval(At(2025, 5, 12), At(2025, 5, 25));
+        PrintGantt(&gantt, &grid, "Horarios", gantt.GetViewModeStr());
+        TCanvas* paper = printer.Canvas();
+        int checked = 0;
+        for (const TRecordedText& t : printer.Texts) {
+            if (t.Text != "Nombres/Días" && t.Text != "Ana" && t.Text != "Fernández de la Fuente, María") continue;
+            paper->Font = t.Font;
+            EXPECT_LE(t.X + paper->TextWidth(t.Text), t.Clip.Right) << t.Text;
+            ++checked;
+        }
+        // Each block of days asked prints on a sheet of its own, with the title and the names.
+        EXPECT_EQ(checked, 3 * int(std::max<size_t>(1, gantt.PrintBlocks().size())));
+        // The row stays on the page.
+        for (const TRecordedText& t : printer.Texts) EXPECT_LE(t.Clip.Right, printer.PageWidth()) << t.Text;
+    }
 }
 
 // A Gantt filled for the days asked prints those days, a page of its view after another, each on

@@ -370,6 +370,62 @@ TEST_F(GridTableView, FittedDateColumnsHoldAWholeDateBeforeTheirRowsCome) {
     });
 }
 
+// A list opens with its columns as wide as their titles and the texts shown (a long one up to a
+// sensible width), in the test's font and in the URW set's: a post and its copy read apart. A
+// width the settings keep (the user's) stays; a column that has none yet is fitted.
+TEST_F(GridTableView, ColumnsWithoutAKeptWidthOpenFittedToTheirTitlesAndTexts) {
+    const std::string largo(300, 'x');
+    ForEachDesktopFont([&](const std::string& family) {
+        SCOPED_TRACE(family);
+        TFont font = grid->Font();
+        font.Name = family;
+        grid->SetFont(font);
+        const std::string fichero = workDir.File(family + ".ini");
+        TGridTable& t = Crear({{"Código", utString}, {"Descripción", utString}, {"Tipo", utString}, {"N", utInteger}},
+                              {{"CAL_FEST_NAC", "Festivos nacionales", "Reducción Jornada", "1"},
+                               {"P_ENF_1_0", largo, "Administrador", "22"}},
+                              fichero);
+        t.ReadConfiguration(true, true, true);
+        const QFontMetrics metrics(ToQFont(grid->Font()), grid);
+        auto needs = [&](const std::string& text) { return metrics.horizontalAdvance(ToQ(text)) + 4; };
+        for (unsigned c = 0; c < t.GetNumCols(); ++c) {
+            SCOPED_TRACE(t.GetDisplayLabel(c));
+            EXPECT_LE(needs(t.GetDisplayLabel(c)), grid->ColWidths(int(c)));
+            for (unsigned r = 0; r < t.GetNumFilasVisibles(); ++r)
+                if (t.GetDato(r, c) != largo) {
+                    EXPECT_LE(needs(t.GetDato(r, c)), grid->ColWidths(int(c))) << r;
+                }
+        }
+        // The long text leaves its column a width that still fits in a window beside the others.
+        EXPECT_LT(grid->ColWidths(1), needs(largo));
+        EXPECT_GE(grid->ColWidths(1), needs("Festivos nacionales"));
+
+        // A width the user sets by dragging a border stays as he left it; the other columns
+        // follow their texts when the list opens again, a column new since among them.
+        const TRect borde = grid->CellRect(0, 0);
+        Arrastrar(TPoint{borde.Right, 8}, TPoint{borde.Left + 30, 8});
+        const int dejado = grid->ColWidths(0);
+        ASSERT_EQ(t.GetAncho(0), dejado);
+        grid->SetColWidths(2, 20); // as kept by a build that did not fit its columns
+        t.GetColumna(2)->GetProperties().Ancho = 20;
+        tabla.reset();
+        TGridTable& otra = Crear({{"Código", utString}, {"Descripción", utString}, {"Tipo", utString},
+                                  {"N", utInteger}, {"Calendario", utString}},
+                                 {{"CAL_FEST_NAC", "x", "Reducción Jornada", "1", "CAL_FEST_NAC"}}, fichero);
+        otra.ReadConfiguration(true, true, true);
+        EXPECT_EQ(grid->ColWidths(0), dejado);
+        EXPECT_LE(needs("Reducción Jornada"), grid->ColWidths(2));
+        EXPECT_LE(needs("CAL_FEST_NAC"), grid->ColWidths(4));
+        // Fitted on request, it follows its texts again.
+        otra.AutoAjustaColumna(0);
+        tabla.reset();
+        TGridTable& tercera = Crear({{"Código", utString}}, {{"P_ENF_1_0"}}, fichero);
+        tercera.ReadConfiguration(true, true, true);
+        EXPECT_LE(needs("P_ENF_1_0"), grid->ColWidths(0));
+        tabla.reset();
+    });
+}
+
 TEST_F(GridTableView, ColumnDialogLaysOutFrozenAndVisibleColumns) {
     TGridTable& t = Empleados();
     t.AddColumna("Ref", utReferenciaObjeto);
@@ -467,12 +523,14 @@ TEST_F(GridTableView, SectionNames) {
 TEST_F(GridTableView, SettingsWrittenAtDestructionReadBackTheSameLayout) {
     {
         TGridTable& t = Empleados();
-        t.GetColumna(2)->GetProperties().Ancho = 133;
         t.GetColumna(0)->GetProperties().Congelada = true;
         for (unsigned c = 0; c < 4; ++c) t.GetColumna(c)->GetProperties().Orden = int(c) + 1;
         t.GetColumna(1)->GetProperties().Visible = false;
         t.iAplicarConfiguracion();
         t.GridRefresh(false);
+        const TRect zona = grid->CellRect(t.GetIndiceCol("Zona"), 0);
+        Arrastrar(TPoint{zona.Right, 8}, TPoint{zona.Left + 133, 8}); // the user's width
+        ASSERT_EQ(t.GetAncho(unsigned(t.GetIndiceCol("Zona"))), 133);
         Click(2, 0); // Horas, descending
         Click(2, 0); // ascending
         Click(1, 0); // Zona
@@ -485,6 +543,7 @@ TEST_F(GridTableView, SettingsWrittenAtDestructionReadBackTheSameLayout) {
     TIniFile ini(workDir.File("TablaConfig.ini"));
     const std::string sec = "TMiVentana_GridDatos_2";
     EXPECT_EQ(ini.ReadString(sec, "Codigo", ""), "00010001000100000055");
+    EXPECT_EQ(ini.ReadString(sec, "AnchosUsuario", ""), "Zona");
     EXPECT_EQ(ini.ReadString(sec, "Nombre", "").substr(0, 8), "00040000");
     EXPECT_EQ(ini.ReadInteger(sec, "NumFiltros", 0), 3);
     EXPECT_EQ(ini.ReadInteger(sec, "UltimoFiltro", 0), 2);

@@ -126,3 +126,38 @@ TEST_F(LayoutCheckTest, ClippedTextsAndControlsOutsideTheWindowFail) {
             EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
     }
 }
+
+// A window opens wide enough for its title bar to show its title whole (the check fails a window
+// that does not); a fixed dialog stays fixed at its new width; no window grows past the screen.
+TEST_F(LayoutCheckTest, AWindowHoldsItsTitle) {
+    const QString title = "Configuración del control de presencia: intervalo y tolerancia";
+    QWidget plain;
+    plain.setWindowTitle(title);
+    plain.resize(200, 100);
+    plain.show();
+    QCoreApplication::processEvents();
+    const std::vector<std::string> faults = LayoutFaults(&plain);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults.front().find("cortado"), std::string::npos) << faults.front();
+
+    for (bool fixed : {false, true}) {
+        auto* form = TForm::Create<TForm>(nullptr);
+        form->SetCaption(FromQ(title));
+        form->resize(200, 100);
+        if (fixed) form->setFixedSize(200, 100);
+        form->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LayoutFaults(form), std::vector<std::string>{}) << fixed;
+        EXPECT_GE(form->width(), TitleBarWidth(title, form));
+        if (fixed) {
+            EXPECT_EQ(form->minimumWidth(), form->maximumWidth());
+        }
+        form->Free();
+    }
+    auto* huge = TForm::Create<TForm>(nullptr);
+    huge->SetCaption(std::string(400, 'W'));
+    huge->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(huge->width(), Screen->Width());
+    huge->Free();
+}

@@ -336,6 +336,12 @@ TEST_F(EditorsWindowsTest, TheUnitWindowAndTheEmbeddedClassificationShowTheirBra
     units->cTreeView->setCurrentItem(units->WidgetOf(time));
     const int rows = units->cGrid->RowCount();
     ASSERT_GE(rows, 3);
+    // Each column holds its title and its units' texts whole (the time of the last change too).
+    for (int c = 0; c < units->cGrid->ColCount(); ++c)
+        for (int r = 0; r < rows; ++r) {
+            const std::string text = units->cGrid->Cells(c, r);
+            EXPECT_LE(units->cGrid->TextWidth(text) + 4, units->cGrid->ColWidths(c)) << text;
+        }
     // The first unit from the end that no other unit is based on (those are refused).
     std::vector<TBasicObject*> listed;
     for (const auto& row : units->Units().Rows())

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "../client/Clienttestsupport.h"
+#include "Boxcolors.h"
 #include "Editpropertiesautom.h"
 #include "Fecha.h"
 #include "Frmeditpropiedad.h"
@@ -317,6 +318,34 @@ TEST_F(PropertyGridWindowTest, ADurationInAUnitThatDoesNotLoadWritesNothing) {
     props->evOnButtonClick(props->Button());
     EXPECT_EQ(sample.GetLength().Value(), 7200);
     EXPECT_EQ(changes, 0);
+}
+
+// A selected value stands out on the selection as any selected cell's text does: a read-only
+// value (grey elsewhere) and a link (blue elsewhere) alike.
+TEST_F(PropertyGridWindowTest, ASelectedValueReadsOnTheSelection) {
+    AutomaticPropertyBase* name = TRowSample::Property("NAME");
+    name->m_Flags.Include(opReadOnly);
+    sample.SetName("Administrador");
+    sample.SetCal(7);
+    props->SetEditing(false);
+    props->Show(grid, &sample);
+    const TColor selection = FromQColor(grid->palette().color(QPalette::Highlight));
+    const double plain = ContrastRatio(FromQColor(grid->palette().color(QPalette::HighlightedText)), selection);
+    for (const char* key : {"NAME", "CAL", "HOURS"}) {
+        SCOPED_TRACE(key);
+        const int row = Select(key);
+        grid->SetCol(1);
+        QApplication::processEvents();
+        const QImage image = grid->viewport()->grab().toImage();
+        const TRect cell = grid->CellRect(1, row);
+        ASSERT_EQ(FromQColor(image.pixelColor(cell.Right - 2, cell.Top + 1)), selection) << "not selected";
+        double best = 1;
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x)
+                best = std::max(best, ContrastRatio(FromQColor(image.pixelColor(x, y)), selection));
+        EXPECT_GE(best, plain * 0.9);
+    }
+    name->m_Flags.Exclude(opReadOnly);
 }
 
 TEST_F(PropertyGridWindowTest, LabelColumnFitsTheLabelsAndTheValueColumnTheRest) {

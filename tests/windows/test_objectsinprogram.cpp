@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPointer>
 
 #include "Activity.h"
@@ -20,6 +21,9 @@
 #include "Cyclepoint.h"
 #include "Datetime.h"
 #include "Connectionmgrc.h"
+#include "Controlmgrsc.h"
+#include "Dockablescontrol.h"
+#include "Guisupport.h"
 #include "Sessionuiqt.h"
 #include "Fbasicobjectedit.h"
 #include "Fplanneditor.h"
@@ -313,6 +317,93 @@ TEST_F(ObjectsInProgramTest, ASecondObjectWithAStoredCodeIsRefusedInWordsAndTheE
     EXPECT_TRUE(open);
     EXPECT_EQ(kept, "ENF|Otra enfermería");
     EXPECT_GE(RowOf(categories, "CODEX", "ENF2"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every list of the program opens with its columns as wide as their titles and the texts they
+// show, in the test's font and in the URW set's: a post and its copy, two calendars, an
+// employee's long name read whole (a text longer than a sensible width may be cut); and so does
+// a row saved while the list is open.
+TEST_F(ObjectsInProgramTest, ListsOpenWithTheirTitlesAndTextsWhole) {
+    const int32_t nurse = Category("ENF_NOCHE_URGENCIAS");
+    // Beside the stored CAL_FEST_NAC.
+    Insert(Browse("Act_Calendars", bcCalendario), [](TBasicObject* o) { o->SetCode("CAL_FEST_LOC"); });
+    for (const char* code : {"P_ENF_1", "P_ENF_1_0"})
+        Insert(Browse("Act_Posts", bcPlaza), [code, nurse](TBasicObject* o) {
+            o->SetCode(code);
+            static_cast<TActivity*>(o)->SetProfessions(TSmartRef(nurse));
+        });
+    Insert(Browse("Act_Workers", bcEmpleado), [nurse](TBasicObject* o) {
+        auto* worker = static_cast<TWorker*>(o);
+        worker->SetCode("E_ENF_00042");
+        worker->SetFullName("Fernández de la Fuente, María Inmaculada");
+        worker->SetProfessions(TSmartRef(nurse));
+    });
+    MessagesMgr->PopMessages();
+
+    struct TList {
+        const char* action;
+        TBasicClass cls;
+        TBasicSubclass subclass;
+    };
+    const TList lists[] = {{"Act_Calendars", bcCalendario, bsGenerico},
+                           {"Act_Posts", bcPlaza, bsGenerico},
+                           {"Act_Workers", bcEmpleado, bsGenerico},
+                           {"Act_Schedules", bcHorarios, bsGenerico},
+                           {"Act_Incidences", bcIncidencia, bsGenerico},
+                           {"Act_Professions", bcObjetoAuxiliar, bsProfesiones},
+                           {"Act_Users", bcUsuario, bsGenerico}};
+    ForEachDesktopFont([&](const std::string& family) {
+        SCOPED_TRACE(family);
+        // Each font's lists open for the first time: their kept settings go.
+        ControlMgrsC::Dockables()->CloseAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        {
+            std::unique_ptr<TIniFile> ini = GlobalMgr->GetConfigINI();
+            for (const std::string& section : ini->ReadSections())
+                if (section.find("Browser") != std::string::npos) ini->EraseSection(section);
+        }
+        for (const TList& list : lists) {
+            SCOPED_TRACE(list.action);
+            TDockablesRegistry* registry = ControlMgrsC::Dockables();
+            auto* browser = qobject_cast<TObjectsBrowser*>(
+                registry->ActiveForm(Form->Action(list.action), list.cls, list.subclass));
+            ASSERT_NE(browser, nullptr) << MessagesMgr->PopMessages();
+            QApplication::processEvents();
+            TGridTable* table = browser->iGetActiveTable();
+            TStringGrid* grid = browser->bMainGrid;
+            ASSERT_GT(table->GetNumFilasVisibles(), 0u);
+            const QFontMetrics metrics(ToQFont(grid->Font()), grid);
+            ASSERT_EQ(FromQ(QFontInfo(ToQFont(grid->Font())).family()).rfind(family, 0), 0u); // "Nimbus Sans [urw]"
+            // Drawn 2 pixels in, with as much to spare.
+            auto needs = [&](const std::string& text) { return metrics.horizontalAdvance(ToQ(text)) + 4; };
+            const int sensible = metrics.averageCharWidth() * 30;
+            for (int c = 0; c < grid->ColCount(); ++c) {
+                const std::string title = table->GetDisplayLabel(unsigned(c));
+                EXPECT_LE(needs(title), grid->ColWidths(c)) << title;
+                for (unsigned r = 0; r < table->GetNumFilasVisibles(); ++r) {
+                    const std::string text = table->GetDato(r, unsigned(c));
+                    if (needs(text) <= sensible) {
+                        EXPECT_LE(needs(text), grid->ColWidths(c)) << title << ": " << text;
+                    }
+                }
+            }
+        }
+    });
+    // A post saved while its list is open shows whole at once.
+    TObjectsBrowser* posts = Browse("Act_Posts", bcPlaza);
+    Insert(posts, [nurse](TBasicObject* o) {
+        o->SetCode("P_ENF_1_0_COPIA");
+        static_cast<TActivity*>(o)->SetProfessions(TSmartRef(nurse));
+    });
+    const int code = posts->iGetActiveTable()->GetIndiceCol("CODEX");
+    ASSERT_GE(code, 0);
+    EXPECT_LE(posts->bMainGrid->TextWidth("P_ENF_1_0_COPIA") + 4, posts->bMainGrid->ColWidths(code));
+    ControlMgrsC::Dockables()->CloseAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -605,6 +605,28 @@ TEST_F(ProgramTest, TheEntryEndsWithItsMainWindowInSpanish) {
     InstallProgram();
 }
 
+// The desktop writes a program's display name after each of its windows' titles; the program
+// gives none, so the main window's caption, which names the program, names it once.
+TEST_F(ProgramTest, TheMainWindowsTitleNamesTheProgramOnce) {
+    RemoveProgram(); // the entry installs it itself
+    QString title;
+    bool displayNameSet = true;
+    QTimer::singleShot(0, [&] {
+        if (!Main_Form) return;
+        title = Main_Form->windowTitle();
+        // Without a display name of its own, the application's name stands for it.
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName("sonda");
+        displayNameSet = QGuiApplication::applicationDisplayName() != "sonda";
+        QCoreApplication::setApplicationName(name);
+        Main_Form->Action("Act_Exit")->Execute();
+    });
+    EXPECT_FALSE(RunEntry(5000));
+    EXPECT_EQ(title.toStdString(), "Vardex - Asignador de actividades");
+    EXPECT_FALSE(displayNameSet);
+    InstallProgram();
+}
+
 // A database holding a generated month (employees with contracts on rotating shifts, posts
 // needing them) before the program connects to it; the master plan opened from the main window,
 // taken for editing and planned twice. The grouping chosen between the runs stays; both Gantt
