@@ -106,7 +106,9 @@ const std::vector<TTopic>& Topics() {
          "  TOLERANCIA: de la misma forma; un retraso o un adelanto que no pase de ella no se anota "
          "(vacío: 0).\n\n"
          "Cada entrada y su salida se comparan con las tareas del empleado en el plan real que empiezan "
-         "el día de la entrada: una tarea en la que estuvo queda hecha; si llegó después de su comienzo "
+         "el día de la entrada (también las de una cobertura, un cambio de plaza o una reducción de "
+         "jornada, su horario libre y el tiempo libre que un cambio de plaza da a la plaza nueva): "
+         "una tarea en la que estuvo queda hecha; si llegó después de su comienzo "
          "se anota un retraso desde el comienzo, y si se fue antes de su fin un adelanto desde la "
          "salida. Ejemplo, con una tarea de 08:00 a 15:00 y TOLERANCIA 5min:\n"
          "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"
@@ -115,7 +117,9 @@ const std::vector<TTopic>& Topics() {
          "anota un retraso de 45 minutos desde las 08:00 y un adelanto de 2 horas desde las 13:00.\n\n"
          "Un valor que no se puede leer se indica con la línea del archivo, el código del empleado y "
          "la columna, y las demás líneas se guardan:\n"
-         "Línea 3 (E17): «Hora» no es una fecha y hora válida: 31/02/2026 09:00"},
+         "Línea 3 (E17): «Hora» no es una fecha y hora válida: 31/02/2026 09:00\n"
+         "El control lo indica una vez por cada versión del archivo: de nuevo sólo cuando el archivo "
+         "cambia."},
         {130, "Configuración local",
          "Administración → Configuración local guarda el usuario que se conecta, el año que muestran las "
          "ventanas, la estructura visible y los colores de cada tipo de día."},

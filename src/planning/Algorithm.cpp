@@ -1619,6 +1619,17 @@ bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen
 
 // Presence ------------------------------------------------------------------------------------------
 
+namespace {
+
+// Whether the employee is expected at work in the item: his work (a task on his post or on
+// another, a cover, a reduced or longer day, free schedule time), and the free time given to a
+// post, which a change of post makes of the time he would have worked on his own.
+bool IsPresenceTime(const TItemPlann* item) {
+    return item->IsWork() || (item->GetState() == tpLibre && item->GetActivity() > 0);
+}
+
+} // namespace
+
 bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
                                   std::vector<TAutomaticObject*>& delays) {
     delays.clear();
@@ -1661,7 +1672,7 @@ bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObje
         // The items starting on the mark's day: the look-up answers from the instant given on.
         for (TBasicPoint* point : planned->GetPointsInitDay(TFecha(TFecha(ps).Date()), tpAny)) {
             TItemPlann* item = TItemPlann::Cast(point);
-            if (!item || !item->IsWork() || item->GetDone()) continue;
+            if (!item || !IsPresenceTime(item) || item->GetDone()) continue;
             const int64_t is = item->StartValue(), ie = item->EndValue();
             // Only an item the employee was present in is confronted: one the interval misses
             // (or only touches) stays as it was.

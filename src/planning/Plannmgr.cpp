@@ -662,17 +662,39 @@ bool TPlannMgr::RestartControlPresence() {
     operation->SetParam1(this);
     operation->SetParam2(reinterpret_cast<void*>(static_cast<intptr_t>(interval)));
     operation->AddEvent(&PresenceControlLoop);
+    {
+        // The control started again tells the refused lines of its file again.
+        std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
+        m_PresenceTold.clear();
+    }
     return UnderOperationMgr->Run(PresenceOperation);
 }
 
 int TPlannMgr::RunPresenceCycle() {
+    return RunPresenceCycle([] { return false; });
+}
+
+int TPlannMgr::RunPresenceCycle(const std::function<bool()>& stopped) {
     const std::string path = EnvPresence("FILENAME");
     if (path.empty() || !FileExists(path)) return 0;
-    const PresenceFile::TMarkFile file(ReadTextFile(path));
+    const std::string text = ReadTextFile(path);
+    const PresenceFile::TMarkFile file(text);
     if (!file.HasMarks()) return 0;
     TOwnSessionQuery own;
     TGenericQuery* query = own.get();
     if (!query) return 0;
+    // The file read again as it was: its refused lines were told already.
+    const std::string version =
+        path + '\n' + std::to_string(text.size()) + ':' + std::to_string(std::hash<std::string>{}(text));
+    bool tell = false;
+    {
+        std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
+        tell = m_PresenceTold != version;
+        m_PresenceTold = version;
+    }
+    auto refused = [tell](const std::string& message) {
+        if (tell) PushMessage(message);
+    };
 
     int stored = 0;
     {
@@ -684,12 +706,14 @@ int TPlannMgr::RunPresenceCycle() {
                 &query->ParamByName(std::string("p") + PresenceFile::ColumnName(c));
         PresenceFile::TMarkValues mark;
         for (size_t i = 0; i < file.Count(); ++i) {
+            // Stopped: the transaction goes back, and the next start stores these lines.
+            if (stopped()) return 0;
             try {
                 if (!file.ReadLine(i, mark)) continue;
                 if (mark.Given[PresenceFile::mcTime] && !PresenceFile::PlausibleMarkTime(mark.Time)) {
                     // The file's own line number: the header is line 1.
-                    PushMessage(ImportLineText(i + 2, mark.Text[PresenceFile::mcEmployee],
-                                               PresenceFile::ImplausibleMarkText(mark.Time)));
+                    refused(ImportLineText(i + 2, mark.Text[PresenceFile::mcEmployee],
+                                           PresenceFile::ImplausibleMarkText(mark.Time)));
                     continue;
                 }
                 for (size_t c = 0; c < params.size(); ++c) {
@@ -705,20 +729,21 @@ int TPlannMgr::RunPresenceCycle() {
                 }
                 if (query->ExecSQL() > 0) ++stored;
             } catch (const std::exception& e) {
-                PushMessage(ImportLineText(i + 2, file.Value(i, PresenceFile::mcEmployee), e));
+                refused(ImportLineText(i + 2, file.Value(i, PresenceFile::mcEmployee), e));
             }
         }
         // A cycle that stored nothing rolls its transaction back.
-        if (stored == 0) return 0;
+        if (stored == 0 || stopped()) return 0;
         if (!transaction.Commit())
             throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
     }
 
     const TFecha today(::Date());
-    TPlann* plan = LoadPlanReal(today);
+    TPlann* plan = stopped() ? nullptr : LoadPlanReal(today);
     if (!plan) return stored;
     const int32_t current = plan->GetRef();
-    TOwnedRows marks(iReadPresences(query));
+    TOwnedRows marks(iReadPresences(query, stopped));
+    if (stopped()) return stored;
     iConfront(query, marks.Rows, current);
     // A night shift of 31 December belongs to last year's plan.
     const TFecha yesterday = today.IncDay(-1);
@@ -729,7 +754,8 @@ int TPlannMgr::RunPresenceCycle() {
     return stored;
 }
 
-std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query) {
+std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query,
+                                                         const std::function<bool()>& stopped) {
     TPresence prototype;
     prototype.StartAutomatization();
     TOwnedRows marks;
@@ -742,7 +768,7 @@ std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query) {
     query->SetForwardOnly(true);
     try {
         query->Open();
-        for (query->First(); !query->Eof(); query->Next()) {
+        for (query->First(); !query->Eof() && !(stopped && stopped()); query->Next()) {
             auto mark = std::make_unique<TPresence>();
             if (TBDStream::ReadObject(query, TPresence::Class, mark.get()))
                 marks.Rows.push_back(mark.release());
@@ -970,9 +996,10 @@ void PresenceControlLoop(TUnderOperation* operation) {
     if (!operation) return;
     auto* mgr = static_cast<TPlannMgr*>(operation->GetParam1());
     const auto interval = static_cast<int64_t>(reinterpret_cast<intptr_t>(operation->GetParam2()));
+    const std::function<bool()> stopped = [operation] { return operation->Terminated(); };
     while (!WaitInterval(operation, interval)) {
         if (!mgr) return;
-        mgr->RunPresenceCycle();
+        mgr->RunPresenceCycle(stopped);
     }
 }
 

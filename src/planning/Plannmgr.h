@@ -312,9 +312,17 @@ public:
     // one transaction (rolled back when none is new) and, when some were stored, confronts the
     // stored marks with the real plan of today's year (created when missing), and on 1 January
     // also with last year's stored real plan. A line that cannot be stored is passed over and
-    // told by its line, employee code and cause ("Línea 3 (E17): «TIME_CTRL» no es una fecha y
-    // hora válida: 31/02/2024 08:00"). The number of marks stored; any other failure raises.
+    // told by its line, employee code and cause, its column named as the import names it
+    // ("Línea 3 (E17): «Hora» no es una fecha y hora válida: 31/02/2024 08:00"); the lines of a
+    // file are told once per version of its text: a later cycle over the same text tells them no
+    // more, until the text changes or the control is restarted. The number of marks stored; any
+    // other failure raises.
     int RunPresenceCycle();
+    // The same for the control's operation: `stopped` is asked before each line, while the marks
+    // are read back and before the confrontation, so that a control stopped meanwhile (the user
+    // disconnects or leaves) ends at once, before what it uses goes; its lines not yet committed
+    // are not stored, and nothing is confronted.
+    int RunPresenceCycle(const std::function<bool()>& stopped);
     // Confronts every stored mark not controlled, read with the query in the order terminal,
     // employee code, time, mark code, with the plan of the given plan's identifier (cached): takes
     // it for editing (a locked plan is left alone, its message pushed), marks its items, stores
@@ -355,10 +363,17 @@ public:
 private:
     // Makes the presence tables when they are missing.
     void iVerifyPresenceTables();
-    // The marks to confront (TPresence), read with the query; the caller deletes them.
-    std::vector<TAutomaticObject*> iReadPresences(TGenericQuery* query);
+    // The marks to confront (TPresence), read with the query; the caller deletes them. Reading
+    // ends early, with what was read, once `stopped` answers true.
+    std::vector<TAutomaticObject*> iReadPresences(TGenericQuery* query,
+                                                  const std::function<bool()>& stopped = nullptr);
     // The confrontation of the marks with the cached plan of that identifier.
     void iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan);
+
+    // The mark file whose refused lines the control has told: its path, and its text's length
+    // and hash.
+    std::mutex m_PresenceToldMutex;
+    std::string m_PresenceTold;
 };
 
 class TUnderOperation;

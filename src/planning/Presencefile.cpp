@@ -6,10 +6,12 @@
 
 #include "Automaticobject.h"
 #include "Encoding.h"
+#include "Presence.h"
 #include "Rutinastext.h"
 #include "Sysutils.h"
 #include "Translate.h"
 #include "Xmldoc.h"
+#include "Xmlstream.h"
 
 namespace PresenceFile {
 
@@ -55,6 +57,21 @@ bool TryWholeNumber(const std::string& text, int32_t& out) {
         return false;
     out = static_cast<int32_t>(value);
     return true;
+}
+
+// A value of the column that cannot be read, named as the import of marks names it: by the
+// column's label ("«Hora» no es una fecha y hora válida: 31/02/2024 08:00").
+EPropertyValue RefusedValue(int column, const std::string& value) {
+    const AutomaticPropertyBase* property = TAutomaticObject::GetProperty(bcPresencia, Columns[column]);
+    if (!property) {
+        TPresence prototype;
+        prototype.StartAutomatization();
+        property = TAutomaticObject::GetProperty(bcPresencia, Columns[column]);
+    }
+    const std::string label = property ? property->m_Label : std::string(Columns[column]);
+    const TEnumUserTypes type = column == mcTime ? utFechaHora : utReferencia;
+    EPropertyValue refused("", label, value, type);
+    return EPropertyValue(refused.Plain(), label, value, type);
 }
 
 int64_t Saturated(int64_t n, int64_t factor) {
@@ -106,12 +123,9 @@ bool TMarkFile::ReadLine(size_t i, TMarkValues& mark) const {
         const std::string& value = values[j];
         mark.Given[column] = true;
         mark.Text[column] = value;
-        if (column == mcTime && !TryReadMarkTime(value, mark.Time))
-            throw EConvertError(std::string("«") + Columns[mcTime] + "» " +
-                                Transport::Translate("no es una fecha y hora válida") + ": " + value);
+        if (column == mcTime && !TryReadMarkTime(value, mark.Time)) throw RefusedValue(mcTime, value);
         if (column == mcIdEmployee && !TryWholeNumber(value, mark.IdEmployee))
-            throw EConvertError(std::string("«") + Columns[mcIdEmployee] + "» " +
-                                Transport::Translate("no es un número entero válido") + ": " + value);
+            throw RefusedValue(mcIdEmployee, value);
     }
     // Under a header without names the line gives no column: no mark either.
     return n > 0;

@@ -59,9 +59,10 @@ public:
     // Data line i (0 is the line after the header) as read.
     const std::string& Line(size_t i) const { return m_Lines.at(i + 1); }
     // Reads data line i into `mark` (emptied first). False for a line that gives no column (no
-    // values, or a header without names). Raises EConvertError for a value that cannot be read
-    // ("«TIME_CTRL» no es una fecha y hora válida: 31/02/2024 08:00"), or when the header names
-    // a column that is not one of the six.
+    // values, or a header without names). Raises EPropertyValue for a value that cannot be read,
+    // naming its column by its label as the import of marks does ("«Hora» no es una fecha y hora
+    // válida: 31/02/2024 08:00"), and EConvertError when the header names a column that is not
+    // one of the six.
     bool ReadLine(size_t i, TMarkValues& mark) const;
     // The text data line i gives for a stored column, without its blanks; empty when it gives
     // none.

@@ -115,6 +115,26 @@ protected:
         m_Plan.AddObjectClass(bcEmpleado, id);
         return worker;
     }
+    // An item of the employee's plan.
+    TItemPlann* Item(int32_t worker, short type, TSpan span, int32_t post = 0) {
+        auto* item = new TItemPlann();
+        item->SetState(type);
+        item->SetInicio(TFecha(span.first));
+        item->SetDuration(TDuration(span.second - span.first));
+        item->SetActivity(post);
+        item->SetWorker(worker);
+        EXPECT_TRUE(m_Plan.AddItemWorker(worker, item));
+        return item;
+    }
+    // A free task of the post in the plan.
+    void FreeTask(int32_t post, TSpan span) {
+        auto* task = new TItemActivity();
+        task->SetInicio(TFecha(span.first));
+        task->SetDuration(TDuration(span.second - span.first));
+        task->SetActivity(post);
+        task->RestartEnd();
+        m_Plan.AddFreeTask(post, task);
+    }
     // An expanded working interval of the employee (a restriction point).
     static TPlanifyRest* Slot(TWorker* worker, TSpan span, int32_t post = 0, int32_t group = 0,
                               short type = tpHorario, int32_t sequence = 0, bool fixed = false) {

@@ -28,26 +28,6 @@ public:
 
 class IncidenceTest : public AlgorithmFixture {
 protected:
-    // An item of the employee's plan.
-    TItemPlann* Item(int32_t worker, short type, TSpan span, int32_t post = 0) {
-        auto* item = new TItemPlann();
-        item->SetState(type);
-        item->SetInicio(TFecha(span.first));
-        item->SetDuration(TDuration(span.second - span.first));
-        item->SetActivity(post);
-        item->SetWorker(worker);
-        EXPECT_TRUE(m_Plan.AddItemWorker(worker, item));
-        return item;
-    }
-    // A free task of the post in the plan.
-    void FreeTask(int32_t post, TSpan span) {
-        auto* task = new TItemActivity();
-        task->SetInicio(TFecha(span.first));
-        task->SetDuration(TDuration(span.second - span.first));
-        task->SetActivity(post);
-        task->RestartEnd();
-        m_Plan.AddFreeTask(post, task);
-    }
     // An incidence point as the services build it: its end date is its start plus its length.
     static TCyclePoint Incidence(TSpan span, int32_t type = 0) {
         TCyclePoint point(TFecha(span.first), tpIncidencia, TDuration(span.second - span.first));

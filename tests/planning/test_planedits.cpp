@@ -52,9 +52,6 @@ protected:
         item->RestartEnd();
         return item;
     }
-    void FreeTask(int32_t post, TSpan span) {
-        m_Plan.AddFreeTask(post, plantest::Task(post, span.first, span.second - span.first));
-    }
     const TItemPlann* ItemAt(int32_t worker, int index) const {
         return TItemPlann::Cast(m_Plan.GetWorker(worker)->GetPoint(index));
     }

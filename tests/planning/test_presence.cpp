@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "Underoperation.h"
 #include "Underoperationmgr.h"
 #include "Xmlstream.h"
+#include "test_algorithmsupport.h"
 #include "test_plannsupport.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
@@ -276,6 +278,96 @@ TEST_F(ConfrontTest, NightShiftsAreConfrontedAcrossMidnight) {
     }
 }
 
+// A day of a staff movement that keeps the employee at work is confronted like an ordinary one.
+// Employee 1 works post 1 from 08:00 to 15:00, employee 2 post 5 at the same hours, employee 3
+// is free on his schedule; each case applies one movement to the day, and the employee who works
+// it comes at 08:45 and leaves at 13:00 (11:00 on the reduced day, which ends at 11:30).
+using MovementDayTest = algotest::AlgorithmFixture;
+
+TEST_F(MovementDayTest, LateArrivalAndEarlyDepartureOnADayOfAStaffMovement) {
+    using algotest::At;
+    TGlobalMgr::Instance().SetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA", "5min");
+    struct TCase {
+        const char* Name;
+        // Applies the movement to the day; true when the plan changed.
+        std::function<bool(TAlgorithm&, TPlann&, TParamsAlgorithm&)> Movement;
+        bool NewPostNeedsHer; // post 5 has a free task that day instead of employee 2's
+        int32_t Worker;       // who works the day
+        short State;          // the state of his box from 08:00
+        int Out;              // when he leaves, in minutes of the day
+        int ItemEnd;          // when his box ends, in minutes of the day
+    };
+    auto postChange = [](TAlgorithm& a, TPlann& plan, TParamsAlgorithm& params) {
+        TPlanifyRest change;
+        change.SetType(tpCambioPlaza);
+        change.SetActivity(5);
+        return a.AddPostChange(1, &change, &plan, &params);
+    };
+    const TCase cases[] = {
+        {"día corriente", nullptr, false, 1, tpTarea, 13 * 60, 15 * 60},
+        // Post 5 is covered already: her day is the new post's free time.
+        {"cambio de plaza a una plaza cubierta", postChange, false, 1, tpLibre, 13 * 60, 15 * 60},
+        {"cambio de plaza a una plaza que la necesita", postChange, true, 1, tpCambioPlaza, 13 * 60, 15 * 60},
+        {"baja cubierta: el que cubre",
+         [](TAlgorithm& a, TPlann& plan, TParamsAlgorithm& params) {
+             TPlanifyRest leave;
+             leave.SetType(tpCobertura);
+             leave.SetId(3);
+             leave.SetRestType(rtBaja);
+             return a.AddMovement(1, &leave, &plan, &params);
+         },
+         false, 3, tpCobertura, 13 * 60, 15 * 60},
+        {"reducción de jornada al 50 %",
+         [](TAlgorithm& a, TPlann& plan, TParamsAlgorithm& params) {
+             TPlanifyRest reduction;
+             reduction.SetType(tpReduccionJornada);
+             reduction.SetDaysWork(50);
+             return a.AddReduction(1, &reduction, &plan, &params);
+         },
+         false, 1, tpReduccionJornada, 11 * 60, 11 * 60 + 30},
+    };
+    Post(1, 7);
+    Post(5, 7);
+    for (int32_t worker : {1, 2, 3})
+        Worker(worker, 7);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Plan.Reset();
+        m_Plan.SetFreeTasksStr("");
+        m_Plan.SetRef(4);
+        for (int32_t post : {1, 5})
+            m_Plan.AddObjectClass(bcPlaza, post);
+        for (int32_t worker : {1, 2, 3})
+            m_Plan.AddObjectClass(bcEmpleado, worker);
+        Item(1, tpTarea, {At(0, 8), At(0, 15)}, 1);
+        if (c.NewPostNeedsHer)
+            FreeTask(5, {At(0, 8), At(0, 15)});
+        else
+            Item(2, tpTarea, {At(0, 8), At(0, 15)}, 5);
+        Item(3, tpHorario, {At(0, 8), At(0, 15)});
+        m_Params.SetFromDate(TFecha(At(0, 0)));
+        m_Params.SetToDate(TFecha(At(1, 0)));
+        if (c.Movement) {
+            algotest::TOpenAlgorithm movement;
+            ASSERT_TRUE(c.Movement(movement, m_Plan, m_Params));
+        }
+        const std::vector<TItemView> day = Items(c.Worker);
+        ASSERT_FALSE(day.empty());
+        EXPECT_EQ(day.front(), (TItemView{c.State, At(0, 8), At(0, 0, c.ItemEnd), day.front().Post}));
+
+        TMarks marks;
+        marks.Add(c.Worker, At(0, 8, 45), "0002").Add(c.Worker, At(0, 0, c.Out), "0003");
+        const TOutcome outcome = Confront(m_Plan, marks);
+        EXPECT_TRUE(outcome.Marked);
+        EXPECT_TRUE(Done(m_Plan, c.Worker, At(0, 8)));
+        EXPECT_EQ(outcome.Delays,
+                  (std::vector<std::string>{
+                      Delay("Retraso: Control de presencia", At(0, 8), 45 * Minute, c.Worker),
+                      Delay("Adelanto: Control de presencia", At(0, 0, c.Out), (c.ItemEnd - c.Out) * Minute,
+                            c.Worker)}));
+    }
+}
+
 TEST_F(ConfrontTest, ConfirmationMarksTheWorkLyingWhollyWithinThePeriod) {
     TPlann plan;
     const int64_t day = At(2024, 3, 12);
@@ -369,7 +461,7 @@ TEST_F(PresenceTest, ACycleStoresTheNewMarksOnceAndConfrontsThemWithTheRealPlan)
              "x\t15/03/2024 15:01\t0003\r\n"
              "\r\n");
     EXPECT_EQ(Mgr->RunPresenceCycle(), 4);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Línea 6: «ID_EMPLOYEE» no es un número entero válido: x",
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Línea 6: «ID empleado» no es un número entero válido: x",
                                                     std::string(30, '_'), "Creados 2 Retrasos"}));
     EXPECT_EQ(MarkRows(), (std::vector<std::string>{"T1|15/03/2024 07:30:00|null|0002|null|17",
                                                     "T1|15/03/2024 13:00:00|null|0003|null|17",
@@ -384,11 +476,44 @@ TEST_F(PresenceTest, ACycleStoresTheNewMarksOnceAndConfrontsThemWithTheRealPlan)
                   "Retraso: Control de presencia|18|0|" + std::to_string(At(2024, 3, 15, 8)) + "|1800",
                   "Adelanto: Control de presencia|17|0|" + std::to_string(At(2024, 3, 15, 13)) + "|7200"}));
 
-    // The same file again stores nothing, confronts nothing and leaves the table as it was.
+    // The same file again stores nothing, confronts nothing, leaves the table as it was and
+    // tells its refused line no more.
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 4);
     EXPECT_EQ(Count("RETRASOS_TB"), 2);
-    EXPECT_EQ(Messages().size(), 1u); // the failing line only
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+// A refused line is told once per version of the file's text: the same text read again tells
+// nothing, a changed one (a mark added by the terminal) tells it again, and so does the control
+// started again.
+TEST_F(PresenceTest, ARefusedLineIsToldOncePerVersionOfTheFile) {
+    PlanWith(2024, {17}, At(2024, 3, 15, 8));
+    const std::string head = "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"
+                             "17\t15/03/2024 07:55\t0002\n"
+                             "17\t31/02/2024 15:05\t0003\n";
+    const std::vector<std::string> told{"Línea 3: «Hora» no es una fecha y hora válida: 31/02/2024 15:05"};
+    MarkFile(head);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
+    EXPECT_EQ(Messages(), told);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{}) << cycle;
+    }
+    MarkFile(head + "17\t15/03/2024 15:10\t0003\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
+    EXPECT_EQ(Messages(), told);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+    // Started again (switched on with a long interval, so that only this test's cycle runs).
+    Operations();
+    Setting("ACTIVE", "1");
+    Setting("FREQUENCE", "1h");
+    ASSERT_TRUE(Mgr->RestartControlPresence());
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), told);
+    Operations().Stop(TPlannMgr::PresenceOperation);
 }
 
 TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
@@ -419,6 +544,25 @@ TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
     EXPECT_EQ(Messages(),
               std::vector<std::string>{"El cambio en el plan no se puede realizar porque está bloqueado"});
     EXPECT_EQ(StoredDone(17, item), 0);
+}
+
+// A cycle whose control is stopped on its way (the user disconnects or leaves) ends before its
+// next line: what it had not committed is not stored and nothing is confronted. The next cycle
+// stores the lines and confronts them.
+TEST_F(PresenceTest, ACycleStoppedOnItsWayStoresNothingOfIt) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"
+             "17\t15/03/2024 07:55\t0002\n"
+             "17\t15/03/2024 15:05\t0003\n");
+    int asked = 0;
+    EXPECT_EQ(Mgr->RunPresenceCycle([] { return true; }), 0);
+    EXPECT_EQ(Mgr->RunPresenceCycle([&asked] { return ++asked > 1; }), 0); // after the first line
+    EXPECT_GT(asked, 1);
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
+    EXPECT_EQ(StoredDone(17, item), 0);
+    EXPECT_EQ(Mgr->RunPresenceCycle([] { return false; }), 2);
+    EXPECT_EQ(StoredDone(17, item), 1);
 }
 
 TEST_F(PresenceTest, OnFirstJanuaryLastYearsNightShiftIsConfrontedWithLastYearsPlan) {

@@ -9,6 +9,7 @@
 #include "Presencefile.h"
 #include "Sysutils.h"
 #include "Xmldoc.h"
+#include "Xmlstream.h"
 
 namespace {
 
@@ -37,12 +38,20 @@ TEST(PresenceFileTest, LinesMapTheirValuesOntoTheHeaderColumnsByPosition) {
     EXPECT_FALSE(mark.Given[mcTerminal]);
     EXPECT_FALSE(mark.Given[mcCard]);
 
-    // Consecutive tabs are one separator: 0002 falls onto TIME_CTRL, which it cannot be.
+    // Consecutive tabs are one separator: 0002 falls onto TIME_CTRL, which it cannot be. The
+    // column is named as the import of marks names it.
     try {
         file.ReadLine(1, mark);
         ADD_FAILURE();
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "«TIME_CTRL» no es una fecha y hora válida: 0002");
+    } catch (const EPropertyValue& e) {
+        EXPECT_EQ(e.Plain(), "«Hora» no es una fecha y hora válida: 0002");
+        EXPECT_EQ(std::string(e.what()), e.Plain());
+    }
+    try {
+        TMarkFile("ID_EMPLOYEE\tTIME_CTRL\nx17\t15/03/2024 07:55\n").ReadLine(0, mark);
+        ADD_FAILURE();
+    } catch (const EPropertyValue& e) {
+        EXPECT_EQ(e.Plain(), "«ID empleado» no es un número entero válido: x17");
     }
     EXPECT_EQ(file.Value(1, mcTime), "0002");
     EXPECT_EQ(file.Value(3, mcIdEmployee), "18");
@@ -126,7 +135,7 @@ TEST(PresenceFileTest, MarkTimesAndEmployeeNumbers) {
     TMarkValues mark;
     for (const char* bad : {"17a", "0x11", "1.5", "99999999999", "-"}) {
         const TMarkFile file(std::string("ID_EMPLOYEE\n") + bad + "\n");
-        EXPECT_THROW(file.ReadLine(0, mark), EConvertError) << bad;
+        EXPECT_THROW(file.ReadLine(0, mark), EPropertyValue) << bad;
     }
     ASSERT_TRUE(TMarkFile("ID_EMPLOYEE\n-4\n").ReadLine(0, mark));
     EXPECT_EQ(mark.IdEmployee, -4);

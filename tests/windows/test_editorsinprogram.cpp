@@ -76,7 +76,11 @@ protected:
         Connect();
         ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected()) << MessagesMgr->PopMessages();
         Form->hide();
-        if (LogForm) LogForm->Hide();
+        // The log window outlives a case; each case starts with it empty, as a program's run does.
+        if (LogForm) {
+            LogForm->Hide();
+            LogForm->RichEdit1->clear();
+        }
         MessagesMgr->PopMessages();
     }
     void TearDown() override {

@@ -1,18 +1,25 @@
 // Presence through the program as its entry wires it: a marks file imported from the presence
-// menu and confronted with the real plan, its delays listed by "Control de retrasos"; a refused
-// value of an imported employees file told by its line; and a working folder prepared by the
-// database wizard alone, on which the program's start adds the presence settings that
+// menu and confronted with the real plan, its delays listed by "Control de retrasos"; the control
+// switched on by "Configurar control de presencia" confronting the marks of days of staff
+// movements (a change of post, a covered leave, a reduced day) like those of an ordinary day; a
+// refused value of an imported employees file told by its line; and a working folder prepared by
+// the database wizard alone, on which the program's start adds the presence settings that
 // "Configurar control de presencia" shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <thread>
 
 #include <QPointer>
 #include <QTimer>
 
+#include "Activity.h"
 #include "Connectionmgrc.h"
+#include "Employeechangepost.h"
 #include "Encoding.h"
 #include "Fbrowserpropaux.h"
 #include "Fenviroment.h"
@@ -22,9 +29,16 @@
 #include "Inifile.h"
 #include "Itemplann.h"
 #include "Plann.h"
+#include "Plannertest.h"
 #include "Plannmgr.h"
+#include "Plannworkload.h"
+#include "Presence.h"
 #include "Programtest.h"
+#include "Propauxmgrc.h"
+#include "Retrasos.h"
+#include "Schedulereduction.h"
 #include "Timportbrowser.h"
+#include "Underoperationmgr.h"
 #include "Worker.h"
 #include "Workermgrc.h"
 #include "Xmldoc.h"
@@ -36,6 +50,20 @@ namespace {
 
 constexpr int64_t Minute = 60;
 constexpr int64_t Hour = 3600;
+
+// The rows of a grid table: its columns' texts joined by "|".
+std::vector<std::string> TableRows(const TGridTable& table, const std::vector<std::string>& columns) {
+    std::vector<std::string> rows;
+    for (unsigned r = 0; r < table.GetNumFilasVisibles(); ++r) {
+        std::string row;
+        for (const std::string& column : columns) {
+            const int c = table.GetIndiceCol(column);
+            row += (row.empty() ? "" : "|") + (c < 0 ? std::string("?") : table.GetDato(r, unsigned(c)));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 class PresenceInProgramTest : public InstalledProgramTest {
 protected:
@@ -50,20 +78,6 @@ protected:
         const int32_t id = saved ? worker->GetRef() : 0;
         delete worker;
         return id;
-    }
-    // The rows of a grid table: its columns' texts joined by "|".
-    static std::vector<std::string> TableRows(const TGridTable& table,
-                                              const std::vector<std::string>& columns) {
-        std::vector<std::string> rows;
-        for (unsigned r = 0; r < table.GetNumFilasVisibles(); ++r) {
-            std::string row;
-            for (const std::string& column : columns) {
-                const int c = table.GetIndiceCol(column);
-                row += (row.empty() ? "" : "|") + (c < 0 ? std::string("?") : table.GetDato(r, unsigned(c)));
-            }
-            rows.push_back(row);
-        }
-        return rows;
     }
 };
 
@@ -126,6 +140,228 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     Click("miListaRestrasos");
     ASSERT_EQ(runner.Forms().size(), 2u);
     EXPECT_EQ(runner.Forms()[1], "TBrowserPropaux");
+}
+
+// Disconnecting while the control works through a long marks file: the control ends at its next
+// line, so that its operation is over before the connections and managers it uses go (it is not
+// left running past the wait for it), and nothing of the cycle it left is stored.
+TEST_F(PresenceInProgramTest, DisconnectingWhileTheControlReadsALongFileEndsItFirst) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    const std::string date = TFecha(TFecha(Now()).Date() - 2 * 86400).ToString("dd/mm/yyyy");
+    {
+        // The refused second line tells when the cycle is on its way through the others.
+        std::ofstream file(marks, std::ios::binary);
+        file << "CODE_TERMINAL\tID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\nT0\tx\t" << date << " 08:00\t0002\r\n";
+        for (int i = 0; i < 40000; ++i)
+            file << "T" << i << "\t" << 1 + i % 50 << "\t" << date << " " << 6 + i % 12 << ":" << 10 + i % 50
+                 << "\t000" << 2 + i % 2 << "\r\n";
+    }
+    for (const auto& [key, value] : std::map<std::string, std::string>{
+             {"ACTIVE", "1"}, {"FREQUENCE", "1"}, {"FILENAME", marks}, {"TOLERANCIA", "5min"}})
+        ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", key, value));
+    MessagesMgr->PopMessages();
+    runner.Form([](TForm& form) { dynamic_cast<TEnviroment&>(form).butAceptar->click(); });
+    Click("miConfiguracionPresence");
+    ASSERT_NE(UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation), nullptr);
+    bool underWay = false;
+    for (int i = 0; i < 600 && !underWay; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        underWay = MessagesMgr->GetMessages().find("Línea 2: «ID empleado»") != std::string::npos;
+    }
+    ASSERT_TRUE(underWay) << MessagesMgr->GetMessages();
+    // The wait for a stopped operation is short here: a cycle that went on through its file
+    // would be left running as the managers go.
+    const uint32_t join = TUnderOperationMgr::JoinTimeoutMs.exchange(200);
+    Connect();
+    TUnderOperationMgr::JoinTimeoutMs = join;
+    EXPECT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    // What the disconnection told, in the messages window or still to show.
+    std::string told = MessagesMgr->PopMessages();
+    for (const std::string& line : LogLines())
+        told += "\n" + line;
+    EXPECT_EQ(told.find("Excepción al finalizar la operación"), std::string::npos) << told;
+
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    TPresence record;
+    TPropauxMgrC stored(record);
+    stored.LoadSystem();
+    EXPECT_EQ(stored.Count(), 0u);
+}
+
+// Wednesday 16 December 2026 under the control as "Configurar control de presencia" starts it.
+// Four posts need one nurse each weekday from 08:00 to 15:00, and each of E01, E1_2, E03 and E04
+// has one of them as her own; E05 works the same week on free schedule time. The plan editor
+// enters, for that day, a change of post of E1_2 to E01's post (which E01 covers: her day becomes
+// free time of that post), a leave of E03 covered by E05 and E04's day reduced to half. Each
+// comes at 08:45 and leaves at 13:00 (E04 at 11:00): "Control de retrasos" lists the late arrival
+// and the early departure of each, E01's ordinary day as much as the others; and the file's
+// refused line is told once over the cycles that read it unchanged.
+class PresenceOnMovementDaysTest : public PlannerTest {
+protected:
+    static constexpr int64_t H = 3600;
+
+    void MakeDatabase() {
+        using namespace plannworkload::detail;
+        ASSERT_NO_FATAL_FAILURE(StartModel());
+        // From a Monday, so that the week's first day is a Monday whatever it counts from.
+        const TFecha from(EncodeDate(2026, 11, 30)), until(EncodeDate(2026, 12, 31));
+        auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
+        category->SetCode("ENF");
+        ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
+        const int32_t week = Sequence("LV8-15", {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1}, 7 * H);
+        for (const char* code : {"P_ENF_1", "P_ENF_2", "P_ENF_3", "P_ENF_4"}) {
+            auto post = NewObject<TActivity>(ActivityMgr);
+            post->SetCode(code);
+            NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
+            ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
+            Posts[code] = post->GetRef();
+        }
+        const std::map<std::string, std::string> own = {
+            {"E01", "P_ENF_1"}, {"E1_2", "P_ENF_2"}, {"E03", "P_ENF_3"}, {"E04", "P_ENF_4"}, {"E05", ""}};
+        for (const auto& [code, post] : own) {
+            auto worker = NewObject<TWorker>(WorkerMgr);
+            worker->SetCode(code);
+            worker->SetFullName("Enfermera " + code);
+            worker->SetInitWork(from.AsDateTime());
+            worker->SetEndWork(until.AsDateTime());
+            worker->SetProfessions(TSmartRef(category->GetRef()));
+            AddContract(*worker, week, from, until, post.empty() ? 0 : Posts[post]);
+            ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
+            Employees[code] = worker->GetRef();
+        }
+        StopModel();
+    }
+    std::string Day(TPlannEditor* editor, const std::string& code) const {
+        TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(Employees.at(code));
+        return planned ? Boxes(*planned, TFecha(EncodeDate(2026, 12, 16))) : "<sin plan>";
+    }
+    // The delays stored, as the client's list of them reads them.
+    static size_t StoredDelays() {
+        TRetraso record;
+        TPropauxMgrC delays(record);
+        delays.LoadSystem();
+        return delays.Count();
+    }
+
+    FixedClock m_Clock{EncodeDateTime(2026, 12, 16, 18, 0, 0, 0)};
+    std::map<std::string, int32_t> Employees, Posts;
+};
+
+TEST_F(PresenceOnMovementDaysTest, TheControlConfrontsTheDaysOfStaffMovementsLikeAnyOther) {
+    MakeDatabase();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ShowConnected());
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* editor = PlanEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    for (const char* code : {"P_ENF_1", "P_ENF_2", "P_ENF_3", "P_ENF_4", "E01", "E1_2", "E03", "E04", "E05"})
+        Include(editor, code);
+    runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+    editor->Act_Planify->Execute();
+    editor->Act_Save->Execute();
+    ASSERT_FALSE(editor->IsEditing());
+    for (const char* code : {"E01", "E1_2", "E03", "E04"})
+        ASSERT_EQ(Day(editor, code), "08:00-15:00 T") << code;
+    ASSERT_EQ(Day(editor, "E05"), "08:00-15:00 H");
+    ClearLog();
+    MessagesMgr->PopMessages();
+
+    const auto enter = [](QLineEdit* edit, const QString& code) {
+        edit->setText(code);
+        emit edit->editingFinished();
+    };
+    const QDate day(2026, 12, 16);
+    runner.Form([&](TForm& form) {
+        auto* dialog = dynamic_cast<TEmployeeChangePost*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        enter(dialog->edEmployeeCode, "E1_2");
+        enter(dialog->edPostCode, "P_ENF_1");
+        dialog->edFromDate->setDate(day);
+        dialog->edToDate->setDate(QDate(2026, 12, 18));
+        enter(dialog->edIncidence, "PD");
+        dialog->butAceptar->click();
+    });
+    emit editor->lbPostChange->linkActivated("#");
+    ScriptCoveredLeave("E03", "E05", day, day);
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    runner.Form([&](TForm& form) {
+        auto* dialog = dynamic_cast<TScheduleReduction*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        enter(dialog->edEmployeeCode, "E04");
+        dialog->edFromDate->setDate(day);
+        dialog->edToDate->setDate(day);
+        enter(dialog->edIncidence, "PD");
+        dialog->edPercent->setText("50");
+        dialog->butAceptar->click();
+    });
+    emit editor->lbReductionPost->linkActivated("#");
+    EXPECT_EQ(runner.Pending(), 0u);
+    EXPECT_EQ(Day(editor, "E01"), "08:00-15:00 T");
+    EXPECT_EQ(Day(editor, "E1_2"), "08:00-15:00 L");
+    EXPECT_EQ(Day(editor, "E03"), "08:00-15:00 B");
+    EXPECT_EQ(Day(editor, "E05"), "08:00-15:00 C");
+    EXPECT_EQ(Day(editor, "E04"), "08:00-11:30 R");
+
+    // Their marks in the file, the control switched on by its command.
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    {
+        std::ofstream file(marks, std::ios::binary);
+        file << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+             << "T1\t0\tE9\t31/02/2026 09:00\t0002\r\n";
+        for (const char* code : {"E01", "E1_2", "E05", "E04"}) {
+            const std::string id = std::to_string(Employees[code]);
+            const char* out = std::string(code) == "E04" ? "11:00" : "13:00";
+            file << "T1\t" << id << "\t" << code << "\t16/12/2026 08:45\t0002\r\n"
+                 << "T1\t" << id << "\t" << code << "\t16/12/2026 " << out << "\t0003\r\n";
+        }
+    }
+    for (const auto& [key, value] : std::map<std::string, std::string>{
+             {"ACTIVE", "1"}, {"FREQUENCE", "1"}, {"FILENAME", marks}, {"TOLERANCIA", "5min"}})
+        ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", key, value));
+    runner.Form([](TForm& form) { dynamic_cast<TEnviroment&>(form).butAceptar->click(); });
+    Form->MenuItem("miConfiguracionPresence")->Click();
+    ASSERT_NE(UnderOperationMgr, nullptr);
+    ASSERT_NE(UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation), nullptr);
+    for (int i = 0; i < 300 && StoredDelays() < 8; ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // A few cycles more over the same file.
+    for (int i = 0; i < 60; ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    // Its refused line was told once, its column named as the import names it.
+    const std::string told = MessagesMgr->PopMessages();
+    const std::string refused = "Línea 2 (E9): «Hora» no es una fecha y hora válida: 31/02/2026 09:00";
+    size_t times = 0;
+    for (size_t at = told.find(refused); at != std::string::npos; at = told.find(refused, at + 1))
+        ++times;
+    EXPECT_EQ(times, 1u) << told;
+    EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
+
+    std::vector<std::string> listed;
+    runner.Form([&](TForm& form) {
+        auto& list = dynamic_cast<TBrowserPropaux&>(form);
+        listed = TableRows(*list.iGetActiveTable(), {"ID_WORKER", "DESCRIPTION", "INICIO", "DURATION"});
+    });
+    Form->MenuItem("miListaRestrasos")->Click();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"E01|Adelanto: Control de presencia|16/12/2026|02:00",
+                                                "E01|Retraso: Control de presencia|16/12/2026|00:45",
+                                                "E04|Adelanto: Control de presencia|16/12/2026|00:30",
+                                                "E04|Retraso: Control de presencia|16/12/2026|00:45",
+                                                "E05|Adelanto: Control de presencia|16/12/2026|02:00",
+                                                "E05|Retraso: Control de presencia|16/12/2026|00:45",
+                                                "E1_2|Adelanto: Control de presencia|16/12/2026|02:00",
+                                                "E1_2|Retraso: Control de presencia|16/12/2026|00:45"}));
 }
 
 // An employees file with an impossible date on its third line: the other lines are imported,
@@ -201,7 +437,7 @@ TEST_F(PresenceInProgramTest, AFolderPreparedByTheWizardAloneGetsThePresenceSett
         Main_Form->MenuItem("miConfiguracionPresence")->Click();
         Main_Form->Action("Act_Exit")->Execute();
     });
-    const bool hung = RunEntry(10000);
+    const bool hung = RunEntry(60000); // ends a hang, not a measure: a loaded machine may take its time
     InstallProgram();
     EXPECT_FALSE(hung);
 
