@@ -406,6 +406,9 @@ void TMain_Form::iCloseAllWindows() {
     // The closed windows go now, while the objects and property descriptors they show still
     // exist: a disconnection tears those down next.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The hours, counts and dates the closed windows left belong to no window shown.
+    iShowAuxMessage("");
+    iShowStatus("");
 }
 
 TAction* TMain_Form::Action(const std::string& name) const {
@@ -594,9 +597,6 @@ void TMain_Form::iDisconnect() {
     }
     Action("Act_Connect")->Caption = Transport::Translate("Conectarse al servidor");
     iShowMessage(Transport::Translate("Conexión no establecida"));
-    // The hours, counts and dates the closed windows left belong to no open connection.
-    iShowAuxMessage("");
-    iShowStatus("");
 }
 
 void TMain_Form::Act_ConnectExecute(QObject*) {

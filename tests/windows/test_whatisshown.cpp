@@ -210,8 +210,9 @@ TEST_F(WhatIsShownTest, EveryEditStoredAtOnceSetsThePlansLastChange) {
     EXPECT_NEAR(StoredLastChange(), At(16, 11), 1e-6);
 }
 
-// A list filtered to one of its two rows counts "1 / 2"; disconnecting leaves neither the plan's
-// dates nor any count in the status bar, and nothing of the user in the tool bar.
+// A list filtered to one of its two rows counts "1 / 2"; closing every window, or disconnecting,
+// leaves neither the plan's dates nor any count in the status bar, and disconnecting nothing of
+// the user in the tool bar.
 TEST_F(WhatIsShownTest, TheStatusBarCountsWhatIsShownAndNothingOfAClosedConnection) {
     ASSERT_NO_FATAL_FAILURE(Start());
     TMasterBrowser* workers = Browse("Act_Workers");
@@ -223,6 +224,14 @@ TEST_F(WhatIsShownTest, TheStatusBarCountsWhatIsShownAndNothingOfAClosedConnecti
     ASSERT_EQ(table->GetNumFilasVisibles(), 1u);
     EXPECT_EQ(Trimmed(Panel(2)), "Filas: 1 / 2");
 
+    Act("Act_MasterPlann")->Execute();
+    ASSERT_NE(PlanEditor(), nullptr);
+    EXPECT_NE(Panel(1).find("dic"), std::string::npos) << Panel(1);
+    // "Cerrar todas las ventanas" leaves nothing of the windows it closed.
+    Act("Act_CloseAll")->Execute();
+    ASSERT_EQ(PlanEditor(), nullptr);
+    EXPECT_EQ(Trimmed(Panel(1)), "");
+    EXPECT_EQ(Trimmed(Panel(2)), "");
     Act("Act_MasterPlann")->Execute();
     ASSERT_NE(PlanEditor(), nullptr);
     EXPECT_NE(Panel(1).find("dic"), std::string::npos) << Panel(1);
