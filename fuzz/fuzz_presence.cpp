@@ -2,7 +2,7 @@
 // file of the presence control (written to a file and read back as the control reads it, then
 // every line read into a mark); odd, the grid XML of the presence import (its records taken by
 // position and each read into a mark, as the import does before storing it).
-// A line or record may be refused with the readers' conversion errors; nothing else may escape.
+// A line or record may be refused with the readers' own refusals; nothing else may escape.
 // Checked: a mark time read from a line is a valid date and time that reads the same again from
 // its own text; a line read into a mark gives at least one column.
 #include <cstddef>
@@ -45,7 +45,9 @@ void ReadMarkFile(const std::string& bytes) {
         try {
             if (!file.ReadLine(i, mark)) continue;
         } catch (const EConvertError&) {
-            continue;
+            continue; // a header naming a column that is not one of the six
+        } catch (const EPropertyValue&) {
+            continue; // a value its column cannot take
         }
         bool any = false;
         for (bool given : mark.Given)
