@@ -149,7 +149,9 @@ int WidestColumnText(TStringGrid* grid, int first, int last, int least) {
     return widest;
 }
 
-void WidenColumnsToTexts(TStringGrid* grid, int most) {
+void WidenColumnsToTexts(TStringGrid* grid) {
+    // A long text (a description) keeps a sensible width: forty letters.
+    const int most = grid->TextWidth(std::string(40, 'n'));
     for (int c = 0; c < grid->ColCount(); ++c) {
         int widest = grid->RowCount() > 0 ? WidestColumnText(grid, c, c, 0) : 0;
         if (widest > most) {

@@ -53,8 +53,8 @@ int GridLineHeight(TStringGrid* grid);
 // included): the widest text with its 2-pixel inset on both sides; never below `least`.
 int WidestColumnText(TStringGrid* grid, int first, int last, int least);
 // Widens each column that is narrower than its title and texts (with the same insets); a text
-// counts as at most `most` wide (the title always whole). No column is made narrower.
-void WidenColumnsToTexts(TStringGrid* grid, int most);
+// counts as at most forty letters wide (the title always whole). No column is made narrower.
+void WidenColumnsToTexts(TStringGrid* grid);
 // The width that shows the name of any point type whole (with the same insets), so that a type
 // column keeps one width whichever types a period holds; never below `least`.
 int PointTypeColumnWidth(TStringGrid* grid, int least);

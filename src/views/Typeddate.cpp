@@ -24,14 +24,12 @@ namespace {
 const QDate kOpenBefore(1900, 1, 1);
 const QDate kOpenAfter(9998, 12, 31);
 
-bool IsDateKey(const QString& text) {
-    if (text.size() != 1) return false;
-    const QChar c = text.at(0);
-    return c.isDigit() || c == '/' || c == '-' || c == '.';
-}
-
 bool IsSeparator(QChar c) {
     return c == '/' || c == '-' || c == '.';
+}
+
+bool IsDateKey(const QString& text) {
+    return text.size() == 1 && (text.at(0).isDigit() || IsSeparator(text.at(0)));
 }
 
 } // namespace

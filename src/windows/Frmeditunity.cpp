@@ -86,7 +86,7 @@ void TEditUnity::iRefreshOwn() {
         cGrid->SetObjects(0, int(i) + 1, reinterpret_cast<intptr_t>(rows[i].Unit));
     }
     // Titles and texts whole; a long description keeps a sensible width.
-    WidenColumnsToTexts(cGrid, cGrid->TextWidth(std::string(40, 'n')));
+    WidenColumnsToTexts(cGrid);
     const TClasifyCommands& c = m_Units->Commands();
     cGrid->setEnabled(c.GridEnabled);
     tbInsertUnity->setEnabled(c.InsertUnity);

@@ -149,7 +149,7 @@ void TViewClasify::iRefreshOwn() {
         cGrid->SetObjects(0, row, reinterpret_cast<intptr_t>(rows[i].Membership.get()));
     }
     // Titles and texts whole; a long description keeps a sensible width.
-    WidenColumnsToTexts(cGrid, cGrid->TextWidth(std::string(40, 'n')));
+    WidenColumnsToTexts(cGrid);
     const TClasifyCommands& c = m_Table->Commands();
     iCommand(ButExpandAll, nullptr, c.ExpandAll);
     iCommand(ButBuscar, nullptr, c.Buscar);
