@@ -366,22 +366,34 @@ void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
 }
 
 void TWorker::iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to) {
+    iLayRestrictions(kind, from, to,
+                     [this](const TPlanifyRest& entry, int64_t day, const TSchedule& schedule,
+                            const TSeqSchedule& sequence, const TBasicPoint& interval) {
+                         auto* work = new TPlanifyRest(&entry);
+                         work->SetInicio(TFecha(day + interval.StartValue()));
+                         work->SetType(tpHorario);
+                         work->SetDuration(interval.GetDuration());
+                         work->SetDailySchedule(schedule.GetId());
+                         work->SetColor(sequence.GetColor());
+                         work->SetCode(sequence.GetCode());
+                         work->SetDescription(sequence.GetDescription());
+                         work->RestartEnd();
+                         Add(work);
+                     });
+}
+
+void TWorker::iLayRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to,
+                               const TLayWork& lay) const {
     const int64_t lastDay = std::min(to.Date(), m_AlterEnd.Date());
     // The entries that reach into the period, in the order of the list.
-    std::vector<TPlanifyRest*> entries;
-    for (TBasicPoint* point : m_Cycles.GetPoints()) {
-        TPlanifyRest* entry = TPlanifyRest::Cast(point);
+    std::vector<const TPlanifyRest*> entries;
+    for (const TBasicPoint* point : m_Cycles.GetPoints()) {
+        const TPlanifyRest* entry = TPlanifyRest::Cast(point);
         if (entry && entry->GetInicio() <= to && entry->GetEndDate() >= from) entries.push_back(entry);
     }
     for (size_t i = 0; i < entries.size(); ++i) {
         const TPlanifyRest* entry = entries[i];
         if (entry->GetRestType() != kind) continue;
-        SmartObject loaded(bcHorarios, entry->GetSchedule());
-        const auto* sequence = loaded.Load() ? dynamic_cast<const TSeqSchedule*>(loaded.GetPointer()) : nullptr;
-        if (!sequence) continue;
-        const int count = sequence->GetCountDays();
-        if (count < 1) continue;
-
         int64_t day = std::max(from, entry->GetInicio()).Date();
         int64_t last = std::min(to, entry->GetEndDate()).Date();
         // The day on which the next entry of the same kind starts is that entry's.
@@ -393,34 +405,50 @@ void TWorker::iExpandRestrictions(TRestrictionType kind, const TFecha& from, con
         }
         last = std::min(last, lastDay);
         if (day > last) continue;
-
-        // The day index on the entry's own first day, then one step per day up to `day`.
-        const TFecha firstDay(entry->GetInicio().Date());
-        int index = sequence->GetInitDay() + 1;
-        while (firstDay.DayOfWeek() > index)
-            ++index;
-        const uint64_t elapsed = static_cast<uint64_t>(day) - static_cast<uint64_t>(firstDay.Value());
-        index = AdvanceIndex(index, elapsed / SecondsPerDay, count);
-
-        for (; day <= last; day += SecondsPerDay) {
-            if (const TSchedule* schedule = sequence->GetSchedule(index - 1)) {
-                for (const TBasicPoint* interval : schedule->GetPoints()) {
-                    if (interval->GetDurationValue() <= MinInterval) continue;
-                    auto* work = new TPlanifyRest(entry);
-                    work->SetInicio(TFecha(day + interval->StartValue()));
-                    work->SetType(tpHorario);
-                    work->SetDuration(interval->GetDuration());
-                    work->SetDailySchedule(schedule->GetId());
-                    work->SetColor(sequence->GetColor());
-                    work->SetCode(sequence->GetCode());
-                    work->SetDescription(sequence->GetDescription());
-                    work->RestartEnd();
-                    Add(work);
-                }
-            }
-            index = index < count ? index + 1 : 1;
-        }
+        if (kind == rtCobertura && iLayCover(*entry, day, last, lay)) continue;
+        iLaySequence(*entry, day, last, lay);
     }
+}
+
+void TWorker::iLaySequence(const TPlanifyRest& entry, int64_t day, int64_t last, const TLayWork& lay) {
+    SmartObject loaded(bcHorarios, entry.GetSchedule());
+    const auto* sequence = loaded.Load() ? dynamic_cast<const TSeqSchedule*>(loaded.GetPointer()) : nullptr;
+    if (!sequence) return;
+    const int count = sequence->GetCountDays();
+    if (count < 1) return;
+    // The day index on the entry's own first day, then one step per day up to `day`: the day of
+    // the sequence a date falls on depends on the entry, never on the period asked.
+    const TFecha firstDay(entry.GetInicio().Date());
+    int index = sequence->GetInitDay() + 1;
+    while (firstDay.DayOfWeek() > index)
+        ++index;
+    const uint64_t elapsed = static_cast<uint64_t>(day) - static_cast<uint64_t>(firstDay.Value());
+    index = AdvanceIndex(index, elapsed / SecondsPerDay, count);
+
+    for (; day <= last; day += SecondsPerDay) {
+        if (const TSchedule* schedule = sequence->GetSchedule(index - 1))
+            for (const TBasicPoint* interval : schedule->GetPoints())
+                if (interval->GetDurationValue() > MinInterval) lay(entry, day, *schedule, *sequence, *interval);
+        index = index < count ? index + 1 : 1;
+    }
+}
+
+bool TWorker::iLayCover(const TPlanifyRest& cover, int64_t day, int64_t last, const TLayWork& lay) const {
+    // The cover works, each day he covers, the very shift the absent one would have worked: her
+    // own restrictions lay it, each counted from its own first day. Without her (gone, or the
+    // entry names nobody) the entry's schedule is laid from the entry's first day.
+    SmartObject absentRef(bcEmpleado, cover.GetId());
+    const auto* absent = absentRef.Load() ? dynamic_cast<const TWorker*>(absentRef.GetPointer()) : nullptr;
+    // An entry that names its own employee (as covers stored before it named the absent one did)
+    // has nobody else's days to follow.
+    if (!absent || absent->GetRef() == GetRef()) return false;
+    const auto asCover = [&](const TPlanifyRest&, int64_t when, const TSchedule& schedule,
+                             const TSeqSchedule& sequence, const TBasicPoint& interval) {
+        lay(cover, when, schedule, sequence, interval);
+    };
+    absent->iLayRestrictions(rtContrato, TFecha(day), TFecha(last), asCover);
+    absent->iLayRestrictions(rtAumentoJornada, TFecha(day), TFecha(last), asCover);
+    return true;
 }
 
 void TWorker::iApplyMovements() {

@@ -34,10 +34,13 @@
 //     2 Reducción keeps DAYSWORK % of the duration (whole seconds, truncated; the percentage held
 //     to 0..100) and makes type 11; 3 Baja, when the incidence type of its GetDailySchedule
 //     loads, type 7 with that type as ACTIVITY; 4 Vacaciones type 9; 5 Cambio plaza type 10 and
-//     6 Cobertura type 8 with the movement's ACTIVITY. A Cobertura entry carries the absent
-//     one's schedule: it lays its working intervals over its days as the restrictions do, and
-//     on each day it lays some they take the place of the employee's own intervals (the cover
-//     works the absent one's shift instead of his own); on its other days his own are changed.
+//     6 Cobertura type 8 with the movement's ACTIVITY. A Cobertura entry names the absent one
+//     (its ID): over its days it lays the working intervals her own restrictions of kinds 0 and
+//     7 lay those days, each counted from its own first day, so that he works exactly her shift
+//     of each day (when she cannot be loaded, the entry's schedule, counted from the entry's
+//     first day); on each day it lays some they take the place of the employee's own intervals
+//     (the cover works the absent one's shift instead of his own); on its other days his own
+//     are changed.
 //   - incidences of type 6 (Incidencia), as TBasicBox objects coded and coloured by their
 //     incidence type, and, when the calendar loads, copies of its public holidays overlapping
 //     the period; each is cut out of every point it overlaps and then inserted.
@@ -53,6 +56,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Basicobject.h"
@@ -63,6 +67,9 @@
 #include "Physicalproperty.h"
 #include "Planifyrest.h"
 #include "Smartobject.h"
+
+class TSchedule;
+class TSeqSchedule;
 
 enum TWorkerType : uint8_t { wtNormal = 0, wtTemporal = 1 };
 
@@ -187,6 +194,19 @@ protected:
     // the flag.
     void iExpand(const TFecha& from, const TFecha& to, bool incidences);
     void iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to);
+    // One working interval laid by a restriction: the entry that lays it, the day (00:00), the
+    // daily schedule and its sequence, and the interval of that schedule.
+    using TLayWork = std::function<void(const TPlanifyRest& entry, int64_t day, const TSchedule& schedule,
+                                        const TSeqSchedule& sequence, const TBasicPoint& interval)>;
+    // Lays the working intervals of the restrictions of the kind over the days of [from, to]
+    // (see Expansion above), handing each to `lay`; changes nothing.
+    void iLayRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to, const TLayWork& lay) const;
+    // The intervals of the entry's schedule sequence over the days [day, last], counted from the
+    // entry's first day.
+    static void iLaySequence(const TPlanifyRest& entry, int64_t day, int64_t last, const TLayWork& lay);
+    // A Cobertura entry's days [day, last] laid as the absent one it names would have worked
+    // them; false when she cannot be loaded.
+    bool iLayCover(const TPlanifyRest& cover, int64_t day, int64_t last, const TLayWork& lay) const;
     void iApplyMovements();
     // A Cobertura entry over [from, to): see Expansion above.
     void iApplyCover(const TPlanifyRest* movement, int64_t from, int64_t to);

@@ -380,6 +380,7 @@ bool TWorkerMgr::AddMovement(int32_t employee, TPlanifyRest& movement, std::stri
 TPlanifyRest TWorkerMgr::CoverOf(const TWorker* absent, const TPlanifyRest& leave) {
     TPlanifyRest cover(&leave);
     const TPlanifyRest* row = absent ? TPlanifyRest::Cast(absent->FindCycle(leave.GetInitWorkRest())) : nullptr;
+    if (absent) cover.SetId(absent->GetRef());
     if (row) {
         cover.SetActivity(row->GetActivity());
         cover.SetSchedule(row->GetSchedule());

@@ -102,6 +102,8 @@ public:
     // The cover's side of the leave: a copy of it of kind "Cobertura" that takes the post and the
     // schedule of the absent one's row in force on its first day and, as its description, her
     // full name; a plain copy of kind "Cobertura" when no row is in force (or no employee given).
+    // Its ID names the absent one, as her leave's names him: his expansion lays each covered day
+    // the shift she would have worked that day.
     static TPlanifyRest CoverOf(const TWorker* absent, const TPlanifyRest& leave);
     // "E01 (Ana Gil)": the employee's code and, when it says more, his full name.
     static std::string WorkerName(const TWorker& worker);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Workermgr.h"
 #include "test_workersupport.h"
 
 namespace {
@@ -299,6 +300,66 @@ TEST_F(WorkerExpandTest, ACoverWorksTheAbsentOnesScheduleOnTheDaysItLays) {
     // The absent one's Friday, by his sequence.
     EXPECT_EQ(DailySchedules({worker->GetPoint(1)}), std::vector<int32_t>{205});
     EXPECT_EQ(TPlanifyRest::Cast(worker->GetPoint(1))->GetSchedule(), 2);
+}
+
+// The cover's days are those of the absent one's rotation, counted from her own restrictions'
+// first days, whatever the sequence's length, first day and start, and wherever her
+// restrictions change under the leave: each covered day he works the daily schedule she would
+// have worked that day.
+TEST_F(WorkerExpandTest, ACoverWorksEachDayTheDailyScheduleTheAbsentOneWouldHaveWorked) {
+    Numbered(2, 2, 7);
+    Numbered(3, 0, 14);
+    Numbered(4, 0, 5);
+    TTestObjectMgr employees(bcEmpleado);
+    struct TCase {
+        const char* Name;
+        std::vector<TPlanifyRest> Hers;
+        TFecha From, To; // the leave
+    };
+    const TCase cases[] = {
+        // 02/01/2006 is a Monday; 20/03 is her day 8 of the fourteen, the leave's first.
+        {"fourteen days begun in January", {Entry(rtContrato, Day(2006, 1, 2), Day(2006, 12, 31), 3)},
+         Day(2006, 3, 20), Day(2006, 4, 2)},
+        // A weekly sequence that starts on Wednesday, begun on a Friday.
+        {"a week from Wednesday begun on a Friday", {Entry(rtContrato, Day(2006, 1, 6), Day(2006, 12, 31), 2)},
+         Day(2006, 3, 13), Day(2006, 3, 19)},
+        // Under the leave her rotation changes, and an extension of her day adds its own hours.
+        {"her restrictions change under the leave",
+         {Entry(rtContrato, Day(2006, 1, 4), Day(2006, 3, 15), 3), Entry(rtContrato, Day(2006, 3, 15), Day(2006, 12, 31), 4),
+          Entry(rtAumentoJornada, Day(2006, 3, 16), Day(2006, 3, 17), 2)},
+         Day(2006, 3, 13), Day(2006, 3, 19)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto absent = Employee(3);
+        absent->SetRef(8);
+        absent->SetCode("EMP8");
+        absent->GetCyclePointsMgr()->ResetPoints();
+        for (const TPlanifyRest& e : c.Hers)
+            absent->AddCycle(const_cast<TPlanifyRest*>(&e), nullptr, false);
+        ASSERT_TRUE(employees.RegisterObject(absent.get()));
+        TWorker* her = absent.release();
+
+        auto cover = Employee(1);
+        Sequence(1, 0, std::vector<TSpans>(7, {{Hm(22), Hm(23)}}));
+        // Her leave, covered by him, and his entry made from it as the service makes it.
+        TPlanifyRest leave = Entry(rtBaja, c.From, c.To, 9);
+        leave.SetType(tpCobertura);
+        leave.SetId(cover->GetRef());
+        TPlanifyRest entry = TWorkerMgr::CoverOf(her, leave);
+        cover->AddCycle(&entry, nullptr, false);
+        cover->Expand(c.From, c.To, true);
+        her->Expand(c.From, c.To, true);
+        for (TFecha day = c.From; day <= c.To; day = day.IncDay(1)) {
+            const std::vector<int32_t> hers = DailySchedules(OnDay(*her, day));
+            // Her days off leave him his own evening, changed into the cover.
+            const std::vector<int32_t> expected = hers.empty() ? std::vector<int32_t>{101} : hers;
+            EXPECT_EQ(DailySchedules(OnDay(*cover, day)), expected) << day.ToString("dd/mm/yyyy");
+            for (const TBasicPoint* p : OnDay(*cover, day))
+                EXPECT_EQ(p->GetType(), tpCobertura) << day.ToString("dd/mm/yyyy");
+        }
+        employees.UnloadObject(her->GetRef(), true);
+    }
 }
 
 TEST_F(WorkerExpandTest, ANightIntervalThatStartsOnAMovementsLastDayIsChanged) {

@@ -109,12 +109,14 @@ template <class T> std::unique_ptr<T> NewObject(TBasicObjectMgr* mgr, TBasicSubc
 }
 
 // A week sequence whose days have one shift each ([start, start + length) on the reference day,
-// eight hours unless told) or none (a negative start).
-inline int32_t Sequence(const std::string& code, const std::vector<int64_t>& starts, int64_t length = 8 * H) {
+// eight hours unless told) or none (a negative start), its first day the one of `initDay` (0
+// Monday).
+inline int32_t Sequence(const std::string& code, const std::vector<int64_t>& starts, int64_t length = 8 * H,
+                        short initDay = 0) {
     auto sequence = NewObject<TSeqSchedule>(SeqScheduleMgr);
     sequence->SetCode(code);
     sequence->SetCountDays(static_cast<short>(starts.size()));
-    sequence->SetInitDay(0);
+    sequence->SetInitDay(initDay);
     sequence->SetInitHour(TDateTime(0.0));
     sequence->ResetSchedules();
     for (size_t day = 0; day < starts.size(); ++day)

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include <QApplication>
 #include <QDateEdit>
@@ -885,5 +887,100 @@ TEST_F(PlannMovementsTest, ACoveredLeaveIsStoredForBothOrNeitherAndARefusalSaysW
     EXPECT_NE(lines.find("28/01/2027", second), std::string::npos) << lines;
     EXPECT_EQ(Rows(e01), "Contrato 365, Vacaciones 5, Cobertura 2");
 }
+
+// A nurse on a rotation of her own post's mornings and afternoons, begun with her contract weeks
+// before her leave, covered by a colleague who works only at weekends: each day of the leave he
+// works the very shift she would have worked, and takes her tasks, in the plan the leave leaves
+// and when the plan is made again. Her rotation is fourteen days begun on Saturday 2 January (on Monday 15 March, the
+// leave's first day, she is on its day 8), or a week whose first day is Wednesday, begun on
+// Friday 1 January.
+struct TRotationCase {
+    const char* Name;
+    std::vector<int64_t> Starts; // her sequence's days: a morning, an afternoon or none
+    short InitDay;
+    int ContractDay; // of January 2027
+};
+
+class CoveredRotationTest : public PlannMovementsTest, public ::testing::WithParamInterface<TRotationCase> {};
+
+TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation) {
+    using namespace plannworkload::detail;
+    const TRotationCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartModel());
+    const TFecha from(EncodeDate(2027, 1, 1)), until(EncodeDate(2027, 12, 31));
+    auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
+    category->SetCode("ENF");
+    ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
+    const int32_t hers = Sequence("ROT", c.Starts, 7 * H, c.InitDay);
+    const int32_t weekends = Sequence("SD", {-1, -1, -1, -1, -1, 8 * H, 8 * H}, 7 * H);
+    // Her own post needs one of the category every weekday in the morning and in the afternoon.
+    auto post = NewObject<TActivity>(ActivityMgr);
+    post->SetCode("PL_ROT");
+    NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
+    NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 15 * H, 7 * H);
+    ASSERT_TRUE(ActivityMgr->SaveObject(post.get())) << MessagesMgr->PopAllMessages();
+    for (const auto& [code, schedule, start, own] : std::vector<std::tuple<const char*, int32_t, TFecha, int32_t>>{
+             {"E0_2", hers, TFecha(EncodeDate(2027, 1, c.ContractDay)), post->GetRef()}, {"E05", weekends, from, 0}}) {
+        auto worker = NewObject<TWorker>(WorkerMgr);
+        worker->SetCode(code);
+        worker->SetFullName(std::string("Enfermera ") + code);
+        worker->SetInitWork(from.AsDateTime());
+        worker->SetEndWork(until.AsDateTime());
+        worker->SetProfessions(TSmartRef(category->GetRef()));
+        AddContract(*worker, schedule, start, until, own);
+        ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
+        Employees[code] = worker->GetRef();
+    }
+    StopModel();
+    ASSERT_NO_FATAL_FAILURE(ShowConnected());
+    ChooseYear(2027);
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* editor = PlanEditor();
+    ASSERT_NE(editor, nullptr);
+    PlanAndSave(editor);
+    ClearLog();
+    MessagesMgr->PopMessages();
+
+    const int32_t absent = Employees["E0_2"], cover = Employees["E05"];
+    const TFecha mar15(EncodeDate(2027, 3, 15));
+    // Her weekdays of the two weeks, as planned: a task each day she works, of her shift's hours.
+    std::vector<std::string> herDays;
+    for (int d = 0; d < 12; ++d) {
+        if (d % 7 >= 5) continue;
+        herDays.push_back(Day(editor, absent, mar15.IncDay(d)));
+        ASSERT_EQ(Day(editor, cover, mar15.IncDay(d)), "") << d;
+    }
+    ASSERT_NE(std::set<std::string>(herDays.begin(), herDays.end()).size(), 1u) << ::testing::PrintToString(herDays);
+
+    ScriptCoveredLeave("E0_2", "E05", QDate(2027, 3, 15), QDate(2027, 3, 26));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    // His shift of each day is hers, her task on it as his cover; she is on leave.
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        size_t i = 0;
+        for (int d = 0; d < 12; ++d) {
+            if (d % 7 >= 5) continue;
+            std::string covered = herDays[i++], leave = covered;
+            std::replace(covered.begin(), covered.end(), 'T', 'C');
+            std::replace(leave.begin(), leave.end(), 'T', 'B');
+            EXPECT_EQ(Day(editor, cover, mar15.IncDay(d)), covered) << mar15.IncDay(d).ToString("dd/mm/yyyy");
+            EXPECT_EQ(Day(editor, absent, mar15.IncDay(d)), leave) << mar15.IncDay(d).ToString("dd/mm/yyyy");
+        }
+    };
+    check("la baja con cobertura");
+    // Planned again from the employees' contracts and movements.
+    PlanAndSave(editor);
+    check("planificado de nuevo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotations, CoveredRotationTest,
+                         ::testing::Values(TRotationCase{"FourteenDaysFromSaturday",
+                                                         {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1, 15 * H, 15 * H,
+                                                          15 * H, 15 * H, 15 * H, -1, -1},
+                                                         0, 2},
+                                           TRotationCase{"WeekFromWednesdayBegunOnFriday",
+                                                         {8 * H, 15 * H, 15 * H, 8 * H, 15 * H, -1, -1}, 2, 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace test_plannmovements
