@@ -1141,9 +1141,13 @@ bool TBasicObjectMgrS::iNotInUse(const TObjectRefList& ids) {
 
 bool TBasicObjectMgrS::ReplicateObject(TBasicObject* source, const std::vector<std::string>& codes,
                                        TBasicObjectList& objects, bool doSave) {
-    if (!TBasicObjectMgr::ReplicateObject(source, codes, objects, true)) return false;
-    if (doSave) return SaveObjects(objects) == static_cast<int>(objects.size());
-    return true;
+    const bool made = TBasicObjectMgr::ReplicateObject(source, codes, objects, true);
+    if (made && (!doSave || SaveObjects(objects) == static_cast<int>(objects.size()))) return true;
+    // A replication refused leaves nothing behind: none of its copies stays cached, where a code
+    // typed later would find an object that was never stored.
+    UnloadObjects(objects, true);
+    objects.clear();
+    return false;
 }
 
 // Import from XML ---------------------------------------------------------------------------------

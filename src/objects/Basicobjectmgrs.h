@@ -120,7 +120,8 @@ public:
     // The users by class: "5 Empleados (E1, E2, E3, E4, E5) y 1 Plaza (P1)"; at most ten codes
     // a class, the rest counted ("y 3 más").
     static std::string UsesText(const TObjectUses& uses);
-    // One copy per code (new IDs, state 'N', cached); saved together when asked.
+    // One copy per code (new IDs, state 'N', cached); saved together when asked. A refusal (a copy
+    // not made, or the save refused) leaves none of them cached and `objects` empty.
     bool ReplicateObject(TBasicObject* source, const std::vector<std::string>& codes,
                          TBasicObjectList& objects, bool doRegister) override;
 

@@ -16,6 +16,7 @@
 #include <QtTest/QTest>
 
 #include "Activity.h"
+#include "Activitymgr.h"
 #include "Activitymgrc.h"
 #include "Calendarmgrc.h"
 #include "Employeebaja.h"
@@ -120,6 +121,89 @@ TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNo
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(post->GetCalendar(), calendar->GetRef());
     EXPECT_EQ(FormatDateTime("dd/mm/yyyy", post->GetInitTasks()), "01/12/2026");
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+}
+
+// The post wizard refused at its last step (thirty hours a day, tasks that overlap from one day
+// to the next) and then accepted leaves one post: its code typed into a contract row names the
+// stored post. What a cancelled wizard or a cancelled new object held leaves nothing a code finds.
+TEST_F(TypedValuesTest, ARefusedOrCancelledNewObjectLeavesNothingATypedCodeFinds) {
+    ASSERT_NO_FATAL_FAILURE(NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12))));
+    ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
+    ASSERT_NO_FATAL_FAILURE(NewOfficeWeek("H0815"));
+    TMasterBrowser* posts = Browse("Act_Posts");
+    ASSERT_NE(posts, nullptr);
+    NewBoxes();
+    std::vector<std::string> refused;
+    auto wizardOf = [&](const char* code, int boxes, const std::function<void(TActivityWizard&)>& last) {
+        runner.Form([=](TForm& form) {
+            auto* wizard = dynamic_cast<TActivityWizard*>(&form);
+            ASSERT_NE(wizard, nullptr) << form.ClassName();
+            for (;;) {
+                const std::string step = wizard->Steps().Step()->m_Name;
+                if (step == "CODEX") wizard->m_Edit->setText(code);
+                if (step == "CALENDAR" || step == "PROFESSIONS") wizard->butClick->click();
+                if (step == "INITACTIVITY") wizard->m_SelDate->setDate(QDate(2027, 1, 1));
+                if (step == "ENDACTIVITY") wizard->m_SelDate->setDate(QDate(2027, 12, 31));
+                if (!wizard->Steps().CanNext()) break;
+                wizard->butSiguienteClick();
+            }
+            wizard->edStartDate->setDate(QDate(2027, 1, 4));
+            wizard->edStartH->setTime(QTime(8, 0));
+            last(*wizard);
+        });
+        Pick("CAL27");
+        Pick("ENF");
+        for (int i = 0; i < boxes; ++i) runner.Box(IDOK);
+        posts->Act_Wizard->Execute();
+    };
+    wizardOf("P-MAN", 1, [&](TActivityWizard& wizard) {
+        wizard.edDuration->setText("30");
+        wizard.butAceptarClick();
+        refused = NewBoxes();
+        EXPECT_TRUE(wizard.isVisible());
+        wizard.edDuration->setText("7");
+        wizard.butAceptarClick();
+    });
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("El día 04/01/2027 08:00 - 05/01/2027 14:00 hay solape de horas"), std::string::npos)
+        << refused[0];
+    ASSERT_TRUE(Lists(posts, "P-MAN_1")) << ::testing::PrintToString(Codes(posts));
+    // A wizard given up once its code was typed.
+    wizardOf("P-NOC", 0, [](TActivityWizard& wizard) { wizard.butCancelarClick(); });
+
+    // Found by its code, the post is the one stored, and so is the one a contract row takes.
+    TBasicObject* stored = ActivityMgrC->GetObjectS("P-MAN_1", true);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->m_State, TBasicObject::StateStored);
+    EXPECT_EQ(ActivityMgr->GetObjectS("P-MAN_1", false), stored);
+    EXPECT_EQ(ActivityMgrC->GetObjectS("P-NOC_1", false), nullptr);
+    NewEmployee("E1", "Ana Gil", "ENF", "", "", "H0815", [](TBasicObjectEdit&, TPlanifyRestView* view) {
+        view->Grid->SetCol(Column(view, "ACTIVITY"));
+        ASSERT_TRUE(view->m_Edit->isVisible());
+        view->m_Edit->setText("P-MAN_1");
+        QTest::keyClick(view->m_Edit, Qt::Key_Return);
+        EXPECT_EQ(Cell(view, "ACTIVITY"), "P-MAN_1");
+    });
+    auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
+    ASSERT_NE(worker, nullptr);
+    const TPlanifyRest* contract = TPlanifyRest::Cast(worker->GetCyclePoints().at(0));
+    ASSERT_NE(contract, nullptr);
+    EXPECT_EQ(contract->GetActivity(), stored->GetRef());
+
+    // A new category given up in its editor: its code names nothing, and a category saved under
+    // it later is taken.
+    TMasterBrowser* categories = Browse("Act_Professions");
+    ASSERT_NE(categories, nullptr);
+    OnEditor([](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "AUX");
+        editor.But_CancelClick();
+    });
+    runner.Box(IDNO); // "Se han detectado cambios. ¿Quiere grabar los cambios?"
+    categories->Act_New->Execute();
+    EXPECT_EQ(NewBoxes(), One("Se han detectado cambios. ¿Quiere grabar los cambios?"));
+    EXPECT_EQ(TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar)->GetObjectS("AUX", false), nullptr);
+    ASSERT_NO_FATAL_FAILURE(NewCategory("AUX"));
     EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
 }
 
