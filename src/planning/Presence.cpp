@@ -1,13 +1,21 @@
 #include "Presence.h"
 
 #include "Controlmgrs.h"
+#include "Fecha.h"
 #include "Smartobject.h"
+#include "Sysutils.h"
 #include "Translate.h"
 
 TPresence::~TPresence() = default;
 
 std::string TPresence::GetWorkerName() const {
     return SmartObject(bcEmpleado, m_IDEmployee).GetCode();
+}
+
+bool TPresence::IsSameMark(const TPresence& other) const {
+    return Trim(m_Terminal) == Trim(other.m_Terminal) && Trim(m_Employee) == Trim(other.m_Employee) &&
+           Trim(m_CodeMarca) == Trim(other.m_CodeMarca) && Trim(m_CodeCard) == Trim(other.m_CodeCard) &&
+           m_IDEmployee == other.m_IDEmployee && TFecha(m_Time).Value() == TFecha(other.m_Time).Value();
 }
 
 void TPresence::iStartAutomatization() {

@@ -142,6 +142,60 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     EXPECT_EQ(runner.Forms()[1], "TBrowserPropaux");
 }
 
+// One marks file read both by the control's cycle and by "Importar control de presencia", in
+// either order: the second reading finds each mark stored and stores none again, although the
+// file gives no card (the import's empty value and the control's absent one are the same) and the
+// import finds the employee by his code where the control takes the file's identifier.
+TEST_F(PresenceInProgramTest, AMarksFileReadByTheControlAndImportedStoresEachMarkOnce) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    const int32_t id = NewEmployee("E1");
+    ASSERT_GT(id, 0);
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", "FILENAME", marks));
+    // The lines the import adds to the messages window.
+    const auto import = [&] {
+        const size_t before = LogLines().size();
+        runner.Form([&](TForm& form) {
+            auto& window = dynamic_cast<TImportBrowser&>(form);
+            runner.File(marks);
+            window.tbSelFileClick();
+            window.tbImportarClick();
+        });
+        Click("miControlPresence");
+        const std::vector<std::string> all = LogLines();
+        return std::vector<std::string>(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
+    };
+    const auto stored = [] {
+        TPresence record;
+        TPropauxMgrC rows(record);
+        rows.LoadSystem();
+        return rows.Count();
+    };
+    for (const bool controlFirst : {true, false}) {
+        SCOPED_TRACE(controlFirst ? "el control primero" : "la importación primero");
+        const std::string date = TFecha(TFecha(Now()).Date() - (controlFirst ? 2 : 3) * 86400).ToString("dd/mm/yyyy");
+        std::ofstream(marks, std::ios::binary | std::ios::trunc)
+            << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+            << "T1\t" << id << "\tE1\t" << date << " 08:45\t0002\r\n"
+            << "T1\t" << id << "\tE1\t" << date << " 13:00\t0003\r\n";
+        const size_t before = stored();
+        const std::vector<std::string> log = [&] {
+            if (!controlFirst) return import();
+            EXPECT_EQ(PlannMgr->RunPresenceCycle(), 2) << MessagesMgr->PopMessages();
+            return import();
+        }();
+        const std::string told = ::testing::PrintToString(log);
+        const char* summary = controlFirst ? "Importados 0 / 2  Presencias" : "Importados 2 / 2  Presencias";
+        EXPECT_NE(std::find(log.begin(), log.end(), summary), log.end()) << told;
+        if (!controlFirst) {
+            EXPECT_EQ(PlannMgr->RunPresenceCycle(), 0) << MessagesMgr->PopMessages();
+        }
+        EXPECT_EQ(stored(), before + 2);
+    }
+}
+
 // Disconnecting while the control works through a long marks file: the control ends at its next
 // line, so that its operation is over before the connections and managers it uses go (it is not
 // left running past the wait for it), and nothing of the cycle it left is stored.
