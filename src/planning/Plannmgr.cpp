@@ -710,7 +710,8 @@ void TPlannMgr::iVerifyPresenceTables() {
 
 std::string TPlannMgr::PresenceInsertText() {
     // The parameters hold a mark in its stored form; the rows compared with it may hold an earlier
-    // form (a blank or empty text for none, a time off the second by its last digits).
+    // form (a blank or empty text for none, a time off its second by its last digits or by its
+    // milliseconds).
     std::string columns, values, same;
     for (int c = 0; c < PresenceFile::mcCount; ++c) {
         const std::string name = PresenceFile::ColumnName(c);
@@ -719,8 +720,9 @@ std::string TPlannMgr::PresenceInsertText() {
         values += (values.empty() ? "" : ",") + param;
         std::string term;
         if (c == PresenceFile::mcTime)
-            term = "(" + name + " > " + param + " - 0.5/86400 AND " + name + " < " + param + " + 0.5/86400 OR " +
-                   name + " IS NULL AND " + param + " IS NULL)";
+            // The second the parameter holds, as TFecha reads a time: to the nearest millisecond.
+            term = "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param +
+                   " + 0.9995/86400 OR " + name + " IS NULL AND " + param + " IS NULL)";
         else if (c == PresenceFile::mcIdEmployee)
             term = "COALESCE(" + name + ",0) = COALESCE(" + param + ",0)";
         else

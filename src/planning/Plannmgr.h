@@ -364,7 +364,7 @@ public:
     bool ConfirmaPresencia(const std::string& parametersXml, std::string& reply);
     // "INSERT INTO PRESENCECTRL_TB (<the six columns>) SELECT :p<column>... WHERE NOT EXISTS" a
     // stored mark with the same six values: texts without their blanks, an absent, empty or blank
-    // text being none; times within half a second; an absent identifier being 0. The parameters
+    // text being none; times in the same second; an absent identifier being 0. The parameters
     // hold the mark's stored form.
     static std::string PresenceInsertText();
 

@@ -221,7 +221,9 @@ TMarkValues ValuesOf(const TPresence& presence) {
 bool ReadRecord(const pugi::xml_node& record, TMarkValues& mark) {
     mark = TMarkValues();
     // The in-line reader takes an identifier that does not fit as 0: refused here as the file's.
-    if (const pugi::xml_attribute id = record.attribute(Columns[mcIdEmployee])) ReadIdEmployee(id.value());
+    // An empty one is none (the import finds the employee by his code).
+    const std::string id = Trim(record.attribute(Columns[mcIdEmployee]).value());
+    if (!id.empty()) ReadIdEmployee(id);
     MarkProperty(mcIdEmployee); // the class's properties, for the in-line reader
     TPresence presence;
     if (!TXMLStream::ReadObjectInLine(record, TPresence::Class, &presence)) return false;
