@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -79,6 +80,24 @@ protected:
         delete worker;
         return id;
     }
+    // Imports the file with the import window that the menu item opens; the lines the import
+    // adds to the messages window. `check` looks at the window before the import.
+    std::vector<std::string> ImportFile(const char* item, const std::string& file,
+                                        const std::function<void(TImportBrowser&)>& check = nullptr) {
+        const size_t before = LogLines().size();
+        runner.Form([&](TForm& form) {
+            auto& window = dynamic_cast<TImportBrowser&>(form);
+            if (check) check(window);
+            runner.File(file);
+            window.tbSelFileClick();
+            ASSERT_TRUE(window.tbImportar->isEnabled());
+            window.tbImportarClick();
+        });
+        Click(item);
+        EXPECT_EQ(runner.Forms().back(), "TImportBrowser");
+        const std::vector<std::string> all = LogLines();
+        return std::vector<std::string>(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
+    }
 };
 
 // An employee planned 08:00 to 15:00 comes at 08:45 and leaves at 13:00: the marks file,
@@ -103,7 +122,6 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     ASSERT_TRUE(plan->AddItemWorker(id, item));
     ASSERT_TRUE(PlannMgr->SaveObject(plan)) << MessagesMgr->PopMessages();
     MessagesMgr->PopMessages();
-    const size_t before = LogLines().size();
 
     const std::string date = day.ToString("dd/mm/yyyy");
     const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
@@ -111,18 +129,10 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
                                            << "E1\t" << date << " 08:45\t0002\tT1\r\n"
                                            << "E2\t31/02/2026 09:00\t0002\tT2\r\n"
                                            << "E1\t" << date << " 13:00\t0003\tT1\r\n";
-    runner.Form([&](TForm& form) {
-        auto& window = dynamic_cast<TImportBrowser&>(form);
+    const std::vector<std::string> log = ImportFile("miControlPresence", marks, [](TImportBrowser& window) {
         EXPECT_EQ(window.Caption(), "Configuración e importación de Presencias");
-        runner.File(marks);
-        window.tbSelFileClick();
-        ASSERT_TRUE(window.tbImportar->isEnabled());
-        window.tbImportarClick();
     });
-    Click("miControlPresence");
     ASSERT_EQ(runner.Forms(), std::vector<std::string>{"TImportBrowser"});
-    const std::vector<std::string> all = LogLines();
-    const std::vector<std::string> log(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
     const std::string told = ::testing::PrintToString(log);
     for (const char* line : {"Línea 3 (E2): «Hora» no es una fecha y hora válida: 31/02/2026 09:00",
                              "Creados 2 Retrasos", "Importados 2 / 3  Presencias"})
@@ -154,19 +164,7 @@ TEST_F(PresenceInProgramTest, AMarksFileReadByTheControlAndImportedStoresEachMar
     ASSERT_GT(id, 0);
     const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
     ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", "FILENAME", marks));
-    // The lines the import adds to the messages window.
-    const auto import = [&] {
-        const size_t before = LogLines().size();
-        runner.Form([&](TForm& form) {
-            auto& window = dynamic_cast<TImportBrowser&>(form);
-            runner.File(marks);
-            window.tbSelFileClick();
-            window.tbImportarClick();
-        });
-        Click("miControlPresence");
-        const std::vector<std::string> all = LogLines();
-        return std::vector<std::string>(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
-    };
+    const auto import = [&] { return ImportFile("miControlPresence", marks); };
     const auto stored = [] {
         TPresence record;
         TPropauxMgrC rows(record);
@@ -434,16 +432,7 @@ TEST_F(PresenceInProgramTest, ARefusedValueOfAnImportedFileIsToldByItsLineCodeAn
                                           << "E201\tRuiz Gil, Ana\t01/02/2026\r\n"
                                           << "E202\tSoto Paz, Luis\t31/02/2026\r\n"
                                           << "E203\tVega Mora, Eva\t02/03/2026\r\n";
-    const size_t before = LogLines().size();
-    runner.Form([&](TForm& form) {
-        auto& window = dynamic_cast<TImportBrowser&>(form);
-        runner.File(file);
-        window.tbSelFileClick();
-        window.tbImportarClick();
-    });
-    Click("MI_ImportWorkers");
-    const std::vector<std::string> all = LogLines();
-    const std::vector<std::string> log(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
+    const std::vector<std::string> log = ImportFile("MI_ImportWorkers", file);
     const std::string told = ::testing::PrintToString(log);
     for (const char* line : {"Línea 3 (E202): «Inicio empleo» no es una fecha válida: 31/02/2026",
                              "Importados 2 / 3  Empleados"})
