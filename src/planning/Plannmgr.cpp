@@ -657,20 +657,6 @@ private:
     std::array<TParameter*, PresenceFile::mcCount> m_Params{};
 };
 
-// Whether a mark read back is a copy of one read just before it (stored twice by an earlier
-// version): copies come together in the order the marks are read.
-bool IsCopy(const std::vector<TAutomaticObject*>& read, const TPresence& mark) {
-    const int64_t second = TFecha(mark.GetTime()).Value();
-    for (auto it = read.rbegin(); it != read.rend(); ++it) {
-        const auto& earlier = static_cast<const TPresence&>(**it);
-        if (earlier.GetTerminal() != mark.GetTerminal() || earlier.GetEmployee() != mark.GetEmployee() ||
-            earlier.GetCodeMarca() != mark.GetCodeMarca() || TFecha(earlier.GetTime()).Value() != second)
-            return false;
-        if (earlier.IsSameMark(mark)) return true;
-    }
-    return false;
-}
-
 // A query of a session of its own from the pool, handed back with the query.
 class TOwnSessionQuery {
 public:
@@ -850,9 +836,11 @@ std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query,
         query->Open();
         for (query->First(); !query->Eof() && !(stopped && stopped()); query->Next()) {
             auto mark = std::make_unique<TPresence>();
-            // A copy would keep its mark from pairing with the next one: it is passed over.
-            if (TBDStream::ReadObject(query, TPresence::Class, mark.get()) && !IsCopy(marks.Rows, *mark))
-                marks.Rows.push_back(mark.release());
+            if (!TBDStream::ReadObject(query, TPresence::Class, mark.get())) continue;
+            // A copy (stored twice by an earlier version) comes right after its mark in this order,
+            // and would keep it from pairing with the next one: it is passed over.
+            if (!marks.Rows.empty() && static_cast<const TPresence*>(marks.Rows.back())->IsSameMark(*mark)) continue;
+            marks.Rows.push_back(mark.release());
         }
     } catch (...) {
         query->Close();
