@@ -205,6 +205,9 @@ TMarkValues StoredForm(const TMarkValues& mark) {
     return stored;
 }
 
+namespace {
+
+// The values of a mark object, every column given.
 TMarkValues ValuesOf(const TPresence& presence) {
     TMarkValues mark;
     mark.Given.fill(true);
@@ -217,6 +220,8 @@ TMarkValues ValuesOf(const TPresence& presence) {
     mark.Text[mcIdEmployee] = std::to_string(mark.IdEmployee);
     return mark;
 }
+
+} // namespace
 
 bool ReadRecord(const pugi::xml_node& record, TMarkValues& mark) {
     mark = TMarkValues();

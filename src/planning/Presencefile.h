@@ -34,8 +34,6 @@
 
 #include "Datetime.h"
 
-class TPresence;
-
 namespace PresenceFile {
 
 // The six stored columns of a mark, in the order of its stored row.
@@ -57,8 +55,6 @@ struct TMarkValues {
 // around them, an empty one being no value (an absent, an empty and a blank card are the same);
 // its time in whole seconds, as the confrontation takes it; its identifier as given.
 TMarkValues StoredForm(const TMarkValues& mark);
-// The values of a mark object, every column given.
-TMarkValues ValuesOf(const TPresence& mark);
 
 // Reads a record of the grid XML into `mark` (emptied first) as the import reads it: through the
 // in-line XML reader of class 28, ID_EMPLOYEE refused as the file refuses it. False for a record
