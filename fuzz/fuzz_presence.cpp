@@ -4,7 +4,10 @@
 // position and each read into a mark, as the import does before storing it).
 // A line or record may be refused with the readers' own refusals; nothing else may escape.
 // Checked: a mark time read from a line is a valid date and time that reads the same again from
-// its own text; a line read into a mark gives at least one column.
+// its own text; a line read into a mark gives at least one column; the stored form of a mark has
+// no empty text given and no text with blanks around it, its time on a whole second, and is its
+// own stored form; the check of its texts against the table's columns refuses with its own
+// refusal only.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "Encoding.h"
+#include "Fecha.h"
 #include "Fuzzsupport.h"
 #include "Messagesmgr.h"
 #include "Presence.h"
@@ -34,6 +38,26 @@ const std::string& MarkFilePath() {
     return path;
 }
 
+// What both readers' marks go through before they are stored.
+void CheckStoredForm(const PresenceFile::TMarkValues& mark) {
+    const PresenceFile::TMarkValues stored = PresenceFile::StoredForm(mark);
+    for (int c = 0; c < PresenceFile::mcCount; ++c) {
+        const auto i = static_cast<size_t>(c);
+        if (c == PresenceFile::mcTime || c == PresenceFile::mcIdEmployee) continue;
+        Check(stored.Given[i] == !stored.Text[i].empty());
+        Check(Trim(stored.Text[i]) == stored.Text[i]);
+    }
+    if (stored.Given[PresenceFile::mcTime]) Check(TFecha(stored.Time).AsDateTime().Val() == stored.Time.Val());
+    const PresenceFile::TMarkValues again = PresenceFile::StoredForm(stored);
+    Check(again.Given == stored.Given && again.Text == stored.Text && again.Time.Val() == stored.Time.Val() &&
+          again.IdEmployee == stored.IdEmployee);
+    try {
+        // The columns' sizes of the table the scripts make.
+        PresenceFile::CheckTextLimits(stored, {30, 0, 30, 10, 30, 0});
+    } catch (const EConvertError&) {
+    }
+}
+
 void ReadMarkFile(const std::string& bytes) {
     {
         std::ofstream out(MarkFilePath(), std::ios::binary | std::ios::trunc);
@@ -53,6 +77,7 @@ void ReadMarkFile(const std::string& bytes) {
         for (bool given : mark.Given)
             any = any || given;
         Check(any);
+        CheckStoredForm(mark);
         if (mark.Given[PresenceFile::mcTime]) {
             TDateTime again;
             Check(PresenceFile::TryReadMarkTime(mark.Text[PresenceFile::mcTime], again));
@@ -70,12 +95,11 @@ void ReadGrid(const std::string& text) {
     }
     const std::vector<pugi::xml_node> records = PresenceFile::GridRecords(document);
     for (size_t i = 1; i < records.size(); ++i) {
-        TPresence mark;
+        PresenceFile::TMarkValues mark;
         try {
-            if (TXMLStream::ReadObjectInLine(records[i], TPresence::Class, &mark)) (void)mark.GetEmployee();
-        } catch (const std::exception&) {
-            // The import reports the record's text with the failure.
-            (void)XMLToString(records[i]);
+            if (PresenceFile::ReadRecord(records[i], mark)) CheckStoredForm(mark);
+        } catch (const EPropertyValue&) {
+            continue; // a value its column cannot take
         }
     }
 }
@@ -102,9 +126,16 @@ std::vector<std::string> Seeds() {
     TMemoryTable table;
     TablaFicheros::CargarTextoTXT(table, file);
     const std::string xml = TablaFicheros::TablaComoXML(table, {}, txAtributos);
-    return {Chosen(0, file), Chosen(0, Utf8ToCp1252(file)),
+    // Values their columns cannot take, and blank ones.
+    const std::string refused = "ID_EMPLOYEE\tCODE_CTRL\tCODE_CARD\n4294967313\t0002\tC1\n17\t00020000000\t \n";
+    TMemoryTable refusedTable;
+    TablaFicheros::CargarTextoTXT(refusedTable, refused);
+    return {Chosen(0, file),
+            Chosen(0, Utf8ToCp1252(file)),
             Chosen(0, "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t2024-12-31 21:57:30\t0002\n17\t\t0003\n"),
-            Chosen(1, xml)};
+            Chosen(1, xml),
+            Chosen(0, refused),
+            Chosen(1, TablaFicheros::TablaComoXML(refusedTable, {}, txAtributos))};
 }
 
 } // namespace

@@ -602,6 +602,61 @@ bool WaitInterval(TUnderOperation* operation, int64_t milliseconds) {
     return operation->Terminated();
 }
 
+// The most characters each text column of the marks' table takes, as the table declares them.
+PresenceFile::TTextLimits ReadTextLimits(TGenericQuery* query) {
+    PresenceFile::TTextLimits limits{};
+    query->Close();
+    query->SQL.Clear();
+    query->SQL.Add(std::string("SELECT name, type FROM pragma_table_info('") + TPresence::Table + "')");
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+        const int column = PresenceFile::FindColumn(query->Fields(0).AsString());
+        const std::string type = query->Fields(1).AsString();
+        const size_t open = type.find('(');
+        if (column < 0 || open == std::string::npos) continue;
+        const int64_t size = StrToInt64Def(type.substr(open + 1, type.find(')', open) - open - 1), 0);
+        limits[static_cast<size_t>(column)] = size > 0 ? static_cast<size_t>(size) : 0;
+    }
+    query->Close();
+    return limits;
+}
+
+// Stores marks with the query, in the transaction of its session: each in its stored form
+// (PresenceFile::StoredForm), passed over when the same mark is stored already
+// (TPlannMgr::PresenceInsertText). The control's cycle and the import both store through it, so
+// that a mark is stored once whichever of them reads it first.
+class TMarkWriter {
+public:
+    explicit TMarkWriter(TGenericQuery* query) : m_Query(query), m_Limits(ReadTextLimits(query)) {
+        query->SQL.SetText(TPlannMgr::PresenceInsertText());
+        for (int c = 0; c < PresenceFile::mcCount; ++c)
+            m_Params[static_cast<size_t>(c)] = &query->ParamByName(std::string("p") + PresenceFile::ColumnName(c));
+    }
+    // True when the mark was stored, false when it was stored already. Raises for a text longer
+    // than its column takes, and on a database failure.
+    bool Store(const PresenceFile::TMarkValues& given) {
+        const PresenceFile::TMarkValues mark = PresenceFile::StoredForm(given);
+        PresenceFile::CheckTextLimits(mark, m_Limits);
+        for (size_t c = 0; c < m_Params.size(); ++c) {
+            TParameter& param = *m_Params[c];
+            if (!mark.Given[c])
+                param.SetNull();
+            else if (c == PresenceFile::mcTime)
+                param.SetDateTime(mark.Time);
+            else if (c == PresenceFile::mcIdEmployee)
+                param.SetInteger(mark.IdEmployee);
+            else
+                param.SetString(mark.Text[c]);
+        }
+        return m_Query->ExecSQL() > 0;
+    }
+
+private:
+    TGenericQuery* m_Query;
+    PresenceFile::TTextLimits m_Limits;
+    std::array<TParameter*, PresenceFile::mcCount> m_Params{};
+};
+
 // A query of a session of its own from the pool, handed back with the query.
 class TOwnSessionQuery {
 public:
@@ -628,23 +683,41 @@ void TPlannMgr::iVerifyPresenceTables() {
     if (!ConnectionMgr) return;
     ConnectionMgr->ControlTable(TPresence::Table, "CONTROLED");
     ConnectionMgr->ControlTable(TRetraso::Table, "DESCRIPTION");
+    // A mark is looked for by its time before it is stored (PresenceInsertText); tables made before
+    // get the index here. Like the checks above, this one ends silently: storing a mark finds out.
+    try {
+        std::unique_ptr<TGenericQuery> query = iQuery(nullptr);
+        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_TIME ON ") + TPresence::Table +
+                       " (TIME_CTRL)");
+        query->ExecSQL();
+    } catch (const std::exception&) {
+    }
 }
 
 std::string TPlannMgr::PresenceInsertText() {
-    TPresence prototype;
-    prototype.StartAutomatization();
+    // The parameters hold a mark in its stored form; the rows compared with it may hold an earlier
+    // form (a blank or empty text for none, a time off its second by its last digits or by its
+    // milliseconds).
     std::string columns, values, same;
-    for (const AutomaticPropertyBase* property :
-         TAutomaticObject::GetClassProperties(TPresence::Class).Write) {
-        if (!property) continue;
-        const std::string& name = property->m_Name;
+    for (int c = 0; c < PresenceFile::mcCount; ++c) {
+        const std::string name = PresenceFile::ColumnName(c);
+        const std::string param = ":p" + name;
         columns += (columns.empty() ? "" : ",") + name;
-        values += (values.empty() ? ":p" : ",:p") + name;
-        same += (same.empty() ? "" : " AND ") + name + " IS :p" + name;
+        values += (values.empty() ? "" : ",") + param;
+        std::string term;
+        if (c == PresenceFile::mcTime)
+            // The second the parameter holds, as TFecha reads a time: to the nearest millisecond.
+            term = "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param +
+                   " + 0.9995/86400 OR " + name + " IS NULL AND " + param + " IS NULL)";
+        else if (c == PresenceFile::mcIdEmployee)
+            term = "COALESCE(" + name + ",0) = COALESCE(" + param + ",0)";
+        else
+            term = "COALESCE(TRIM(" + name + "),'') = COALESCE(" + param + ",'')";
+        same += (same.empty() ? "" : " AND ") + term;
     }
     const std::string table = TPresence::Table;
-    return "INSERT INTO " + table + " (" + columns + ") SELECT " + values +
-           " WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE " + same + ")";
+    return "INSERT INTO " + table + " (" + columns + ") SELECT " + values + " WHERE NOT EXISTS (SELECT 1 FROM " +
+           table + " WHERE " + same + ")";
 }
 
 bool TPlannMgr::RestartControlPresence() {
@@ -666,6 +739,7 @@ bool TPlannMgr::RestartControlPresence() {
         // The control started again tells the refused lines of its file again.
         std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
         m_PresenceTold.clear();
+        ++m_PresenceRestarts;
     }
     return UnderOperationMgr->Run(PresenceOperation);
 }
@@ -687,10 +761,11 @@ int TPlannMgr::RunPresenceCycle(const std::function<bool()>& stopped) {
     const std::string version =
         path + '\n' + std::to_string(text.size()) + ':' + std::to_string(std::hash<std::string>{}(text));
     bool tell = false;
+    uint64_t restarts = 0;
     {
         std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
         tell = m_PresenceTold != version;
-        m_PresenceTold = version;
+        restarts = m_PresenceRestarts;
     }
     auto refused = [tell](const std::string& message) {
         if (tell) PushMessage(message);
@@ -699,11 +774,7 @@ int TPlannMgr::RunPresenceCycle(const std::function<bool()>& stopped) {
     int stored = 0;
     {
         TScopedTransaction transaction(query->GetSeance());
-        query->SQL.SetText(PresenceInsertText());
-        std::array<TParameter*, PresenceFile::mcCount> params{};
-        for (int c = 0; c < PresenceFile::mcCount; ++c)
-            params[static_cast<size_t>(c)] =
-                &query->ParamByName(std::string("p") + PresenceFile::ColumnName(c));
+        TMarkWriter writer(query);
         PresenceFile::TMarkValues mark;
         for (size_t i = 0; i < file.Count(); ++i) {
             // Stopped: the transaction goes back, and the next start stores these lines.
@@ -716,21 +787,16 @@ int TPlannMgr::RunPresenceCycle(const std::function<bool()>& stopped) {
                                            PresenceFile::ImplausibleMarkText(mark.Time)));
                     continue;
                 }
-                for (size_t c = 0; c < params.size(); ++c) {
-                    TParameter& param = *params[c];
-                    if (!mark.Given[c])
-                        param.SetNull();
-                    else if (c == PresenceFile::mcTime)
-                        param.SetDateTime(mark.Time);
-                    else if (c == PresenceFile::mcIdEmployee)
-                        param.SetInteger(mark.IdEmployee);
-                    else
-                        param.SetString(mark.Text[c]);
-                }
-                if (query->ExecSQL() > 0) ++stored;
+                if (writer.Store(mark)) ++stored;
             } catch (const std::exception& e) {
                 refused(ImportLineText(i + 2, file.Value(i, PresenceFile::mcEmployee), e));
             }
+        }
+        if (tell) {
+            // Every line told: this version is told, unless the control was started again meanwhile
+            // (the new control tells it again). A cycle that stopped on its way marks nothing.
+            std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
+            if (m_PresenceRestarts == restarts) m_PresenceTold = version;
         }
         // A cycle that stored nothing rolls its transaction back.
         if (stored == 0 || stopped()) return 0;
@@ -770,8 +836,11 @@ std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query,
         query->Open();
         for (query->First(); !query->Eof() && !(stopped && stopped()); query->Next()) {
             auto mark = std::make_unique<TPresence>();
-            if (TBDStream::ReadObject(query, TPresence::Class, mark.get()))
-                marks.Rows.push_back(mark.release());
+            if (!TBDStream::ReadObject(query, TPresence::Class, mark.get())) continue;
+            // A copy (stored twice by an earlier version) comes right after its mark in this order,
+            // and would keep it from pairing with the next one: it is passed over.
+            if (!marks.Rows.empty() && static_cast<const TPresence*>(marks.Rows.back())->IsSameMark(*mark)) continue;
+            marks.Rows.push_back(mark.release());
         }
     } catch (...) {
         query->Close();
@@ -873,7 +942,7 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
         const std::string employees = workers ? workers->GetMainTableName() : std::string();
         // Employees are looked up with a query of their own, so that the insert stays prepared.
         std::unique_ptr<TGenericQuery> lookup = iQuery(query->GetSeance());
-        const std::string insert = PresenceInsertText();
+        TMarkWriter writer(query.get());
         // The first record describes the columns only when it is a header: a document that
         // starts with a mark keeps that mark.
         const size_t first = !records.empty() && PresenceFile::IsGridHeader(records[0]) ? 1 : 0;
@@ -893,25 +962,23 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
             // The file's line: its header is line 1, and the header record stands for it.
             const size_t line = first + i + 1;
             const std::string code = Trim(GetAttributeText(record, "CODE_EMPLOYEE"));
-            TPresence mark;
+            PresenceFile::TMarkValues mark;
             lastRead = false;
             try {
-                const bool read = TXMLStream::ReadObjectInLine(record, TPresence::Class, &mark);
-                if (read && !PresenceFile::PlausibleMarkTime(mark.GetTime())) {
-                    PushMessage(
-                        ImportLineText(line, code, PresenceFile::ImplausibleMarkText(mark.GetTime())));
+                const bool read = PresenceFile::ReadRecord(record, mark);
+                if (read && !PresenceFile::PlausibleMarkTime(mark.Time)) {
+                    PushMessage(ImportLineText(line, code, PresenceFile::ImplausibleMarkText(mark.Time)));
                 } else if (read) {
-                    mark.SetIDEmployee(IsValidSQLName(employees)
-                                           ? GetValidID(lookup.get(), mark.GetEmployee(), employees)
-                                           : 0);
+                    mark.IdEmployee = IsValidSQLName(employees) ? GetValidID(lookup.get(), code, employees) : 0;
                     lastRead = true;
+                    if (writer.Store(mark)) {
+                        if (stored == 0) firstStored = TFecha(mark.Time);
+                        ++stored;
+                    }
                 }
             } catch (const std::exception& e) {
+                lastRead = false;
                 PushMessage(ImportLineText(line, code, e));
-            }
-            if (lastRead && iInsertObject(query.get(), &mark, insert)) {
-                if (stored == 0) firstStored = TFecha(mark.GetTime());
-                ++stored;
             }
             percent += step;
             TOperationProgress::ReportActivity(progress, static_cast<int16_t>(percent),

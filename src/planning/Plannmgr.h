@@ -297,9 +297,10 @@ private:
     // Time-clock marks (TPresence, PRESENCECTRL_TB) come from the mark file that the presence
     // control reads at every cycle (CONTROL_PRESENCIA/FILENAME) and from the presence import; they
     // are confronted with the real plan (TAlgorithm::ProcessPresences): worked items become done,
-    // late arrivals and early departures delays (TRetraso, RETRASOS_TB). A mark equal in its six
-    // stored values to a stored one is not stored again. The confirmation of presence marks done
-    // every work item of a plan up to a date, without looking at marks.
+    // late arrivals and early departures delays (TRetraso, RETRASOS_TB). Both store a mark in one
+    // form (PresenceFile::StoredForm), and a mark equal in its six values to a stored one is not
+    // stored again, whichever of them stored it. The confirmation of presence marks done every
+    // work item of a plan up to a date, without looking at marks.
 public:
     // The identifier under which the control's background operation is registered.
     static constexpr int32_t PresenceOperation = -999999999;
@@ -315,13 +316,16 @@ public:
     // told by its line, employee code and cause, its column named as the import names it
     // ("Línea 3 (E17): «Hora» no es una fecha y hora válida: 31/02/2024 08:00"); the lines of a
     // file are told once per version of its text: a later cycle over the same text tells them no
-    // more, until the text changes or the control is restarted. The number of marks stored; any
-    // other failure raises.
+    // more, until the text changes or the control is restarted. The version counts as told only
+    // once the cycle has gone through all its lines. The number of marks stored; any
+    // other failure raises. A text longer than its column takes is refused as such a line, never
+    // cut ("Línea 4 (E17): «Código marca» admite como mucho 10 caracteres: 00020000000").
     int RunPresenceCycle();
     // The same for the control's operation: `stopped` is asked before each line, while the marks
     // are read back and before the confrontation, so that a control stopped meanwhile (the user
     // disconnects or leaves) ends at once, before what it uses goes; its lines not yet committed
-    // are not stored, and nothing is confronted.
+    // are not stored, nothing is confronted, and its refused lines are told again by the next
+    // cycle.
     int RunPresenceCycle(const std::function<bool()>& stopped);
     // Confronts every stored mark not controlled, read with the query in the order terminal,
     // employee code, time, mark code, with the plan of the given plan's identifier (cached): takes
@@ -342,8 +346,10 @@ public:
     // with the identifier of the employee whose code it carries (0 when none), in one
     // transaction; then, when the last record was read, confronts them with the real plan of the
     // year of the first mark stored. Reports to the operation (a TUnderOperation*, or null).
-    // A record that cannot be read is passed over and told by the file's line, the employee code
-    // and the cause ("Línea 3 (E17): «Hora» no es una fecha y hora válida: 31/02/2024 08:00").
+    // A record that cannot be read or stored is passed over and told by the file's line, the
+    // employee code and the cause ("Línea 3 (E17): «Hora» no es una fecha y hora válida:
+    // 31/02/2024 08:00"); its values follow the rules of the control's (PresenceFile::ReadRecord,
+    // the same refusal of a text too long).
     // Pushes "__ Importación de Presencias __" and, at the end, 30 underscores and
     // "Importados <stored> / <marks in the document>  Presencias". The number of marks stored:
     // 0 when nothing was committed (the transaction is then rolled back).
@@ -357,23 +363,28 @@ public:
     // plan XML (ZipAndCode64 of SaveToXML) of the plan edited in `reply`.
     bool ConfirmaPresencia(const std::string& parametersXml, std::string& reply);
     // "INSERT INTO PRESENCECTRL_TB (<the six columns>) SELECT :p<column>... WHERE NOT EXISTS" a
-    // stored mark with the same six values (absent values compared as absent).
+    // stored mark with the same six values: texts without their blanks, an absent, empty or blank
+    // text being none; times in the same second; an absent identifier being 0. The parameters
+    // hold the mark's stored form.
     static std::string PresenceInsertText();
 
 private:
-    // Makes the presence tables when they are missing.
+    // Makes the presence tables when they are missing, and the index of the marks by time.
     void iVerifyPresenceTables();
-    // The marks to confront (TPresence), read with the query; the caller deletes them. Reading
-    // ends early, with what was read, once `stopped` answers true.
+    // The marks to confront (TPresence), read with the query; the caller deletes them. A mark
+    // stored twice by an earlier version is read once. Reading ends early, with what was read,
+    // once `stopped` answers true.
     std::vector<TAutomaticObject*> iReadPresences(TGenericQuery* query,
                                                   const std::function<bool()>& stopped = nullptr);
     // The confrontation of the marks with the cached plan of that identifier.
     void iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan);
 
     // The mark file whose refused lines the control has told: its path, and its text's length
-    // and hash.
+    // and hash; and how many times the control was started, so that a cycle of a control started
+    // again meanwhile marks nothing told.
     std::mutex m_PresenceToldMutex;
     std::string m_PresenceTold;
+    uint64_t m_PresenceRestarts = 0;
 };
 
 class TUnderOperation;

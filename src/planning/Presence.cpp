@@ -1,6 +1,9 @@
 #include "Presence.h"
 
+#include <string_view>
+
 #include "Controlmgrs.h"
+#include "Fecha.h"
 #include "Smartobject.h"
 #include "Translate.h"
 
@@ -8,6 +11,27 @@ TPresence::~TPresence() = default;
 
 std::string TPresence::GetWorkerName() const {
     return SmartObject(bcEmpleado, m_IDEmployee).GetCode();
+}
+
+namespace {
+
+// The text without the blanks around it, as a stored text reads back.
+std::string_view Trimmed(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
+        --end;
+    return std::string_view(text).substr(begin, end - begin);
+}
+
+} // namespace
+
+bool TPresence::IsSameMark(const TPresence& other) const {
+    // The times last: most marks differ in a text already.
+    return Trimmed(m_CodeMarca) == Trimmed(other.m_CodeMarca) && Trimmed(m_Employee) == Trimmed(other.m_Employee) &&
+           Trimmed(m_Terminal) == Trimmed(other.m_Terminal) && Trimmed(m_CodeCard) == Trimmed(other.m_CodeCard) &&
+           m_IDEmployee == other.m_IDEmployee && TFecha(m_Time).Value() == TFecha(other.m_Time).Value();
 }
 
 void TPresence::iStartAutomatization() {

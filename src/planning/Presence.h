@@ -53,6 +53,9 @@ public:
     short WasControled() const { return m_Controled; }
     // The code of the employee ID_EMPLOYEE names, or "<N/A>" when none can be loaded.
     std::string GetWorkerName() const;
+    // Whether both are one mark: equal in the six stored values, texts without the blanks around
+    // them and times to the second (as rows read back and as the confrontation takes them).
+    bool IsSameMark(const TPresence& other) const;
 
 protected:
     void iStartAutomatization() override;

@@ -6,6 +6,7 @@
 
 #include "Automaticobject.h"
 #include "Encoding.h"
+#include "Fecha.h"
 #include "Presence.h"
 #include "Rutinastext.h"
 #include "Sysutils.h"
@@ -42,36 +43,32 @@ bool Char(const std::string& text, size_t& pos, char c) {
     return true;
 }
 
-// An optional sign and decimal digits, within 32 bits.
-bool TryWholeNumber(const std::string& text, int32_t& out) {
-    size_t pos = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-    if (pos >= text.size()) return false;
-    int64_t value = 0;
-    for (; pos < text.size(); ++pos) {
-        if (!IsDigit(text[pos])) return false;
-        value = value * 10 + (text[pos] - '0');
-        if (value > int64_t(1) << 32) return false;
-    }
-    if (text[0] == '-') value = -value;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return false;
-    out = static_cast<int32_t>(value);
-    return true;
+// A mark column's property; the class's properties are registered first when they are not yet.
+const AutomaticPropertyBase* MarkProperty(int column) {
+    if (const AutomaticPropertyBase* property = TAutomaticObject::GetProperty(bcPresencia, Columns[column]))
+        return property;
+    TPresence prototype;
+    prototype.StartAutomatization();
+    return TAutomaticObject::GetProperty(bcPresencia, Columns[column]);
 }
 
-// A value of the column that cannot be read, named as the import of marks names it: by the
-// column's label ("«Hora» no es una fecha y hora válida: 31/02/2024 08:00").
+// How a message names a column: by its property's label, as the import of marks does.
+std::string ColumnLabel(int column) {
+    const AutomaticPropertyBase* property = MarkProperty(column);
+    return property ? property->m_Label : std::string(Columns[column]);
+}
+
+// A value of the column that cannot be read ("«Hora» no es una fecha y hora válida: 31/02/2024
+// 08:00").
 EPropertyValue RefusedValue(int column, const std::string& value) {
-    const AutomaticPropertyBase* property = TAutomaticObject::GetProperty(bcPresencia, Columns[column]);
-    if (!property) {
-        TPresence prototype;
-        prototype.StartAutomatization();
-        property = TAutomaticObject::GetProperty(bcPresencia, Columns[column]);
-    }
-    const std::string label = property ? property->m_Label : std::string(Columns[column]);
+    const std::string label = ColumnLabel(column);
     const TEnumUserTypes type = column == mcTime ? utFechaHora : utReferencia;
     EPropertyValue refused("", label, value, type);
     return EPropertyValue(refused.Plain(), label, value, type);
+}
+
+bool IsText(int column) {
+    return column != mcTime && column != mcIdEmployee;
 }
 
 int64_t Saturated(int64_t n, int64_t factor) {
@@ -124,8 +121,7 @@ bool TMarkFile::ReadLine(size_t i, TMarkValues& mark) const {
         mark.Given[column] = true;
         mark.Text[column] = value;
         if (column == mcTime && !TryReadMarkTime(value, mark.Time)) throw RefusedValue(mcTime, value);
-        if (column == mcIdEmployee && !TryWholeNumber(value, mark.IdEmployee))
-            throw RefusedValue(mcIdEmployee, value);
+        if (column == mcIdEmployee) mark.IdEmployee = ReadIdEmployee(value);
     }
     // Under a header without names the line gives no column: no mark either.
     return n > 0;
@@ -176,6 +172,81 @@ bool TryReadMarkTime(const std::string& raw, TDateTime& out) {
     return true;
 }
 
+int32_t ReadIdEmployee(const std::string& raw) {
+    const std::string text = Trim(raw);
+    const bool negative = !text.empty() && text[0] == '-';
+    size_t pos = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    bool fits = pos < text.size();
+    int64_t value = 0;
+    for (; fits && pos < text.size(); ++pos) {
+        const int digit = text[pos] - '0';
+        fits = IsDigit(text[pos]) && !__builtin_mul_overflow(value, 10, &value) &&
+               !__builtin_add_overflow(value, negative ? -digit : digit, &value);
+    }
+    int64_t least = std::numeric_limits<int32_t>::min();
+    int64_t most = std::numeric_limits<int32_t>::max();
+    if (const AutomaticPropertyBase* property = MarkProperty(mcIdEmployee)) property->NumberLimits(least, most);
+    least = std::max<int64_t>(least, std::numeric_limits<int32_t>::min());
+    most = std::min<int64_t>(most, std::numeric_limits<int32_t>::max());
+    if (!fits || value < least || value > most) throw RefusedValue(mcIdEmployee, raw);
+    return static_cast<int32_t>(value);
+}
+
+TMarkValues StoredForm(const TMarkValues& mark) {
+    TMarkValues stored = mark;
+    for (int c = 0; c < mcCount; ++c) {
+        const auto i = static_cast<size_t>(c);
+        if (!IsText(c)) continue;
+        stored.Text[i] = stored.Given[i] ? Trim(stored.Text[i]) : std::string();
+        stored.Given[i] = !stored.Text[i].empty();
+    }
+    if (stored.Given[mcTime]) stored.Time = TFecha(stored.Time).AsDateTime();
+    if (!stored.Given[mcIdEmployee]) stored.IdEmployee = 0;
+    return stored;
+}
+
+namespace {
+
+// The values of a mark object, every column given.
+TMarkValues ValuesOf(const TPresence& presence) {
+    TMarkValues mark;
+    mark.Given.fill(true);
+    mark.Text[mcTerminal] = presence.GetTerminal();
+    mark.Text[mcEmployee] = presence.GetEmployee();
+    mark.Text[mcCodeCtrl] = presence.GetCodeMarca();
+    mark.Text[mcCard] = presence.GetCodeCard();
+    mark.Time = presence.GetTime();
+    mark.IdEmployee = presence.GetIDEmployee();
+    mark.Text[mcIdEmployee] = std::to_string(mark.IdEmployee);
+    return mark;
+}
+
+} // namespace
+
+bool ReadRecord(const pugi::xml_node& record, TMarkValues& mark) {
+    mark = TMarkValues();
+    // The in-line reader takes an identifier that does not fit as 0: refused here as the file's.
+    // An empty one is none (the import finds the employee by his code).
+    const std::string id = Trim(record.attribute(Columns[mcIdEmployee]).value());
+    if (!id.empty()) ReadIdEmployee(id);
+    MarkProperty(mcIdEmployee); // the class's properties, for the in-line reader
+    TPresence presence;
+    if (!TXMLStream::ReadObjectInLine(record, TPresence::Class, &presence)) return false;
+    mark = ValuesOf(presence);
+    return true;
+}
+
+void CheckTextLimits(const TMarkValues& mark, const TTextLimits& limits) {
+    for (int c = 0; c < mcCount; ++c) {
+        const auto i = static_cast<size_t>(c);
+        if (!IsText(c) || !mark.Given[i] || limits[i] == 0 || mark.Text[i].size() <= limits[i]) continue;
+        if (Utf8Length(mark.Text[i]) <= limits[i]) continue;
+        throw EConvertError("«" + ColumnLabel(c) + "» " + Transport::Translate("admite como mucho") + " " +
+                            std::to_string(limits[i]) + " " + Transport::Translate("caracteres") + ": " +
+                            mark.Text[i]);
+    }
+}
+
 int64_t LeadingInteger(const std::string& text) {
     size_t pos = 0;
     while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
@@ -215,8 +286,7 @@ bool IsGridHeader(const pugi::xml_node& record) {
         const pugi::xml_attribute value = record.attribute(Columns[c]);
         if (!value) continue;
         const std::string text = Trim(value.value());
-        const AutomaticPropertyBase* property = TAutomaticObject::GetProperty(bcPresencia, Columns[c]);
-        if (!SameText(text, Columns[c]) && !(property && SameText(text, property->m_Label))) return false;
+        if (!SameText(text, Columns[c]) && !SameText(text, ColumnLabel(c))) return false;
     }
     return true;
 }

@@ -10,11 +10,15 @@
 // a column that the line does not reach is not given (stored as absent). A line that gives no
 // column (no values, or a header without names) is no mark. Texts are kept without the blanks
 // around them; TIME_CTRL is read as "dd/mm/yyyy hh:nn[:ss]" or "yyyy-mm-dd hh:nn[:ss]",
-// ID_EMPLOYEE as a whole number.
+// ID_EMPLOYEE as a whole number that its property holds (its NumberLimits).
 //
 // The grid table XML: DATAPACKET, its first child (ROWDATA) and below it one record per row,
 // read by position whatever the element names; record 0 describes the columns when it is a
-// header (IsGridHeader), and is a mark otherwise.
+// header (IsGridHeader), and is a mark otherwise. A record is read as the in-line XML reader reads
+// an object of class 28, its ID_EMPLOYEE under the same rule as the file's.
+//
+// Whichever reader brings a mark, it is stored and compared in one form (StoredForm), so that
+// the control and the import never store one mark twice.
 //
 // A number with a unit (FREQUENCE, TOLERANCIA): the leading integer of the text, read as the C
 // library's atol reads it (blanks, a sign, digits; 0 without a number), counting minutes when the
@@ -39,13 +43,32 @@ const char* ColumnName(int column);
 // The column of that name (any case), or -1.
 int FindColumn(const std::string& name);
 
-// One mark as a line of the file gives it.
+// One mark as a line of the file or a record of the grid XML gives it.
 struct TMarkValues {
     std::array<bool, mcCount> Given{};       // which columns the line gives
     std::array<std::string, mcCount> Text{}; // the texts (mcTime and mcIdEmployee as written)
     TDateTime Time;                          // TIME_CTRL, when given
     int32_t IdEmployee = 0;                  // ID_EMPLOYEE, when given
 };
+
+// The mark as it is stored and compared with the stored ones: its texts without the blanks
+// around them, an empty one being no value (an absent, an empty and a blank card are the same);
+// its time in whole seconds, as the confrontation takes it; its identifier as given.
+TMarkValues StoredForm(const TMarkValues& mark);
+
+// Reads a record of the grid XML into `mark` (emptied first) as the import reads it: through the
+// in-line XML reader of class 28, ID_EMPLOYEE refused as the file refuses it. False for a record
+// that carries no column of a mark. Raises EPropertyValue for a value that cannot be read, named
+// as ReadLine names it.
+bool ReadRecord(const pugi::xml_node& record, TMarkValues& mark);
+
+// The most characters each text column of a mark takes (0: no limit), from the declared type of
+// each column ("VARCHAR(30)" ...).
+using TTextLimits = std::array<size_t, mcCount>;
+// Raises EConvertError for the first text of the mark longer than its column takes, naming the
+// column as the import names it ("«Código marca» admite como mucho 10 caracteres: 00020000000"):
+// such a text is refused, never cut.
+void CheckTextLimits(const TMarkValues& mark, const TTextLimits& limits);
 
 class TMarkFile {
 public:
@@ -77,6 +100,10 @@ private:
 
 // TIME_CTRL of the file: "d/m/yyyy h:n[:s]" or "yyyy-m-d h:n[:s]", blanks around allowed.
 bool TryReadMarkTime(const std::string& text, TDateTime& out);
+// ID_EMPLOYEE of a line or record: an optional sign and decimal digits, within the numbers its
+// property holds (NumberLimits). Raises EPropertyValue otherwise: a number is refused, never
+// wrapped or cut.
+int32_t ReadIdEmployee(const std::string& text);
 
 // The leading integer as atol reads it; saturates instead of overflowing.
 int64_t LeadingInteger(const std::string& text);

@@ -21,6 +21,7 @@
 #include "Plann.h"
 #include "Plannmgr.h"
 #include "Presence.h"
+#include "Presencefile.h"
 #include "Retrasos.h"
 #include "Testunitymgr.h"
 #include "Tinflaterdeflater.h"
@@ -516,6 +517,52 @@ TEST_F(PresenceTest, ARefusedLineIsToldOncePerVersionOfTheFile) {
     Operations().Stop(TPlannMgr::PresenceOperation);
 }
 
+// A version counts as told only once a cycle has told its lines: a cycle stopped before telling
+// them, or one that a restart of the control overtook (the control stopping it and clearing what
+// was told while it went on), leaves them to the next cycle. The cycle is held at each point by
+// its question whether it is stopped, which it asks before each line.
+TEST_F(PresenceTest, ARefusedLineIsToldByTheNextCycleWhenTheCycleThatReadItDidNotTellIt) {
+    Operations();
+    Setting("ACTIVE", "1");
+    Setting("FREQUENCE", "1h"); // started again, the control's own cycles wait an hour
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"
+             "17\t31/02/2024 07:55\t0002\n"
+             "17\t15/03/2024 15:05\t0003\n");
+    const std::vector<std::string> told{"Línea 2: «Hora» no es una fecha y hora válida: 31/02/2024 07:55"};
+    struct TCase {
+        const char* Name;
+        int RestartAt;    // the question at which the control is started again (0: never)
+        int StopAt;       // the question from which the cycle is stopped (0: never)
+        bool TellsItself; // whether the held cycle tells the line
+    };
+    const TCase cases[] = {
+        {"parado antes de la primera línea", 0, 1, false},
+        {"reiniciado y parado antes de la primera línea", 1, 1, false},
+        {"reiniciado tras decir la línea, sigue hasta el final", 2, 0, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Mgr->RestartControlPresence()); // nothing told yet
+        int asked = 0;
+        const auto held = [&] {
+            ++asked;
+            if (asked == c.RestartAt) {
+                EXPECT_TRUE(Mgr->RestartControlPresence());
+            }
+            return c.StopAt > 0 && asked >= c.StopAt;
+        };
+        Mgr->RunPresenceCycle(held);
+        EXPECT_EQ(Messages(), c.TellsItself ? told : std::vector<std::string>{});
+        // The next cycle tells it, once.
+        Mgr->RunPresenceCycle();
+        EXPECT_EQ(Messages(), told);
+        Mgr->RunPresenceCycle();
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        env.Exec("DELETE FROM PRESENCECTRL_TB");
+    }
+    Operations().Stop(TPlannMgr::PresenceOperation);
+}
+
 TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
     const int64_t item = At(2024, 3, 15, 8);
     PlanWith(2024, {17}, item);
@@ -717,6 +764,151 @@ TEST_F(PresenceImportTest, MarksAreStoredWithTheirEmployeesAndConfrontedWithTheP
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 5, xml, bsPresencia), 0);
     EXPECT_EQ(Messages().back(), "Importados 0 / 5  Presencias");
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 5);
+}
+
+// One mark, stored as the control or the import stores it or as earlier versions stored it
+// (an empty or blank text for none, a time off its second by its last digits), is found stored by
+// both: the file's line and the import's record of the same mark store nothing. A mark that differs
+// in any of its six values is stored.
+TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored) {
+    // The mark: E17 (identifier 17) in at 07:55 of 15/03/2024, no terminal and no card.
+    MarkFile("ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\tE17\t2024-03-15 07:55\t0002\n");
+    const std::string record = Grid({"CODE_EMPLOYEE=\" E17\" TIME_CTRL=\"15/03/2024 07:55:00\" CODE_CTRL=\"0002 \" "
+                                     "CODE_TERMINAL=\"\" CODE_CARD=\" \""});
+    const double time = static_cast<double>(At(2024, 3, 15, 7, 55)) / 86400;
+    struct TCase {
+        const char* Terminal; // the stored row's values, as SQL
+        const char* Card;
+        double Time;
+        const char* Employee;
+        bool Same;
+    };
+    const TCase cases[] = {
+        {"NULL", "NULL", time, "17", true},
+        {"' '", "' '", time, "17", true},
+        {"''", "'   '", time, "17", true},
+        {"NULL", "NULL", time + 3e-11, "17", true},
+        {"NULL", "NULL", time - 3e-11, "17", true},
+        {"NULL", "NULL", time + 0.4 / 86400, "17", true}, // milliseconds: the same second
+        {"NULL", "NULL", time + 1.0 / 86400, "17", false},
+        {"NULL", "NULL", time - 0.4 / 86400, "17", false},
+        {"'T1'", "NULL", time, "17", false},
+        {"NULL", "'C1'", time, "17", false},
+        {"NULL", "NULL", time, "18", false},
+        {"NULL", "NULL", time, "NULL", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Terminal) + " " + c.Card + " " + std::to_string(c.Time) + " " + c.Employee);
+        const auto stored = [&] {
+            env.Exec("DELETE FROM PRESENCECTRL_TB");
+            char time[32];
+            std::snprintf(time, sizeof time, "%.17g", c.Time);
+            env.Exec(std::string("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, "
+                                 "CODE_CARD, ID_EMPLOYEE) VALUES (") +
+                     c.Terminal + ", " + time + ", 'E17', '0002', " + c.Card + ", " + c.Employee + ")");
+        };
+        stored();
+        EXPECT_EQ(Mgr->RunPresenceCycle(), c.Same ? 0 : 1);
+        stored();
+        EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, record, bsPresencia), c.Same ? 0 : 1);
+        EXPECT_EQ(Count("PRESENCECTRL_TB"), c.Same ? 1 : 2);
+    }
+    // Both store the mark in one form: the import after the control, and the control after the
+    // import, store nothing.
+    env.Exec("DELETE FROM PRESENCECTRL_TB");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, record, bsPresencia), 0);
+    env.Exec("DELETE FROM PRESENCECTRL_TB");
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, record, bsPresencia), 1);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(MarkRows(), std::vector<std::string>{"null|15/03/2024 07:55:00|E17|0002|null|17"});
+}
+
+// Marks stored twice by an earlier version (the control's copy without a card, the import's with a
+// blank one) are confronted as one mark each: the entry still pairs with the exit.
+TEST_F(PresenceImportTest, MarksStoredTwiceBeforeAreConfrontedOnce) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17, 18}, item);
+    for (const char* card : {"NULL", "' '"})
+        for (const auto& [when, code] : {std::pair{At(2024, 3, 15, 7, 30), "0002"}, std::pair{At(2024, 3, 15, 15, 5), "0003"}})
+            env.Exec("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CODE_CARD, "
+                     "ID_EMPLOYEE) VALUES ('T1', " + std::to_string(static_cast<double>(when) / 86400) +
+                     ", 'E17', '" + code + "', " + card + ", 17)");
+    // A new mark of another employee sets the confrontation going.
+    MarkFile("ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n18\tE18\t15/03/2024 07:55\t0002\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(Count("RETRASOS_TB"), 0);
+}
+
+// A value its column cannot take is refused with its line, by the control and by the import
+// alike: never wrapped or cut to fit. The lines around it are stored.
+TEST_F(PresenceImportTest, ValuesThatDoNotFitAreRefusedWithTheirLine) {
+    using namespace PresenceFile;
+    std::string enes30;
+    for (int i = 0; i < 30; ++i)
+        enes30 += "ñ";
+    struct TCase {
+        int Column;
+        std::string Value;
+        std::string Told; // after "Línea 3 (E17): "; empty: stored whole
+    };
+    const TCase cases[] = {
+        // 2^32 + 17 would wrap to 17.
+        {mcIdEmployee, "4294967313", "«ID empleado» no es un número entero válido: 4294967313"},
+        {mcIdEmployee, "2147483648", "«ID empleado» no es un número entero válido: 2147483648"},
+        {mcIdEmployee, "-2147483649", "«ID empleado» no es un número entero válido: -2147483649"},
+        {mcIdEmployee, "99999999999999999999", "«ID empleado» no es un número entero válido: 99999999999999999999"},
+        {mcCodeCtrl, "00020000000", "«Código marca» admite como mucho 10 caracteres: 00020000000"},
+        {mcTerminal, "T1234567890123456789012345678901",
+         "«Terminal» admite como mucho 30 caracteres: T1234567890123456789012345678901"},
+        {mcCard, "x" + enes30, "«Código tarjeta» admite como mucho 30 caracteres: x" + enes30},
+        // At the limits: stored whole.
+        {mcIdEmployee, "2147483647", ""},
+        {mcIdEmployee, "-2147483648", ""},
+        {mcCodeCtrl, "0002000000", ""},
+        {mcCard, enes30, ""}, // 30 characters in 60 bytes
+    };
+    // The other values of the three marks of each case; the second mark carries the case's value.
+    const std::string values[mcCount] = {"T1", "", "E17", "0002", "C1", "17"};
+    int minute = 10;
+    for (const TCase& c : cases) {
+        const std::string column = ColumnName(c.Column);
+        SCOPED_TRACE(column + " " + c.Value);
+        std::string file = "CODE_TERMINAL\tTIME_CTRL\tCODE_EMPLOYEE\tCODE_CTRL\tCODE_CARD\tID_EMPLOYEE\n";
+        std::vector<std::string> records;
+        for (int i = 0; i < 3; ++i) {
+            std::string line, record;
+            for (int v = 0; v < mcCount; ++v) {
+                std::string value = v == c.Column && i == 1 ? c.Value : values[v];
+                if (v == mcTime) value = "15/03/2024 07:" + std::to_string(minute++) + ":00";
+                line += (v ? "\t" : "") + value;
+                record += std::string(v ? " " : "") + ColumnName(v) + "=\"" + value + "\"";
+            }
+            file += line + "\n";
+            records.push_back(record);
+        }
+        const int whole = c.Told.empty() ? 3 : 2;
+        const std::vector<std::string> refused =
+            c.Told.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Línea 3 (E17): " + c.Told};
+        const std::string storedWhole =
+            "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE " + column + " = '" + c.Value + "'";
+
+        MarkFile(file);
+        EXPECT_EQ(Mgr->RunPresenceCycle(), whole);
+        EXPECT_EQ(Messages(), refused);
+        EXPECT_EQ(Scalar(storedWhole), c.Told.empty() ? 1 : 0);
+        env.Exec("DELETE FROM PRESENCECTRL_TB");
+
+        EXPECT_EQ(Mgr->ImportPresences(nullptr, 3, Grid(records), bsPresencia), whole);
+        std::vector<std::string> imported{"__ Importación de Presencias __"};
+        imported.insert(imported.end(), refused.begin(), refused.end());
+        imported.push_back(std::string(30, '_'));
+        imported.push_back("Importados " + std::to_string(whole) + " / 3  Presencias");
+        EXPECT_EQ(Messages(), imported);
+        EXPECT_EQ(Scalar(storedWhole), c.Told.empty() && c.Column != mcIdEmployee ? 1 : 0);
+        env.Exec("DELETE FROM PRESENCECTRL_TB");
+    }
 }
 
 TEST_F(PresenceImportTest, FailedRecordsAndFailedImports) {

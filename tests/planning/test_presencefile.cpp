@@ -2,6 +2,7 @@
 // numbers with a unit of the control's settings, and the records of the grid table XML.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,43 @@ TEST(PresenceFileTest, MarkTimesAndEmployeeNumbers) {
     }
     ASSERT_TRUE(TMarkFile("ID_EMPLOYEE\n-4\n").ReadLine(0, mark));
     EXPECT_EQ(mark.IdEmployee, -4);
+}
+
+// A record of the grid XML takes ID_EMPLOYEE under the line's rule (the import then finds the
+// employee by his code: an empty identifier is none), and its stored form is the line's.
+TEST(PresenceFileTest, AGridRecordIsReadUnderTheLinesRules) {
+    auto record = [](const std::string& attributes) {
+        auto doc = std::make_shared<pugi::xml_document>();
+        LoadXMLText(*doc, "<R " + attributes + "/>");
+        return doc;
+    };
+    TMarkValues mark;
+    for (const char* bad : {"4294967313", "2147483648", "17a", "1.5"}) {
+        const auto doc = record(std::string("CODE_EMPLOYEE=\"E1\" ID_EMPLOYEE=\"") + bad + "\"");
+        try {
+            ReadRecord(doc->document_element(), mark);
+            ADD_FAILURE() << bad;
+        } catch (const EPropertyValue& e) {
+            EXPECT_EQ(e.Plain(), std::string("«ID empleado» no es un número entero válido: ") + bad);
+        }
+    }
+    EXPECT_FALSE(ReadRecord(record("OTHER=\"1\"")->document_element(), mark));
+
+    // The same mark as a line and as a record: one stored form.
+    ASSERT_TRUE(ReadRecord(record("CODE_TERMINAL=\" \" CODE_EMPLOYEE=\" E1 \" ID_EMPLOYEE=\"\" "
+                                  "TIME_CTRL=\"15/03/2024 07:55:00\" CODE_CTRL=\"0002\" CODE_CARD=\"\"")
+                               ->document_element(),
+                           mark));
+    TMarkValues line;
+    ASSERT_TRUE(TMarkFile("CODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\nE1\t2024-03-15 07:55\t0002\n").ReadLine(0, line));
+    const TMarkValues a = StoredForm(mark), b = StoredForm(line);
+    for (const int c : {mcTerminal, mcEmployee, mcCodeCtrl, mcCard}) {
+        EXPECT_EQ(a.Given[size_t(c)], b.Given[size_t(c)]) << ColumnName(c);
+        EXPECT_EQ(a.Text[size_t(c)], b.Text[size_t(c)]) << ColumnName(c);
+    }
+    EXPECT_EQ(a.Time.Val(), b.Time.Val());
+    EXPECT_FALSE(a.Given[mcTerminal]);
+    EXPECT_EQ(a.Text[mcEmployee], "E1");
 }
 
 TEST(PresenceFileTest, NumbersWithAUnit) {

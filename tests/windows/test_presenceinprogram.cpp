@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -79,6 +80,24 @@ protected:
         delete worker;
         return id;
     }
+    // Imports the file with the import window that the menu item opens; the lines the import
+    // adds to the messages window. `check` looks at the window before the import.
+    std::vector<std::string> ImportFile(const char* item, const std::string& file,
+                                        const std::function<void(TImportBrowser&)>& check = nullptr) {
+        const size_t before = LogLines().size();
+        runner.Form([&](TForm& form) {
+            auto& window = dynamic_cast<TImportBrowser&>(form);
+            if (check) check(window);
+            runner.File(file);
+            window.tbSelFileClick();
+            ASSERT_TRUE(window.tbImportar->isEnabled());
+            window.tbImportarClick();
+        });
+        Click(item);
+        EXPECT_EQ(runner.Forms().back(), "TImportBrowser");
+        const std::vector<std::string> all = LogLines();
+        return std::vector<std::string>(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
+    }
 };
 
 // An employee planned 08:00 to 15:00 comes at 08:45 and leaves at 13:00: the marks file,
@@ -103,7 +122,6 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     ASSERT_TRUE(plan->AddItemWorker(id, item));
     ASSERT_TRUE(PlannMgr->SaveObject(plan)) << MessagesMgr->PopMessages();
     MessagesMgr->PopMessages();
-    const size_t before = LogLines().size();
 
     const std::string date = day.ToString("dd/mm/yyyy");
     const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
@@ -111,18 +129,10 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
                                            << "E1\t" << date << " 08:45\t0002\tT1\r\n"
                                            << "E2\t31/02/2026 09:00\t0002\tT2\r\n"
                                            << "E1\t" << date << " 13:00\t0003\tT1\r\n";
-    runner.Form([&](TForm& form) {
-        auto& window = dynamic_cast<TImportBrowser&>(form);
+    const std::vector<std::string> log = ImportFile("miControlPresence", marks, [](TImportBrowser& window) {
         EXPECT_EQ(window.Caption(), "Configuración e importación de Presencias");
-        runner.File(marks);
-        window.tbSelFileClick();
-        ASSERT_TRUE(window.tbImportar->isEnabled());
-        window.tbImportarClick();
     });
-    Click("miControlPresence");
     ASSERT_EQ(runner.Forms(), std::vector<std::string>{"TImportBrowser"});
-    const std::vector<std::string> all = LogLines();
-    const std::vector<std::string> log(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
     const std::string told = ::testing::PrintToString(log);
     for (const char* line : {"Línea 3 (E2): «Hora» no es una fecha y hora válida: 31/02/2026 09:00",
                              "Creados 2 Retrasos", "Importados 2 / 3  Presencias"})
@@ -140,6 +150,48 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     Click("miListaRestrasos");
     ASSERT_EQ(runner.Forms().size(), 2u);
     EXPECT_EQ(runner.Forms()[1], "TBrowserPropaux");
+}
+
+// One marks file read both by the control's cycle and by "Importar control de presencia", in
+// either order: the second reading finds each mark stored and stores none again, although the
+// file gives no card (the import's empty value and the control's absent one are the same) and the
+// import finds the employee by his code where the control takes the file's identifier.
+TEST_F(PresenceInProgramTest, AMarksFileReadByTheControlAndImportedStoresEachMarkOnce) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    const int32_t id = NewEmployee("E1");
+    ASSERT_GT(id, 0);
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", "FILENAME", marks));
+    const auto import = [&] { return ImportFile("miControlPresence", marks); };
+    const auto stored = [] {
+        TPresence record;
+        TPropauxMgrC rows(record);
+        rows.LoadSystem();
+        return rows.Count();
+    };
+    for (const bool controlFirst : {true, false}) {
+        SCOPED_TRACE(controlFirst ? "el control primero" : "la importación primero");
+        const std::string date = TFecha(TFecha(Now()).Date() - (controlFirst ? 2 : 3) * 86400).ToString("dd/mm/yyyy");
+        std::ofstream(marks, std::ios::binary | std::ios::trunc)
+            << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+            << "T1\t" << id << "\tE1\t" << date << " 08:45\t0002\r\n"
+            << "T1\t" << id << "\tE1\t" << date << " 13:00\t0003\r\n";
+        const size_t before = stored();
+        const std::vector<std::string> log = [&] {
+            if (!controlFirst) return import();
+            EXPECT_EQ(PlannMgr->RunPresenceCycle(), 2) << MessagesMgr->PopMessages();
+            return import();
+        }();
+        const std::string told = ::testing::PrintToString(log);
+        const char* summary = controlFirst ? "Importados 0 / 2  Presencias" : "Importados 2 / 2  Presencias";
+        EXPECT_NE(std::find(log.begin(), log.end(), summary), log.end()) << told;
+        if (!controlFirst) {
+            EXPECT_EQ(PlannMgr->RunPresenceCycle(), 0) << MessagesMgr->PopMessages();
+        }
+        EXPECT_EQ(stored(), before + 2);
+    }
 }
 
 // Disconnecting while the control works through a long marks file: the control ends at its next
@@ -380,16 +432,7 @@ TEST_F(PresenceInProgramTest, ARefusedValueOfAnImportedFileIsToldByItsLineCodeAn
                                           << "E201\tRuiz Gil, Ana\t01/02/2026\r\n"
                                           << "E202\tSoto Paz, Luis\t31/02/2026\r\n"
                                           << "E203\tVega Mora, Eva\t02/03/2026\r\n";
-    const size_t before = LogLines().size();
-    runner.Form([&](TForm& form) {
-        auto& window = dynamic_cast<TImportBrowser&>(form);
-        runner.File(file);
-        window.tbSelFileClick();
-        window.tbImportarClick();
-    });
-    Click("MI_ImportWorkers");
-    const std::vector<std::string> all = LogLines();
-    const std::vector<std::string> log(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
+    const std::vector<std::string> log = ImportFile("MI_ImportWorkers", file);
     const std::string told = ::testing::PrintToString(log);
     for (const char* line : {"Línea 3 (E202): «Inicio empleo» no es una fecha válida: 31/02/2026",
                              "Importados 2 / 3  Empleados"})
