@@ -31,6 +31,14 @@ QFont TCanvas::iFont() const {
     return ToQFont(Font);
 }
 
+void TCanvas::Reset() {
+    Font = TFont{};
+    Brush = TBrush{};
+    Pen = TPen{};
+    m_Align = TA_LEFT | TA_TOP;
+    MoveTo(0, 0);
+}
+
 unsigned TCanvas::SetTextAlign(unsigned flags) {
     unsigned old = m_Align;
     m_Align = flags;

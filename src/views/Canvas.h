@@ -46,6 +46,9 @@ public:
     TBrush Brush;
     TPen Pen;
 
+    // The font, brush, pen, text alignment and pen position a new canvas has.
+    void Reset();
+
     QPainter* Painter() const { return m_Painter; }
     void SetPainter(QPainter* painter) { m_Painter = painter; }
     void SetMeasureDevice(QPaintDevice* device) { m_Device = device; }

@@ -26,7 +26,6 @@ void TGraphics::StartPrint() {
     printer->BeginDoc();
     m_JobOpen = true;
     m_Canvas = printer->Canvas();
-    m_Canvas->SetTextAlign(TA_LEFT | TA_TOP); // a new document starts with the default alignment
     int w = printer->PageWidth();
     int h = printer->PageHeight();
     bool landscape = printer->Orientation() == poLandscape;

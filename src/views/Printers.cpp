@@ -21,6 +21,12 @@ void TPrinter::SetOrientation(TPrinterOrientation orientation) {
     if (!m_Printing) m_Orientation = orientation;
 }
 
+void TPrinter::BeginDoc() {
+    if (m_Printing) throw EPrinter("Ya hay una impresión en curso");
+    iBeginDoc();
+    Canvas()->Reset();
+}
+
 namespace {
 
 // The title made a file name: every character that cannot stand in one replaced.
@@ -201,24 +207,6 @@ public:
     int PageHeight() const override { return iPageRect().height(); }
     TCanvas* Canvas() override { return &m_Canvas; }
 
-    void BeginDoc() override {
-        if (m_Printing) throw EPrinter("Ya hay una impresión en curso");
-        m_OutputFile.clear();
-        PointAt(m_Printer, PrinterName());
-        if (m_Printer.outputFormat() == QPrinter::PdfFormat) {
-            m_OutputFile = ReservePdfPath(Title);
-            m_Printer.setOutputFileName(ToQ(m_OutputFile));
-        }
-        m_Printer.setDocName(ToQ(Title));
-        ApplyPage(m_Printer, iPage());
-        if (!m_Painter.begin(&m_Printer)) {
-            iDropFile();
-            throw EPrinter("No se puede iniciar la impresión de \"" + Title + "\"");
-        }
-        m_Canvas.SetPainter(&m_Painter);
-        m_Printing = true;
-        m_Page = 1;
-    }
     void NewPage() override {
         if (!m_Printing) return;
         m_Printer.newPage();
@@ -238,6 +226,25 @@ public:
         m_Printer.abort();
         m_Painter.end();
         iDropFile();
+    }
+
+protected:
+    void iBeginDoc() override {
+        m_OutputFile.clear();
+        PointAt(m_Printer, PrinterName());
+        if (m_Printer.outputFormat() == QPrinter::PdfFormat) {
+            m_OutputFile = ReservePdfPath(Title);
+            m_Printer.setOutputFileName(ToQ(m_OutputFile));
+        }
+        m_Printer.setDocName(ToQ(Title));
+        ApplyPage(m_Printer, iPage());
+        if (!m_Painter.begin(&m_Printer)) {
+            iDropFile();
+            throw EPrinter("No se puede iniciar la impresión de \"" + Title + "\"");
+        }
+        m_Canvas.SetPainter(&m_Painter);
+        m_Printing = true;
+        m_Page = 1;
     }
 
 private:
@@ -382,8 +389,7 @@ void TRecordingPrinter::iEndPage() {
     m_Painter.reset();
 }
 
-void TRecordingPrinter::BeginDoc() {
-    if (m_Printing) throw EPrinter("Ya hay una impresión en curso");
+void TRecordingPrinter::iBeginDoc() {
     m_Printing = true;
     m_Page = 1;
     Pictures.clear();

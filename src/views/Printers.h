@@ -41,8 +41,11 @@ public:
     virtual int PageHeight() const = 0;
     virtual TCanvas* Canvas() = 0;
 
-    // Throws EPrinter when a document is open already or the device cannot start one.
-    virtual void BeginDoc() = 0;
+    // Throws EPrinter when a document is open already or the device cannot start one. The
+    // process keeps one printer for all its prints: each document starts on the canvas as a new
+    // one is (TCanvas::Reset), so that nothing a print before it left there (a brush that does not
+    // fill, a thick pen, a font) carries over to it.
+    void BeginDoc();
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
     // Drops the open document (nothing when none is open).
@@ -53,6 +56,9 @@ public:
     const std::string& OutputFile() const { return m_OutputFile; }
 
 protected:
+    // Opens the device's document (no other is open); throws EPrinter when it cannot.
+    virtual void iBeginDoc() = 0;
+
     std::string m_OutputFile;
     TPrinterOrientation m_Orientation = poPortrait;
     bool m_Printing = false;
@@ -132,7 +138,6 @@ public:
     int PageWidth() const override;
     int PageHeight() const override;
     TCanvas* Canvas() override;
-    void BeginDoc() override;
     void NewPage() override;
     void EndDoc() override;
     void Abort() override;
@@ -146,6 +151,9 @@ public:
     int Aborted = 0;
     // Pages of the last document.
     int Pages() const { return m_Page; }
+
+protected:
+    void iBeginDoc() override;
 
 private:
     class TRecordingCanvas;

@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../gantt/Fakeganttgrid.h"
+#include "../gantt/Printedgantt.h"
 #include "Cellrecorder.h"
 #include "Basicbox.h"
 #include "Basicdefines.h"
@@ -74,9 +77,10 @@ protected:
         short pages = 0;
         m_Gantt->SetModeView(mode, pages);
     }
-    // A recording A4 printer in place of the process's own (the fixture puts that back).
-    static TRecordingPrinter& UsePrinter() {
-        auto owned = std::make_unique<TRecordingPrinter>(2480, 3508);
+    // A recording A4 printer in place of the process's own (the fixture puts that back), keeping
+    // the picture of each sheet when asked.
+    static TRecordingPrinter& UsePrinter(bool pictures = false) {
+        auto owned = std::make_unique<TRecordingPrinter>(2480, 3508, pictures);
         TRecordingPrinter& printer = *owned;
         SetPrinter(std::move(owned));
         return printer;
@@ -509,6 +513,77 @@ TEST_F(GanttDrawTest, AnAskedIntervalPrintsItsDaysPageByPage) {
     // Rows cleared, the asked days go with them.
     gantt.ClearList();
     EXPECT_FALSE(gantt.HasAskedInterval());
+}
+
+// Two weeks asked print on two sheets, every box in its colour and place as on screen, whatever
+// an earlier print left on the printer's canvas: the box across midnight shows on both its days,
+// today's on the silver of today, and a row's colour nowhere else.
+TEST_F(GanttDrawTest, EveryBoxPrintsInItsColourInItsCellOfItsSheet) {
+    TRecordingPrinter& printer = UsePrinter(true);
+    // A list printed before ends as a table's print does: its page number written without a
+    // fill, with a thick pen, in white heavy type, centred.
+    printer.BeginDoc();
+    TCanvas* paper = printer.Canvas();
+    paper->Brush.Clear = true;
+    paper->Pen.Width = 6;
+    paper->Font.Color = 0xFFFFFF;
+    paper->Font.Style = fsBold | fsUnderline;
+    paper->SetTextAlign(TA_CENTER);
+    paper->TextOut(1000, 2000, "Página 1/1");
+    printer.EndDoc();
+
+    struct TDayBox {
+        int Day;         // of May 2025
+        double From, To; // hours of that day
+    };
+    struct TRowBoxes {
+        const char* Name;
+        TColor Colour;
+        std::vector<std::pair<TFecha, int>> Boxes; // start and hours
+        std::vector<TDayBox> Printed;
+    };
+    const TRowBoxes rows[] = {
+        {"Ana", 0x2020C0,
+         {{At(2025, 5, 12, 8), 7}, {At(2025, 5, 14, 8), 7}, {At(2025, 5, 20, 10), 2}},
+         {{12, 8, 15}, {14, 8, 15}, {20, 10, 12}}},
+        {"Luis", 0xA05000,
+         {{At(2025, 5, 15, 14), 8}, {At(2025, 5, 17, 20), 8}, {At(2025, 5, 25, 0), 6}},
+         {{15, 14, 22}, {17, 20, 24}, {18, 0, 4}, {25, 0, 6}}},
+    };
+    TGanttGrid grid;
+    grid.resize(700, 300);
+    TGanttMgr gantt(grid.Adapter());
+    int id = 0;
+    for (const TRowBoxes& row : rows) {
+        std::vector<TBasicPoint*> points;
+        for (const auto& [start, hours] : row.Boxes) {
+            TBasicBox* box = Box(start, hours * 3600, 2, "C");
+            box->SetColor(row.Colour);
+            points.push_back(box);
+        }
+        AddRow(gantt, ++id, row.Name, points);
+    }
+    gantt.SetVisiblePoints(0x3FFF);
+    gantt.EndUpdate();
+    short pages = 0;
+    gantt.SetModeView(tgSemanal, pages);
+    gantt.SetAskedInterval(At(2025, 5, 12), At(2025, 5, 25));
+    PrintGantt(&gantt, &grid, "Horarios", gantt.GetAskedIntervalStr());
+
+    ASSERT_EQ(printer.Pictures.size(), 2u);
+    for (const TRowBoxes& row : rows) {
+        for (int day = 12; day <= 25; ++day) {
+            const std::string label = TFecha(At(2025, 5, day)).ToString("ddd d");
+            const int sheet = day <= 18 ? 1 : 2;
+            const auto printed = std::find_if(row.Printed.begin(), row.Printed.end(),
+                                              [day](const TDayBox& b) { return b.Day == day; });
+            if (printed != row.Printed.end())
+                EXPECT_TRUE(printedgantt::BoxPrinted(printer, sheet, label, row.Name, row.Colour,
+                                                     printed->From, printed->To));
+            else
+                EXPECT_TRUE(printedgantt::NoBoxPrinted(printer, sheet, label, row.Name, row.Colour));
+        }
+    }
 }
 
 TEST_F(GanttDrawTest, AFailingPrinterLeavesTheScreenAsItWas) {

@@ -207,6 +207,51 @@ TEST_F(GraphicsTest, AFailedPrintLeavesThePrinterFree) {
     EXPECT_EQ(printer.Documents, 1);
 }
 
+// The process keeps one printer for all its prints: each document starts on a canvas as a new
+// one is, whatever the print before it left there (a list's last text leaves no fill, a thick
+// pen, heavy white type); a document asked for while one is open is refused and the open one
+// keeps its canvas. On the recording printer, and on the default one where it makes a PDF.
+TEST_F(GraphicsTest, EachDocumentStartsOnACanvasAsNew) {
+    for (const bool recording : {true, false}) {
+        SCOPED_TRACE(recording ? "recording" : "default");
+        if (!recording && !QPrinterInfo::defaultPrinter().isNull()) continue; // nothing goes to a real printer
+        if (recording) UsePrinter(2480, 3508);
+        else SetPrinter(nullptr);
+        TPrinter* printer = Printer();
+        printer->Title = "Lista";
+        printer->BeginDoc();
+        TCanvas* canvas = printer->Canvas();
+        canvas->Brush = TBrush{0x00FF00, true};
+        canvas->Pen = TPen{0x0000FF, 6};
+        canvas->Font.Size = 20;
+        canvas->Font.Color = 0xFFFFFF;
+        canvas->Font.Style = fsBold | fsItalic;
+        canvas->SetTextAlign(TA_CENTER | TA_BOTTOM);
+        canvas->MoveTo(40, 50);
+        canvas->TextOut(100, 100, "Página 1/1");
+        printer->EndDoc();
+
+        printer->Title = "Gantt";
+        printer->BeginDoc();
+        canvas = printer->Canvas();
+        const TCanvas fresh;
+        EXPECT_EQ(canvas->Font, fresh.Font);
+        EXPECT_EQ(canvas->Brush.Color, fresh.Brush.Color);
+        EXPECT_FALSE(canvas->Brush.Clear);
+        EXPECT_EQ(canvas->Pen.Color, fresh.Pen.Color);
+        EXPECT_EQ(canvas->Pen.Width, 1);
+        EXPECT_EQ(canvas->TextAlign(), TA_LEFT | TA_TOP);
+        EXPECT_EQ(canvas->PenX(), 0);
+        EXPECT_EQ(canvas->PenY(), 0);
+
+        canvas->Brush.Clear = true;
+        EXPECT_THROW(printer->BeginDoc(), EPrinter);
+        EXPECT_TRUE(canvas->Brush.Clear);
+        EXPECT_TRUE(printer->Printing());
+        printer->EndDoc();
+    }
+}
+
 TEST_F(GraphicsTest, ShapesPlaceTheirTexts) {
     TRecordingPrinter& printer = UsePrinter(952, 1346);
     TGraphics g(nullptr, nullptr);

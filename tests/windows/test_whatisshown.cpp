@@ -4,7 +4,8 @@
 // 2026; the clock on 16 December 2026.
 // The plan's last change after every edit saved at once; the status bar's counts of a filtered
 // list and nothing of a closed connection, in the status bar or the tool bar; a holiday of the
-// model calendar refused by name; the Gantt printed for the days asked; the calendar view of an
+// model calendar refused by name; the Gantt printed for the days asked, every box in its place after
+// a printed list; the calendar view of an
 // employee as his contract rows change; a new box colour at once; the posts' preview without
 // tasks on its calendar's holidays; the passwords of "Conexión HTTP" and of the environment file.
 #include <gtest/gtest.h>
@@ -26,7 +27,9 @@
 #include "Calendarmgrc.h"
 #include "Calendarviewcore.h"
 #include "Fcalendar.h"
+#include "../gantt/Printedgantt.h"
 #include "Fplanneditor.h"
+#include "Fprintconfig.h"
 #include "Frmclientconfig.h"
 #include "Frmfontdialog.h"
 #include "Frmganttviewer.h"
@@ -163,6 +166,17 @@ protected:
     static size_t Marks(TCalendarView* view, const TFecha& day) {
         return PaintDay(view->Manager()->PointMgr(), day, false, {0, 0, 30, 30}).Stripes.size();
     }
+    // The Gantt window a main window command opens for the days of December asked for.
+    TGanttViewer* OpenGantt(const char* action, int first, int last) {
+        runner.Form([first, last](TForm& form) {
+            auto& dialog = dynamic_cast<TGetInterval&>(form);
+            dialog.edFechaInicial->setDate(QDate(2026, 12, first));
+            dialog.edFechaFinal->setDate(QDate(2026, 12, last));
+            dialog.Aceptar->click();
+        });
+        Act(action)->Execute();
+        return qobject_cast<TGanttViewer*>(Form->PageControl->currentWidget());
+    }
     // The printed header labels of the Gantt's day columns, in order.
     static std::vector<std::string> PrintedDays(const TRecordingPrinter& printer) {
         std::vector<std::string> days;
@@ -283,14 +297,7 @@ TEST_F(WhatIsShownTest, AGanttPrintsTheDaysAskedFor) {
     auto owned = std::make_unique<TRecordingPrinter>(3508, 2480);
     TRecordingPrinter& printer = *owned;
     SetPrinter(std::move(owned));
-    runner.Form([](TForm& form) {
-        auto& dialog = dynamic_cast<TGetInterval&>(form);
-        dialog.edFechaInicial->setDate(QDate(2026, 12, 16));
-        dialog.edFechaFinal->setDate(QDate(2026, 12, 31));
-        dialog.Aceptar->click();
-    });
-    Act("Act_PlannActivities")->Execute();
-    auto* gantt = qobject_cast<TGanttViewer*>(Form->PageControl->currentWidget());
+    TGanttViewer* gantt = OpenGantt("Act_PlannActivities", 16, 31);
     ASSERT_NE(gantt, nullptr);
     ASSERT_TRUE(gantt->Act_View2Weeks->Execute());
     EXPECT_EQ(gantt->GetGanttMgr()->GetFirstDay(), Dec(14));
@@ -305,6 +312,56 @@ TEST_F(WhatIsShownTest, AGanttPrintsTheDaysAskedFor) {
     EXPECT_EQ(printer.Pages(), 2);
     // What is on screen stays as it was.
     EXPECT_EQ(gantt->GetGanttMgr()->GetDateInCol(0), Dec(14));
+}
+
+// "Gantt de horarios asignados" for 7 to 20 December, printed after the employees' list: the two
+// weeks on a sheet each, every employee's box in its colour, in the cell of its day and its row
+// at its hours, as on screen (today's on today's silver); the weekends bare.
+TEST_F(WhatIsShownTest, APrintedGanttShowsEveryBoxAfterAPrintedList) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto owned = std::make_unique<TRecordingPrinter>(2480, 3508, true);
+    TRecordingPrinter& printer = *owned;
+    SetPrinter(std::move(owned));
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    runner.Form([](TForm& form) { dynamic_cast<TPrintConfig&>(form).But_Imprimir->click(); });
+    workers->Act_PrinSetup->Execute();
+    ASSERT_EQ(printer.Documents, 1);
+    printer.Texts.clear(); // the list's names are no cells of the Gantt
+
+    TGanttViewer* viewer = OpenGantt("Act_PlannHours", 7, 20);
+    ASSERT_NE(viewer, nullptr);
+    viewer->Act_Print->Execute();
+    ASSERT_EQ(printer.Documents, 2);
+    ASSERT_EQ(printer.Pictures.size(), 2u);
+
+    TGanttMgr* gantt = viewer->GetGanttMgr();
+    int printed = 0;
+    for (int32_t id : {E1, E2}) {
+        TBasicPointMgr* row = gantt->GetResource(id);
+        ASSERT_NE(row, nullptr);
+        const std::string name = row->GetStrings().front();
+        TColor colour = 0;
+        for (int day = 7; day <= 20; ++day) {
+            const int sheet = day <= 13 ? 1 : 2;
+            const std::string label = Dec(day).ToString("ddd d");
+            bool boxed = false;
+            for (TBasicPoint* point : gantt->PointsDay(row, Dec(day))) {
+                auto* box = dynamic_cast<TBasicBox*>(point);
+                if (!box || !gantt->IsVisibleType(box->GetType())) continue;
+                colour = box->GetColor();
+                const double from = std::max(0.0, (box->GetInicio() - Dec(day)).AsMinutes() / 60);
+                const double to = std::min(24.0, from + box->GetDuration().AsMinutes() / 60);
+                EXPECT_TRUE(printedgantt::BoxPrinted(printer, sheet, label, name, colour, from, to));
+                boxed = true;
+                ++printed;
+            }
+            if (!boxed && colour != 0) {
+                EXPECT_TRUE(printedgantt::NoBoxPrinted(printer, sheet, label, name, colour));
+            }
+        }
+    }
+    EXPECT_EQ(printed, 2 * 10); // both employees, every weekday
 }
 
 // Deleting a contract row in an employee's editor leaves his calendar view showing the other row
