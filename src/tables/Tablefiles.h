@@ -21,7 +21,9 @@ using TProgreso = std::function<void(int a, int b)>;
 // The loaders add to what the table holds (columns found by name are reused), or with
 // `reemplazar` replace it. A load is all or nothing: the text is read and checked whole before
 // the table changes, and a text refused (a file that cannot be read, not a text, with NUL bytes,
-// empty, without column names; not XML) leaves the table as it was, answers false and pushes
+// empty, without column names; not XML; a value that its typed column cannot hold, told by the
+// file's line and the column: "Línea 7: El valor de "DIAS" debe ser un número entero sin letras
+// ni decimales, entre -32768 y 32767.") leaves the table as it was, answers false and pushes
 // the reason on MessagesMgr. Files are UTF-8 (a BOM dropped), UTF-16 after its BOM, or else
 // Windows-1252; lines end in CR LF, CR or LF. Texts given as such are UTF-8 or Windows-1252.
 bool CargarTXT(TMemoryTable& tabla, const std::string& fichero, bool reemplazar = false);
