@@ -81,8 +81,8 @@ int TellOutsideYear(TBasicClass cls, const TObjectRefList& saved) {
                                  std::to_string(RutinasFecha::WorkYear()) + ": " + std::to_string(outside) + " / " +
                                  std::to_string(saved.size()) + "  " + GetClassAsStringToShowP(cls) + ". " +
                                  Translate("No se muestran en las listas; el año se elige en") + " \"" +
-                                 Translate("Administración") + " > " + Translate("Configuración local") + "\" (\"" +
-                                 Translate("Año visualización") + "\").");
+                                 Translate("Administración") + " > " + Translate("Configuración local") + "\" > \"" +
+                                 Translate("Entorno") + "\" > \"" + Translate("Año visualización") + "\".");
     return outside;
 }
 

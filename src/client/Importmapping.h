@@ -127,7 +127,7 @@ struct TImportHooks {
 // for the year worked on (an employee employed in another year), the import's messages end
 // telling how many and where that year is chosen: "Fuera del año de visualización 2026: 2 / 2
 // Empleados. No se muestran en las listas; el año se elige en "Administración > Configuración
-// local" ("Año visualización")."
+// local" > "Entorno" > "Año visualización"."
 TImportRun RunImport(const TIniFile& ini, TBasicClass cls, TBasicSubclass subclass, const TMemoryTable& table,
                      const TImportHooks& hooks = {});
 

@@ -102,8 +102,7 @@ std::string LeerFichero(const std::string& fichero) {
 
 void Avisar(const std::string& origen, const std::string& motivo) {
     if (!MessagesMgr) return;
-    const std::string que = origen.empty() ? Transport::Translate("No se han cargado los datos")
-                                           : Transport::Translate("No se ha cargado el fichero") + " \"" + origen + "\"";
+    const std::string que = origen.empty() ? Transport::Translate("No se han cargado los datos") : AvisoDeFichero(origen);
     MessagesMgr->PushMessage(que + ": " + motivo);
 }
 
@@ -230,6 +229,10 @@ template <class F> bool Cargando(TMemoryTable& tabla, F cargar) {
 }
 
 } // namespace
+
+std::string AvisoDeFichero(const std::string& fichero) {
+    return Transport::Translate("No se ha cargado el fichero") + " \"" + fichero + "\"";
+}
 
 void Vaciar(TMemoryTable& tabla) {
     if (tabla.GetNumFilas() > 0) tabla.DelFilas(0, int(tabla.GetNumFilas()) - 1);

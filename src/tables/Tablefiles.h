@@ -31,6 +31,8 @@ bool CargarTextoTXT(TMemoryTable& tabla, const std::string& texto);
 bool CargarXML(TMemoryTable& tabla, const std::string& fichero, const TProgreso& progreso = nullptr,
                bool reemplazar = false);
 bool CargarTextoXML(TMemoryTable& tabla, const std::string& texto, const TProgreso& progreso = nullptr);
+// How a file's refused load is told on MessagesMgr: this head, ": " and the reason.
+std::string AvisoDeFichero(const std::string& fichero);
 
 // The XML text of the visible rows. An empty map exports every column under its own name.
 // Raises an Exception for a name that cannot name an attribute or element.

@@ -84,7 +84,7 @@ std::string OutsideTheYear(int year, int outside, int imported) {
     return "Fuera del año de visualización " + std::to_string(year) + ": " + std::to_string(outside) + " / " +
            std::to_string(imported) +
            "  Empleados. No se muestran en las listas; el año se elige en \"Administración > Configuración "
-           "local\" (\"Año visualización\").";
+           "local\" > \"Entorno\" > \"Año visualización\".";
 }
 
 TEST_F(EmployeeImportTest, TheReadmesExampleImportsTwoEmployeesWithTheirContracts) {
