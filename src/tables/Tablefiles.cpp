@@ -340,6 +340,18 @@ std::vector<pugi::xml_node> Registros(const pugi::xml_document& doc) {
     return registros;
 }
 
+// Each column the header describes, in order, until an index lacks its name or its type: the
+// index as text, the name and the type.
+template <class F> void ColumnasDeCabecera(const pugi::xml_node& cabecera, F columna) {
+    for (int i = 0;; ++i) {
+        const std::string n = std::to_string(i);
+        const pugi::xml_attribute nombre = cabecera.attribute(("COLNAME" + n).c_str());
+        const pugi::xml_attribute tipo = cabecera.attribute(("COLTYPE" + n).c_str());
+        if (!nombre || !tipo) return;
+        columna(n, nombre.value(), TipoLeido(tipo.value()));
+    }
+}
+
 // Every value of a record reads whole into its column: the table's own, or the one the header
 // adds. A refusal names the record's line in the file (`texto`, the text the document was read
 // from).
@@ -348,14 +360,9 @@ void ComprobarXML(const TMemoryTable& tabla, const pugi::xml_document& doc, cons
     const std::vector<pugi::xml_node> registros = Registros(doc);
     if (registros.empty()) return;
     TColumnasLeidas columnas(tabla, reemplazar);
-    const pugi::xml_node cabecera = registros[0];
-    for (int i = 0;; ++i) {
-        const std::string n = std::to_string(i);
-        const pugi::xml_attribute nombre = cabecera.attribute(("COLNAME" + n).c_str());
-        const pugi::xml_attribute tipo = cabecera.attribute(("COLTYPE" + n).c_str());
-        if (!nombre || !tipo) break;
-        columnas.Nueva(nombre.value(), TipoLeido(tipo.value()));
-    }
+    ColumnasDeCabecera(registros[0], [&](const std::string&, const char* nombre, TEnumUserTypes tipo) {
+        columnas.Nueva(nombre, tipo);
+    });
     for (size_t k = 1; k < registros.size(); ++k) {
         for (pugi::xml_attribute a = registros[k].first_attribute(); a; a = a.next_attribute()) {
             TEnumUserTypes tipo = utString;
@@ -373,17 +380,12 @@ void PonerXML(TMemoryTable& tabla, const pugi::xml_document& doc, const TProgres
     const std::vector<pugi::xml_node> registros = Registros(doc);
     if (!registros.empty()) {
         const pugi::xml_node cabecera = registros[0];
-        for (int i = 0;; ++i) {
-            const std::string n = std::to_string(i);
-            const pugi::xml_attribute nombre = cabecera.attribute(("COLNAME" + n).c_str());
-            const pugi::xml_attribute tipo = cabecera.attribute(("COLTYPE" + n).c_str());
-            if (!nombre || !tipo) break;
-            if (tabla.GetIndiceCol(nombre.value()) >= 0) continue;
+        ColumnasDeCabecera(cabecera, [&](const std::string& n, const char* nombre, TEnumUserTypes tipo) {
+            if (tabla.GetIndiceCol(nombre) >= 0) return;
             const pugi::xml_attribute display = cabecera.attribute(("COLDISPLAY" + n).c_str());
             const pugi::xml_attribute descripcion = cabecera.attribute(("COLDESCRIPTION" + n).c_str());
-            tabla.AddColumna(nombre.value(), TipoLeido(tipo.value()), display ? display.value() : nombre.value(),
-                             descripcion ? descripcion.value() : "");
-        }
+            tabla.AddColumna(nombre, tipo, display ? display.value() : nombre, descripcion ? descripcion.value() : "");
+        });
     }
     const unsigned n = registros.empty() ? 0 : unsigned(registros.size() - 1);
     tabla.AutoControlLinesCount(n);
