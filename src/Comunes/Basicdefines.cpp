@@ -183,3 +183,42 @@ std::string GetDayStr(short day) {
     if (day < 0 || day > 6) day = 6;
     return Text(texts[day], true);
 }
+
+namespace {
+
+std::string RefusalOf(const std::string& label, const std::string& kind) {
+    return Transport::Translate("El valor de") + " \"" + label + "\" " + Transport::Translate(kind);
+}
+
+} // namespace
+
+std::string WholeNumberRefusal(const std::string& label, int64_t least, int64_t most) {
+    return RefusalOf(label, "debe ser un número entero sin letras ni decimales, entre") + " " +
+           std::to_string(least) + " y " + std::to_string(most) + ".";
+}
+
+std::string ValueRefusal(const std::string& label, TEnumUserTypes type) {
+    const char* kind = nullptr;
+    switch (type) {
+    case utDouble:
+    case utMoneda:
+        kind = "debe ser un número, sin letras";
+        break;
+    case utFechaHora:
+    case utTFecha:
+        kind = "debe ser una fecha y una hora";
+        break;
+    case utFecha:
+        kind = "debe ser una fecha";
+        break;
+    case utHora:
+        kind = "debe ser una hora";
+        break;
+    case utDuracion:
+        kind = "debe ser una duración";
+        break;
+    default:
+        return "";
+    }
+    return RefusalOf(label, kind) + ".";
+}

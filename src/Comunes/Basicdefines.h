@@ -119,3 +119,12 @@ std::string GetBooleanAsStr(short value);   // never translated
 std::string GetRestTypeAsStr(short type);
 std::string GetPrecisionStr(short precision);
 std::string GetDayStr(short day); // 0 Monday
+
+// How a value that a field cannot hold is refused, in the user's words, wherever it comes from
+// (typed, read from a file): a whole number with the range the field takes, "El valor de "# días"
+// debe ser un número entero sin letras ni decimales, entre 1 y 32767."
+std::string WholeNumberRefusal(const std::string& label, int64_t least, int64_t most);
+// The same for a value of another kind: a number (data types 5 and 6), a date and time, a date, a
+// time (7 to 9), a duration (10) or a date and time of the time model (19); empty for any other
+// type.
+std::string ValueRefusal(const std::string& label, TEnumUserTypes type);

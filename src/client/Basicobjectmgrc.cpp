@@ -10,6 +10,7 @@
 #include "Clasifymgrc.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
+#include "Rutinasfecha.h"
 #include "Translate.h"
 #include "Usermgrc.h"
 #include "Xmlstream.h"
@@ -406,7 +407,8 @@ void TBasicObjectMgrC::EditObject(TWindowRef owner, int32_t id, short mode) {
 }
 
 int TBasicObjectMgrC::ImportXML(void* operation, unsigned int count, const std::string& text, TBasicClass cls,
-                                TBasicSubclass subclass) {
+                                TBasicSubclass subclass, TObjectRefList* saved) {
+    if (saved) saved->clear();
     if (subclass == bsPresencia) {
         // Presence marks are stored by the plan manager, whatever class was chosen.
         if (!MayChangeClass(bcPresencia)) return 0;
@@ -416,7 +418,12 @@ int TBasicObjectMgrC::ImportXML(void* operation, unsigned int count, const std::
     if (!MayChangeClass(cls)) return 0;
     TBasicObjectMgr* model = GetModelMgr(cls, true);
     if (!model) return 0;
-    const int imported = model->ImportFromXML(operation, count, text, subclass);
+    TBasicObjectMgrS::TImportContext context;
+    context.WorkYear = RutinasFecha::WorkYear();
+    auto* stored = dynamic_cast<TBasicObjectMgrS*>(model);
+    const int imported = stored ? stored->ImportInContext(context, operation, count, text, subclass)
+                                : model->ImportFromXML(operation, count, text, subclass);
+    if (saved) *saved = std::move(context.Saved);
     if (imported > 0)
         if (TBasicObjectMgrC* client = GetMgrC(cls)) client->Reset();
     return imported;

@@ -104,10 +104,12 @@ public:
     virtual TWindowRef GetEditor(TWindowRef owner, TBasicObject* object);
     virtual TWindowRef GetBrowser(TWindowRef owner);
     // Imports objects from the text through the model manager of the class (presence marks,
-    // subclass 4, through the plan manager); the client manager of the class is emptied when
-    // anything was imported. The model manager's count.
+    // subclass 4, through the plan manager), in the year worked on (RutinasFecha::WorkYear: a new
+    // employee without dates lies in it, as one made in a window does); the client manager of the
+    // class is emptied when anything was imported. The model manager's count; `saved`, when
+    // given, receives the IDs of the objects stored.
     static int ImportXML(void* operation, unsigned int count, const std::string& text, TBasicClass cls,
-                         TBasicSubclass subclass);
+                         TBasicSubclass subclass, TObjectRefList* saved = nullptr);
 
     // The refusal text of a class the user may not change.
     static std::string NoPermissionText(TBasicClass cls);

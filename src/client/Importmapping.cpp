@@ -11,6 +11,7 @@
 #include "Datetime.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
+#include "Rutinasfecha.h"
 #include "Sysutils.h"
 #include "Translate.h"
 #include "Xmldoc.h"
@@ -61,6 +62,28 @@ std::string StreamText(const TCelda& cell) {
     default:
         return cell.AsString(15, 0);
     }
+}
+
+// Of the objects stored, those the lists leave out for the year worked on (the class's own
+// filter, as its list applies it); told after the import's summary with where that year is
+// chosen. Their number.
+int TellOutsideYear(TBasicClass cls, const TObjectRefList& saved) {
+    using Transport::Translate;
+    TBasicObjectMgrC* client = TBasicObjectMgrC::GetMgrC(cls);
+    if (!client || saved.empty()) return 0;
+    TBasicObjectList objects;
+    client->GetObjectListID(saved, objects, false);
+    int outside = 0;
+    for (TBasicObject* object : objects)
+        if (object && !client->HiddenReason(object).empty()) ++outside;
+    if (outside > 0 && MessagesMgr)
+        MessagesMgr->PushMessage(Translate("Fuera del año de visualización") + " " +
+                                 std::to_string(RutinasFecha::WorkYear()) + ": " + std::to_string(outside) + " / " +
+                                 std::to_string(saved.size()) + "  " + GetClassAsStringToShowP(cls) + ". " +
+                                 Translate("No se muestran en las listas; el año se elige en") + " \"" +
+                                 Translate("Administración") + " > " + Translate("Configuración local") + "\" > \"" +
+                                 Translate("Entorno") + "\" > \"" + Translate("Año visualización") + "\".");
+    return outside;
 }
 
 void CheckName(const std::string& name) {
@@ -284,8 +307,10 @@ TImportRun RunImport(const TIniFile& ini, TBasicClass cls, TBasicSubclass subcla
     status("Ejecutando importación");
     run.Outcome = TImportOutcome::Imported;
     run.Records = table.GetNumFilasVisibles();
+    TObjectRefList saved;
     run.Imported =
-        TBasicObjectMgrC::ImportXML(nullptr, run.Records, xml, cls, presences ? bsPresencia : subclass);
+        TBasicObjectMgrC::ImportXML(nullptr, run.Records, xml, cls, presences ? bsPresencia : subclass, &saved);
+    run.OutsideYear = TellOutsideYear(cls, saved);
     if (cls == bcHorarios)
         if (TBasicObjectMgrC* schedules = TBasicObjectMgrC::GetMgrC(bcHorarios))
             schedules->LoadSecondaryObjects(bcHorarios);

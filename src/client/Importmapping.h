@@ -110,6 +110,7 @@ struct TImportRun {
     TImportOutcome Outcome = TImportOutcome::NothingMapped;
     int Imported = 0;     // objects the import stored
     unsigned Records = 0; // records rendered
+    int OutsideYear = 0;  // of those, the ones the lists leave out for the year worked on
 };
 
 // The stages of a run, for the window's status line and progress bar.
@@ -122,7 +123,11 @@ struct TImportHooks {
 // builds the map (nothing is imported when it maps no property), adds the columns that go out
 // under their own names, renders the rows and hands them to TBasicObjectMgrC::ImportXML (class 28 with
 // subclass 4). A failed rendering pushes its error on MessagesMgr; after schedules (class 18) the
-// client schedules manager reloads its list.
+// client schedules manager reloads its list. When the lists leave out some of the objects stored
+// for the year worked on (an employee employed in another year), the import's messages end
+// telling how many and where that year is chosen: "Fuera del año de visualización 2026: 2 / 2
+// Empleados. No se muestran en las listas; el año se elige en "Administración > Configuración
+// local" > "Entorno" > "Año visualización"."
 TImportRun RunImport(const TIniFile& ini, TBasicClass cls, TBasicSubclass subclass, const TMemoryTable& table,
                      const TImportHooks& hooks = {});
 

@@ -63,8 +63,7 @@ bool DeleteClears(const AutomaticPropertyBase& property) {
 }
 
 std::string RefusedValueText(const AutomaticPropertyBase& property, const std::string& failure) {
-    const char* kind = nullptr;
-    std::string range;
+    const std::string label = Trim(property.m_Label);
     int64_t least = 0;
     int64_t most = 0;
     switch (property.m_Type) {
@@ -73,33 +72,22 @@ std::string RefusedValueText(const AutomaticPropertyBase& property, const std::s
     case utLong:
         // One that does not fit is refused like one with letters: the range tells which fit.
         property.NumberLimits(least, most);
-        kind = "debe ser un número entero sin letras ni decimales, entre";
-        range = " " + IntToStr(least) + " y " + IntToStr(most);
-        break;
+        return WholeNumberRefusal(label, least, most);
     case utDouble:
     case utMoneda:
-        kind = "debe ser un número, sin letras";
-        break;
     case utFechaHora:
-        kind = "debe ser una fecha y una hora";
-        break;
     case utFecha:
-        kind = "debe ser una fecha";
-        break;
     case utHora:
-        kind = "debe ser una hora";
-        break;
+        return ValueRefusal(label, property.m_Type);
     default:
         break;
     }
-    const std::string label = "\"" + Trim(property.m_Label) + "\"";
-    if (kind) return Transport::Translate("El valor de") + " " + label + " " + Transport::Translate(kind) + range + ".";
     // The refusal's own words are its last line: the lines before it name the routines it
     // passed through.
     const size_t cut = failure.find_last_of("\r\n");
     const std::string last = Trim(cut == std::string::npos ? failure : failure.substr(cut + 1));
     if (last.empty() || last.rfind("Excepción en ", 0) == 0)
-        return Transport::Translate("No se puede dar ese valor a") + " " + label + ".";
+        return Transport::Translate("No se puede dar ese valor a") + " \"" + label + "\".";
     return last;
 }
 

@@ -342,6 +342,7 @@ void TCalendar::iStartAutomatization() {
     type->m_Flags << opRequired;
     type->SetGetDatoStr(&TCalendar::GetCalendarTypeStr);
     type->SetEnumLimits(ctNormal, ctFestivos, GetCalendarTypeAsStr);
+    type->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
     AddAutomaticProperty(cls, type);
 
     auto* model = new AutomaticProperty<bool>(utBoolean, "ISMODEL", &TCalendar::GetIsTemplate,

@@ -84,6 +84,7 @@ void TIncidence::iStartAutomatization() {
                                                  &TIncidence::SetSubtype);
     subtype->SetGetDatoStr(&TIncidence::GetSubtypeStr);
     subtype->SetEnumLimits(0, 2, GetIncidenceSubtypeAsStr);
+    subtype->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
     subtype->m_Flags << opRequired << opBrowser;
     add(subtype, "Tipo", "Tipo de la incidencia");
 
@@ -91,6 +92,7 @@ void TIncidence::iStartAutomatization() {
                                                  &TIncidence::SetWhenAccount);
     account->SetGetDatoStr(&TIncidence::GetWhenAccountName);
     account->SetEnumLimits(0, 2, GetIncidenceAccountAsStr);
+    account->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
     account->m_Flags << opReadOnly;
     add(account, "Cuándo cuenta", "Indica cuándo se toma en cuenta la incidencia");
 
@@ -98,6 +100,7 @@ void TIncidence::iStartAutomatization() {
                                                    &TIncidence::SetWhatGener);
     generates->SetGetDatoStr(&TIncidence::GetWhatGenerName);
     generates->SetEnumLimits(0, 3, GetIncidenceGeneratesAsStr);
+    generates->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
     add(generates, "Tipo retribución", "Indica cómo se retribuye la incidencia");
 
     add(new AutomaticProperty<TColor>(utColor, "COLOR", &TIncidence::GetColor, &TIncidence::SetColor), "Color",

@@ -120,6 +120,7 @@ void TPlanifyRest::iStartAutomatization() {
     restType->m_Flags << opBrowser << opRequired;
     restType->SetGetDatoStr(&R::GetRestTypeStr);
     restType->SetEnumLimits(0, 6, GetRestTypeAsStr);
+    restType->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
     AddAutomaticProperty(Class, restType);
 
     auto* id = new AutomaticProperty<int32_t>(utReferencia, "ID", &R::GetId, &R::SetId);

@@ -61,6 +61,7 @@ void TSeqSchedule::iStartAutomatization() {
     precision->m_Description = Translate("Precisión con que se muestra el horario");
     precision->SetGetDatoStr(&TSeqSchedule::GetPrecisionsStr);
     precision->SetEnumLimits(0, 3, GetPrecisionStr);
+    precision->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
     AddAutomaticProperty(bcHorarios, precision);
 
     auto* count = new AutomaticProperty<short>(utShort, "COUNTDAYS", &TSeqSchedule::GetCountDays,

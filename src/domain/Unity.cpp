@@ -95,6 +95,7 @@ void TUnity::iStartAutomatization() {
     auto* type = new AutomaticProperty<short>(utEnumerado, "TYPEX", &TUnity::GetType, &TUnity::SetType);
     type->SetGetDatoStr(&TUnity::GetTypeStr);
     type->SetEnumLimits(0, 1, GetUnityTypeAsStr);
+    type->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
     add(type, "Tipo de unidad", "El tipo de la unidad física");
 
     // The codes of the referenced objects are shown, but the descriptors do not announce them.

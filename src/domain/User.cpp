@@ -314,6 +314,7 @@ void TUser::iStartAutomatization() {
     type->SetGetDatoStr(&TUser::GetUserTypeStr);
     type->m_Flags << opBrowser;
     type->SetEnumLimits(utAdministrador, utDesarrollador, GetUserTypeAsStr);
+    type->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
     add(type, "Tipo usuario", "Tipo (perfil) asignado al usuario");
 
     auto* allowed = new AutomaticProperty<int32_t>(utLong, "ALLOWEDCLASS", &TUser::GetAllowedClass,

@@ -636,6 +636,7 @@ void TWorker::iStartAutomatization() {
     label(type, "Tipo empleado", "El tipo de empleado");
     type->SetGetDatoStr(&TWorker::GetWorkerTypeStr);
     type->SetEnumLimits(wtNormal, wtTemporal, GetWorkerTypeAsStr);
+    type->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
     AddAutomaticProperty(cls, type);
 
     auto* init =

@@ -141,6 +141,11 @@ int TWorkerMgr::ImportFromXML(void* operation, unsigned int count, const std::st
     return TBasicObjectMgrS::ImportFromXML(operation, count, xml, subclass);
 }
 
+void TWorkerMgr::iStartImportObj(TBasicObject* object) {
+    auto* worker = dynamic_cast<TWorker*>(object);
+    if (const int year = iImportContext().WorkYear; worker && year > 0) worker->SetEmploymentYear(year);
+}
+
 void TWorkerMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node) {
     using Transport::Translate;
     auto* worker = dynamic_cast<TWorker*>(object);

@@ -10,7 +10,8 @@
 //   - after each save puts an employee that no classification node holds under node 27, and an
 //     imported one under the node of his STRUCT code (in the save's own session, only when the
 //     save succeeds);
-//   - completes imported employees from the record's STRUCT, SCHEDULE and POST attributes.
+//   - employs a new imported employee for the client's year worked on, and completes imported
+//     employees from the record's STRUCT, SCHEDULE and POST attributes.
 //
 // For the planning engine:
 //   - Expand(from, to) / Expand(ids, from, to): the manager's cached employees (active ones, or
@@ -68,6 +69,10 @@ public:
     // takes (unknown codes leave the reference empty); no attribute pushes "El empleado no tiene
     // restricciones de contrato" and keeps the restrictions read.
     void iCompleteImportObj(TBasicObject* object, pugi::xml_node node) override;
+    // A new employee of an import is employed for the whole year worked on that the client tells
+    // (ImportInContext), as one made in the window is; his record's dates, or the stored
+    // employee's, come after.
+    void iStartImportObj(TBasicObject* object) override;
 
     // Planning ------------------------------------------------------------------------------
     // The two flags are accepted and have no effect.

@@ -19,6 +19,7 @@
 #include "Encoding.h"
 #include "Messagesmgr.h"
 #include "Rutinastext.h"
+#include "Translate.h"
 
 namespace {
 
@@ -297,6 +298,7 @@ bool AutomaticPropertyBase::NumberLimits(int64_t& least, int64_t& most) const {
     case utInteger:
     case utLong:
     case utReferencia:
+    case utReferenciaMultiple:
     case utNodoClasificacion:
     case utDuracion:
     case utColor:
@@ -324,6 +326,83 @@ bool AutomaticPropertyBase::NumberLimits(int64_t& least, int64_t& most) const {
 void AutomaticPropertyBase::SetNumberLimits(int64_t least, int64_t most) {
     m_LeastNumber = least;
     m_MostNumber = most;
+}
+
+bool AutomaticPropertyBase::TryWholeNumber(const std::string& text, int64_t& value) const {
+    int64_t read = 0;
+    int64_t least = 0;
+    int64_t most = 0;
+    if (!TryStrToInt64(text, read)) return false;
+    if (NumberLimits(least, most) && (read < least || read > most)) return false;
+    value = read;
+    return true;
+}
+
+int64_t AutomaticPropertyBase::WholeNumber(const std::string& text) const {
+    int64_t value = 0;
+    try {
+        value = StrToInt64(text);
+    } catch (const EConvertError& e) {
+        RefuseWholeNumber(e.what(), text);
+    }
+    CheckWholeNumber(value, text);
+    return value;
+}
+
+void AutomaticPropertyBase::CheckWholeNumber(int64_t value, const std::string& text) const {
+    int64_t least = INT64_MIN;
+    int64_t most = INT64_MAX;
+    if (!NumberLimits(least, most) || (value >= least && value <= most)) return;
+    // Never cut or wrapped to fit: the range tells what fits.
+    RefuseWholeNumber("'" + text + "' no está entre " + IntToStr(least) + " y " + IntToStr(most), text);
+}
+
+void AutomaticPropertyBase::RefuseWholeNumber(const std::string& message, const std::string& text) const {
+    int64_t least = INT64_MIN;
+    int64_t most = INT64_MAX;
+    NumberLimits(least, most);
+    throw EPropertyValue(message, m_Label, m_PasswordChar ? std::string("(oculto)") : text, m_Type,
+                         WholeNumberRefusal(Trim(m_Label), least, most));
+}
+
+std::string EPropertyValue::Plain() const {
+    if (!m_Plain.empty()) return m_Plain;
+    const char* what = "no es un valor válido";
+    switch (m_Type) {
+    case utFecha:
+    case utTFecha:
+        what = "no es una fecha válida";
+        break;
+    case utFechaHora:
+        what = "no es una fecha y hora válida";
+        break;
+    case utHora:
+        what = "no es una hora válida";
+        break;
+    case utBoolean:
+        what = "no es un valor lógico válido";
+        break;
+    case utShort:
+    case utEnumerado:
+    case utInteger:
+    case utLong:
+    case utColor:
+    case utReferencia:
+    case utNodoClasificacion:
+    case utReferenciaMultiple:
+        what = "no es un número entero válido";
+        break;
+    case utDouble:
+    case utMoneda:
+        what = "no es un número válido";
+        break;
+    case utDuracion:
+        what = "no es una duración válida";
+        break;
+    default:
+        break;
+    }
+    return "«" + m_Label + "» " + Transport::Translate(what) + ": " + m_Value;
 }
 
 std::string AutomaticPropertyBase::GetDatoStr(TAutomaticObject* object) const {
@@ -1078,21 +1157,6 @@ std::string TAutomaticObject::AsSmartString(TBasicClass cls, TAutomaticObject* o
 // -----------------------------------------------------------------------------------------
 // Setting from text
 
-namespace {
-
-// The whole number a text gives a property: refused when the property does not hold it (a
-// number is never cut to fit).
-int64_t PropertyWholeNumber(const AutomaticPropertyBase* prop, const std::string& text) {
-    const int64_t v = StrToInt64(text);
-    int64_t least = 0;
-    int64_t most = 0;
-    if (prop->NumberLimits(least, most) && (v < least || v > most))
-        throw EConvertError("'" + text + "' no está entre " + IntToStr(least) + " y " + IntToStr(most));
-    return v;
-}
-
-} // namespace
-
 bool TAutomaticObject::iSetText(AutomaticPropertyBase* prop, const std::string& text) {
     switch (SupportedFamily(prop)) {
     case TValueFamily::Integer: {
@@ -1100,7 +1164,7 @@ bool TAutomaticObject::iSetText(AutomaticPropertyBase* prop, const std::string& 
         if (prop->m_Type == utBoolean)
             v = StrToInt(text) != 0 ? 1 : 0;
         else
-            v = PropertyWholeNumber(prop, text);
+            v = prop->WholeNumber(text);
         return iSetValue(prop, &v);
     }
     case TValueFamily::Real: {
@@ -1112,17 +1176,17 @@ bool TAutomaticObject::iSetText(AutomaticPropertyBase* prop, const std::string& 
         return iSetValue(prop, &v);
     }
     case TValueFamily::Duration: {
-        TDuration v(PropertyWholeNumber(prop, text));
+        TDuration v(prop->WholeNumber(text));
         return iSetValue(prop, &v);
     }
     case TValueFamily::SmartRef: {
-        TSmartRef v(StrToInt(text));
+        TSmartRef v(static_cast<int32_t>(prop->WholeNumber(text)));
         return iSetValue(prop, &v);
     }
     case TValueFamily::Text:
         return iSetValue(prop, &text);
     case TValueFamily::Fecha: {
-        TFecha v(PropertyWholeNumber(prop, text));
+        TFecha v(prop->WholeNumber(text));
         return iSetValue(prop, &v);
     }
     case TValueFamily::IdList: {

@@ -103,6 +103,30 @@ enum class TValueFamily : uint8_t {
     TextList  // std::vector<std::string>: 23
 };
 
+// A value read from text (typed, or from a file) that its property could not take. what() is
+// the full text of the routine that refused it; Plain() says it in a user's words.
+class EPropertyValue : public Exception {
+public:
+    EPropertyValue(const std::string& message, std::string label, std::string value, TEnumUserTypes type,
+                   std::string plain = std::string())
+        : Exception(message), m_Label(std::move(label)), m_Value(std::move(value)), m_Type(type),
+          m_Plain(std::move(plain)) {}
+    const std::string& Label() const { return m_Label; }
+    // The value as read ("(oculto)" for a secret one).
+    const std::string& Value() const { return m_Value; }
+    TEnumUserTypes Type() const { return m_Type; }
+    // The refusal in a user's words: the text it was given ("El valor de "# días" debe ser un
+    // número entero sin letras ni decimales, entre 1 y 32767." for a whole number), or else «Label»
+    // and what the value is not, then the value: "«Inicio empleo» no es una fecha válida:
+    // 31/02/2026".
+    std::string Plain() const;
+
+private:
+    std::string m_Label, m_Value;
+    TEnumUserTypes m_Type;
+    std::string m_Plain;
+};
+
 // The value family that a data type expects (None for data types outside 0..24).
 TValueFamily ValueFamilyOf(TEnumUserTypes type);
 
@@ -230,15 +254,28 @@ public:
     void SetEnumLimits(short min, short max, TEnumToStrFunction toStr);
     std::string GetTypeList() const; // enumeration texts, one per line
 
-    // The whole numbers a text may give the property (SetProperty from text): those its data
-    // type holds (16 bits for shorts and enumerations, 32 for the other whole numbers and for
-    // durations, 64 for TFecha seconds) that the registering class's value type holds too,
+    // The whole numbers a text may give the property (SetProperty from text, the XML readers):
+    // those its data type holds (16 bits for shorts and enumerations, 32 for the other whole
+    // numbers, references of every kind and durations, 64 for TFecha seconds) that the
+    // registering class's value type holds too,
     // narrowed by SetNumberLimits. False for a property that holds no whole number (booleans,
     // reals, texts ...). A number outside them is refused, never cut to fit.
     bool NumberLimits(int64_t& least, int64_t& most) const;
     // Narrows the whole numbers a text may give the property; values set otherwise (stored,
-    // copied) are not checked.
+    // copied, computed) are not checked.
     void SetNumberLimits(int64_t least, int64_t most);
+    // The whole number a text gives the property: a number in decimal that NumberLimits holds.
+    // Anything else (letters, decimals, a number outside them) raises an EPropertyValue whose
+    // message names the text and the range, and whose Plain() is the refusal a user is shown
+    // (WholeNumberRefusal). Every reader of a typed or outside value keeps to this one rule.
+    int64_t WholeNumber(const std::string& text) const;
+    // The same as an answer: false (`value` untouched) where WholeNumber refuses.
+    bool TryWholeNumber(const std::string& text, int64_t& value) const;
+    // A number already read that the property must hold: refused as WholeNumber refuses,
+    // `text` being how it was written.
+    void CheckWholeNumber(int64_t value, const std::string& text) const;
+    // Raises the refusal of WholeNumber with another message (what was wrong with `text`).
+    [[noreturn]] void RefuseWholeNumber(const std::string& message, const std::string& text) const;
 
     bool NeedDatePicker() const;
     bool NeedEditText() const;

@@ -190,6 +190,7 @@ void TBasicObject::iStartAutomatization() {
     activity->m_Description = Translate("Estado del objeto (inactivo, eliminado, activo)");
     activity->SetGetDatoStr(&TBasicObject::GetActivityAsStr);
     activity->SetEnumLimits(0, 2, GetActivityStr);
+    activity->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
     activity->m_Flags >> opVisible;
     AddAutomaticProperty(cls, activity);
 

@@ -1154,6 +1154,25 @@ bool TBasicObjectMgrS::ReplicateObject(TBasicObject* source, const std::vector<s
 
 void TBasicObjectMgrS::iCompleteImportObj(TBasicObject*, pugi::xml_node) {}
 
+void TBasicObjectMgrS::iStartImportObj(TBasicObject*) {}
+
+const TBasicObjectMgrS::TImportContext& TBasicObjectMgrS::iImportContext() const {
+    static const TImportContext none;
+    return m_ImportContext ? *m_ImportContext : none;
+}
+
+int TBasicObjectMgrS::ImportInContext(TImportContext& context, void* operation, unsigned int count,
+                                      const std::string& xml, TBasicSubclass subclass) {
+    struct TScope {
+        TImportContext*& Held;
+        TImportContext* Before;
+        ~TScope() { Held = Before; }
+    } scope{m_ImportContext, m_ImportContext};
+    context.Saved.clear();
+    m_ImportContext = &context;
+    return ImportFromXML(operation, count, xml, subclass);
+}
+
 namespace {
 
 // The header record of an import in either form it comes in: the column header the table
@@ -1205,6 +1224,7 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
     };
 
     int saved = 0;
+    TObjectRefList stored; // what is saved, told to the client once committed
     TQueryPtr query;
     TSeance* session = nullptr;
     bool inTransaction = false;
@@ -1264,6 +1284,7 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
         for (unsigned int i = 0; i < count; ++i) {
             std::unique_ptr<TBasicObject> object(GetNewObject(subclass, false));
             if (!object) throw Exception("No se pudo crear el objeto " + GetClassAsStringToShow(cls));
+            iStartImportObj(object.get());
             if (i + 1 >= records.size())
                 throw Exception("Faltan registros: se esperaban " + IntToStr(count) + " y hay " +
                                 IntToStr(static_cast<int64_t>(records.size()) - 1));
@@ -1300,7 +1321,10 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                     object->m_State = TBasicObject::StateNew;
                 }
                 iCompleteImportObj(object.get(), record);
-                if (SaveObject(query.get(), object.get())) ++saved;
+                if (SaveObject(query.get(), object.get())) {
+                    ++saved;
+                    stored.push_back(object->GetRef());
+                }
             }
             percent += step;
             TOperationProgress::ReportActivity(progress, static_cast<int16_t>(percent),
@@ -1319,6 +1343,8 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                 PushException(std::string("EXP - TBasicObjectMgrS::ImportFromXML()") + CRLF +
                               "No se pudo confirmar la transacción");
                 saved = 0;
+            } else if (m_ImportContext) {
+                m_ImportContext->Saved = std::move(stored);
             }
         } else {
             session->RollbackTrans();

@@ -131,6 +131,17 @@ public:
     // receives the progress, or null. Returns the number of objects saved.
     int ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                       TBasicSubclass subclass) override;
+    // What a client tells an import of its own, and learns of it.
+    struct TImportContext {
+        // The year worked on: a new object that the class dates by the year (an employee's
+        // employment) lies in it unless its record gives its dates; 0 for the clock's year.
+        int WorkYear = 0;
+        // The objects stored, by ID, in the order of their records; empty when nothing stayed.
+        TObjectRefList Saved;
+    };
+    // ImportFromXML (the class's own, through its override) in the client's context.
+    int ImportInContext(TImportContext& context, void* operation, unsigned int count, const std::string& xml,
+                        TBasicSubclass subclass);
     // How an import tells a record it did not take: "Línea <line> (<code>): <text>", without
     // the parentheses when the record has no code. The line is the file's, its header being
     // line 1.
@@ -147,6 +158,11 @@ public:
     virtual TGenericQuery* iGetQueryForSave(TSeance* session, TBasicObject* object);
     // Reads the further content of an imported record into its object; nothing here.
     virtual void iCompleteImportObj(TBasicObject* object, pugi::xml_node node);
+    // Prepares the new object of an imported record before anything is read into it (a cached
+    // object's copy, then the record); nothing here.
+    virtual void iStartImportObj(TBasicObject* object);
+    // The context of the import under way: the client's (ImportInContext), or a default one.
+    const TImportContext& iImportContext() const;
 
     // Non-virtual steps ----------------------------------------------------------------------
     TBasicObject* iLoadObject(int32_t id);
@@ -202,6 +218,9 @@ protected:
     std::string m_UpdateSQL;
 
 private:
+    // The context ImportInContext runs an import in; null outside it.
+    TImportContext* m_ImportContext = nullptr;
+
     // What a save changes on an object, to put it back when the save does not stay.
     struct TSavedState {
         TBasicObject* Object;

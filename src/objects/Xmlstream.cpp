@@ -15,9 +15,6 @@ namespace {
 
 enum class TForm { Element, InLine, Selector };
 
-// How a number text is read: strictly (a text that is no number fails) or leniently (0).
-enum class TParse { Strict, Lenient };
-
 TBasicClass ClassOf(short cls) {
     return static_cast<TBasicClass>(static_cast<uint8_t>(cls));
 }
@@ -65,20 +62,27 @@ void SetAttribute(pugi::xml_node& node, const std::string& name, const std::stri
 
 // --- Conversions ---------------------------------------------------------------------------
 
-int32_t ParseInt(const std::string& text, TParse parse) {
-    return parse == TParse::Strict ? StrToInt(text) : StrToIntDef(text, 0);
+// Every form reads a number strictly: a text that is no number, or a number that its property
+// cannot hold, is refused by the property's own rule (AutomaticPropertyBase::WholeNumber), never
+// wrapped, cut or read as 0.
+
+// The references of the in-line form are codes as well as IDs (an import looks the codes up
+// afterwards): a text that is no ID the property holds reads as 0.
+int64_t ReferenceOrCode(const AutomaticPropertyBase* prop, const std::string& text) {
+    int64_t id = 0;
+    return prop->TryWholeNumber(text, id) ? id : 0;
 }
 
-double ParseFloat(const std::string& text, TParse parse) {
-    return parse == TParse::Strict ? StrToFloat(text) : StrToDoubleDef(text, 0.0);
-}
-
-// Whole seconds, truncated toward zero.
-int64_t ParseSeconds(const std::string& text, TParse parse) {
-    double value = std::trunc(ParseFloat(text, parse));
-    if (!std::isfinite(value) || value >= 9.2e18 || value <= -9.2e18)
-        throw EConvertError("'" + text + "' está fuera del rango de segundos admitido");
-    return static_cast<int64_t>(value);
+// Whole seconds (durations and TFecha), written as a number that may carry a decimal form
+// ("3600", "3.6e3"): refused unless it is a whole number of seconds that the property holds.
+int64_t ReadSeconds(const AutomaticPropertyBase* prop, const std::string& text) {
+    double value = 0.0;
+    if (!TryStrToFloat(text, value)) prop->RefuseWholeNumber("'" + text + "' no es un número de segundos", text);
+    if (!std::isfinite(value) || value != std::trunc(value) || value >= 9.2e18 || value <= -9.2e18)
+        prop->RefuseWholeNumber("'" + text + "' no es un número entero de segundos", text);
+    const auto seconds = static_cast<int64_t>(value);
+    prop->CheckWholeNumber(seconds, text);
+    return seconds;
 }
 
 // The in-line form's conversion of an attribute to a boolean.
@@ -234,34 +238,31 @@ bool WriteProperties(pugi::xml_node node, TAutomaticObject* object, const TPrope
 void ReadProperty(const pugi::xml_node& element, const std::string& text, TAutomaticObject* object,
                   const AutomaticPropertyBase* prop, TForm form) {
     if (!IsSupported(prop->m_Type)) ThrowUnsupported(prop, false);
-    TParse numbers = form == TForm::Selector ? TParse::Lenient : TParse::Strict;
-    // The in-line form reads references leniently.
-    TParse references = form == TForm::Element ? TParse::Strict : TParse::Lenient;
     switch (prop->m_Type) {
     case utBoolean: {
-        bool value = form == TForm::InLine ? ParseBoolean(text) : ParseInt(text, numbers) != 0;
+        bool value = form == TForm::InLine ? ParseBoolean(text) : StrToInt(text) != 0;
         prop->SetValue<int64_t>(object, value ? 1 : 0);
         return;
     }
     case utShort:
     case utEnumerado:
-        prop->SetValue<int64_t>(object, static_cast<int16_t>(ParseInt(text, numbers)));
-        return;
     case utInteger:
     case utLong:
     case utColor:
-        prop->SetValue<int64_t>(object, ParseInt(text, numbers));
+        prop->SetValue<int64_t>(object, prop->WholeNumber(text));
         return;
     case utReferencia:
     case utNodoClasificacion:
-        prop->SetValue<int64_t>(object, ParseInt(text, references));
+        prop->SetValue<int64_t>(object, form == TForm::InLine ? ReferenceOrCode(prop, text) : prop->WholeNumber(text));
         return;
-    case utReferenciaMultiple:
-        prop->SetValue<TSmartRef>(object, TSmartRef(ParseInt(text, references)));
+    case utReferenciaMultiple: {
+        const int64_t ref = form == TForm::InLine ? ReferenceOrCode(prop, text) : prop->WholeNumber(text);
+        prop->SetValue<TSmartRef>(object, TSmartRef(static_cast<int32_t>(ref)));
         return;
+    }
     case utDouble:
     case utMoneda:
-        prop->SetValue<double>(object, ParseFloat(text, numbers));
+        prop->SetValue<double>(object, StrToFloat(text));
         return;
     case utFechaHora:
     case utFecha:
@@ -269,10 +270,10 @@ void ReadProperty(const pugi::xml_node& element, const std::string& text, TAutom
         prop->SetValue<TDateTime>(object, StrToDateTime(text));
         return;
     case utDuracion:
-        prop->SetValue<TDuration>(object, TDuration(ParseSeconds(text, numbers), dtStored));
+        prop->SetValue<TDuration>(object, TDuration(ReadSeconds(prop, text), dtStored));
         return;
     case utTFecha:
-        prop->SetValue<TFecha>(object, TFecha(ParseSeconds(text, numbers)));
+        prop->SetValue<TFecha>(object, TFecha(ReadSeconds(prop, text)));
         return;
     case utString:
     case utStringMemo:
@@ -332,6 +333,16 @@ std::string Quoted(const AutomaticPropertyBase* prop, const std::string& text) {
     return prop->m_PasswordChar ? std::string("(oculto)") : text;
 }
 
+// A property that could not be read, as the routine that read it tells it (`message`): the
+// value that was refused keeps its own words and, inside an embedded object, names the embedded
+// property; any other failure names this property and its text.
+EPropertyValue Refused(const std::string& message, const AutomaticPropertyBase* prop, const std::string& text,
+                       const std::exception& failure) {
+    if (const auto* refused = dynamic_cast<const EPropertyValue*>(&failure))
+        return EPropertyValue(message, refused->Label(), refused->Value(), refused->Type(), refused->Plain());
+    return EPropertyValue(message, prop->m_Label, Quoted(prop, text), prop->m_Type);
+}
+
 // Element and selector forms.
 bool ReadElements(const pugi::xml_node& node, TAutomaticObject* object, const TPropertyList& props,
                   TForm form) {
@@ -354,8 +365,9 @@ bool ReadElements(const pugi::xml_node& node, TAutomaticObject* object, const TP
         try {
             ReadProperty(child, text, object, prop, form);
         } catch (const std::exception& e) {
-            throw Exception("Excepción en TXMLStream::ReadObject leyendo la propiedad '" + prop->m_Label +
-                            "' Value='" + Quoted(prop, text) + "'" + CRLF + e.what());
+            throw Refused("Excepción en TXMLStream::ReadObject leyendo la propiedad '" + prop->m_Label + "' Value='" +
+                              Quoted(prop, text) + "'" + CRLF + e.what(),
+                          prop, text, e);
         }
     }
     return read;
@@ -380,13 +392,10 @@ bool ReadAttributes(const pugi::xml_node& node, TAutomaticObject* object, const 
         read = true;
         try {
             ReadProperty(node, text, object, prop, TForm::InLine);
-        } catch (const EPropertyValue&) {
-            throw; // a value of an embedded object: that one is named
         } catch (const std::exception& e) {
-            throw EPropertyValue(
-                "Excepción en TXMLStream::ReadObjectInLine leyendo la propiedad Obj=" + object->ClassName() +
-                    ", Prop=" + prop->m_Label + ", Value=" + Quoted(prop, text) + CRLF + e.what(),
-                prop->m_Label, Quoted(prop, text), prop->m_Type);
+            throw Refused("Excepción en TXMLStream::ReadObjectInLine leyendo la propiedad Obj=" + object->ClassName() +
+                              ", Prop=" + prop->m_Label + ", Value=" + Quoted(prop, text) + CRLF + e.what(),
+                          prop, text, e);
         }
     }
     return read;
@@ -407,45 +416,6 @@ void WriteHeader(pugi::xml_node& root, const TPropertyList& props) {
 
 // -----------------------------------------------------------------------------------------
 // Element form
-
-std::string EPropertyValue::Plain() const {
-    const char* what = "no es un valor válido";
-    switch (m_Type) {
-    case utFecha:
-    case utTFecha:
-        what = "no es una fecha válida";
-        break;
-    case utFechaHora:
-        what = "no es una fecha y hora válida";
-        break;
-    case utHora:
-        what = "no es una hora válida";
-        break;
-    case utBoolean:
-        what = "no es un valor lógico válido";
-        break;
-    case utShort:
-    case utEnumerado:
-    case utInteger:
-    case utLong:
-    case utColor:
-    case utReferencia:
-    case utNodoClasificacion:
-    case utReferenciaMultiple:
-        what = "no es un número entero válido";
-        break;
-    case utDouble:
-    case utMoneda:
-        what = "no es un número válido";
-        break;
-    case utDuracion:
-        what = "no es una duración válida";
-        break;
-    default:
-        break;
-    }
-    return "«" + m_Label + "» " + Transport::Translate(what) + ": " + m_Value;
-}
 
 bool TXMLStream::WriteObject(pugi::xml_node node, short cls, TAutomaticObject* object) {
     return WriteProperties(node, object, TAutomaticObject::GetClassProperties(ClassOf(cls)).Read, TForm::Element);

@@ -28,25 +28,6 @@
 
 // A list of reflective objects; who owns them is said by each operation.
 
-// A value the in-line form could not read into its property: what() is the stream's full text
-// (routine, class, property, value and cause); Plain() says it in a user's words.
-class EPropertyValue : public Exception {
-public:
-    EPropertyValue(const std::string& message, std::string label, std::string value, TEnumUserTypes type)
-        : Exception(message), m_Label(std::move(label)), m_Value(std::move(value)), m_Type(type) {}
-    const std::string& Label() const { return m_Label; }
-    // The value as read ("(oculto)" for a secret one).
-    const std::string& Value() const { return m_Value; }
-    TEnumUserTypes Type() const { return m_Type; }
-    // «Label» and what the value is not, then the value: "«Inicio empleo» no es una fecha
-    // válida: 31/02/2026".
-    std::string Plain() const;
-
-private:
-    std::string m_Label, m_Value;
-    TEnumUserTypes m_Type;
-};
-
 class TXMLStream {
 public:
     TXMLStream() = default;

@@ -1,5 +1,7 @@
 #include "Tablefiles.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -100,8 +102,7 @@ std::string LeerFichero(const std::string& fichero) {
 
 void Avisar(const std::string& origen, const std::string& motivo) {
     if (!MessagesMgr) return;
-    const std::string que = origen.empty() ? Transport::Translate("No se han cargado los datos")
-                                           : Transport::Translate("No se ha cargado el fichero") + " \"" + origen + "\"";
+    const std::string que = origen.empty() ? Transport::Translate("No se han cargado los datos") : AvisoDeFichero(origen);
     MessagesMgr->PushMessage(que + ": " + motivo);
 }
 
@@ -125,6 +126,80 @@ TEnumUserTypes TipoLeido(const std::string& texto) {
     const int tipo = StrToIntDef(texto, utString);
     return tipo >= 0 && tipo <= utColor ? static_cast<TEnumUserTypes>(tipo) : utString;
 }
+
+// Whether a text reads whole into a cell of the type: as the cell reads it, and for a short
+// within 16 bits (the cell itself keeps the low bits of a larger one).
+bool Cabe(TEnumUserTypes tipo, const std::string& texto) {
+    using DetalleCelda::TAlmacen;
+    switch (DetalleCelda::AlmacenDe(tipo)) {
+    case TAlmacen::Texto:
+    case TAlmacen::Bool:
+        return true;
+    case TAlmacen::Short: {
+        int32_t x = 0;
+        return TryStrToInt(texto, x) && x >= INT16_MIN && x <= INT16_MAX;
+    }
+    default:
+        return TCelda(tipo).Set(texto);
+    }
+}
+
+// A value its column cannot hold refuses the load, told by the line of the file and the column,
+// in the words a typed value is refused with.
+[[noreturn]] void RechazarValor(size_t linea, const std::string& columna, TEnumUserTypes tipo) {
+    using DetalleCelda::TAlmacen;
+    std::string motivo;
+    switch (DetalleCelda::AlmacenDe(tipo)) {
+    case TAlmacen::Short:
+        motivo = WholeNumberRefusal(columna, INT16_MIN, INT16_MAX);
+        break;
+    case TAlmacen::Int:
+        motivo = WholeNumberRefusal(columna, INT32_MIN, INT32_MAX);
+        break;
+    default:
+        motivo = ValueRefusal(columna, tipo);
+        if (motivo.empty()) motivo = WholeNumberRefusal(columna, INT64_MIN, INT64_MAX);
+        break;
+    }
+    throw ERechazo{Transport::Translate("Línea") + " " + std::to_string(linea) + ": " + motivo};
+}
+
+// The columns a load will fill, by name and type: the table's own (unless the load replaces
+// them), then the new ones the file names. A name found again, in any letter case, is the column
+// found first.
+class TColumnasLeidas {
+public:
+    TColumnasLeidas(const TMemoryTable& tabla, bool reemplazar) {
+        if (reemplazar) return;
+        for (unsigned c = 0; c < tabla.GetNumCols(); ++c) m_Columnas.push_back({tabla.GetNombreCol(c), tabla.GetTipo(c)});
+    }
+    void Nueva(const std::string& nombre, TEnumUserTypes tipo) {
+        for (const auto& [otro, t] : m_Columnas)
+            if (SameText(otro, nombre)) return;
+        m_Columnas.push_back({nombre, tipo});
+    }
+    // The type of the column named exactly so; false for none.
+    bool Tipo(const std::string& nombre, TEnumUserTypes& tipo) const {
+        for (const auto& [otro, t] : m_Columnas)
+            if (otro == nombre) {
+                tipo = t;
+                return true;
+            }
+        return false;
+    }
+    // The type of the column found by name in any letter case; false for none.
+    bool TipoSinMayusculas(const std::string& nombre, TEnumUserTypes& tipo) const {
+        for (const auto& [otro, t] : m_Columnas)
+            if (SameText(otro, nombre)) {
+                tipo = t;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    std::vector<std::pair<std::string, TEnumUserTypes>> m_Columnas;
+};
 
 std::string NombreValido(const std::string& nombre) {
     if (!IsValidXMLName(nombre)) throw Exception("El nombre \"" + nombre + "\" no puede ser un nombre XML");
@@ -154,6 +229,10 @@ template <class F> bool Cargando(TMemoryTable& tabla, F cargar) {
 }
 
 } // namespace
+
+std::string AvisoDeFichero(const std::string& fichero) {
+    return Transport::Translate("No se ha cargado el fichero") + " \"" + fichero + "\"";
+}
 
 void Vaciar(TMemoryTable& tabla) {
     if (tabla.GetNumFilas() > 0) tabla.DelFilas(0, int(tabla.GetNumFilas()) - 1);
@@ -202,6 +281,23 @@ void PonerTXT(TMemoryTable& tabla, const TTextoLeido& leido) {
     }
 }
 
+// Every field that goes into a typed column of the table reads whole into it (the text's new
+// columns are strings). The file's line of a row is its position after the header, plus one.
+void ComprobarTXT(const TMemoryTable& tabla, const TTextoLeido& leido, bool reemplazar) {
+    const TColumnasLeidas columnas(tabla, reemplazar);
+    std::vector<TEnumUserTypes> tipos;
+    for (const std::string& nombre : leido.Nombres) {
+        TEnumUserTypes tipo = utString;
+        if (nombre.empty() || !columnas.TipoSinMayusculas(nombre, tipo)) tipo = utString;
+        tipos.push_back(tipo);
+    }
+    for (size_t k = 1; k < leido.Lineas.size(); ++k) {
+        const std::vector<std::string> campos = Campos(leido.Lineas[k]);
+        for (size_t j = 0; j < campos.size() && j < tipos.size(); ++j)
+            if (!campos[j].empty() && !Cabe(tipos[j], campos[j])) RechazarValor(k + 1, leido.Nombres[j], tipos[j]);
+    }
+}
+
 bool CargaTXT(TMemoryTable& tabla, const std::string& origen, const std::function<std::string()>& texto,
               bool reemplazar) {
     const unsigned filas = tabla.GetNumFilas(), columnas = tabla.GetNumCols();
@@ -209,6 +305,7 @@ bool CargaTXT(TMemoryTable& tabla, const std::string& origen, const std::functio
         origen,
         [&] {
             const TTextoLeido leido = LeerTXT(texto());
+            ComprobarTXT(tabla, leido, reemplazar);
             if (reemplazar) Vaciar(tabla);
             PonerTXT(tabla, leido);
             return true;
@@ -235,24 +332,60 @@ bool CargarTextoTXT(TMemoryTable& tabla, const std::string& texto) {
 
 namespace {
 
-// The columns of the header and the rows of the records.
-void PonerXML(TMemoryTable& tabla, const pugi::xml_document& doc, const TProgreso& progreso) {
+// The records of a document: the children of its document element's first child.
+std::vector<pugi::xml_node> Registros(const pugi::xml_document& doc) {
     std::vector<pugi::xml_node> registros;
     for (pugi::xml_node r = FirstElement(FirstElement(doc.document_element())); r; r = NextElement(r))
         registros.push_back(r);
+    return registros;
+}
+
+// Each column the header describes, in order, until an index lacks its name or its type: the
+// index as text, the name and the type.
+template <class F> void ColumnasDeCabecera(const pugi::xml_node& cabecera, F columna) {
+    for (int i = 0;; ++i) {
+        const std::string n = std::to_string(i);
+        const pugi::xml_attribute nombre = cabecera.attribute(("COLNAME" + n).c_str());
+        const pugi::xml_attribute tipo = cabecera.attribute(("COLTYPE" + n).c_str());
+        if (!nombre || !tipo) return;
+        columna(n, nombre.value(), TipoLeido(tipo.value()));
+    }
+}
+
+// Every value of a record reads whole into its column: the table's own, or the one the header
+// adds. A refusal names the record's line in the file (`texto`, the text the document was read
+// from).
+void ComprobarXML(const TMemoryTable& tabla, const pugi::xml_document& doc, const std::string& texto,
+                  bool reemplazar) {
+    const std::vector<pugi::xml_node> registros = Registros(doc);
+    if (registros.empty()) return;
+    TColumnasLeidas columnas(tabla, reemplazar);
+    ColumnasDeCabecera(registros[0], [&](const std::string&, const char* nombre, TEnumUserTypes tipo) {
+        columnas.Nueva(nombre, tipo);
+    });
+    for (size_t k = 1; k < registros.size(); ++k) {
+        for (pugi::xml_attribute a = registros[k].first_attribute(); a; a = a.next_attribute()) {
+            TEnumUserTypes tipo = utString;
+            if (!*a.value() || !columnas.Tipo(a.name(), tipo) || Cabe(tipo, a.value())) continue;
+            const ptrdiff_t donde = registros[k].offset_debug();
+            const size_t hasta = donde < 0 ? 0 : std::min(static_cast<size_t>(donde), texto.size());
+            RechazarValor(1 + size_t(std::count(texto.begin(), texto.begin() + ptrdiff_t(hasta), '\n')), a.name(),
+                          tipo);
+        }
+    }
+}
+
+// The columns of the header and the rows of the records.
+void PonerXML(TMemoryTable& tabla, const pugi::xml_document& doc, const TProgreso& progreso) {
+    const std::vector<pugi::xml_node> registros = Registros(doc);
     if (!registros.empty()) {
         const pugi::xml_node cabecera = registros[0];
-        for (int i = 0;; ++i) {
-            const std::string n = std::to_string(i);
-            const pugi::xml_attribute nombre = cabecera.attribute(("COLNAME" + n).c_str());
-            const pugi::xml_attribute tipo = cabecera.attribute(("COLTYPE" + n).c_str());
-            if (!nombre || !tipo) break;
-            if (tabla.GetIndiceCol(nombre.value()) >= 0) continue;
+        ColumnasDeCabecera(cabecera, [&](const std::string& n, const char* nombre, TEnumUserTypes tipo) {
+            if (tabla.GetIndiceCol(nombre) >= 0) return;
             const pugi::xml_attribute display = cabecera.attribute(("COLDISPLAY" + n).c_str());
             const pugi::xml_attribute descripcion = cabecera.attribute(("COLDESCRIPTION" + n).c_str());
-            tabla.AddColumna(nombre.value(), TipoLeido(tipo.value()), display ? display.value() : nombre.value(),
-                             descripcion ? descripcion.value() : "");
-        }
+            tabla.AddColumna(nombre, tipo, display ? display.value() : nombre, descripcion ? descripcion.value() : "");
+        });
     }
     const unsigned n = registros.empty() ? 0 : unsigned(registros.size() - 1);
     tabla.AutoControlLinesCount(n);
@@ -294,6 +427,7 @@ bool CargaXML(TMemoryTable& tabla, const std::string& origen, const std::functio
             TXMLDocumentPtr doc = CreateXMLDocument();
             std::string error;
             if (!TryLoadXMLText(*doc, texto, &error)) throw ERechazo{error};
+            ComprobarXML(tabla, *doc, texto, reemplazar);
             if (reemplazar) Vaciar(tabla);
             PonerXML(tabla, *doc, progreso);
             return true;

@@ -21,7 +21,9 @@ using TProgreso = std::function<void(int a, int b)>;
 // The loaders add to what the table holds (columns found by name are reused), or with
 // `reemplazar` replace it. A load is all or nothing: the text is read and checked whole before
 // the table changes, and a text refused (a file that cannot be read, not a text, with NUL bytes,
-// empty, without column names; not XML) leaves the table as it was, answers false and pushes
+// empty, without column names; not XML; a value that its typed column cannot hold, told by the
+// file's line and the column: "Línea 7: El valor de "DIAS" debe ser un número entero sin letras
+// ni decimales, entre -32768 y 32767.") leaves the table as it was, answers false and pushes
 // the reason on MessagesMgr. Files are UTF-8 (a BOM dropped), UTF-16 after its BOM, or else
 // Windows-1252; lines end in CR LF, CR or LF. Texts given as such are UTF-8 or Windows-1252.
 bool CargarTXT(TMemoryTable& tabla, const std::string& fichero, bool reemplazar = false);
@@ -29,6 +31,8 @@ bool CargarTextoTXT(TMemoryTable& tabla, const std::string& texto);
 bool CargarXML(TMemoryTable& tabla, const std::string& fichero, const TProgreso& progreso = nullptr,
                bool reemplazar = false);
 bool CargarTextoXML(TMemoryTable& tabla, const std::string& texto, const TProgreso& progreso = nullptr);
+// How a file's refused load is told on MessagesMgr: this head, ": " and the reason.
+std::string AvisoDeFichero(const std::string& fichero);
 
 // The XML text of the visible rows. An empty map exports every column under its own name.
 // Raises an Exception for a name that cannot name an attribute or element.

@@ -231,7 +231,12 @@ void TImportBrowser::iImportFile(const std::string& file) {
     if (!loaded) {
         iShowMessage("");
         iShowStatus("");
-        StopMsg(Translate("No se pudo leer el archivo a importar"));
+        // Why, told here once: the line and column of a value the file's column cannot hold...
+        std::string why;
+        const std::string head = TablaFicheros::AvisoDeFichero(file) + ": ";
+        if (MessagesMgr)
+            for (const std::string& told : MessagesMgr->TakeMessages(head)) why += "\n" + told.substr(head.size());
+        StopMsg(Translate("No se pudo leer el archivo a importar") + (why.empty() ? "" : ":" + why));
         return;
     }
     iShowMessage(Translate("Datos leidos"));

@@ -177,6 +177,46 @@ TEST_F(WorkerMgrTest, TheImportReadsStructureScheduleAndPost) {
     EXPECT_TRUE(StoredMembers(TWorkerMgr::UnclasifiedNode).empty());
 }
 
+// An employee imported without dates lies in the year worked on that the client tells, as one
+// made in a window does; his record's dates, or those of the stored employee, stay. The client
+// learns which were stored. Without the client's year, the clock's.
+TEST_F(WorkerMgrTest, AnEmployeeImportedWithoutDatesTakesTheYearWorkedOn) {
+    const int32_t old = Stored("OLD")->GetRef(); // employed in 2006
+    const int clock = TFecha(Now()).Year();
+    auto employment = [](const std::string& code) {
+        auto* worker = static_cast<TWorker*>(WorkerMgr->GetObjectS(code, false));
+        return worker ? TFecha(worker->GetInitWork()).ToString("dd/mm/yyyy") + "-" +
+                            TFecha(worker->GetEndWork()).ToString("dd/mm/yyyy")
+                      : std::string("none");
+    };
+    TBasicObjectMgrS::TImportContext context;
+    context.WorkYear = clock + 1;
+    const std::string xml = storetest::ImportDocument({
+        R"(CODEX="NEW" FULLNAME="Sin fechas")",
+        R"(CODEX="DATED" INITWORK="01/03/2025" ENDWORK="30/06/2025")",
+        R"(CODEX="OLD" FULLNAME="Otro nombre")",
+    });
+    ASSERT_EQ(WorkerMgr->ImportInContext(context, nullptr, 3, xml, bsGenerico), 3);
+    const std::string next = std::to_string(clock + 1);
+    EXPECT_EQ(employment("NEW"), "01/01/" + next + "-31/12/" + next);
+    EXPECT_EQ(employment("DATED"), "01/03/2025-30/06/2025");
+    EXPECT_EQ(employment("OLD"), "01/01/2006-31/12/2006");
+    ASSERT_EQ(context.Saved.size(), 3u);
+    EXPECT_EQ(context.Saved[0], WorkerMgr->GetObjectS("NEW", false)->GetRef());
+    EXPECT_EQ(context.Saved[1], WorkerMgr->GetObjectS("DATED", false)->GetRef());
+    EXPECT_EQ(context.Saved[2], old);
+
+    // A record not stored is not told; nothing told when nothing is stored.
+    ASSERT_EQ(WorkerMgr->ImportInContext(context, nullptr, 1,
+                                         storetest::ImportDocument({R"(CODEX="BAD" ACTIVITY="300")"}), bsGenerico),
+              0);
+    EXPECT_TRUE(context.Saved.empty());
+
+    ASSERT_EQ(WorkerMgr->ImportFromXML(nullptr, 1, storetest::ImportDocument({R"(CODEX="CLOCK")"}), bsGenerico), 1);
+    const std::string year = std::to_string(clock);
+    EXPECT_EQ(employment("CLOCK"), "01/01/" + year + "-31/12/" + year);
+}
+
 TEST_F(WorkerMgrTest, ExpandGivesTheCachedEmployeesOverTheAskedPeriod) {
     TWorker* a = Stored("A");
     Stored("B");

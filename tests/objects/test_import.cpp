@@ -125,20 +125,26 @@ TEST_F(ImportTest, FailedRecordsAreSkippedAndLeaveNoRows) {
         "CODEX=\"OK1\"",
         "CODEX=\"BAD\" NOTE=\"FAIL\"", // its note is written, then the save fails
         "CODEX=\"UNREAD\" HOURS=\"abc\"",
+        "CODEX=\"WRAP\" ISMODEL=\"65543\"", // would be 7 in 16 bits
         "CODEX=\"OK2\"",
     });
-    EXPECT_EQ(mgr.ImportFromXML(nullptr, 4, xml, bsGenerico), 2);
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 5, xml, bsGenerico), 2);
     EXPECT_EQ(Count(WorkerTable), 2);
-    EXPECT_EQ(Count(WorkerTable, "CODEX IN ('BAD', 'UNREAD')"), 0);
+    EXPECT_EQ(Count(WorkerTable, "CODEX IN ('BAD', 'UNREAD', 'WRAP')"), 0);
     EXPECT_EQ(Count(NotesTable), 2);
-    // The record not read is told by its line in the file (the header is line 1), its code and
-    // its value, in plain words.
+    // A record not read is told by its line in the file (the header is line 1), its code and
+    // its value, in plain words; a whole number as a typed one is refused.
     const std::vector<std::string> m = Messages();
     EXPECT_NE(std::find(m.begin(), m.end(), "Línea 4 (UNREAD): «HOURS» no es un número válido: abc"), m.end())
         << ::testing::PrintToString(m);
+    EXPECT_NE(std::find(m.begin(), m.end(),
+                        "Línea 5 (WRAP): El valor de \"ISMODEL\" debe ser un número entero sin letras ni "
+                        "decimales, entre -32768 y 32767."),
+              m.end())
+        << ::testing::PrintToString(m);
     for (const std::string& text : m)
         EXPECT_EQ(text.rfind("EXP", 0), std::string::npos) << text;
-    EXPECT_EQ(m.back(), kSummaryHead + "2 / 4  " + kPlural);
+    EXPECT_EQ(m.back(), kSummaryHead + "2 / 5  " + kPlural);
 }
 
 TEST_F(ImportTest, NothingSavedCommitsNothingAndStillSummarises) {

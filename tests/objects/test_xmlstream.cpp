@@ -216,21 +216,138 @@ TEST(XmlStream, EmptyValuesInElementAndSelectorForms) {
     }
 }
 
-TEST(XmlStream, SelectorFormReadsNumbersLeniently) {
-    TXMLDocumentPtr doc = CreateXMLDocument();
-    LoadXMLText(*doc, "<O><LONG>abc</LONG><STRINGS>a;;b;</STRINGS><TEXT>t</TEXT></O>");
-    TSample target;
-    target.m_Long = 9;
-    ASSERT_TRUE(TXMLStream().ReadObject(doc->document_element(), SampleClass, opBrowser, &target));
-    EXPECT_EQ(0, target.m_Long);
-    EXPECT_EQ((std::vector<std::string>{"a", "b"}), target.m_Strings);
+namespace {
 
-    std::string message =
-        Message([&] { TXMLStream::ReadObject(doc->document_element(), SampleClass, &target); });
-    EXPECT_EQ("Excepción en TXMLStream::ReadObject leyendo la propiedad 'L_LONG' Value='abc'\r\n'abc' no es "
-              "un valor "
-              "entero válido",
-              message);
+constexpr TBasicClass BoundedClass = static_cast<TBasicClass>(244);
+
+// Whole numbers narrower than their data types: days from 1 on, and a kind held in a byte.
+class TBounded : public TAutomaticObject {
+public:
+    TBounded() { StartAutomatization(); }
+    short m_Days = 7;
+    uint8_t m_Kind = 7;
+    short GetDays() const { return m_Days; }
+    void SetDays(const short& v) { m_Days = v; }
+    uint8_t GetKind() const { return m_Kind; }
+    void SetKind(const uint8_t& v) { m_Kind = v; }
+
+protected:
+    void iStartAutomatization() override {
+        if (IsAutomatizationInited(BoundedClass)) return;
+        auto* days = new AutomaticProperty<short>(utShort, "DAYS", &TBounded::GetDays, &TBounded::SetDays);
+        days->m_Label = "# días";
+        days->SetNumberLimits(1, INT16_MAX);
+        days->m_Flags << opBrowser;
+        AddAutomaticProperty(BoundedClass, days);
+        auto* kind = new AutomaticProperty<uint8_t>(utEnumerado, "KIND", &TBounded::GetKind, &TBounded::SetKind);
+        kind->m_Label = "Tipo";
+        kind->m_Flags << opBrowser;
+        AddAutomaticProperty(BoundedClass, kind);
+    }
+};
+
+// One property's text read into `object` in the form.
+void ReadOne(Form form, TAutomaticObject* object, short cls, const std::string& name, const std::string& text) {
+    if (form == Form::InLine) {
+        TXMLDocumentPtr doc = CreateXMLDocument();
+        pugi::xml_node root = doc->append_child("X");
+        root.append_attribute(name.c_str()).set_value(text.c_str());
+        TXMLStream::ReadObjectInLine(root, cls, object);
+        return;
+    }
+    TXMLDocumentPtr doc = CreateXMLDocument();
+    doc->append_child("X").append_child(name.c_str()).text().set(text.c_str());
+    if (form == Form::Element)
+        TXMLStream::ReadObject(doc->document_element(), cls, object);
+    else
+        TXMLStream().ReadObject(doc->document_element(), cls, opBrowser, object);
+}
+
+} // namespace
+
+// Every form takes a number only when its property holds it, by the rule a typed value keeps to:
+// the data type's width, the value type's and the class's own limits. Anything else is refused in
+// the words a user is shown, the property as it was: never wrapped to 16 bits, cut to a byte or
+// read as 0. References of the in-line form are codes too: what is no ID reads as 0.
+TEST_P(XmlStreamForms, ANumberThePropertyCannotHoldIsRefusedNeverWrapped) {
+    const char* const ShortRange = "entre -32768 y 32767.";
+    const char* const LongRange = "entre -2147483648 y 2147483647.";
+    struct Case {
+        short cls;
+        const char* name;
+        const char* text;
+        const char* stored;  // the value then, as text; null: refused
+        const char* refusal; // the end of the refusal's words; null: stored
+    };
+    const Case cases[] = {
+        {SampleClass, "SHORT", "70000", nullptr, ShortRange},
+        {SampleClass, "SHORT", "65543", nullptr, ShortRange},
+        {SampleClass, "SHORT", "-3", "-3", nullptr},
+        {SampleClass, "SHORT", "1e3", nullptr, ShortRange},
+        {SampleClass, "SHORT", "abc", nullptr, ShortRange},
+        {SampleClass, "ENUM", "70000", nullptr, ShortRange},
+        {SampleClass, "INT", "70000", "70000", nullptr},
+        {SampleClass, "LONG", "65543", "65543", nullptr},
+        {SampleClass, "LONG", "99999999999", nullptr, LongRange},
+        {SampleClass, "LONG", "1e3", nullptr, LongRange},
+        {SampleClass, "LONG", "abc", nullptr, LongRange},
+        {SampleClass, "COLOR", "-3", nullptr, "entre 0 y 2147483647."},
+        {SampleClass, "COLOR", "70000", "70000", nullptr},
+        {SampleClass, "DURATION", "1e3", "1000", nullptr},
+        {SampleClass, "DURATION", "1.5", nullptr, LongRange},
+        {SampleClass, "DURATION", "99999999999", nullptr, LongRange},
+        {SampleClass, "DURATION", "abc", nullptr, LongRange},
+        {SampleClass, "FECHA", "1e3", "1000", nullptr},
+        {SampleClass, "FECHA", "abc", nullptr, "entre -9223372036854775808 y 9223372036854775807."},
+        {SampleClass, "DOUBLE", "1e3", "1000", nullptr},
+        {BoundedClass, "DAYS", "0", nullptr, "entre 1 y 32767."},
+        {BoundedClass, "DAYS", "-3", nullptr, "entre 1 y 32767."},
+        {BoundedClass, "DAYS", "70000", nullptr, "entre 1 y 32767."},
+        {BoundedClass, "DAYS", "1", "1", nullptr},
+        {BoundedClass, "KIND", "300", nullptr, "entre 0 y 255."},
+        {BoundedClass, "KIND", "-3", nullptr, "entre 0 y 255."},
+        {BoundedClass, "KIND", "0", "0", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.text);
+        TSample sample;
+        TBounded bounded;
+        TAutomaticObject* object = c.cls == SampleClass ? static_cast<TAutomaticObject*>(&sample) : &bounded;
+        AutomaticPropertyBase* property = TAutomaticObject::GetProperty(static_cast<TBasicClass>(c.cls), c.name);
+        ASSERT_NE(nullptr, property);
+        const std::string before = object->GetAsString(property, false);
+        try {
+            ReadOne(GetParam(), object, c.cls, c.name, c.text);
+            EXPECT_NE(nullptr, c.stored) << "stored as " << object->GetAsString(property, false);
+        } catch (const EPropertyValue& e) {
+            ASSERT_NE(nullptr, c.refusal) << e.what();
+            const std::string plain = e.Plain();
+            EXPECT_EQ(0u, plain.find("El valor de \"" + property->m_Label +
+                                     "\" debe ser un número entero sin letras ni decimales, "))
+                << plain;
+            EXPECT_TRUE(plain.ends_with(c.refusal)) << plain;
+            EXPECT_EQ(before, object->GetAsString(property, false));
+            continue;
+        }
+        EXPECT_EQ(c.stored, object->GetAsString(property, false));
+    }
+
+    // A reference: an ID it holds in every form; in-line, any other text is a code (0).
+    for (const char* text : {"abc", "99999999999"}) {
+        SCOPED_TRACE(text);
+        TSample sample;
+        sample.m_Ref = 5;
+        sample.m_SmartRef = TSmartRef(5);
+        for (const char* name : {"REF", "SMARTREF"}) {
+            if (GetParam() == Form::InLine) {
+                ReadOne(GetParam(), &sample, SampleClass, name, text);
+            } else {
+                EXPECT_THROW(ReadOne(GetParam(), &sample, SampleClass, name, text), EPropertyValue);
+            }
+        }
+        EXPECT_EQ(GetParam() == Form::InLine ? 0 : 5, sample.m_Ref);
+        EXPECT_EQ(GetParam() == Form::InLine ? 0 : 5, sample.m_SmartRef.Value());
+    }
 }
 
 TEST(XmlStream, InLineReadsOnlyThePropertiesThatAreThere) {

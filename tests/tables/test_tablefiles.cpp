@@ -68,9 +68,9 @@ TEST(TableFiles, TextFieldsGoToTheColumnsTheirHeaderNamesInTheNewRows) {
     TMemoryTable t;
     LlenarTabla(t, {{"Horas", utInteger}, {"Nombre", utString}}, {{"8", "Ana"}});
     // Columns are found by name (any letter case) in whatever order the file has them.
-    ASSERT_TRUE(CargarTextoTXT(t, "NOMBRE\tHoras\tNueva\nLuis\t7\tx\nMarta\tsiete\ty"));
+    ASSERT_TRUE(CargarTextoTXT(t, "NOMBRE\tHoras\tNueva\nLuis\t7\tx\nMarta\t\ty"));
     EXPECT_EQ(Nombres(t), (Textos{"Horas", "Nombre", "Nueva"}));
-    EXPECT_EQ(Filas(t), (Textos{"8|Ana|~", "7|Luis|x", "~|Marta|y"})); // "siete" is no integer
+    EXPECT_EQ(Filas(t), (Textos{"8|Ana|~", "7|Luis|x", "~|Marta|y"}));
 }
 
 TEST(TableFiles, TextFilesAndTheirEncoding) {
@@ -195,7 +195,7 @@ TEST(TableFiles, XmlHeaderAndRecords) {
         <RECORD COLNAME0="Horas" COLTYPE0="3" COLDISPLAY0="Horas trabajadas" COLNAME1="Zona" COLTYPE1="x"
                 COLDESCRIPTION1="zona del puesto" COLNAME2="Rara" COLTYPE2="99" COLNAME4="Perdida" COLTYPE4="3"/>
         <RECORD Horas="8" Zona="Norte" Rara="a"/>
-        <RECORD Zona="" Horas="doce"/>
+        <RECORD Zona="" Horas=""/>
         <RECORD Horas="7" Zona="Sur" Zona2="no es columna"/>
         </ROWDATA></DATAPACKET>)";
     ASSERT_TRUE(CargarTextoXML(t, xml, [&](int a, int b) { progreso.emplace_back(a, b); }));
@@ -207,7 +207,7 @@ TEST(TableFiles, XmlHeaderAndRecords) {
     EXPECT_EQ(t.GetDisplayLabel(0), "Horas trabajadas");
     EXPECT_EQ(t.GetDisplayLabel(1), "Zona");
     EXPECT_EQ(t.GetDescripcion(1), "zona del puesto");
-    // A missing or empty attribute leaves the cell null; a text the type cannot read too.
+    // A missing or empty attribute leaves the cell null.
     EXPECT_EQ(Filas(t), (Textos{"8|Norte|a", "~|~|~", "7|Sur|~"}));
     EXPECT_EQ(progreso, (std::vector<std::pair<int, int>>{{3, 0}, {3, 1}, {3, 2}}));
 
@@ -223,6 +223,69 @@ TEST(TableFiles, XmlHeaderAndRecords) {
     EXPECT_EQ(Filas(otra), (Textos{"1"}));
     EXPECT_FALSE(CargarTextoXML(otra, "<A><B>"));
     EXPECT_EQ(Filas(otra), (Textos{"1"}));
+}
+
+// A value that its typed column cannot hold refuses the file, told by the file's line and the
+// column in the words a typed value is refused with, and the table stays as it was: a short is
+// never wrapped to its low 16 bits, nor a value left out of its cell. The same in XML, whose
+// header types the columns, and in a text loaded into the table's typed columns.
+TEST(TableFiles, AValueItsColumnCannotHoldRefusesTheFileByLineAndColumn) {
+    ConMensajes mensajes;
+    const std::string Entero = "debe ser un número entero sin letras ni decimales, ";
+    const std::string Corto = Entero + "entre -32768 y 32767.";
+    const std::string Largo = Entero + "entre -2147483648 y 2147483647.";
+    struct Caso {
+        TEnumUserTypes tipo;
+        const char* texto;
+        const char* guardado; // as the cell shows it; null: refused
+        std::string motivo;   // what the refusal says of the column
+    };
+    const std::vector<Caso> casos = {
+        {utShort, "70000", nullptr, Corto},
+        {utShort, "65543", nullptr, Corto},
+        {utShort, "-3", "-3", ""},
+        {utShort, "0", "0", ""},
+        {utShort, "1e3", nullptr, Corto},
+        {utShort, "abc", nullptr, Corto},
+        {utInteger, "70000", "70000", ""},
+        {utInteger, "99999999999", nullptr, Largo},
+        {utInteger, "1e3", nullptr, Largo},
+        {utDouble, "1e3", "1000.00", ""},
+        {utDouble, "abc", nullptr, "debe ser un número, sin letras."},
+        {utFecha, "31/02/2027", nullptr, "debe ser una fecha."},
+        {utReferencia, "abc", nullptr, Entero + "entre -9223372036854775808 y 9223372036854775807."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.tipo) + " " + c.texto);
+        // XML: the value is in the record on the file's fourth line.
+        const std::string xml = "<DATAPACKET><ROWDATA>\n<RECORD COLNAME0=\"DIAS\" COLTYPE0=\"" +
+                                std::to_string(c.tipo) +
+                                "\" COLNAME1=\"Nota\" COLTYPE1=\"14\"/>\n<RECORD Nota=\"a\"/>\n"
+                                "<RECORD Nota=\"b\" DIAS=\"" +
+                                c.texto + "\"/>\n</ROWDATA></DATAPACKET>";
+        TMemoryTable x;
+        LlenarTabla(x, {{"Otra", utString}}, {{"z"}});
+        // Text: loaded into the table's own typed column, the value on the file's third line.
+        TMemoryTable t;
+        LlenarTabla(t, {{"DIAS", c.tipo}}, {});
+        const bool cargadoXml = CargarTextoXML(x, xml);
+        const bool cargadoTxt = CargarTextoTXT(t, std::string("DIAS\tNota\n\ta\n") + c.texto + "\tb\n");
+        if (c.guardado) {
+            ASSERT_TRUE(cargadoXml) << mensajes.Sacar();
+            ASSERT_TRUE(cargadoTxt) << mensajes.Sacar();
+            EXPECT_EQ(x.GetDato(1, 1), c.guardado); // the document's rows replace the table's first
+            EXPECT_EQ(t.GetDato(1, 0), c.guardado);
+            continue;
+        }
+        EXPECT_FALSE(cargadoXml);
+        EXPECT_FALSE(cargadoTxt);
+        EXPECT_EQ(Nombres(x), (Textos{"Otra"}));
+        EXPECT_EQ(Filas(x), (Textos{"z"}));
+        EXPECT_EQ(Nombres(t), (Textos{"DIAS"}));
+        EXPECT_EQ(t.GetNumFilas(), 0u);
+        EXPECT_EQ(mensajes.Sacar(), "No se han cargado los datos: Línea 4: El valor de \"DIAS\" " + c.motivo + "\r\n" +
+                                        "No se han cargado los datos: Línea 3: El valor de \"DIAS\" " + c.motivo);
+    }
 }
 
 TEST(TableFiles, XmlLayoutsWithAMap) {

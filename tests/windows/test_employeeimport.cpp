@@ -37,6 +37,9 @@ std::string ReadmeExample() {
 
 class EmployeeImportTest : public PlannerTest {
 protected:
+    // In December, as the README's example is imported.
+    FixedClock m_Clock{EncodeDateTime(2026, 12, 16, 9, 0, 0, 0)};
+
     // The mapping dialog: each property's row takes the file's column of that name.
     static void MapByName(TConfigImport& dialog, const std::vector<std::string>& properties) {
         const auto& rows = dialog.Mapping().Rows();
@@ -48,7 +51,41 @@ protected:
         }
         dialog.butAceptar->click();
     }
+    // The file imported as a user does: "Integración > Empleados", "Archivo...", "Configurar" with
+    // each property's row on the file's column of its name, "Importar". What the log window says.
+    std::string ImportThroughTheWindow(const std::string& file, const std::vector<std::string>& properties) {
+        runner.Form([&](TForm& form) {
+            auto& window = dynamic_cast<TImportBrowser&>(form);
+            // Before a file is chosen the window says what to choose.
+            EXPECT_NE(window.bStatusBar->PanelText(0).find("texto separado por tabuladores"), std::string::npos);
+            runner.File(file);
+            window.tbSelFileClick();
+            runner.Form([&](TForm& dialog) { MapByName(dynamic_cast<TConfigImport&>(dialog), properties); });
+            window.tbConfigClick();
+            window.tbImportarClick();
+            window.close();
+        });
+        Form->MenuItem("MI_ImportWorkers")->Click();
+        std::string told;
+        if (LogForm)
+            for (const std::string& line : LogForm->Lines()) told += line + "\n";
+        return told;
+    }
+    static std::string Employment(const std::string& code) {
+        auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS(code, true));
+        return worker ? TFecha(worker->GetInitWork()).ToString("dd/mm/yyyy") + " - " +
+                            TFecha(worker->GetEndWork()).ToString("dd/mm/yyyy")
+                      : std::string("none");
+    }
 };
+
+// What the import tells of employees that the lists of the year worked on leave out.
+std::string OutsideTheYear(int year, int outside, int imported) {
+    return "Fuera del año de visualización " + std::to_string(year) + ": " + std::to_string(outside) + " / " +
+           std::to_string(imported) +
+           "  Empleados. No se muestran en las listas; el año se elige en \"Administración > Configuración "
+           "local\" > \"Entorno\" > \"Año visualización\".";
+}
 
 TEST_F(EmployeeImportTest, TheReadmesExampleImportsTwoEmployeesWithTheirContracts) {
     const std::string example = ReadmeExample();
@@ -57,24 +94,12 @@ TEST_F(EmployeeImportTest, TheReadmesExampleImportsTwoEmployeesWithTheirContract
     std::ofstream(file) << example;
     StartOnScreen();
 
-    runner.Form([&](TForm& form) {
-        auto& window = dynamic_cast<TImportBrowser&>(form);
-        // Before a file is chosen the window says what to choose.
-        EXPECT_NE(window.bStatusBar->PanelText(0).find("texto separado por tabuladores"), std::string::npos);
-        runner.File(file);
-        window.tbSelFileClick();
-        runner.Form([](TForm& dialog) {
-            MapByName(dynamic_cast<TConfigImport&>(dialog), {"CODEX", "FULLNAME", "DNI", "INITWORK", "ENDWORK"});
-        });
-        window.tbConfigClick();
-        window.tbImportarClick();
-        window.close();
-    });
-    Form->MenuItem("MI_ImportWorkers")->Click();
-    std::string told;
-    if (LogForm)
-        for (const std::string& line : LogForm->Lines()) told += line + "\n";
+    // Worked on in this year, 2026, the README's employees of 2027 are stored and the import says
+    // that the lists of 2026 leave them out, and where the year is chosen.
+    const std::string told =
+        ImportThroughTheWindow(file, {"CODEX", "FULLNAME", "DNI", "INITWORK", "ENDWORK"});
     EXPECT_NE(told.find("Importados 2 / 2"), std::string::npos) << told;
+    EXPECT_NE(told.find(OutsideTheYear(2026, 2, 2)), std::string::npos) << told;
     EXPECT_EQ(told.find("no tiene restricciones de contrato"), std::string::npos) << told;
 
     auto* sequence = SeqScheduleMgrC->GetObjectS("HL-V", true);
@@ -91,6 +116,31 @@ TEST_F(EmployeeImportTest, TheReadmesExampleImportsTwoEmployeesWithTheirContract
         EXPECT_EQ(contract->GetInitWorkRest().ToString("dd/mm/yyyy"), "01/01/2027");
     }
     EXPECT_EQ(dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E10", true))->GetFullName(), "Ana Pérez Gil");
+}
+
+// In December, working on next year's plan: an employee imported without dates is employed all
+// of the year worked on, as one made in the window is, and "Empleados" lists him; one dated in
+// another year is stored as dated, and the import tells that the list leaves him out.
+TEST_F(EmployeeImportTest, AnEmployeeWithoutDatesTakesTheYearWorkedOnAndOneOfAnotherYearIsTold) {
+    const std::string file = TGlobalMgr::GetWorkingDir() + "sinfechas.txt";
+    std::ofstream(file) << "CODEX\tFULLNAME\tINITWORK\tENDWORK\n"
+                           "E30\tSin Fechas\t\t\n"
+                           "E31\tDe Este Año\t01/01/2026\t31/12/2026\n";
+    StartOnScreen();
+    ChooseYear(2027);
+    ASSERT_EQ(RutinasFecha::WorkYear(), 2027);
+    ClearLog();
+
+    const std::string told = ImportThroughTheWindow(file, {"CODEX", "FULLNAME", "INITWORK", "ENDWORK"});
+    EXPECT_NE(told.find("Importados 2 / 2"), std::string::npos) << told;
+    EXPECT_NE(told.find(OutsideTheYear(2027, 1, 2)), std::string::npos) << told;
+    EXPECT_EQ(Employment("E30"), "01/01/2027 - 31/12/2027");
+    EXPECT_EQ(Employment("E31"), "01/01/2026 - 31/12/2026");
+
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    EXPECT_TRUE(Lists(workers, "E30")) << ::testing::PrintToString(Codes(workers));
+    EXPECT_FALSE(Lists(workers, "E31"));
 }
 
 // A column named after a property that the mapping leaves out is not imported under its name;
