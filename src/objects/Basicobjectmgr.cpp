@@ -155,6 +155,10 @@ TBasicObject* TBasicObjectMgr::ReloadObject(int32_t) {
     return nullptr;
 }
 
+int TBasicObjectMgr::ReloadChanged() {
+    return 0;
+}
+
 // Registry ----------------------------------------------------------------------------------------
 
 TBasicObjectMgr* TBasicObjectMgr::GetMgr(TBasicClass cls) {

@@ -66,6 +66,10 @@ public:
     // iReinit(true), then iVerifyTables.
     virtual void Reset();
     virtual TBasicObject* ReloadObject(int32_t id);
+    // Reads again, from what is stored, the cached objects that another program or session has
+    // changed since they were read (their stored LASTCHANGE differs), leaving alone those being
+    // edited (locked or prepared); the number of objects read again. Nothing here.
+    virtual int ReloadChanged();
     // True when the ID is cached.
     virtual bool ObjectExists(int32_t id, bool onlyCache);
     // CODEX of the cached object; empty when not cached.
