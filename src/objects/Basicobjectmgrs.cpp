@@ -627,9 +627,17 @@ std::string TBasicObjectMgrS::ChangedElsewhereText(TBasicClass cls, const std::s
 }
 
 bool TBasicObjectMgrS::SameChange(TDateTime stored, TDateTime read) {
-    const int64_t storedMs = Milliseconds(stored), readMs = Milliseconds(read);
-    if (storedMs == readMs) return true;
-    return readMs % 1000 == 0 && storedMs / 1000 == readMs / 1000;
+    return Milliseconds(stored) == Milliseconds(read);
+}
+
+TDateTime TBasicObjectMgrS::iStoredChange(int32_t id) {
+    TQueryPtr query(iGetQuery(nullptr));
+    if (!query) throw Exception("No se pudo obtener una conexión con la base de datos");
+    iRequireTable();
+    query->SQL.Add("SELECT LASTCHANGE FROM " + m_MainTableName + " WHERE ID=:pID");
+    query->ParamByName("pID").SetInteger(id);
+    query->Open();
+    return query->IsEmpty() ? TDateTime() : query->Fields(0).AsDateTime();
 }
 
 bool TBasicObjectMgrS::iUnchangedSinceRead(TSeance* session, TBasicObject* object, TDateTime read,

@@ -109,8 +109,8 @@ public:
     // do ("El objeto [Empleado,E05] ha sido modificado por otro usuario o programa desde que se
     // leyó: recárguelo (Refrescar datos) antes de grabar.").
     static std::string ChangedElsewhereText(TBasicClass cls, const std::string& code, bool deleting);
-    // Whether a stored LASTCHANGE is the one an object was read with: to the millisecond (the
-    // clock's step), or to the second for a time given to the second (as XML text carries it).
+    // Whether a stored LASTCHANGE is the one an object was read with: to the millisecond, the
+    // clock's step.
     static bool SameChange(TDateTime stored, TDateTime read);
     // Saves the object with the caller's query, inside the transaction of the query's session.
     // The row is written as the object holds it, not checked against changes of other programs:
@@ -220,6 +220,9 @@ protected:
     // stored one when it is not later. Raises on a database error.
     bool iUnchangedSinceRead(TSeance* session, TBasicObject* object, TDateTime read, TDateTime& stamp,
                              bool deleting);
+    // The stored LASTCHANGE of the row of the ID; 0 when there is no such row. Raises on a
+    // database error.
+    TDateTime iStoredChange(int32_t id);
     // The object of the stored row of the ID, read beside the cache (iCompleteLoad done, state
     // 'S'), owned by the caller; null when there is no such row. Raises on a database error.
     TBasicObject* iReadStored(int32_t id);

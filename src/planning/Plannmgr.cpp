@@ -554,10 +554,13 @@ int32_t TPlannMgr::SaveObjectFromString(const std::string& text) {
         // A stored plan is updated, not inserted again. Only its state is asked: a plan that is
         // not cached is not read into the cache for it, where its row alone (without included
         // objects and items) would stay after a refused save and be handed out as the plan.
-        if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false))
+        if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false)) {
             plan->m_State = cached->m_State;
-        else if (ObjectExists(id, false))
+            plan->SetLastChange(ReceivedChange(plan->GetLastChange(), cached->GetLastChange()));
+        } else if (ObjectExists(id, false)) {
             plan->m_State = TBasicObject::StateStored;
+            plan->SetLastChange(ReceivedChange(plan->GetLastChange(), iStoredChange(id)));
+        }
         if (!SaveObject(plan.get())) return 0;
         const int32_t saved = plan->GetRef(); // a new plan may have moved past a taken ID
         TGlobalWriteLock lock;
