@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -17,6 +21,7 @@
 #include "Basicobjectmgr.h"
 #include "Complexproperty.h"
 #include "Controlmgrs.h"
+#include "Databaselock.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
 #include "Globalmgr.h"
@@ -317,6 +322,97 @@ TEST_F(ControlMgrsTest, ResetGoesOnAfterAFailingStep) {
                               "EXP - Excepción al eliminar gestores de persistencia: puntero ocupado"}));
     EXPECT_EQ(Log.size(), std::size(Slots)); // every manager deleted, the failing one included
     EXPECT_TRUE(NothingLeft());
+}
+
+// Another program that holds the database, as a child process: it takes the hold as the program
+// does, says so through a pipe, and ends (releasing the hold) when the pipe is closed.
+class THoldingProgram {
+public:
+    explicit THoldingProgram(const std::string& database) {
+        int ready[2], stop[2];
+        if (::pipe(ready) != 0 || ::pipe(stop) != 0) return;
+        m_Pid = ::fork();
+        if (m_Pid == 0) {
+            ::close(ready[0]);
+            ::close(stop[1]);
+            std::string detail;
+            const char held = DatabaseLock::Acquire(database, detail) == DatabaseLock::THold::Held ? 'H' : 'N';
+            [[maybe_unused]] ssize_t n = ::write(ready[1], &held, 1);
+            char end;
+            n = ::read(stop[0], &end, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(stop[0]);
+        m_Stop = stop[1];
+        char held = 'N';
+        m_Held = ::read(ready[0], &held, 1) == 1 && held == 'H';
+        ::close(ready[0]);
+    }
+    ~THoldingProgram() { End(); }
+    bool Held() const { return m_Held; }
+    pid_t Pid() const { return m_Pid; }
+    void End() {
+        if (m_Pid <= 0) return;
+        ::close(m_Stop);
+        int status = 0;
+        ::waitpid(m_Pid, &status, 0);
+        m_Pid = 0;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Stop = -1;
+    bool m_Held = false;
+};
+
+// Whether another process could take the hold now (a child that asks with system calls alone:
+// it would otherwise find this process's holds in its copy of the memory).
+bool FreeForOthers(const std::string& database) {
+    const std::string file = DatabaseLock::LockFileName(database);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ControlMgrsTest, ADatabaseAnotherProgramHoldsIsRefusedAtConnectUntilItEnds) {
+    THoldingProgram other(m_Db);
+    ASSERT_TRUE(other.Held());
+    EXPECT_FALSE(Init());
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERR - La base de datos '" + m_Db +
+                                                   "' está abierta en otro programa (" + host + ", proceso " +
+                                                   std::to_string(other.Pid()) +
+                                                   "). Sus bloqueos de edición no se ven desde aquí: cierre ese "
+                                                   "programa y vuelva a conectarse."});
+    EXPECT_TRUE(Log.empty());
+    EXPECT_TRUE(NothingLeft());
+    // The database wizard tests the connection without the hold.
+    {
+        TDBConnectionMgr wizard;
+        EXPECT_TRUE(wizard.CreateConnections());
+    }
+
+    other.End();
+    ASSERT_TRUE(Init()) << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(DatabaseLock::IsHeld(m_Db));
+    // Connecting again in the same process shares the hold; the last to go lets it go.
+    ASSERT_TRUE(Reset(true));
+    EXPECT_FALSE(DatabaseLock::IsHeld(m_Db));
+    ASSERT_TRUE(Init());
+    std::string detail;
+    EXPECT_EQ(DatabaseLock::Acquire(m_Db, detail), DatabaseLock::THold::Held);
+    DatabaseLock::Release(m_Db);
+    EXPECT_TRUE(DatabaseLock::IsHeld(m_Db));
+    EXPECT_FALSE(FreeForOthers(m_Db));
+    ASSERT_TRUE(Reset(true));
+    EXPECT_FALSE(DatabaseLock::IsHeld(m_Db));
+    EXPECT_TRUE(FreeForOthers(m_Db));
 }
 
 } // namespace
