@@ -486,9 +486,6 @@ void TMasterBrowser::iPrepareShow() {
         iCreateMainTabla(iGetGridActivo());
         ProcessMessages();
         iShowMessage(Translate("Cargando datos de la tabla..."));
-        // What other programs stored since the objects were read is read again first, so that
-        // the table shows the database and not the cache.
-        TBasicObjectMgrC::ReloadAllChanged();
         TGridTable* table = iGetActiveTable();
         iLoadDataTable(table);
         iShowMessage(Translate("Completando configuraciones"));
@@ -824,6 +821,9 @@ void TMasterBrowser::Act_RefreshExecute(QObject*) {
     Act_Refresh->Enabled = false;
     try {
         iShowMessage(Translate("Cargando datos de la tabla..."));
+        // What other programs stored since the objects were read is read again first, so that
+        // the table shows the database and not the cache.
+        TBasicObjectMgrC::ReloadAllChanged();
         TGridTable* table = iGetActiveTable();
         iLoadDataTable(table);
         if (table) {

@@ -24,6 +24,7 @@
 #include "Databaselock.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
+#include "Holdingprogram.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Testsupport.h"
@@ -324,48 +325,6 @@ TEST_F(ControlMgrsTest, ResetGoesOnAfterAFailingStep) {
     EXPECT_TRUE(NothingLeft());
 }
 
-// Another program that holds the database, as a child process: it takes the hold as the program
-// does, says so through a pipe, and ends (releasing the hold) when the pipe is closed.
-class THoldingProgram {
-public:
-    explicit THoldingProgram(const std::string& database) {
-        int ready[2], stop[2];
-        if (::pipe(ready) != 0 || ::pipe(stop) != 0) return;
-        m_Pid = ::fork();
-        if (m_Pid == 0) {
-            ::close(ready[0]);
-            ::close(stop[1]);
-            std::string detail;
-            const char held = DatabaseLock::Acquire(database, detail) == DatabaseLock::THold::Held ? 'H' : 'N';
-            [[maybe_unused]] ssize_t n = ::write(ready[1], &held, 1);
-            char end;
-            n = ::read(stop[0], &end, 1);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(stop[0]);
-        m_Stop = stop[1];
-        char held = 'N';
-        m_Held = ::read(ready[0], &held, 1) == 1 && held == 'H';
-        ::close(ready[0]);
-    }
-    ~THoldingProgram() { End(); }
-    bool Held() const { return m_Held; }
-    pid_t Pid() const { return m_Pid; }
-    void End() {
-        if (m_Pid <= 0) return;
-        ::close(m_Stop);
-        int status = 0;
-        ::waitpid(m_Pid, &status, 0);
-        m_Pid = 0;
-    }
-
-private:
-    pid_t m_Pid = -1;
-    int m_Stop = -1;
-    bool m_Held = false;
-};
-
 // Whether another process could take the hold now (a child that asks with system calls alone:
 // it would otherwise find this process's holds in its copy of the memory).
 bool FreeForOthers(const std::string& database) {
@@ -383,11 +342,8 @@ TEST_F(ControlMgrsTest, ADatabaseAnotherProgramHoldsIsRefusedAtConnectUntilItEnd
     THoldingProgram other(m_Db);
     ASSERT_TRUE(other.Held());
     EXPECT_FALSE(Init());
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
     EXPECT_EQ(Messages(), std::vector<std::string>{"ERR - La base de datos '" + m_Db +
-                                                   "' está abierta en otro programa (" + host + ", proceso " +
-                                                   std::to_string(other.Pid()) +
+                                                   "' está abierta en otro programa (" + other.Who() +
                                                    "). Sus bloqueos de edición no se ven desde aquí: cierre ese "
                                                    "programa y vuelva a conectarse."});
     EXPECT_TRUE(Log.empty());
