@@ -1,8 +1,8 @@
 // Another program on the program's database file. Rows another program stored (raw SQL on the
 // file, as that program's save ends) are never overwritten: the employee editor's save over a
 // row changed since it was read is refused in a box, and the browsers' "Refrescar datos" shows
-// what the other program stored. And a program that connects while another holds the database is
-// refused and told why.
+// what the other program stored, as the plan editor's does for the plan. And a program that
+// connects while another holds the database is refused and told why.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -20,6 +20,7 @@
 #include "Gridtable.h"
 #include "Holdingprogram.h"
 #include "Mainformtest.h"
+#include "Plannertest.h"
 #include "Messagesmgr.h"
 #include "Tobjectsbrowser.h"
 #include "Tseance.h"
@@ -160,6 +161,31 @@ TEST_F(OtherProgramTest, AProgramThatConnectsWhileAnotherHoldsTheDatabaseIsRefus
     other.End();
     Connect();
     EXPECT_TRUE(ConnectionMgrC->IsConnected()) << ::testing::PrintToString(LogLines());
+}
+
+class OtherProgramPlanTest : public PlannerTest {};
+
+TEST_F(OtherProgramPlanTest, ThePlanEditorsRefreshShowsThePlanAnotherProgramSaved) {
+    StartOnScreen();
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* plan = PlanEditor();
+    ASSERT_NE(plan, nullptr);
+    ClearLog();
+    ShowPage(plan, plan->tsProperties);
+    const int32_t id = plan->WorkPlann()->GetRef();
+    const std::string shown = plan->lbDescriptionValue->text().toStdString();
+
+    sqlite3* db = TDBConnection::OpenEngine(Database);
+    const std::string sql = "UPDATE PLANN_TB SET DESCRIPTION = 'Plan del otro programa', LASTCHANGE = LASTCHANGE + "
+                            "1.0 / 86400000 WHERE ID = " + std::to_string(id);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(plan->lbDescriptionValue->text().toStdString(), shown);
+
+    plan->Act_Refresh->Execute();
+    EXPECT_EQ(plan->lbDescriptionValue->text().toStdString(), "Plan del otro programa");
+    EXPECT_EQ(plan->WorkPlann()->GetDescription(), "Plan del otro programa");
+    EXPECT_EQ(MessagesMgr->PopMessages(), "");
 }
 
 } // namespace
