@@ -126,7 +126,9 @@ public:
     // cached object of the list is locked.
     bool DelObjects(TObjectRefList& ids) override;
     // Both refuse, changing nothing, while another stored object still refers to an object to
-    // delete (one of the same list aside): the message names the users (see FindAllUses).
+    // delete (one of the same list aside): the message names the users (see FindAllUses); and,
+    // checking in the transaction of the delete, when the row of an object read here (the one
+    // given, the cached ones of the list) changed since it was read (ChangedElsewhereText).
 
     // Uses ------------------------------------------------------------------------------------
     // The objects of this manager's class, not deleted, that refer to the object (cls, id) as

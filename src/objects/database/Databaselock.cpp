@@ -78,7 +78,7 @@ THold Acquire(const std::string& database, std::string& detail) {
         return THold::Held;
     }
     const std::string file = LockFileName(key);
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         detail = SystemText(errno);
         return THold::Failed;

@@ -10,8 +10,8 @@
 // The hold is the process's: every holder in the process (reconnections, test programs that
 // build many model layers) shares it, and it is given back when the last one lets go. While it is
 // held, the lock file records who holds it ("<host>, proceso <pid>"), so that a program refused
-// can name it. The lock file is opened close-on-exec: a program started from this one (the
-// database wizard) never inherits the hold.
+// can name it. The lock file, readable by its owner only as the database is, is opened
+// close-on-exec: a program started from this one (the database wizard) never inherits the hold.
 //
 // The database wizard does not take the hold: it only tests or creates the database.
 #pragma once
