@@ -63,6 +63,18 @@ protected:
         EXPECT_TRUE(WorkerMgr->RegisterObject(worker));
         return worker;
     }
+    // A stored employee "Eva Ruiz" of the profession, whose 2006 contract is on the test's post;
+    // null when he could not be saved.
+    TWorker* OnThePost(const std::string& code) {
+        TWorker* worker = Stored(code);
+        worker->SetFullName("Eva Ruiz");
+        worker->SetProfessions(TSmartRef(m_Profession));
+        TPlanifyRest own = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
+        own.SetActivity(m_Post);
+        worker->ResetCycles();
+        worker->AddCycle(&own, nullptr, false);
+        return WorkerMgr->SaveObject(worker) ? worker : nullptr;
+    }
     std::string Column(const std::string& column, int32_t id) {
         return Db->Text("SELECT " + column + " FROM EMPLOYEES_TB WHERE ID = " + std::to_string(id));
     }
@@ -327,14 +339,8 @@ TEST_F(WorkerMgrTest, AddMovementTestsTheMovementsOwnDays) {
 
 // E (the absent one) on leave 5-9 June, covered by C: both rows stored together, or none.
 TEST_F(WorkerMgrTest, ACoveredLeaveIsStoredForBothEmployeesOrForNeither) {
-    TWorker* absent = Stored("E");
-    absent->SetFullName("Eva Ruiz");
-    absent->SetProfessions(TSmartRef(m_Profession));
-    TPlanifyRest own = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
-    own.SetActivity(m_Post);
-    absent->ResetCycles();
-    absent->AddCycle(&own, nullptr, false);
-    ASSERT_TRUE(WorkerMgr->SaveObject(absent));
+    TWorker* absent = OnThePost("E");
+    ASSERT_NE(absent, nullptr);
     TWorker* cover = Stored("C");
     // A row of his before his employment: the save's check warns of it every time.
     TPlanifyRest old = Entry(rtVacaciones, Day(2005, 8, 1), Day(2005, 8, 5));
@@ -424,14 +430,8 @@ TEST_F(WorkerMgrTest, ACoveredLeaveIsStoredForBothEmployeesOrForNeither) {
 // read: neither row is written and the other's change stays; read again, the leave is stored for
 // both and the telephone kept.
 TEST_F(WorkerMgrTest, ACoveredLeaveOverACoverAnotherProgramChangedStoresNeitherUntilReloaded) {
-    TWorker* absent = Stored("E03");
-    absent->SetFullName("Eva Ruiz");
-    absent->SetProfessions(TSmartRef(m_Profession));
-    TPlanifyRest own = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
-    own.SetActivity(m_Post);
-    absent->ResetCycles();
-    absent->AddCycle(&own, nullptr, false);
-    ASSERT_TRUE(WorkerMgr->SaveObject(absent));
+    TWorker* absent = OnThePost("E03");
+    ASSERT_NE(absent, nullptr);
     TWorker* cover = Stored("E05");
     const int32_t e = absent->GetRef(), c = cover->GetRef();
     const std::string absentBefore = Column("RESTRICTIONS", e), coverBefore = Column("RESTRICTIONS", c);
