@@ -630,28 +630,24 @@ bool TBasicObjectMgrS::SameChange(TDateTime stored, TDateTime read) {
     return Milliseconds(stored) == Milliseconds(read);
 }
 
-TDateTime TBasicObjectMgrS::iStoredChange(int32_t id) {
-    TQueryPtr query(iGetQuery(nullptr));
-    if (!query) throw Exception("No se pudo obtener una conexión con la base de datos");
-    iRequireTable();
-    query->SQL.Add("SELECT LASTCHANGE FROM " + m_MainTableName + " WHERE ID=:pID");
-    query->ParamByName("pID").SetInteger(id);
-    query->Open();
-    return query->IsEmpty() ? TDateTime() : query->Fields(0).AsDateTime();
-}
-
-bool TBasicObjectMgrS::iUnchangedSinceRead(TSeance* session, TBasicObject* object, TDateTime read,
-                                           TDateTime& stamp, bool deleting) {
+bool TBasicObjectMgrS::iStoredChange(TSeance* session, int32_t id, TDateTime& stored) {
     TQueryPtr query(iGetQuery(session));
     if (!query) throw Exception("No se pudo obtener una conexión con la base de datos");
     iRequireTable();
     query->SQL.Add("SELECT LASTCHANGE FROM " + m_MainTableName + " WHERE ID=:pID");
-    query->ParamByName("pID").SetInteger(object->GetRef());
+    query->ParamByName("pID").SetInteger(id);
     query->SetForwardOnly(true);
     query->Open();
-    if (query->IsEmpty()) return true;
-    const TDateTime stored = query->Fields(0).AsDateTime();
+    const bool found = !query->IsEmpty();
+    stored = found ? query->Fields(0).AsDateTime() : TDateTime();
     query->Close();
+    return found;
+}
+
+bool TBasicObjectMgrS::iUnchangedSinceRead(TSeance* session, TBasicObject* object, TDateTime read,
+                                           TDateTime& stamp, bool deleting) {
+    TDateTime stored;
+    if (!iStoredChange(session, object->GetRef(), stored)) return true;
     if (!SameChange(stored, read)) {
         PushMessage("ERR - " + ChangedElsewhereText(GetClass(), object->GetCode(), deleting));
         return false;

@@ -222,9 +222,9 @@ protected:
     // stored one when it is not later. Raises on a database error.
     bool iUnchangedSinceRead(TSeance* session, TBasicObject* object, TDateTime read, TDateTime& stamp,
                              bool deleting);
-    // The stored LASTCHANGE of the row of the ID; 0 when there is no such row. Raises on a
-    // database error.
-    TDateTime iStoredChange(int32_t id);
+    // The stored LASTCHANGE of the row of the ID, read on the session (null: the shared one);
+    // false (and 0) when there is no such row. Raises on a database error.
+    bool iStoredChange(TSeance* session, int32_t id, TDateTime& stored);
     // The object of the stored row of the ID, read beside the cache (iCompleteLoad done, state
     // 'S'), owned by the caller; null when there is no such row. Raises on a database error.
     TBasicObject* iReadStored(int32_t id);

@@ -557,9 +557,9 @@ int32_t TPlannMgr::SaveObjectFromString(const std::string& text) {
         if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false)) {
             plan->m_State = cached->m_State;
             plan->SetLastChange(ReceivedChange(plan->GetLastChange(), cached->GetLastChange()));
-        } else if (ObjectExists(id, false)) {
+        } else if (TDateTime stored; iStoredChange(nullptr, id, stored)) {
             plan->m_State = TBasicObject::StateStored;
-            plan->SetLastChange(ReceivedChange(plan->GetLastChange(), iStoredChange(id)));
+            plan->SetLastChange(ReceivedChange(plan->GetLastChange(), stored));
         }
         if (!SaveObject(plan.get())) return 0;
         const int32_t saved = plan->GetRef(); // a new plan may have moved past a taken ID
