@@ -190,6 +190,24 @@ TBasicObject* TBasicObjectMgrC::ReloadObject(int32_t id) {
     return object;
 }
 
+int TBasicObjectMgrC::ReloadChanged() {
+    TBasicObjectMgr* model = GetModelMgr(GetClass(), false);
+    return model ? model->ReloadChanged() : 0;
+}
+
+int TBasicObjectMgrC::ReloadAllChanged() {
+    int reloaded = 0;
+    // Each model manager once, whatever number of client managers its class has.
+    std::vector<TBasicObjectMgr*> models;
+    for (TBasicObjectMgr* mgr : GetMgrsC()) {
+        TBasicObjectMgr* model = GetModelMgr(mgr->GetClass(), false);
+        if (!model || std::find(models.begin(), models.end(), model) != models.end()) continue;
+        models.push_back(model);
+        reloaded += model->ReloadChanged();
+    }
+    return reloaded;
+}
+
 bool TBasicObjectMgrC::UnloadObject(int32_t id, bool) {
     return TBasicObjectMgr::UnloadObject(id, false);
 }

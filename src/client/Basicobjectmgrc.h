@@ -66,6 +66,12 @@ public:
     // A blank reset object (no ID) or, with `realId`, the model manager's new object; not cached.
     TBasicObject* GetNewObject(TBasicSubclass subclass, bool realId) override;
     TBasicObject* ReloadObject(int32_t id) override;
+    // The model manager's ReloadChanged: the cached objects that another program changed take
+    // the stored values (the client caches the same instances).
+    int ReloadChanged() override;
+    // ReloadChanged of every client manager: what the windows show next is what is stored, but
+    // for the objects being edited. The number of objects read again.
+    static int ReloadAllChanged();
     // One copy of the source per code, made and stored by the model manager, then cached, known
     // to the client classification and announced as saved; `objects` receives them.
     bool ReplicateObject(TBasicObject* source, const std::vector<std::string>& codes, TBasicObjectList& objects,

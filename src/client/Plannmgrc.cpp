@@ -544,7 +544,7 @@ void TPlannMgrC::iActualizeWorkers(int32_t employee, TPlann* plan, TObjectRefLis
             {
                 TPreparedUses uses(worker);
                 try {
-                    TXMLStream::ReadObject(employeeText, bcEmpleado, worker);
+                    TBasicObjectMgr::ReadReply(employeeText, worker);
                 } catch (const std::exception&) {
                 }
             }

@@ -150,7 +150,7 @@ bool TWorkerMgrC::iAddIncidence(int32_t employee, const TCyclePoint& incidence) 
         return false;
     if (TBasicObject* cached = iCached(employee)) {
         try {
-            TXMLStream::ReadObject(reply, bcEmpleado, cached);
+            TBasicObjectMgr::ReadReply(reply, cached);
         } catch (const std::exception& e) {
             if (MessagesMgr) MessagesMgr->PushException(std::string("EXP - ") + e.what());
         }

@@ -342,7 +342,9 @@ int TClasifyMgr::SaveClasify(int, const std::string& nodesText, int, const std::
         } else {
             saved = static_cast<TClasifyNode*>(TBasicObjectMgr::GetObjectA(node->GetRef(), false));
             if (!saved) continue;
+            const TDateTime known = saved->GetLastChange();
             *saved = *node;
+            saved->SetLastChange(ReceivedChange(node->GetLastChange(), known));
             saved->m_State = 'M';
         }
         saveList.push_back(saved);

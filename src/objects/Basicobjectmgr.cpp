@@ -1,5 +1,7 @@
 #include "Basicobjectmgr.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -153,6 +155,24 @@ void TBasicObjectMgr::Reset() {
 
 TBasicObject* TBasicObjectMgr::ReloadObject(int32_t) {
     return nullptr;
+}
+
+TDateTime TBasicObjectMgr::ReceivedChange(TDateTime received, TDateTime known) {
+    const int64_t text = std::llround(received.Val() * double(MSecsPerDay));
+    const int64_t cached = std::llround(known.Val() * double(MSecsPerDay));
+    return text % 1000 == 0 && text / 1000 == cached / 1000 ? known : received;
+}
+
+bool TBasicObjectMgr::ReadReply(const std::string& xml, TBasicObject* object) {
+    if (!object) return false;
+    const TDateTime known = object->GetLastChange();
+    const bool read = TXMLStream::ReadObject(xml, object->GetClass(), object);
+    object->SetLastChange(ReceivedChange(object->GetLastChange(), known));
+    return read;
+}
+
+int TBasicObjectMgr::ReloadChanged() {
+    return 0;
 }
 
 // Registry ----------------------------------------------------------------------------------------
@@ -596,7 +616,10 @@ int32_t TBasicObjectMgr::SaveObjectFromString(const std::string& xml) {
         if (!TXMLStream::ReadObject(xml, GetClass(), object.get())) return 0;
         TBasicObject* cached = GetObjectA(object->GetRef(), false);
         // An object known to be stored is updated, not inserted.
-        if (cached) object->m_State = cached->m_State;
+        if (cached) {
+            object->m_State = cached->m_State;
+            object->SetLastChange(ReceivedChange(object->GetLastChange(), cached->GetLastChange()));
+        }
         if (!iCompleteLoad(nullptr, object.get()) || !SaveObject(object.get())) return 0;
         const int32_t id = object->GetRef();
         if (!cached) {

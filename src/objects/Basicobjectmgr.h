@@ -66,6 +66,10 @@ public:
     // iReinit(true), then iVerifyTables.
     virtual void Reset();
     virtual TBasicObject* ReloadObject(int32_t id);
+    // Reads again, from what is stored, the cached objects that another program or session has
+    // changed since they were read (their stored LASTCHANGE differs), leaving alone those being
+    // edited (locked or prepared); the number of objects read again. Nothing here.
+    virtual int ReloadChanged();
     // True when the ID is cached.
     virtual bool ObjectExists(int32_t id, bool onlyCache);
     // CODEX of the cached object; empty when not cached.
@@ -106,8 +110,18 @@ public:
     // The cached active objects of the IDs, in the order of the IDs.
     virtual int GetObjectListID(const TObjectRefList& ids, TBasicObjectList& objects, bool use);
     virtual bool SaveObject(TBasicObject* object);
-    // Reads an object of the class from XML and saves it; its ID, or 0 on failure.
+    // Reads an object of the class from XML and saves it; its ID, or 0 on failure. The text
+    // carries LASTCHANGE to the second: when that is the second of the cached object's, the
+    // object counts as read with the cached one's (ReceivedChange).
     virtual int32_t SaveObjectFromString(const std::string& xml);
+    // The LASTCHANGE of an object received as text: the cached object's (`known`) when the text's
+    // time, given to the second, lies in that second; otherwise the text's own.
+    static TDateTime ReceivedChange(TDateTime received, TDateTime known);
+    // Reads the XML text of an object (a service's reply) into the object, which keeps its own
+    // LASTCHANGE when the text carries the same second (ReceivedChange): the text's time, to the
+    // second, would otherwise make the object's next save look older than its row. Raises what
+    // the reading raises.
+    static bool ReadReply(const std::string& xml, TBasicObject* object);
     virtual int SaveObjects(TBasicObjectList& objects) = 0;
     virtual short DelObject(TBasicObject* object, bool remove) = 0;
     virtual bool DelObjects(TObjectRefList& ids) = 0;

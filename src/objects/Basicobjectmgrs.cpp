@@ -1,6 +1,7 @@
 #include "Basicobjectmgrs.h"
 
 #include <cctype>
+#include <cmath>
 
 #include <algorithm>
 #include <atomic>
@@ -44,6 +45,11 @@ constexpr size_t DeletedCodeLength = 30;
 
 // Objects read from rows enter the cache in batches of this many.
 constexpr size_t RegisterBatch = 256;
+
+// A platform date-time in whole milliseconds, the step of the clock.
+int64_t Milliseconds(TDateTime time) {
+    return std::llround(time.Val() * double(MSecsPerDay));
+}
 
 } // namespace
 
@@ -245,6 +251,73 @@ std::string TBasicObjectMgrS::GetObjectName(int32_t id, bool onlyCache) {
     name = object->GetCode(); // read beside the cache
     delete object;
     return name;
+}
+
+TBasicObject* TBasicObjectMgrS::iReadStored(int32_t id) {
+    TQueryPtr query(iGetQuery(nullptr));
+    if (!query) return nullptr;
+    iRequireTable();
+    query->SQL.Add("SELECT * FROM " + m_MainTableName + " WHERE ID=:pID");
+    query->ParamByName("pID").SetInteger(id);
+    query->Open();
+    if (query->IsEmpty()) return nullptr;
+    std::unique_ptr<TBasicObject> object(iReadRow(query.get()));
+    if (!object) {
+        iPushReadError("ERR - Error en TBasicObjectMgrS::ReloadChanged() al leer el ", query.get());
+        return nullptr;
+    }
+    iCompleteLoad(query.get(), object.get());
+    object->m_State = TBasicObject::StateStored;
+    return object.release();
+}
+
+bool TBasicObjectMgrS::iReloadStored(int32_t id) {
+    std::unique_ptr<TBasicObject> fresh(iReadStored(id));
+    if (!fresh) return false;
+    TGlobalWriteLock lock;
+    TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false);
+    if (!cached || iLockWord(cached) != 0 || cached->Prepared()) return false;
+    cached->CopyFrom(*fresh, true);
+    return true;
+}
+
+int TBasicObjectMgrS::ReloadChanged() {
+    int reloaded = 0;
+    try {
+        // What is stored is read first, and compared with the cache afterwards: no lock of the
+        // cache is held while the rows are stepped.
+        std::vector<std::pair<int32_t, TDateTime>> stored;
+        {
+            TQueryPtr query(iGetQuery(nullptr));
+            if (!query) return 0;
+            iRequireTable();
+            query->SQL.Add("SELECT ID, LASTCHANGE FROM " + m_MainTableName);
+            query->SetForwardOnly(true);
+            query->Open();
+            TField& idField = query->FieldByName("ID");
+            TField& changeField = query->FieldByName("LASTCHANGE");
+            for (query->First(); !query->Eof(); query->Next())
+                stored.emplace_back(idField.AsInteger(), changeField.AsDateTime());
+        }
+        std::vector<int32_t> changed;
+        {
+            TGlobalReadLock lock;
+            for (const auto& [id, change] : stored) {
+                const auto it = id > 0 ? m_Cache.find(id) : m_Cache.end();
+                if (it == m_Cache.end() || !it->second) continue;
+                const TBasicObject* object = it->second;
+                // An object being edited keeps what its editor holds: its save is checked.
+                if (iLockWord(object) != 0 || object->Prepared() || object->m_State != TBasicObject::StateStored)
+                    continue;
+                if (!SameChange(change, object->GetLastChange())) changed.push_back(id);
+            }
+        }
+        for (int32_t id : changed)
+            if (iReloadStored(id)) ++reloaded;
+    } catch (const std::exception& e) {
+        PushCaught("Excepción en TBasicObjectMgrS::ReloadChanged()", e);
+    }
+    return reloaded;
 }
 
 TBasicObject* TBasicObjectMgrS::ReloadObject(int32_t id) {
@@ -546,6 +619,45 @@ std::string TBasicObjectMgrS::DuplicateCodeText() {
     return Transport::Translate("Ya existe un objeto con el código");
 }
 
+std::string TBasicObjectMgrS::ChangedElsewhereText(TBasicClass cls, const std::string& code, bool deleting) {
+    return Transport::Translate("El objeto") + " [" + GetClassAsStringToShow(cls) + "," + code + "] " +
+           Transport::Translate("ha sido modificado por otro usuario o programa desde que se leyó") + ": " +
+           Transport::Translate(deleting ? "recárguelo (Refrescar datos) antes de borrarlo."
+                                         : "recárguelo (Refrescar datos) antes de grabar.");
+}
+
+bool TBasicObjectMgrS::SameChange(TDateTime stored, TDateTime read) {
+    return Milliseconds(stored) == Milliseconds(read);
+}
+
+bool TBasicObjectMgrS::iStoredChange(TSeance* session, int32_t id, TDateTime& stored) {
+    TQueryPtr query(iGetQuery(session));
+    if (!query) throw Exception("No se pudo obtener una conexión con la base de datos");
+    iRequireTable();
+    query->SQL.Add("SELECT LASTCHANGE FROM " + m_MainTableName + " WHERE ID=:pID");
+    query->ParamByName("pID").SetInteger(id);
+    query->SetForwardOnly(true);
+    query->Open();
+    const bool found = !query->IsEmpty();
+    stored = found ? query->Fields(0).AsDateTime() : TDateTime();
+    query->Close();
+    return found;
+}
+
+bool TBasicObjectMgrS::iUnchangedSinceRead(TSeance* session, TBasicObject* object, TDateTime read,
+                                           TDateTime& stamp, bool deleting) {
+    TDateTime stored;
+    if (!iStoredChange(session, object->GetRef(), stored)) return true;
+    if (!SameChange(stored, read)) {
+        PushMessage("ERR - " + ChangedElsewhereText(GetClass(), object->GetCode(), deleting));
+        return false;
+    }
+    // The new time is later than the stored one, whatever the clocks say.
+    if (Milliseconds(stamp) <= Milliseconds(stored))
+        stamp = TDateTime(double(Milliseconds(stored) + 1) / double(MSecsPerDay));
+    return true;
+}
+
 TBasicObjectMgrS::TSavedState TBasicObjectMgrS::iKeepState(TBasicObject* object) {
     return {object, object->m_State, object->GetCode(), object->GetLastChange(), object->GetRef()};
 }
@@ -714,7 +826,7 @@ bool TBasicObjectMgrS::iRefuseText(TBasicObject* object, const AutomaticProperty
 }
 
 bool TBasicObjectMgrS::SaveObject(TGenericQuery* query, TBasicObject* object) {
-    return iSaveObject(query, object, false);
+    return iSaveObject(query, object, false, false);
 }
 
 bool TBasicObjectMgrS::iWritesId() const {
@@ -723,7 +835,8 @@ bool TBasicObjectMgrS::iWritesId() const {
                        [](const AutomaticPropertyBase* prop) { return prop && prop->m_Name == "ID"; });
 }
 
-bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, bool wholeTransaction) {
+bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, bool wholeTransaction,
+                                   bool checkChange) {
     if (!query || !object) return false;
     if (!object->AutoControl()) {
         PushMessage("ERR: El objeto [" + GetClassAsStringToShow(GetClass()) + "," + object->GetCode() +
@@ -755,7 +868,10 @@ bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, b
             query->SQL.Add(text);
         }
         query->ParamByName("pID").SetInteger(object->GetRef());
-        result = iWriteRow(query, object, texts, Now());
+        TDateTime stamp = Now();
+        result = !checkChange || !session || object->m_State == TBasicObject::StateNew ||
+                 iUnchangedSinceRead(session, object, saved.LastChange, stamp, false);
+        if (result) result = iWriteRow(query, object, texts, stamp);
         if (result && rowFirst) {
             inserted = object->GetRef();
             session->BeginTrans();
@@ -793,7 +909,7 @@ bool TBasicObjectMgrS::SaveObject(TBasicObject* object) {
         if (!query) return false;
         TSeance* session = query->GetSeance();
         session->BeginTrans();
-        result = iSaveObject(query.get(), object, true);
+        result = iSaveObject(query.get(), object, true, true);
         if (result) {
             result = session->CommitTrans();
             if (!result)
@@ -825,7 +941,8 @@ int TBasicObjectMgrS::SaveObjects(TBasicObjectList& objects) {
         TQueryPtr writer(iGetQuery(session));
         if (writer) {
             TRowTexts texts(*this);
-            // The objects of one transaction change together: one time stamps them all.
+            // The objects of one transaction change together: one time stamps them all (each moved
+            // past its stored one when that is not earlier).
             const TDateTime stamp = Now();
             // The row's own properties bind pID where the class writes its ID (every class
             // built on the base object does); another gets it here.
@@ -840,7 +957,11 @@ int TBasicObjectMgrS::SaveObjects(TBasicObjectList& objects) {
                     object->m_State == TBasicObject::StateNew ? m_InsertSQL : m_UpdateSQL;
                 if (writer->SQL.Count() != 1 || writer->SQL[0] != text) writer->SQL.SetText(text);
                 if (!idWritten) writer->ParamByName("pID").SetInteger(object->GetRef());
-                if (!iWriteObject(writer.get(), object, texts, stamp)) break;
+                TDateTime own = stamp;
+                if (object->m_State != TBasicObject::StateNew &&
+                    !iUnchangedSinceRead(session, object, object->GetLastChange(), own, false))
+                    break;
+                if (!iWriteObject(writer.get(), object, texts, own)) break;
                 ++count;
             }
         }
@@ -912,13 +1033,21 @@ short TBasicObjectMgrS::DelObject(TBasicObject* object, bool remove) {
         if (!query) return 0;
         iRequireTable();
         const int32_t id = object->GetRef();
+        // The check of the row and the delete in one transaction: no other program writes
+        // between them.
+        TSeance* session = query->GetSeance();
+        TScopedTransaction transaction(session);
+        TDateTime stamp = Now();
+        if (!iUnchangedSinceRead(session, object, object->GetLastChange(), stamp, true)) return 0;
         query->SQL.Add("UPDATE " + m_MainTableName + " SET ");
-        query->SQL.Add(GetDelCodeLine(query->GetSeance()->GetConnectionType(), id));
+        query->SQL.Add(GetDelCodeLine(session->GetConnectionType(), id));
         query->SQL.Add("ACTIVITY=:pACTIVITY, LASTCHANGE=:pLASTCHANGE");
         query->SQL.Add("WHERE ID=" + IntToStr(id));
         query->ParamByName("pACTIVITY").SetInteger(2);
-        query->ParamByName("pLASTCHANGE").SetDateTime(Now());
+        query->ParamByName("pLASTCHANGE").SetDateTime(stamp);
         result = static_cast<short>(query->ExecSQL());
+        query->Close();
+        if (!transaction.Commit()) throw Exception("No se pudo confirmar la transacción");
         object->SetActivity(2);
         UnloadObject(id, remove); // may delete the object
         iUnclasify(id);
@@ -949,13 +1078,26 @@ bool TBasicObjectMgrS::DelObjects(TObjectRefList& ids) {
         }
         if (!locked && !list.empty() && iNotInUse(ids)) {
             iRequireTable();
+            // The cached objects (those read here) are checked against their rows in the
+            // transaction of the delete.
+            TSeance* session = query->GetSeance();
+            TScopedTransaction transaction(session);
+            TDateTime stamp = Now();
+            for (int32_t id : ids) {
+                TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false);
+                if (cached && !iUnchangedSinceRead(session, cached, cached->GetLastChange(), stamp, true))
+                    return false;
+            }
             query->SQL.Add("UPDATE " + m_MainTableName + " SET ");
-            query->SQL.Add(GetDelCodeListLine(query->GetSeance()->GetConnectionType()));
+            query->SQL.Add(GetDelCodeListLine(session->GetConnectionType()));
             query->SQL.Add("ACTIVITY=:pACTIVITY, LASTCHANGE=:pLASTCHANGE");
             query->SQL.Add("WHERE ID IN (" + list + ")");
             query->ParamByName("pACTIVITY").SetInteger(2);
-            query->ParamByName("pLASTCHANGE").SetDateTime(Now());
-            if (query->ExecSQL() > 0) {
+            query->ParamByName("pLASTCHANGE").SetDateTime(stamp);
+            const int changed = query->ExecSQL();
+            query->Close();
+            if (!transaction.Commit()) throw Exception("No se pudo confirmar la transacción");
+            if (changed > 0) {
                 for (int32_t id : ids) {
                     if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false)) cached->SetActivity(2);
                     UnloadObject(id, true);

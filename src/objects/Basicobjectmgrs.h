@@ -13,6 +13,13 @@
 // Saving: a save that fails leaves neither rows nor objects claiming to be saved. The objects of
 // a failed batch, and the object of a failed single save, get back their state, code and
 // LASTCHANGE as they were before the save.
+//
+// Other programs: several programs (or sessions) may work on one database, and none sees the
+// edit locks of the others. A save or delete never overwrites a row that changed since its object
+// was read: inside the transaction that writes, the row's stored LASTCHANGE must still be the
+// one the object carries; otherwise nothing is written and the user is told to reload the object
+// (ChangedElsewhereText). Every write moves LASTCHANGE past the stored one, so that a change is
+// always seen, even within one millisecond. An import writes what its file holds, unchecked.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +74,9 @@ public:
     // Reading (a failure is pushed onto the messages and gives the empty result) -------------
     // The cached object refreshed from its row; null when the ID is not cached.
     TBasicObject* ReloadObject(int32_t id) override;
+    // The cached objects whose rows another program or session changed (or deleted) take the
+    // stored values again (iReloadStored), unless locked or prepared for an edit.
+    int ReloadChanged() override;
     // Cached, or (unless onlyCache) present in the main table.
     bool ObjectExists(int32_t id, bool onlyCache) override;
     // The cached code; else (unless onlyCache) the code of the object read from its row.
@@ -94,7 +104,17 @@ public:
     // A save refused because another object of the class holds the code pushes a message that
     // starts with "ERR - " and this text (translated): the editors tell it in a box.
     static std::string DuplicateCodeText();
+    // A save (or, with `deleting`, a delete) refused because the object's row changed since the
+    // object was read pushes "ERR - " and this text: the object as the user reads it and what to
+    // do ("El objeto [Empleado,E05] ha sido modificado por otro usuario o programa desde que se
+    // leyó: recárguelo (Refrescar datos) antes de grabar.").
+    static std::string ChangedElsewhereText(TBasicClass cls, const std::string& code, bool deleting);
+    // Whether a stored LASTCHANGE is the one an object was read with: to the millisecond, the
+    // clock's step.
+    static bool SameChange(TDateTime stored, TDateTime read);
     // Saves the object with the caller's query, inside the transaction of the query's session.
+    // The row is written as the object holds it, not checked against changes of other programs:
+    // the import uses it to store what its file holds.
     bool SaveObject(TGenericQuery* query, TBasicObject* object);
     // Saves all objects in one transaction: the list's size, or 0 when anything failed (then
     // nothing is written and no object of the list changed).
@@ -106,7 +126,9 @@ public:
     // cached object of the list is locked.
     bool DelObjects(TObjectRefList& ids) override;
     // Both refuse, changing nothing, while another stored object still refers to an object to
-    // delete (one of the same list aside): the message names the users (see FindAllUses).
+    // delete (one of the same list aside): the message names the users (see FindAllUses); and,
+    // checking in the transaction of the delete, when the row of an object read here (the one
+    // given, the cached ones of the list) changed since it was read (ChangedElsewhereText).
 
     // Uses ------------------------------------------------------------------------------------
     // The objects of this manager's class, not deleted, that refer to the object (cls, id) as
@@ -211,6 +233,20 @@ protected:
     // that a foreign key on the column holds; NULL reads back as 0. Call after the table check
     // built the texts.
     void iStoreNoReferenceAsNull(const std::string& column);
+    // Inside the session's open transaction, before the object's row is written: true when the
+    // row holds no other LASTCHANGE than `read` (or there is no row); otherwise pushes the refusal
+    // (ChangedElsewhereText) and answers false. `stamp`, the new LASTCHANGE, is moved past the
+    // stored one when it is not later. Raises on a database error.
+    bool iUnchangedSinceRead(TSeance* session, TBasicObject* object, TDateTime read, TDateTime& stamp,
+                             bool deleting);
+    // The stored LASTCHANGE of the row of the ID, read on the session (null: the shared one);
+    // false (and 0) when there is no such row. Raises on a database error.
+    bool iStoredChange(TSeance* session, int32_t id, TDateTime& stored);
+    // The object of the stored row of the ID, read beside the cache (iCompleteLoad done, state
+    // 'S'), owned by the caller; null when there is no such row. Raises on a database error.
+    TBasicObject* iReadStored(int32_t id);
+    // ReloadChanged's step for one cached object: it takes the values of its stored row.
+    virtual bool iReloadStored(int32_t id);
 
     std::string m_MainTableName;
     std::string m_FilterColumn;
@@ -265,8 +301,9 @@ private:
     // Reads the current row into a new object; null (message pushed) when the read fails.
     TBasicObject* iReadRow(TGenericQuery* query);
     // SaveObject(query, object); with `wholeTransaction`, the session's transaction holds this
-    // save alone (a failure rolls it back whole).
-    bool iSaveObject(TGenericQuery* query, TBasicObject* object, bool wholeTransaction);
+    // save alone (a failure rolls it back whole); with `checkChange`, an update is refused when
+    // the row changed since the object was read (iUnchangedSinceRead).
+    bool iSaveObject(TGenericQuery* query, TBasicObject* object, bool wholeTransaction, bool checkChange);
     // Steps 4 to 7 of a save with a query holding the statement (pID bound by the row's own
     // properties, or set by the caller): the main row (iWriteRow), then the rest
     // (iCompleteWrite). `stamp` is the object's new LASTCHANGE.

@@ -9,8 +9,10 @@
 #include "Automaticobject.h"
 #include "Basicobjectmgr.h"
 #include "Complexproperty.h"
+#include "Databaselock.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
+#include "Encoding.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Tinflaterdeflater.h"
@@ -81,6 +83,40 @@ void Drop(TModelSlot slot) {
     if (failure) std::rethrow_exception(failure);
 }
 
+// The database file this process holds (DatabaseLock) while the layer stands; empty when none.
+std::string HeldDatabase;
+
+// Holds the database file of the environment before any session opens it. A database held by
+// another program is refused, told in words the user can act on. A file that is not there is not
+// held here: opening it fails as it always did.
+bool HoldDatabase(TGlobalMgr& global) {
+    const std::string database = global.GetValueEnv("DataBase", "dbName");
+    if (database.empty() || !FileExists(database)) return true;
+    std::string detail;
+    switch (DatabaseLock::Acquire(database, detail)) {
+    case DatabaseLock::THold::Held:
+        HeldDatabase = database;
+        return true;
+    case DatabaseLock::THold::Elsewhere:
+        PushMessage("ERR - " + Transport::Translate("La base de datos") + " '" + database + "' " +
+                    Transport::Translate("está abierta en otro programa") + (detail.empty() ? "" : " (" + detail + ")") +
+                    ". " + Transport::Translate("Sus bloqueos de edición no se ven desde aquí") + ": " +
+                    Transport::Translate("cierre ese programa y vuelva a conectarse."));
+        return false;
+    case DatabaseLock::THold::Failed:
+        PushMessage("ERR - " + Transport::Translate("No se pudo reservar la base de datos") + " '" + database + "' (" +
+                    DatabaseLock::LockFileName(database) + "): " + detail);
+        return false;
+    }
+    return false;
+}
+
+void ReleaseDatabase() {
+    if (HeldDatabase.empty()) return;
+    DatabaseLock::Release(HeldDatabase);
+    HeldDatabase.clear();
+}
+
 bool AnythingBuilt() {
     for (TBasicObjectMgr* mgr : Registry().Built)
         if (mgr) return true;
@@ -137,14 +173,16 @@ bool Init() {
     // they live until Init returns.
     std::vector<std::unique_ptr<TAutomaticObject>> prototypes;
     try {
-        ConnectionMgr = new TDBConnectionMgr();
         TGlobalMgr& global = TGlobalMgr::Instance();
+        if (!HoldDatabase(global)) return false;
+        ConnectionMgr = new TDBConnectionMgr();
         const std::string user = global.GetValueEnv("DataBase", "User");
         const std::string password = StoredDatabasePassword(global.GetValueEnv("DataBase", "Password"));
         ConnectionMgr->SetUserConnection(user, password);
         if (!ConnectionMgr->CreateConnections()) {
             delete ConnectionMgr;
             ConnectionMgr = nullptr;
+            ReleaseDatabase();
             return false;
         }
 
@@ -158,6 +196,7 @@ bool Init() {
             DatasetMgr = nullptr;
             delete ConnectionMgr;
             ConnectionMgr = nullptr;
+            ReleaseDatabase();
             return false;
         }
 
@@ -250,6 +289,8 @@ bool Reset(bool force) {
         delete connections;
     });
     guarded([] { TGlobalMgr::Instance().Restart(); });
+    // Every session is closed: the database is let go last.
+    guarded([] { ReleaseDatabase(); });
 
     ClearPointers();
     Connected = false;

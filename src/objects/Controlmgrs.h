@@ -3,7 +3,8 @@
 // domain and of the planning engine.
 //
 // Init builds them in a fixed order, each manager able to use those made before it:
-//   connection pool (with the database user of the environment), dataset manager, users (and
+//   the hold on the database file (DatabaseLock: refused, with a message naming the database and
+//   who holds it, while another program holds it), connection pool (with the database user of the environment), dataset manager, users (and
 //   their connection), classification, load of the users, reflective properties of the classes
 //   that have no manager, simple objects (loaded), units (loaded), background operations,
 //   calendars, incidence types, posts, schedule sequences, employees, load of the classification
@@ -11,7 +12,8 @@
 // Reset tears the layer down: the background operations are stopped and joined first, then the
 // managers are deleted one by one, each on its own guard, in the order: background operations,
 // plans, employees, schedule sequences, posts, users, units, calendars, classification,
-// incidence types, simple objects, dataset manager, connection pool.
+// incidence types, simple objects, dataset manager, connection pool; the hold on the database
+// goes last.
 //
 // The domain managers join the start-up by registering a factory for their slot (their unit
 // keeps its own global pointer, which the factory's Publish sets and clears). A slot without a

@@ -363,6 +363,18 @@ TPlann* TPlannMgr::LoadPlann(int32_t id) {
     }
 }
 
+bool TPlannMgr::iReloadStored(int32_t id) {
+    std::unique_ptr<TBasicObject> fresh(iReadStored(id));
+    auto* plan = dynamic_cast<TPlann*>(fresh.get());
+    if (!plan || !CompleteLoadPlann(plan)) return false;
+    TGlobalWriteLock lock;
+    auto* cached = dynamic_cast<TPlann*>(TBasicObjectMgr::GetObjectA(id, false));
+    if (!cached || IsLocked(id) || !cached->CopyPlann(*plan, true)) return false;
+    // A working copy left by earlier edits holds the plan as it was.
+    UnloadObject(-id, true);
+    return true;
+}
+
 // Saving ------------------------------------------------------------------------------------------
 
 void TPlannMgr::iUpdateIncluded(TGenericQuery* query, TPlann* plan) {
@@ -496,10 +508,13 @@ bool TPlannMgr::iUpdateAndSave(TAlgorithm* algorithm, TPlann* plan) {
     try {
         std::unique_ptr<TGenericQuery> query = iQuery(nullptr);
         TScopedTransaction transaction(query->GetSeance());
+        // The plan as this edit read it, or nothing: another program's save is never overwritten.
+        TDateTime stamp = Now();
+        const bool unchanged = iUnchangedSinceRead(query->GetSeance(), plan, lastChange, stamp, false);
         SetText(query.get(), m_UpdateSQL.c_str());
         query->ParamByName("pID").SetInteger(plan->GetRef());
-        plan->SetLastChange(Now());
-        if (TBDStream::WriteObject(query.get(), GetClass(), plan)) {
+        plan->SetLastChange(stamp);
+        if (unchanged && TBDStream::WriteObject(query.get(), GetClass(), plan)) {
             plan->m_State = TBasicObject::StateStored;
             iUpdateIncluded(query.get(), plan);
             // Only the items of the employees the edit changed are written again.
@@ -539,10 +554,13 @@ int32_t TPlannMgr::SaveObjectFromString(const std::string& text) {
         // A stored plan is updated, not inserted again. Only its state is asked: a plan that is
         // not cached is not read into the cache for it, where its row alone (without included
         // objects and items) would stay after a refused save and be handed out as the plan.
-        if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false))
+        if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false)) {
             plan->m_State = cached->m_State;
-        else if (ObjectExists(id, false))
+            plan->SetLastChange(ReceivedChange(plan->GetLastChange(), cached->GetLastChange()));
+        } else if (TDateTime stored; iStoredChange(nullptr, id, stored)) {
             plan->m_State = TBasicObject::StateStored;
+            plan->SetLastChange(ReceivedChange(plan->GetLastChange(), stored));
+        }
         if (!SaveObject(plan.get())) return 0;
         const int32_t saved = plan->GetRef(); // a new plan may have moved past a taken ID
         TGlobalWriteLock lock;

@@ -88,6 +88,9 @@ public:
     // The plans that refer to the object: besides what the base finds, the stored plans that
     // include it (a post or an employee) in their objects' table.
     void FindUses(TBasicClass cls, int32_t id, TObjectUses& uses) override;
+    // A cached plan that another program saved takes the stored plan whole (row, included
+    // objects, items), read beside the cache; its working copy is dropped. Not while locked.
+    bool iReloadStored(int32_t id) override;
 
     // Reads the included objects and the items of a plan whose row is loaded; false (the plan
     // emptied, message pushed) on failure.
@@ -119,7 +122,8 @@ public:
     void iUnprepareUpdate(int32_t id, TParamsAlgorithm* params);
     // Stores an edited plan (normally its working copy) in one transaction: its row (LASTCHANGE
     // now), its included objects and the items of the algorithm's modified employees; then the
-    // cached plan of its ID takes a deep copy of it. False (database, cached plan and the edited
+    // cached plan of its ID takes a deep copy of it. Refused when the stored plan changed since the
+    // edited one was read (another program saved it). False (database, cached plan and the edited
     // plan's state as they were) when anything fails, the commit included.
     bool iUpdateAndSave(TAlgorithm* algorithm, TPlann* plan);
 

@@ -106,8 +106,14 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
                              "Permite configurar algunos datos del entorno de planificación",
                              [] { AtencionMsg(Translate("Funcionalidad no implementada")); });
     Act_Properties->Visible = false;
+    // The plan, its employees and its posts as stored, also what other programs stored since
+    // they were read (those being edited aside).
     Act_Refresh = iAction("Act_Refresh", "Refrescar datos", "Permite actualizar los datos mostrados en el cliente",
-                          [this] { RefreshData(); });
+                          [this] {
+                              if (!HasPlan() || IsEditing()) return;
+                              TBasicObjectMgrC::ReloadAllChanged();
+                              RefreshData();
+                          });
     Act_Editar = iAction("Act_Editar", "Editar", "Bloquea el plan para hacer posible su modificación",
                          [this] { Edit(); }, (Qt::CTRL | Qt::SHIFT | Qt::Key_E).toCombined());
     Act_Planify = iAction("Act_Planify", "Planificar", "Ejecuta el proceso de planificación", [this] { Planify(false); });

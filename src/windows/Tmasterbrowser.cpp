@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Basicobjectmgrc.h"
 #include "Comctrls.h"
 #include "Formparts.h"
 #include "Frmbasiceditor.h"
@@ -820,6 +821,9 @@ void TMasterBrowser::Act_RefreshExecute(QObject*) {
     Act_Refresh->Enabled = false;
     try {
         iShowMessage(Translate("Cargando datos de la tabla..."));
+        // What other programs stored since the objects were read is read again first, so that
+        // the table shows the database and not the cache.
+        TBasicObjectMgrC::ReloadAllChanged();
         TGridTable* table = iGetActiveTable();
         iLoadDataTable(table);
         if (table) {

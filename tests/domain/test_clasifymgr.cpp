@@ -314,10 +314,12 @@ TEST_F(ClasifyStoreTest, AStructureReceivedAsTextIsMergedAndStored) {
     Connect();
     TClasifyNode* area = NewNode(27, "AREA");
 
+    // The node as the sender read it, changed.
     TClasifyNode changed;
     changed.SetRef(30);
     changed.SetCode("AREA-B");
     changed.SetOwner(27);
+    changed.SetLastChange(area->GetLastChange());
     TClasifyNode added;
     added.SetRef(40);
     added.SetCode("NUEVO");

@@ -63,6 +63,18 @@ protected:
         EXPECT_TRUE(WorkerMgr->RegisterObject(worker));
         return worker;
     }
+    // A stored employee "Eva Ruiz" of the profession, whose 2006 contract is on the test's post;
+    // null when he could not be saved.
+    TWorker* OnThePost(const std::string& code) {
+        TWorker* worker = Stored(code);
+        worker->SetFullName("Eva Ruiz");
+        worker->SetProfessions(TSmartRef(m_Profession));
+        TPlanifyRest own = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
+        own.SetActivity(m_Post);
+        worker->ResetCycles();
+        worker->AddCycle(&own, nullptr, false);
+        return WorkerMgr->SaveObject(worker) ? worker : nullptr;
+    }
     std::string Column(const std::string& column, int32_t id) {
         return Db->Text("SELECT " + column + " FROM EMPLOYEES_TB WHERE ID = " + std::to_string(id));
     }
@@ -367,14 +379,8 @@ TEST_F(WorkerMgrTest, AddMovementTestsTheMovementsOwnDays) {
 
 // E (the absent one) on leave 5-9 June, covered by C: both rows stored together, or none.
 TEST_F(WorkerMgrTest, ACoveredLeaveIsStoredForBothEmployeesOrForNeither) {
-    TWorker* absent = Stored("E");
-    absent->SetFullName("Eva Ruiz");
-    absent->SetProfessions(TSmartRef(m_Profession));
-    TPlanifyRest own = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
-    own.SetActivity(m_Post);
-    absent->ResetCycles();
-    absent->AddCycle(&own, nullptr, false);
-    ASSERT_TRUE(WorkerMgr->SaveObject(absent));
+    TWorker* absent = OnThePost("E");
+    ASSERT_NE(absent, nullptr);
     TWorker* cover = Stored("C");
     // A row of his before his employment: the save's check warns of it every time.
     TPlanifyRest old = Entry(rtVacaciones, Day(2005, 8, 1), Day(2005, 8, 5));
@@ -458,6 +464,45 @@ TEST_F(WorkerMgrTest, ACoveredLeaveIsStoredForBothEmployeesOrForNeither) {
     EXPECT_EQ(echo.GetRestrictions(), absent->GetRestrictions());
     EXPECT_FALSE(WorkerMgr->IsLocked(e));
     EXPECT_FALSE(WorkerMgr->IsLocked(c));
+}
+
+// E03 on leave covered by E05, whose row another program changed (his telephone) since it was
+// read: neither row is written and the other's change stays; read again, the leave is stored for
+// both and the telephone kept.
+TEST_F(WorkerMgrTest, ACoveredLeaveOverACoverAnotherProgramChangedStoresNeitherUntilReloaded) {
+    TWorker* absent = OnThePost("E03");
+    ASSERT_NE(absent, nullptr);
+    TWorker* cover = Stored("E05");
+    const int32_t e = absent->GetRef(), c = cover->GetRef();
+    const std::string absentBefore = Column("RESTRICTIONS", e), coverBefore = Column("RESTRICTIONS", c);
+    // The other program's save: the same instant, a millisecond later.
+    Db->Exec("UPDATE EMPLOYEES_TB SET TELEFONO = '600111222', LASTCHANGE = LASTCHANGE + 1.0 / 86400000 WHERE ID = " +
+             std::to_string(c));
+    workertest::Messages();
+
+    TPlanifyRest leave = Entry(rtBaja, Day(2006, 6, 5), Day(2006, 6, 9));
+    leave.SetType(tpCobertura);
+    leave.SetId(c);
+    std::string reply, coverReply;
+    EXPECT_FALSE(WorkerMgr->AddCoveredLeave(e, leave, reply, coverReply));
+    EXPECT_EQ(workertest::Messages(),
+              (std::vector<std::string>{
+                  "ERR - El objeto [Empleado,E05] ha sido modificado por otro usuario o programa desde que se leyó: "
+                  "recárguelo (Refrescar datos) antes de grabar.",
+                  "ERR - No fue posible grabar la baja del empleado E03 (Eva Ruiz) con la cobertura de E05: no se ha "
+                  "grabado ninguna de las dos"}));
+    EXPECT_EQ(Column("RESTRICTIONS", e), absentBefore);
+    EXPECT_EQ(Column("RESTRICTIONS", c), coverBefore);
+    EXPECT_EQ(Column("TELEFONO", c), "600111222");
+    EXPECT_FALSE(WorkerMgr->IsLocked(e));
+    EXPECT_FALSE(WorkerMgr->IsLocked(c));
+
+    EXPECT_EQ(WorkerMgr->ReloadChanged(), 1);
+    EXPECT_EQ(cover->GetTelefono(), "600111222");
+    ASSERT_TRUE(WorkerMgr->AddCoveredLeave(e, leave, reply, coverReply)) << ::testing::PrintToString(workertest::Messages());
+    EXPECT_NE(Column("RESTRICTIONS", e), absentBefore);
+    EXPECT_NE(Column("RESTRICTIONS", c), coverBefore);
+    EXPECT_EQ(Column("TELEFONO", c), "600111222");
 }
 
 // A cover whose own movement shares a day with the leave is refused, naming him, his movement and

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -17,8 +21,10 @@
 #include "Basicobjectmgr.h"
 #include "Complexproperty.h"
 #include "Controlmgrs.h"
+#include "Databaselock.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
+#include "Holdingprogram.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Testsupport.h"
@@ -317,6 +323,52 @@ TEST_F(ControlMgrsTest, ResetGoesOnAfterAFailingStep) {
                               "EXP - Excepción al eliminar gestores de persistencia: puntero ocupado"}));
     EXPECT_EQ(Log.size(), std::size(Slots)); // every manager deleted, the failing one included
     EXPECT_TRUE(NothingLeft());
+}
+
+// Whether another process could take the hold now (a child that asks with system calls alone:
+// it would otherwise find this process's holds in its copy of the memory).
+bool FreeForOthers(const std::string& database) {
+    const std::string file = DatabaseLock::LockFileName(database);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ControlMgrsTest, ADatabaseAnotherProgramHoldsIsRefusedAtConnectUntilItEnds) {
+    THoldingProgram other(m_Db);
+    ASSERT_TRUE(other.Held());
+    EXPECT_FALSE(Init());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERR - La base de datos '" + m_Db +
+                                                   "' está abierta en otro programa (" + other.Who() +
+                                                   "). Sus bloqueos de edición no se ven desde aquí: cierre ese "
+                                                   "programa y vuelva a conectarse."});
+    EXPECT_TRUE(Log.empty());
+    EXPECT_TRUE(NothingLeft());
+    // The database wizard tests the connection without the hold.
+    {
+        TDBConnectionMgr wizard;
+        EXPECT_TRUE(wizard.CreateConnections());
+    }
+
+    other.End();
+    ASSERT_TRUE(Init()) << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(DatabaseLock::IsHeld(m_Db));
+    // Connecting again in the same process shares the hold; the last to go lets it go.
+    ASSERT_TRUE(Reset(true));
+    EXPECT_FALSE(DatabaseLock::IsHeld(m_Db));
+    ASSERT_TRUE(Init());
+    std::string detail;
+    EXPECT_EQ(DatabaseLock::Acquire(m_Db, detail), DatabaseLock::THold::Held);
+    DatabaseLock::Release(m_Db);
+    EXPECT_TRUE(DatabaseLock::IsHeld(m_Db));
+    EXPECT_FALSE(FreeForOthers(m_Db));
+    ASSERT_TRUE(Reset(true));
+    EXPECT_FALSE(DatabaseLock::IsHeld(m_Db));
+    EXPECT_TRUE(FreeForOthers(m_Db));
 }
 
 } // namespace

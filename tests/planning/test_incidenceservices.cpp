@@ -170,9 +170,12 @@ TEST_F(IncidenceServicesTest, AnIncidenceEditsTheRealPlanOfItsDateAndStoresIt) {
     ASSERT_TRUE(PlannMgr->AddIncidence(Params(E1, IncidenceText(At(8), At(12), Absence)), reply));
     EXPECT_EQ(Keys(reply), (std::vector<std::string>{"FREETASKS", "ID_PLANN", "LASTCHANGE", "OBJECTPLANN", "WORKER"}));
     EXPECT_EQ(Value(reply, "ID_PLANN"), std::to_string(Real));
-    // The time of the save, in milliseconds.
-    EXPECT_EQ(Value(reply, "LASTCHANGE"),
-              std::to_string(std::llround(EncodeDateTime(2024, 3, 15, 10, 0, 0, 0) * double(MSecsPerDay))));
+    // The time of the save as stored, in milliseconds: the fixed clock's, moved past the plan's
+    // earlier saves at that same time.
+    const int64_t stored = Db->Number("SELECT CAST(ROUND(LASTCHANGE * 86400000) AS INTEGER) FROM PLANN_TB WHERE ID = " +
+                                      std::to_string(Real));
+    EXPECT_EQ(Value(reply, "LASTCHANGE"), std::to_string(stored));
+    EXPECT_GE(stored, std::llround(EncodeDateTime(2024, 3, 15, 10, 0, 0, 0) * double(MSecsPerDay)));
     EXPECT_NE(Value(reply, "WORKER"), "");
     EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpIncidencia, 8, 12}, {tpTarea, 13, 15}}));
     EXPECT_EQ(StoredItems("ID_WORKER = " + std::to_string(E1) + " AND STATE = 6"), 1);

@@ -393,6 +393,51 @@ TEST_F(PlannMgrTest, AnEditSavesTheRowTheObjectsAndTheChangedEmployeesOnly) {
     Mgr->iUnprepareUpdate(id, &params);
 }
 
+// Another program on the same database saved the plan (without employee 7) since it was read:
+// neither an edit nor a whole save overwrites it; read again, the cached plan is the stored one,
+// whole, and the next edit is stored.
+TEST_F(PlannMgrTest, APlanAnotherProgramSavedIsNotOverwrittenUntilReadAgain) {
+    TPlann* plan = Stored({5, 7}, {3});
+    const int32_t id = plan->GetRef();
+    {
+        TPlannMgr theirs;
+        TPlann* other = theirs.LoadPlann(id);
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(other, plan);
+        other->SetDescription("del otro programa");
+        other->DelWorker(7);
+        other->DelObjectClass(bcEmpleado, 7);
+        ASSERT_TRUE(theirs.SaveObject(other)) << MessagesMgr->PopMessages();
+    }
+    const auto tables = Tables();
+    const std::string refusal = "ERR - " + TBasicObjectMgrS::ChangedElsewhereText(bcPlan, plan->GetCode(), false);
+
+    TParamsAlgorithm params = Params(true);
+    auto* copy = dynamic_cast<TPlann*>(Mgr->iPrepareForUpdate(id, &params));
+    ASSERT_NE(copy, nullptr);
+    copy->SetDescription("editado");
+    TAlgorithm algorithm;
+    algorithm.iAddModifiedWorker(5);
+    EXPECT_FALSE(Mgr->iUpdateAndSave(&algorithm, copy));
+    EXPECT_EQ(MessagesMgr->PopMessages(), refusal);
+    Mgr->iUnprepareUpdate(id, &params);
+    EXPECT_FALSE(Mgr->SaveObject(plan));
+    EXPECT_EQ(MessagesMgr->PopMessages(), refusal);
+    EXPECT_EQ(Tables(), tables);
+
+    EXPECT_EQ(Mgr->ReloadChanged(), 1);
+    EXPECT_EQ(Mgr->LoadPlann(id), plan);
+    EXPECT_EQ(plan->GetDescription(), "del otro programa");
+    EXPECT_EQ(plan->GetWorker(7), nullptr);
+    EXPECT_TRUE(plan->Compare(*Reread(id), true));
+    copy = dynamic_cast<TPlann*>(Mgr->iPrepareForUpdate(id, &params));
+    ASSERT_NE(copy, nullptr);
+    copy->SetDescription("editado");
+    EXPECT_TRUE(Mgr->iUpdateAndSave(&algorithm, copy)) << MessagesMgr->PopMessages();
+    EXPECT_EQ(Text("SELECT DESCRIPTION FROM PLANN_TB WHERE ID = " + std::to_string(id)), "editado");
+    Mgr->iUnprepareUpdate(id, &params);
+}
+
 // Plans received as packed XML --------------------------------------------------------------------
 
 TEST_F(PlannMgrTest, TextsThatAreNoStorablePlanChangeNothing) {
