@@ -79,6 +79,36 @@ private:
     QPointer<QObject> m_Object;
 };
 
+// A dialog's "Aceptar". Qt asks a button for its next state on every click, before the click is
+// told; this one first takes what is typed in the field being edited. Refused, the click is no
+// click: the button tells of it to no one (until the next click, or back in the event loop), so
+// the dialog stays open as it was.
+class TAcceptButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void nextCheckState() override {
+        iLetGo();
+        QPushButton::nextCheckState();
+        if (!TakeTyped(this)) iHold();
+    }
+
+private:
+    void iHold() {
+        blockSignals(true);
+        m_Held = true;
+        QMetaObject::invokeMethod(this, [this] { iLetGo(); }, Qt::QueuedConnection);
+    }
+    void iLetGo() {
+        if (!m_Held) return;
+        m_Held = false;
+        blockSignals(false);
+    }
+
+    bool m_Held = false;
+};
+
 } // namespace
 
 std::vector<TForm*> TDockSite::DockClients() const {
@@ -166,7 +196,7 @@ TPoint TForm::ControlOrigin(QWidget* control) {
 QLayout* TForm::iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    aceptar = new QPushButton("Aceptar", this);
+    aceptar = new TAcceptButton("Aceptar", this);
     aceptar->setObjectName("Aceptar");
     aceptar->setDefault(true);
     cancelar = new QPushButton("Cancelar", this);

@@ -214,7 +214,8 @@ protected:
 
     // The dialogs' "Aceptar" and "Cancelar" buttons (named so), right-aligned in a row;
     // Enter clicks Aceptar (the default button), Escape clicks Cancelar, which ends the form
-    // with mrCancel.
+    // with mrCancel. A click on Aceptar first takes what is typed in the field being edited
+    // (TakeTyped); refused, the click does nothing more.
     QLayout* iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar);
 
     // Runs a handler so that its exception is handled and the window stays usable.
