@@ -2,11 +2,14 @@
 // a reference field (the post wizard's "Calendario", an employee's "Calendario", a contract row's
 // "Horario preferente"), a date typed whole or as a day alone (the wizard's "Inicio tareas", a
 // contract row's "Inicio", a movement's "Desde/Hasta", the plan's "Fin plan", typed or clicked in
-// its calendar), and the base name of the copies "Replicar" makes. Today is 16/12/2026; the year
+// its calendar), and the base name of the copies "Replicar" makes. The command that follows takes
+// it first (the plan's tool bar, the holidays dialog's "Aceptar", the wizard's "<< Anterior"); a
+// time is typed over the one shown, and an empty link opens empty. Today is 16/12/2026; the year
 // worked on, 2027.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,22 @@ protected:
         return fresh;
     }
     static std::vector<std::string> One(const std::string& text) { return {text}; }
+    // The posts' browser, once the calendar "CAL27" and the category "ENF" a new post takes exist.
+    TMasterBrowser* PostsToMake() {
+        NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12)));
+        NewCategory("ENF");
+        TMasterBrowser* posts = Browse("Act_Posts");
+        NewBoxes();
+        return posts;
+    }
+    // The script of the next post wizard shown.
+    void OnWizard(const std::function<void(TActivityWizard&)>& script) {
+        runner.Form([script](TForm& form) {
+            auto* wizard = dynamic_cast<TActivityWizard*>(&form);
+            ASSERT_NE(wizard, nullptr) << form.ClassName();
+            script(*wizard);
+        });
+    }
 
     size_t m_Seen = 0;
 };
@@ -70,14 +89,10 @@ protected:
 // none, keeping the step and the calendar it showed; its "Inicio tareas" takes a date typed whole
 // and refuses a text that is no date, giving the form expected.
 TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNothing) {
-    ASSERT_NO_FATAL_FAILURE(NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12))));
-    ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
-    TMasterBrowser* posts = Browse("Act_Posts");
+    TMasterBrowser* posts = PostsToMake();
     ASSERT_NE(posts, nullptr);
-    NewBoxes();
-    runner.Form([this](TForm& form) {
-        auto* wizard = dynamic_cast<TActivityWizard*>(&form);
-        ASSERT_NE(wizard, nullptr) << form.ClassName();
+    OnWizard([this](TActivityWizard& form) {
+        TActivityWizard* wizard = &form;
         for (int steps = 0; steps < 20; ++steps) {
             const std::string step = wizard->Steps().Step()->m_Name;
             if (step == "CODEX") wizard->m_Edit->setText("PZ");
@@ -366,28 +381,29 @@ TEST_F(TypedValuesTest, TheHolidaysDialogStaysOpenOnARefusedEndDate) {
 // coming back shows it, and the post has it. A calendar code of none is refused going back too,
 // keeping the step. Its "Inicio" takes the digits typed over the whole time selected.
 TEST_F(TypedValuesTest, TheWizardKeepsWhatIsTypedGoingBackAndTakesATimeTypedOverTheSelection) {
-    ASSERT_NO_FATAL_FAILURE(NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12))));
-    ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
-    TMasterBrowser* posts = Browse("Act_Posts");
+    TMasterBrowser* posts = PostsToMake();
     ASSERT_NE(posts, nullptr);
-    NewBoxes();
     std::string described; // the text step after the code, and what was typed on it
-    runner.Form([&](TForm& form) {
-        auto* wizard = dynamic_cast<TActivityWizard*>(&form);
-        ASSERT_NE(wizard, nullptr) << form.ClassName();
+    OnWizard([&](TActivityWizard& form) {
+        TActivityWizard* wizard = &form;
         auto step = [wizard] { return wizard->Steps().Step()->m_Name; };
+        // "siguiente >>" until the step wanted (the last one at most).
+        auto forward = [wizard](const std::function<bool()>& there) {
+            while (!there() && wizard->Steps().CanNext()) wizard->butSiguiente->click();
+        };
         ASSERT_EQ(step(), "CODEX");
         wizard->m_Edit->setText("PZ");
         wizard->butSiguiente->click();
-        while (StepControlFor(*wizard->Steps().Step()) != TStepControl::Text) wizard->butSiguiente->click();
+        forward([wizard] { return StepControlFor(*wizard->Steps().Step()) == TStepControl::Text; });
         described = step();
         wizard->m_Edit->setText("Planta 2");
         wizard->butAnterior->click();
         EXPECT_NE(step(), described);
-        while (step() != described) wizard->butSiguiente->click();
+        forward([&] { return step() == described; });
         EXPECT_EQ(wizard->m_Edit->text().toStdString(), "Planta 2");
 
-        while (step() != "CALENDAR") wizard->butSiguiente->click();
+        forward([&] { return step() == "CALENDAR"; });
+        ASSERT_EQ(step(), "CALENDAR");
         wizard->m_Edit->setText("CAL99");
         wizard->butAnterior->click();
         EXPECT_EQ(NewBoxes(), One("No existe ningún objeto de la clase Calendario con el código \"CAL99\"."));
