@@ -154,9 +154,10 @@ TActivityWizard::TActivityWizard(QWidget* owner, TBasicClass cls)
     butCancelar = cancelar;
     butCancelar->setObjectName("butCancelar");
     butCancelar->setText(ToQ(Translate("cancelar")));
-    butAnterior = new QPushButton(ToQ(Translate("<< Anterior")), BottomPanel);
+    // Going back or on takes what is typed first, as "aceptar" does.
+    butAnterior = new TCommandButton(ToQ(Translate("<< Anterior")), BottomPanel);
     butAnterior->setObjectName("butAnterior");
-    butSiguiente = new QPushButton(ToQ(Translate("siguiente >>")), BottomPanel);
+    butSiguiente = new TCommandButton(ToQ(Translate("siguiente >>")), BottomPanel);
     butSiguiente->setObjectName("butSiguiente");
     buttons->insertWidget(1, butAnterior);
     buttons->insertWidget(2, butSiguiente);

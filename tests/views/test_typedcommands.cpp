@@ -176,6 +176,21 @@ TEST_F(TypedCommandsTest, ADateLeftTypedIsTakenByTheNextCommandEvenWithoutTheFoc
     EXPECT_EQ(form->Runs, std::vector<std::string>{});
 }
 
+// A click that takes its time, its press taking the focus from a date refused: the refusal is told
+// once, and the release accepts nothing.
+TEST_F(TypedCommandsTest, ASlowClickOnAceptarAfterARefusalAcceptsNothing) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->Date->setFocus();
+    TypeInto(form->Date, "35/12");
+    runner.Box(IDOK);
+    QTest::mousePress(form->Aceptar, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseRelease(form->Aceptar, Qt::LeftButton);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{notADate});
+    EXPECT_EQ(form->Runs, std::vector<std::string>{});
+    EXPECT_EQ(form->ModalResult(), mrNone);
+}
+
 // A way out takes nothing: it runs at once, and what was typed is not taken.
 TEST_F(TypedCommandsTest, ACommandThatTakesNothingTypedRunsAtOnce) {
     form->Action->TakesTyped = false;
