@@ -97,8 +97,25 @@ std::string CellValueText(TAutomaticObject& object, AutomaticPropertyBase& prope
     return text.empty() ? std::string() : std::string(kPasswordMask);
 }
 
+namespace {
+
+// A reference that points to no object: its text ("<N/A>") is no code the user gave.
+bool LinksNothing(TAutomaticObject& object, AutomaticPropertyBase& property) {
+    switch (property.m_Type) {
+    case utReferencia:
+        return property.GetValue<int64_t>(&object) == 0;
+    case utReferenciaMultiple:
+        return property.GetValue<TSmartRef>(&object).Value() == 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& property) {
     if (property.m_PasswordChar) return "";
+    if (property.HayHyperLink() && LinksNothing(object, property)) return "";
     return object.GetAsString(&property, true);
 }
 
@@ -122,6 +139,9 @@ bool TPropertyWriter::WriteText(TAutomaticObject* object, AutomaticPropertyBase*
     if (!object || !property) return false;
     bool changed = false;
     if (property->HayHyperLink()) {
+        // The text the cell opened with, left as it was, is no change: nothing for an empty link,
+        // the code of the object it names, "<N/A>" for an object that is gone.
+        if (Trim(text) == Trim(CellEditText(*object, *property))) return false;
         if (Trim(text).empty()) {
             object->ResetProperty(property);
             Changed(property, sender);

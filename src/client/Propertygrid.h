@@ -67,7 +67,8 @@ std::string CellValueText(TAutomaticObject& object, AutomaticPropertyBase& prope
 inline constexpr const char* kPasswordMask = "********";
 
 // The text a cell editor opens with: the property's text, except a password's cell, which opens
-// empty for a new one to be typed (see WriteText).
+// empty for a new one to be typed (see WriteText), and a link that names no object, which opens
+// empty for a code to be typed.
 std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& property);
 
 // A code typed into a link: the identifier, in decimal, of the object of the referenced class
@@ -83,8 +84,9 @@ public:
 
     // Writes a typed text: a link's text is the code of an object of the referenced class (its
     // identifier is written; a code of no object raises the refusal of LinkText, leaving the
-    // property as it was; an empty text clears the link, which counts as a change); a text equal
-    // to the current one is no change, nor is an empty password. True when something was stored.
+    // property as it was; an empty text clears a link that held one, which counts as a change;
+    // the text its cell opens with, CellEditText, is no change); a text equal to the current one
+    // is no change, nor is an empty password. True when something was stored.
     bool WriteText(TAutomaticObject* object, AutomaticPropertyBase* property, std::string text, void* sender);
     // Delete on the row: clears it when DeleteClears and it holds a value.
     bool ClearValue(TAutomaticObject* object, AutomaticPropertyBase* property, void* sender);

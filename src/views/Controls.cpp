@@ -1,6 +1,11 @@
 #include "Controls.h"
 
+#include <utility>
+#include <vector>
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
@@ -8,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 #include <QVariant>
@@ -20,7 +26,89 @@ TScreen g_Screen;
 TApplication g_Application;
 
 constexpr const char* kHintProperty = "vardexHint";
+
+// The way a field takes what is typed in it: a child of the field, so that it goes with it.
+constexpr const char* kTypedFieldName = "vardexTypedField";
+class TTypedFieldWay : public QObject {
+public:
+    TTypedFieldWay(QWidget* field, TTypedField how) : QObject(field), How(std::move(how)) {
+        setObjectName(kTypedFieldName);
+    }
+    TTypedField How;
+};
+
+TTypedFieldWay* WayOf(const QWidget* field) {
+    for (QObject* child : field->children())
+        if (child->objectName() == kTypedFieldName)
+            if (auto* way = dynamic_cast<TTypedFieldWay*>(child)) return way;
+    return nullptr;
+}
+
+// Runs a field's take; a failure inside it is handled as any command's, and refuses.
+bool Taken(const std::function<bool()>& take) {
+    bool taken = false;
+    TApplication::Guard([&] { taken = !take || take(); });
+    return taken;
+}
+
+// A field without a way of its own: a spin box reads what it shows (Qt would on leaving it); the
+// open editor of an item view gives its cell the value it holds, staying open.
+void TakePlainField(QWidget* focus, const QWidget* window) {
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus)) {
+        spin->interpretText();
+        return;
+    }
+    for (QWidget* editor = focus; editor && editor != window; editor = editor->parentWidget()) {
+        QWidget* viewport = editor->parentWidget();
+        auto* view = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+        // The view commits only a widget that is one of its editors.
+        if (view && view->viewport() == viewport) {
+            QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+            return;
+        }
+    }
+}
+
 } // namespace
+
+void SetTypedField(QWidget* field, TTypedField how) {
+    if (!field) return;
+    if (TTypedFieldWay* way = WayOf(field)) {
+        way->How = std::move(how);
+        return;
+    }
+    new TTypedFieldWay(field, std::move(how));
+}
+
+bool TakeTyped(const QObject* from) {
+    QWidget* window = nullptr;
+    for (const QObject* o = from; o && !window; o = o->parent())
+        if (o->isWidgetType()) window = static_cast<const QWidget*>(o)->window();
+    QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
+    if (!window && focus) window = focus->window();
+    if (!window) return true;
+    // The field being edited: the one with the focus, or the one that holds it (a date's text).
+    TTypedFieldWay* focused = nullptr;
+    for (QWidget* w = focus; w && !focused; w = w == window ? nullptr : w->parentWidget())
+        focused = WayOf(w);
+    if (focused) {
+        if (!Taken(focused->How.Take)) return false;
+    } else if (focus) {
+        TakePlainField(focus, window);
+    }
+    // Fields the focus has left with their typed text still waiting (a take may close windows).
+    std::vector<QPointer<QObject>> ways;
+    for (QObject* child : window->findChildren<QObject*>(kTypedFieldName))
+        if (child != focused) ways.emplace_back(child);
+    for (const QPointer<QObject>& child : ways) {
+        auto* way = dynamic_cast<TTypedFieldWay*>(child.data());
+        if (!way || !way->How.Pending) continue;
+        bool pending = false;
+        TApplication::Guard([&] { pending = way->How.Pending(); });
+        if (pending && !Taken(way->How.Take)) return false;
+    }
+    return true;
+}
 
 TScreen* Screen = &g_Screen;
 TApplication* Application = &g_Application;

@@ -148,6 +148,28 @@ private:
 };
 extern TApplication* Application;
 
+// What is typed, before a command. A field may hold text that the user typed and has not handed
+// over yet: a date typed without Enter, a cell's text while its editor is open, a spin box's
+// digits. Every command (a tool bar button, a menu item or its shortcut, a dialog's "Aceptar")
+// first has it taken; when the field refuses it, the user is told why and the command does not
+// run.
+//
+// A field that takes typed text on its own terms says how (SetTypedField). Otherwise a spin box
+// (numbers, times) reads what it shows, and the open editor of an item view gives its cell the
+// value it holds.
+struct TTypedField {
+    // The field holds typed text though the focus has left it (its refusal waits); may be empty.
+    std::function<bool()> Pending;
+    // Takes it; false when refused (the user was told).
+    std::function<bool()> Take;
+};
+// The field's way; it goes with the field.
+void SetTypedField(QWidget* field, TTypedField how);
+// Takes what is typed in the window of `from` (a widget, or an object that a widget owns; none:
+// the window with the focus): in the field with the focus, then in every field that still holds
+// typed text. False as soon as one refuses it. A failure inside a field counts as a refusal.
+bool TakeTyped(const QObject* from = nullptr);
+
 // The part of a hint before the bar, and the part after it (the whole hint when it has none).
 std::string GetShortHint(const std::string& hint);
 std::string GetLongHint(const std::string& hint);

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QMouseEvent>
 #include <QWindow>
 
 int TForm::s_NoDeleteDepth = 0;
@@ -80,6 +81,32 @@ private:
 };
 
 } // namespace
+
+void TCommandButton::mousePressEvent(QMouseEvent* event) {
+    // The press takes the focus from the field being edited: what it holds is taken at once, so
+    // that a refusal is told before the button is down, and the release clicks nothing.
+    if (event->button() == Qt::LeftButton && !TakeTyped(this)) return;
+    QPushButton::mousePressEvent(event);
+}
+
+void TCommandButton::nextCheckState() {
+    // Qt asks for the next state on every click, before the click is told.
+    iLetGo();
+    QPushButton::nextCheckState();
+    if (!TakeTyped(this)) iHold();
+}
+
+void TCommandButton::iHold() {
+    blockSignals(true);
+    m_Held = true;
+    QMetaObject::invokeMethod(this, [this] { iLetGo(); }, Qt::QueuedConnection);
+}
+
+void TCommandButton::iLetGo() {
+    if (!m_Held) return;
+    m_Held = false;
+    blockSignals(false);
+}
 
 std::vector<TForm*> TDockSite::DockClients() const {
     std::vector<TForm*> out;
@@ -166,7 +193,7 @@ TPoint TForm::ControlOrigin(QWidget* control) {
 QLayout* TForm::iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    aceptar = new QPushButton("Aceptar", this);
+    aceptar = new TCommandButton("Aceptar", this);
     aceptar->setObjectName("Aceptar");
     aceptar->setDefault(true);
     cancelar = new QPushButton("Cancelar", this);

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include "Controls.h"
@@ -27,7 +28,7 @@
 
 class TForm;
 class QLayout;
-class QPushButton;
+class QMouseEvent;
 
 enum TPosition {
     poDesigned,
@@ -94,6 +95,26 @@ protected:
 // frame's icon and buttons: those of a main window, or the close button alone of a dialog or a
 // tool window (`window` gives the kind).
 int TitleBarWidth(const QString& title, const QWidget* window);
+
+// A push button whose click is a command (a dialog's "Aceptar", a wizard's steps): the click first
+// takes what is typed in the field being edited (TakeTyped). Refused, the click is no click: the
+// button tells of it to no one (until its next click, or back in the event loop), and its window
+// stays as it was. A press of the mouse, which takes the focus from the field, takes it at once,
+// so that a refusal comes before the button is down and the release clicks nothing.
+class TCommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void nextCheckState() override;
+
+private:
+    void iHold();
+    void iLetGo();
+
+    bool m_Held = false;
+};
 
 class TForm : public QWidget, public TTranslatableComponent {
     Q_OBJECT
@@ -214,7 +235,7 @@ protected:
 
     // The dialogs' "Aceptar" and "Cancelar" buttons (named so), right-aligned in a row;
     // Enter clicks Aceptar (the default button), Escape clicks Cancelar, which ends the form
-    // with mrCancel.
+    // with mrCancel. Aceptar is a TCommandButton: it first takes what is typed.
     QLayout* iMakeDialogButtons(QPushButton*& aceptar, QPushButton*& cancelar);
 
     // Runs a handler so that its exception is handled and the window stays usable.

@@ -17,6 +17,7 @@ bool TImageList::GetBitmap(int index, QPixmap& out) const {
 
 bool TAction::Execute() {
     if (!OnExecute || !Enabled) return false;
+    if (TakesTyped && !TakeTyped(this)) return false;
     TApplication::Guard([this] { OnExecute(this); });
     return true;
 }
@@ -61,6 +62,7 @@ int TMenuItem::IndexOf(const TMenuItem* item) const {
 void TMenuItem::Click() {
     if (!Enabled) return;
     if (OnClick) {
+        if (!TakeTyped(this)) return;
         TApplication::Guard([this] { OnClick(this); });
     } else if (Action) {
         Action->Execute();

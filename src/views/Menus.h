@@ -52,8 +52,13 @@ public:
     int ShortCut = 0;
     int Tag = 0;
     TMenuEvent OnExecute;
+    // The command first takes what is typed in the field being edited (TakeTyped). A way out
+    // (cancelling an edit, closing) leaves it to be dropped instead.
+    bool TakesTyped = true;
 
-    // Runs OnExecute (handled: an exception does not leave the handler).
+    // Takes what is typed, then runs OnExecute (handled: an exception does not leave the
+    // handler). False when the command did not run: disabled, without a handler, or what was
+    // typed was refused.
     bool Execute();
 
     QString qCaption() const { return ToQ(Caption); }
@@ -96,7 +101,8 @@ public:
     // Deletes every item below this one.
     void Clear();
     int IndexOf(const TMenuItem* item) const;
-    // The item's click handler, else its action's.
+    // The item's click handler, else its action's; what is typed in the field being edited is
+    // taken first, as its action's rules say (a refusal stops the command).
     void Click();
 
     QString qCaption() const { return ToQ(Caption); }

@@ -39,6 +39,8 @@ TTypedDate::TTypedDate(QDateTimeEdit* edit) : QObject(edit), m_Edit(edit) {
     m_Line = edit->findChild<QLineEdit*>();
     edit->installEventFilter(this);
     if (m_Line) m_Line->installEventFilter(this);
+    // A command takes what is typed first, also when the focus has left it (its refusal waits).
+    SetTypedField(edit, TTypedField{[this] { return m_Typing; }, [this] { return Take(); }});
 }
 
 void TTypedDate::iHookCalendar() {

@@ -71,6 +71,20 @@ TEditPropertiesAutom::TEditPropertiesAutom(TStringGrid* grid, TAutomaticObject* 
     connect(m_Combo, &QComboBox::activated, this, [this] { TApplication::Guard([this] { evOnControlExit(m_Combo); }); });
     m_Edit->installEventFilter(this);
     m_Picker->installEventFilter(this);
+    // A command first has the open cell write what it holds; a value refused stops it.
+    SetTypedField(m_Edit, TTypedField{nullptr, [this] { return iTakeOpenCell(m_Edit); }});
+    SetTypedField(m_Picker, TTypedField{[this] {
+                                            const TTypedDate* typed = TTypedDate::Of(m_Picker);
+                                            return typed && typed->IsTyping();
+                                        },
+                                        [this] { return iTakeOpenCell(m_Picker); }});
+}
+
+bool TEditPropertiesAutom::iTakeOpenCell(QWidget* editor) {
+    if (!editor || !editor->isVisible()) return true;
+    m_Refused = false;
+    evOnControlExit(editor);
+    return !m_Refused;
 }
 
 TEditPropertiesAutom::~TEditPropertiesAutom() {
@@ -446,7 +460,7 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
             }
         } else if (sender == m_Picker) {
             // A date typed is taken first; refused, it was told and the picker holds the old one.
-            TTypedDate::Take(m_Picker);
+            if (!TTypedDate::Take(m_Picker)) m_Refused = true;
             const bool time = property->m_Type == utHora;
             const std::string text = FromQ(m_Picker->dateTime().toString(time ? "HH:mm:ss" : "dd/MM/yyyy"));
             if (text != m_Object->GetAsString(property, true)) {
@@ -472,7 +486,10 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
         }
     }
     if (sender == m_Edit && property->m_PasswordChar && !m_Edit->isVisible()) m_Edit->clear();
-    if (!refused.empty()) StopMsg(refused);
+    if (!refused.empty()) {
+        m_Refused = true;
+        StopMsg(refused);
+    }
     m_Writing = false;
     if (!changed && MessagesMgr) MessagesMgr->ShowMessages(true);
 }

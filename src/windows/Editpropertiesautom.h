@@ -109,6 +109,10 @@ private:
     // The property a cell editor was last opened for: leaving it writes into that property
     // only, whatever row has become the grid's current one meanwhile.
     AutomaticPropertyBase* iOpenedFor(QObject* editor) const;
+    // Before a command: the open cell editor writes what it holds, as leaving it does; false
+    // when the value was refused (told).
+    bool iTakeOpenCell(QWidget* editor);
+    bool m_Refused = false; // the last write of a cell editor was refused
     AutomaticPropertyBase* m_EditFor = nullptr;
     AutomaticPropertyBase* m_ComboFor = nullptr;
     AutomaticPropertyBase* m_PickerFor = nullptr;

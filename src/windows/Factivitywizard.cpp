@@ -24,6 +24,7 @@
 #include "Encoding.h"
 #include "Translate.h"
 #include "Typeddate.h"
+#include "Typedtime.h"
 
 using Transport::Translate;
 
@@ -90,6 +91,7 @@ TActivityWizard::TActivityWizard(QWidget* owner, TBasicClass cls)
     m_SelDate = new QDateTimeEdit(this);
     m_SelDate->setObjectName("m_SelDate");
     TTypedDate::Attach(m_SelDate);
+    TTypedTime::Attach(m_SelDate);
     m_Combo = new QComboBox(this);
     m_Combo->setObjectName("m_Combo");
     value->addWidget(m_Edit, 1);
@@ -117,6 +119,7 @@ TActivityWizard::TActivityWizard(QWidget* owner, TBasicClass cls)
     edStartH = new QTimeEdit(CommonPanel);
     edStartH->setObjectName("edStartH");
     edStartH->setDisplayFormat("HH:mm");
+    TTypedTime::Attach(edStartH);
     edDuration = new QLineEdit("8", CommonPanel);
     edDuration->setObjectName("edDuration");
     edDuration->setToolTip(ToQ(Translate("Indica la duración (en horas) de la presencia en la plaza")));
@@ -151,9 +154,10 @@ TActivityWizard::TActivityWizard(QWidget* owner, TBasicClass cls)
     butCancelar = cancelar;
     butCancelar->setObjectName("butCancelar");
     butCancelar->setText(ToQ(Translate("cancelar")));
-    butAnterior = new QPushButton(ToQ(Translate("<< Anterior")), BottomPanel);
+    // Going back or on takes what is typed first, as "aceptar" does.
+    butAnterior = new TCommandButton(ToQ(Translate("<< Anterior")), BottomPanel);
     butAnterior->setObjectName("butAnterior");
-    butSiguiente = new QPushButton(ToQ(Translate("siguiente >>")), BottomPanel);
+    butSiguiente = new TCommandButton(ToQ(Translate("siguiente >>")), BottomPanel);
     butSiguiente->setObjectName("butSiguiente");
     buttons->insertWidget(1, butAnterior);
     buttons->insertWidget(2, butSiguiente);
@@ -290,7 +294,11 @@ void TActivityWizard::butSiguienteClick() {
 }
 
 void TActivityWizard::butAnteriorClick() {
-    if (!m_Steps->Back()) return;
+    if (!m_Steps->CanBack()) return;
+    // What was typed on the step is kept, as going on keeps it: coming back shows it. A value
+    // the step refuses keeps the step.
+    if (!iKeepStep()) return;
+    m_Steps->Back();
     iShowStep();
 }
 

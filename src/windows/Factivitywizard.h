@@ -60,8 +60,8 @@ public:
 private:
     void iShowStep();
     void iSetButtons();
-    // Keeps the value of the visible control of the current step; false when a date or a link
-    // typed was refused (told), and the step stays.
+    // Keeps the value of the visible control of the current step, going on or back; false when a
+    // date or a link typed was refused (told), and the step stays.
     bool iKeepStep();
 
     std::unique_ptr<TActivitySteps> m_Steps;

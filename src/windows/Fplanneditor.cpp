@@ -122,6 +122,8 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     Act_Save = iAction("Act_Save", "Guardar", "Guarda los cambios realizados en el plan", [this] { Save(); });
     Act_Cancel = iAction("Act_Cancel", "Cancelar", "Cancela los cambios realizados en el plan", [this] { Cancel(); });
     Act_Cerrar = iAction("Act_Cerrar", "Cerrar", "Cierra el editor de planes", [this] { Close(); });
+    // The ways out drop what is typed and not taken yet.
+    Act_Cancel->TakesTyped = Act_Cerrar->TakesTyped = false;
     Act_ReplanifyObj = iAction("Act_ReplanifyObj", "Replanificar empleado",
                                "Replanifica la asignación de tareas al empleado seleccionado", [this] {
                                    TBasicClass cls{};

@@ -81,6 +81,8 @@ TBasicEditor::TBasicEditor(QWidget* owner) : TDockable(owner) {
                            "Cerrar|Cancela todos los cambios realizados y cierra el editor",
                            [this](QObject* s) { But_CancelClick(s); });
     Act_Cancelar->Enabled = false;
+    // Cancelling drops what is typed and not taken yet.
+    Act_Cancelar->TakesTyped = false;
     Act_ShowIncidences = iAction("Act_ShowIncidences", "Lista de incidencias", 0,
                                  "Indica si se ha de mostrar la lista de incidencias", nullptr);
     Act_Control = iAction("Act_Control", "Controlar", 0, "Permite verificar la validez del objeto editado",

@@ -187,6 +187,8 @@ void TMain_Form::iBuild() {
     connect_->OnExecute = [this](QObject* sender) { Act_ConnectExecute(sender); };
     closeAll->OnExecute = [this](QObject* sender) { Act_CloseAllExecute(sender); };
     exit->OnExecute = [this](QObject* sender) { Act_ExitExecute(sender); };
+    // Closing windows or the program drops what is typed and not taken yet.
+    closeAll->TakesTyped = exit->TakesTyped = false;
 
     // The menus.
     TMenuItem* archivo = iMenu("miArchivo", "&Archivo");

@@ -172,6 +172,19 @@ TEST_F(PropertyGridTest, TypedCodeStoresItsIdentifierAndAnUnknownOneIsRefused) {
     EXPECT_EQ(calls.Calls.size(), 2u);
 }
 
+// A link that names no object opens empty, and a link's cell left as it opened stores nothing,
+// whatever it shows for an object that is gone: nothing the user did not type is read as a code.
+TEST_F(PropertyGridTest, ALinkCellLeftAsItOpenedStoresNothing) {
+    AutomaticPropertyBase* cal = TGridSample::Property("CAL");
+    EXPECT_EQ(CellEditText(sample, *cal), "");
+    EXPECT_FALSE(writer.WriteText(&sample, cal, "", nullptr));
+    EXPECT_FALSE(writer.WriteText(&sample, cal, " ", nullptr));
+    sample.SetCal(7); // no calendar has it
+    EXPECT_FALSE(writer.WriteText(&sample, cal, CellEditText(sample, *cal), nullptr));
+    EXPECT_EQ(sample.GetCal(), 7);
+    EXPECT_EQ(changes, 0);
+}
+
 TEST_F(PropertyGridTest, PlainTextIsStoredOnlyWhenItDiffers) {
     AutomaticPropertyBase* name = TGridSample::Property("NAME");
     EXPECT_TRUE(writer.WriteText(&sample, name, "Baja", nullptr));

@@ -2,11 +2,14 @@
 // a reference field (the post wizard's "Calendario", an employee's "Calendario", a contract row's
 // "Horario preferente"), a date typed whole or as a day alone (the wizard's "Inicio tareas", a
 // contract row's "Inicio", a movement's "Desde/Hasta", the plan's "Fin plan", typed or clicked in
-// its calendar), and the base name of the copies "Replicar" makes. Today is 16/12/2026; the year
+// its calendar), and the base name of the copies "Replicar" makes. The command that follows takes
+// it first (the plan's tool bar, the holidays dialog's "Aceptar", the wizard's "<< Anterior"); a
+// time is typed over the one shown, and an empty link opens empty. Today is 16/12/2026; the year
 // worked on, 2027.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,10 @@
 #include "Calendarmgrc.h"
 #include "Employeebaja.h"
 #include "Frmedittoreply.h"
+#include "Paramsalgorithm.h"
 #include "Plannertest.h"
+#include "Seqschedule.h"
+#include "Seqschedulemgrc.h"
 #include "Typeddate.h"
 #include "Worker.h"
 #include "Workermgrc.h"
@@ -60,6 +66,22 @@ protected:
         return fresh;
     }
     static std::vector<std::string> One(const std::string& text) { return {text}; }
+    // The posts' browser, once the calendar "CAL27" and the category "ENF" a new post takes exist.
+    TMasterBrowser* PostsToMake() {
+        NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12)));
+        NewCategory("ENF");
+        TMasterBrowser* posts = Browse("Act_Posts");
+        NewBoxes();
+        return posts;
+    }
+    // The script of the next post wizard shown.
+    void OnWizard(const std::function<void(TActivityWizard&)>& script) {
+        runner.Form([script](TForm& form) {
+            auto* wizard = dynamic_cast<TActivityWizard*>(&form);
+            ASSERT_NE(wizard, nullptr) << form.ClassName();
+            script(*wizard);
+        });
+    }
 
     size_t m_Seen = 0;
 };
@@ -68,14 +90,10 @@ protected:
 // none, keeping the step and the calendar it showed; its "Inicio tareas" takes a date typed whole
 // and refuses a text that is no date, giving the form expected.
 TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNothing) {
-    ASSERT_NO_FATAL_FAILURE(NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12))));
-    ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
-    TMasterBrowser* posts = Browse("Act_Posts");
+    TMasterBrowser* posts = PostsToMake();
     ASSERT_NE(posts, nullptr);
-    NewBoxes();
-    runner.Form([this](TForm& form) {
-        auto* wizard = dynamic_cast<TActivityWizard*>(&form);
-        ASSERT_NE(wizard, nullptr) << form.ClassName();
+    OnWizard([this](TActivityWizard& form) {
+        TActivityWizard* wizard = &form;
         for (int steps = 0; steps < 20; ++steps) {
             const std::string step = wizard->Steps().Step()->m_Name;
             if (step == "CODEX") wizard->m_Edit->setText("PZ");
@@ -341,6 +359,187 @@ TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicke
     EXPECT_TRUE(plan->IsModified());
     plan->Act_Cancel->Execute();
     EXPECT_TRUE(end->isReadOnly());
+}
+
+// A date typed into "Fin plan" or "Inicio planificación" and left there, without Enter, is the
+// date the tool bar's next command works with: "Guardar" saves the end typed over one taken
+// before, "Planificar" plans from the start typed. A date refused stops the command, the plan left
+// as it was.
+TEST_F(TypedValuesTest, ToolBarCommandsTakeTheDateTypedInThePlanFirst) {
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* plan = PlanEditor();
+    ASSERT_NE(plan, nullptr);
+    ClearLog();
+    auto* save = plan->ToolBarPlan->findChild<QToolButton*>("tbSave");
+    auto* planify = plan->ToolBarPlan->findChild<QToolButton*>("tbPlanify");
+    ASSERT_TRUE(save && planify);
+    plan->Act_Editar->Execute();
+    ASSERT_TRUE(plan->IsEditing());
+    NewBoxes();
+
+    QDateEdit* end = plan->edEndPlanify;
+    end->setFocus();
+    TypeInto(end, "15/01/2028", Qt::Key_Return);
+    ASSERT_TRUE(save->isEnabled());
+    TypeInto(end, "20/12/2027", Qt::Key_unknown);
+    runner.Box(IDOK);
+    save->click();
+    EXPECT_EQ(NewBoxes(), One("La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027."));
+    EXPECT_TRUE(plan->IsEditing()) << "nothing saved";
+    EXPECT_EQ(end->date(), QDate(2028, 1, 15));
+
+    TypeInto(end, "31/01/2028", Qt::Key_unknown);
+    save->click();
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+    EXPECT_FALSE(plan->IsEditing()) << "saved";
+    EXPECT_EQ(end->date(), QDate(2028, 1, 31));
+    plan->Act_Refresh->Execute();
+    EXPECT_EQ(plan->WorkPlann()->GetEnd().Date(), TFecha(EncodeDate(2028, 1, 31)).Date());
+    EXPECT_EQ(end->date(), QDate(2028, 1, 31));
+
+    plan->Act_Editar->Execute();
+    QDateEdit* start = plan->edStartPlanifyReal;
+    start->setFocus();
+    TypeInto(start, "01/03/2027", Qt::Key_unknown);
+    runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+    planify->click();
+    EXPECT_EQ(plan->Params()->GetFromDate(), TFecha(EncodeDate(2027, 3, 1)));
+    EXPECT_EQ(plan->WorkPlann()->GetInitPlanify().Date(), TFecha(EncodeDate(2027, 3, 1)).Date());
+    EXPECT_EQ(start->date(), QDate(2027, 3, 1));
+    plan->Act_Cancel->Execute();
+}
+
+// The holidays dialog refuses an end date that is no date on "Aceptar" and stays open, storing
+// nothing; the end typed right is the end of the repetition stored.
+TEST_F(TypedValuesTest, TheHolidaysDialogStaysOpenOnARefusedEndDate) {
+    TMasterBrowser* calendars = Browse("Act_Calendars");
+    ASSERT_NE(calendars, nullptr);
+    NewBoxes();
+    const TFecha day(EncodeDate(2027, 1, 12));
+    OnEditor([&](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "CAL27");
+        auto* view = editor.findChild<TCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        auto* calendar = dynamic_cast<TCalendar*>(editor.WorkObject());
+        ASSERT_NE(calendar, nullptr);
+        view->Grid->setFocus();
+        SelectDay(view, day);
+        view->m_PopupPopup();
+        view->PopupItem(0)->Click(); // refused, then cancelled
+        EXPECT_EQ(calendar->GetCyclePoints().size(), 0u);
+        view->m_PopupPopup();
+        view->PopupItem(0)->Click(); // typed right
+        ASSERT_EQ(calendar->GetCyclePoints().size(), 1u);
+        const auto* holiday = dynamic_cast<const TCyclePoint*>(calendar->GetCyclePoints()[0]);
+        ASSERT_NE(holiday, nullptr);
+        EXPECT_EQ(holiday->GetPeriodicity(), 2) << "Semanal";
+        EXPECT_EQ(holiday->GetEndDate().Date(), TFecha(EncodeDate(2027, 6, 30)).Date());
+        Save(editor);
+    });
+    runner.Form([this](TForm& form) {
+        auto& dialog = dynamic_cast<TSelectFestives&>(form);
+        QDateEdit* end = dialog.Controls.dtpDateTo;
+        ASSERT_TRUE(end->isEnabled());
+        end->setFocus();
+        TypeInto(end, "31/06/2027", Qt::Key_unknown);
+        QTest::mouseClick(dialog.Controls.butAceptar, Qt::LeftButton);
+        EXPECT_EQ(NewBoxes(), One("\"31/06/2027\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día del mes "
+                                  "que se muestra."));
+        EXPECT_EQ(form.ModalResult(), mrNone) << "still open";
+        dialog.Controls.butCancelar->click();
+    });
+    runner.Box(IDOK);
+    runner.Form([](TForm& form) {
+        auto& dialog = dynamic_cast<TSelectFestives&>(form);
+        QDateEdit* end = dialog.Controls.dtpDateTo;
+        end->setFocus();
+        TypeInto(end, "30/06/2027", Qt::Key_unknown);
+        QTest::mouseClick(dialog.Controls.butAceptar, Qt::LeftButton);
+        EXPECT_EQ(form.ModalResult(), mrOk);
+    });
+    calendars->Act_New->Execute();
+    EXPECT_TRUE(Lists(calendars, "CAL27")) << ::testing::PrintToString(Codes(calendars));
+}
+
+// The wizard keeps what was typed on a step left with "<< Anterior", as "siguiente >>" does:
+// coming back shows it, and the post has it. A calendar code of none is refused going back too,
+// keeping the step. Its "Inicio" takes the digits typed over the whole time selected.
+TEST_F(TypedValuesTest, TheWizardKeepsWhatIsTypedGoingBackAndTakesATimeTypedOverTheSelection) {
+    TMasterBrowser* posts = PostsToMake();
+    ASSERT_NE(posts, nullptr);
+    std::string described; // the text step after the code, and what was typed on it
+    OnWizard([&](TActivityWizard& form) {
+        TActivityWizard* wizard = &form;
+        auto step = [wizard] { return wizard->Steps().Step()->m_Name; };
+        // "siguiente >>" until the step wanted (the last one at most).
+        auto forward = [wizard](const std::function<bool()>& there) {
+            while (!there() && wizard->Steps().CanNext()) wizard->butSiguiente->click();
+        };
+        ASSERT_EQ(step(), "CODEX");
+        wizard->m_Edit->setText("PZ");
+        wizard->butSiguiente->click();
+        forward([wizard] { return StepControlFor(*wizard->Steps().Step()) == TStepControl::Text; });
+        described = step();
+        wizard->m_Edit->setText("Planta 2");
+        wizard->butAnterior->click();
+        EXPECT_NE(step(), described);
+        forward([&] { return step() == described; });
+        EXPECT_EQ(wizard->m_Edit->text().toStdString(), "Planta 2");
+
+        forward([&] { return step() == "CALENDAR"; });
+        ASSERT_EQ(step(), "CALENDAR");
+        wizard->m_Edit->setText("CAL99");
+        wizard->butAnterior->click();
+        EXPECT_EQ(NewBoxes(), One("No existe ningún objeto de la clase Calendario con el código \"CAL99\"."));
+        EXPECT_EQ(step(), "CALENDAR");
+        wizard->m_Edit->setText("CAL27");
+        for (; wizard->Steps().CanNext(); wizard->butSiguiente->click())
+            if (step() == "PROFESSIONS") wizard->butClick->click();
+
+        wizard->edStartDate->setDate(QDate(2027, 1, 4));
+        wizard->edStartH->setFocus();
+        wizard->edStartH->selectAll();
+        QTest::keyClicks(wizard->edStartH, "0830");
+        EXPECT_EQ(wizard->edStartH->time(), QTime(8, 30));
+        wizard->butAceptar->click();
+    });
+    runner.Box(IDOK); // CAL99
+    Pick("ENF");
+    posts->Act_Wizard->Execute();
+    ASSERT_TRUE(Lists(posts, "PZ_1")) << ::testing::PrintToString(Codes(posts)) << MessagesMgr->PopMessages();
+
+    auto* post = dynamic_cast<TActivity*>(ActivityMgrC->GetObjectS("PZ_1", true));
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->GetAsString(TAutomaticObject::GetProperty(bcPlaza, described.c_str()), true), "Planta 2");
+    EXPECT_EQ(post->GetCalendar(), CalendarMgrC->GetObjectS("CAL27", true)->GetRef());
+    ASSERT_FALSE(post->GetCyclePoints().empty());
+    for (const TBasicPoint* task : post->GetCyclePoints())
+        EXPECT_EQ(task->GetInicio().ToString("hh:nn"), "08:30");
+}
+
+// After Enter on "Descripción" of a new weekly schedule the empty "Turno" opens empty, and saving
+// with it open stores nothing in it: no code the user never typed is refused.
+TEST_F(TypedValuesTest, AnEmptyTurnoOpensEmptyAndLeavingItStoresNothing) {
+    TMasterBrowser* schedules = Browse("Act_Schedules");
+    ASSERT_NE(schedules, nullptr);
+    NewBoxes();
+    OnEditor([](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "H1");
+        TEditProperties* pages = Row(editor, "DESCRIPTION");
+        pages->EditBox()->setText("Mañanas");
+        QTest::keyClick(pages->EditBox(), Qt::Key_Return);
+        ASSERT_EQ(pages->RowProperty(editor.eMainGrid->Row()), TAutomaticObject::GetProperty(bcHorarios, "ID_TURN"));
+        ASSERT_TRUE(pages->EditBox()->isVisible());
+        EXPECT_EQ(pages->EditBox()->text().toStdString(), "");
+        Save(editor);
+    });
+    schedules->Act_New->Execute();
+    ASSERT_TRUE(Lists(schedules, "H1")) << ::testing::PrintToString(Codes(schedules));
+    auto* schedule = dynamic_cast<TSeqSchedule*>(SeqScheduleMgrC->GetObjectS("H1", true));
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_EQ(schedule->GetTurn(), 0);
+    EXPECT_EQ(schedule->GetDescription(), "Mañanas");
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
 }
 
 // "Replicar" proposes its names from the base name as it is typed, and refuses an empty base
