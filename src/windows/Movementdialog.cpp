@@ -95,6 +95,15 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
     connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
     for (QDateEdit* edit : {edFromDate, edToDate})
         connect(edit, &QDateEdit::dateChanged, this, [this] { Guard([this] { iShowDates(); }); });
+    // The days lie inside the employee's contract, the end not before the start: a day typed or
+    // clicked outside is refused, naming what it must keep to. To move both days later, the end
+    // goes first; earlier, the start.
+    TTypedDate::SetNeighbours(edFromDate, [this](RutinasFecha::TDateRange& range) {
+        m_Form.NarrowFrom(range, TFecha(FromQDate(edToDate->date())));
+    });
+    TTypedDate::SetNeighbours(edToDate, [this](RutinasFecha::TDateRange& range) {
+        m_Form.NarrowTo(range, TFecha(FromQDate(edFromDate->date())));
+    });
 }
 
 TMovementDialog::~TMovementDialog() {
@@ -117,13 +126,19 @@ void TMovementDialog::iReadInputs() {
 }
 
 void TMovementDialog::iShowDates() {
-    const std::string wrong =
-        m_Form.DatesMessage(TFecha(FromQDate(edFromDate->date())), TFecha(FromQDate(edToDate->date())));
+    const TFecha from(FromQDate(edFromDate->date())), to(FromQDate(edToDate->date()));
+    std::string wrong = m_Form.DatesMessage(from, to);
+    // A day outside the employee's contract (chosen after the days, perhaps) is told too, on its box.
+    bool fromWrong = false;
+    if (wrong.empty()) wrong = m_Form.ContractMessage(from, to, &fromWrong);
     lbDatesWrong->setText(Q(wrong));
-    QPalette palette = edToDate->palette();
-    palette.setColor(QPalette::Base, wrong.empty() ? QPalette().color(QPalette::Base) : QColor(0xFF, 0xE0, 0xE0));
-    edToDate->setPalette(palette);
-    edToDate->setToolTip(Q(wrong));
+    for (QDateEdit* edit : {edFromDate, edToDate}) {
+        const bool marked = !wrong.empty() && (edit == edFromDate) == fromWrong;
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, marked ? QColor(0xFF, 0xE0, 0xE0) : QPalette().color(QPalette::Base));
+        edit->setPalette(palette);
+        edit->setToolTip(marked ? Q(wrong) : QString());
+    }
 }
 
 void TMovementDialog::iProposeDays(const TPlanifyRest& record) {
@@ -140,6 +155,7 @@ void TMovementDialog::iRefresh() {
     edInicidenceDesc->setText(Q(m_Form.ReasonDesc));
     iShowSecond();
     butAceptar->setEnabled(m_Form.OkEnabled);
+    iShowDates();
 }
 
 void TMovementDialog::ShowData(bool enableSecond) {

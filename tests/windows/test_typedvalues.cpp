@@ -126,7 +126,7 @@ TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNo
 // An employee's "Calendario" row and a contract row's "Horario preferente" take the code of their
 // object typed, and refuse aloud a code of none, the row keeping what it held; the contract's
 // "Inicio" takes a day alone, of the month it shows, and refuses a day before the employment
-// starts, giving the first day it takes.
+// starts, giving the days it takes and what sets them.
 TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone) {
     NewOfficeWeek("H0815");
     NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12)));
@@ -184,8 +184,8 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(view->Grid, at));
         ASSERT_TRUE(view->m_SelDate->isVisible());
         TypeInto(view->m_SelDate, "01/12/2026", Qt::Key_Return);
-        EXPECT_EQ(NewBoxes(),
-                  One("La fecha 01/12/2026 no se admite aquí: debe ser igual o posterior al " + first + "."));
+        EXPECT_EQ(NewBoxes(), One("La fecha 01/12/2026 no se admite aquí: debe estar entre el " + first +
+                                  " («Inicio empleo») y el " + Cell(editor, "ENDWORK") + " («Fin empleo»)."));
         EXPECT_EQ(Cell(view, "INITWORKREST"), "14/01/2027");
         Save(editor);
     });
