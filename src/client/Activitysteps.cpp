@@ -117,8 +117,10 @@ void TActivitySteps::NarrowStep(RutinasFecha::TDateRange& range) const {
     if (step->m_Name == kTasksEnd) range.NarrowFirst(TaskDate(m_Object, kTasksStart, true));
 }
 
-void TActivitySteps::NarrowStart(RutinasFecha::TDateRange& range) const {
-    range.NarrowLast(TaskDate(m_Object, kTasksEnd, false));
+void TActivitySteps::NarrowStart(RutinasFecha::TDateRange& range, TDateTime shown) const {
+    RutinasFecha::TDateLimit end = TaskDate(m_Object, kTasksEnd, false);
+    if (Step() && Step()->m_Name == kTasksEnd && shown.Val() != 0) end.Day = shown;
+    range.NarrowLast(end);
 }
 
 bool TActivitySteps::iWrite(const std::string& text) {

@@ -71,8 +71,9 @@ public:
     // end); nothing for other steps.
     void NarrowStep(RutinasFecha::TDateRange& range) const;
     // The limit of the post's first day ("Inicio puesto"): no later than "Fin tareas", after which
-    // the post would have no task.
-    void NarrowStart(RutinasFecha::TDateRange& range) const;
+    // the post would have no task. On the step of "Fin tareas", the date its field shows, not kept
+    // yet, stands for it.
+    void NarrowStart(RutinasFecha::TDateRange& range, TDateTime shown = TDateTime()) const;
 
     // Keeping the current step's value: written only when it differs from what is held. A link
     // is typed as the code of the object it names (LinkText), an empty text clearing it. A value

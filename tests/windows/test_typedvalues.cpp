@@ -19,8 +19,10 @@
 #include "Activitymgrc.h"
 #include "Calendarmgrc.h"
 #include "Employeebaja.h"
+#include "Factivitywizard.h"
 #include "Frmedittoreply.h"
 #include "Plannertest.h"
+#include "Tworkersbrowser.h"
 #include "Typeddate.h"
 #include "Worker.h"
 #include "Workermgrc.h"
@@ -59,6 +61,23 @@ protected:
         return fresh;
     }
     static std::vector<std::string> One(const std::string& text) { return {text}; }
+
+    struct TRefusal {
+        const char* Typed;
+        std::string Told;
+    };
+    // Each text typed into the field and ended with the key is refused aloud in its words, and the
+    // field keeps its date.
+    void ExpectRefused(QDateTimeEdit* field, const std::vector<TRefusal>& cases, Qt::Key end = Qt::Key_Tab) {
+        for (const TRefusal& c : cases) {
+            SCOPED_TRACE(c.Typed);
+            const QDate kept = field->date();
+            runner.Box(IDOK);
+            TypeInto(field, c.Typed, end);
+            EXPECT_EQ(NewBoxes(), One(c.Told));
+            EXPECT_EQ(field->date(), kept);
+        }
+    }
 
     size_t m_Seen = 0;
 };
@@ -205,6 +224,127 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
     ASSERT_NE(contract, nullptr);
     EXPECT_EQ(contract->GetInitWorkRest(), TFecha(EncodeDate(2027, 1, 14)));
     EXPECT_EQ(SmartObject(bcHorarios, contract->GetSchedule()).GetCode(), "H0815");
+}
+
+// A date typed past what its neighbour allows is refused, naming the neighbour and its date, and
+// the limits follow the neighbour as it changes: a post's "Inicio tareas" not on or after its "Fin
+// tareas", nor before 1900, its "Fin tareas" after its "Inicio tareas", its first day ("Inicio
+// puesto") not after its "Fin tareas"; a contract row inside the employment and its "Inicio" not
+// after its "Fin"; a movement inside the contract, "Desde fecha" not after "Hasta fecha", stepped
+// or typed.
+TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
+    TMasterBrowser* posts = Browse("Act_Posts");
+    ASSERT_NE(posts, nullptr);
+    NewBoxes();
+    runner.Form([this](TForm& form) {
+        auto* wizard = dynamic_cast<TActivityWizard*>(&form);
+        ASSERT_NE(wizard, nullptr) << form.ClassName();
+        auto* post = dynamic_cast<TActivity*>(wizard->Steps().Object());
+        ASSERT_NE(post, nullptr);
+        const std::string end = FormatDateTime("dd/mm/yyyy", post->GetEndTasks());
+        for (int steps = 0; steps < 20; ++steps) {
+            const std::string step = wizard->Steps().Step()->m_Name;
+            if (step == "INITACTIVITY") {
+                ExpectRefused(wizard->m_SelDate,
+                              {{"01/01/1700", "La fecha 01/01/1700 no se admite aquí: debe ser igual o posterior al "
+                                              "01/01/1900 y anterior al " + end + " («Fin tareas»)."},
+                               {"01/01/9999", "La fecha 01/01/9999 no se admite aquí: debe ser anterior al " + end +
+                                                  " («Fin tareas»)."}});
+                TypeInto(wizard->m_SelDate, "01/12/2026", Qt::Key_unknown);
+            }
+            if (step == "ENDACTIVITY") {
+                const std::string told =
+                    "no se admite aquí: debe ser posterior al 01/12/2026 («Inicio tareas»).";
+                ExpectRefused(wizard->m_SelDate, {{"30/11/2026", "La fecha 30/11/2026 " + told},
+                                                  {"01/12/2026", "La fecha 01/12/2026 " + told}});
+                TypeInto(wizard->m_SelDate, "31/12/2027");
+                EXPECT_EQ(wizard->m_SelDate->date(), QDate(2027, 12, 31));
+            }
+            if (!wizard->Steps().CanNext()) break;
+            wizard->butSiguienteClick();
+        }
+        ExpectRefused(wizard->edStartDate, {{"03/01/2028", "La fecha 03/01/2028 no se admite aquí: debe ser igual o "
+                                                           "anterior al 31/12/2027 («Fin tareas»)."}});
+        wizard->butCancelarClick();
+    });
+    posts->Act_Wizard->Execute();
+
+    // An employee of 2027, the year worked on, with one contract row of the whole year.
+    ASSERT_NO_FATAL_FAILURE(NewOfficeWeek("H0815"));
+    ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    NewBoxes();
+    OnEditor([this](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "E1");
+        Choose(editor, "PROFESSIONS");
+        ASSERT_EQ(Cell(editor, "INITWORK"), "01/01/2027");
+        ASSERT_EQ(Cell(editor, "ENDWORK"), "31/12/2027");
+        auto* view = editor.findChild<TPlanifyRestView*>();
+        ASSERT_NE(view, nullptr);
+        view->mi_Add->Click();
+        view->Grid->SetRow(1);
+        view->Grid->SetCol(Column(view, "SCHEDULE"));
+        view->m_Edit->setText("H0815");
+        QTest::keyClick(view->m_Edit, Qt::Key_Return);
+        const auto open = [view](const char* column) {
+            view->Grid->SetCol(Column(view, "DESCRIPTION"));
+            view->Grid->SetCol(Column(view, column));
+            ASSERT_TRUE(view->m_SelDate->isVisible()) << column;
+        };
+        ASSERT_NO_FATAL_FAILURE(open("ENDWORK"));
+        TypeInto(view->m_SelDate, "30/06/2027", Qt::Key_Return);
+        EXPECT_EQ(Cell(view, "ENDWORK"), "30/06/2027");
+        ASSERT_NO_FATAL_FAILURE(open("INITWORKREST"));
+        const std::string start = "no se admite aquí: debe estar entre el 01/01/2027 («Inicio empleo») y el "
+                                  "30/06/2027 («Fin»).";
+        ExpectRefused(view->m_SelDate, {{"01/01/2030", "La fecha 01/01/2030 " + start},
+                                        {"01/07/2027", "La fecha 01/07/2027 " + start},
+                                        {"01/01/1700", "La fecha 01/01/1700 " + start}},
+                      Qt::Key_Return);
+        TypeInto(view->m_SelDate, "4", Qt::Key_Return);
+        EXPECT_EQ(Cell(view, "INITWORKREST"), "04/01/2027");
+        ASSERT_NO_FATAL_FAILURE(open("ENDWORK"));
+        const std::string finish = "no se admite aquí: debe estar entre el 04/01/2027 («Inicio») y el "
+                                   "31/12/2027 («Fin empleo»).";
+        ExpectRefused(view->m_SelDate, {{"01/01/2028", "La fecha 01/01/2028 " + finish},
+                                        {"03/01/2027", "La fecha 03/01/2027 " + finish}},
+                      Qt::Key_Return);
+        EXPECT_EQ(Cell(view, "ENDWORK"), "30/06/2027");
+        Save(editor);
+    });
+    Pick("ENF");
+    workers->Act_New->Execute();
+    ASSERT_TRUE(Lists(workers, "E1")) << ::testing::PrintToString(Codes(workers));
+
+    // A leave of hers from the employees' browser: its days inside her contract.
+    auto* browser = qobject_cast<TWorkersBrowser*>(workers);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(browser->SelectedWorker(), nullptr);
+    runner.Form([this](TForm& form) {
+        auto& dialog = dynamic_cast<TEmployeeBaja&>(form);
+        ASSERT_EQ(dialog.edEmployeeCode->text(), "E1");
+        TypeInto(dialog.edToDate, "08/01/2027");
+        TypeInto(dialog.edFromDate, "04/01/2027");
+        ASSERT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 4));
+        ASSERT_EQ(dialog.edToDate->date(), QDate(2027, 1, 8));
+        const std::string from = "no se admite aquí: debe estar entre el 01/01/2027 («Validez contrato») y el "
+                                 "08/01/2027 («Hasta fecha»).";
+        ExpectRefused(dialog.edFromDate, {{"01/01/1990", "La fecha 01/01/1990 " + from},
+                                          {"09/01/2027", "La fecha 09/01/2027 " + from}});
+        const std::string to = "no se admite aquí: debe estar entre el 04/01/2027 («Desde fecha») y el "
+                               "31/12/2027 («Validez contrato»).";
+        ExpectRefused(dialog.edToDate, {{"31/12/9999", "La fecha 31/12/9999 " + to},
+                                        {"03/01/2027", "La fecha 03/01/2027 " + to}});
+        // Stepped up day by day, "Desde fecha" stops at "Hasta fecha".
+        dialog.edFromDate->setCurrentSection(QDateTimeEdit::DaySection);
+        for (int i = 0; i < 6; ++i) QTest::keyClick(dialog.edFromDate, Qt::Key_Up);
+        EXPECT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 8));
+        EXPECT_EQ(dialog.lbDatesWrong->text().toStdString(), "");
+        dialog.butCancelar->click();
+    });
+    browser->MenuItemBaja->Click();
+    EXPECT_EQ(runner.Forms().back(), "TEmployeeBaja");
 }
 
 // "Fin plan" only widens the plan: an earlier day, typed or clicked in its greyed calendar, is
