@@ -48,6 +48,11 @@ void TTypedDate::iHookCalendar() {
     calendar->installEventFilter(this);
     if (auto* view = calendar->findChild<QTableView*>()) view->viewport()->installEventFilter(this);
     connect(calendar, &QCalendarWidget::currentPageChanged, this, [this] { iGreyOutside(); });
+    // Every change of the field's date gives its calendar the field's own range again: while the
+    // calendar is open (its keys change the date as they move), the neighbours narrow it anew.
+    connect(m_Edit, &QDateTimeEdit::dateChanged, this, [this] {
+        if (m_Calendar && m_Calendar->isVisible()) iLimitCalendar();
+    });
     // A day chosen in range: the field has it already (its own connection came first).
     for (auto signal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
         connect(calendar, signal, this, [this](QDate day) {

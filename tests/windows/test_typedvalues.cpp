@@ -341,6 +341,19 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
         for (int i = 0; i < 6; ++i) QTest::keyClick(dialog.edFromDate, Qt::Key_Up);
         EXPECT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 8));
         EXPECT_EQ(dialog.lbDatesWrong->text().toStdString(), "");
+        // The keys of its calendar, which change the date as they move, keep to the same days.
+        QTest::mouseClick(dialog.edFromDate, Qt::LeftButton, {},
+                          QPoint(dialog.edFromDate->width() - 6, dialog.edFromDate->height() / 2));
+        QCalendarWidget* calendar = dialog.edFromDate->calendarWidget();
+        ASSERT_TRUE(calendar->isVisible());
+        auto* days = calendar->findChild<QTableView*>();
+        ASSERT_NE(days, nullptr);
+        QTest::keyClick(days, Qt::Key_Up);
+        EXPECT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 1));
+        QTest::keyClick(days, Qt::Key_Down);
+        QTest::keyClick(days, Qt::Key_Down);
+        EXPECT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 8));
+        calendar->window()->close();
         dialog.butCancelar->click();
     });
     browser->MenuItemBaja->Click();
