@@ -55,11 +55,14 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
     grid->addWidget(Label2, 0, 1);
     grid->addWidget(edFromDate, 1, 0);
     grid->addWidget(edToDate, 1, 1);
-    // Days the wrong way round are told here as soon as they are so; OK refuses them.
+    // Days the wrong way round, or outside the contract, are told here as soon as they are so; OK
+    // refuses them.
     lbDatesWrong = new QLabel(this);
     lbDatesWrong->setObjectName("lbDatesWrong");
     lbDatesWrong->setStyleSheet("color: #C00000;");
-    lbDatesWrong->setMinimumHeight(lbDatesWrong->fontMetrics().height());
+    // Room for two lines: a day outside the contract takes them, and the dialog keeps its width.
+    lbDatesWrong->setWordWrap(true);
+    lbDatesWrong->setMinimumHeight(2 * lbDatesWrong->fontMetrics().lineSpacing());
     grid->addWidget(lbDatesWrong, 2, 0, 1, 3);
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
