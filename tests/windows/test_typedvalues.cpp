@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,24 @@ protected:
     }
     static std::vector<std::string> One(const std::string& text) { return {text}; }
 
+    // The posts browser's "Wizard" run with the script, and the answers `more` queues after it
+    // (boxes, pickers); the browser, or null.
+    TMasterBrowser* RunWizard(const std::function<void(TActivityWizard&)>& script,
+                              const std::function<void()>& more = nullptr) {
+        TMasterBrowser* posts = Browse("Act_Posts");
+        EXPECT_NE(posts, nullptr);
+        if (!posts) return nullptr;
+        NewBoxes();
+        runner.Form([script](TForm& form) {
+            auto* wizard = dynamic_cast<TActivityWizard*>(&form);
+            ASSERT_NE(wizard, nullptr) << form.ClassName();
+            script(*wizard);
+        });
+        if (more) more();
+        posts->Act_Wizard->Execute();
+        return posts;
+    }
+
     struct TRefusal {
         const char* Typed;
         std::string Told;
@@ -88,12 +107,8 @@ protected:
 TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNothing) {
     ASSERT_NO_FATAL_FAILURE(NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12))));
     ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
-    TMasterBrowser* posts = Browse("Act_Posts");
-    ASSERT_NE(posts, nullptr);
-    NewBoxes();
-    runner.Form([this](TForm& form) {
-        auto* wizard = dynamic_cast<TActivityWizard*>(&form);
-        ASSERT_NE(wizard, nullptr) << form.ClassName();
+    TMasterBrowser* posts = RunWizard([this](TActivityWizard& dialog) {
+        TActivityWizard* wizard = &dialog;
         for (int steps = 0; steps < 20; ++steps) {
             const std::string step = wizard->Steps().Step()->m_Name;
             if (step == "CODEX") wizard->m_Edit->setText("PZ");
@@ -126,11 +141,11 @@ TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNo
         }
         wizard->edStartDate->setDate(QDate(2027, 1, 4));
         wizard->butAceptarClick();
+    }, [this] {
+        runner.Box(IDOK); // CAL99
+        Pick("ENF");
+        runner.Box(IDOK); // 35/12
     });
-    runner.Box(IDOK); // CAL99
-    Pick("ENF");
-    runner.Box(IDOK); // 35/12
-    posts->Act_Wizard->Execute();
     ASSERT_TRUE(Lists(posts, "PZ_1")) << ::testing::PrintToString(Codes(posts)) << MessagesMgr->PopMessages();
 
     auto* post = dynamic_cast<TActivity*>(ActivityMgrC->GetObjectS("PZ_1", true));
@@ -233,12 +248,8 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
 // after its "Fin"; a movement inside the contract, "Desde fecha" not after "Hasta fecha", stepped
 // or typed.
 TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
-    TMasterBrowser* posts = Browse("Act_Posts");
-    ASSERT_NE(posts, nullptr);
-    NewBoxes();
-    runner.Form([this](TForm& form) {
-        auto* wizard = dynamic_cast<TActivityWizard*>(&form);
-        ASSERT_NE(wizard, nullptr) << form.ClassName();
+    RunWizard([this](TActivityWizard& dialog) {
+        TActivityWizard* wizard = &dialog;
         auto* post = dynamic_cast<TActivity*>(wizard->Steps().Object());
         ASSERT_NE(post, nullptr);
         const std::string end = FormatDateTime("dd/mm/yyyy", post->GetEndTasks());
@@ -267,7 +278,6 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
                                                            "anterior al 31/12/2027 («Fin tareas»)."}});
         wizard->butCancelarClick();
     });
-    posts->Act_Wizard->Execute();
 
     // An employee of 2027, the year worked on, with one contract row of the whole year.
     ASSERT_NO_FATAL_FAILURE(NewOfficeWeek("H0815"));

@@ -165,30 +165,35 @@ bool TDateRange::Holds(TDateTime day) const {
     return (First.Day.Val() == 0 || d >= FirstDay().Val()) && (Last.Day.Val() == 0 || d <= LastDay().Val());
 }
 
-void TDateRange::NarrowFirst(const TDateLimit& limit) {
+namespace {
+
+// Narrows the first side of the range, or its last, by the limit (see NarrowFirst).
+void Narrow(TDateRange& range, bool first, const TDateLimit& limit) {
     if (limit.Day.Val() == 0) return;
-    TDateRange narrowed = *this;
-    narrowed.First = limit;
-    const double day = narrowed.FirstDay().Val();
-    if (First.Day.Val() != 0) {
-        const double now = FirstDay().Val();
-        if (day < now || (day == now && (limit.Name.empty() || !First.Name.empty()))) return;
+    TDateLimit& side = first ? range.First : range.Last;
+    TDateRange narrowed = range;
+    (first ? narrowed.First : narrowed.Last) = limit;
+    if (side.Day.Val() != 0) {
+        // Tighter is a later first day, an earlier last one.
+        const double now = first ? range.FirstDay().Val() : range.LastDay().Val();
+        const double day = first ? narrowed.FirstDay().Val() : narrowed.LastDay().Val();
+        const double tighter = first ? day - now : now - day;
+        if (tighter < 0 || (tighter == 0 && (limit.Name.empty() || !side.Name.empty()))) return;
     }
-    if (Last.Day.Val() != 0 && day > LastDay().Val()) return;
-    First = limit;
+    if (narrowed.First.Day.Val() != 0 && narrowed.Last.Day.Val() != 0 &&
+        narrowed.FirstDay().Val() > narrowed.LastDay().Val())
+        return;
+    side = limit;
+}
+
+} // namespace
+
+void TDateRange::NarrowFirst(const TDateLimit& limit) {
+    Narrow(*this, true, limit);
 }
 
 void TDateRange::NarrowLast(const TDateLimit& limit) {
-    if (limit.Day.Val() == 0) return;
-    TDateRange narrowed = *this;
-    narrowed.Last = limit;
-    const double day = narrowed.LastDay().Val();
-    if (Last.Day.Val() != 0) {
-        const double now = LastDay().Val();
-        if (day > now || (day == now && (limit.Name.empty() || !Last.Name.empty()))) return;
-    }
-    if (First.Day.Val() != 0 && day < FirstDay().Val()) return;
-    Last = limit;
+    Narrow(*this, false, limit);
 }
 
 std::string DateRangeRefusal(TDateTime date, const TDateRange& range, const std::string& field) {
