@@ -126,7 +126,7 @@ bool ReadTypedDate(const std::string& text, TDateTime shown, TDateTime& out) {
     }
     unsigned short y, m, d;
     // A field without a date yet (day 0, 1899) completes from today.
-    DecodeDate(YearOf(shown) < 1900 ? Date() : shown, y, m, d);
+    DecodeDate(shown < EarliestDate() ? Date() : shown, y, m, d);
     const int day = std::stoi(parts[0]);
     const int month = parts.size() > 1 ? std::stoi(parts[1]) : m;
     if (parts.size() > 2 && parts[2].size() == 2)
