@@ -103,7 +103,8 @@ constexpr const char* kTasksEnd = "ENDACTIVITY";
 
 // A date of the object as a limit named by its label; none when the object has no such date.
 RutinasFecha::TDateLimit TaskDate(TBasicObject* object, const char* name, bool strict) {
-    const AutomaticPropertyBase* property = object ? TAutomaticObject::GetProperty(object->GetClass(), name) : nullptr;
+    const AutomaticPropertyBase* property =
+        object ? TAutomaticObject::GetProperty(object->GetClass(), name) : nullptr;
     if (!property || property->m_Type != utFecha) return {};
     return {property->GetValue<TDateTime>(object), property->m_Label, strict};
 }
@@ -200,7 +201,8 @@ bool TActivitySteps::Check(const TWizardSchedule& schedule) {
     RutinasFecha::TDateRange start = RutinasFecha::TDateRange::Open();
     NarrowStart(start);
     if (!start.Holds(schedule.StartDate)) {
-        PushMessage("ERR - " + RutinasFecha::DateRangeRefusal(schedule.StartDate, start, Translate("Inicio puesto")));
+        PushMessage("ERR - " +
+                    RutinasFecha::DateRangeRefusal(schedule.StartDate, start, Translate("Inicio puesto")));
         ok = false;
     }
     if (!m_Object || !m_Object->AutoControl()) ok = false;

@@ -148,7 +148,8 @@ TDateTime TPlanifyRestList::DateToOpen(int index, AutomaticPropertyBase* propert
     return std::max(value, m_First).AsDateTime();
 }
 
-void TPlanifyRestList::NarrowDate(int index, AutomaticPropertyBase* property, RutinasFecha::TDateRange& range) const {
+void TPlanifyRestList::NarrowDate(int index, AutomaticPropertyBase* property,
+                                  RutinasFecha::TDateRange& range) const {
     TPlanifyRest* set = Set(index);
     if (!set || !property || !IsPeriod(property)) return;
     if (m_IntervalSet) {

@@ -4,11 +4,12 @@
 // helper, a field takes a typed date as plain text, read through RutinasFecha::ReadTypedDate when
 // the user presses Enter, steps or leaves the field, and refuses aloud, in a stop box, a text that
 // is no date and a day outside its limits, keeping the date it held; its calendar greys such
-// days, keeps its keys off them, and refuses one clicked. The limits are the field's own (its
-// minimum and maximum dates, never before RutinasFecha::EarliestDate) and those its neighbours
-// set: another field, or a date of the object edited, named in the refusal. A refusal on leaving the field
-// waits for the focus to settle, unless the window reads the field first through Take, which
-// tells it then: a window that reads its dates on a click calls Take.
+// days, keeps its keys off them, and refuses one clicked; its own steps (arrow keys, wheel) stop
+// at them. The limits are the field's own (its minimum and maximum dates, never before
+// RutinasFecha::EarliestDate) and those its neighbours set: another field, or a date of the
+// object edited, named in the refusal. A refusal on leaving the field waits for the focus to
+// settle, unless the window reads the field first through Take, which tells it then: a window
+// that reads its dates on a click calls Take.
 //
 // Typing starts with a digit or a separator. Over the selected month or year the days before it
 // stay ("16/" + "3"), until a separator is typed, which starts the date afresh; otherwise (the

@@ -166,7 +166,8 @@ TActivityWizard::TActivityWizard(QWidget* owner, TBasicClass cls)
 
     edStartDate->setDate(ToQDateTime(m_Steps->FirstDate()).date());
     // A date step keeps to the post's other dates; the first day, to the end of its tasks.
-    TTypedDate::SetNeighbours(m_SelDate, [this](RutinasFecha::TDateRange& range) { m_Steps->NarrowStep(range); });
+    TTypedDate::SetNeighbours(m_SelDate,
+                              [this](RutinasFecha::TDateRange& range) { m_Steps->NarrowStep(range); });
     TTypedDate::SetNeighbours(edStartDate, [this](RutinasFecha::TDateRange& range) {
         m_Steps->NarrowStart(range, FromQDate(m_SelDate->date()));
     });

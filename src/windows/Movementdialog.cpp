@@ -138,7 +138,8 @@ void TMovementDialog::iShowDates() {
     for (QDateEdit* edit : {edFromDate, edToDate}) {
         const bool marked = !wrong.empty() && (edit == edFromDate) == fromWrong;
         QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, marked ? QColor(0xFF, 0xE0, 0xE0) : QPalette().color(QPalette::Base));
+        palette.setColor(QPalette::Base,
+                         marked ? QColor(0xFF, 0xE0, 0xE0) : QPalette().color(QPalette::Base));
         edit->setPalette(palette);
         edit->setToolTip(marked ? Q(wrong) : QString());
     }

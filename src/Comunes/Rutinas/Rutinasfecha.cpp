@@ -214,17 +214,20 @@ std::string DateRangeRefusal(TDateTime date, const TDateRange& range, const std:
     if (tellFirst && tellLast && !first.Strict && !last.Strict) {
         // One name for both days when both come from the same place.
         const bool same = !first.Name.empty() && first.Name == last.Name;
-        rule = Translate("debe estar entre el") + " " + (same ? day(first.Day) : from) + " " + Translate("y el") + " " + to;
+        rule = Translate("debe estar entre el") + " " + (same ? day(first.Day) : from) + " " +
+               Translate("y el") + " " + to;
     } else {
         if (tellFirst)
-            rule = Translate(first.Strict ? "debe ser posterior al" : "debe ser igual o posterior al") + " " + from;
+            rule = Translate(first.Strict ? "debe ser posterior al" : "debe ser igual o posterior al") + " " +
+                   from;
         if (tellLast && rule.empty())
-            rule = Translate(last.Strict ? "debe ser anterior al" : "debe ser igual o anterior al") + " " + to;
+            rule =
+                Translate(last.Strict ? "debe ser anterior al" : "debe ser igual o anterior al") + " " + to;
         else if (tellLast)
             rule += " " + Translate(last.Strict ? "y anterior al" : "e igual o anterior al") + " " + to;
     }
-    const std::string where = field.empty() ? Translate("no se admite aquí")
-                                            : Translate("no se admite en") + " «" + field + "»";
+    const std::string where =
+        field.empty() ? Translate("no se admite aquí") : Translate("no se admite en") + " «" + field + "»";
     return Translate("La fecha") + " " + day(date) + " " + where + (rule.empty() ? "." : ": " + rule + ".");
 }
 
