@@ -95,6 +95,35 @@ TDateTime TActivitySteps::FirstDate() const {
     return first.Val() > 1 ? first : Date();
 }
 
+namespace {
+
+// The post's dates that keep to each other: its tasks start before they end.
+constexpr const char* kTasksStart = "INITACTIVITY";
+constexpr const char* kTasksEnd = "ENDACTIVITY";
+
+// A date of the object as a limit named by its label; none when the object has no such date.
+RutinasFecha::TDateLimit TaskDate(TBasicObject* object, const char* name, bool strict) {
+    const AutomaticPropertyBase* property =
+        object ? TAutomaticObject::GetProperty(object->GetClass(), name) : nullptr;
+    if (!property || property->m_Type != utFecha) return {};
+    return {property->GetValue<TDateTime>(object), property->m_Label, strict};
+}
+
+} // namespace
+
+void TActivitySteps::NarrowStep(RutinasFecha::TDateRange& range) const {
+    const AutomaticPropertyBase* step = Step();
+    if (!step || !m_Object) return;
+    if (step->m_Name == kTasksStart) range.NarrowLast(TaskDate(m_Object, kTasksEnd, true));
+    if (step->m_Name == kTasksEnd) range.NarrowFirst(TaskDate(m_Object, kTasksStart, true));
+}
+
+void TActivitySteps::NarrowStart(RutinasFecha::TDateRange& range, TDateTime shown) const {
+    RutinasFecha::TDateLimit end = TaskDate(m_Object, kTasksEnd, false);
+    if (Step() && Step()->m_Name == kTasksEnd && shown.Val() != 0) end.Day = shown;
+    range.NarrowLast(end);
+}
+
 bool TActivitySteps::iWrite(const std::string& text) {
     try {
         return m_Object->SetProperty(Step(), text);
@@ -166,6 +195,14 @@ bool TActivitySteps::Check(const TWizardSchedule& schedule) {
     // A length of zero or below would make tasks that no planning can cover or show.
     if (ReadHours(schedule.Duration) <= 0) {
         PushMessage("ERR - " + Translate("La duración de la presencia es incorrecta"));
+        ok = false;
+    }
+    // A first day after the post's tasks end would give it none.
+    RutinasFecha::TDateRange start = RutinasFecha::TDateRange::Open();
+    NarrowStart(start);
+    if (!start.Holds(schedule.StartDate)) {
+        PushMessage("ERR - " +
+                    RutinasFecha::DateRangeRefusal(schedule.StartDate, start, Translate("Inicio puesto")));
         ok = false;
     }
     if (!m_Object || !m_Object->AutoControl()) ok = false;

@@ -17,6 +17,7 @@
 #include "Automaticobject.h"
 #include "Basicobjectmgr.h"
 #include "Datetime.h"
+#include "Rutinasfecha.h"
 
 class TBasicObjectMgrC;
 
@@ -65,6 +66,14 @@ public:
     std::string StepText() const;
     // The earliest date of the post's points (its first task date).
     TDateTime FirstDate() const;
+    // The limits a date step has from the post's other dates, besides the field's own: "Inicio
+    // tareas" before "Fin tareas", which comes after it (the post refuses a start on or after its
+    // end); nothing for other steps.
+    void NarrowStep(RutinasFecha::TDateRange& range) const;
+    // The limit of the post's first day ("Inicio puesto"): no later than "Fin tareas", after which
+    // the post would have no task. On the step of "Fin tareas", the date its field shows, not kept
+    // yet, stands for it.
+    void NarrowStart(RutinasFecha::TDateRange& range, TDateTime shown = TDateTime()) const;
 
     // Keeping the current step's value: written only when it differs from what is held. A link
     // is typed as the code of the object it names (LinkText), an empty text clearing it. A value
@@ -75,7 +84,7 @@ public:
     bool KeepDate(TDateTime value, bool timeMode);
 
     // The last page's checks; each failure pushes its "ERR - " message (the post's own checks
-    // push theirs). True when all pass.
+    // push theirs), a first day after "Fin tareas" among them. True when all pass.
     bool Check(const TWizardSchedule& schedule);
     // Checks, adds one weekly task cycle per ticked day, from the first such day on or after
     // the post's first day, and has the client manager make one copy per code. A failed accept

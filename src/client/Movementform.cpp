@@ -186,8 +186,44 @@ std::string TMovementForm::DatesMessage(const TFecha& from, const TFecha& to) co
                          : "Las fechas de aplicación de la baja son incorrectas");
 }
 
+RutinasFecha::TDateRange TMovementForm::iContract() const {
+    RutinasFecha::TDateRange contract;
+    if (!IsSet(Employee)) return contract;
+    if (const TWorker* worker = FindWorker(Employee)) {
+        const std::string name = Translate("Validez contrato");
+        if (worker->GetInitWork().Val() != 0) contract.First = {worker->GetInitWork(), name};
+        if (worker->GetEndWork().Val() != 0) contract.Last = {worker->GetEndWork(), name};
+    }
+    return contract;
+}
+
+void TMovementForm::NarrowFrom(RutinasFecha::TDateRange& range, const TFecha& to) const {
+    const RutinasFecha::TDateRange contract = iContract();
+    range.NarrowFirst(contract.First);
+    range.NarrowLast(contract.Last);
+    if (!to.IsZero()) range.NarrowLast({to.AsDate(), Translate("Hasta fecha")});
+}
+
+void TMovementForm::NarrowTo(RutinasFecha::TDateRange& range, const TFecha& from) const {
+    const RutinasFecha::TDateRange contract = iContract();
+    range.NarrowFirst(contract.First);
+    range.NarrowLast(contract.Last);
+    if (!from.IsZero()) range.NarrowFirst({from.AsDate(), Translate("Desde fecha")});
+}
+
+std::string TMovementForm::ContractMessage(const TFecha& from, const TFecha& to, bool* fromWrong) const {
+    const RutinasFecha::TDateRange contract = iContract();
+    const bool wrongFrom = !contract.Holds(from.AsDate());
+    if (fromWrong) *fromWrong = wrongFrom;
+    if (wrongFrom) return RutinasFecha::DateRangeRefusal(from.AsDate(), contract, Translate("Desde fecha"));
+    if (!contract.Holds(to.AsDate()))
+        return RutinasFecha::DateRangeRefusal(to.AsDate(), contract, Translate("Hasta fecha"));
+    return {};
+}
+
 std::string TMovementForm::Check() {
     if (std::string wrong = DatesMessage(From, To); !wrong.empty()) return wrong;
+    if (std::string outside = ContractMessage(From, To); !outside.empty()) return outside;
     TWorker* worker = FindWorker(Employee);
     const auto professions = [](TWorker* w) { return w ? w->GetProfessions().Value() : 0; };
     switch (m_Kind) {

@@ -19,6 +19,7 @@
 
 #include "Basicdefines.h"
 #include "Fecha.h"
+#include "Rutinasfecha.h"
 #include "Windowservices.h"
 
 class TPlanifyRest;
@@ -60,7 +61,17 @@ public:
     // "Desde fecha"), or empty: the dialog shows it as soon as the days are so, and OK refuses
     // them with it.
     std::string DatesMessage(const TFecha& from, const TFecha& to) const;
-    // The checks of OK: the translated message of the first that fails, or empty. The
+    // A movement lies inside the employee's contract, his start and end of work ("Validez
+    // contrato", as "Controlar" sees a row of his): the limits of "Desde fecha" and "Hasta fecha"
+    // besides their own, the contract's first, then the other day's (the end not before the
+    // start). No employee found, or a contract without an end, leaves that side open.
+    void NarrowFrom(RutinasFecha::TDateRange& range, const TFecha& to) const;
+    void NarrowTo(RutinasFecha::TDateRange& range, const TFecha& from) const;
+    // The message for a day of the movement outside the contract, naming its box, or empty;
+    // `fromWrong` tells whether it is "Desde fecha".
+    std::string ContractMessage(const TFecha& from, const TFecha& to, bool* fromWrong = nullptr) const;
+    // The checks of OK: the translated message of the first that fails, or empty. The days come
+    // first, their order (DatesMessage) before the contract (ContractMessage). The
     // reduction's percentage becomes the box's value either way. A change of post to the post of
     // the employee's set in force on the first day is refused ("El empleado ya ocupa la plaza de
     // destino").
@@ -94,6 +105,8 @@ public:
 private:
     // The text of the reason held: its CODEX, " - " and its description.
     std::string iReasonText() const;
+    // The contract's days as a range, both sides open without an employee.
+    RutinasFecha::TDateRange iContract() const;
     // The employee's restriction set in force on the first day; null when he has none.
     const TPlanifyRest* iSetInForce() const;
 

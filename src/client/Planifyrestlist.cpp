@@ -13,6 +13,7 @@
 #include "Rutinastext.h"
 #include "Sysutils.h"
 #include "Translate.h"
+#include "Worker.h"
 
 namespace {
 
@@ -36,6 +37,12 @@ void FollowDates(TPlanifyRest& set, short daysBefore) {
         set.SetDaysWork(daysBefore);
     else
         set.ActualizeDaysWork();
+}
+
+// The label of a property of the employees, as his editor shows it.
+std::string EmployeeLabel(const char* name) {
+    const AutomaticPropertyBase* property = TAutomaticObject::GetProperty(bcEmpleado, name);
+    return property ? property->m_Label : std::string();
 }
 
 } // namespace
@@ -69,6 +76,12 @@ void TPlanifyRestList::Reload() {
 void TPlanifyRestList::SetInterval(const TFecha& first, const TFecha& last) {
     m_First = first;
     m_Last = last;
+    m_IntervalSet = true;
+}
+
+void TPlanifyRestList::FollowEmployee() {
+    if (const auto* worker = dynamic_cast<const TWorker*>(m_Object))
+        SetInterval(TFecha(worker->GetInitWork()), TFecha(worker->GetEndWork()));
 }
 
 std::string TPlanifyRestList::NumberHeader() {
@@ -135,6 +148,27 @@ TDateTime TPlanifyRestList::DateToOpen(int index, AutomaticPropertyBase* propert
     return std::max(value, m_First).AsDateTime();
 }
 
+void TPlanifyRestList::NarrowDate(int index, AutomaticPropertyBase* property,
+                                  RutinasFecha::TDateRange& range) const {
+    TPlanifyRest* set = Set(index);
+    if (!set || !property || !IsPeriod(property)) return;
+    if (m_IntervalSet) {
+        if (!m_First.IsZero()) range.NarrowFirst({m_First.AsDate(), EmployeeLabel("INITWORK")});
+        if (!m_Last.IsZero()) range.NarrowLast({m_Last.AsDate(), EmployeeLabel("ENDWORK")});
+    }
+    // The set's other date: the name of its column.
+    const bool start = property->m_Name == "INITWORKREST";
+    const TFecha other = start ? set->GetEndWork() : set->GetInitWorkRest();
+    if (other.IsZero()) return;
+    std::string name;
+    for (const AutomaticPropertyBase* column : m_Columns)
+        if (IsPeriod(column) && column != property) name = column->m_Label;
+    if (start)
+        range.NarrowLast({other.AsDate(), name});
+    else
+        range.NarrowFirst({other.AsDate(), name});
+}
+
 bool TPlanifyRestList::iCommit(int index, AutomaticPropertyBase* property,
                                const std::function<bool(TPlanifyRest&)>& change) {
     TPlanifyRest* set = Set(index);
@@ -175,7 +209,14 @@ bool TPlanifyRestList::CommitDate(int index, AutomaticPropertyBase* property, TD
         bool changed = false;
         if (property->Family() == TValueFamily::Fecha) {
             const TFecha date(TDateTime(static_cast<double>(static_cast<int64_t>(value.Val()))));
-            changed = date != property->GetValue<TFecha>(&set) && set.SetProperty(property, &date);
+            if (date == property->GetValue<TFecha>(&set)) return false;
+            RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
+            NarrowDate(index, property, range);
+            if (!range.Holds(date.AsDate())) {
+                m_Refused = RutinasFecha::DateRangeRefusal(date.AsDate(), range, property->m_Label);
+                return false;
+            }
+            changed = set.SetProperty(property, &date);
         } else {
             const std::string text = property->m_Type == utHora ? FormatDateTime("hh:nn:ss", value)
                                                                 : FormatDateTime("dd/mm/yyyy", value);

@@ -12,6 +12,7 @@
 #include "Automaticobject.h"
 #include "Cyclepointmgr.h"
 #include "Fecha.h"
+#include "Rutinasfecha.h"
 
 class TPlanifyRest;
 
@@ -34,6 +35,9 @@ public:
     // The interval of the employee's contract; the first date is the earliest a date editor opens
     // on. 1 January 2000 to the global maximum date until set.
     void SetInterval(const TFecha& first, const TFecha& last);
+    // The interval again from the employee bound, his start and end of work as they stand now
+    // (his editor may have changed them since the list was loaded); nothing for another object.
+    void FollowEmployee();
     TFecha FirstDate() const { return m_First; }
     TFecha LastDate() const { return m_Last; }
 
@@ -66,11 +70,16 @@ public:
     std::string EditText(int index, AutomaticPropertyBase* property) const;
     // The date a date editor opens on: the cell's, never before the first date.
     TDateTime DateToOpen(int index, AutomaticPropertyBase* property) const;
+    // The limits of a set's "Inicio" or "Fin" besides the field's own: inside the employee's
+    // contract, once set ("Inicio empleo", "Fin empleo"; a side without a date open), then the
+    // start not after the set's end, nor the end before its start. Nothing for other properties.
+    void NarrowDate(int index, AutomaticPropertyBase* property, RutinasFecha::TDateRange& range) const;
 
     // Commits of an editor; true when the value changed (and was saved). A value the property
     // does not take is kept, in plain words, for TakeRefused.
     bool CommitText(int index, AutomaticPropertyBase* property, const std::string& text);
     bool CommitIndex(int index, AutomaticPropertyBase* property, int item);
+    // A start or end outside its limits (NarrowDate) is refused, the set keeping its date.
     bool CommitDate(int index, AutomaticPropertyBase* property, TDateTime value);
     // A link's code: the code shown is no change, no text clears it, a code of no object is
     // refused (LinkText) and the set keeps what it held.
@@ -100,6 +109,7 @@ private:
     AutomaticPropertyBase* m_Property = nullptr;
     TFecha m_First;
     TFecha m_Last;
+    bool m_IntervalSet = false;
     TCyclePointMgr m_Sets;
     std::vector<AutomaticPropertyBase*> m_Columns;
     std::string m_Refused;

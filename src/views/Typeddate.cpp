@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,8 +21,7 @@
 
 namespace {
 
-// Limits this far out stand for none: the fields' own defaults.
-const QDate kOpenBefore(1900, 1, 1);
+// A maximum this far out stands for none: the fields' own default.
 const QDate kOpenAfter(9998, 12, 31);
 
 bool IsSeparator(QChar c) {
@@ -50,6 +50,11 @@ void TTypedDate::iHookCalendar() {
     calendar->installEventFilter(this);
     if (auto* view = calendar->findChild<QTableView*>()) view->viewport()->installEventFilter(this);
     connect(calendar, &QCalendarWidget::currentPageChanged, this, [this] { iGreyOutside(); });
+    // Every change of the field's date gives its calendar the field's own range again: while the
+    // calendar is open (its keys change the date as they move), the neighbours narrow it anew.
+    connect(m_Edit, &QDateTimeEdit::dateChanged, this, [this] {
+        if (m_Calendar && m_Calendar->isVisible()) iLimitCalendar();
+    });
     // A day chosen in range: the field has it already (its own connection came first).
     for (auto signal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
         connect(calendar, signal, this, [this](QDate day) {
@@ -89,20 +94,25 @@ bool TTypedDate::iDatesOnly() const {
     return (m_Edit->displayedSections() & QDateTimeEdit::TimeSections_Mask) == 0;
 }
 
-void TTypedDate::iLimits(QDate& first, QDate& last) const {
-    first = m_Edit->minimumDate() > kOpenBefore ? m_Edit->minimumDate() : QDate();
-    last = m_Edit->maximumDate() < kOpenAfter ? m_Edit->maximumDate() : QDate();
+void TTypedDate::SetNeighbours(QDateTimeEdit* edit, TNarrowing narrowing) {
+    if (TTypedDate* helper = Attach(edit)) helper->m_Narrowing = std::move(narrowing);
+}
+
+RutinasFecha::TDateRange TTypedDate::Range() const {
+    // Qt's own first day (1752) is no limit of ours: no field takes a day before the earliest.
+    RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
+    range.NarrowFirst({FromQDate(m_Edit->minimumDate())});
+    if (m_Edit->maximumDate() < kOpenAfter) range.NarrowLast({FromQDate(m_Edit->maximumDate())});
+    if (m_Narrowing) m_Narrowing(range);
+    return range;
 }
 
 bool TTypedDate::iInLimits(QDate day) const {
-    return day >= m_Edit->minimumDate() && day <= m_Edit->maximumDate();
+    return day.isValid() && Range().Holds(FromQDate(day));
 }
 
 void TTypedDate::iRefuseDay(QDate day) {
-    QDate first, last;
-    iLimits(first, last);
-    StopMsg(RutinasFecha::DateRangeRefusal(FromQDate(day), first.isValid() ? FromQDate(first) : TDateTime(),
-                                           last.isValid() ? FromQDate(last) : TDateTime()));
+    StopMsg(RutinasFecha::DateRangeRefusal(FromQDate(day), Range()));
 }
 
 void TTypedDate::iStart() {
@@ -225,14 +235,58 @@ bool TTypedDate::iKey(int key, const QString& text) {
     return true;
 }
 
+bool TTypedDate::iStep(QEvent* event) {
+    if (!m_Narrowing || m_Edit->isReadOnly() || !iDatesOnly()) return false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown)
+            return false;
+    }
+    // The field steps as it does, quietly; the day it reaches, kept to the limits, is then shown
+    // and told as one change.
+    const QDate before = m_Edit->date();
+    QDate day;
+    {
+        const QSignalBlocker quiet(m_Edit);
+        m_Stepping = true;
+        QCoreApplication::sendEvent(m_Edit, event);
+        m_Stepping = false;
+        day = m_Edit->date();
+        m_Edit->setDate(before);
+    }
+    // A wheel the field does not take goes on to its window.
+    if (!event->isAccepted()) return false;
+    const RutinasFecha::TDateRange range = Range();
+    if (FromQDate(day) < range.FirstDay()) day = ToQDate(range.FirstDay());
+    if (range.LastDay().Val() != 0 && FromQDate(day) > range.LastDay()) day = ToQDate(range.LastDay());
+    const QDateTimeEdit::Section section = m_Edit->currentSection();
+    m_Edit->setDate(day);
+    m_Edit->setSelectedSection(section);
+    return true;
+}
+
+void TTypedDate::iLimitCalendar() {
+    // The field gave its calendar its own range as it opened; the neighbours' limits narrow it,
+    // quietly: the field's date stays as it is until a day is chosen.
+    const RutinasFecha::TDateRange range = Range();
+    {
+        const QSignalBlocker quiet(m_Calendar);
+        m_Calendar->setDateRange(ToQDate(range.FirstDay()), range.LastDay().Val() != 0
+                                                                ? ToQDate(range.LastDay())
+                                                                : m_Edit->maximumDate());
+    }
+    iGreyOutside();
+}
+
 void TTypedDate::iGreyOutside() {
     // The days of the page shown (six weeks round the month) that the field's limits refuse.
     m_Calendar->setDateTextFormat(QDate(), QTextCharFormat());
     QTextCharFormat grey;
     grey.setForeground(m_Calendar->palette().brush(QPalette::Disabled, QPalette::Text));
+    const RutinasFecha::TDateRange range = Range();
     const QDate first = QDate(m_Calendar->yearShown(), m_Calendar->monthShown(), 1).addDays(-7);
     for (QDate day = first; day <= first.addDays(49); day = day.addDays(1))
-        if (!iInLimits(day)) m_Calendar->setDateTextFormat(day, grey);
+        if (!range.Holds(FromQDate(day))) m_Calendar->setDateTextFormat(day, grey);
 }
 
 bool TTypedDate::iCalendarClick(QObject* viewport, const QPoint& at) {
@@ -261,10 +315,13 @@ bool TTypedDate::iCalendarClick(QObject* viewport, const QPoint& at) {
 
 bool TTypedDate::eventFilter(QObject* watched, QEvent* event) {
     bool handled = false;
+    if (m_Stepping) return false;
     if (watched == m_Edit) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            TApplication::Guard([&] { handled = iKey(key->key(), key->text()); });
+            TApplication::Guard([&] { handled = iKey(key->key(), key->text()) || iStep(event); });
+        } else if (event->type() == QEvent::Wheel) {
+            TApplication::Guard([&] { handled = iStep(event); });
         } else if (event->type() == QEvent::FocusOut && m_Typing) {
             TApplication::Guard([this] { iLeft(); });
         }
@@ -272,7 +329,7 @@ bool TTypedDate::eventFilter(QObject* watched, QEvent* event) {
         // A click in the field while typing ends the typing: the field's sections take over.
         if (event->type() == QEvent::MouseButtonPress && m_Typing) TApplication::Guard([this] { Take(); });
     } else if (watched == m_Calendar) {
-        if (event->type() == QEvent::Show) iGreyOutside();
+        if (event->type() == QEvent::Show) iLimitCalendar();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         TApplication::Guard([&] { handled = iCalendarClick(watched, at); });

@@ -3,10 +3,13 @@
 // alone, a day outside their limits (typed, or clicked in the drop-down calendar). Given this
 // helper, a field takes a typed date as plain text, read through RutinasFecha::ReadTypedDate when
 // the user presses Enter, steps or leaves the field, and refuses aloud, in a stop box, a text that
-// is no date and a day outside its limits (its minimum and maximum dates), keeping the date it
-// held; its calendar greys such days, and refuses one clicked. A refusal on leaving the field
-// waits for the focus to settle, unless the window reads the field first through Take, which
-// tells it then: a window that reads its dates on a click calls Take.
+// is no date and a day outside its limits, keeping the date it held; its calendar greys such
+// days, keeps its keys off them, and refuses one clicked; its own steps (arrow keys, wheel) stop
+// at them. The limits are the field's own (its minimum and maximum dates, never before
+// RutinasFecha::EarliestDate) and those its neighbours set: another field, or a date of the
+// object edited, named in the refusal. A refusal on leaving the field waits for the focus to
+// settle, unless the window reads the field first through Take, which tells it then: a window
+// that reads its dates on a click calls Take.
 //
 // Typing starts with a digit or a separator. Over the selected month or year the days before it
 // stay ("16/" + "3"), until a separator is typed, which starts the date afresh; otherwise (the
@@ -15,11 +18,14 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QDate>
 #include <QObject>
 #include <QString>
+
+#include "Rutinasfecha.h"
 
 class QCalendarWidget;
 class QDateTimeEdit;
@@ -37,6 +43,14 @@ public:
     // and the field shows its date again); true otherwise, also with nothing typed.
     static bool Take(QDateTimeEdit* edit);
     bool Take();
+    // The limits the field's neighbours set: a function that narrows the field's own range
+    // (TDateRange::NarrowFirst, NarrowLast, the object's limits before another field's), asked
+    // again at every check, so that they follow their neighbours as these change. It replaces the
+    // one given before; an empty function leaves the field its own limits.
+    using TNarrowing = std::function<void(RutinasFecha::TDateRange&)>;
+    static void SetNeighbours(QDateTimeEdit* edit, TNarrowing narrowing);
+    // The days the field takes now.
+    RutinasFecha::TDateRange Range() const;
     bool IsTyping() const { return m_Typing; }
     // A field that cannot change: read-only, looking so, its hint `hint` followed by why. The
     // hint alone when it can change.
@@ -61,10 +75,13 @@ private:
     void iShowTyped();
     // Back to the field's own text, typing over.
     void iStop();
-    // The field's limits, a side left open as 0.
-    void iLimits(QDate& first, QDate& last) const;
     bool iInLimits(QDate day) const;
     void iRefuseDay(QDate day);
+    // A step of the field's own (the arrow and page keys, the wheel) stops at the limits its
+    // neighbours set, as it does at its own. True when the step was made here.
+    bool iStep(QEvent* event);
+    // Keeps the calendar's keys to the days the field takes, and greys the others.
+    void iLimitCalendar();
     // Greys the days of the calendar's page that the field's limits refuse.
     void iGreyOutside();
     // A click on a day of the calendar that its limits grey: refused aloud.
@@ -74,8 +91,10 @@ private:
     QCalendarWidget* m_Calendar = nullptr;
     QLineEdit* m_Line = nullptr;
     const QValidator* m_Validator = nullptr;
+    TNarrowing m_Narrowing;
     QString m_Typed;
     int m_Seed = 0; // characters of the date shown kept before what is typed
     bool m_Typing = false;
     bool m_Taking = false;
+    bool m_Stepping = false;
 };

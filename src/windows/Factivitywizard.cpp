@@ -169,6 +169,12 @@ TActivityWizard::TActivityWizard(QWidget* owner, TBasicClass cls)
     connect(butClick, &QToolButton::clicked, this, [this] { Guard([this] { evOnButtonClick(); }); });
 
     edStartDate->setDate(ToQDateTime(m_Steps->FirstDate()).date());
+    // A date step keeps to the post's other dates; the first day, to the end of its tasks.
+    TTypedDate::SetNeighbours(m_SelDate,
+                              [this](RutinasFecha::TDateRange& range) { m_Steps->NarrowStep(range); });
+    TTypedDate::SetNeighbours(edStartDate, [this](RutinasFecha::TDateRange& range) {
+        m_Steps->NarrowStart(range, FromQDate(m_SelDate->date()));
+    });
     iShowStep();
     resize(420, sizeHint().height());
 }

@@ -55,11 +55,14 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
     grid->addWidget(Label2, 0, 1);
     grid->addWidget(edFromDate, 1, 0);
     grid->addWidget(edToDate, 1, 1);
-    // Days the wrong way round are told here as soon as they are so; OK refuses them.
+    // Days the wrong way round, or outside the contract, are told here as soon as they are so; OK
+    // refuses them.
     lbDatesWrong = new QLabel(this);
     lbDatesWrong->setObjectName("lbDatesWrong");
     lbDatesWrong->setStyleSheet("color: #C00000;");
-    lbDatesWrong->setMinimumHeight(lbDatesWrong->fontMetrics().height());
+    // Room for two lines: a day outside the contract takes them, and the dialog keeps its width.
+    lbDatesWrong->setWordWrap(true);
+    lbDatesWrong->setMinimumHeight(2 * lbDatesWrong->fontMetrics().lineSpacing());
     grid->addWidget(lbDatesWrong, 2, 0, 1, 3);
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
@@ -95,6 +98,15 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
     connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
     for (QDateEdit* edit : {edFromDate, edToDate})
         connect(edit, &QDateEdit::dateChanged, this, [this] { Guard([this] { iShowDates(); }); });
+    // The days lie inside the employee's contract, the end not before the start: a day typed or
+    // clicked outside is refused, naming what it must keep to. To move both days later, the end
+    // goes first; earlier, the start.
+    TTypedDate::SetNeighbours(edFromDate, [this](RutinasFecha::TDateRange& range) {
+        m_Form.NarrowFrom(range, TFecha(FromQDate(edToDate->date())));
+    });
+    TTypedDate::SetNeighbours(edToDate, [this](RutinasFecha::TDateRange& range) {
+        m_Form.NarrowTo(range, TFecha(FromQDate(edFromDate->date())));
+    });
 }
 
 TMovementDialog::~TMovementDialog() {
@@ -117,13 +129,20 @@ void TMovementDialog::iReadInputs() {
 }
 
 void TMovementDialog::iShowDates() {
-    const std::string wrong =
-        m_Form.DatesMessage(TFecha(FromQDate(edFromDate->date())), TFecha(FromQDate(edToDate->date())));
+    const TFecha from(FromQDate(edFromDate->date())), to(FromQDate(edToDate->date()));
+    std::string wrong = m_Form.DatesMessage(from, to);
+    // A day outside the employee's contract (chosen after the days, perhaps) is told too, on its box.
+    bool fromWrong = false;
+    if (wrong.empty()) wrong = m_Form.ContractMessage(from, to, &fromWrong);
     lbDatesWrong->setText(Q(wrong));
-    QPalette palette = edToDate->palette();
-    palette.setColor(QPalette::Base, wrong.empty() ? QPalette().color(QPalette::Base) : QColor(0xFF, 0xE0, 0xE0));
-    edToDate->setPalette(palette);
-    edToDate->setToolTip(Q(wrong));
+    for (QDateEdit* edit : {edFromDate, edToDate}) {
+        const bool marked = !wrong.empty() && (edit == edFromDate) == fromWrong;
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base,
+                         marked ? QColor(0xFF, 0xE0, 0xE0) : QPalette().color(QPalette::Base));
+        edit->setPalette(palette);
+        edit->setToolTip(marked ? Q(wrong) : QString());
+    }
 }
 
 void TMovementDialog::iProposeDays(const TPlanifyRest& record) {
@@ -140,6 +159,7 @@ void TMovementDialog::iRefresh() {
     edInicidenceDesc->setText(Q(m_Form.ReasonDesc));
     iShowSecond();
     butAceptar->setEnabled(m_Form.OkEnabled);
+    iShowDates();
 }
 
 void TMovementDialog::ShowData(bool enableSecond) {

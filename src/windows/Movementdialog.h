@@ -83,7 +83,8 @@ protected:
     void iResolve(TMovementBox box, QLineEdit* edit);
     // Shows the held texts in every box.
     void iRefresh();
-    // Marks "Hasta fecha" and tells why while it lies before "Desde fecha".
+    // Marks "Hasta fecha" and tells why while it lies before "Desde fecha"; otherwise the day
+    // that lies outside the employee's contract, while one does.
     void iShowDates();
     void InitForm() override;
 

@@ -211,8 +211,13 @@ void TPlanifyRestView::evOnSelectCell(int col, int row) {
             break;
         case TRestEditor::Date:
             m_SelDate->setGeometry(cell.adjusted(0, 0, 0, 4));
-            // Days before the first (the start of the employment) are refused aloud.
+            // Days before the first (the start of the employment) are refused aloud, and so are
+            // those after its end and those past the set's other date, each named.
+            m_List->FollowEmployee();
             m_SelDate->setMinimumDate(ToQDate(m_List->FirstDate().AsDateTime()));
+            TTypedDate::SetNeighbours(m_SelDate, [this, index, property](RutinasFecha::TDateRange& range) {
+                m_List->NarrowDate(index, property, range);
+            });
             m_SelDate->setDate(ToQDate(m_List->DateToOpen(index, property)));
             m_SelDate->show();
             m_SelDate->setFocus();

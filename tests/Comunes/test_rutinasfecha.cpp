@@ -211,14 +211,81 @@ TEST(TypedDate, ReadsTheFormsAUserTypesCompletingFromTheDateShown) {
     EXPECT_EQ(read.Val(), EncodeDate(2026, 12, 14).Val());
 }
 
-TEST(TypedDate, RefusalsGiveTheFormAndTheRange) {
+TEST(TypedDate, RefusalsGiveTheFormAndTheRangeWithWhatSetsEachLimit) {
+    using RutinasFecha::TDateLimit;
+    using RutinasFecha::TDateRange;
     EXPECT_EQ(RutinasFecha::TypedDateRefusal(" 35 "),
               "\"35\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día del mes que se muestra.");
-    const TDateTime day = EncodeDate(2027, 12, 20), first = EncodeDate(2027, 1, 1), last = EncodeDate(2027, 12, 31);
-    EXPECT_EQ(RutinasFecha::DateRangeRefusal(EncodeDate(2026, 12, 20), first, last),
-              "La fecha 20/12/2026 no se admite aquí: debe estar entre el 01/01/2027 y el 31/12/2027.");
-    EXPECT_EQ(RutinasFecha::DateRangeRefusal(day, last, TDateTime()),
-              "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027.");
-    EXPECT_EQ(RutinasFecha::DateRangeRefusal(EncodeDate(2028, 1, 2), TDateTime(), first),
-              "La fecha 02/01/2028 no se admite aquí: debe ser igual o anterior al 01/01/2027.");
+    const TDateTime jan1 = EncodeDate(2027, 1, 1), dec31 = EncodeDate(2027, 12, 31);
+    const TDateLimit none, floor{RutinasFecha::EarliestDate()};
+    const struct {
+        TDateTime Date;
+        TDateLimit First, Last;
+        const char* Field;
+        const char* Told;
+    } cases[] = {
+        {EncodeDate(2026, 12, 20), {jan1}, {dec31}, "",
+         "La fecha 20/12/2026 no se admite aquí: debe estar entre el 01/01/2027 y el 31/12/2027."},
+        {EncodeDate(2027, 12, 20), {dec31}, none, "",
+         "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027."},
+        {EncodeDate(2028, 1, 2), none, {jan1}, "",
+         "La fecha 02/01/2028 no se admite aquí: debe ser igual o anterior al 01/01/2027."},
+        // The earliest day of every field is told only to a day before it: never day 0.
+        {EncodeDate(1700, 1, 1), floor, none, "",
+         "La fecha 01/01/1700 no se admite aquí: debe ser igual o posterior al 01/01/1900."},
+        {EncodeDate(1899, 12, 31), floor, {dec31, "Fin tareas", true}, "",
+         "La fecha 31/12/1899 no se admite aquí: debe ser igual o posterior al 01/01/1900 y anterior al "
+         "31/12/2027 («Fin tareas»)."},
+        // A neighbour's limit names it; a strict one refuses its own day too.
+        {EncodeDate(9999, 1, 1), floor, {dec31, "Fin tareas", true}, "",
+         "La fecha 01/01/9999 no se admite aquí: debe ser anterior al 31/12/2027 («Fin tareas»)."},
+        {jan1, {jan1, "Inicio tareas", true}, none, "",
+         "La fecha 01/01/2027 no se admite aquí: debe ser posterior al 01/01/2027 («Inicio tareas»)."},
+        {EncodeDate(2030, 1, 1), {jan1, "Inicio empleo"}, {EncodeDate(2027, 6, 30), "Fin"}, "",
+         "La fecha 01/01/2030 no se admite aquí: debe estar entre el 01/01/2027 («Inicio empleo») y el "
+         "30/06/2027 («Fin»)."},
+        {EncodeDate(2030, 1, 1), {jan1, "Desde fecha", true}, {dec31, "Validez contrato"}, "",
+         "La fecha 01/01/2030 no se admite aquí: debe ser posterior al 01/01/2027 («Desde fecha») e igual o "
+         "anterior al 31/12/2027 («Validez contrato»)."},
+        // Both days from one place name it once; a refusal away from the field names the field.
+        {EncodeDate(1990, 1, 1), {jan1, "Validez contrato"}, {dec31, "Validez contrato"}, "Desde fecha",
+         "La fecha 01/01/1990 no se admite en «Desde fecha»: debe estar entre el 01/01/2027 y el 31/12/2027 "
+         "(«Validez contrato»)."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RutinasFecha::DateRangeRefusal(c.Date, TDateRange{c.First, c.Last}, c.Field), c.Told);
+}
+
+// A field's range narrowed by its limits in turn: the tighter one holds, a named one wins a tie
+// with the field's own, and one that would leave no day gives way, so that a start and an end
+// out of place with each other can each be mended.
+TEST(TypedDate, RangesNarrowToTheTighterLimitAndNeverToNoDay) {
+    using RutinasFecha::TDateRange;
+    const TDateTime jan1 = EncodeDate(2027, 1, 1), jun30 = EncodeDate(2027, 6, 30), dec31 = EncodeDate(2027, 12, 31);
+    TDateRange range = TDateRange::Open();
+    EXPECT_TRUE(range.Holds(EncodeDate(9999, 12, 31)));
+    EXPECT_TRUE(range.Holds(EncodeDate(1900, 1, 1)));
+    EXPECT_FALSE(range.Holds(EncodeDate(1899, 12, 31)));
+    EXPECT_FALSE(range.Holds(TDateTime())) << "day 0 is no date";
+
+    range.NarrowFirst({jan1});
+    range.NarrowFirst({jan1, "Inicio empleo"});
+    EXPECT_EQ(range.First.Name, "Inicio empleo") << "a tie goes to the named limit";
+    range.NarrowFirst({EncodeDate(2026, 6, 1), "Desde fecha"});
+    EXPECT_EQ(range.First.Name, "Inicio empleo") << "a looser limit leaves it";
+    range.NarrowLast({dec31 + 0.75, "Fin empleo"});
+    range.NarrowLast({dec31, "Fin"});
+    EXPECT_EQ(range.Last.Name, "Fin empleo") << "a tie between named limits keeps the first";
+    range.NarrowLast({jun30, "Fin", true});
+    EXPECT_EQ(range.LastDay().Val(), EncodeDate(2027, 6, 29).Val());
+    EXPECT_TRUE(range.Holds(EncodeDate(2027, 6, 29) + 0.5));
+    EXPECT_FALSE(range.Holds(jun30));
+
+    // A neighbour out of place (an end before the employment starts) gives way.
+    range.NarrowLast({EncodeDate(2026, 12, 31), "Hasta fecha"});
+    EXPECT_EQ(range.Last.Name, "Fin");
+    range.NarrowFirst({jun30, "Inicio"});
+    EXPECT_EQ(range.First.Name, "Inicio empleo") << "the strict end leaves no day from 30/06 on";
+    range.NarrowFirst({EncodeDate(2027, 6, 29), "Inicio"});
+    EXPECT_EQ(range.FirstDay().Val(), range.LastDay().Val()) << "one day left is a range";
 }

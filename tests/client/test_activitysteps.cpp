@@ -201,6 +201,48 @@ TEST_F(ActivityStepsTest, TheLastPageRefusesWhatCannotMakeTasks) {
     EXPECT_TRUE(Cycles(steps->Object()).empty());
 }
 
+// "Inicio tareas" keeps before "Fin tareas", which keeps after it (the post refuses them on one
+// day); the post's first day keeps to "Fin tareas", as its field shows it on that step, and the
+// last page refuses one after it, which would give the post no task.
+TEST_F(ActivityStepsTest, TheTaskDatesKeepToEachOtherAndTheFirstDayToTheirEnd) {
+    auto steps = Wizard("P");
+    auto* post = static_cast<TActivity*>(steps->Object());
+    post->SetInitTasks(Day(2006, 3, 1).AsDateTime());
+    post->SetEndTasks(Day(2006, 12, 31).AsDateTime());
+    const auto narrowed = [&](const char* stepName, TDateTime shown = TDateTime()) {
+        while (steps->Back()) {}
+        while (steps->Step() && steps->Step()->m_Name != stepName) steps->Next();
+        RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
+        if (shown.Val() != 0)
+            steps->NarrowStart(range, shown);
+        else
+            steps->NarrowStep(range);
+        return range;
+    };
+    const RutinasFecha::TDateRange start = narrowed("INITACTIVITY");
+    EXPECT_TRUE(start.Holds(Day(2006, 12, 30).AsDateTime()));
+    EXPECT_FALSE(start.Holds(Day(2006, 12, 31).AsDateTime()));
+    EXPECT_EQ(start.Last.Name, "Fin tareas");
+    const RutinasFecha::TDateRange end = narrowed("ENDACTIVITY");
+    EXPECT_FALSE(end.Holds(Day(2006, 3, 1).AsDateTime()));
+    EXPECT_TRUE(end.Holds(Day(2006, 3, 2).AsDateTime()));
+    EXPECT_EQ(end.First.Name, "Inicio tareas");
+    EXPECT_TRUE(narrowed("CODEX").Holds(Day(2030, 1, 1).AsDateTime())) << "no limit but its own";
+    // On the step of "Fin tareas" its field's date, not kept yet, is the first day's limit.
+    EXPECT_EQ(TFecha(narrowed("ENDACTIVITY", Day(2006, 6, 30).AsDateTime()).LastDay()), Day(2006, 6, 30));
+    EXPECT_EQ(TFecha(narrowed("CODEX", Day(2006, 6, 30).AsDateTime()).LastDay()), Day(2006, 12, 31));
+
+    MessagesMgr->PopMessages();
+    EXPECT_TRUE(steps->Check(Schedule(Day(2006, 12, 31)))) << Messages();
+    MessagesMgr->PopMessages();
+    EXPECT_FALSE(steps->Accept(Schedule(Day(2007, 1, 1))));
+    EXPECT_NE(Messages().find("ERR - La fecha 01/01/2007 no se admite en «Inicio puesto»: debe ser igual o anterior "
+                              "al 31/12/2006 («Fin tareas»)."),
+              std::string::npos)
+        << Messages();
+    EXPECT_TRUE(Cycles(post).empty());
+}
+
 TEST_F(ActivityStepsTest, TickedDaysBecomeWeeklyTasksFromThePostsFirstDay) {
     // The post's first day is Wednesday 15 March 2006: its first week's Wednesday to Saturday
     // have their tasks, and Monday and Tuesday start on the 20th and 21st.

@@ -233,13 +233,44 @@ TEST_F(MovementFormTest, ChecksOfOkReportTheFirstFault) {
          },
          post},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Ana->SetProfessions(TSmartRef(Profession()));
-        TMovementForm form = Form(c.kind);
-        c.set(form);
-        EXPECT_EQ(form.Check(), c.message);
-    }
+    // A movement lies inside the employee's contract, 2006: a day outside is refused naming its
+    // box, after the order of the days.
+    const TDateTime end = Ana->GetEndWork();
+    const std::string contract = "debe estar entre el 01/01/2006 y el 31/12/2006 («Validez contrato»).";
+    const std::vector<TCase> outside = {
+        {"leave from before the contract", mkLeave, [](TMovementForm& f) { f.From = Day(2005, 12, 30); },
+         "La fecha 30/12/2005 no se admite en «Desde fecha»: " + contract},
+        {"change until after the contract", mkChangePost, [](TMovementForm& f) { f.To = Day(2007, 1, 2); },
+         "La fecha 02/01/2007 no se admite en «Hasta fecha»: " + contract},
+        {"reversed and before the contract", mkReduction,
+         [](TMovementForm& f) {
+             f.From = Day(2005, 12, 30);
+             f.To = Day(2005, 12, 29);
+         },
+         dates},
+        {"a contract without an end", mkLeave,
+         [&](TMovementForm& f) {
+             Ana->SetEndWork(TDateTime());
+             f.To = Day(2040, 1, 1);
+         },
+         ""},
+        {"no employee", mkAddSchedule,
+         [](TMovementForm& f) {
+             f.Employee = 0;
+             f.From = Day(1990, 1, 1);
+         },
+         ""},
+    };
+    for (const std::vector<TCase>* table : {&cases, &outside})
+        for (const TCase& c : *table) {
+            SCOPED_TRACE(c.name);
+            Ana->SetProfessions(TSmartRef(Profession()));
+            Ana->SetEndWork(end);
+            TMovementForm form = Form(c.kind);
+            c.set(form);
+            EXPECT_EQ(form.Check(), c.message);
+        }
+    Ana->SetEndWork(end);
     for (const auto& [text, accepted] : std::vector<std::pair<std::string, bool>>{{"0", false},
                                                                                   {"-5", false},
                                                                                   {"101", false},
@@ -258,6 +289,50 @@ TEST_F(MovementFormTest, ChecksOfOkReportTheFirstFault) {
                                                             : 0))
             << text;
     }
+}
+
+// The days a movement's boxes take: inside the contract first, then not past each other; a box
+// out of place (days proposed in another year) gives way, so either can be mended first.
+TEST_F(MovementFormTest, TheDaysKeepToTheContractAndToEachOther) {
+    const TMovementForm form = Form(mkLeave);
+    const auto from = [&](TFecha to) {
+        RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
+        form.NarrowFrom(range, to);
+        return range;
+    };
+    const auto to = [&](TFecha start) {
+        RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
+        form.NarrowTo(range, start);
+        return range;
+    };
+    const struct {
+        const char* Name;
+        RutinasFecha::TDateRange Range;
+        TFecha First, Last;
+        const char *FirstBy, *LastBy;
+    } cases[] = {
+        {"Desde", from(Day(2006, 3, 10)), Day(2006, 1, 1), Day(2006, 3, 10), "Validez contrato", "Hasta fecha"},
+        {"Hasta", to(Day(2006, 3, 6)), Day(2006, 3, 6), Day(2006, 12, 31), "Desde fecha", "Validez contrato"},
+        {"Desde, Hasta in another year", from(Day(2005, 3, 10)), Day(2006, 1, 1), Day(2006, 12, 31),
+         "Validez contrato", "Validez contrato"},
+        {"Hasta, Desde in another year", to(Day(2007, 3, 6)), Day(2006, 1, 1), Day(2006, 12, 31),
+         "Validez contrato", "Validez contrato"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(TFecha(c.Range.FirstDay()), c.First);
+        EXPECT_EQ(TFecha(c.Range.LastDay()), c.Last);
+        EXPECT_EQ(c.Range.First.Name, c.FirstBy);
+        EXPECT_EQ(c.Range.Last.Name, c.LastBy);
+    }
+    bool fromWrong = false;
+    EXPECT_EQ(form.ContractMessage(Day(2006, 3, 6), Day(2007, 1, 1), &fromWrong),
+              "La fecha 01/01/2007 no se admite en «Hasta fecha»: debe estar entre el 01/01/2006 y el 31/12/2006 "
+              "(«Validez contrato»).");
+    EXPECT_FALSE(fromWrong);
+    EXPECT_NE(form.ContractMessage(Day(2005, 3, 6), Day(2007, 1, 1), &fromWrong), "");
+    EXPECT_TRUE(fromWrong);
+    EXPECT_EQ(form.ContractMessage(Day(2006, 1, 1), Day(2006, 12, 31), &fromWrong), "");
 }
 
 TEST_F(MovementFormTest, EachMovementBecomesItsRecord) {

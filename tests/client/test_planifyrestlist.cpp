@@ -241,6 +241,59 @@ TEST_F(PlanifyRestListTest, TheDateEditorNeverOpensBeforeTheFirstDate) {
     EXPECT_EQ(Stored(worker), Shown());
 }
 
+// A row's "Inicio" and "Fin" keep inside the employment and to each other: a date outside is
+// refused in words naming the cell and what limits it, the row keeping its date; the limits follow
+// the employment as his editor changes it, and a row with both dates out of place can be mended.
+TEST_F(PlanifyRestListTest, ARowsDatesKeepToTheEmploymentAndToEachOther) {
+    TWorker* worker = Bound({Entry(rtContrato, Day(2006, 1, 2), Day(2006, 6, 30))});
+    AutomaticPropertyBase* start = Column("INITWORKREST");
+    AutomaticPropertyBase* end = Column("ENDWORK");
+    List().SetInterval(Day(2006, 1, 1), TFecha(EncodeDateTime(2006, 12, 31, 23, 59, 59, 0)));
+    const std::string inicio = "no se admite en «Inicio»: debe estar entre el 01/01/2006 («Inicio empleo») y el "
+                               "30/06/2006 («Fin»).";
+    const std::string fin = "no se admite en «Fin»: debe estar entre el 02/01/2006 («Inicio») y el 31/12/2006 "
+                            "(«Fin empleo»).";
+    const struct {
+        AutomaticPropertyBase* Cell;
+        TFecha Date;
+        std::string Told;
+    } refused[] = {
+        {start, Day(2006, 7, 1), "La fecha 01/07/2006 " + inicio},
+        {start, Day(2005, 12, 31), "La fecha 31/12/2005 " + inicio},
+        {start, TFecha(EncodeDate(1700, 1, 1)), "La fecha 01/01/1700 " + inicio},
+        {end, Day(2007, 1, 1), "La fecha 01/01/2007 " + fin},
+        {end, Day(2006, 1, 1), "La fecha 01/01/2006 " + fin},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Told);
+        EXPECT_FALSE(List().CommitDate(0, c.Cell, c.Date.AsDateTime()));
+        EXPECT_EQ(List().TakeRefused(), c.Told);
+        EXPECT_EQ(Periods(), (std::vector<std::string>{"02/01-30/06"}));
+    }
+    EXPECT_TRUE(List().CommitDate(0, start, Day(2006, 6, 30).AsDateTime())) << "one day";
+    EXPECT_TRUE(List().CommitDate(0, end, Day(2006, 12, 31).AsDateTime()));
+    EXPECT_EQ(Stored(worker), Shown());
+
+    // The employment lengthened in the editor: the row follows it once the list looks again.
+    worker->SetEndWork(Day(2007, 12, 31).AsDateTime());
+    EXPECT_FALSE(List().CommitDate(0, end, Day(2007, 6, 30).AsDateTime()));
+    EXPECT_EQ(List().TakeRefused(), "La fecha 30/06/2007 no se admite en «Fin»: debe estar entre el 30/06/2006 "
+                                    "(«Inicio») y el 31/12/2006 («Fin empleo»).");
+    List().FollowEmployee();
+    EXPECT_TRUE(List().CommitDate(0, end, Day(2007, 6, 30).AsDateTime()));
+
+    // Both dates out of place, a start after the employment and an end before it: each can be
+    // mended first, the other giving way.
+    for (AutomaticPropertyBase* first : {start, end}) {
+        Bound({Entry(rtBaja, Day(2008, 2, 1), Day(2005, 3, 1))});
+        List().SetInterval(Day(2006, 1, 1), Day(2006, 12, 31));
+        AutomaticPropertyBase* second = first == start ? end : start;
+        EXPECT_TRUE(List().CommitDate(0, first, Day(2006, 3, 1).AsDateTime())) << List().TakeRefused();
+        EXPECT_TRUE(List().CommitDate(0, second, Day(2006, 3, 1).AsDateTime())) << List().TakeRefused();
+        EXPECT_EQ(Periods(), (std::vector<std::string>{"01/03-01/03"}));
+    }
+}
+
 TEST_F(PlanifyRestListTest, PickersSetThePostTheGroupAndTheSchedule) {
     ViewWindow(Day(2006, 1, 1), Day(2006, 12, 31));
     TActivity* post = NewPost("P1");

@@ -1,6 +1,10 @@
-// Pictures of the leave dialog: a plain leave, a covered one, and days the wrong way round.
+// Pictures of the leave dialog: a plain leave, a covered one, days the wrong way round, and days
+// that lie outside the employee's contract.
 #include "Employeebaja.h"
 #include "Movementshots.h"
+#include "Shotconnection.h"
+#include "Worker.h"
+#include "Workermgrc.h"
 
 namespace shots_employeebaja {
 
@@ -15,5 +19,26 @@ TFormShotRegistrar shotCovered("employeebaja_cobertura", [] {
 
 TFormShotRegistrar shotWrongDays("employeebaja_fechas_al_reves",
                                   [] { return MovementShot<TEmployeeBaja>(false, nullptr, QDate(2006, 3, 11)); });
+
+// An employee of 2026 on leave in the first days of 2027, as the plan of 2027 proposes them.
+TFormShotRegistrar shotOutside("employeebaja_fuera_del_contrato", [] {
+    TShotConnection connection("employeebaja_fuera_del_contrato");
+    auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
+    worker->SetCode("E0417");
+    worker->SetFullName("García López, Ana");
+    worker->SetInitWork(EncodeDate(2026, 1, 1));
+    worker->SetEndWork(EncodeDate(2026, 12, 31));
+    WorkerMgrC->SaveObject(worker);
+    const int32_t id = worker->GetRef();
+    delete worker;
+    auto* dialog = TForm::Create<TEmployeeBaja>(nullptr);
+    dialog->Form().Employee = id;
+    dialog->edFromDate->setDate(QDate(2027, 1, 1));
+    dialog->edToDate->setDate(QDate(2027, 1, 3));
+    dialog->ShowData(false);
+    QImage image = GrabWindow(dialog);
+    dialog->Free();
+    return image;
+});
 
 } // namespace

@@ -125,8 +125,9 @@ TEST_F(MovementDialogsTest, AFailedCheckKeepsTheDialogOpenWithItsValues) {
     EXPECT_EQ(record.GetId(), Luis->GetRef());
 }
 
-// A day typed alone is a day of the month the field shows; "Hasta fecha" before "Desde fecha" is
-// told as soon as it is so, and OK refuses it in the same words.
+// A day typed alone is a day of the month the field shows. "Desde fecha" typed after "Hasta
+// fecha" is refused, naming it: the end goes first to make room. Days the wrong way round all the
+// same (set, not typed) are told as soon as they are so, and OK refuses them in the same words.
 TEST_F(MovementDialogsTest, DaysTypedAloneAndDaysTheWrongWayRound) {
     const auto typeDay = [](QDateEdit* field, const char* day) {
         field->selectAll();
@@ -138,9 +139,12 @@ TEST_F(MovementDialogsTest, DaysTypedAloneAndDaysTheWrongWayRound) {
         auto& d = static_cast<TEmployeeBaja&>(form);
         EXPECT_EQ(d.lbDatesWrong->text().toStdString(), "");
         typeDay(d.edFromDate, "23");
-        typeDay(d.edToDate, "21");
+        EXPECT_EQ(d.edFromDate->date(), QDate(2006, 3, 15)) << "after the end, 19/03";
+        typeDay(d.edToDate, "25");
+        typeDay(d.edFromDate, "23");
         EXPECT_EQ(d.edFromDate->date(), QDate(2006, 3, 23));
-        EXPECT_EQ(d.edToDate->date(), QDate(2006, 3, 21));
+        EXPECT_EQ(d.edToDate->date(), QDate(2006, 3, 25));
+        d.edToDate->setDate(QDate(2006, 3, 21));
         EXPECT_EQ(d.lbDatesWrong->text().toStdString(), wrong);
         EXPECT_EQ(d.edToDate->toolTip().toStdString(), wrong);
         d.butAceptar->click();
@@ -150,11 +154,14 @@ TEST_F(MovementDialogsTest, DaysTypedAloneAndDaysTheWrongWayRound) {
         d.butAceptar->click();
     });
     runner.Box(IDOK);
+    runner.Box(IDOK);
     TPlanifyRest record;
     int32_t employee = Ana->GetRef();
     ASSERT_TRUE(TEmployeeBaja::Execute(nullptr, record, employee));
-    ASSERT_EQ(runner.Boxes().size(), 1u);
-    EXPECT_EQ(runner.Boxes()[0].Text, wrong);
+    ASSERT_EQ(runner.Boxes().size(), 2u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "La fecha 23/03/2006 no se admite aquí: debe estar entre el 01/01/2006 "
+                                      "(«Validez contrato») y el 19/03/2006 («Hasta fecha»).");
+    EXPECT_EQ(runner.Boxes()[1].Text, wrong);
     EXPECT_EQ(record.GetInitWorkRest(), Day(2006, 3, 23));
     EXPECT_EQ(record.GetEndWork(), Day(2006, 3, 23));
 }

@@ -23,11 +23,13 @@
 #include "Activitymgrc.h"
 #include "Calendarmgrc.h"
 #include "Employeebaja.h"
+#include "Factivitywizard.h"
 #include "Frmedittoreply.h"
 #include "Paramsalgorithm.h"
 #include "Plannertest.h"
 #include "Seqschedule.h"
 #include "Seqschedulemgrc.h"
+#include "Tworkersbrowser.h"
 #include "Typeddate.h"
 #include "Worker.h"
 #include "Workermgrc.h"
@@ -83,6 +85,41 @@ protected:
         });
     }
 
+    // The posts browser's "Wizard" run with the script, and the answers `more` queues after it
+    // (boxes, pickers); the browser, or null.
+    TMasterBrowser* RunWizard(const std::function<void(TActivityWizard&)>& script,
+                              const std::function<void()>& more = nullptr) {
+        TMasterBrowser* posts = Browse("Act_Posts");
+        EXPECT_NE(posts, nullptr);
+        if (!posts) return nullptr;
+        NewBoxes();
+        runner.Form([script](TForm& form) {
+            auto* wizard = dynamic_cast<TActivityWizard*>(&form);
+            ASSERT_NE(wizard, nullptr) << form.ClassName();
+            script(*wizard);
+        });
+        if (more) more();
+        posts->Act_Wizard->Execute();
+        return posts;
+    }
+
+    struct TRefusal {
+        const char* Typed;
+        std::string Told;
+    };
+    // Each text typed into the field and ended with the key is refused aloud in its words, and the
+    // field keeps its date.
+    void ExpectRefused(QDateTimeEdit* field, const std::vector<TRefusal>& cases, Qt::Key end = Qt::Key_Tab) {
+        for (const TRefusal& c : cases) {
+            SCOPED_TRACE(c.Typed);
+            const QDate kept = field->date();
+            runner.Box(IDOK);
+            TypeInto(field, c.Typed, end);
+            EXPECT_EQ(NewBoxes(), One(c.Told));
+            EXPECT_EQ(field->date(), kept);
+        }
+    }
+
     size_t m_Seen = 0;
 };
 
@@ -90,10 +127,10 @@ protected:
 // none, keeping the step and the calendar it showed; its "Inicio tareas" takes a date typed whole
 // and refuses a text that is no date, giving the form expected.
 TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNothing) {
-    TMasterBrowser* posts = PostsToMake();
-    ASSERT_NE(posts, nullptr);
-    OnWizard([this](TActivityWizard& form) {
-        TActivityWizard* wizard = &form;
+    ASSERT_NO_FATAL_FAILURE(NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12))));
+    ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
+    TMasterBrowser* posts = RunWizard([this](TActivityWizard& dialog) {
+        TActivityWizard* wizard = &dialog;
         for (int steps = 0; steps < 20; ++steps) {
             const std::string step = wizard->Steps().Step()->m_Name;
             if (step == "CODEX") wizard->m_Edit->setText("PZ");
@@ -126,11 +163,11 @@ TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNo
         }
         wizard->edStartDate->setDate(QDate(2027, 1, 4));
         wizard->butAceptarClick();
+    }, [this] {
+        runner.Box(IDOK); // CAL99
+        Pick("ENF");
+        runner.Box(IDOK); // 35/12
     });
-    runner.Box(IDOK); // CAL99
-    Pick("ENF");
-    runner.Box(IDOK); // 35/12
-    posts->Act_Wizard->Execute();
     ASSERT_TRUE(Lists(posts, "PZ_1")) << ::testing::PrintToString(Codes(posts)) << MessagesMgr->PopMessages();
 
     auto* post = dynamic_cast<TActivity*>(ActivityMgrC->GetObjectS("PZ_1", true));
@@ -228,7 +265,7 @@ TEST_F(TypedValuesTest, ARefusedOrCancelledNewObjectLeavesNothingATypedCodeFinds
 // An employee's "Calendario" row and a contract row's "Horario preferente" take the code of their
 // object typed, and refuse aloud a code of none, the row keeping what it held; the contract's
 // "Inicio" takes a day alone, of the month it shows, and refuses a day before the employment
-// starts, giving the first day it takes.
+// starts, giving the days it takes and what sets them.
 TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone) {
     NewOfficeWeek("H0815");
     NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12)));
@@ -286,8 +323,8 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(view->Grid, at));
         ASSERT_TRUE(view->m_SelDate->isVisible());
         TypeInto(view->m_SelDate, "01/12/2026", Qt::Key_Return);
-        EXPECT_EQ(NewBoxes(),
-                  One("La fecha 01/12/2026 no se admite aquí: debe ser igual o posterior al " + first + "."));
+        EXPECT_EQ(NewBoxes(), One("La fecha 01/12/2026 no se admite aquí: debe estar entre el " + first +
+                                  " («Inicio empleo») y el " + Cell(editor, "ENDWORK") + " («Fin empleo»)."));
         EXPECT_EQ(Cell(view, "INITWORKREST"), "14/01/2027");
         Save(editor);
     });
@@ -307,6 +344,135 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
     ASSERT_NE(contract, nullptr);
     EXPECT_EQ(contract->GetInitWorkRest(), TFecha(EncodeDate(2027, 1, 14)));
     EXPECT_EQ(SmartObject(bcHorarios, contract->GetSchedule()).GetCode(), "H0815");
+}
+
+// A date typed past what its neighbour allows is refused, naming the neighbour and its date, and
+// the limits follow the neighbour as it changes: a post's "Inicio tareas" not on or after its "Fin
+// tareas", nor before 1900, its "Fin tareas" after its "Inicio tareas", its first day ("Inicio
+// puesto") not after its "Fin tareas"; a contract row inside the employment and its "Inicio" not
+// after its "Fin"; a movement inside the contract, "Desde fecha" not after "Hasta fecha", stepped
+// or typed.
+TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
+    RunWizard([this](TActivityWizard& dialog) {
+        TActivityWizard* wizard = &dialog;
+        auto* post = dynamic_cast<TActivity*>(wizard->Steps().Object());
+        ASSERT_NE(post, nullptr);
+        const std::string end = FormatDateTime("dd/mm/yyyy", post->GetEndTasks());
+        for (int steps = 0; steps < 20; ++steps) {
+            const std::string step = wizard->Steps().Step()->m_Name;
+            if (step == "INITACTIVITY") {
+                ExpectRefused(wizard->m_SelDate,
+                              {{"01/01/1700", "La fecha 01/01/1700 no se admite aquí: debe ser igual o posterior al "
+                                              "01/01/1900 y anterior al " + end + " («Fin tareas»)."},
+                               {"01/01/9999", "La fecha 01/01/9999 no se admite aquí: debe ser anterior al " + end +
+                                                  " («Fin tareas»)."}});
+                TypeInto(wizard->m_SelDate, "01/12/2026", Qt::Key_unknown);
+            }
+            if (step == "ENDACTIVITY") {
+                const std::string told =
+                    "no se admite aquí: debe ser posterior al 01/12/2026 («Inicio tareas»).";
+                ExpectRefused(wizard->m_SelDate, {{"30/11/2026", "La fecha 30/11/2026 " + told},
+                                                  {"01/12/2026", "La fecha 01/12/2026 " + told}});
+                TypeInto(wizard->m_SelDate, "31/12/2027");
+                EXPECT_EQ(wizard->m_SelDate->date(), QDate(2027, 12, 31));
+            }
+            if (!wizard->Steps().CanNext()) break;
+            wizard->butSiguienteClick();
+        }
+        ExpectRefused(wizard->edStartDate, {{"03/01/2028", "La fecha 03/01/2028 no se admite aquí: debe ser igual o "
+                                                           "anterior al 31/12/2027 («Fin tareas»)."}});
+        wizard->butCancelarClick();
+    });
+
+    // An employee of 2027, the year worked on, with one contract row of the whole year.
+    ASSERT_NO_FATAL_FAILURE(NewOfficeWeek("H0815"));
+    ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    NewBoxes();
+    OnEditor([this](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "E1");
+        Choose(editor, "PROFESSIONS");
+        ASSERT_EQ(Cell(editor, "INITWORK"), "01/01/2027");
+        ASSERT_EQ(Cell(editor, "ENDWORK"), "31/12/2027");
+        auto* view = editor.findChild<TPlanifyRestView*>();
+        ASSERT_NE(view, nullptr);
+        view->mi_Add->Click();
+        view->Grid->SetRow(1);
+        view->Grid->SetCol(Column(view, "SCHEDULE"));
+        view->m_Edit->setText("H0815");
+        QTest::keyClick(view->m_Edit, Qt::Key_Return);
+        const auto open = [view](const char* column) {
+            view->Grid->SetCol(Column(view, "DESCRIPTION"));
+            view->Grid->SetCol(Column(view, column));
+            ASSERT_TRUE(view->m_SelDate->isVisible()) << column;
+        };
+        ASSERT_NO_FATAL_FAILURE(open("ENDWORK"));
+        TypeInto(view->m_SelDate, "30/06/2027", Qt::Key_Return);
+        EXPECT_EQ(Cell(view, "ENDWORK"), "30/06/2027");
+        ASSERT_NO_FATAL_FAILURE(open("INITWORKREST"));
+        const std::string start = "no se admite aquí: debe estar entre el 01/01/2027 («Inicio empleo») y el "
+                                  "30/06/2027 («Fin»).";
+        ExpectRefused(view->m_SelDate, {{"01/01/2030", "La fecha 01/01/2030 " + start},
+                                        {"01/07/2027", "La fecha 01/07/2027 " + start},
+                                        {"01/01/1700", "La fecha 01/01/1700 " + start}},
+                      Qt::Key_Return);
+        TypeInto(view->m_SelDate, "4", Qt::Key_Return);
+        EXPECT_EQ(Cell(view, "INITWORKREST"), "04/01/2027");
+        ASSERT_NO_FATAL_FAILURE(open("ENDWORK"));
+        const std::string finish = "no se admite aquí: debe estar entre el 04/01/2027 («Inicio») y el "
+                                   "31/12/2027 («Fin empleo»).";
+        ExpectRefused(view->m_SelDate, {{"01/01/2028", "La fecha 01/01/2028 " + finish},
+                                        {"03/01/2027", "La fecha 03/01/2027 " + finish}},
+                      Qt::Key_Return);
+        EXPECT_EQ(Cell(view, "ENDWORK"), "30/06/2027");
+        Save(editor);
+    });
+    Pick("ENF");
+    workers->Act_New->Execute();
+    ASSERT_TRUE(Lists(workers, "E1")) << ::testing::PrintToString(Codes(workers));
+
+    // A leave of hers from the employees' browser: its days inside her contract.
+    auto* browser = qobject_cast<TWorkersBrowser*>(workers);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(browser->SelectedWorker(), nullptr);
+    runner.Form([this](TForm& form) {
+        auto& dialog = dynamic_cast<TEmployeeBaja&>(form);
+        ASSERT_EQ(dialog.edEmployeeCode->text(), "E1");
+        TypeInto(dialog.edToDate, "08/01/2027");
+        TypeInto(dialog.edFromDate, "04/01/2027");
+        ASSERT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 4));
+        ASSERT_EQ(dialog.edToDate->date(), QDate(2027, 1, 8));
+        const std::string from = "no se admite aquí: debe estar entre el 01/01/2027 («Validez contrato») y el "
+                                 "08/01/2027 («Hasta fecha»).";
+        ExpectRefused(dialog.edFromDate, {{"01/01/1990", "La fecha 01/01/1990 " + from},
+                                          {"09/01/2027", "La fecha 09/01/2027 " + from}});
+        const std::string to = "no se admite aquí: debe estar entre el 04/01/2027 («Desde fecha») y el "
+                               "31/12/2027 («Validez contrato»).";
+        ExpectRefused(dialog.edToDate, {{"31/12/9999", "La fecha 31/12/9999 " + to},
+                                        {"03/01/2027", "La fecha 03/01/2027 " + to}});
+        // Stepped up day by day, "Desde fecha" stops at "Hasta fecha".
+        dialog.edFromDate->setCurrentSection(QDateTimeEdit::DaySection);
+        for (int i = 0; i < 6; ++i) QTest::keyClick(dialog.edFromDate, Qt::Key_Up);
+        EXPECT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 8));
+        EXPECT_EQ(dialog.lbDatesWrong->text().toStdString(), "");
+        // The keys of its calendar, which change the date as they move, keep to the same days.
+        QTest::mouseClick(dialog.edFromDate, Qt::LeftButton, {},
+                          QPoint(dialog.edFromDate->width() - 6, dialog.edFromDate->height() / 2));
+        QCalendarWidget* calendar = dialog.edFromDate->calendarWidget();
+        ASSERT_TRUE(calendar->isVisible());
+        auto* days = calendar->findChild<QTableView*>();
+        ASSERT_NE(days, nullptr);
+        QTest::keyClick(days, Qt::Key_Up);
+        EXPECT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 1));
+        QTest::keyClick(days, Qt::Key_Down);
+        QTest::keyClick(days, Qt::Key_Down);
+        EXPECT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 8));
+        calendar->window()->close();
+        dialog.butCancelar->click();
+    });
+    browser->MenuItemBaja->Click();
+    EXPECT_EQ(runner.Forms().back(), "TEmployeeBaja");
 }
 
 // "Fin plan" only widens the plan: an earlier day, typed or clicked in its greyed calendar, is

@@ -126,7 +126,7 @@ bool ReadTypedDate(const std::string& text, TDateTime shown, TDateTime& out) {
     }
     unsigned short y, m, d;
     // A field without a date yet (day 0, 1899) completes from today.
-    DecodeDate(YearOf(shown) < 1900 ? Date() : shown, y, m, d);
+    DecodeDate(shown < EarliestDate() ? Date() : shown, y, m, d);
     const int day = std::stoi(parts[0]);
     const int month = parts.size() > 1 ? std::stoi(parts[1]) : m;
     if (parts.size() > 2 && parts[2].size() == 2)
@@ -140,18 +140,95 @@ std::string TypedDateRefusal(const std::string& text) {
            Transport::Translate("escríbala como dd/mm/aaaa, o sólo el día del mes que se muestra") + ".";
 }
 
-std::string DateRangeRefusal(TDateTime date, TDateTime first, TDateTime last) {
+TDateTime EarliestDate() {
+    return EncodeDate(1900, 1, 1);
+}
+
+TDateRange TDateRange::Open() {
+    TDateRange range;
+    range.First.Day = EarliestDate();
+    return range;
+}
+
+TDateTime TDateRange::FirstDay() const {
+    if (First.Day.Val() == 0) return TDateTime();
+    return DateOf(First.Day).Val() + (First.Strict ? 1 : 0);
+}
+
+TDateTime TDateRange::LastDay() const {
+    if (Last.Day.Val() == 0) return TDateTime();
+    return DateOf(Last.Day).Val() - (Last.Strict ? 1 : 0);
+}
+
+bool TDateRange::Holds(TDateTime day) const {
+    const double d = DateOf(day).Val();
+    return (First.Day.Val() == 0 || d >= FirstDay().Val()) && (Last.Day.Val() == 0 || d <= LastDay().Val());
+}
+
+namespace {
+
+// Narrows the first side of the range, or its last, by the limit (see NarrowFirst).
+void Narrow(TDateRange& range, bool first, const TDateLimit& limit) {
+    if (limit.Day.Val() == 0) return;
+    TDateLimit& side = first ? range.First : range.Last;
+    TDateRange narrowed = range;
+    (first ? narrowed.First : narrowed.Last) = limit;
+    if (side.Day.Val() != 0) {
+        // Tighter is a later first day, an earlier last one.
+        const double now = first ? range.FirstDay().Val() : range.LastDay().Val();
+        const double day = first ? narrowed.FirstDay().Val() : narrowed.LastDay().Val();
+        const double tighter = first ? day - now : now - day;
+        if (tighter < 0 || (tighter == 0 && (limit.Name.empty() || !side.Name.empty()))) return;
+    }
+    if (narrowed.First.Day.Val() != 0 && narrowed.Last.Day.Val() != 0 &&
+        narrowed.FirstDay().Val() > narrowed.LastDay().Val())
+        return;
+    side = limit;
+}
+
+} // namespace
+
+void TDateRange::NarrowFirst(const TDateLimit& limit) {
+    Narrow(*this, true, limit);
+}
+
+void TDateRange::NarrowLast(const TDateLimit& limit) {
+    Narrow(*this, false, limit);
+}
+
+std::string DateRangeRefusal(TDateTime date, const TDateRange& range, const std::string& field) {
+    using Transport::Translate;
     const auto day = [](TDateTime value) { return FormatDateTime("dd/mm/yyyy", value); };
-    std::string range;
-    if (first.Val() != 0 && last.Val() != 0)
-        range = Transport::Translate("debe estar entre el") + " " + day(first) + " " + Transport::Translate("y el") +
-                " " + day(last);
-    else if (first.Val() != 0)
-        range = Transport::Translate("debe ser igual o posterior al") + " " + day(first);
-    else
-        range = Transport::Translate("debe ser igual o anterior al") + " " + day(last);
-    return Transport::Translate("La fecha") + " " + day(date) + " " + Transport::Translate("no se admite aquí") + ": " +
-           range + ".";
+    const auto named = [](const TDateLimit& limit) {
+        return limit.Name.empty() ? std::string() : " («" + limit.Name + "»)";
+    };
+    const TDateLimit& first = range.First;
+    const TDateLimit& last = range.Last;
+    // Every field takes the days from the earliest on: that is worth telling only a day before it.
+    const bool floor = first.Name.empty() && !first.Strict && DateOf(first.Day).Val() == EarliestDate().Val();
+    const bool tellFirst = first.Day.Val() != 0 && (!floor || DateOf(date).Val() < EarliestDate().Val());
+    const bool tellLast = last.Day.Val() != 0;
+    const std::string from = day(first.Day) + named(first);
+    const std::string to = day(last.Day) + named(last);
+    std::string rule;
+    if (tellFirst && tellLast && !first.Strict && !last.Strict) {
+        // One name for both days when both come from the same place.
+        const bool same = !first.Name.empty() && first.Name == last.Name;
+        rule = Translate("debe estar entre el") + " " + (same ? day(first.Day) : from) + " " +
+               Translate("y el") + " " + to;
+    } else {
+        if (tellFirst)
+            rule = Translate(first.Strict ? "debe ser posterior al" : "debe ser igual o posterior al") + " " +
+                   from;
+        if (tellLast && rule.empty())
+            rule =
+                Translate(last.Strict ? "debe ser anterior al" : "debe ser igual o anterior al") + " " + to;
+        else if (tellLast)
+            rule += " " + Translate(last.Strict ? "y anterior al" : "e igual o anterior al") + " " + to;
+    }
+    const std::string where =
+        field.empty() ? Translate("no se admite aquí") : Translate("no se admite en") + " «" + field + "»";
+    return Translate("La fecha") + " " + day(date) + " " + where + (rule.empty() ? "." : ": " + rule + ".");
 }
 
 } // namespace RutinasFecha
