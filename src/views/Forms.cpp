@@ -403,13 +403,13 @@ void TForm::iHoldTitle() {
         resize(needs, height());
     }
     // Placed inside the screen, it stays inside.
-    if (inside && x() + width() > Screen->Width()) move(std::max(0, Screen->Width() - width() - 5), y());
+    if (inside && x() + width() > Screen->Width()) MoveFrameTo(this, QPoint(std::max(0, Screen->Width() - width() - 5), y()));
 }
 
 void TForm::showEvent(QShowEvent* event) {
     if (!m_Shown) iHoldTitle();
     if (!m_Shown && !parentWidget() && (m_Position == poScreenCenter || m_Position == poDesktopCenter))
-        move(Screen->Width() / 2 - width() / 2, Screen->Height() / 2 - height() / 2);
+        MoveFrameTo(this, QPoint(Screen->Width() / 2 - width() / 2, Screen->Height() / 2 - height() / 2));
     // Centred on its owner's window (the main window for the program's dialogs), unless the
     // settings gave it the place it had.
     if (!m_Shown && !parentWidget() && !m_PlaceRestored &&
@@ -417,11 +417,17 @@ void TForm::showEvent(QShowEvent* event) {
         QWidget* over = m_Owner->window();
         if (over != this && over->isVisible()) {
             const QPoint centre = over->frameGeometry().center();
-            move(std::max(0, centre.x() - width() / 2), std::max(0, centre.y() - height() / 2));
+            MoveFrameTo(this, QPoint(std::max(0, centre.x() - width() / 2), std::max(0, centre.y() - height() / 2)));
         }
     }
     m_Shown = true;
-    if (!parentWidget()) iKeepOnScreen();
+    if (!parentWidget()) {
+        iKeepOnScreen();
+        // Until the window manager frames the window its frame is reckoned; once told, it is
+        // checked again.
+        const QWindow* handle = windowHandle();
+        m_FrameReckoned = FrameOf(this).size() != size() && !(handle && !handle->frameMargins().isNull());
+    }
     QWidget::showEvent(event);
 }
 
@@ -429,9 +435,10 @@ void TForm::iKeepOnScreen() {
     if (isMaximized() || isFullScreen()) return; // the window system's own
     const QRect frame = FrameOf(this);
     const QRect fitted = FitInto(frame, Screen->WorkArea(this));
-    if (fitted == frame) return;
     if (fitted.size() != frame.size()) resize(fitted.size() - (frame.size() - size()));
-    if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
+    // A window placed (by its settings, its owner, or to come inside) has its frame put there; one
+    // placed by no one is left to the window manager.
+    if (fitted.topLeft() != frame.topLeft() || testAttribute(Qt::WA_Moved)) MoveFrameTo(this, fitted.topLeft());
 }
 
 bool TForm::event(QEvent* event) {
@@ -447,5 +454,13 @@ bool TForm::event(QEvent* event) {
         return done;
     }
     if (event->type() == QEvent::ParentChange) iFollowParent();
+    if (event->type() == QEvent::Hide) m_FrameReckoned = false;
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_FrameReckoned && isWindow()) {
+        if (const QWindow* handle = windowHandle(); handle && !handle->frameMargins().isNull()) {
+            // The window manager has framed the window: a frame larger than reckoned comes inside.
+            m_FrameReckoned = false;
+            if (!Screen->WorkArea(this).contains(frameGeometry())) Guard([this] { iKeepOnScreen(); });
+        }
+    }
     return QWidget::event(event);
 }

@@ -237,8 +237,8 @@ private:
     void iTieToOwner();
     // A window of its own opens wide enough for its title (never wider than the screen).
     void iHoldTitle();
-    // A window shown lies whole inside the work area of its screen: moved in, and shrunk to it
-    // where it is larger (whatever place its settings or its owner gave it).
+    // A window shown lies whole inside the work area of its screen, frame included: moved in, and
+    // shrunk to it where it is larger (whatever place its settings or its owner gave it).
     void iKeepOnScreen();
 
     QPointer<QWidget> m_Owner;
@@ -252,6 +252,8 @@ private:
     bool m_HooksRun = false;
     bool m_Shown = false;
     bool m_PlaceRestored = false;
+    // Shown, and its frame not yet told by the window manager.
+    bool m_FrameReckoned = false;
     bool m_DeletionPending = false;
     QPointer<QAbstractButton> m_CancelButton;
     QPointer<QAbstractButton> m_DefaultButton;
