@@ -246,6 +246,61 @@ TEST_F(WhatIsShownTest, TheStatusBarCountsWhatIsShownAndNothingOfAClosedConnecti
     EXPECT_EQ(FromQ(Form->lbViewInterval->text()), "");
 }
 
+// The status bar's dates and count are those of the view on screen: each page of the plan editor,
+// shown first or again, counts its own rows (the employees' and the posts' Gantt with their data
+// dates; the reports and counters the employees or posts they show of those they hold), the
+// plan's properties show neither; each window of the main window's pages shows its own again when
+// its page comes to the front, and a view out of sight changes nothing.
+TEST_F(WhatIsShownTest, EachViewShowsItsOwnCountAndNothingOfAnother) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* plan = PlanEditor();
+    ASSERT_NE(plan, nullptr);
+    PlanAndSave(plan);
+    ClearLog();
+    // One employee covers the post's tasks of the week; the other is free; no post has a free task.
+    struct Page {
+        QWidget* page;
+        bool dates;
+        const char* count;
+    };
+    const std::vector<Page> pages = {
+        {plan->tsGanttWorkers, true, "Filas: 2 / 2"},  {plan->tsGanttNeeds, true, "Filas: 1 / 1"},
+        {plan->tsShedulesEmployees, false, "Filas: 1 / 2"}, {plan->tsReportFreeWorkers, false, "Filas: 1 / 2"},
+        {plan->tsFreePosts, false, "Filas: 0 / 0"},   {plan->tsWeekCounters, false, "Filas: 2 / 2"},
+        {plan->tsMonthCounters, false, "Filas: 2 / 2"}, {plan->tsProperties, false, ""}};
+    for (int round : {1, 2})
+        for (const Page& p : pages) {
+            // "Plazas libres" made the first time tells it has nothing to show.
+            if (round == 1 && p.page == plan->tsFreePosts) runner.Box(IDOK);
+            ShowPage(plan, p.page);
+            SCOPED_TRACE(std::to_string(round) + " " + FromQ(plan->PageControl->tabText(plan->PageControl->indexOf(p.page))));
+            EXPECT_EQ(Trimmed(Panel(2)), p.count);
+            EXPECT_EQ(Panel(1).find("Datos: ") != std::string::npos, p.dates) << Panel(1);
+        }
+
+    // "Gantt de horarios asignados" counts both employees; the plan editor, behind it, refreshed
+    // out of sight, leaves its count alone.
+    ShowPage(plan, plan->tsShedulesEmployees);
+    runner.Form([](TForm& form) { dynamic_cast<TGetInterval&>(form).Aceptar->click(); });
+    Act("Act_PlannHours")->Execute();
+    const std::string gantt = Trimmed(Panel(2)), dates = Trimmed(Panel(1));
+    EXPECT_EQ(gantt, "Filas: 2 / 2");
+    EXPECT_EQ(dates.rfind("Datos: ", 0), 0u) << dates;
+    plan->RefreshFiltr();
+    EXPECT_EQ(Trimmed(Panel(2)), gantt);
+    EXPECT_EQ(Trimmed(Panel(1)), dates);
+    // Each page of the main window in front again: its own.
+    Form->PageControl->setCurrentWidget(plan);
+    EXPECT_EQ(Trimmed(Panel(2)), "Filas: 1 / 2");
+    EXPECT_EQ(Trimmed(Panel(1)), "");
+    Form->PageControl->setCurrentWidget(workers);
+    EXPECT_EQ(Trimmed(Panel(2)), "Filas: 2 / 2");
+    EXPECT_EQ(Trimmed(Panel(1)), "");
+}
+
 // "Eliminar festivos" on 25 December, which CAL_NAV takes from the national calendar, says so by
 // the model's name and keeps it; its own 24 December goes without a word.
 TEST_F(WhatIsShownTest, AHolidayOfTheModelCalendarIsRefusedByItsName) {
