@@ -16,7 +16,6 @@
 
 #include "Comctrls.h"
 #include "Formparts.h"
-#include "Frmbasiceditor.h"
 #include "Globalmgr.h"
 #include "Messagepump.h"
 #include "Messagesmgr.h"
