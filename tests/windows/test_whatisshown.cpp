@@ -387,6 +387,46 @@ TEST_F(WhatIsShownTest, TheCalendarViewFollowsTheContractRows) {
     WorkerMgrC->EditObject(Form, E1, 4);
 }
 
+// An employee's editor shows in its calendar the holidays of the "Calendario" the row holds at
+// once, however it changes: picked with "···", typed, or given back with "Refrescar".
+TEST_F(WhatIsShownTest, TheEmployeesCalendarFollowsHisCalendar) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // 24 December is CAL_NAV's own holiday; 25 December the national calendar's, which CAL_NAV and
+    // the regional calendar take.
+    auto holiday = [](TCalendarView* view, int day) {
+        for (const TBasicPoint* point : view->Manager()->PointMgr()->GetPoints())
+            if (point->GetInicio().Date() == Dec(day).Date() && point->GetType() == tpFestivo) return true;
+        return false;
+    };
+    using TChange = std::function<void(TBasicObjectEdit&)>;
+    const TChange picked = [this](TBasicObjectEdit& editor) {
+        Pick("CAL_FEST_REG");
+        Choose(editor, "CALENDAR");
+    };
+    const TChange typed = [](TBasicObjectEdit& editor) { Type(editor, "CALENDAR", "CAL_FEST_REG"); };
+    for (const auto& [how, change] : {std::pair{"picked", picked}, std::pair{"typed", typed}}) {
+        SCOPED_TRACE(how);
+        OnEditor([&, change = change](TBasicObjectEdit& editor) {
+            auto* view = editor.findChild<TCalendarView*>();
+            ASSERT_NE(view, nullptr);
+            view->Manager()->ShowMonth(Dec(1));
+            ASSERT_TRUE(holiday(view, 24));
+            change(editor);
+            ASSERT_EQ(Cell(editor, "CALENDAR"), "CAL_FEST_REG");
+            EXPECT_FALSE(holiday(view, 24));
+            EXPECT_TRUE(holiday(view, 25));
+            // "Refrescar" drops the change, and the calendar's holiday is back.
+            runner.Box(IDYES); // "¿ Quiere cancelar los cambios ?"
+            editor.Act_Refresh->Execute();
+            ASSERT_EQ(Cell(editor, "CALENDAR"), "CAL_NAV");
+            EXPECT_TRUE(holiday(view, 24));
+            runner.Box(IDNO); // "Se han detectado cambios. ¿Quiere grabar los cambios?"
+            editor.Act_Cancelar->Execute();
+        });
+        WorkerMgrC->EditObject(Form, E1, 4);
+    }
+}
+
 // A colour chosen for the tasks in "Configuración local" is the colour of the tasks already on
 // screen, without connecting again.
 TEST_F(WhatIsShownTest, ANewBoxColourShowsAtOnce) {
