@@ -422,18 +422,19 @@ void TForm::showEvent(QShowEvent* event) {
     }
     m_Shown = true;
     if (!parentWidget()) {
-        iKeepOnScreen();
-        // Until the window manager frames the window its frame is reckoned; once told, it is
-        // checked again.
+        iKeepOnScreen(FrameOf(this));
+        // Until the window manager frames the window its frame is reckoned; once told, the place
+        // asked is checked again with it.
         const QWindow* handle = windowHandle();
-        m_FrameReckoned = FrameOf(this).size() != size() && !(handle && !handle->frameMargins().isNull());
+        const QRect frame = FrameOf(this);
+        const bool told = handle && !handle->frameMargins().isNull();
+        m_ReckonedFrame = told || frame.size() == size() ? QRect() : frame;
     }
     QWidget::showEvent(event);
 }
 
-void TForm::iKeepOnScreen() {
+void TForm::iKeepOnScreen(const QRect& frame) {
     if (isMaximized() || isFullScreen()) return; // the window system's own
-    const QRect frame = FrameOf(this);
     const QRect fitted = FitInto(frame, Screen->WorkArea(this));
     if (fitted.size() != frame.size()) resize(fitted.size() - (frame.size() - size()));
     // A window placed (by its settings, its owner, or to come inside) has its frame put there; one
@@ -454,12 +455,16 @@ bool TForm::event(QEvent* event) {
         return done;
     }
     if (event->type() == QEvent::ParentChange) iFollowParent();
-    if (event->type() == QEvent::Hide) m_FrameReckoned = false;
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_FrameReckoned && isWindow()) {
+    if (event->type() == QEvent::Hide) m_ReckonedFrame = QRect();
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_ReckonedFrame.isNull() &&
+        isWindow()) {
         if (const QWindow* handle = windowHandle(); handle && !handle->frameMargins().isNull()) {
-            // The window manager has framed the window: a frame larger than reckoned comes inside.
-            m_FrameReckoned = false;
-            if (!Screen->WorkArea(this).contains(frameGeometry())) Guard([this] { iKeepOnScreen(); });
+            // The window manager has framed the window: at the place asked, a frame larger than
+            // reckoned comes inside (where the window stands meanwhile may be the window
+            // manager's passing one).
+            const QRect real(m_ReckonedFrame.topLeft(), size().grownBy(handle->frameMargins()));
+            m_ReckonedFrame = QRect();
+            if (!Screen->WorkArea(this).contains(real)) Guard([this, real] { iKeepOnScreen(real); });
         }
     }
     return QWidget::event(event);
