@@ -223,6 +223,16 @@ QRect FrameOf(const QWidget* window) {
     return QRect(window->pos(), window->size().grownBy(margins));
 }
 
+void MoveFrameTo(QWidget* window, const QPoint& corner) {
+    window->move(corner); // the widget's own place: its frame's corner
+    if (QWindow* handle = window->isWindow() ? window->windowHandle() : nullptr) {
+        // The window system's window takes the widget's size first (a window sized in its show
+        // event has not passed it on yet), else Qt would set both again, the corner as the client's.
+        if (handle->size() != window->size()) handle->resize(window->size());
+        handle->setFramePosition(corner);
+    }
+}
+
 QRect FitInto(const QRect& frame, const QRect& area) {
     QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
     if (fitted.right() > area.right()) fitted.moveRight(area.right());

@@ -112,6 +112,10 @@ QRect FitInto(const QRect& frame, const QRect& area);
 // the frame the window manager gives it, or gives another window, or (before any is known) a
 // title bar and thin borders.
 QRect FrameOf(const QWidget* window);
+// Puts a window's frame corner at `corner`. From its show on, a window exists in the window system
+// before the window manager frames it, and Qt's move would then put its client area at the point,
+// the title bar above it: the window system is asked to put the frame there instead.
+void MoveFrameTo(QWidget* window, const QPoint& corner);
 
 // The application object: its current hint, the beep and the one way a failed command ends.
 class TApplication {

@@ -103,7 +103,7 @@ private:
         }
         const QRect frame = FrameOf(this);
         const QRect fitted = FitInto(frame, area);
-        if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
+        MoveFrameTo(this, fitted.topLeft()); // where Qt placed it, or moved inside: the frame goes there
     }
 };
 

@@ -430,13 +430,13 @@ void TForm::iHoldTitle() {
         resize(needs, height());
     }
     // Placed inside the screen, it stays inside.
-    if (inside && x() + width() > Screen->Width()) move(std::max(0, Screen->Width() - width() - 5), y());
+    if (inside && x() + width() > Screen->Width()) MoveFrameTo(this, QPoint(std::max(0, Screen->Width() - width() - 5), y()));
 }
 
 void TForm::showEvent(QShowEvent* event) {
     if (!m_Shown) iHoldTitle();
     if (!m_Shown && !parentWidget() && (m_Position == poScreenCenter || m_Position == poDesktopCenter))
-        move(Screen->Width() / 2 - width() / 2, Screen->Height() / 2 - height() / 2);
+        MoveFrameTo(this, QPoint(Screen->Width() / 2 - width() / 2, Screen->Height() / 2 - height() / 2));
     // Centred on its owner's window (the main window for the program's dialogs), unless the
     // settings gave it the place it had.
     if (!m_Shown && !parentWidget() && !m_PlaceRestored &&
@@ -444,21 +444,29 @@ void TForm::showEvent(QShowEvent* event) {
         QWidget* over = m_Owner->window();
         if (over != this && over->isVisible()) {
             const QPoint centre = over->frameGeometry().center();
-            move(std::max(0, centre.x() - width() / 2), std::max(0, centre.y() - height() / 2));
+            MoveFrameTo(this, QPoint(std::max(0, centre.x() - width() / 2), std::max(0, centre.y() - height() / 2)));
         }
     }
     m_Shown = true;
-    if (!parentWidget()) iKeepOnScreen();
+    if (!parentWidget()) {
+        iKeepOnScreen(FrameOf(this));
+        // Until the window manager frames the window its frame is reckoned; once told, the place
+        // asked is checked again with it.
+        const QWindow* handle = windowHandle();
+        const QRect frame = FrameOf(this);
+        const bool told = handle && !handle->frameMargins().isNull();
+        m_ReckonedFrame = told || frame.size() == size() ? QRect() : frame;
+    }
     QWidget::showEvent(event);
 }
 
-void TForm::iKeepOnScreen() {
+void TForm::iKeepOnScreen(const QRect& frame) {
     if (isMaximized() || isFullScreen()) return; // the window system's own
-    const QRect frame = FrameOf(this);
     const QRect fitted = FitInto(frame, Screen->WorkArea(this));
-    if (fitted == frame) return;
     if (fitted.size() != frame.size()) resize(fitted.size() - (frame.size() - size()));
-    if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
+    // A window placed (by its settings, its owner, or to come inside) has its frame put there; one
+    // placed by no one is left to the window manager.
+    if (fitted.topLeft() != frame.topLeft() || testAttribute(Qt::WA_Moved)) MoveFrameTo(this, fitted.topLeft());
 }
 
 bool TForm::event(QEvent* event) {
@@ -474,5 +482,17 @@ bool TForm::event(QEvent* event) {
         return done;
     }
     if (event->type() == QEvent::ParentChange) iFollowParent();
+    if (event->type() == QEvent::Hide) m_ReckonedFrame = QRect();
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_ReckonedFrame.isNull() &&
+        isWindow()) {
+        if (const QWindow* handle = windowHandle(); handle && !handle->frameMargins().isNull()) {
+            // The window manager has framed the window: at the place asked, a frame larger than
+            // reckoned comes inside (where the window stands meanwhile may be the window
+            // manager's passing one).
+            const QRect real(m_ReckonedFrame.topLeft(), size().grownBy(handle->frameMargins()));
+            m_ReckonedFrame = QRect();
+            if (!Screen->WorkArea(this).contains(real)) Guard([this, real] { iKeepOnScreen(real); });
+        }
+    }
     return QWidget::event(event);
 }

@@ -258,9 +258,10 @@ private:
     void iTieToOwner();
     // A window of its own opens wide enough for its title (never wider than the screen).
     void iHoldTitle();
-    // A window shown lies whole inside the work area of its screen: moved in, and shrunk to it
-    // where it is larger (whatever place its settings or its owner gave it).
-    void iKeepOnScreen();
+    // A window shown lies whole inside the work area of its screen, frame included: its frame
+    // (where it stands, its size with the frame) moved in, and shrunk to it where it is larger
+    // (whatever place its settings or its owner gave it).
+    void iKeepOnScreen(const QRect& frame);
 
     QPointer<QWidget> m_Owner;
     TPosition m_Position = poDesigned;
@@ -273,6 +274,8 @@ private:
     bool m_HooksRun = false;
     bool m_Shown = false;
     bool m_PlaceRestored = false;
+    // Shown, and its frame not yet told by the window manager: the frame reckoned at its place.
+    QRect m_ReckonedFrame;
     bool m_DeletionPending = false;
     QPointer<QAbstractButton> m_CancelButton;
     QPointer<QAbstractButton> m_DefaultButton;

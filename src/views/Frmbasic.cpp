@@ -15,6 +15,10 @@ const char* const kHeight = "WorkingArea_Bottom";
 
 TBasicForm::TBasicForm(QWidget* owner) : TForm(owner) {}
 
+TBasicForm::~TBasicForm() {
+    iLeavePanels();
+}
+
 void TBasicForm::InitForm() {
     TForm::InitForm();
     Transport::TranslateForm(this);
@@ -55,11 +59,77 @@ void TBasicForm::iSaveFormConfig(QObject*) {
     batch.End();
 }
 
+namespace {
+void PutPanel(TStatusBar* bar, int panel, const std::string& text) {
+    if (bar && bar->PanelCount() > panel) bar->SetPanelText(panel, " " + text);
+}
+} // namespace
+
+TBasicForm* TBasicForm::iPanelsUser(const TStatusBar* bar) {
+    for (auto user = s_PanelUsers.rbegin(); bar && user != s_PanelUsers.rend(); ++user)
+        if (*user && (*user)->m_PanelsBar == bar) return user->data();
+    return nullptr;
+}
+
 void TBasicForm::iShowPanel(int panel, const std::string& text, bool repaint) {
-    TStatusBar* bar = m_StatusBar;
-    if (!bar || bar->PanelCount() <= panel) return;
-    bar->SetPanelText(panel, " " + text);
+    if (panel == 0) { // the messages and hints of any window
+        PutPanel(m_StatusBar, panel, text);
+        if (repaint && m_StatusBar) m_StatusBar->Repaint();
+        return;
+    }
+    m_Panels[size_t(panel)] = text;
+    if (!isVisible()) return; // shown when the window comes on screen
+    // The window in use keeps writing into the bar it took (an editor's own bar may be the shared
+    // one meanwhile); any other takes the shared bar.
+    const bool inUse = iPanelsUser(m_PanelsBar) == this;
+    TStatusBar* bar = inUse ? m_PanelsBar.data() : m_StatusBar.data();
+    if (!bar) return;
+    if (inUse)
+        PutPanel(bar, panel, text);
+    else
+        iTakePanels(bar);
     if (repaint) bar->Repaint();
+}
+
+void TBasicForm::iTakePanels(TStatusBar* bar) {
+    if (!bar) return;
+    std::erase_if(s_PanelUsers, [this](const QPointer<TBasicForm>& user) { return !user || user == this; });
+    s_PanelUsers.emplace_back(this);
+    m_PanelsBar = bar;
+    for (int panel : {1, 2}) PutPanel(bar, panel, iPanelText(panel));
+}
+
+std::string TBasicForm::iPanelText(int panel) const {
+    // A window inside another (a viewer in a browser) shares the panels its host sets.
+    for (const QWidget* w = this; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (auto* form = qobject_cast<const TBasicForm*>(w); form && form->m_Panels[size_t(panel)])
+            return *form->m_Panels[size_t(panel)];
+    return {};
+}
+
+void TBasicForm::iLeavePanels() {
+    TStatusBar* bar = m_PanelsBar;
+    const bool inUse = iPanelsUser(bar) == this;
+    std::erase_if(s_PanelUsers, [this](const QPointer<TBasicForm>& user) { return !user || user == this; });
+    if (!inUse) return;
+    // The window in use before, still on screen, shows its own again.
+    TBasicForm* before = nullptr;
+    for (auto user = s_PanelUsers.rbegin(); user != s_PanelUsers.rend() && !before; ++user)
+        if ((*user)->m_PanelsBar == bar && (*user)->isVisible()) before = user->data();
+    if (before)
+        before->iTakePanels(bar);
+    else
+        for (int panel : {1, 2}) PutPanel(bar, panel, "");
+}
+
+void TBasicForm::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    if (iHasPanels()) iTakePanels(m_StatusBar);
+}
+
+void TBasicForm::hideEvent(QHideEvent* event) {
+    iLeavePanels();
+    TForm::hideEvent(event);
 }
 
 void TBasicForm::ShowHint(QObject*) {

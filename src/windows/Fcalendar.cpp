@@ -170,8 +170,14 @@ void TCalendarView::SetPointMgr(TCyclePointMgr* points, TBasicClass cls, bool ed
     m_Mgr->SetClass(cls);
     iBindExternEvents(cls);
     m_Mgr->SetReadOnly(!editing);
+    // The object shown again may have changed under the view (an employee's calendar picked,
+    // typed or given back): its points are expanded anew, as its owner expands them.
+    const bool again = points && points == m_Mgr->PointMgr();
     m_Mgr->SetPointMgr(points);
-    m_Mgr->ShowMonth(m_Mgr->CurrentDate());
+    if (again)
+        m_Mgr->Refresh();
+    else
+        m_Mgr->ShowMonth(m_Mgr->CurrentDate());
     m_PopupPopup();
     SetControlHint(Grid, editing ? "Pulse 'Ctrl+ratón' para seleccionar uno o más días" : "");
 }

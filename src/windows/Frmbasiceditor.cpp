@@ -232,11 +232,6 @@ bool TBasicEditor::IsLiving(const void* editor) {
     return !static_cast<const TBasicEditor*>(editor)->m_bFreedByClose;
 }
 
-TStatusBar* TBasicEditor::BarUnderEditors() {
-    std::erase_if(EditorBars(), [](const QPointer<TStatusBar>& b) { return !b; });
-    return EditorBars().empty() ? nullptr : BarBeforeEditors().data();
-}
-
 void TBasicEditor::iReleaseStatusBar() {
     std::vector<QPointer<TStatusBar>>& bars = EditorBars();
     std::erase_if(bars, [this](const QPointer<TStatusBar>& b) { return !b || b.data() == eStatusBar; });

@@ -39,9 +39,6 @@ public:
     // Whether the pointer is an editor that lives and was not given up by its own closing (a
     // floating editor that closed is deleted from the event loop; its creator must not free it).
     static bool IsLiving(const void* editor);
-    // While editors are open the shared status bar is the newest editor's own; this is the bar
-    // that was shared before the first of them (the main window's), null when none is open.
-    static TStatusBar* BarUnderEditors();
 
     // Settings: the place (only while floating), the width of the edit panel and the height of
     // the top panel (always). The concrete editor calls them.

@@ -17,7 +17,6 @@
 #include "Basicobjectmgrc.h"
 #include "Comctrls.h"
 #include "Formparts.h"
-#include "Frmbasiceditor.h"
 #include "Globalmgr.h"
 #include "Messagepump.h"
 #include "Messagesmgr.h"
@@ -656,13 +655,9 @@ void TMasterBrowser::evChangeRowCount(TGridTable* table, int total, int visible)
     iSetOptionsActivity(rows, cols);
     iSetEditOptionsActivity(rows, cols);
     // The rows shown of the rows held: a filter shows fewer than there are, never more.
-    const std::string text = Translate("Filas") + ": " + std::to_string(visible) + " / " + std::to_string(total);
-    // A browser refreshed while an editor is open (after its save) still counts on its own bar.
-    if (TStatusBar* under = TBasicEditor::BarUnderEditors()) {
-        if (under->PanelCount() > 2) under->SetPanelText(2, " " + text);
-        return;
-    }
-    iShowStatus(text);
+    // A browser refreshed while an editor is open (after its save) still counts on the bar it
+    // counts on, not on the editor's.
+    iShowStatus(Translate("Filas") + ": " + std::to_string(visible) + " / " + std::to_string(total));
 }
 
 void TMasterBrowser::iCompleteBrowser(TGridTable* table) {

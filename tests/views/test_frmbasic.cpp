@@ -258,6 +258,7 @@ protected:
 };
 
 TEST_F(StatusBarTest, TextsStartWithABlankAndNeedTheirPanel) {
+    form->show();
     form->iShowMessage("uno");
     form->iShowAuxMessage("dos");
     form->iShowStatus("tres");
@@ -276,6 +277,55 @@ TEST_F(StatusBarTest, TextsStartWithABlankAndNeedTheirPanel) {
     form->iShowAuxMessage("dos");
     EXPECT_EQ(bar->PanelText(1), "");
     EXPECT_EQ(bar->PanelCount(), 1);
+}
+
+namespace {
+// The auxiliary and status panels as the bar shows them, without the leading blank.
+using ShownPanelPair = std::pair<std::string, std::string>;
+ShownPanelPair ShownPanels(const TStatusBar* bar) {
+    auto text = [bar](int panel) { return bar->PanelText(panel).empty() ? "" : bar->PanelText(panel).substr(1); };
+    return {text(1), text(2)};
+}
+} // namespace
+
+TEST_F(StatusBarTest, ThePanelsAreThoseOfTheWindowInUse) {
+    auto* gantt = form; // sets both panels
+    auto* report = TForm::Create<TSampleForm>(); // sets the count only
+    gantt->show();
+    gantt->iShowAuxMessage("Datos: 01 dic 26 - 31 dic 26");
+    gantt->iShowStatus("Filas: 3 / 3");
+    // A window off screen keeps its count for later: the one on screen keeps the panels.
+    report->iShowStatus("Filas: 2 / 3");
+    EXPECT_EQ(ShownPanels(bar), (ShownPanelPair{"Datos: 01 dic 26 - 31 dic 26", "Filas: 3 / 3"}));
+    // On screen, it shows its own count and nothing of the other's dates.
+    report->show();
+    EXPECT_EQ(ShownPanels(bar), (ShownPanelPair{"", "Filas: 2 / 3"}));
+    // The window off screen again counts anew, unseen; the panels go back to the one on screen.
+    gantt->hide();
+    gantt->iShowStatus("Filas: 0 / 0");
+    EXPECT_EQ(ShownPanels(bar), (ShownPanelPair{"", "Filas: 2 / 3"}));
+    gantt->show();
+    EXPECT_EQ(ShownPanels(bar), (ShownPanelPair{"Datos: 01 dic 26 - 31 dic 26", "Filas: 0 / 0"}));
+    gantt->hide();
+    EXPECT_EQ(ShownPanels(bar), (ShownPanelPair{"", "Filas: 2 / 3"}));
+    // No window in use: nothing.
+    report->Free();
+    EXPECT_EQ(ShownPanels(bar), (ShownPanelPair{"", ""}));
+}
+
+TEST_F(StatusBarTest, AWindowInsideAnotherSharesThePanelsItsHostSets) {
+    auto* browser = form;
+    browser->show();
+    browser->iShowStatus("Filas: 3 / 3");
+    // The schedule grid of the browser's viewer tells the hours under the mouse.
+    auto* viewer = TForm::Create<TSampleForm>(browser);
+    viewer->setParent(browser);
+    viewer->show();
+    viewer->iShowAuxMessage("Lunes: 08:00 - 15:00");
+    EXPECT_EQ(ShownPanels(bar), (ShownPanelPair{"Lunes: 08:00 - 15:00", "Filas: 3 / 3"}));
+    // The browser hidden (another page in front) takes both along.
+    browser->hide();
+    EXPECT_EQ(ShownPanels(bar), (ShownPanelPair{"", ""}));
 }
 
 TEST_F(StatusBarTest, TheHintShowsItsLongPart) {

@@ -235,12 +235,13 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(Told().rfind("Se ha creado un plan real nuevo para el año 2027: ", 0), 0u) << Told();
     ClearLog();
+    // The Gantt the editor opens on: the data interval is the plan's year.
+    EXPECT_NE(Panel(1).find("01 ene 27 - 31 dic 27"), std::string::npos) << Panel(1);
     ShowPage(plan, plan->tsProperties);
     EXPECT_EQ(plan->lbDirectorValue->text().toStdString(), "Sí");
     EXPECT_EQ(plan->lbIntervalValues->text().toStdString(), "01/01/2027 - 31/12/2027");
     EXPECT_TRUE(plan->OrigPlann()->GetMaster());
     const int32_t master = plan->OrigPlann()->GetRef();
-    EXPECT_NE(Panel(1).find("01 ene 27 - 31 dic 27"), std::string::npos) << Panel(1);
     for (const std::string code : {"PL_ENF_1", "E01", "E0_2", "E03"}) {
         QTreeWidgetItem* item = Node(plan, code);
         ASSERT_NE(item, nullptr) << code;

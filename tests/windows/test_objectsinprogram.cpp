@@ -199,6 +199,7 @@ TEST_F(ObjectsInProgramTest, PostsAndEmployeesSavedInTheSessionReachTheOpenPlanE
 }
 
 TEST_F(ObjectsInProgramTest, TheBrowsersRowCountFollowsEachSaveOnTheMainWindowsBar) {
+    Form->show();
     TObjectsBrowser* categories = Browse("Act_Professions", bcObjetoAuxiliar, bsProfesiones);
     ASSERT_NE(categories, nullptr);
     const unsigned before = categories->iGetActiveTable()->GetNumFilas();

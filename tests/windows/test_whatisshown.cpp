@@ -260,6 +260,61 @@ TEST_F(WhatIsShownTest, TheStatusBarCountsWhatIsShownAndNothingOfAClosedConnecti
     EXPECT_EQ(FromQ(Form->lbViewInterval->text()), "");
 }
 
+// The status bar's dates and count are those of the view on screen: each page of the plan editor,
+// shown first or again, counts its own rows (the employees' and the posts' Gantt with their data
+// dates; the reports and counters the employees or posts they show of those they hold), the
+// plan's properties show neither; each window of the main window's pages shows its own again when
+// its page comes to the front, and a view out of sight changes nothing.
+TEST_F(WhatIsShownTest, EachViewShowsItsOwnCountAndNothingOfAnother) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* plan = PlanEditor();
+    ASSERT_NE(plan, nullptr);
+    PlanAndSave(plan);
+    ClearLog();
+    // One employee covers the post's tasks of the week; the other is free; no post has a free task.
+    struct Page {
+        QWidget* page;
+        bool dates;
+        const char* count;
+    };
+    const std::vector<Page> pages = {
+        {plan->tsGanttWorkers, true, "Filas: 2 / 2"},  {plan->tsGanttNeeds, true, "Filas: 1 / 1"},
+        {plan->tsShedulesEmployees, false, "Filas: 1 / 2"}, {plan->tsReportFreeWorkers, false, "Filas: 1 / 2"},
+        {plan->tsFreePosts, false, "Filas: 0 / 0"},   {plan->tsWeekCounters, false, "Filas: 2 / 2"},
+        {plan->tsMonthCounters, false, "Filas: 2 / 2"}, {plan->tsProperties, false, ""}};
+    for (int round : {1, 2})
+        for (const Page& p : pages) {
+            // "Plazas libres" made the first time tells it has nothing to show.
+            if (round == 1 && p.page == plan->tsFreePosts) runner.Box(IDOK);
+            ShowPage(plan, p.page);
+            SCOPED_TRACE(std::to_string(round) + " " + FromQ(plan->PageControl->tabText(plan->PageControl->indexOf(p.page))));
+            EXPECT_EQ(Trimmed(Panel(2)), p.count);
+            EXPECT_EQ(Panel(1).find("Datos: ") != std::string::npos, p.dates) << Panel(1);
+        }
+
+    // "Gantt de horarios asignados" counts both employees; the plan editor, behind it, refreshed
+    // out of sight, leaves its count alone.
+    ShowPage(plan, plan->tsShedulesEmployees);
+    runner.Form([](TForm& form) { dynamic_cast<TGetInterval&>(form).Aceptar->click(); });
+    Act("Act_PlannHours")->Execute();
+    const std::string gantt = Trimmed(Panel(2)), dates = Trimmed(Panel(1));
+    EXPECT_EQ(gantt, "Filas: 2 / 2");
+    EXPECT_EQ(dates.rfind("Datos: ", 0), 0u) << dates;
+    plan->RefreshFiltr();
+    EXPECT_EQ(Trimmed(Panel(2)), gantt);
+    EXPECT_EQ(Trimmed(Panel(1)), dates);
+    // Each page of the main window in front again: its own.
+    Form->PageControl->setCurrentWidget(plan);
+    EXPECT_EQ(Trimmed(Panel(2)), "Filas: 1 / 2");
+    EXPECT_EQ(Trimmed(Panel(1)), "");
+    Form->PageControl->setCurrentWidget(workers);
+    EXPECT_EQ(Trimmed(Panel(2)), "Filas: 2 / 2");
+    EXPECT_EQ(Trimmed(Panel(1)), "");
+}
+
 // "Eliminar festivos" on 25 December, which CAL_NAV takes from the national calendar, says so by
 // the model's name and keeps it; its own 24 December goes without a word.
 TEST_F(WhatIsShownTest, AHolidayOfTheModelCalendarIsRefusedByItsName) {
@@ -387,6 +442,46 @@ TEST_F(WhatIsShownTest, TheCalendarViewFollowsTheContractRows) {
         editor.Act_Cancelar->Execute();
     });
     WorkerMgrC->EditObject(Form, E1, 4);
+}
+
+// An employee's editor shows in its calendar the holidays of the "Calendario" the row holds at
+// once, however it changes: picked with "···", typed, or given back with "Refrescar".
+TEST_F(WhatIsShownTest, TheEmployeesCalendarFollowsHisCalendar) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // 24 December is CAL_NAV's own holiday; 25 December the national calendar's, which CAL_NAV and
+    // the regional calendar take.
+    auto holiday = [](TCalendarView* view, int day) {
+        for (const TBasicPoint* point : view->Manager()->PointMgr()->GetPoints())
+            if (point->GetInicio().Date() == Dec(day).Date() && point->GetType() == tpFestivo) return true;
+        return false;
+    };
+    using TChange = std::function<void(TBasicObjectEdit&)>;
+    const TChange picked = [this](TBasicObjectEdit& editor) {
+        Pick("CAL_FEST_REG");
+        Choose(editor, "CALENDAR");
+    };
+    const TChange typed = [](TBasicObjectEdit& editor) { Type(editor, "CALENDAR", "CAL_FEST_REG"); };
+    for (const auto& [how, change] : {std::pair{"picked", picked}, std::pair{"typed", typed}}) {
+        SCOPED_TRACE(how);
+        OnEditor([&, change = change](TBasicObjectEdit& editor) {
+            auto* view = editor.findChild<TCalendarView*>();
+            ASSERT_NE(view, nullptr);
+            view->Manager()->ShowMonth(Dec(1));
+            ASSERT_TRUE(holiday(view, 24));
+            change(editor);
+            ASSERT_EQ(Cell(editor, "CALENDAR"), "CAL_FEST_REG");
+            EXPECT_FALSE(holiday(view, 24));
+            EXPECT_TRUE(holiday(view, 25));
+            // "Refrescar" drops the change, and the calendar's holiday is back.
+            runner.Box(IDYES); // "¿ Quiere cancelar los cambios ?"
+            editor.Act_Refresh->Execute();
+            ASSERT_EQ(Cell(editor, "CALENDAR"), "CAL_NAV");
+            EXPECT_TRUE(holiday(view, 24));
+            runner.Box(IDNO); // "Se han detectado cambios. ¿Quiere grabar los cambios?"
+            editor.Act_Cancelar->Execute();
+        });
+        WorkerMgrC->EditObject(Form, E1, 4);
+    }
 }
 
 // A colour chosen for the tasks in "Configuración local" is the colour of the tasks already on

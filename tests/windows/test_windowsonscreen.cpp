@@ -1,8 +1,9 @@
 // Every window and dialog the program opens lies whole on the screen: each command of the main
 // window's menus, the editor of a new object in each list it opens (the post wizard too), and the
 // holidays dialog of a new calendar, on a 1600 x 1000 screen; then again with every window's
-// place remembered near the screen's bottom-right corner, larger than what is left there, and
-// larger than the screen itself.
+// place remembered near the screen's bottom-right corner, larger than what is left there, larger
+// than the screen itself, and past each of its edges. The frame counts: a window whose client area
+// lies inside while its title bar or borders do not is outside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,8 +177,11 @@ TEST_F(WindowsOnScreenTest, EveryWindowAndDialogOpensWholeOnTheScreen) {
         const char* name;
         QRect place;
     };
-    // Near the bottom-right corner with more than what is left there; larger than the screen.
-    for (Case c : {Case{"corner", QRect(1300, 665, 500, 500)}, Case{"larger", QRect(1300, 665, 2000, 1300)}}) {
+    // Near the bottom-right corner with more than what is left there; larger than the screen; past
+    // the left, top, right and bottom edges.
+    for (Case c : {Case{"corner", QRect(1300, 665, 500, 500)}, Case{"larger", QRect(1300, 665, 2000, 1300)},
+                   Case{"left", QRect(-200, 300, 600, 400)}, Case{"top", QRect(400, -150, 600, 400)},
+                   Case{"right", QRect(1400, 300, 600, 400)}, Case{"bottom", QRect(400, 800, 600, 400)}}) {
         SCOPED_TRACE(c.name);
         outside.clear();
         RememberEveryPlace(c.place);
