@@ -55,6 +55,18 @@ constexpr int64_t H = 3600;
 // spends her days on free schedule time.
 class PlannMovementsTest : public PlannerTest {
 protected:
+    // An employee of the category `category` named "Enfermera <code>", employed from `from` to
+    // `until`, not yet stored.
+    auto NewNurse(const char* code, const TFecha& from, const TFecha& until, int32_t category) {
+        auto worker = plannworkload::detail::NewObject<TWorker>(WorkerMgr);
+        worker->SetCode(code);
+        worker->SetFullName(std::string("Enfermera ") + code);
+        worker->SetInitWork(from.AsDateTime());
+        worker->SetEndWork(until.AsDateTime());
+        worker->SetProfessions(TSmartRef(category));
+        return worker;
+    }
+
     // With `lateShift`, also the post PL_ENF_3 that needs one of the category 14:00-22:00 every
     // weekday, and E04, whose own post it is, on a late week (Monday to Friday 14:00-22:00); and
     // E0_2's own post is then PL_ENF_2.
@@ -86,12 +98,7 @@ protected:
         std::vector<const char*> codes = {"E01", "E0_2", "E03"};
         if (lateShift) codes.push_back("E04");
         for (const char* code : codes) {
-            auto worker = NewObject<TWorker>(WorkerMgr);
-            worker->SetCode(code);
-            worker->SetFullName(std::string("Enfermera ") + code);
-            worker->SetInitWork(from.AsDateTime());
-            worker->SetEndWork(until.AsDateTime());
-            worker->SetProfessions(TSmartRef(category->GetRef()));
+            auto worker = NewNurse(code, from, until, category->GetRef());
             // The third one's own post is the first, the fourth's the late one; the others take
             // whatever their category needs.
             const std::string own = code;
@@ -921,12 +928,7 @@ TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation)
     ASSERT_TRUE(ActivityMgr->SaveObject(post.get())) << MessagesMgr->PopAllMessages();
     for (const auto& [code, schedule, start, own] : std::vector<std::tuple<const char*, int32_t, TFecha, int32_t>>{
              {"E0_2", hers, TFecha(EncodeDate(2027, 1, c.ContractDay)), post->GetRef()}, {"E05", weekends, from, 0}}) {
-        auto worker = NewObject<TWorker>(WorkerMgr);
-        worker->SetCode(code);
-        worker->SetFullName(std::string("Enfermera ") + code);
-        worker->SetInitWork(from.AsDateTime());
-        worker->SetEndWork(until.AsDateTime());
-        worker->SetProfessions(TSmartRef(category->GetRef()));
+        auto worker = NewNurse(code, from, until, category->GetRef());
         AddContract(*worker, schedule, start, until, own);
         ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
         Employees[code] = worker->GetRef();
