@@ -186,33 +186,30 @@ TEST_F(TypedValuesTest, ARefusedOrCancelledNewObjectLeavesNothingATypedCodeFinds
     ASSERT_NO_FATAL_FAILURE(NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12))));
     ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
     ASSERT_NO_FATAL_FAILURE(NewOfficeWeek("H0815"));
-    TMasterBrowser* posts = Browse("Act_Posts");
-    ASSERT_NE(posts, nullptr);
-    NewBoxes();
     std::vector<std::string> refused;
     auto wizardOf = [&](const char* code, int boxes, const std::function<void(TActivityWizard&)>& last) {
-        runner.Form([=](TForm& form) {
-            auto* wizard = dynamic_cast<TActivityWizard*>(&form);
-            ASSERT_NE(wizard, nullptr) << form.ClassName();
-            for (;;) {
-                const std::string step = wizard->Steps().Step()->m_Name;
-                if (step == "CODEX") wizard->m_Edit->setText(code);
-                if (step == "CALENDAR" || step == "PROFESSIONS") wizard->butClick->click();
-                if (step == "INITACTIVITY") wizard->m_SelDate->setDate(QDate(2027, 1, 1));
-                if (step == "ENDACTIVITY") wizard->m_SelDate->setDate(QDate(2027, 12, 31));
-                if (!wizard->Steps().CanNext()) break;
-                wizard->butSiguienteClick();
-            }
-            wizard->edStartDate->setDate(QDate(2027, 1, 4));
-            wizard->edStartH->setTime(QTime(8, 0));
-            last(*wizard);
-        });
-        Pick("CAL27");
-        Pick("ENF");
-        for (int i = 0; i < boxes; ++i) runner.Box(IDOK);
-        posts->Act_Wizard->Execute();
+        return RunWizard(
+            [=](TActivityWizard& wizard) {
+                for (;;) {
+                    const std::string step = wizard.Steps().Step()->m_Name;
+                    if (step == "CODEX") wizard.m_Edit->setText(code);
+                    if (step == "CALENDAR" || step == "PROFESSIONS") wizard.butClick->click();
+                    if (step == "INITACTIVITY") wizard.m_SelDate->setDate(QDate(2027, 1, 1));
+                    if (step == "ENDACTIVITY") wizard.m_SelDate->setDate(QDate(2027, 12, 31));
+                    if (!wizard.Steps().CanNext()) break;
+                    wizard.butSiguienteClick();
+                }
+                wizard.edStartDate->setDate(QDate(2027, 1, 4));
+                wizard.edStartH->setTime(QTime(8, 0));
+                last(wizard);
+            },
+            [&] {
+                Pick("CAL27");
+                Pick("ENF");
+                for (int i = 0; i < boxes; ++i) runner.Box(IDOK);
+            });
     };
-    wizardOf("P-MAN", 1, [&](TActivityWizard& wizard) {
+    TMasterBrowser* posts = wizardOf("P-MAN", 1, [&](TActivityWizard& wizard) {
         wizard.edDuration->setText("30");
         wizard.butAceptarClick();
         refused = NewBoxes();
