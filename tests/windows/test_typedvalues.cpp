@@ -1,11 +1,11 @@
-// What a planner types in the program as its entry wires it is taken or refused aloud: a code in
-// a reference field (the post wizard's "Calendario", an employee's "Calendario", a contract row's
+// What a planner types in the program as its entry wires it is taken or refused aloud: a code in a
+// reference field (the post wizard's "Calendario", an employee's "Calendario", a contract row's
 // "Horario preferente"), a date typed whole or as a day alone (the wizard's "Inicio tareas", a
 // contract row's "Inicio", a movement's "Desde/Hasta", the plan's "Fin plan", typed or clicked in
 // its calendar), and the base name of the copies "Replicar" makes. The command that follows takes
 // it first (the plan's tool bar, the holidays dialog's "Aceptar", the wizard's "<< Anterior"); a
-// time is typed over the one shown, and an empty link opens empty. Today is 16/12/2026; the year
-// worked on, 2027.
+// time is typed over the one shown, and an empty link opens empty. The end the holidays dialog
+// shows, left as it is, ends what it repeats. Today is 16/12/2026; the year worked on, 2027.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -625,6 +625,56 @@ TEST_F(TypedValuesTest, TheHolidaysDialogStaysOpenOnARefusedEndDate) {
     });
     calendars->Act_New->Execute();
     EXPECT_TRUE(Lists(calendars, "CAL27")) << ::testing::PrintToString(Codes(calendars));
+}
+
+// A weekly holiday added with the end the dialog shows, left as it is, is stored with that end:
+// its last Wednesday is the last of that year, and the next year has none.
+TEST_F(TypedValuesTest, AWeeklyHolidayLeftWithTheEndShownEndsThere) {
+    TMasterBrowser* calendars = Browse("Act_Calendars");
+    ASSERT_NE(calendars, nullptr);
+    NewBoxes();
+    const TFecha wednesday(EncodeDate(2027, 1, 27));
+    OnEditor([&](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "CAL27");
+        auto* view = editor.findChild<TCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        view->Grid->setFocus();
+        SelectDay(view, wednesday);
+        view->m_PopupPopup();
+        ASSERT_TRUE(view->PopupItem(0)->Enabled);
+        view->PopupItem(0)->Click();
+        Save(editor);
+    });
+    QDate shown;
+    runner.Form([&shown](TForm& form) {
+        auto& dialog = dynamic_cast<TSelectFestives&>(form);
+        EXPECT_EQ(dialog.Controls.Repetition(), 2) << "Semanal";
+        ASSERT_TRUE(dialog.Controls.dtpDateTo->isEnabled());
+        shown = dialog.Controls.dtpDateTo->date();
+        dialog.Controls.butAceptar->click();
+    });
+    calendars->Act_New->Execute();
+    ASSERT_TRUE(Lists(calendars, "CAL27")) << ::testing::PrintToString(Codes(calendars));
+    EXPECT_EQ(shown, QDate(2027, 12, 31));
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+
+    Reconnect();
+    auto* calendar = dynamic_cast<TCalendar*>(CalendarMgrC->GetObjectS("CAL27", true));
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_EQ(calendar->GetCyclePoints().size(), 1u);
+    const auto* holiday = dynamic_cast<const TCyclePoint*>(calendar->GetCyclePoints()[0]);
+    ASSERT_NE(holiday, nullptr);
+    EXPECT_EQ(holiday->GetInicio(), wednesday);
+    EXPECT_EQ(holiday->GetPeriodicity(), 2);
+    EXPECT_EQ(holiday->GetEndDate(), TFecha(EncodeDate(2027, 12, 31)));
+    const auto holidayOn = [calendar](int y, int m, int d) {
+        const TFecha day(EncodeDate(y, m, d));
+        calendar->Expand(TFecha(EncodeDate(y, 1, 1)), TFecha(EncodeDate(y, 12, 31)), true);
+        return !calendar->GetPointsInitDay(day, tpFestivo).empty();
+    };
+    EXPECT_TRUE(holidayOn(2027, 12, 29)) << "the last Wednesday of 2027";
+    EXPECT_FALSE(holidayOn(2028, 1, 5)) << "the first Wednesday of 2028";
+    EXPECT_FALSE(holidayOn(2029, 1, 3)) << "the first Wednesday of 2029";
 }
 
 // The wizard keeps what was typed on a step left with "<< Anterior", as "siguiente >>" does:
