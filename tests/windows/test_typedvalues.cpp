@@ -2,10 +2,11 @@
 // reference field (the post wizard's "Calendario", an employee's "Calendario", a contract row's
 // "Horario preferente"), a date typed whole or as a day alone (the wizard's "Inicio tareas", a
 // contract row's "Inicio", a movement's "Desde/Hasta", the plan's "Fin plan", typed or clicked in
-// its calendar), and the base name of the copies "Replicar" makes. The command that follows takes
-// it first (the plan's tool bar, the holidays dialog's "Aceptar", the wizard's "<< Anterior"); a
-// time is typed over the one shown, and an empty link opens empty. The end the holidays dialog
-// shows, left as it is, ends what it repeats. Today is 16/12/2026; the year worked on, 2027.
+// its calendar, an employee's date rows with Enter), and the base name of the copies "Replicar"
+// makes. The command that follows takes it first (the plan's tool bar, the holidays dialog's
+// "Aceptar", the wizard's "<< Anterior"); a time is typed over the one shown, and an empty link
+// opens empty. The end the holidays dialog shows, left as it is, ends what it repeats. Today is
+// 16/12/2026; the year worked on, 2027.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -675,6 +676,47 @@ TEST_F(TypedValuesTest, AWeeklyHolidayLeftWithTheEndShownEndsThere) {
     EXPECT_TRUE(holidayOn(2027, 12, 29)) << "the last Wednesday of 2027";
     EXPECT_FALSE(holidayOn(2028, 1, 5)) << "the first Wednesday of 2028";
     EXPECT_FALSE(holidayOn(2029, 1, 3)) << "the first Wednesday of 2029";
+}
+
+// Enter in a date row of the employee editor takes the date typed there, whole or as a day alone
+// of the month shown, as leaving the row does; a text that is no date is told, and the row keeps
+// its date with its picker still open.
+TEST_F(TypedValuesTest, EnterInAnEmployeesDateRowTakesTheDateTyped) {
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    NewBoxes();
+    OnEditor([this](TBasicObjectEdit& editor) {
+        auto* worker = dynamic_cast<TWorker*>(editor.WorkObject());
+        ASSERT_NE(worker, nullptr);
+        const struct {
+            const char* Key;
+            const char* Typed;
+            const char* Cell;
+            bool Refused;
+        } cases[] = {
+            {"INITWORK", "15/02/2027", "15/02/2027", false},
+            {"INITWORK", "3", "03/02/2027", false},
+            {"ENDWORK", "30/11/2027", "30/11/2027", false},
+            {"ENDWORK", "31/11/2027", "30/11/2027", true},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Key) + " " + c.Typed);
+            Row(editor, "CODEX");
+            TEditProperties* pages = Row(editor, c.Key);
+            ASSERT_TRUE(pages->Picker()->isVisible());
+            TypeInto(pages->Picker(), c.Typed, Qt::Key_Return);
+            EXPECT_EQ(Cell(editor, c.Key), c.Cell);
+            EXPECT_EQ(pages->Picker()->isVisible(), c.Refused);
+            EXPECT_EQ(NewBoxes(), c.Refused ? One("\"" + std::string(c.Typed) +
+                                                  "\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el "
+                                                  "día del mes que se muestra.")
+                                            : std::vector<std::string>{});
+        }
+        EXPECT_EQ(worker->GetInitWork().Val(), EncodeDate(2027, 2, 3).Val());
+        EXPECT_EQ(worker->GetEndWork().Val(), EncodeDate(2027, 11, 30).Val());
+    });
+    runner.Box(IDOK);
+    workers->Act_New->Execute();
 }
 
 // The wizard keeps what was typed on a step left with "<< Anterior", as "siguiente >>" does:
