@@ -2,11 +2,11 @@
 // reference field (the post wizard's "Calendario", an employee's "Calendario", a contract row's
 // "Horario preferente"), a date typed whole or as a day alone (the wizard's "Inicio tareas", a
 // contract row's "Inicio", a movement's "Desde/Hasta", the plan's "Fin plan", typed or clicked in
-// its calendar, an employee's date rows with Enter), and the base name of the copies "Replicar"
-// makes. The command that follows takes it first (the plan's tool bar, the holidays dialog's
-// "Aceptar", the wizard's "<< Anterior"); a time is typed over the one shown, and an empty link
-// opens empty. The end the holidays dialog shows, left as it is, ends what it repeats. Today is
-// 16/12/2026; the year worked on, 2027.
+// its calendar, an employee's date rows with Enter, and an object's start and end rows, which keep
+// to each other), and the base name of the copies "Replicar" makes. The command that follows takes
+// it first (the plan's tool bar, the holidays dialog's "Aceptar", the wizard's "<< Anterior"); a
+// time is typed over the one shown, and an empty link opens empty. The end the holidays dialog
+// shows, left as it is, ends what it repeats. Today is 16/12/2026; the year worked on, 2027.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -474,6 +474,61 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
     });
     browser->MenuItemBaja->Click();
     EXPECT_EQ(runner.Forms().back(), "TEmployeeBaja");
+}
+
+// In an object's editor its start and end rows keep to each other, as the post wizard and the
+// contract rows do: an employee's "Inicio empleo" no later than his "Fin empleo" (the same day
+// taken), a post's "Inicio tareas" before its "Fin tareas" (never the same day). A date past the
+// other is refused aloud naming it, and the row keeps its date.
+TEST_F(TypedValuesTest, AStartAndItsEndRowKeepToEachOther) {
+    const struct {
+        const char* Browser;
+        const char* Start;
+        const char* End;
+        const char* StartLabel;
+        const char* EndLabel;
+        bool SameDay; // the end may fall on the start's day
+    } cases[] = {
+        {"Act_Workers", "INITWORK", "ENDWORK", "Inicio empleo", "Fin empleo", true},
+        {"Act_Posts", "INITACTIVITY", "ENDACTIVITY", "Inicio tareas", "Fin tareas", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Browser);
+        TMasterBrowser* browser = Browse(c.Browser);
+        ASSERT_NE(browser, nullptr);
+        NewBoxes();
+        OnEditor([&](TBasicObjectEdit& editor) {
+            const auto type = [&](const char* key, const char* text) {
+                Row(editor, "CODEX");
+                TEditProperties* pages = Row(editor, key);
+                ASSERT_TRUE(pages->Picker()->isVisible()) << key;
+                TypeInto(pages->Picker(), text, Qt::Key_Return);
+            };
+            type(c.End, "30/09/2027");
+            type(c.Start, "01/03/2027");
+            ASSERT_EQ(Cell(editor, c.Start), "01/03/2027");
+            ASSERT_EQ(Cell(editor, c.End), "30/09/2027");
+            EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+
+            const std::string before = std::string("debe ser ") + (c.SameDay ? "igual o " : "") +
+                                       "anterior al 30/09/2027 («" + c.EndLabel + "»).";
+            const std::string after = std::string("debe ser ") + (c.SameDay ? "igual o " : "") +
+                                      "posterior al 01/03/2027 («" + c.StartLabel + "»).";
+            type(c.Start, "01/10/2027");
+            EXPECT_EQ(NewBoxes(), One("La fecha 01/10/2027 no se admite aquí: " + before));
+            type(c.End, "28/02/2027");
+            EXPECT_EQ(NewBoxes(), One("La fecha 28/02/2027 no se admite aquí: " + after));
+            type(c.End, "01/03/2027");
+            EXPECT_EQ(NewBoxes(), c.SameDay ? std::vector<std::string>{}
+                                            : One("La fecha 01/03/2027 no se admite aquí: " + after));
+            EXPECT_EQ(Cell(editor, c.Start), "01/03/2027");
+            EXPECT_EQ(Cell(editor, c.End), c.SameDay ? "01/03/2027" : "30/09/2027");
+        });
+        runner.Box(IDOK);
+        runner.Box(IDOK);
+        if (!c.SameDay) runner.Box(IDOK);
+        browser->Act_New->Execute();
+    }
 }
 
 // "Fin plan" only widens the plan: an earlier day, typed or clicked in its greyed calendar, is
