@@ -97,8 +97,7 @@ TDateTime TActivitySteps::FirstDate() const {
 
 namespace {
 
-// The post's dates that keep to each other: its tasks start before they end.
-constexpr const char* kTasksStart = "INITACTIVITY";
+// The end of the post's tasks.
 constexpr const char* kTasksEnd = "ENDACTIVITY";
 
 // A date of the object as a limit named by its label; none when the object has no such date.
@@ -113,9 +112,7 @@ RutinasFecha::TDateLimit TaskDate(TBasicObject* object, const char* name, bool s
 
 void TActivitySteps::NarrowStep(RutinasFecha::TDateRange& range) const {
     const AutomaticPropertyBase* step = Step();
-    if (!step || !m_Object) return;
-    if (step->m_Name == kTasksStart) range.NarrowLast(TaskDate(m_Object, kTasksEnd, true));
-    if (step->m_Name == kTasksEnd) range.NarrowFirst(TaskDate(m_Object, kTasksStart, true));
+    if (step && m_Object) NarrowByPairedDate(m_Object->GetClass(), m_Object, *step, range);
 }
 
 void TActivitySteps::NarrowStart(RutinasFecha::TDateRange& range, TDateTime shown) const {

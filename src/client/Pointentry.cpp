@@ -55,8 +55,10 @@ std::vector<TCyclePoint> GetEntryCycles(const TPointEntry& entry) {
         cycle.SetPeriodicity(static_cast<short>(entry.Periodicity));
         cycle.SetWithWeekend(entry.WithWeekend);
         if (entry.IncidenceEntry) cycle.SetIncidence(entry.Incidence);
+        // A repetition ends on the day the picker shows, changed or not: one left without end
+        // would go on through every later year.
         if (entry.Periodicity > 0) {
-            if (entry.End != entry.DefaultEnd) cycle.SetEndDate(entry.End);
+            cycle.SetEndDate(entry.End);
         } else if (!entry.IncidenceEntry) {
             cycle.SetEndDate(start + length);
         }

@@ -21,8 +21,7 @@ struct TPointEntry {
     std::string Hours = "24";
     std::string Quantity = "1";
     bool WithWeekend = false;
-    TFecha End;        // the end date picker
-    TFecha DefaultEnd; // the end date the dialog started with
+    TFecha End; // the end date picker: a repetition ends there
     // The incidence dialog: no end for a single occurrence, and the incidence type written in.
     bool IncidenceEntry = false;
     int32_t Incidence = 0;

@@ -8,6 +8,40 @@
 #include "Sysutils.h"
 #include "Translate.h"
 
+namespace {
+
+struct TDatePair {
+    TBasicClass Class;
+    const char* Start;
+    const char* End;
+    bool Strict; // the end must come after the start's day
+};
+constexpr TDatePair kDatePairs[] = {
+    {bcEmpleado, "INITWORK", "ENDWORK", false},
+    {bcPlaza, "INITACTIVITY", "ENDACTIVITY", true},
+};
+
+} // namespace
+
+void NarrowByPairedDate(TBasicClass cls, TAutomaticObject* object, const AutomaticPropertyBase& property,
+                        RutinasFecha::TDateRange& range) {
+    if (!object) return;
+    for (const TDatePair& pair : kDatePairs) {
+        if (pair.Class != cls) continue;
+        const bool start = property.m_Name == pair.Start;
+        if (!start && property.m_Name != pair.End) continue;
+        const AutomaticPropertyBase* other = TAutomaticObject::GetProperty(cls, start ? pair.End : pair.Start);
+        if (!other || other->m_Type != utFecha) return;
+        const RutinasFecha::TDateLimit limit{other->GetValue<TDateTime>(object), other->m_Label, pair.Strict};
+        if (limit.Day.Val() == 0) return;
+        if (start)
+            range.NarrowLast(limit);
+        else
+            range.NarrowFirst(limit);
+        return;
+    }
+}
+
 TCellEditor CellEditorFor(const AutomaticPropertyBase& property) {
     if (property.NeedDatePicker()) return TCellEditor::DatePicker;
     if (property.NeedButtonEdit()) {

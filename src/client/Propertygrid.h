@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Automaticobject.h"
+#include "Rutinasfecha.h"
 
 // The cell editor placed over a row's value.
 enum class TCellEditor : uint8_t {
@@ -48,6 +49,14 @@ struct TValueLook {
 TValueLook ValueLookFor(const AutomaticPropertyBase& property, bool selected = false);
 // A label with a validator is drawn in heavy type.
 bool LabelIsBold(const AutomaticPropertyBase& property);
+
+// The dates of an object that keep to each other, a start and its end: an employee's employment
+// ("Inicio empleo" no later than "Fin empleo", the same day taken) and a post's tasks ("Inicio
+// tareas" before "Fin tareas", never the same day). Narrows the days the date `property` of the
+// object (of class `cls`) takes by the other date of its pair, named by its label; nothing for a
+// date of no pair, or when the other date is none.
+void NarrowByPairedDate(TBasicClass cls, TAutomaticObject* object, const AutomaticPropertyBase& property,
+                        RutinasFecha::TDateRange& range);
 
 // Whether Delete on the row clears its value: references, multiple references and dates with
 // time (not TFecha dates or colours).

@@ -242,6 +242,11 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
         m_Picker->setDisplayFormat(time ? "HH:mm:ss" : "dd/MM/yyyy");
         m_Picker->setDateTime(ToQDateTime(property->GetValue<TDateTime>(m_Object)));
         m_PickerFor = property;
+        // A start is no later than its end, and an end no earlier than its start.
+        TTypedDate::SetNeighbours(m_Picker, time ? TTypedDate::TNarrowing()
+                                                 : [this, property](RutinasFecha::TDateRange& range) {
+                                                       NarrowByPairedDate(m_Class, m_Object, *property, range);
+                                                   });
         iPlace(m_Picker, cell);
         shown = m_Picker;
         break;
@@ -499,6 +504,12 @@ void TEditPropertiesAutom::FlushPending() {
     if (m_Picker && m_Picker->isVisible()) evOnControlExit(m_Picker);
 }
 
+void TEditPropertiesAutom::evOnPickerEnter() {
+    if (!m_Picker || !m_Picker->isVisible()) return;
+    if (!TTypedDate::Take(m_Picker)) return;
+    evOnControlExit(m_Picker);
+}
+
 bool TEditPropertiesAutom::evOnEditKeyDown(int key) {
     if (!m_Grid) return false;
     const int row = m_Grid->Row();
@@ -582,6 +593,14 @@ bool TEditPropertiesAutom::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (qobject_cast<QDateTimeEdit*>(watched) && watched == m_Picker) {
         if (event->type() == QEvent::FocusOut) TApplication::Guard([this] { evOnControlExit(m_Picker); });
+        // Seen before the picker's typing helper, which was attached first.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                TApplication::Guard([this] { evOnPickerEnter(); });
+                return true;
+            }
+        }
     } else if (qobject_cast<TStringGrid*>(watched) && watched == m_Grid) {
         if (event->type() == QEvent::KeyRelease)
             TApplication::Guard([&] { evGridKeyUp(static_cast<QKeyEvent*>(event)->key()); });

@@ -52,6 +52,9 @@ public:
     // Enter writes (and moves down when stored), Escape leaves the cell dropping what was typed,
     // Up and Down move to the row above or below, keeping it.
     bool evOnEditKeyDown(int key);
+    // Enter in the picker writes the date it holds, typed or stepped to, as leaving the cell
+    // does; a typed text refused is told and the picker stays open on the date it held.
+    void evOnPickerEnter();
     // Delete clears a link or a date of the selected row.
     void evGridKeyUp(int key);
     void evGridDrawCell(QObject* sender, int col, int row, TRect rect, unsigned state);

@@ -192,7 +192,6 @@ TSelectFestives::TSelectFestives(QWidget* owner) : TForm(owner) {
 TPointEntry TSelectFestives::Entry() const {
     TPointEntry entry = Controls.Entry();
     entry.Type = static_cast<TTimePointType>(rgFestiveTypeButtons->checkedId() + 1);
-    entry.DefaultEnd = DefaultEnd;
     return entry;
 }
 
@@ -223,8 +222,7 @@ bool TSelectFestives::iSelect(TKind kind, const TDays& days, TDateTime defaultEn
         dialog->rgFestiveType->setEnabled(false);
         dialog->SetCaption(Transport::Translate(caption));
         dialog->Controls.SetLines(EntryLines(days, timeOfDay));
-        dialog->DefaultEnd = TFecha(defaultEnd);
-        dialog->Controls.SetEndDate(dialog->DefaultEnd);
+        dialog->Controls.SetEndDate(TFecha(defaultEnd));
         dialog->Controls.rgCycleClick();
         if (dialog->ShowModal() == mrOk) {
             // Read before the dialog goes.

@@ -81,7 +81,6 @@ public:
     TPointEntryControls Controls;
     QGroupBox* rgFestiveType = nullptr;
     QButtonGroup* rgFestiveTypeButtons = nullptr;
-    TFecha DefaultEnd;
 
 private:
     enum class TKind { Festivos, Incidencias, Tareas };

@@ -79,7 +79,6 @@ TPointEntry TSelIncidence::Entry() const {
     entry.Type = tpIncidencia;
     entry.IncidenceEntry = true;
     entry.Incidence = m_Type;
-    entry.DefaultEnd = DefaultEnd;
     return entry;
 }
 
@@ -98,8 +97,7 @@ bool TSelIncidence::Execute(TDateTime date, TCyclePoint& cycle) {
         const std::string hours = EntryNumber(cycle.GetDuration().AsHoras());
         c.edDuration->setText(ToQ(hours));
         c.edDuration->setEnabled(true);
-        dialog->DefaultEnd = TFecha(date);
-        c.SetEndDate(dialog->DefaultEnd);
+        c.SetEndDate(TFecha(date));
         c.dtpDateTo->setEnabled(false);
         c.cbWithWeekend->setEnabled(false);
         dialog->SetCaption(Transport::Translate(CaptionIncidencia));

@@ -35,7 +35,6 @@ public:
     QLineEdit* edIncidence = nullptr;
     QLabel* lbIncidenceDesc = nullptr;
     QToolButton* butSelIncidence = nullptr;
-    TFecha DefaultEnd;
 
 private:
     int32_t m_Type = 0; // the held type

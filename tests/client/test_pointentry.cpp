@@ -16,11 +16,11 @@ TPointEntry Holidays(std::set<TFecha> days, int periodicity) {
     entry.Lines = EntryLines(days);
     entry.Type = tpFestivo;
     entry.Periodicity = periodicity;
-    entry.DefaultEnd = entry.End = Day(2030, 12, 31);
+    entry.End = Day(2030, 12, 31);
     return entry;
 }
 
-TEST(PointEntry, HolidaysOnTwoDaysRepeatWeeklyWithoutEnd) {
+TEST(PointEntry, HolidaysOnTwoDaysRepeatWeeklyUntilTheEndShown) {
     const TPointEntry entry = Holidays({Day(2026, 3, 10), Day(2026, 3, 3)}, 2);
     EXPECT_EQ(entry.Lines, (std::vector<std::string>{"03/03/2026", "10/03/2026"}));
     const auto cycles = GetEntryCycles(entry);
@@ -31,7 +31,7 @@ TEST(PointEntry, HolidaysOnTwoDaysRepeatWeeklyWithoutEnd) {
         EXPECT_EQ(c.GetLevel(), 1);
         EXPECT_EQ(c.GetPeriodicity(), 2);
         EXPECT_FALSE(c.GetWithWeekend());
-        EXPECT_TRUE(c.GetEndDate().IsZero());
+        EXPECT_EQ(c.GetEndDate(), Day(2030, 12, 31));
         EXPECT_EQ(c.GetIncidence(), 0);
     }
     EXPECT_EQ(cycles[0].GetInicio(), Day(2026, 3, 3));

@@ -273,7 +273,7 @@ protected:
             EXPECT_EQ(holiday->GetInicio(), day);
             Save(editor);
         });
-        // The holiday dialog proposes a weekly repetition without end; one holiday is "Solo una vez".
+        // The holiday dialog proposes a weekly repetition; one holiday is "Solo una vez".
         runner.Form([](TForm& form) {
             auto& dialog = dynamic_cast<TSelectFestives&>(form);
             EXPECT_TRUE(dialog.Controls.rgCycleButtons->button(2)->isChecked()) << "Semanal";

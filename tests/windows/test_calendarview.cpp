@@ -93,7 +93,7 @@ TEST_F(PointDialogsTest, EachEntryPointPresetsItsDialog) {
         EXPECT_EQ(cycles[1].GetInicio().Date(), Day(2026, 3, 10).Value());
         EXPECT_EQ(cycles[0].GetType(), TTimePointType(c.Item + 1));
         EXPECT_EQ(cycles[0].GetPeriodicity(), 2);
-        EXPECT_TRUE(cycles[0].GetEndDate().IsZero()); // the picker untouched
+        EXPECT_EQ(cycles[0].GetEndDate(), TFecha(defaultEnd)); // the picker untouched: the end shown
         EXPECT_EQ(cycles[0].GetLevel(), c.QuantityEnabled ? 2 : 1);
     }
     runner.Form([](TForm& form) { Festives(form).Controls.butCancelar->click(); });

@@ -1,11 +1,12 @@
-// What a planner types in the program as its entry wires it is taken or refused aloud: a code in
-// a reference field (the post wizard's "Calendario", an employee's "Calendario", a contract row's
+// What a planner types in the program as its entry wires it is taken or refused aloud: a code in a
+// reference field (the post wizard's "Calendario", an employee's "Calendario", a contract row's
 // "Horario preferente"), a date typed whole or as a day alone (the wizard's "Inicio tareas", a
 // contract row's "Inicio", a movement's "Desde/Hasta", the plan's "Fin plan", typed or clicked in
-// its calendar), and the base name of the copies "Replicar" makes. The command that follows takes
+// its calendar, an employee's date rows with Enter, and an object's start and end rows, which keep
+// to each other), and the base name of the copies "Replicar" makes. The command that follows takes
 // it first (the plan's tool bar, the holidays dialog's "Aceptar", the wizard's "<< Anterior"); a
-// time is typed over the one shown, and an empty link opens empty. Today is 16/12/2026; the year
-// worked on, 2027.
+// time is typed over the one shown, and an empty link opens empty. The end the holidays dialog
+// shows, left as it is, ends what it repeats. Today is 16/12/2026; the year worked on, 2027.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -472,6 +473,61 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
     EXPECT_EQ(runner.Forms().back(), "TEmployeeBaja");
 }
 
+// In an object's editor its start and end rows keep to each other, as the post wizard and the
+// contract rows do: an employee's "Inicio empleo" no later than his "Fin empleo" (the same day
+// taken), a post's "Inicio tareas" before its "Fin tareas" (never the same day). A date past the
+// other is refused aloud naming it, and the row keeps its date.
+TEST_F(TypedValuesTest, AStartAndItsEndRowKeepToEachOther) {
+    const struct {
+        const char* Browser;
+        const char* Start;
+        const char* End;
+        const char* StartLabel;
+        const char* EndLabel;
+        bool SameDay; // the end may fall on the start's day
+    } cases[] = {
+        {"Act_Workers", "INITWORK", "ENDWORK", "Inicio empleo", "Fin empleo", true},
+        {"Act_Posts", "INITACTIVITY", "ENDACTIVITY", "Inicio tareas", "Fin tareas", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Browser);
+        TMasterBrowser* browser = Browse(c.Browser);
+        ASSERT_NE(browser, nullptr);
+        NewBoxes();
+        OnEditor([&](TBasicObjectEdit& editor) {
+            const auto type = [&](const char* key, const char* text) {
+                Row(editor, "CODEX");
+                TEditProperties* pages = Row(editor, key);
+                ASSERT_TRUE(pages->Picker()->isVisible()) << key;
+                TypeInto(pages->Picker(), text, Qt::Key_Return);
+            };
+            type(c.End, "30/09/2027");
+            type(c.Start, "01/03/2027");
+            ASSERT_EQ(Cell(editor, c.Start), "01/03/2027");
+            ASSERT_EQ(Cell(editor, c.End), "30/09/2027");
+            EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+
+            const std::string before = std::string("debe ser ") + (c.SameDay ? "igual o " : "") +
+                                       "anterior al 30/09/2027 («" + c.EndLabel + "»).";
+            const std::string after = std::string("debe ser ") + (c.SameDay ? "igual o " : "") +
+                                      "posterior al 01/03/2027 («" + c.StartLabel + "»).";
+            type(c.Start, "01/10/2027");
+            EXPECT_EQ(NewBoxes(), One("La fecha 01/10/2027 no se admite aquí: " + before));
+            type(c.End, "28/02/2027");
+            EXPECT_EQ(NewBoxes(), One("La fecha 28/02/2027 no se admite aquí: " + after));
+            type(c.End, "01/03/2027");
+            EXPECT_EQ(NewBoxes(), c.SameDay ? std::vector<std::string>{}
+                                            : One("La fecha 01/03/2027 no se admite aquí: " + after));
+            EXPECT_EQ(Cell(editor, c.Start), "01/03/2027");
+            EXPECT_EQ(Cell(editor, c.End), c.SameDay ? "01/03/2027" : "30/09/2027");
+        });
+        runner.Box(IDOK);
+        runner.Box(IDOK);
+        if (!c.SameDay) runner.Box(IDOK);
+        browser->Act_New->Execute();
+    }
+}
+
 // "Fin plan" only widens the plan: an earlier day, typed or clicked in its greyed calendar, is
 // refused aloud with the first day it takes and changes nothing; a later one is taken. Outside
 // editing it reads as it is and tells why.
@@ -622,6 +678,97 @@ TEST_F(TypedValuesTest, TheHolidaysDialogStaysOpenOnARefusedEndDate) {
     });
     calendars->Act_New->Execute();
     EXPECT_TRUE(Lists(calendars, "CAL27")) << ::testing::PrintToString(Codes(calendars));
+}
+
+// A weekly holiday added with the end the dialog shows, left as it is, is stored with that end:
+// its last Wednesday is the last of that year, and the next year has none.
+TEST_F(TypedValuesTest, AWeeklyHolidayLeftWithTheEndShownEndsThere) {
+    TMasterBrowser* calendars = Browse("Act_Calendars");
+    ASSERT_NE(calendars, nullptr);
+    NewBoxes();
+    const TFecha wednesday(EncodeDate(2027, 1, 27));
+    OnEditor([&](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "CAL27");
+        auto* view = editor.findChild<TCalendarView*>();
+        ASSERT_NE(view, nullptr);
+        view->Grid->setFocus();
+        SelectDay(view, wednesday);
+        view->m_PopupPopup();
+        ASSERT_TRUE(view->PopupItem(0)->Enabled);
+        view->PopupItem(0)->Click();
+        Save(editor);
+    });
+    QDate shown;
+    runner.Form([&shown](TForm& form) {
+        auto& dialog = dynamic_cast<TSelectFestives&>(form);
+        EXPECT_EQ(dialog.Controls.Repetition(), 2) << "Semanal";
+        ASSERT_TRUE(dialog.Controls.dtpDateTo->isEnabled());
+        shown = dialog.Controls.dtpDateTo->date();
+        dialog.Controls.butAceptar->click();
+    });
+    calendars->Act_New->Execute();
+    ASSERT_TRUE(Lists(calendars, "CAL27")) << ::testing::PrintToString(Codes(calendars));
+    EXPECT_EQ(shown, QDate(2027, 12, 31));
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+
+    Reconnect();
+    auto* calendar = dynamic_cast<TCalendar*>(CalendarMgrC->GetObjectS("CAL27", true));
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_EQ(calendar->GetCyclePoints().size(), 1u);
+    const auto* holiday = dynamic_cast<const TCyclePoint*>(calendar->GetCyclePoints()[0]);
+    ASSERT_NE(holiday, nullptr);
+    EXPECT_EQ(holiday->GetInicio(), wednesday);
+    EXPECT_EQ(holiday->GetPeriodicity(), 2);
+    EXPECT_EQ(holiday->GetEndDate(), TFecha(EncodeDate(2027, 12, 31)));
+    const auto holidayOn = [calendar](int y, int m, int d) {
+        const TFecha day(EncodeDate(y, m, d));
+        calendar->Expand(TFecha(EncodeDate(y, 1, 1)), TFecha(EncodeDate(y, 12, 31)), true);
+        return !calendar->GetPointsInitDay(day, tpFestivo).empty();
+    };
+    EXPECT_TRUE(holidayOn(2027, 12, 29)) << "the last Wednesday of 2027";
+    EXPECT_FALSE(holidayOn(2028, 1, 5)) << "the first Wednesday of 2028";
+    EXPECT_FALSE(holidayOn(2029, 1, 3)) << "the first Wednesday of 2029";
+}
+
+// Enter in a date row of the employee editor takes the date typed there, whole or as a day alone
+// of the month shown, as leaving the row does; a text that is no date is told, and the row keeps
+// its date with its picker still open.
+TEST_F(TypedValuesTest, EnterInAnEmployeesDateRowTakesTheDateTyped) {
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    NewBoxes();
+    OnEditor([this](TBasicObjectEdit& editor) {
+        auto* worker = dynamic_cast<TWorker*>(editor.WorkObject());
+        ASSERT_NE(worker, nullptr);
+        const struct {
+            const char* Key;
+            const char* Typed;
+            const char* Cell;
+            bool Refused;
+        } cases[] = {
+            {"INITWORK", "15/02/2027", "15/02/2027", false},
+            {"INITWORK", "3", "03/02/2027", false},
+            {"ENDWORK", "30/11/2027", "30/11/2027", false},
+            {"ENDWORK", "31/11/2027", "30/11/2027", true},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Key) + " " + c.Typed);
+            Row(editor, "CODEX");
+            TEditProperties* pages = Row(editor, c.Key);
+            ASSERT_TRUE(pages->Picker()->isVisible());
+            TypeInto(pages->Picker(), c.Typed, Qt::Key_Return);
+            EXPECT_EQ(Cell(editor, c.Key), c.Cell);
+            EXPECT_EQ(pages->Picker()->isVisible(), c.Refused);
+            EXPECT_EQ(NewBoxes(), c.Refused ? One("\"" + std::string(c.Typed) +
+                                                  "\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el "
+                                                  "día del mes que se muestra.")
+                                            : std::vector<std::string>{});
+        }
+        EXPECT_EQ(worker->GetInitWork().Val(), EncodeDate(2027, 2, 3).Val());
+        EXPECT_EQ(worker->GetEndWork().Val(), EncodeDate(2027, 11, 30).Val());
+    });
+    runner.Box(IDOK);
+    workers->Act_New->Execute();
 }
 
 // The wizard keeps what was typed on a step left with "<< Anterior", as "siguiente >>" does:
