@@ -329,6 +329,8 @@ TEST_F(WorkerExpandTest, ACoverWorksEachDayTheDailyScheduleTheAbsentOneWouldHave
           Entry(rtAumentoJornada, Day(2006, 3, 16), Day(2006, 3, 17), 2)},
          Day(2006, 3, 13), Day(2006, 3, 19)},
     };
+    // His own evening.
+    Sequence(1, 0, std::vector<TSpans>(7, {{Hm(22), Hm(23)}}));
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         auto absent = Employee(3);
@@ -341,7 +343,6 @@ TEST_F(WorkerExpandTest, ACoverWorksEachDayTheDailyScheduleTheAbsentOneWouldHave
         TWorker* her = absent.release();
 
         auto cover = Employee(1);
-        Sequence(1, 0, std::vector<TSpans>(7, {{Hm(22), Hm(23)}}));
         // Her leave, covered by him, and his entry made from it as the service makes it.
         TPlanifyRest leave = Entry(rtBaja, c.From, c.To, 9);
         leave.SetType(tpCobertura);
