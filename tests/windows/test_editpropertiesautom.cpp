@@ -170,7 +170,10 @@ TEST_F(PropertyGridWindowTest, EachRowGetsTheEditorOfItsType) {
 
 TEST_F(PropertyGridWindowTest, EveryStoredChangeIsAnnouncedOnce) {
     AutomaticPropertyBase* name = TRowSample::Property("NAME");
-    TCallRecorder calls({int16_t(30 + name->m_Order)});
+    // The group is the property's order past 30 held in 16 bits, as the grid calls it; in a long
+    // run of tests the orders pass 32767.
+    const int16_t group = static_cast<int16_t>(30 + name->m_Order);
+    TCallRecorder calls({group});
     Select("NAME");
     props->EditBox()->setText("Vacaciones");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -179,7 +182,7 @@ TEST_F(PropertyGridWindowTest, EveryStoredChangeIsAnnouncedOnce) {
     EXPECT_EQ(grid->Cells(1, props->RowOf(name)), "Vacaciones");
     EXPECT_EQ(changes, 1);
     ASSERT_EQ(calls.Calls.size(), 1u);
-    EXPECT_EQ(calls.Calls[0], (TCallRecorder::TCall{name, ctObjectChanged, 30 + int(name->m_Order), 0}));
+    EXPECT_EQ(calls.Calls[0], (TCallRecorder::TCall{name, ctObjectChanged, group, 0}));
     EXPECT_EQ(grid->Row(), props->RowOf(name) + 1); // Enter went on to the next row
 }
 
