@@ -125,6 +125,11 @@ std::string RefusedValueText(const AutomaticPropertyBase& property, const std::s
     return last;
 }
 
+std::string RefusedValueText(const AutomaticPropertyBase& property, const std::exception& failure) {
+    if (const auto* refused = dynamic_cast<const EPropertyValue*>(&failure)) return refused->Plain();
+    return RefusedValueText(property, failure.what());
+}
+
 std::string CellValueText(TAutomaticObject& object, AutomaticPropertyBase& property) {
     const std::string text = object.GetSmartString(&property);
     if (!property.m_PasswordChar) return text;
@@ -188,6 +193,8 @@ bool TPropertyWriter::WriteText(TAutomaticObject* object, AutomaticPropertyBase*
         if (text.empty()) return false;
         changed = object->SetProperty(property, text);
     } else if (text != object->GetAsString(property, true)) {
+        const std::string refusal = object->TypedRefusal(property, text);
+        if (!refusal.empty()) throw EPropertyValue(refusal, property->m_Label, text, property->m_Type, refusal);
         changed = object->SetProperty(property, text);
     }
     if (changed) Changed(property, sender);

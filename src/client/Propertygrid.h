@@ -67,6 +67,9 @@ bool DeleteClears(const AutomaticPropertyBase& property);
 // takes (for a whole number, the range it holds); otherwise the last line of the refusal, which names no routine. The typed text is never
 // quoted: it may be a password.
 std::string RefusedValueText(const AutomaticPropertyBase& property, const std::string& failure);
+// The same from the refusal itself: one that already says it in the user's words (an
+// EPropertyValue, as WriteText raises for a value the object refuses) is told as it says it.
+std::string RefusedValueText(const AutomaticPropertyBase& property, const std::exception& failure);
 
 // The text a value cell shows: the property's display text, except a password's, which shows
 // the same mask of eight stars whatever the password (nothing when there is none): its length
@@ -95,7 +98,9 @@ public:
     // identifier is written; a code of no object raises the refusal of LinkText, leaving the
     // property as it was; an empty text clears a link that held one, which counts as a change;
     // the text its cell opens with, CellEditText, is no change); a text equal to the current one
-    // is no change, nor is an empty password. True when something was stored.
+    // is no change, nor is an empty password. A text that the object refuses for the property
+    // (TAutomaticObject::TypedRefusal) raises an EPropertyValue whose Plain() is that refusal,
+    // and nothing is stored. True when something was stored.
     bool WriteText(TAutomaticObject* object, AutomaticPropertyBase* property, std::string text, void* sender);
     // Delete on the row: clears it when DeleteClears and it holds a value.
     bool ClearValue(TAutomaticObject* object, AutomaticPropertyBase* property, void* sender);

@@ -1,5 +1,8 @@
 #include "Hoursrest.h"
 
+#include <cmath>
+
+#include "Sysutils.h"
 #include "Translate.h"
 
 std::string GetHoursRestScopeStr(short scope) {
@@ -50,6 +53,68 @@ std::string THoursRest::GetTypeStr() const {
 
 std::string THoursRest::GetActiveStr() const {
     return GetBooleanAsStr(m_Active ? 1 : 0);
+}
+
+namespace {
+
+// Written so that a value that is no number at all is out of range too.
+bool InRange(double hours) {
+    return hours >= 0.0 && hours <= THoursRest::MostHours;
+}
+
+std::string HoursText(double hours) {
+    return FloatToStrF(hours, TFloatFormat::ffGeneral, 15, 0);
+}
+
+// The label of an hour property as its editors show it, in quotes.
+std::string Quoted(const std::string& key) {
+    AutomaticPropertyBase* prop = TAutomaticObject::GetProperty(THoursRest::Class, key);
+    return "\"" + Trim(prop ? prop->m_Label : key) + "\"";
+}
+
+std::string RangeRefusal(const std::string& key) {
+    using Transport::Translate;
+    return Translate("El valor de") + " " + Quoted(key) + " " + Translate("debe ser un número de horas entre") +
+           " 0 " + Translate("y") + " " + HoursText(THoursRest::MostHours) + ".";
+}
+
+// `key` may not be above (below) the value of `other`.
+std::string OrderRefusal(const std::string& key, const char* rule, const std::string& other, double hours) {
+    using Transport::Translate;
+    return Translate("El valor de") + " " + Quoted(key) + " " + Translate(rule) + " " + Quoted(other) + " (" +
+           HoursText(hours) + ").";
+}
+
+} // namespace
+
+std::string THoursRest::Refusal(const std::string& key, double hours) const {
+    const bool minimum = key == "MINHOURS";
+    const bool maximum = key == "MAXHOURS";
+    if (!minimum && !maximum && key != "MAXEXTRAHOURS") return std::string();
+    if (!InRange(hours)) return RangeRefusal(key);
+    if (minimum && hours > m_MaxHours)
+        return OrderRefusal(key, "no puede ser mayor que el de", "MAXHOURS", m_MaxHours);
+    if (maximum && hours < m_MinHours)
+        return OrderRefusal(key, "no puede ser menor que el de", "MINHOURS", m_MinHours);
+    return std::string();
+}
+
+std::vector<std::string> THoursRest::Findings() const {
+    std::vector<std::string> found;
+    const std::pair<const char*, double> values[] = {
+        {"MINHOURS", m_MinHours}, {"MAXHOURS", m_MaxHours}, {"MAXEXTRAHOURS", m_MaxExtraHours}};
+    for (const auto& [key, hours] : values)
+        if (!InRange(hours)) found.push_back(RangeRefusal(key));
+    // The order is told once, from the minimum, and only between values that are in range.
+    if (InRange(m_MinHours) && InRange(m_MaxHours) && m_MinHours > m_MaxHours)
+        found.push_back(OrderRefusal("MINHOURS", "no puede ser mayor que el de", "MAXHOURS", m_MaxHours));
+    return found;
+}
+
+std::string THoursRest::TypedRefusal(AutomaticPropertyBase* prop, const std::string& text) {
+    double hours = 0.0;
+    if (!prop || !TryStrToFloat(text, hours)) return std::string();
+    return Refusal(prop->m_Name, hours);
 }
 
 void THoursRest::iStartAutomatization() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Automaticobject.h"
 
@@ -52,6 +53,21 @@ public:
     std::string GetTypeStr() const;
     // "Sí" or "No".
     std::string GetActiveStr() const;
+
+    // Each of the minimum, maximum and extra hours lies between 0 and the hours of a leap
+    // year, whatever the scope: no period holds more.
+    static constexpr double MostHours = 8784.0;
+    // What is wrong with giving the property `key` (MINHOURS, MAXHOURS or MAXEXTRAHOURS) the
+    // value `hours`, the other values staying as they are: outside 0..MostHours, or a minimum
+    // above the maximum held (a maximum below the minimum held). The refusal names the field
+    // and, for the order, the field beside it and its value; "" when the value fits.
+    std::string Refusal(const std::string& key, double hours) const;
+    // What is wrong with the values held, one text for each finding: every value outside
+    // 0..MostHours, and a minimum above the maximum when both lie inside. Empty when sound.
+    std::vector<std::string> Findings() const;
+    // A typed number of hours, judged by Refusal. A text that is no number is left to the
+    // property's own reading.
+    std::string TypedRefusal(AutomaticPropertyBase* prop, const std::string& text) override;
 
 protected:
     void iStartAutomatization() override;

@@ -261,6 +261,12 @@ bool TWorker::AutoControl() {
             result = false;
         }
     }
+    // Hour limits that came without an editor (an import, a stored row) are judged here too;
+    // after the restrictions, whose checks above run only while nothing has failed.
+    for (const std::string& finding : m_HoursRest.Findings()) {
+        PushMessage("ERR - " + finding);
+        result = false;
+    }
     return result;
 }
 

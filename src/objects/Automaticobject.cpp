@@ -668,6 +668,10 @@ std::string TAutomaticObject::ObjectLabel() const {
     return ClassName();
 }
 
+std::string TAutomaticObject::TypedRefusal(AutomaticPropertyBase*, const std::string&) {
+    return std::string();
+}
+
 // -----------------------------------------------------------------------------------------
 // References
 

@@ -643,6 +643,11 @@ public:
     virtual std::string ClassName() const;
     virtual std::string ClassDescription() const;
     virtual std::string ObjectLabel() const;
+    // What is wrong with `text` typed for one of the object's properties, beyond what its data
+    // type refuses: a rule of the class over the value and the values beside it, told in the
+    // user's words; "" to take it (always here). Property editors ask it before they set a typed
+    // value; values set otherwise (stored, imported, copied) are left to the object's own check.
+    virtual std::string TypedRefusal(AutomaticPropertyBase* prop, const std::string& text);
 
 protected:
     virtual void iStartAutomatization() = 0;

@@ -483,7 +483,7 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
         // the grid, while the cell keeps what was typed to be mended. Still writing: the box
         // taking the focus leaves the cell without a second try.
         changed = false;
-        refused = RefusedValueText(*property, e.what());
+        refused = RefusedValueText(*property, e);
         // A code of no object: the cell shows again the object it holds.
         if (sender == m_Edit && property->HayHyperLink()) {
             m_Edit->setText(ToQ(CellEditText(*m_Object, *property)));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Clienttestsupport.h"
+#include "Hoursrest.h"
 #include "Propertygrid.h"
 
 using namespace clienttest;
@@ -190,6 +191,35 @@ TEST_F(PropertyGridTest, PlainTextIsStoredOnlyWhenItDiffers) {
     EXPECT_TRUE(writer.WriteText(&sample, name, "Baja", nullptr));
     EXPECT_EQ(sample.GetName(), "Baja");
     EXPECT_FALSE(writer.WriteText(&sample, name, "Baja", nullptr));
+    EXPECT_EQ(changes, 1);
+}
+
+// A value its object refuses for the row (an employee's minimum hours above his maximum, or more
+// hours than a year has) is stored nowhere, announced as no change, and told in the object's own
+// words; one it takes is stored as any other.
+TEST_F(PropertyGridTest, ATypedValueTheObjectRefusesIsToldInItsWordsAndNotStored) {
+    ScopedClassLists hourLists{bcRestriccionHoras};
+    THoursRest hours; // 1500 to 1800
+    AutomaticPropertyBase* minimum = TAutomaticObject::GetProperty(THoursRest::Class, "MINHOURS");
+    AutomaticPropertyBase* extra = TAutomaticObject::GetProperty(THoursRest::Class, "MAXEXTRAHOURS");
+    const std::pair<AutomaticPropertyBase*, const char*> refused[] = {{minimum, "3000"}, {extra, "1e9"}};
+    const std::string told[] = {
+        "El valor de \"Mínimo horas\" no puede ser mayor que el de \"Máximo horas\" (1800).",
+        "El valor de \"Máximo horas extra\" debe ser un número de horas entre 0 y 8784."};
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        SCOPED_TRACE(refused[i].second);
+        try {
+            writer.WriteText(&hours, refused[i].first, refused[i].second, nullptr);
+            ADD_FAILURE() << "taken";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(RefusedValueText(*refused[i].first, e), told[i]);
+        }
+    }
+    EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, &hours),
+              "TYPE=2||ACTIVE=1||MINHOURS=1500||MAXHOURS=1800||MAXEXTRAHOURS=40");
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(writer.WriteText(&hours, minimum, "1800", nullptr));
+    EXPECT_EQ(hours.GetMinHours(), 1800.0);
     EXPECT_EQ(changes, 1);
 }
 

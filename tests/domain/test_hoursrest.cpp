@@ -1,7 +1,10 @@
-// Hour limits: defaults, the stored object text, scope texts and the reflective copy.
+// Hour limits: defaults, the stored object text, scope texts, the reflective copy, and which limits
+// are sound, held or typed.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Hoursrest.h"
 #include "Planifyrest.h"
@@ -104,4 +107,76 @@ TEST_F(HoursRestTest, PropertiesInOrderWithTheirFlags) {
     // Registered once, however many objects are made.
     THoursRest second;
     EXPECT_EQ(TAutomaticObject::GetWriteProperties(THoursRest::Class).size(), 5u);
+}
+
+// Limits read from their stored text (a row, an import) are taken as written, and the object's
+// check finds every value outside 0..8784 hours, then a minimum above the maximum, naming the
+// fields; sound ones, the bounds included, are found sound and written back as they were read.
+TEST_F(HoursRestTest, TheCheckFindsLimitsOutsideAYearOrInReverseOrderReadFromTheirText) {
+    const std::string minRange = "El valor de \"Mínimo horas\" debe ser un número de horas entre 0 y 8784.";
+    const std::string maxRange = "El valor de \"Máximo horas\" debe ser un número de horas entre 0 y 8784.";
+    const std::string extraRange = "El valor de \"Máximo horas extra\" debe ser un número de horas entre 0 y 8784.";
+    struct TCase {
+        const char* Stored;
+        std::vector<std::string> Found;
+    };
+    const TCase cases[] = {
+        {"TYPE=2||ACTIVE=1||MINHOURS=3000||MAXHOURS=100||MAXEXTRAHOURS=40",
+         {"El valor de \"Mínimo horas\" no puede ser mayor que el de \"Máximo horas\" (100)."}},
+        {"TYPE=2||ACTIVE=1||MINHOURS=-5||MAXHOURS=1800||MAXEXTRAHOURS=40", {minRange}},
+        {"TYPE=2||ACTIVE=1||MINHOURS=1500||MAXHOURS=99999999999999999999||MAXEXTRAHOURS=40", {maxRange}},
+        {"TYPE=2||ACTIVE=1||MINHOURS=1500||MAXHOURS=8784.5||MAXEXTRAHOURS=40", {maxRange}},
+        {"TYPE=2||ACTIVE=1||MINHOURS=1500||MAXHOURS=1800||MAXEXTRAHOURS=1000000000", {extraRange}},
+        {"TYPE=2||ACTIVE=0||MINHOURS=1500||MAXHOURS=1800||MAXEXTRAHOURS=-0.5", {extraRange}},
+        // Each field once; the order only between values in range.
+        {"TYPE=2||ACTIVE=1||MINHOURS=3000||MAXHOURS=100||MAXEXTRAHOURS=1000000000",
+         {extraRange, "El valor de \"Mínimo horas\" no puede ser mayor que el de \"Máximo horas\" (100)."}},
+        {"TYPE=2||ACTIVE=1||MINHOURS=9000||MAXHOURS=-1||MAXEXTRAHOURS=40", {minRange, maxRange}},
+        // Sound.
+        {"TYPE=2||ACTIVE=1||MINHOURS=1500||MAXHOURS=1800||MAXEXTRAHOURS=40", {}},
+        {"TYPE=1||ACTIVE=1||MINHOURS=0||MAXHOURS=8784||MAXEXTRAHOURS=8784", {}},
+        {"TYPE=0||ACTIVE=1||MINHOURS=37.5||MAXHOURS=37.5||MAXEXTRAHOURS=0", {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        THoursRest hours;
+        ASSERT_TRUE(TAutomaticObject::SetFromString(THoursRest::Class, &hours, c.Stored));
+        EXPECT_EQ(hours.Findings(), c.Found);
+        if (c.Found.empty()) {
+            EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, &hours), c.Stored);
+        }
+    }
+}
+
+// A number of hours typed for one field is refused against the range and against the other
+// field of the pair as it stands; the extra hours and the scope have no neighbour, and a text
+// that is no number is left to the property's own reading.
+TEST_F(HoursRestTest, ATypedNumberOfHoursIsJudgedAgainstTheYearAndTheOtherLimit) {
+    THoursRest hours; // 1500 to 1800, 40 extra
+    const std::string range = " debe ser un número de horas entre 0 y 8784.";
+    struct TCase {
+        const char* Key;
+        const char* Typed;
+        std::string Refusal;
+    };
+    const TCase cases[] = {
+        {"MINHOURS", "3000", "El valor de \"Mínimo horas\" no puede ser mayor que el de \"Máximo horas\" (1800)."},
+        {"MINHOURS", "-5", "El valor de \"Mínimo horas\"" + range},
+        {"MAXHOURS", "1000", "El valor de \"Máximo horas\" no puede ser menor que el de \"Mínimo horas\" (1500)."},
+        {"MAXHOURS", "99999999999999999999", "El valor de \"Máximo horas\"" + range},
+        {"MAXEXTRAHOURS", "1e9", "El valor de \"Máximo horas extra\"" + range},
+        {"MAXEXTRAHOURS", "8784.01", "El valor de \"Máximo horas extra\"" + range},
+        {"MINHOURS", "1800", ""},
+        {"MAXHOURS", "1500", ""},
+        {"MAXHOURS", "8784", ""},
+        {"MAXEXTRAHOURS", "0", ""},
+        {"MINHOURS", "mil", ""},
+        {"TYPE", "-1", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Key) + " " + c.Typed);
+        EXPECT_EQ(hours.TypedRefusal(TAutomaticObject::GetProperty(THoursRest::Class, c.Key), c.Typed), c.Refusal);
+    }
+    EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, &hours),
+              "TYPE=2||ACTIVE=1||MINHOURS=1500||MAXHOURS=1800||MAXEXTRAHOURS=40");
 }

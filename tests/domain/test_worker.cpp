@@ -199,6 +199,36 @@ TEST_F(WorkerTest, TheChecksOfDatesAndReferences) {
     }
 }
 
+// Hour limits that reach an employee without an editor, as his stored row or an import gives
+// them, are taken as written and refused by his check, which tells every finding.
+TEST_F(WorkerTest, TheCheckRefusesHourLimitsGivenAsStoredText) {
+    m_Professions->Add(5, "ENFERMERA");
+    struct TCase {
+        const char* Stored;
+        std::vector<std::string> Expected;
+    };
+    const TCase cases[] = {
+        {"TYPE=2||ACTIVE=1||MINHOURS=3000||MAXHOURS=100||MAXEXTRAHOURS=1000000000",
+         {"ERR - El valor de \"Máximo horas extra\" debe ser un número de horas entre 0 y 8784.",
+          "ERR - El valor de \"Mínimo horas\" no puede ser mayor que el de \"Máximo horas\" (100)."}},
+        {"TYPE=2||ACTIVE=1||MINHOURS=-5||MAXHOURS=1800||MAXEXTRAHOURS=40",
+         {"ERR - El valor de \"Mínimo horas\" debe ser un número de horas entre 0 y 8784."}},
+        {"TYPE=2||ACTIVE=1||MINHOURS=100||MAXHOURS=8784||MAXEXTRAHOURS=0", {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        TWorker worker;
+        worker.SetCode("E1");
+        worker.SetProfessions(5);
+        AutomaticPropertyBase* limits = TAutomaticObject::GetProperty(bcEmpleado, "HOURSRESTRICTIONS");
+        ASSERT_NE(limits, nullptr);
+        ASSERT_TRUE(worker.SetProperty(limits, std::string(c.Stored)));
+        EXPECT_EQ(worker.GetAsString(limits, false), c.Stored);
+        EXPECT_EQ(worker.AutoControl(), c.Expected.empty());
+        EXPECT_EQ(Messages(), c.Expected);
+    }
+}
+
 TEST_F(WorkerTest, TheChecksOfRestrictionsAndMovements) {
     m_Professions->Add(5, "ENFERMERA");
     m_Posts->Add(40, "P40", 5);

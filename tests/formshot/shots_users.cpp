@@ -79,6 +79,11 @@ TFormShotRegistrar shotNumber("caja_numero_con_letras", [] {
     AutomaticPropertyBase* property = TAutomaticObject::GetProperty(THoursRest::Class, "MINHOURS");
     return BoxOf([property] { StopMsg(RefusedValueText(*property, "")); });
 });
+TFormShotRegistrar shotHours("caja_horas_fuera_de_orden", [] {
+    THoursRest hours;
+    AutomaticPropertyBase* property = TAutomaticObject::GetProperty(THoursRest::Class, "MINHOURS");
+    return BoxOf([&hours, property] { StopMsg(hours.TypedRefusal(property, "3000")); });
+});
 TFormShotRegistrar shotCode("caja_codigo_repetido", [] {
     return BoxOf([] { StopMsg("Ya existe un objeto con el código 'PD' (Incidencia): indique otro código."); });
 });

@@ -6,6 +6,8 @@
 // told in a box over their window, and the log window comes to the front whenever it is shown.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QListView>
@@ -43,12 +45,14 @@
 #include <QTest>
 #include "Frmlogs.h"
 #include "Frmselectobject.h"
+#include "Hoursrest.h"
 #include "Frmselfestives.h"
 #include "Fselincidence.h"
 #include "Frmganttviewer.h"
 #include "Frmgetinterval.h"
 #include "Mainformtest.h"
 #include "Sessionuiqt.h"
+#include "Tseance.h"
 #include "Messagesmgr.h"
 #include "Planifyrest.h"
 #include "Planifyrestlist.h"
@@ -698,6 +702,69 @@ TEST_F(EditorsInProgramTest, EditarOnALockedObjectAndControlarAreToldInABoxOverT
     EXPECT_TRUE(LogForm->RichEdit1->toPlainText().isEmpty()) << ::testing::PrintToString(LogLines());
     EXPECT_FALSE(LogForm->isVisible());
     EXPECT_FALSE(mgr->IsLocked(id));
+}
+
+// An employee whose hour limits reached him without his editor (a row stored before they were
+// checked, read back as it is) and changed is found wrong by "Controlar", each finding naming its
+// field, and "Grabar" refuses him; his limits mended in the "Restricciones" rows, he is found
+// sound and stored.
+TEST_F(EditorsInProgramTest, ControlarAndGrabarRefuseHourLimitsOutsideAYearOrOutOfOrder) {
+    const int32_t id = Employee("E1")->GetRef();
+    {
+        sqlite3* db = TDBConnection::OpenEngine(Database);
+        const std::string sql = "UPDATE EMPLOYEES_TB SET HOURSRESTRICTIONS = "
+                                "'TYPE=2||ACTIVE=1||MINHOURS=3000||MAXHOURS=100||MAXEXTRAHOURS=1000000000' "
+                                "WHERE ID = " + std::to_string(id);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+    Reconnect();
+    runner.Reset();
+    OnEditor([&](TBasicObjectEdit& editor) {
+        // Another row changed: the commands that check and save are offered.
+        editor.eMainGrid->SetRow(
+            editor.Properties()->RowOf(TAutomaticObject::GetProperty(bcEmpleado, "FULLNAME")));
+        ASSERT_TRUE(editor.Properties()->EditBox()->isVisible());
+        editor.Properties()->EditBox()->setText("Ana Gil");
+        QTest::keyClick(editor.Properties()->EditBox(), Qt::Key_Return);
+        ASSERT_TRUE(editor.Act_Control->Enabled);
+        editor.Act_Control->Execute();
+        editor.Act_Grabar->Execute();
+        EXPECT_TRUE(editor.IsEditing());
+        auto* limits = dynamic_cast<TEditPropertiesAutom*>(
+            editor.Properties()->ControlOf(TAutomaticObject::GetProperty(bcEmpleado, "HOURSRESTRICTIONS")));
+        ASSERT_NE(limits, nullptr);
+        TPageControl* pages = editor.Properties()->Pages();
+        ASSERT_NE(pages, nullptr);
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == "Restricciones") pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        for (const auto& [key, text] : {std::pair{"MAXHOURS", "3200"}, std::pair{"MAXEXTRAHOURS", "80"}}) {
+            limits->GetGrid()->SetRow(limits->RowOf(TAutomaticObject::GetProperty(THoursRest::Class, key)));
+            ASSERT_TRUE(limits->EditBox()->isVisible()) << key;
+            limits->EditBox()->setText(text);
+            QTest::keyClick(limits->EditBox(), Qt::Key_Return);
+        }
+        editor.Act_Control->Execute();
+        editor.Act_Grabar->Execute();
+        EXPECT_EQ(MessagesMgr->PopMessages(), "");
+    });
+    runner.Box(IDOK);
+    runner.Box(IDOK);
+    runner.Box(IDOK);
+    Run(bcEmpleado, id, 4);
+    std::vector<std::string> told;
+    for (const TBoxRequest& box : runner.Boxes()) told.push_back(box.Title + ": " + box.Text);
+    const std::string findings =
+        "El valor de \"Máximo horas extra\" debe ser un número de horas entre 0 y 8784.\r\n"
+        "El valor de \"Mínimo horas\" no puede ser mayor que el de \"Máximo horas\" (100).";
+    EXPECT_EQ(told, (std::vector<std::string>{"Atención: " + findings, "Atención: " + findings,
+                                              "Controlar: Los datos son correctos"}));
+    Reconnect();
+    auto* stored = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(id, true));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, stored->GetYearHours()),
+              "TYPE=2||ACTIVE=1||MINHOURS=3000||MAXHOURS=3200||MAXEXTRAHOURS=80");
 }
 
 TEST_F(EditorsInProgramTest, TheLogWindowComesToTheFrontWheneverItIsShown) {

@@ -5,8 +5,9 @@
 // its calendar, an employee's date rows with Enter, and an object's start and end rows, which keep
 // to each other), and the base name of the copies "Replicar" makes. The command that follows takes
 // it first (the plan's tool bar, the holidays dialog's "Aceptar", the wizard's "<< Anterior"); a
-// time is typed over the one shown, and an empty link opens empty. The end the holidays dialog
-// shows, left as it is, ends what it repeats. Today is 16/12/2026; the year worked on, 2027.
+// time is typed over the one shown, and an empty link opens empty; an employee's hour limits are
+// refused outside a year's hours or out of order. The end the holidays dialog shows, left as it
+// is, ends what it repeats. Today is 16/12/2026; the year worked on, 2027.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "Employeebaja.h"
 #include "Factivitywizard.h"
 #include "Frmedittoreply.h"
+#include "Hoursrest.h"
 #include "Paramsalgorithm.h"
 #include "Plannertest.h"
 #include "Seqschedule.h"
@@ -342,6 +344,82 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
     ASSERT_NE(contract, nullptr);
     EXPECT_EQ(contract->GetInitWorkRest(), TFecha(EncodeDate(2027, 1, 14)));
     EXPECT_EQ(SmartObject(bcHorarios, contract->GetSchedule()).GetCode(), "H0815");
+}
+
+// An employee's hour limits ("Restricciones") refuse aloud, naming the row, a number of hours
+// outside a year's and a minimum above the maximum (a maximum below the minimum), the row keeping
+// what it held and its cell what was typed; "Grabar" takes a typed value first and refuses it the
+// same way; what was taken is stored.
+TEST_F(TypedValuesTest, HourLimitsOutsideAYearOrOutOfOrderAreRefusedNamingTheRow) {
+    NewCategory("ENF");
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    NewBoxes();
+    const std::string range = " debe ser un número de horas entre 0 y 8784.";
+    OnEditor([&](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "E1");
+        Type(editor, "FULLNAME", "Ana Gil");
+        Choose(editor, "PROFESSIONS");
+        auto* limits = dynamic_cast<TEditPropertiesAutom*>(
+            editor.Properties()->ControlOf(TAutomaticObject::GetProperty(bcEmpleado, "HOURSRESTRICTIONS")));
+        ASSERT_NE(limits, nullptr);
+        TPageControl* pages = editor.Properties()->Pages();
+        ASSERT_NE(pages, nullptr);
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == "Restricciones") pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        // The row of the limit selected, the text typed into its cell; Return unless told not to.
+        const auto typeInto = [&](const char* key, const char* text, bool enter = true) {
+            const int row = limits->RowOf(TAutomaticObject::GetProperty(THoursRest::Class, key));
+            EXPECT_GT(row, 0) << key;
+            limits->GetGrid()->SetRow(row);
+            EXPECT_TRUE(limits->EditBox()->isVisible()) << key;
+            limits->EditBox()->setText(text);
+            if (enter) QTest::keyClick(limits->EditBox(), Qt::Key_Return);
+            return limits->GetGrid()->Cells(1, row);
+        };
+        struct TCase {
+            const char* Key;
+            const char* Typed;
+            const char* Kept;
+            std::string Told;
+        };
+        const TCase cases[] = {
+            {"MINHOURS", "3000", "1500",
+             "El valor de \"Mínimo horas\" no puede ser mayor que el de \"Máximo horas\" (1800)."},
+            {"MINHOURS", "-5", "1500", "El valor de \"Mínimo horas\"" + range},
+            {"MAXHOURS", "99999999999999999999", "1800", "El valor de \"Máximo horas\"" + range},
+            {"MAXHOURS", "1000", "1800",
+             "El valor de \"Máximo horas\" no puede ser menor que el de \"Mínimo horas\" (1500)."},
+            {"MAXEXTRAHOURS", "1e9", "40", "El valor de \"Máximo horas extra\"" + range},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Key) + " " + c.Typed);
+            runner.Box(IDOK);
+            EXPECT_EQ(typeInto(c.Key, c.Typed), c.Kept);
+            EXPECT_EQ(NewBoxes(), One(c.Told));
+            EXPECT_EQ(limits->EditBox()->text().toStdString(), c.Typed) << "kept to be mended";
+        }
+        // The maximum raised first, the minimum follows it.
+        EXPECT_EQ(typeInto("MAXHOURS", "2000"), "2000");
+        EXPECT_EQ(typeInto("MINHOURS", "1900"), "1900");
+        EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+        // Typed and not left: "Grabar" refuses it and keeps the editor open.
+        typeInto("MAXEXTRAHOURS", "9000", false);
+        runner.Box(IDOK);
+        editor.Act_Grabar->Execute();
+        EXPECT_EQ(NewBoxes(), One("El valor de \"Máximo horas extra\"" + range));
+        EXPECT_TRUE(editor.IsEditing());
+        typeInto("MAXEXTRAHOURS", "12.5", false);
+        Save(editor);
+    });
+    Pick("ENF");
+    workers->Act_New->Execute();
+    ASSERT_TRUE(Lists(workers, "E1")) << ::testing::PrintToString(Codes(workers));
+    auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, worker->GetYearHours()),
+              "TYPE=2||ACTIVE=1||MINHOURS=1900||MAXHOURS=2000||MAXEXTRAHOURS=12.5");
 }
 
 // A date typed past what its neighbour allows is refused, naming the neighbour and its date, and
