@@ -106,7 +106,7 @@ public:
         if (!m_Serie || fila < 0 || fila >= int(m_Serie->Puntos.size())) return {};
         const TPuntoSerie& p = m_Serie->Puntos[size_t(fila)];
         if (col == 0) return p.Etiqueta.empty() ? m_Serie->XValueToText(p.X) : p.Etiqueta;
-        return FloatToStrF(p.Y, TFloatFormat::ffFixed, 10, 2);
+        return m_Serie->YValueToText(p.Y);
     }
 
 private:
