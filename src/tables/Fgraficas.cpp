@@ -17,6 +17,7 @@
 #include <QScatterSeries>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,7 +107,7 @@ public:
         if (!m_Serie || fila < 0 || fila >= int(m_Serie->Puntos.size())) return {};
         const TPuntoSerie& p = m_Serie->Puntos[size_t(fila)];
         if (col == 0) return p.Etiqueta.empty() ? m_Serie->XValueToText(p.X) : p.Etiqueta;
-        return FloatToStrF(p.Y, TFloatFormat::ffFixed, 10, 2);
+        return m_Serie->YValueToText(p.Y);
     }
 
 private:
@@ -656,8 +657,27 @@ void TGraficas::ActivaSerie(int i) {
 void TGraficas::PasoTablaValores() {
     const bool abajo = TB_MuestraValores->isChecked();
     const TSerieGrafica* s = m_Modelo.Serie(m_Activa);
-    if (abajo && s) m_Tabla->Mostrar(s);
-    else if (!s) m_Tabla->Mostrar(nullptr);
+    if (abajo && s) {
+        m_Tabla->Mostrar(s);
+        // Each column as wide as its title and texts (a date and its time do not fit the
+        // width a number does); the first rows tell, a long series is not measured whole.
+        const QFontMetrics medida = DatosGrid->fontMetrics();
+        const int filas = std::min<int>(int(s->Puntos.size()), 500);
+        int anchos[2] = {0, 0};
+        for (int col = 0; col < 2; ++col) {
+            int ancho = medida.horizontalAdvance(ToQ(m_Tabla->Title(col)));
+            for (int fila = 0; fila < filas; ++fila)
+                ancho = std::max(ancho, medida.horizontalAdvance(ToQ(m_Tabla->Text(col, fila))));
+            anchos[col] = std::max(col == 0 ? 72 : 60, ancho + 16);
+            DatosGrid->SetColWidths(col, anchos[col]);
+        }
+        // The table's side holds both columns (up to a width that leaves the chart its room).
+        const int lado = anchos[0] + anchos[1] + 2 * DatosGrid->frameWidth() +
+                         DatosGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+        DatosGrid->setMinimumWidth(std::clamp(lado, 144, 400));
+    } else if (!s) {
+        m_Tabla->Mostrar(nullptr);
+    }
     DatosGrid->setVisible(abajo);
 }
 

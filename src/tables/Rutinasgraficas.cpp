@@ -219,8 +219,13 @@ void TSerieGrafica::OrdenarPorX() {
 }
 
 std::string TSerieGrafica::XValueToText(double x) const {
-    if (FechaX) return TextoLimiteClase(x, true);
+    if (FechaX) return TextoFechaSerie(x);
     return FloatToStr(x);
+}
+
+std::string TSerieGrafica::YValueToText(double y) const {
+    if (FechaY) return TextoFechaSerie(y);
+    return FloatToStrF(y, TFloatFormat::ffFixed, 10, 2);
 }
 
 bool TSerieGrafica::Extremos(double& minX, double& maxX, double& minY, double& maxY) const {
@@ -234,6 +239,16 @@ bool TSerieGrafica::Extremos(double& minX, double& maxX, double& minY, double& m
         maxY = std::max(maxY, p.Y);
     }
     return true;
+}
+
+std::string TextoFechaSerie(double valor) {
+    if (!std::isfinite(valor) || valor <= -693594.0 || valor >= 2958466.0) return FloatToStrF(valor, TFloatFormat::ffFixed, 14, 2);
+    // To the minute, so that a time kept as a fraction of a day does not lose one.
+    const double minutos = std::round(valor * 1440.0) / 1440.0;
+    if (minutos >= 0 && minutos < 1) return FormatDateTime("hh:nn", TDateTime(minutos));
+    const std::string fecha = DateToStr(TDateTime(minutos));
+    if (minutos == std::floor(minutos)) return fecha;
+    return fecha + " " + FormatDateTime("hh:nn", TDateTime(minutos));
 }
 
 std::string TextoLimiteClase(double valor, bool fecha) {
@@ -358,8 +373,7 @@ std::vector<std::pair<std::string, std::string>> TablaValores(const TSerieGrafic
     filas.reserve(serie.Puntos.size() + 1);
     filas.emplace_back(serie.TituloEjeX, serie.Titulo);
     for (const TPuntoSerie& p : serie.Puntos)
-        filas.emplace_back(p.Etiqueta.empty() ? serie.XValueToText(p.X) : p.Etiqueta,
-                           FloatToStrF(p.Y, TFloatFormat::ffFixed, 10, 2));
+        filas.emplace_back(p.Etiqueta.empty() ? serie.XValueToText(p.X) : p.Etiqueta, serie.YValueToText(p.Y));
     return filas;
 }
 

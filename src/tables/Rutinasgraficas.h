@@ -100,9 +100,15 @@ struct TSerieGrafica {
     void OrdenarPorX();
     // The X value as the axis writes it: a date (a time of day under one day) or a number.
     std::string XValueToText(double x) const;
+    // The Y value as the value table writes it: a date, with its time when it has one, in a
+    // series of dates; else a number with 2 decimals.
+    std::string YValueToText(double y) const;
     bool Extremos(double& minX, double& maxX, double& minY, double& maxY) const;
 };
 
+// A date-time value as a text: "dd/mm/yyyy", then " hh:nn" when it falls within a day; a time of
+// day alone (under one day) as "hh:nn"; a value no date stands for, as a number.
+std::string TextoFechaSerie(double valor);
 // A bound of a class: a date (a time of day, "hh:nn", under one day) or a number with 2 decimals.
 std::string TextoLimiteClase(double valor, bool fecha);
 // The label of class i of n: " < upper" for the first, " >= lower" for the last, else

@@ -10,6 +10,7 @@
 #include "Controls.h"
 #include "Globalmgr.h"
 #include "Printers.h"
+#include "Rutinasmsg.h"
 
 TPrinterChoice::TPrinterChoice(QWidget* owner) : TForm(owner), m_Page(PageSetup()) {
     SetName("PrinterChoice");
@@ -65,7 +66,14 @@ std::string TPrinterChoice::Chosen() const {
 
 void TPrinterChoice::butPaginaClick() {
     TPageSetup page = m_Page;
-    if (!GetDialogRunner().RunPageSetup(page, Chosen())) return;
+    for (;;) {
+        if (!GetDialogRunner().RunPageSetup(page, Chosen())) return;
+        // Margins that leave nothing to print on are refused: the set-up shows again with what
+        // was typed, to be mended or cancelled.
+        const std::string refusal = PageMarginsRefusal(page);
+        if (refusal.empty()) break;
+        ErrorMsg(refusal);
+    }
     m_Page = page;
     iShowWhere();
 }

@@ -111,6 +111,11 @@ TPageSetup PageOf(const QPageLayout& layout) {
     return page;
 }
 
+// A length in millimetres as the page texts write it.
+std::string Millimetres(double v) {
+    return FloatToStrF(v, TFloatFormat::ffGeneral, 4, 0);
+}
+
 bool FullPage(const TPageSetup& page) {
     return page.Left <= 0 && page.Top <= 0 && page.Right <= 0 && page.Bottom <= 0;
 }
@@ -154,14 +159,33 @@ TPageSetup PageSetup() {
 }
 
 void SetPageSetup(const TPageSetup& page) {
+    if (const std::string refusal = PageMarginsRefusal(page); !refusal.empty()) throw EPrinter(refusal);
     ChosenPage() = page;
     Printer()->SetOrientation(page.Landscape ? poLandscape : poPortrait);
+}
+
+std::string PageMarginsRefusal(const TPageSetup& page) {
+    const QPageLayout layout = LayoutOf(page);
+    // The sheet as it is printed on: portrait sides, swapped across.
+    const QSizeF sheet = layout.fullRect(QPageLayout::Millimeter).size();
+    std::string refusal;
+    auto check = [&](double a, double b, const char* which, double side, const char* dimension) {
+        if (a + b < side) return;
+        if (!refusal.empty()) refusal += "\n";
+        refusal += Transport::Translate(which) + " (" + Millimetres(a) + " + " + Millimetres(b) + " mm) " +
+                   Transport::Translate("no son menores que") + " " + Transport::Translate(dimension) + " (" +
+                   Millimetres(side) + " mm)";
+    };
+    check(page.Left, page.Right, "Los márgenes izquierdo y derecho", sheet.width(), "el ancho de la página");
+    check(page.Top, page.Bottom, "Los márgenes superior e inferior", sheet.height(), "el alto de la página");
+    if (refusal.empty()) return refusal;
+    return refusal + ": " + Transport::Translate("no queda área imprimible");
 }
 
 std::string PageSetupText(const TPageSetup& page) {
     std::string text = FromQ(LayoutOf(page).pageSize().name());
     text += page.Landscape ? ", horizontal" : ", vertical";
-    auto mm = [](double v) { return FloatToStrF(v, TFloatFormat::ffGeneral, 4, 0); };
+    auto mm = Millimetres;
     if (FullPage(page)) return text + ", " + Transport::Translate("sin márgenes");
     if (page.Left == page.Top && page.Left == page.Right && page.Left == page.Bottom)
         return text + ", " + Transport::Translate("márgenes de") + " " + mm(page.Left) + " mm";
@@ -230,6 +254,8 @@ public:
 
 protected:
     void iBeginDoc() override {
+        // Margins that fit one way round may leave nothing across: such a page is not printed on.
+        if (const std::string refusal = PageMarginsRefusal(iPage()); !refusal.empty()) throw EPrinter(refusal);
         m_OutputFile.clear();
         PointAt(m_Printer, PrinterName());
         if (m_Printer.outputFormat() == QPrinter::PdfFormat) {
@@ -262,7 +288,10 @@ private:
     QRect iPageRect() const {
         // While printing, what the device gives; before, what the chosen page gives.
         const QPageLayout layout = m_Printing ? m_Printer.pageLayout() : LayoutOf(iPage());
-        return FullPage(iPage()) ? layout.fullRectPixels(kDpi) : layout.paintRectPixels(kDpi);
+        // A page whose margins leave nothing is measured whole: nothing prints on it (BeginDoc
+        // refuses it), and no layout is worked out on a width or height of nothing.
+        if (FullPage(iPage()) || !PageMarginsRefusal(iPage()).empty()) return layout.fullRectPixels(kDpi);
+        return layout.paintRectPixels(kDpi);
     }
 
     QPrinter m_Printer;

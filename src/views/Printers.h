@@ -77,7 +77,12 @@ std::string PrinterName();
 // The page every print of the default printer uses (paper and margins; the orientation is the
 // printer's own, which a print may set for itself). At the start: A4, portrait, the full page.
 TPageSetup PageSetup();
+// Throws EPrinter, keeping the page as it was, when the margins leave nothing to print on.
 void SetPageSetup(const TPageSetup& page);
+// Why the margins of a page leave nothing to print on in its orientation: the left and right
+// ones together not smaller than the paper's width, or the top and bottom ones than its
+// height; "" when there is room.
+std::string PageMarginsRefusal(const TPageSetup& page);
 // The paper, orientation and margins as a text ("A4, vertical, márgenes de 10 mm").
 std::string PageSetupText(const TPageSetup& page);
 

@@ -89,7 +89,8 @@ QImage Grafica() {
     return image;
 }
 
-// A line of dates: the dates of joining against the hours, dates on the vertical axis.
+// A line of dates: the dates of joining against the hours, dates on the vertical axis and in
+// the value table.
 QImage GraficaFechas() {
     auto* v = TForm::Create<TListaHoras>();
     auto* g = TForm::Create<TGraficas>(v->grid, v->tabla.get());
@@ -99,6 +100,8 @@ QImage GraficaFechas() {
     for (unsigned r = 0; r < v->tabla->GetNumFilas(); ++r)
         altas.emplace(v->tabla->GetDato(r, 3), StrToDateTime(v->tabla->GetDato(r, 2)).Val());
     g->AddLineSerie(p, altas);
+    g->TB_MuestraValores->setChecked(true);
+    g->PasoTablaValores();
     QImage image = GrabWindow(g);
     g->Free();
     v->Free();

@@ -176,6 +176,37 @@ TEST(GraficaDatos, PointsKeyedByNumbersOrTexts) {
     EXPECT_EQ(tabla[2].first, "Norte");
 }
 
+// A series of dates shows its values as dates, with the time when a value has one, in its value
+// table and wherever it writes an X value; a series of numbers keeps its numbers.
+TEST(GraficaDatos, DatesInTheValueTableShowAsDates) {
+    const double dia = F(15, 12, 2026).Val();
+    struct Caso {
+        double Valor;
+        const char* Texto;
+    };
+    for (const Caso& c : {Caso{dia, "15/12/2026"}, Caso{dia + 0.75, "15/12/2026 18:00"},
+                          Caso{dia + 0.75 - 1e-9, "15/12/2026 18:00"}, // a fraction short of the minute
+                          Caso{dia + 1 - 1e-9, "16/12/2026"}, Caso{0.3125, "07:30"}}) {
+        TSerieGrafica fechas;
+        fechas.FechaX = fechas.FechaY = true;
+        EXPECT_EQ(fechas.YValueToText(c.Valor), c.Texto) << c.Valor;
+        EXPECT_EQ(fechas.XValueToText(c.Valor), c.Texto) << c.Valor;
+    }
+
+    TSerieGrafica entregas;
+    entregas.FechaY = true;
+    entregas.TituloEjeX = "Zona";
+    entregas.Titulo = "Entrega";
+    entregas.AddPoint("Norte", dia + 0.75);
+    entregas.AddPoint("Sur", dia);
+    using Fila = std::pair<std::string, std::string>;
+    EXPECT_EQ(TablaValores(entregas),
+              (std::vector<Fila>{{"Zona", "Entrega"}, {"Norte", "15/12/2026 18:00"}, {"Sur", "15/12/2026"}}));
+    TSerieGrafica horas;
+    horas.AddPoint("Norte", dia + 0.75);
+    EXPECT_EQ(TablaValores(horas)[1].second, "46371.75"); // not a series of dates
+}
+
 // A line is drawn in the order of its X values: keys that read as numbers (or, in a series of
 // dates, as dates) are placed by value, not by their text.
 TEST(GraficaDatos, LinePointsInXOrder) {

@@ -610,6 +610,34 @@ TEST_F(ChartFromTable, ASeriesOfDatesShowsDatesOnTheVerticalAxis) {
     }
 }
 
+// The chart of a column of dates is named after the column, in its caption, its legend and its
+// value table, and the table shows the dates as dates (with the time when there is one), also
+// once the line is turned into bars.
+TEST_F(ChartFromTable, AChartOfDatesIsNamedAfterItsColumnAndItsValueTableShowsDates) {
+    Crear({{"Semana", utInteger}, {"Entrega", utFechaHora}},
+          {{"1", "06/03/2006 18:00"}, {"2", "20/03/2006"}, {"3", "14/04/2006 07:30"}});
+    ASSERT_NE(LineasDe(0, 1), nullptr);
+    EXPECT_EQ(g->Caption(), "Gráficas, SerieActiva = Entrega");
+    ASSERT_EQ(g->GetChart()->series().size(), 1);
+    EXPECT_EQ(FromQ(g->GetChart()->series()[0]->name()), "Entrega");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta == 0 ? "línea" : "barras");
+        g->TB_MuestraValores->setChecked(true);
+        g->PasoTablaValores();
+        ASSERT_EQ(g->DatosGrid->RowCount(), 4);
+        Textos filas;
+        for (int r = 0; r < 4; ++r) filas.push_back(g->DatosGrid->CellText(0, r) + " | " + g->DatosGrid->CellText(1, r));
+        EXPECT_EQ(filas, (Textos{"Semana | Entrega", "1 | 06/03/2006 18:00", "2 | 20/03/2006", "3 | 14/04/2006 07:30"}));
+        // A date and its time show whole, and so does the table's side.
+        const int fecha = g->DatosGrid->fontMetrics().horizontalAdvance("14/04/2006 07:30");
+        EXPECT_GT(g->DatosGrid->ColWidths(1), fecha);
+        EXPECT_GE(g->DatosGrid->minimumWidth(), g->DatosGrid->ColWidths(0) + g->DatosGrid->ColWidths(1));
+        g->ChartClickSeries(g->GetSerieActiva());
+        g->PpM_ABarras->Click();
+        EXPECT_EQ(g->Caption(), "Gráficas, SerieActiva = Entrega");
+    }
+}
+
 // Dragging a rectangle from its top-left corner zooms into it; dragging back the other way, or
 // "Deshacer el zoom", shows every series whole again.
 TEST_F(ChartFromTable, DraggingARectangleZoomsAndTheOtherWayUndoesIt) {

@@ -103,6 +103,104 @@ TEST_F(PrintingInProgram, ThePrinterSetUpOffersThePageAndPrintsUseIt) {
     EXPECT_EQ(runner.Pending(), 0u);
 }
 
+// Margins that together are not smaller than the paper's width or height, in the orientation
+// chosen, leave nothing to print on: "Configurar página" says which and shows again with what was
+// typed; mended, the page is taken; cancelled, the page stays as it was.
+TEST_F(PrintingInProgram, MarginsThatLeaveNoPrintableAreaAreRefusedAndTheSetUpShowsAgain) {
+    Open();
+    const TPageSetup sinSitio{"A4", 0, 0, false, 200, 290, 200, 0};
+    const TPageSetup corregida{"A4", 0, 0, false, 5, 290, 5, 0};
+    runner.Form([](TForm& f) {
+        auto& d = dynamic_cast<TPrinterChoice&>(f);
+        d.butPagina->click();
+        EXPECT_EQ(FromQ(d.lbPage->text()), "A4, vertical, márgenes 5 / 290 / 5 / 0 mm");
+        d.butAceptar->click();
+    });
+    runner.PageSetup([&](TPageSetup& page) {
+        page = sinSitio;
+        return true;
+    });
+    runner.Box(IDOK);
+    runner.PageSetup([&](TPageSetup& page) {
+        EXPECT_EQ(page, sinSitio); // what was typed, to be mended
+        page = corregida;
+        return true;
+    });
+    Form->MenuItem("miPrinterConfig")->Click();
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "Los márgenes izquierdo y derecho (200 + 200 mm) no son menores que el ancho "
+                                      "de la página (210 mm): no queda área imprimible");
+    EXPECT_EQ(PageSetup(), corregida);
+
+    // Across, the top and bottom margins meet the paper's height of 210 mm; cancelled then.
+    runner.Form([](TForm& f) {
+        auto& d = dynamic_cast<TPrinterChoice&>(f);
+        d.butPagina->click();
+        EXPECT_EQ(FromQ(d.lbPage->text()), "A4, vertical, márgenes 5 / 290 / 5 / 0 mm");
+        d.butAceptar->click();
+    });
+    runner.PageSetup([](TPageSetup& page) {
+        page.Landscape = true;
+        page.Top = 150;
+        page.Bottom = 60;
+        return true;
+    });
+    runner.Box(IDOK);
+    runner.PageSetup([](TPageSetup&) { return false; });
+    Form->MenuItem("miPrinterConfig")->Click();
+    ASSERT_EQ(runner.Boxes().size(), 2u);
+    EXPECT_EQ(runner.Boxes()[1].Text, "Los márgenes superior e inferior (150 + 60 mm) no son menores que el alto "
+                                      "de la página (210 mm): no queda área imprimible");
+    EXPECT_EQ(PageSetup(), corregida);
+    EXPECT_EQ(runner.Pending(), 0u);
+}
+
+// The printer never works on a page its margins leave nothing of: such a page is not taken, and a
+// page that fits one way round but not the other is measured whole and refused when printed across.
+TEST_F(PrintingInProgram, ThePrinterNeverPrintsOnAPageItsMarginsLeaveNothingOf) {
+    struct Caso {
+        TPageSetup Page;
+        bool Sitio;
+    };
+    const Caso casos[] = {
+        {{"A4", 0, 0, false, 105, 0, 104.9, 0}, true},
+        {{"A4", 0, 0, false, 105, 0, 105, 0}, false},     // exactly the width
+        {{"A4", 0, 0, false, 10, 150, 10, 147}, false},   // exactly the height
+        {{"A4", 0, 0, false, 150, 10, 100, 10}, false},
+        {{"A4", 0, 0, true, 150, 10, 100, 10}, true},     // across: 297 mm wide, 210 high
+        {{"A4", 0, 0, true, 10, 150, 10, 60}, false},
+        {{"Custom", 100, 50, false, 0, 25, 0, 25}, false},
+        {{"Custom", 100, 50, false, 49, 24, 50, 25}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(PageSetupText(c.Page));
+        EXPECT_EQ(PageMarginsRefusal(c.Page).empty(), c.Sitio);
+        SetPageSetup(TPageSetup{});
+        if (c.Sitio) {
+            SetPageSetup(c.Page);
+            EXPECT_EQ(PageSetup(), c.Page);
+        } else {
+            EXPECT_THROW(SetPageSetup(c.Page), EPrinter);
+            EXPECT_EQ(PageSetup(), TPageSetup{});
+        }
+    }
+    // Both sides at once: both named.
+    EXPECT_EQ(PageMarginsRefusal({"A4", 0, 0, false, 200, 290, 200, 10}),
+              "Los márgenes izquierdo y derecho (200 + 200 mm) no son menores que el ancho de la página (210 mm)\n"
+              "Los márgenes superior e inferior (290 + 10 mm) no son menores que el alto de la página (297 mm): "
+              "no queda área imprimible");
+
+    // Standing, 147 + 150 mm leave room on the 297 mm height; across they leave none.
+    SetPageSetup({"A4", 0, 0, false, 10, 147, 10, 100});
+    Printer()->SetOrientation(poLandscape);
+    EXPECT_GT(Printer()->PageWidth(), 0);
+    EXPECT_GT(Printer()->PageHeight(), 0);
+    Printer()->Title = "Sin sitio";
+    EXPECT_THROW(Printer()->BeginDoc(), EPrinter);
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_FALSE(std::filesystem::exists(workDir.File("Sin sitio.pdf")));
+}
+
 // With no printer, each job goes to a PDF of its own: an earlier file of the name is never
 // written over, and the full path is told in the status bar and in the message list.
 TEST_F(PrintingInProgram, WithoutAPrinterEachJobTakesAFreePdfAndSaysWhere) {
