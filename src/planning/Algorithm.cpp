@@ -1817,7 +1817,8 @@ TTimePointType AbsenceState(const TPlanifyRest* movement) {
 
 } // namespace
 
-void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, TPointList& covered) {
+void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, const TPointList& free, TPointList& covered,
+                             std::set<const TBasicPoint*>& taken) {
     m_ModifiedWorkers.push_back(cover);
     if (TPlanifiedObject* covering = m_Plann->GetWorker(cover)) {
         // His own work of the interval is given back: he does the absent one's now. Its time
@@ -1826,15 +1827,19 @@ void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, TPointList& cover
         iAddFreeTasksToPlan(tpLibre, 0, own);
         if (!own.empty()) iDropView();
     }
+    const auto copyOf = [cover](const TItemPlann* item) {
+        auto copy = std::make_unique<TItemPlann>(item);
+        copy->SetFixed(true);
+        copy->SetWorker(cover);
+        return copy;
+    };
     TPointList stayed;
     std::set<int64_t> days;
     for (TBasicPoint* p : tasks) {
         const TItemPlann* item = TItemPlann::Cast(p);
         if (!item) continue;
-        auto copy = std::make_unique<TItemPlann>(item);
-        copy->SetFixed(true);
+        auto copy = copyOf(item);
         copy->SetState(tpCobertura);
-        copy->SetWorker(cover);
         copy->RestartEnd();
         const TBasicPoint* blocker = nullptr;
         const int64_t day = copy->GetInicio().Date();
@@ -1847,10 +1852,24 @@ void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, TPointList& cover
         }
     }
     tasks.swap(stayed);
-    iDropOwnShift(cover, days);
+    // Her free schedule time is his free time those hours, as a new planning run gives him: what
+    // no task of hers holds is still the shift he works in her place.
+    for (TBasicPoint* p : free) {
+        const TItemPlann* item = TItemPlann::Cast(p);
+        if (!item) continue;
+        auto copy = copyOf(item);
+        copy->RestartEnd();
+        const TItemPlann* placed = copy.get();
+        const int64_t day = copy->GetInicio().Date();
+        if (iPutOnFreeTime(m_Plann, cover, copy)) {
+            taken.insert(placed);
+            days.insert(day);
+        }
+    }
+    iDropOwnShift(cover, days, taken);
 }
 
-void TAlgorithm::iDropOwnShift(int32_t cover, const std::set<int64_t>& days) {
+void TAlgorithm::iDropOwnShift(int32_t cover, const std::set<int64_t>& days, const std::set<const TBasicPoint*>& keep) {
     TPlanifiedObject* covering = m_Plann->GetWorker(cover);
     if (!covering || days.empty()) return;
     // On the days he covers he works the absent one's shift instead of his own: what is left of
@@ -1858,7 +1877,7 @@ void TAlgorithm::iDropOwnShift(int32_t cover, const std::set<int64_t>& days) {
     TPointList own;
     for (TBasicPoint* p : covering->GetFreeC(iFrom(), iTo()))
         if (const TItemPlann* item = TItemPlann::Cast(p);
-            item && IsFreeSlot(item) && days.count(p->GetInicio().Date()))
+            item && IsFreeSlot(item) && days.count(p->GetInicio().Date()) && !keep.count(p))
             own.push_back(p);
     iDeleteItems(covering, own);
 }
@@ -1890,19 +1909,20 @@ bool TAlgorithm::AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* pla
     // the one who covers him; those that do not fit there, or all of them when nobody covers
     // him, go back to their posts.
     TPointList covered;
-    if (cover > 0 && cover != worker) iCoverLeave(cover, tasks, covered);
+    std::set<const TBasicPoint*> taken;
+    if (cover > 0 && cover != worker) iCoverLeave(cover, tasks, free, covered, taken);
     iAddFreeTasksToPlan(state, reason, tasks);
     iGiveState(covered, state, reason);
     iGiveState(free, state, reason);
     iDropView();
     // The tasks given back are covered again by those who are free; the covering employee is
-    // busy with the absent one's work in the period.
+    // busy with the absent one's work in the period, but for her free time that he works.
     if (!m_PostsToCover.empty()) {
         TPointList slots;
         for (TBasicPoint* p : plan->GetFreeItems()) {
             const TItemPlann* item = TItemPlann::Cast(p);
             if (item && item->GetWorker() == cover && p->StartValue() >= iFrom().Value() &&
-                p->EndValue() <= iTo().Value())
+                p->EndValue() <= iTo().Value() && !taken.count(p))
                 continue;
             slots.push_back(p);
         }

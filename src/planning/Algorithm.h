@@ -512,15 +512,17 @@ protected:
     static void iGiveState(const TPointList& boxes, TTimePointType state, int32_t reference);
     // The covering employee's side of a covered leave: his own task items of the interval give
     // their tasks back and become his free time, then each task item of the absent one goes onto
-    // his free time as a FIXED Cobertura item (wherever his time under it holds only free schedule
-    // or nothing). The absent one's task items that went are moved from `tasks` to `covered`;
+    // his free time as a FIXED Cobertura item, and each of her free schedule items (`free`) as a
+    // free item of his (wherever his time under it holds only free schedule or nothing): he works
+    // her whole shift. The absent one's task items that went are moved from `tasks` to `covered`;
     // for each that stays, the planner is told why. Then his own shift goes on the days he covers
-    // (iDropOwnShift).
-    void iCoverLeave(int32_t cover, TPointList& tasks, TPointList& covered);
-    // On each of the days (their dates) the covering employee took a task of the absent one, his
-    // free schedule items of the interval that start that day are deleted: he works the absent
-    // one's shift then, not his own beside it.
-    void iDropOwnShift(int32_t cover, const std::set<int64_t>& days);
+    // (iDropOwnShift); her free time that he took is returned in `taken`.
+    void iCoverLeave(int32_t cover, TPointList& tasks, const TPointList& free, TPointList& covered,
+                     std::set<const TBasicPoint*>& taken);
+    // On each of the days (their dates) the covering employee took work of the absent one, his
+    // free schedule items of the interval that start that day, but those in `keep` (hers), are
+    // deleted: he works the absent one's shift then, not his own beside it.
+    void iDropOwnShift(int32_t cover, const std::set<int64_t>& days, const std::set<const TBasicPoint*>& keep);
     // Tells the planner that the covering employee cannot take the task: "El empleado <code> no
     // puede cubrir la tarea de <post> del <day> de <hh:nn> a <hh:nn>", what lies there at that
     // time (`blocker`, when known), and that the task goes back to its post.

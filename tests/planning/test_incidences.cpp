@@ -234,7 +234,7 @@ TEST_F(IncidenceTest, AnAbsenceGivesItsStateToEveryBoxOfTheWorkingTimeInThePerio
 // Employee 2 covers employee 1's leave. His own work of the day goes back to its post and is
 // covered by whoever is free; employee 1's tasks go onto his free time, within his boxes'
 // hours; one that meets his incidence goes back to its post and to someone free. He works
-// employee 1's shift that day: the rest of his free time goes.
+// employee 1's shift that day, her free schedule time too: the rest of his own free time goes.
 TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksOntoTheCoveringEmployeesFreeTimeAndCoversHisOwn) {
     Post(1, 7);
     Post(2, 7);
@@ -264,6 +264,7 @@ TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksOntoTheCoveringEmployeesFreeTime
                                                 {tpBajaLaboral, At(0, 17), At(0, 18), 55}}));
     EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpCobertura, At(0, 8), At(0, 12), 1},
                                                 {tpCobertura, At(0, 13), At(0, 15), 2},
+                                                {tpHorario, At(0, 15), At(0, 16), 0},
                                                 {tpIncidencia, At(0, 17), At(0, 18), 40}}));
     for (int i : {0, 1}) {
         const TItemPlann* copy = Stored(2, i);

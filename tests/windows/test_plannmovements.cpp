@@ -906,9 +906,28 @@ struct TRotationCase {
     std::vector<int64_t> Starts; // her sequence's days: a morning, an afternoon or none
     short InitDay;
     int ContractDay; // of January 2027
+    int64_t Need = 7 * 3600; // of each of the post's tasks, from the start of her shift
 };
 
-class CoveredRotationTest : public PlannMovementsTest, public ::testing::WithParamInterface<TRotationCase> {};
+class CoveredRotationTest : public PlannMovementsTest, public ::testing::WithParamInterface<TRotationCase> {
+protected:
+    // A day's boxes, "08:00-11:00 B 11:00-15:00 B", with boxes of one kind that follow each other
+    // joined: "08:00-15:00 B".
+    static std::string Joined(const std::string& day) {
+        std::istringstream in(day);
+        std::vector<std::pair<std::string, std::string>> boxes; // times, kind
+        for (std::string times, kind; in >> times >> kind;) {
+            if (!boxes.empty() && boxes.back().second == kind &&
+                boxes.back().first.substr(6) == times.substr(0, 5))
+                boxes.back().first = boxes.back().first.substr(0, 6) + times.substr(6);
+            else
+                boxes.emplace_back(times, kind);
+        }
+        std::string text;
+        for (const auto& [times, kind] : boxes) text += (text.empty() ? "" : " ") + times + " " + kind;
+        return text;
+    }
+};
 
 TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation) {
     using namespace plannworkload::detail;
@@ -923,8 +942,8 @@ TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation)
     // Her own post needs one of the category every weekday in the morning and in the afternoon.
     auto post = NewObject<TActivity>(ActivityMgr);
     post->SetCode("PL_ROT");
-    NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
-    NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 15 * H, 7 * H);
+    NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, c.Need);
+    NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 15 * H, c.Need);
     ASSERT_TRUE(ActivityMgr->SaveObject(post.get())) << MessagesMgr->PopAllMessages();
     for (const auto& [code, schedule, start, own] : std::vector<std::tuple<const char*, int32_t, TFecha, int32_t>>{
              {"E0_2", hers, TFecha(EncodeDate(2027, 1, c.ContractDay)), post->GetRef()}, {"E05", weekends, from, 0}}) {
@@ -945,7 +964,8 @@ TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation)
 
     const int32_t absent = Employees["E0_2"], cover = Employees["E05"];
     const TFecha mar15(EncodeDate(2027, 3, 15));
-    // Her weekdays of the two weeks, as planned: a task each day she works, of her shift's hours.
+    // Her weekdays of the two weeks, as planned: on each day she works, her post's task and what
+    // of her shift it leaves free.
     std::vector<std::string> herDays;
     for (int d = 0; d < 12; ++d) {
         if (d % 7 >= 5) continue;
@@ -957,7 +977,8 @@ TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation)
     ScriptCoveredLeave("E0_2", "E05", QDate(2027, 3, 15), QDate(2027, 3, 26));
     emit editor->lbEmployeeBajaCovered->linkActivated("#");
     EXPECT_EQ(Told(), "");
-    // His shift of each day is hers, her task on it as his cover; she is on leave.
+    // His shift of each day is hers, her task on it as his cover and her free time his; she is on
+    // leave.
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         size_t i = 0;
@@ -966,8 +987,10 @@ TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation)
             std::string covered = herDays[i++], leave = covered;
             std::replace(covered.begin(), covered.end(), 'T', 'C');
             std::replace(leave.begin(), leave.end(), 'T', 'B');
+            std::replace(leave.begin(), leave.end(), 'L', 'B');
             EXPECT_EQ(Day(editor, cover, mar15.IncDay(d)), covered) << mar15.IncDay(d).ToString("dd/mm/yyyy");
-            EXPECT_EQ(Day(editor, absent, mar15.IncDay(d)), leave) << mar15.IncDay(d).ToString("dd/mm/yyyy");
+            EXPECT_EQ(Joined(Day(editor, absent, mar15.IncDay(d))), Joined(leave))
+                << mar15.IncDay(d).ToString("dd/mm/yyyy");
         }
     };
     check("la baja con cobertura");
@@ -982,7 +1005,12 @@ INSTANTIATE_TEST_SUITE_P(Rotations, CoveredRotationTest,
                                                           15 * H, 15 * H, 15 * H, -1, -1},
                                                          0, 2},
                                            TRotationCase{"WeekFromWednesdayBegunOnFriday",
-                                                         {8 * H, 15 * H, 15 * H, 8 * H, 15 * H, -1, -1}, 2, 1}),
+                                                         {8 * H, 15 * H, 15 * H, 8 * H, 15 * H, -1, -1}, 2, 1},
+                                           // Her post needs her only three hours of her shift.
+                                           TRotationCase{"PartOfHerShiftFree",
+                                                         {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1, 15 * H, 15 * H,
+                                                          15 * H, 15 * H, 15 * H, -1, -1},
+                                                         0, 2, 3 * H}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace test_plannmovements
