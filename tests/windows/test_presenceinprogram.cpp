@@ -218,24 +218,31 @@ TEST_F(PresenceInProgramTest, DisconnectingWhileTheControlReadsALongFileEndsItFi
     runner.Form([](TForm& form) { dynamic_cast<TEnviroment&>(form).butAceptar->click(); });
     Click("miConfiguracionPresence");
     ASSERT_NE(UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation), nullptr);
+    // The cycle's refused line stays among the messages until the cycle ends: it is on its way.
+    // The bounds here end a hang, they are no measure: a loaded machine may take its time.
     bool underWay = false;
-    for (int i = 0; i < 600 && !underWay; ++i) {
+    for (int i = 0; i < 3000 && !underWay; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         underWay = MessagesMgr->GetMessages().find("Línea 2: «ID empleado»") != std::string::npos;
     }
     ASSERT_TRUE(underWay) << MessagesMgr->GetMessages();
-    // The wait for a stopped operation is short here: a cycle that went on through its file
-    // would be left running as the managers go.
-    const uint32_t join = TUnderOperationMgr::JoinTimeoutMs.exchange(200);
+    // The disconnection waits for the stopped control as long as it takes to end. A cycle that
+    // went on through its file instead of ending at its next line would have committed its marks
+    // (found below) or, past the wait, be left running as the managers go (told as an exception).
+    const uint32_t join = TUnderOperationMgr::JoinTimeoutMs.exchange(120000);
     Connect();
     TUnderOperationMgr::JoinTimeoutMs = join;
     EXPECT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    EXPECT_TRUE(!UnderOperationMgr || !UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation));
     // What the disconnection told, in the messages window or still to show.
+    QApplication::processEvents();
     std::string told = MessagesMgr->PopMessages();
     for (const std::string& line : LogLines())
         told += "\n" + line;
     EXPECT_EQ(told.find("Excepción al finalizar la operación"), std::string::npos) << told;
 
+    // Switched off, so that connecting again does not start it over the same file.
+    ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", "ACTIVE", "0"));
     Connect();
     ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
     TPresence record;
