@@ -1115,8 +1115,19 @@ void PresenceControlLoop(TUnderOperation* operation) {
     auto* mgr = static_cast<TPlannMgr*>(operation->GetParam1());
     const auto interval = static_cast<int64_t>(reinterpret_cast<intptr_t>(operation->GetParam2()));
     const std::function<bool()> stopped = [operation] { return operation->Terminated(); };
+    // What a cycle told (its refused lines, the delays it made) is shown as the cycle ends, also
+    // when it fails, not left for the next command that shows messages.
+    struct TShowWhenEnded {
+        TShowWhenEnded() = default;
+        TShowWhenEnded(const TShowWhenEnded&) = delete;
+        TShowWhenEnded& operator=(const TShowWhenEnded&) = delete;
+        ~TShowWhenEnded() {
+            if (MessagesMgr) MessagesMgr->ShowMessages(true);
+        }
+    };
     while (!WaitInterval(operation, interval)) {
         if (!mgr) return;
+        TShowWhenEnded show;
         mgr->RunPresenceCycle(stopped);
     }
 }
