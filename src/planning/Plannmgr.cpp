@@ -675,6 +675,38 @@ private:
     std::array<TParameter*, PresenceFile::mcCount> m_Params{};
 };
 
+// Finds the employees that marks name by their code, with a query of its own on the session of
+// the marks' writer; each code is looked up once. Without an employee manager no code is checked.
+class TEmployeeCodes {
+public:
+    // `makeQuery` gives the query, on the writer's session.
+    explicit TEmployeeCodes(const std::function<std::unique_ptr<TGenericQuery>()>& makeQuery) {
+        TBasicObjectMgr* workers = TBasicObjectMgr::GetMgr(bcEmpleado);
+        m_Table = workers ? workers->GetMainTableName() : std::string();
+        if (IsValidSQLName(m_Table)) m_Query = makeQuery();
+    }
+    bool Checks() const { return m_Query != nullptr; }
+    // The ID of the employee of that code; 0 when there is none (or nothing is checked).
+    int32_t Find(const std::string& code) {
+        if (!m_Query) return 0;
+        const auto known = m_Found.find(code);
+        if (known != m_Found.end()) return known->second;
+        const int32_t id = TBasicObjectMgrS::GetValidID(m_Query.get(), code, m_Table);
+        m_Found.emplace(code, id);
+        return id;
+    }
+    // Raises for a code given that names no employee: the mark is refused with its line.
+    void Check(const std::string& code) {
+        if (Checks() && !code.empty() && Find(code) == 0)
+            throw EConvertError(PresenceFile::UnknownEmployeeText(code));
+    }
+
+private:
+    std::string m_Table;
+    std::unique_ptr<TGenericQuery> m_Query;
+    std::map<std::string, int32_t> m_Found;
+};
+
 // A query of a session of its own from the pool, handed back with the query.
 class TOwnSessionQuery {
 public:
@@ -793,6 +825,7 @@ int TPlannMgr::RunPresenceCycle(const std::function<bool()>& stopped) {
     {
         TScopedTransaction transaction(query->GetSeance());
         TMarkWriter writer(query);
+        TEmployeeCodes employees([&] { return iQuery(query->GetSeance()); });
         PresenceFile::TMarkValues mark;
         for (size_t i = 0; i < file.Count(); ++i) {
             // Stopped: the transaction goes back, and the next start stores these lines.
@@ -805,6 +838,7 @@ int TPlannMgr::RunPresenceCycle(const std::function<bool()>& stopped) {
                                            PresenceFile::ImplausibleMarkText(mark.Time)));
                     continue;
                 }
+                employees.Check(mark.Text[PresenceFile::mcEmployee]);
                 if (writer.Store(mark)) ++stored;
             } catch (const std::exception& e) {
                 refused(ImportLineText(i + 2, file.Value(i, PresenceFile::mcEmployee), e));
@@ -956,10 +990,8 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
         LoadXMLText(*document, xml);
         const std::vector<pugi::xml_node> records = PresenceFile::GridRecords(*document);
 
-        TBasicObjectMgr* workers = TBasicObjectMgr::GetMgr(bcEmpleado);
-        const std::string employees = workers ? workers->GetMainTableName() : std::string();
         // Employees are looked up with a query of their own, so that the insert stays prepared.
-        std::unique_ptr<TGenericQuery> lookup = iQuery(query->GetSeance());
+        TEmployeeCodes employees([&] { return iQuery(query->GetSeance()); });
         TMarkWriter writer(query.get());
         // The first record describes the columns only when it is a header: a document that
         // starts with a mark keeps that mark.
@@ -987,7 +1019,8 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
                 if (read && !PresenceFile::PlausibleMarkTime(mark.Time)) {
                     PushMessage(ImportLineText(line, code, PresenceFile::ImplausibleMarkText(mark.Time)));
                 } else if (read) {
-                    mark.IdEmployee = IsValidSQLName(employees) ? GetValidID(lookup.get(), code, employees) : 0;
+                    employees.Check(code);
+                    mark.IdEmployee = employees.Find(code);
                     lastRead = true;
                     if (writer.Store(mark)) {
                         if (stored == 0) firstStored = TFecha(mark.Time);
@@ -1082,8 +1115,19 @@ void PresenceControlLoop(TUnderOperation* operation) {
     auto* mgr = static_cast<TPlannMgr*>(operation->GetParam1());
     const auto interval = static_cast<int64_t>(reinterpret_cast<intptr_t>(operation->GetParam2()));
     const std::function<bool()> stopped = [operation] { return operation->Terminated(); };
+    // What a cycle told (its refused lines, the delays it made) is shown as the cycle ends, also
+    // when it fails, not left for the next command that shows messages.
+    struct TShowWhenEnded {
+        TShowWhenEnded() = default;
+        TShowWhenEnded(const TShowWhenEnded&) = delete;
+        TShowWhenEnded& operator=(const TShowWhenEnded&) = delete;
+        ~TShowWhenEnded() {
+            if (MessagesMgr) MessagesMgr->ShowMessages(true);
+        }
+    };
     while (!WaitInterval(operation, interval)) {
         if (!mgr) return;
+        TShowWhenEnded show;
         mgr->RunPresenceCycle(stopped);
     }
 }

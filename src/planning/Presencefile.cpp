@@ -291,6 +291,11 @@ bool IsGridHeader(const pugi::xml_node& record) {
     return true;
 }
 
+std::string UnknownEmployeeText(const std::string& code) {
+    return "«" + ColumnLabel(mcEmployee) + "» " + Transport::Translate("no es el código de ningún empleado") + ": " +
+           code;
+}
+
 bool PlausibleMarkTime(TDateTime time) {
     const double first = EncodeDate(1990, 1, 1).Val();
     const double last = Date().Val() + 2; // the end of tomorrow

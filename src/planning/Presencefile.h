@@ -110,6 +110,10 @@ int64_t LeadingInteger(const std::string& text);
 // A number with a unit, in seconds; saturates instead of overflowing.
 int64_t SecondsWithUnit(const std::string& text);
 
+// "«Empleado» no es el código de ningún empleado: E99", for a mark whose employee code names no
+// employee: such a mark is refused, never stored without its employee.
+std::string UnknownEmployeeText(const std::string& code);
+
 // Whether a mark's date can be a real one: from 1 January 1990 up to the end of tomorrow (the
 // clock of a terminal may run a little ahead). A mark dated otherwise is refused: stored, it
 // would make a real plan for its year.

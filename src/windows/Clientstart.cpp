@@ -1,5 +1,8 @@
 #include "Clientstart.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "Controlmgrsc.h"
 #include "Frmlogs.h"
 #include "Messagesmgr.h"
@@ -26,6 +29,13 @@ const TDockablesRegistry::TFactory& TDockablesRegistry::Factory() {
 namespace ControlMgrsC {
 
 void MessagesToLogForm(void*) {
+    // Asked from a background operation (the presence control as its cycle ends): the window is
+    // reached on its own thread, when the event loop comes to it.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [] { MessagesToLogForm(nullptr); }, Qt::QueuedConnection);
+        return;
+    }
     if (!MessagesMgr) return;
     const std::string logs = MessagesMgr->PopLogs();
     const std::string messages = MessagesMgr->PopMessages();

@@ -62,7 +62,8 @@ TDockablesRegistry* Dockables();
 void End();
 
 // The forwarder: the pending log lines and then the pending messages, as one text with a line
-// break between them, into the log window, which is shown. Nothing when both are empty.
+// break between them, into the log window, which is shown. Nothing when both are empty. Called
+// from another thread, it does its work on the application's thread when its event loop runs.
 void MessagesToLogForm(void* sender);
 
 } // namespace ControlMgrsC

@@ -649,6 +649,8 @@ void TMain_Form::Act_ConnectExecute(QObject*) {
                         Action("Act_Connect")->Caption = Transport::Translate("Desconectarse del servidor");
                         iShowMessage("Aplicación preparada");
                         tearDown = false;
+                        // A presence control switched on in the settings runs from connecting on.
+                        if (MainCommands.RestartControlPresence) MainCommands.RestartControlPresence();
                     }
                 }
             } catch (const std::exception& e) {

@@ -746,12 +746,15 @@ TEST_F(PresenceImportTest, MarksAreStoredWithTheirEmployeesAndConfrontedWithTheP
               Mark("NADIE", "06/11/2023 07:00:00", "0002"), Mark("E18", "06/11/2023 08:30:00", "0002"),
               Mark("E18", "06/11/2023 16:00:00", "0003")});
     TUnderOperation operation(true);
-    EXPECT_EQ(Mgr->ImportFromXML(&operation, 5, xml, bsPresencia), 5);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"__ Importación de Presencias __", std::string(30, '_'),
-                                                    "Creados 1 Retrasos", std::string(30, '_'),
-                                                    "Importados 5 / 5  Presencias"}));
+    // NADIE is the code of no employee: refused.
+    EXPECT_EQ(Mgr->ImportFromXML(&operation, 5, xml, bsPresencia), 4);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"__ Importación de Presencias __",
+                                                    "Línea 4 (NADIE): «Empleado» no es el código de ningún "
+                                                    "empleado: NADIE",
+                                                    std::string(30, '_'), "Creados 1 Retrasos",
+                                                    std::string(30, '_'), "Importados 4 / 5  Presencias"}));
     EXPECT_EQ(Rows("SELECT CODE_EMPLOYEE || '=' || ID_EMPLOYEE FROM PRESENCECTRL_TB ORDER BY ID"),
-              (std::vector<std::string>{"E17=17", "E17=17", "NADIE=0", "E18=18", "E18=18"}));
+              (std::vector<std::string>{"E17=17", "E17=17", "E18=18", "E18=18"}));
     EXPECT_EQ(StoredDone(17, item), 1);
     EXPECT_EQ(StoredDone(18, item), 1);
     EXPECT_EQ(StoredDone(17, At(2024, 11, 6, 8)), 0);
@@ -763,7 +766,47 @@ TEST_F(PresenceImportTest, MarksAreStoredWithTheirEmployeesAndConfrontedWithTheP
     // The same marks again are not stored twice.
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 5, xml, bsPresencia), 0);
     EXPECT_EQ(Messages().back(), "Importados 0 / 5  Presencias");
-    EXPECT_EQ(Count("PRESENCECTRL_TB"), 5);
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 4);
+}
+
+// A mark whose employee code is the code of no employee is refused with its line and its code,
+// by the control and by the import alike, whatever identifier its line gives; the marks around
+// it are stored.
+TEST_F(PresenceImportTest, AMarkOfAnUnknownEmployeeIsRefusedWithItsLine) {
+    struct TMarkLine {
+        const char* Id;
+        const char* Code;
+        const char* Time;
+    };
+    const TMarkLine lines[] = {{"17", "E17", "15/03/2024 07:55"},
+                               {"17", "E99", "15/03/2024 08:00"},
+                               {"0", "NADIE", "15/03/2024 08:05"},
+                               {"18", " E18 ", "15/03/2024 08:10"}};
+    std::string file = "ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n";
+    std::vector<std::string> records;
+    for (const TMarkLine& line : lines) {
+        file += std::string(line.Id) + "\t" + line.Code + "\t" + line.Time + "\t0002\n";
+        records.push_back(Mark(line.Code, line.Time, "0002"));
+    }
+    const std::vector<std::string> refused{
+        "Línea 3 (E99): «Empleado» no es el código de ningún empleado: E99",
+        "Línea 4 (NADIE): «Empleado» no es el código de ningún empleado: NADIE"};
+    const std::vector<std::string> stored{"E17=17", "E18=18"};
+    const std::string rows = "SELECT CODE_EMPLOYEE || '=' || ID_EMPLOYEE FROM PRESENCECTRL_TB ORDER BY ID";
+
+    MarkFile(file);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    EXPECT_EQ(Messages(), refused);
+    EXPECT_EQ(Rows(rows), stored);
+    env.Exec("DELETE FROM PRESENCECTRL_TB");
+
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 4, Grid(records), bsPresencia), 2);
+    std::vector<std::string> imported{"__ Importación de Presencias __"};
+    imported.insert(imported.end(), refused.begin(), refused.end());
+    imported.push_back(std::string(30, '_'));
+    imported.push_back("Importados 2 / 4  Presencias");
+    EXPECT_EQ(Messages(), imported);
+    EXPECT_EQ(Rows(rows), stored);
 }
 
 // One mark, stored as the control or the import stores it or as earlier versions stored it

@@ -218,30 +218,126 @@ TEST_F(PresenceInProgramTest, DisconnectingWhileTheControlReadsALongFileEndsItFi
     runner.Form([](TForm& form) { dynamic_cast<TEnviroment&>(form).butAceptar->click(); });
     Click("miConfiguracionPresence");
     ASSERT_NE(UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation), nullptr);
+    // The cycle's refused line stays among the messages until the cycle ends: it is on its way.
+    // The bounds here end a hang, they are no measure: a loaded machine may take its time.
     bool underWay = false;
-    for (int i = 0; i < 600 && !underWay; ++i) {
+    for (int i = 0; i < 3000 && !underWay; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         underWay = MessagesMgr->GetMessages().find("Línea 2: «ID empleado»") != std::string::npos;
     }
     ASSERT_TRUE(underWay) << MessagesMgr->GetMessages();
-    // The wait for a stopped operation is short here: a cycle that went on through its file
-    // would be left running as the managers go.
-    const uint32_t join = TUnderOperationMgr::JoinTimeoutMs.exchange(200);
+    // The disconnection waits for the stopped control as long as it takes to end. A cycle that
+    // went on through its file instead of ending at its next line would have committed its marks
+    // (found below) or, past the wait, be left running as the managers go (told as an exception).
+    const uint32_t join = TUnderOperationMgr::JoinTimeoutMs.exchange(120000);
     Connect();
     TUnderOperationMgr::JoinTimeoutMs = join;
     EXPECT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    EXPECT_TRUE(!UnderOperationMgr || !UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation));
     // What the disconnection told, in the messages window or still to show.
+    QApplication::processEvents();
     std::string told = MessagesMgr->PopMessages();
     for (const std::string& line : LogLines())
         told += "\n" + line;
     EXPECT_EQ(told.find("Excepción al finalizar la operación"), std::string::npos) << told;
 
+    // Switched off, so that connecting again does not start it over the same file.
+    ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", "ACTIVE", "0"));
     Connect();
     ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
     TPresence record;
     TPropauxMgrC stored(record);
     stored.LoadSystem();
     EXPECT_EQ(stored.Count(), 0u);
+}
+
+// The control switched on in the settings (ACTIVE 1) runs from connecting on, as the program's
+// entry connects, with no "Configurar control de presencia": E1, planned today from 08:00 to 15:00,
+// comes at 08:45 and leaves at 13:00, and a mark of E99, the code of no employee, is refused by its
+// line. What the cycle told comes into the "Mensajes" window as it ends, with no command showing
+// messages meanwhile. Disconnecting stops the control, connecting again starts it again: a mark
+// of E98 added to the file is told by the new control.
+TEST_F(PresenceInProgramTest, TheControlSwitchedOnRunsFromConnectingAndShowsEachCycleAsItEnds) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    const int32_t id = NewEmployee("E1");
+    ASSERT_GT(id, 0);
+    const TFecha day(TFecha(Now()).Date());
+    TPlann* plan = PlannMgr->LoadPlanReal(day);
+    ASSERT_NE(plan, nullptr);
+    plan->AddWorker(id);
+    auto* item = new TItemPlann();
+    item->SetState(tpTarea);
+    item->SetInicio(TFecha(day.Value() + 8 * Hour));
+    item->SetDuration(TDuration(7 * Hour));
+    ASSERT_TRUE(plan->AddItemWorker(id, item));
+    ASSERT_TRUE(PlannMgr->SaveObject(plan)) << MessagesMgr->PopMessages();
+    Connect();
+    ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    MessagesMgr->PopMessages();
+    Form->Free();
+    Form = nullptr;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RemoveProgram(); // the entry installs it itself
+
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    const std::string date = day.ToString("dd/mm/yyyy");
+    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+                                           << "T1\t" << id << "\tE1\t" << date << " 08:45\t0002\r\n"
+                                           << "T1\t" << id << "\tE99\t" << date << " 09:00\t0002\r\n"
+                                           << "T1\t" << id << "\tE1\t" << date << " 13:00\t0003\r\n";
+    for (const auto& [key, value] : std::map<std::string, std::string>{
+             {"ACTIVE", "1"}, {"FREQUENCE", "1"}, {"FILENAME", marks}, {"TOLERANCIA", "5min"}})
+        ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", key, value));
+
+    // Runs the event loop until the messages window holds every line; the bound ends a hang, it
+    // is no measure.
+    const auto logHolds = [this](const std::vector<std::string>& wanted) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::vector<std::string> lines = LogLines();
+            if (std::all_of(wanted.begin(), wanted.end(), [&lines](const std::string& line) {
+                    return std::find(lines.begin(), lines.end(), line) != lines.end();
+                }))
+                return true;
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    const auto running = [] {
+        return UnderOperationMgr && UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation) != nullptr;
+    };
+    const std::string e99 = "Línea 3 (E99): «Empleado» no es el código de ningún empleado: E99";
+    const std::string e98 = "Línea 5 (E98): «Empleado» no es el código de ningún empleado: E98";
+    bool connected = false, runsOnConnecting = false, firstCycleShown = false, stoppedByDisconnecting = false,
+         runsOnConnectingAgain = false, secondCycleShown = false;
+    QTimer::singleShot(0, [&] {
+        if (!Main_Form) return;
+        Main_Form->Action("Act_Connect")->Execute();
+        connected = ConnectionMgrC && ConnectionMgrC->IsConnected();
+        runsOnConnecting = running();
+        firstCycleShown = logHolds({e99, "Creados 2 Retrasos"});
+        Main_Form->Action("Act_Connect")->Execute();
+        stoppedByDisconnecting = !running();
+        std::ofstream(marks, std::ios::binary | std::ios::app)
+            << "T1\t" << id << "\tE98\t" << date << " 09:30\t0002\r\n";
+        Main_Form->Action("Act_Connect")->Execute();
+        runsOnConnectingAgain = running();
+        secondCycleShown = logHolds({e98});
+        Main_Form->Action("Act_Exit")->Execute();
+    });
+    const bool hung = RunEntry(300000); // ends a hang, not a measure
+    InstallProgram();
+    EXPECT_FALSE(hung);
+    EXPECT_TRUE(connected);
+    EXPECT_TRUE(runsOnConnecting);
+    EXPECT_TRUE(firstCycleShown);
+    EXPECT_TRUE(stoppedByDisconnecting);
+    EXPECT_TRUE(runsOnConnectingAgain);
+    EXPECT_TRUE(secondCycleShown);
+    // No settings window was asked for.
+    EXPECT_EQ(runner.Forms(), std::vector<std::string>{});
 }
 
 // Wednesday 16 December 2026 under the control as "Configurar control de presencia" starts it.
@@ -390,8 +486,12 @@ TEST_F(PresenceOnMovementDaysTest, TheControlConfrontsTheDaysOfStaffMovementsLik
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
-    // Its refused line was told once, its column named as the import names it.
-    const std::string told = MessagesMgr->PopMessages();
+    // Its refused line was told once, its column named as the import names it, in the messages
+    // window as the cycle that told it ended.
+    QApplication::processEvents();
+    std::string told = MessagesMgr->PopMessages();
+    for (const std::string& line : LogLines())
+        told += "\n" + line;
     const std::string refused = "Línea 2 (E9): «Hora» no es una fecha y hora válida: 31/02/2026 09:00";
     size_t times = 0;
     for (size_t at = told.find(refused); at != std::string::npos; at = told.find(refused, at + 1))
