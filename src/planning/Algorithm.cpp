@@ -1820,10 +1820,16 @@ TTimePointType AbsenceState(const TPlanifyRest* movement) {
 void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, const TPointList& free, TPointList& covered,
                              std::set<const TBasicPoint*>& taken) {
     m_ModifiedWorkers.push_back(cover);
+    // The days the absent one works in the interval: on those he works her shift.
+    std::set<int64_t> hers;
+    for (const TPointList* list : std::initializer_list<const TPointList*>{&tasks, &free})
+        for (const TBasicPoint* p : *list) hers.insert(p->GetInicio().Date());
     if (TPlanifiedObject* covering = m_Plann->GetWorker(cover)) {
-        // His own work of the interval is given back: he does the absent one's now. Its time
-        // stays his free time, and the absent one's tasks go onto it.
-        TPointList own = covering->GetTasksC(iFrom(), iTo());
+        // His own work of those days is given back: he does the absent one's now. Its time stays
+        // his free time, and the absent one's tasks go onto it. On her days off he keeps his own.
+        TPointList own;
+        for (TBasicPoint* p : covering->GetTasksC(iFrom(), iTo()))
+            if (hers.count(p->GetInicio().Date())) own.push_back(p);
         iAddFreeTasksToPlan(tpLibre, 0, own);
         if (!own.empty()) iDropView();
     }

@@ -510,8 +510,9 @@ protected:
     // The boxes take the state and reference (ID_ACTIVITY), FIXED, with their texts brought up
     // to date; no task is given back.
     static void iGiveState(const TPointList& boxes, TTimePointType state, int32_t reference);
-    // The covering employee's side of a covered leave: his own task items of the interval give
-    // their tasks back and become his free time, then each task item of the absent one goes onto
+    // The covering employee's side of a covered leave: his own task items of the days she works
+    // in the interval give their tasks back and become his free time (on her days off he keeps
+    // his work), then each task item of the absent one goes onto
     // his free time as a FIXED Cobertura item, and each of her free schedule items (`free`) as a
     // free item of his (wherever his time under it holds only free schedule or nothing): he works
     // her whole shift. The absent one's task items that went are moved from `tasks` to `covered`;

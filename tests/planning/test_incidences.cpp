@@ -231,10 +231,11 @@ TEST_F(IncidenceTest, AnAbsenceGivesItsStateToEveryBoxOfTheWorkingTimeInThePerio
     EXPECT_TRUE(algorithm.GetModifiedWorkersList().empty());
 }
 
-// Employee 2 covers employee 1's leave. His own work of the day goes back to its post and is
-// covered by whoever is free; employee 1's tasks go onto his free time, within his boxes'
+// Employee 2 covers employee 1's two-day leave. His own work of her day goes back to its post and
+// is covered by whoever is free; employee 1's tasks go onto his free time, within his boxes'
 // hours; one that meets his incidence goes back to its post and to someone free. He works
 // employee 1's shift that day, her free schedule time too: the rest of his own free time goes.
+// The next day she does not work: he keeps his own work.
 TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksOntoTheCoveringEmployeesFreeTimeAndCoversHisOwn) {
     Post(1, 7);
     Post(2, 7);
@@ -252,7 +253,8 @@ TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksOntoTheCoveringEmployeesFreeTime
     Item(2, tpIncidencia, {At(0, 17), At(0, 18)}, 40);
     Item(4, tpHorario, {At(0, 8), At(0, 12)});  // takes post 3's task
     Item(5, tpHorario, {At(0, 17), At(0, 19)}); // takes the task the cover could not
-    Period();
+    Item(2, tpTarea, {At(1, 8), At(1, 12)}, 3); // his own, on her day off
+    Period(2);
     TPlanifyRest leave = Movement(tpCobertura, 2);
     leave.SetRestType(rtBaja);
     leave.SetDailySchedule(55);
@@ -265,7 +267,8 @@ TEST_F(IncidenceTest, ACoveredLeaveMovesTheTasksOntoTheCoveringEmployeesFreeTime
     EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpCobertura, At(0, 8), At(0, 12), 1},
                                                 {tpCobertura, At(0, 13), At(0, 15), 2},
                                                 {tpHorario, At(0, 15), At(0, 16), 0},
-                                                {tpIncidencia, At(0, 17), At(0, 18), 40}}));
+                                                {tpIncidencia, At(0, 17), At(0, 18), 40},
+                                                {tpTarea, At(1, 8), At(1, 12), 3}}));
     for (int i : {0, 1}) {
         const TItemPlann* copy = Stored(2, i);
         EXPECT_EQ(copy->GetWorker(), 2);
