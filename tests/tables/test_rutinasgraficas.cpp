@@ -186,7 +186,10 @@ TEST(GraficaDatos, DatesInTheValueTableShowAsDates) {
     };
     for (const Caso& c : {Caso{dia, "15/12/2026"}, Caso{dia + 0.75, "15/12/2026 18:00"},
                           Caso{dia + 0.75 - 1e-9, "15/12/2026 18:00"}, // a fraction short of the minute
-                          Caso{dia + 1 - 1e-9, "16/12/2026"}, Caso{0.3125, "07:30"}}) {
+                          Caso{dia + 1 - 1e-9, "16/12/2026"}, Caso{0.3125, "07:30"},
+                          // seconds dropped, as the lists show them: never the next minute or day
+                          Caso{dia + (21 * 60 + 57) / 1440.0 + 36 / 86400.0, "15/12/2026 21:57"},
+                          Caso{dia + 1 - 30 / 86400.0, "15/12/2026 23:59"}}) {
         TSerieGrafica fechas;
         fechas.FechaX = fechas.FechaY = true;
         EXPECT_EQ(fechas.YValueToText(c.Valor), c.Texto) << c.Valor;
