@@ -47,7 +47,8 @@ void CheckStoredForm(const PresenceFile::TMarkValues& mark) {
         Check(stored.Given[i] == !stored.Text[i].empty());
         Check(Trim(stored.Text[i]) == stored.Text[i]);
     }
-    if (stored.Given[PresenceFile::mcTime]) Check(TFecha(stored.Time).AsDateTime().Val() == stored.Time.Val());
+    if (stored.Given[PresenceFile::mcTime])
+        Check(TFecha(stored.Time).AsDateTime().Val() == stored.Time.Val());
     const PresenceFile::TMarkValues again = PresenceFile::StoredForm(stored);
     Check(again.Given == stored.Given && again.Text == stored.Text && again.Time.Val() == stored.Time.Val() &&
           again.IdEmployee == stored.IdEmployee);
@@ -127,7 +128,8 @@ std::vector<std::string> Seeds() {
     TablaFicheros::CargarTextoTXT(table, file);
     const std::string xml = TablaFicheros::TablaComoXML(table, {}, txAtributos);
     // Values their columns cannot take, and blank ones.
-    const std::string refused = "ID_EMPLOYEE\tCODE_CTRL\tCODE_CARD\n4294967313\t0002\tC1\n17\t00020000000\t \n";
+    const std::string refused =
+        "ID_EMPLOYEE\tCODE_CTRL\tCODE_CARD\n4294967313\t0002\tC1\n17\t00020000000\t \n";
     TMemoryTable refusedTable;
     TablaFicheros::CargarTextoTXT(refusedTable, refused);
     return {Chosen(0, file),

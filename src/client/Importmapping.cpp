@@ -78,11 +78,12 @@ int TellOutsideYear(TBasicClass cls, const TObjectRefList& saved) {
         if (object && !client->HiddenReason(object).empty()) ++outside;
     if (outside > 0 && MessagesMgr)
         MessagesMgr->PushMessage(Translate("Fuera del año de visualización") + " " +
-                                 std::to_string(RutinasFecha::WorkYear()) + ": " + std::to_string(outside) + " / " +
-                                 std::to_string(saved.size()) + "  " + GetClassAsStringToShowP(cls) + ". " +
-                                 Translate("No se muestran en las listas; el año se elige en") + " \"" +
-                                 Translate("Administración") + " > " + Translate("Configuración local") + "\" > \"" +
-                                 Translate("Entorno") + "\" > \"" + Translate("Año visualización") + "\".");
+                                 std::to_string(RutinasFecha::WorkYear()) + ": " + std::to_string(outside) +
+                                 " / " + std::to_string(saved.size()) + "  " + GetClassAsStringToShowP(cls) +
+                                 ". " + Translate("No se muestran en las listas; el año se elige en") +
+                                 " \"" + Translate("Administración") + " > " +
+                                 Translate("Configuración local") + "\" > \"" + Translate("Entorno") +
+                                 "\" > \"" + Translate("Año visualización") + "\".");
     return outside;
 }
 
@@ -308,8 +309,8 @@ TImportRun RunImport(const TIniFile& ini, TBasicClass cls, TBasicSubclass subcla
     run.Outcome = TImportOutcome::Imported;
     run.Records = table.GetNumFilasVisibles();
     TObjectRefList saved;
-    run.Imported =
-        TBasicObjectMgrC::ImportXML(nullptr, run.Records, xml, cls, presences ? bsPresencia : subclass, &saved);
+    run.Imported = TBasicObjectMgrC::ImportXML(nullptr, run.Records, xml, cls,
+                                               presences ? bsPresencia : subclass, &saved);
     run.OutsideYear = TellOutsideYear(cls, saved);
     if (cls == bcHorarios)
         if (TBasicObjectMgrC* schedules = TBasicObjectMgrC::GetMgrC(bcHorarios))

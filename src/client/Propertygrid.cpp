@@ -30,7 +30,8 @@ void NarrowByPairedDate(TBasicClass cls, TAutomaticObject* object, const Automat
         if (pair.Class != cls) continue;
         const bool start = property.m_Name == pair.Start;
         if (!start && property.m_Name != pair.End) continue;
-        const AutomaticPropertyBase* other = TAutomaticObject::GetProperty(cls, start ? pair.End : pair.Start);
+        const AutomaticPropertyBase* other =
+            TAutomaticObject::GetProperty(cls, start ? pair.End : pair.Start);
         if (!other || other->m_Type != utFecha) return;
         const RutinasFecha::TDateLimit limit{other->GetValue<TDateTime>(object), other->m_Label, pair.Strict};
         if (limit.Day.Val() == 0) return;
@@ -194,7 +195,8 @@ bool TPropertyWriter::WriteText(TAutomaticObject* object, AutomaticPropertyBase*
         changed = object->SetProperty(property, text);
     } else if (text != object->GetAsString(property, true)) {
         const std::string refusal = object->TypedRefusal(property, text);
-        if (!refusal.empty()) throw EPropertyValue(refusal, property->m_Label, text, property->m_Type, refusal);
+        if (!refusal.empty())
+            throw EPropertyValue(refusal, property->m_Label, text, property->m_Type, refusal);
         changed = object->SetProperty(property, text);
     }
     if (changed) Changed(property, sender);

@@ -74,8 +74,9 @@ std::string Quoted(const std::string& key) {
 
 std::string RangeRefusal(const std::string& key) {
     using Transport::Translate;
-    return Translate("El valor de") + " " + Quoted(key) + " " + Translate("debe ser un número de horas entre") +
-           " 0 " + Translate("y") + " " + HoursText(THoursRest::MostHours) + ".";
+    return Translate("El valor de") + " " + Quoted(key) + " " +
+           Translate("debe ser un número de horas entre") + " 0 " + Translate("y") + " " +
+           HoursText(THoursRest::MostHours) + ".";
 }
 
 // `key` may not be above (below) the value of `other`.

@@ -434,7 +434,8 @@ void TWorker::iLaySequence(const TPlanifyRest& entry, int64_t day, int64_t last,
     for (; day <= last; day += SecondsPerDay) {
         if (const TSchedule* schedule = sequence->GetSchedule(index - 1))
             for (const TBasicPoint* interval : schedule->GetPoints())
-                if (interval->GetDurationValue() > MinInterval) lay(entry, day, *schedule, *sequence, *interval);
+                if (interval->GetDurationValue() > MinInterval)
+                    lay(entry, day, *schedule, *sequence, *interval);
         index = index < count ? index + 1 : 1;
     }
 }
@@ -449,9 +450,8 @@ bool TWorker::iLayCover(const TPlanifyRest& cover, int64_t day, int64_t last, co
     // has nobody else's days to follow.
     if (!absent || absent->GetRef() == GetRef()) return false;
     const auto asCover = [&](const TPlanifyRest&, int64_t when, const TSchedule& schedule,
-                             const TSeqSchedule& sequence, const TBasicPoint& interval) {
-        lay(cover, when, schedule, sequence, interval);
-    };
+                             const TSeqSchedule& sequence,
+                             const TBasicPoint& interval) { lay(cover, when, schedule, sequence, interval); };
     absent->iLayRestrictions(rtContrato, TFecha(day), TFecha(last), asCover);
     absent->iLayRestrictions(rtAumentoJornada, TFecha(day), TFecha(last), asCover);
     return true;

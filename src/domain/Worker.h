@@ -200,7 +200,8 @@ protected:
                                         const TSeqSchedule& sequence, const TBasicPoint& interval)>;
     // Lays the working intervals of the restrictions of the kind over the days of [from, to]
     // (see Expansion above), handing each to `lay`; changes nothing.
-    void iLayRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to, const TLayWork& lay) const;
+    void iLayRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to,
+                          const TLayWork& lay) const;
     // The intervals of the entry's schedule sequence over the days [day, last], counted from the
     // entry's first day.
     static void iLaySequence(const TPlanifyRest& entry, int64_t day, int64_t last, const TLayWork& lay);

@@ -307,7 +307,8 @@ int TBasicObjectMgrS::ReloadChanged() {
                 if (it == m_Cache.end() || !it->second) continue;
                 const TBasicObject* object = it->second;
                 // An object being edited keeps what its editor holds: its save is checked.
-                if (iLockWord(object) != 0 || object->Prepared() || object->m_State != TBasicObject::StateStored)
+                if (iLockWord(object) != 0 || object->Prepared() ||
+                    object->m_State != TBasicObject::StateStored)
                     continue;
                 if (!SameChange(change, object->GetLastChange())) changed.push_back(id);
             }

@@ -99,13 +99,14 @@ bool HoldDatabase(TGlobalMgr& global) {
         return true;
     case DatabaseLock::THold::Elsewhere:
         PushMessage("ERR - " + Transport::Translate("La base de datos") + " '" + database + "' " +
-                    Transport::Translate("está abierta en otro programa") + (detail.empty() ? "" : " (" + detail + ")") +
-                    ". " + Transport::Translate("Sus bloqueos de edición no se ven desde aquí") + ": " +
+                    Transport::Translate("está abierta en otro programa") +
+                    (detail.empty() ? "" : " (" + detail + ")") + ". " +
+                    Transport::Translate("Sus bloqueos de edición no se ven desde aquí") + ": " +
                     Transport::Translate("cierre ese programa y vuelva a conectarse."));
         return false;
     case DatabaseLock::THold::Failed:
-        PushMessage("ERR - " + Transport::Translate("No se pudo reservar la base de datos") + " '" + database + "' (" +
-                    DatabaseLock::LockFileName(database) + "): " + detail);
+        PushMessage("ERR - " + Transport::Translate("No se pudo reservar la base de datos") + " '" +
+                    database + "' (" + DatabaseLock::LockFileName(database) + "): " + detail);
         return false;
     }
     return false;

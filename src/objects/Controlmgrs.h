@@ -4,11 +4,11 @@
 //
 // Init builds them in a fixed order, each manager able to use those made before it:
 //   the hold on the database file (DatabaseLock: refused, with a message naming the database and
-//   who holds it, while another program holds it), connection pool (with the database user of the environment), dataset manager, users (and
-//   their connection), classification, load of the users, reflective properties of the classes
-//   that have no manager, simple objects (loaded), units (loaded), background operations,
-//   calendars, incidence types, posts, schedule sequences, employees, load of the classification
-//   and of the daily schedules, plans.
+//   who holds it, while another program holds it), connection pool (with the database user of the
+//   environment), dataset manager, users (and their connection), classification, load of the users,
+//   reflective properties of the classes that have no manager, simple objects (loaded), units (loaded),
+//   background operations, calendars, incidence types, posts, schedule sequences, employees, load of the
+//   classification and of the daily schedules, plans.
 // Reset tears the layer down: the background operations are stopped and joined first, then the
 // managers are deleted one by one, each on its own guard, in the order: background operations,
 // plans, employees, schedule sequences, posts, users, units, calendars, classification,

@@ -77,7 +77,8 @@ int64_t ReferenceOrCode(const AutomaticPropertyBase* prop, const std::string& te
 // ("3600", "3.6e3"): refused unless it is a whole number of seconds that the property holds.
 int64_t ReadSeconds(const AutomaticPropertyBase* prop, const std::string& text) {
     double value = 0.0;
-    if (!TryStrToFloat(text, value)) prop->RefuseWholeNumber("'" + text + "' no es un número de segundos", text);
+    if (!TryStrToFloat(text, value))
+        prop->RefuseWholeNumber("'" + text + "' no es un número de segundos", text);
     if (!std::isfinite(value) || value != std::trunc(value) || value >= 9.2e18 || value <= -9.2e18)
         prop->RefuseWholeNumber("'" + text + "' no es un número entero de segundos", text);
     const auto seconds = static_cast<int64_t>(value);
@@ -253,7 +254,8 @@ void ReadProperty(const pugi::xml_node& element, const std::string& text, TAutom
         return;
     case utReferencia:
     case utNodoClasificacion:
-        prop->SetValue<int64_t>(object, form == TForm::InLine ? ReferenceOrCode(prop, text) : prop->WholeNumber(text));
+        prop->SetValue<int64_t>(object, form == TForm::InLine ? ReferenceOrCode(prop, text)
+                                                              : prop->WholeNumber(text));
         return;
     case utReferenciaMultiple: {
         const int64_t ref = form == TForm::InLine ? ReferenceOrCode(prop, text) : prop->WholeNumber(text);
@@ -365,8 +367,8 @@ bool ReadElements(const pugi::xml_node& node, TAutomaticObject* object, const TP
         try {
             ReadProperty(child, text, object, prop, form);
         } catch (const std::exception& e) {
-            throw Refused("Excepción en TXMLStream::ReadObject leyendo la propiedad '" + prop->m_Label + "' Value='" +
-                              Quoted(prop, text) + "'" + CRLF + e.what(),
+            throw Refused("Excepción en TXMLStream::ReadObject leyendo la propiedad '" + prop->m_Label +
+                              "' Value='" + Quoted(prop, text) + "'" + CRLF + e.what(),
                           prop, text, e);
         }
     }
@@ -393,9 +395,10 @@ bool ReadAttributes(const pugi::xml_node& node, TAutomaticObject* object, const 
         try {
             ReadProperty(node, text, object, prop, TForm::InLine);
         } catch (const std::exception& e) {
-            throw Refused("Excepción en TXMLStream::ReadObjectInLine leyendo la propiedad Obj=" + object->ClassName() +
-                              ", Prop=" + prop->m_Label + ", Value=" + Quoted(prop, text) + CRLF + e.what(),
-                          prop, text, e);
+            throw Refused(
+                "Excepción en TXMLStream::ReadObjectInLine leyendo la propiedad Obj=" + object->ClassName() +
+                    ", Prop=" + prop->m_Label + ", Value=" + Quoted(prop, text) + CRLF + e.what(),
+                prop, text, e);
         }
     }
     return read;

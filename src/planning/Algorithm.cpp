@@ -1823,7 +1823,8 @@ void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, const TPointList&
     // The days the absent one works in the interval: on those he works her shift.
     std::set<int64_t> hers;
     for (const TPointList* list : std::initializer_list<const TPointList*>{&tasks, &free})
-        for (const TBasicPoint* p : *list) hers.insert(p->GetInicio().Date());
+        for (const TBasicPoint* p : *list)
+            hers.insert(p->GetInicio().Date());
     if (TPlanifiedObject* covering = m_Plann->GetWorker(cover)) {
         // His own work of those days is given back: he does the absent one's now. Its time stays
         // his free time, and the absent one's tasks go onto it. On her days off he keeps his own.
@@ -1875,7 +1876,8 @@ void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, const TPointList&
     iDropOwnShift(cover, days, taken);
 }
 
-void TAlgorithm::iDropOwnShift(int32_t cover, const std::set<int64_t>& days, const std::set<const TBasicPoint*>& keep) {
+void TAlgorithm::iDropOwnShift(int32_t cover, const std::set<int64_t>& days,
+                               const std::set<const TBasicPoint*>& keep) {
     TPlanifiedObject* covering = m_Plann->GetWorker(cover);
     if (!covering || days.empty()) return;
     // On the days he covers he works the absent one's shift instead of his own: what is left of

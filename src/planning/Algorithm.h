@@ -523,7 +523,8 @@ protected:
     // On each of the days (their dates) the covering employee took work of the absent one, his
     // free schedule items of the interval that start that day, but those in `keep` (hers), are
     // deleted: he works the absent one's shift then, not his own beside it.
-    void iDropOwnShift(int32_t cover, const std::set<int64_t>& days, const std::set<const TBasicPoint*>& keep);
+    void iDropOwnShift(int32_t cover, const std::set<int64_t>& days,
+                       const std::set<const TBasicPoint*>& keep);
     // Tells the planner that the covering employee cannot take the task: "El empleado <code> no
     // puede cubrir la tarea de <post> del <day> de <hh:nn> a <hh:nn>", what lies there at that
     // time (`blocker`, when known), and that the task goes back to its post.

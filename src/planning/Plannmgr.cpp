@@ -648,7 +648,8 @@ public:
     explicit TMarkWriter(TGenericQuery* query) : m_Query(query), m_Limits(ReadTextLimits(query)) {
         query->SQL.SetText(TPlannMgr::PresenceInsertText());
         for (int c = 0; c < PresenceFile::mcCount; ++c)
-            m_Params[static_cast<size_t>(c)] = &query->ParamByName(std::string("p") + PresenceFile::ColumnName(c));
+            m_Params[static_cast<size_t>(c)] =
+                &query->ParamByName(std::string("p") + PresenceFile::ColumnName(c));
     }
     // True when the mark was stored, false when it was stored already. Raises for a text longer
     // than its column takes, and on a database failure.
@@ -766,8 +767,8 @@ std::string TPlannMgr::PresenceInsertText() {
         same += (same.empty() ? "" : " AND ") + term;
     }
     const std::string table = TPresence::Table;
-    return "INSERT INTO " + table + " (" + columns + ") SELECT " + values + " WHERE NOT EXISTS (SELECT 1 FROM " +
-           table + " WHERE " + same + ")";
+    return "INSERT INTO " + table + " (" + columns + ") SELECT " + values +
+           " WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE " + same + ")";
 }
 
 bool TPlannMgr::RestartControlPresence() {
@@ -891,7 +892,8 @@ std::vector<TAutomaticObject*> TPlannMgr::iReadPresences(TGenericQuery* query,
             if (!TBDStream::ReadObject(query, TPresence::Class, mark.get())) continue;
             // A copy (stored twice by an earlier version) comes right after its mark in this order,
             // and would keep it from pairing with the next one: it is passed over.
-            if (!marks.Rows.empty() && static_cast<const TPresence*>(marks.Rows.back())->IsSameMark(*mark)) continue;
+            if (!marks.Rows.empty() && static_cast<const TPresence*>(marks.Rows.back())->IsSameMark(*mark))
+                continue;
             marks.Rows.push_back(mark.release());
         }
     } catch (...) {

@@ -29,9 +29,11 @@ std::string_view Trimmed(const std::string& text) {
 
 bool TPresence::IsSameMark(const TPresence& other) const {
     // The times last: most marks differ in a text already.
-    return Trimmed(m_CodeMarca) == Trimmed(other.m_CodeMarca) && Trimmed(m_Employee) == Trimmed(other.m_Employee) &&
-           Trimmed(m_Terminal) == Trimmed(other.m_Terminal) && Trimmed(m_CodeCard) == Trimmed(other.m_CodeCard) &&
-           m_IDEmployee == other.m_IDEmployee && TFecha(m_Time).Value() == TFecha(other.m_Time).Value();
+    return Trimmed(m_CodeMarca) == Trimmed(other.m_CodeMarca) &&
+           Trimmed(m_Employee) == Trimmed(other.m_Employee) &&
+           Trimmed(m_Terminal) == Trimmed(other.m_Terminal) &&
+           Trimmed(m_CodeCard) == Trimmed(other.m_CodeCard) && m_IDEmployee == other.m_IDEmployee &&
+           TFecha(m_Time).Value() == TFecha(other.m_Time).Value();
 }
 
 void TPresence::iStartAutomatization() {

@@ -185,7 +185,8 @@ int32_t ReadIdEmployee(const std::string& raw) {
     }
     int64_t least = std::numeric_limits<int32_t>::min();
     int64_t most = std::numeric_limits<int32_t>::max();
-    if (const AutomaticPropertyBase* property = MarkProperty(mcIdEmployee)) property->NumberLimits(least, most);
+    if (const AutomaticPropertyBase* property = MarkProperty(mcIdEmployee))
+        property->NumberLimits(least, most);
     least = std::max<int64_t>(least, std::numeric_limits<int32_t>::min());
     most = std::min<int64_t>(most, std::numeric_limits<int32_t>::max());
     if (!fits || value < least || value > most) throw RefusedValue(mcIdEmployee, raw);
@@ -292,8 +293,8 @@ bool IsGridHeader(const pugi::xml_node& record) {
 }
 
 std::string UnknownEmployeeText(const std::string& code) {
-    return "«" + ColumnLabel(mcEmployee) + "» " + Transport::Translate("no es el código de ningún empleado") + ": " +
-           code;
+    return "«" + ColumnLabel(mcEmployee) + "» " + Transport::Translate("no es el código de ningún empleado") +
+           ": " + code;
 }
 
 bool PlausibleMarkTime(TDateTime time) {

@@ -242,11 +242,13 @@ bool TSerieGrafica::Extremos(double& minX, double& maxX, double& minY, double& m
 }
 
 std::string TextoFechaSerie(double valor) {
-    if (!std::isfinite(valor) || valor <= -693594.0 || valor >= 2958466.0) return FloatToStrF(valor, TFloatFormat::ffFixed, 14, 2);
+    if (!std::isfinite(valor) || valor <= -693594.0 || valor >= 2958466.0)
+        return FloatToStrF(valor, TFloatFormat::ffFixed, 14, 2);
     // The minute the value lies in, as a list shows it: the seconds are dropped, never rounded
     // up into the next minute (or day). A few milliseconds short of a minute count as that
     // minute, so that a time kept as a fraction of a day does not lose one.
-    const double minutos = valor >= 0 ? std::floor(valor * 1440.0 + 1e-4) / 1440.0 : std::round(valor * 1440.0) / 1440.0;
+    const double minutos =
+        valor >= 0 ? std::floor(valor * 1440.0 + 1e-4) / 1440.0 : std::round(valor * 1440.0) / 1440.0;
     if (minutos >= 0 && minutos < 1) return FormatDateTime("hh:nn", TDateTime(minutos));
     const std::string fecha = DateToStr(TDateTime(minutos));
     if (minutos == std::floor(minutos)) return fecha;
@@ -375,7 +377,8 @@ std::vector<std::pair<std::string, std::string>> TablaValores(const TSerieGrafic
     filas.reserve(serie.Puntos.size() + 1);
     filas.emplace_back(serie.TituloEjeX, serie.Titulo);
     for (const TPuntoSerie& p : serie.Puntos)
-        filas.emplace_back(p.Etiqueta.empty() ? serie.XValueToText(p.X) : p.Etiqueta, serie.YValueToText(p.Y));
+        filas.emplace_back(p.Etiqueta.empty() ? serie.XValueToText(p.X) : p.Etiqueta,
+                           serie.YValueToText(p.Y));
     return filas;
 }
 

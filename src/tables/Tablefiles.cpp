@@ -102,7 +102,8 @@ std::string LeerFichero(const std::string& fichero) {
 
 void Avisar(const std::string& origen, const std::string& motivo) {
     if (!MessagesMgr) return;
-    const std::string que = origen.empty() ? Transport::Translate("No se han cargado los datos") : AvisoDeFichero(origen);
+    const std::string que =
+        origen.empty() ? Transport::Translate("No se han cargado los datos") : AvisoDeFichero(origen);
     MessagesMgr->PushMessage(que + ": " + motivo);
 }
 
@@ -171,7 +172,8 @@ class TColumnasLeidas {
 public:
     TColumnasLeidas(const TMemoryTable& tabla, bool reemplazar) {
         if (reemplazar) return;
-        for (unsigned c = 0; c < tabla.GetNumCols(); ++c) m_Columnas.push_back({tabla.GetNombreCol(c), tabla.GetTipo(c)});
+        for (unsigned c = 0; c < tabla.GetNumCols(); ++c)
+            m_Columnas.push_back({tabla.GetNombreCol(c), tabla.GetTipo(c)});
     }
     void Nueva(const std::string& nombre, TEnumUserTypes tipo) {
         for (const auto& [otro, t] : m_Columnas)
@@ -294,7 +296,8 @@ void ComprobarTXT(const TMemoryTable& tabla, const TTextoLeido& leido, bool reem
     for (size_t k = 1; k < leido.Lineas.size(); ++k) {
         const std::vector<std::string> campos = Campos(leido.Lineas[k]);
         for (size_t j = 0; j < campos.size() && j < tipos.size(); ++j)
-            if (!campos[j].empty() && !Cabe(tipos[j], campos[j])) RechazarValor(k + 1, leido.Nombres[j], tipos[j]);
+            if (!campos[j].empty() && !Cabe(tipos[j], campos[j]))
+                RechazarValor(k + 1, leido.Nombres[j], tipos[j]);
     }
 }
 
@@ -369,8 +372,8 @@ void ComprobarXML(const TMemoryTable& tabla, const pugi::xml_document& doc, cons
             if (!*a.value() || !columnas.Tipo(a.name(), tipo) || Cabe(tipo, a.value())) continue;
             const ptrdiff_t donde = registros[k].offset_debug();
             const size_t hasta = donde < 0 ? 0 : std::min(static_cast<size_t>(donde), texto.size());
-            RechazarValor(1 + size_t(std::count(texto.begin(), texto.begin() + ptrdiff_t(hasta), '\n')), a.name(),
-                          tipo);
+            RechazarValor(1 + size_t(std::count(texto.begin(), texto.begin() + ptrdiff_t(hasta), '\n')),
+                          a.name(), tipo);
         }
     }
 }
@@ -384,7 +387,8 @@ void PonerXML(TMemoryTable& tabla, const pugi::xml_document& doc, const TProgres
             if (tabla.GetIndiceCol(nombre) >= 0) return;
             const pugi::xml_attribute display = cabecera.attribute(("COLDISPLAY" + n).c_str());
             const pugi::xml_attribute descripcion = cabecera.attribute(("COLDESCRIPTION" + n).c_str());
-            tabla.AddColumna(nombre, tipo, display ? display.value() : nombre, descripcion ? descripcion.value() : "");
+            tabla.AddColumna(nombre, tipo, display ? display.value() : nombre,
+                             descripcion ? descripcion.value() : "");
         });
     }
     const unsigned n = registros.empty() ? 0 : unsigned(registros.size() - 1);

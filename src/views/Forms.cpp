@@ -99,7 +99,8 @@ void TCommandButton::nextCheckState() {
 void TCommandButton::iHold() {
     blockSignals(true);
     m_Held = true;
-    QMetaObject::invokeMethod(this, [this] { iLetGo(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { iLetGo(); }, Qt::QueuedConnection);
 }
 
 void TCommandButton::iLetGo() {
@@ -430,7 +431,8 @@ void TForm::iHoldTitle() {
         resize(needs, height());
     }
     // Placed inside the screen, it stays inside.
-    if (inside && x() + width() > Screen->Width()) MoveFrameTo(this, QPoint(std::max(0, Screen->Width() - width() - 5), y()));
+    if (inside && x() + width() > Screen->Width())
+        MoveFrameTo(this, QPoint(std::max(0, Screen->Width() - width() - 5), y()));
 }
 
 void TForm::showEvent(QShowEvent* event) {
@@ -444,7 +446,8 @@ void TForm::showEvent(QShowEvent* event) {
         QWidget* over = m_Owner->window();
         if (over != this && over->isVisible()) {
             const QPoint centre = over->frameGeometry().center();
-            MoveFrameTo(this, QPoint(std::max(0, centre.x() - width() / 2), std::max(0, centre.y() - height() / 2)));
+            MoveFrameTo(
+                this, QPoint(std::max(0, centre.x() - width() / 2), std::max(0, centre.y() - height() / 2)));
         }
     }
     m_Shown = true;
@@ -466,7 +469,8 @@ void TForm::iKeepOnScreen(const QRect& frame) {
     if (fitted.size() != frame.size()) resize(fitted.size() - (frame.size() - size()));
     // A window placed (by its settings, its owner, or to come inside) has its frame put there; one
     // placed by no one is left to the window manager.
-    if (fitted.topLeft() != frame.topLeft() || testAttribute(Qt::WA_Moved)) MoveFrameTo(this, fitted.topLeft());
+    if (fitted.topLeft() != frame.topLeft() || testAttribute(Qt::WA_Moved))
+        MoveFrameTo(this, fitted.topLeft());
 }
 
 bool TForm::event(QEvent* event) {

@@ -96,7 +96,8 @@ void TBasicForm::iTakePanels(TStatusBar* bar) {
     std::erase_if(s_PanelUsers, [this](const QPointer<TBasicForm>& user) { return !user || user == this; });
     s_PanelUsers.emplace_back(this);
     m_PanelsBar = bar;
-    for (int panel : {1, 2}) PutPanel(bar, panel, iPanelText(panel));
+    for (int panel : {1, 2})
+        PutPanel(bar, panel, iPanelText(panel));
 }
 
 std::string TBasicForm::iPanelText(int panel) const {
@@ -119,7 +120,8 @@ void TBasicForm::iLeavePanels() {
     if (before)
         before->iTakePanels(bar);
     else
-        for (int panel : {1, 2}) PutPanel(bar, panel, "");
+        for (int panel : {1, 2})
+            PutPanel(bar, panel, "");
 }
 
 void TBasicForm::showEvent(QShowEvent* event) {

@@ -255,7 +255,8 @@ public:
 protected:
     void iBeginDoc() override {
         // Margins that fit one way round may leave nothing across: such a page is not printed on.
-        if (const std::string refusal = PageMarginsRefusal(iPage()); !refusal.empty()) throw EPrinter(refusal);
+        if (const std::string refusal = PageMarginsRefusal(iPage()); !refusal.empty())
+            throw EPrinter(refusal);
         m_OutputFile.clear();
         PointAt(m_Printer, PrinterName());
         if (m_Printer.outputFormat() == QPrinter::PdfFormat) {

@@ -25,7 +25,8 @@ void TTypedTime::Attach(QDateTimeEdit* edit) {
 bool TTypedTime::iOverSelection(const QString& typed) const {
     if (typed.size() != 1 || !typed.at(0).isDigit() || m_Edit->isReadOnly()) return false;
     const QDateTimeEdit::Sections shown = m_Edit->displayedSections();
-    if ((shown & QDateTimeEdit::DateSections_Mask) || !(shown & QDateTimeEdit::TimeSections_Mask)) return false;
+    if ((shown & QDateTimeEdit::DateSections_Mask) || !(shown & QDateTimeEdit::TimeSections_Mask))
+        return false;
     const QLineEdit* line = m_Edit->findChild<QLineEdit*>();
     if (!line || !line->hasSelectedText()) return false;
     // Past one section: the selection holds a separator.

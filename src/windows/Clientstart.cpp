@@ -33,7 +33,8 @@ void MessagesToLogForm(void*) {
     // reached on its own thread, when the event loop comes to it.
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [] { MessagesToLogForm(nullptr); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { MessagesToLogForm(nullptr); }, Qt::QueuedConnection);
         return;
     }
     if (!MessagesMgr) return;

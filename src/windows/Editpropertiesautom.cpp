@@ -243,10 +243,10 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
         m_Picker->setDateTime(ToQDateTime(property->GetValue<TDateTime>(m_Object)));
         m_PickerFor = property;
         // A start is no later than its end, and an end no earlier than its start.
-        TTypedDate::SetNeighbours(m_Picker, time ? TTypedDate::TNarrowing()
-                                                 : [this, property](RutinasFecha::TDateRange& range) {
-                                                       NarrowByPairedDate(m_Class, m_Object, *property, range);
-                                                   });
+        TTypedDate::SetNeighbours(
+            m_Picker, time ? TTypedDate::TNarrowing() : [this, property](RutinasFecha::TDateRange& range) {
+                NarrowByPairedDate(m_Class, m_Object, *property, range);
+            });
         iPlace(m_Picker, cell);
         shown = m_Picker;
         break;

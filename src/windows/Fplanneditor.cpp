@@ -108,8 +108,8 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     Act_Properties->Visible = false;
     // The plan, its employees and its posts as stored, also what other programs stored since
     // they were read (those being edited aside).
-    Act_Refresh = iAction("Act_Refresh", "Refrescar datos", "Permite actualizar los datos mostrados en el cliente",
-                          [this] {
+    Act_Refresh = iAction("Act_Refresh", "Refrescar datos",
+                          "Permite actualizar los datos mostrados en el cliente", [this] {
                               if (!HasPlan() || IsEditing()) return;
                               TBasicObjectMgrC::ReloadAllChanged();
                               RefreshData();

@@ -235,7 +235,8 @@ void TImportBrowser::iImportFile(const std::string& file) {
         std::string why;
         const std::string head = TablaFicheros::AvisoDeFichero(file) + ": ";
         if (MessagesMgr)
-            for (const std::string& told : MessagesMgr->TakeMessages(head)) why += "\n" + told.substr(head.size());
+            for (const std::string& told : MessagesMgr->TakeMessages(head))
+                why += "\n" + told.substr(head.size());
         StopMsg(Translate("No se pudo leer el archivo a importar") + (why.empty() ? "" : ":" + why));
         return;
     }

@@ -224,31 +224,58 @@ TEST(TypedDate, RefusalsGiveTheFormAndTheRangeWithWhatSetsEachLimit) {
         const char* Field;
         const char* Told;
     } cases[] = {
-        {EncodeDate(2026, 12, 20), {jan1}, {dec31}, "",
+        {EncodeDate(2026, 12, 20),
+         {jan1},
+         {dec31},
+         "",
          "La fecha 20/12/2026 no se admite aquí: debe estar entre el 01/01/2027 y el 31/12/2027."},
-        {EncodeDate(2027, 12, 20), {dec31}, none, "",
+        {EncodeDate(2027, 12, 20),
+         {dec31},
+         none,
+         "",
          "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027."},
-        {EncodeDate(2028, 1, 2), none, {jan1}, "",
+        {EncodeDate(2028, 1, 2),
+         none,
+         {jan1},
+         "",
          "La fecha 02/01/2028 no se admite aquí: debe ser igual o anterior al 01/01/2027."},
         // The earliest day of every field is told only to a day before it: never day 0.
         {EncodeDate(1700, 1, 1), floor, none, "",
          "La fecha 01/01/1700 no se admite aquí: debe ser igual o posterior al 01/01/1900."},
-        {EncodeDate(1899, 12, 31), floor, {dec31, "Fin tareas", true}, "",
+        {EncodeDate(1899, 12, 31),
+         floor,
+         {dec31, "Fin tareas", true},
+         "",
          "La fecha 31/12/1899 no se admite aquí: debe ser igual o posterior al 01/01/1900 y anterior al "
          "31/12/2027 («Fin tareas»)."},
         // A neighbour's limit names it; a strict one refuses its own day too.
-        {EncodeDate(9999, 1, 1), floor, {dec31, "Fin tareas", true}, "",
+        {EncodeDate(9999, 1, 1),
+         floor,
+         {dec31, "Fin tareas", true},
+         "",
          "La fecha 01/01/9999 no se admite aquí: debe ser anterior al 31/12/2027 («Fin tareas»)."},
-        {jan1, {jan1, "Inicio tareas", true}, none, "",
+        {jan1,
+         {jan1, "Inicio tareas", true},
+         none,
+         "",
          "La fecha 01/01/2027 no se admite aquí: debe ser posterior al 01/01/2027 («Inicio tareas»)."},
-        {EncodeDate(2030, 1, 1), {jan1, "Inicio empleo"}, {EncodeDate(2027, 6, 30), "Fin"}, "",
+        {EncodeDate(2030, 1, 1),
+         {jan1, "Inicio empleo"},
+         {EncodeDate(2027, 6, 30), "Fin"},
+         "",
          "La fecha 01/01/2030 no se admite aquí: debe estar entre el 01/01/2027 («Inicio empleo») y el "
          "30/06/2027 («Fin»)."},
-        {EncodeDate(2030, 1, 1), {jan1, "Desde fecha", true}, {dec31, "Validez contrato"}, "",
+        {EncodeDate(2030, 1, 1),
+         {jan1, "Desde fecha", true},
+         {dec31, "Validez contrato"},
+         "",
          "La fecha 01/01/2030 no se admite aquí: debe ser posterior al 01/01/2027 («Desde fecha») e igual o "
          "anterior al 31/12/2027 («Validez contrato»)."},
         // Both days from one place name it once; a refusal away from the field names the field.
-        {EncodeDate(1990, 1, 1), {jan1, "Validez contrato"}, {dec31, "Validez contrato"}, "Desde fecha",
+        {EncodeDate(1990, 1, 1),
+         {jan1, "Validez contrato"},
+         {dec31, "Validez contrato"},
+         "Desde fecha",
          "La fecha 01/01/1990 no se admite en «Desde fecha»: debe estar entre el 01/01/2027 y el 31/12/2027 "
          "(«Validez contrato»)."},
     };
@@ -261,7 +288,8 @@ TEST(TypedDate, RefusalsGiveTheFormAndTheRangeWithWhatSetsEachLimit) {
 // out of place with each other can each be mended.
 TEST(TypedDate, RangesNarrowToTheTighterLimitAndNeverToNoDay) {
     using RutinasFecha::TDateRange;
-    const TDateTime jan1 = EncodeDate(2027, 1, 1), jun30 = EncodeDate(2027, 6, 30), dec31 = EncodeDate(2027, 12, 31);
+    const TDateTime jan1 = EncodeDate(2027, 1, 1), jun30 = EncodeDate(2027, 6, 30),
+                    dec31 = EncodeDate(2027, 12, 31);
     TDateRange range = TDateRange::Open();
     EXPECT_TRUE(range.Holds(EncodeDate(9999, 12, 31)));
     EXPECT_TRUE(range.Holds(EncodeDate(1900, 1, 1)));

@@ -210,8 +210,10 @@ TEST_F(ActivityStepsTest, TheTaskDatesKeepToEachOtherAndTheFirstDayToTheirEnd) {
     post->SetInitTasks(Day(2006, 3, 1).AsDateTime());
     post->SetEndTasks(Day(2006, 12, 31).AsDateTime());
     const auto narrowed = [&](const char* stepName, TDateTime shown = TDateTime()) {
-        while (steps->Back()) {}
-        while (steps->Step() && steps->Step()->m_Name != stepName) steps->Next();
+        while (steps->Back()) {
+        }
+        while (steps->Step() && steps->Step()->m_Name != stepName)
+            steps->Next();
         RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
         if (shown.Val() != 0)
             steps->NarrowStart(range, shown);
@@ -236,8 +238,9 @@ TEST_F(ActivityStepsTest, TheTaskDatesKeepToEachOtherAndTheFirstDayToTheirEnd) {
     EXPECT_TRUE(steps->Check(Schedule(Day(2006, 12, 31)))) << Messages();
     MessagesMgr->PopMessages();
     EXPECT_FALSE(steps->Accept(Schedule(Day(2007, 1, 1))));
-    EXPECT_NE(Messages().find("ERR - La fecha 01/01/2007 no se admite en «Inicio puesto»: debe ser igual o anterior "
-                              "al 31/12/2006 («Fin tareas»)."),
+    EXPECT_NE(Messages().find(
+                  "ERR - La fecha 01/01/2007 no se admite en «Inicio puesto»: debe ser igual o anterior "
+                  "al 31/12/2006 («Fin tareas»)."),
               std::string::npos)
         << Messages();
     EXPECT_TRUE(Cycles(post).empty());

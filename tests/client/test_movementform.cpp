@@ -311,7 +311,8 @@ TEST_F(MovementFormTest, TheDaysKeepToTheContractAndToEachOther) {
         TFecha First, Last;
         const char *FirstBy, *LastBy;
     } cases[] = {
-        {"Desde", from(Day(2006, 3, 10)), Day(2006, 1, 1), Day(2006, 3, 10), "Validez contrato", "Hasta fecha"},
+        {"Desde", from(Day(2006, 3, 10)), Day(2006, 1, 1), Day(2006, 3, 10), "Validez contrato",
+         "Hasta fecha"},
         {"Hasta", to(Day(2006, 3, 6)), Day(2006, 3, 6), Day(2006, 12, 31), "Desde fecha", "Validez contrato"},
         {"Desde, Hasta in another year", from(Day(2005, 3, 10)), Day(2006, 1, 1), Day(2006, 12, 31),
          "Validez contrato", "Validez contrato"},
@@ -326,9 +327,10 @@ TEST_F(MovementFormTest, TheDaysKeepToTheContractAndToEachOther) {
         EXPECT_EQ(c.Range.Last.Name, c.LastBy);
     }
     bool fromWrong = false;
-    EXPECT_EQ(form.ContractMessage(Day(2006, 3, 6), Day(2007, 1, 1), &fromWrong),
-              "La fecha 01/01/2007 no se admite en «Hasta fecha»: debe estar entre el 01/01/2006 y el 31/12/2006 "
-              "(«Validez contrato»).");
+    EXPECT_EQ(
+        form.ContractMessage(Day(2006, 3, 6), Day(2007, 1, 1), &fromWrong),
+        "La fecha 01/01/2007 no se admite en «Hasta fecha»: debe estar entre el 01/01/2006 y el 31/12/2006 "
+        "(«Validez contrato»).");
     EXPECT_FALSE(fromWrong);
     EXPECT_NE(form.ContractMessage(Day(2005, 3, 6), Day(2007, 1, 1), &fromWrong), "");
     EXPECT_TRUE(fromWrong);

@@ -249,10 +249,12 @@ TEST_F(PlanifyRestListTest, ARowsDatesKeepToTheEmploymentAndToEachOther) {
     AutomaticPropertyBase* start = Column("INITWORKREST");
     AutomaticPropertyBase* end = Column("ENDWORK");
     List().SetInterval(Day(2006, 1, 1), TFecha(EncodeDateTime(2006, 12, 31, 23, 59, 59, 0)));
-    const std::string inicio = "no se admite en «Inicio»: debe estar entre el 01/01/2006 («Inicio empleo») y el "
-                               "30/06/2006 («Fin»).";
-    const std::string fin = "no se admite en «Fin»: debe estar entre el 02/01/2006 («Inicio») y el 31/12/2006 "
-                            "(«Fin empleo»).";
+    const std::string inicio =
+        "no se admite en «Inicio»: debe estar entre el 01/01/2006 («Inicio empleo») y el "
+        "30/06/2006 («Fin»).";
+    const std::string fin =
+        "no se admite en «Fin»: debe estar entre el 02/01/2006 («Inicio») y el 31/12/2006 "
+        "(«Fin empleo»).";
     const struct {
         AutomaticPropertyBase* Cell;
         TFecha Date;
@@ -277,8 +279,9 @@ TEST_F(PlanifyRestListTest, ARowsDatesKeepToTheEmploymentAndToEachOther) {
     // The employment lengthened in the editor: the row follows it once the list looks again.
     worker->SetEndWork(Day(2007, 12, 31).AsDateTime());
     EXPECT_FALSE(List().CommitDate(0, end, Day(2007, 6, 30).AsDateTime()));
-    EXPECT_EQ(List().TakeRefused(), "La fecha 30/06/2007 no se admite en «Fin»: debe estar entre el 30/06/2006 "
-                                    "(«Inicio») y el 31/12/2006 («Fin empleo»).");
+    EXPECT_EQ(List().TakeRefused(),
+              "La fecha 30/06/2007 no se admite en «Fin»: debe estar entre el 30/06/2006 "
+              "(«Inicio») y el 31/12/2006 («Fin empleo»).");
     List().FollowEmployee();
     EXPECT_TRUE(List().CommitDate(0, end, Day(2007, 6, 30).AsDateTime()));
 

@@ -115,7 +115,8 @@ TEST_F(HoursRestTest, PropertiesInOrderWithTheirFlags) {
 TEST_F(HoursRestTest, TheCheckFindsLimitsOutsideAYearOrInReverseOrderReadFromTheirText) {
     const std::string minRange = "El valor de \"Mínimo horas\" debe ser un número de horas entre 0 y 8784.";
     const std::string maxRange = "El valor de \"Máximo horas\" debe ser un número de horas entre 0 y 8784.";
-    const std::string extraRange = "El valor de \"Máximo horas extra\" debe ser un número de horas entre 0 y 8784.";
+    const std::string extraRange =
+        "El valor de \"Máximo horas extra\" debe ser un número de horas entre 0 y 8784.";
     struct TCase {
         const char* Stored;
         std::vector<std::string> Found;
@@ -160,9 +161,11 @@ TEST_F(HoursRestTest, ATypedNumberOfHoursIsJudgedAgainstTheYearAndTheOtherLimit)
         std::string Refusal;
     };
     const TCase cases[] = {
-        {"MINHOURS", "3000", "El valor de \"Mínimo horas\" no puede ser mayor que el de \"Máximo horas\" (1800)."},
+        {"MINHOURS", "3000",
+         "El valor de \"Mínimo horas\" no puede ser mayor que el de \"Máximo horas\" (1800)."},
         {"MINHOURS", "-5", "El valor de \"Mínimo horas\"" + range},
-        {"MAXHOURS", "1000", "El valor de \"Máximo horas\" no puede ser menor que el de \"Mínimo horas\" (1500)."},
+        {"MAXHOURS", "1000",
+         "El valor de \"Máximo horas\" no puede ser menor que el de \"Mínimo horas\" (1500)."},
         {"MAXHOURS", "99999999999999999999", "El valor de \"Máximo horas\"" + range},
         {"MAXEXTRAHOURS", "1e9", "El valor de \"Máximo horas extra\"" + range},
         {"MAXEXTRAHOURS", "8784.01", "El valor de \"Máximo horas extra\"" + range},
@@ -175,7 +178,8 @@ TEST_F(HoursRestTest, ATypedNumberOfHoursIsJudgedAgainstTheYearAndTheOtherLimit)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Key) + " " + c.Typed);
-        EXPECT_EQ(hours.TypedRefusal(TAutomaticObject::GetProperty(THoursRest::Class, c.Key), c.Typed), c.Refusal);
+        EXPECT_EQ(hours.TypedRefusal(TAutomaticObject::GetProperty(THoursRest::Class, c.Key), c.Typed),
+                  c.Refusal);
     }
     EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, &hours),
               "TYPE=2||ACTIVE=1||MINHOURS=1500||MAXHOURS=1800||MAXEXTRAHOURS=40");

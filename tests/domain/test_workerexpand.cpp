@@ -318,16 +318,22 @@ TEST_F(WorkerExpandTest, ACoverWorksEachDayTheDailyScheduleTheAbsentOneWouldHave
     };
     const TCase cases[] = {
         // 02/01/2006 is a Monday; 20/03 is her day 8 of the fourteen, the leave's first.
-        {"fourteen days begun in January", {Entry(rtContrato, Day(2006, 1, 2), Day(2006, 12, 31), 3)},
-         Day(2006, 3, 20), Day(2006, 4, 2)},
+        {"fourteen days begun in January",
+         {Entry(rtContrato, Day(2006, 1, 2), Day(2006, 12, 31), 3)},
+         Day(2006, 3, 20),
+         Day(2006, 4, 2)},
         // A weekly sequence that starts on Wednesday, begun on a Friday.
-        {"a week from Wednesday begun on a Friday", {Entry(rtContrato, Day(2006, 1, 6), Day(2006, 12, 31), 2)},
-         Day(2006, 3, 13), Day(2006, 3, 19)},
+        {"a week from Wednesday begun on a Friday",
+         {Entry(rtContrato, Day(2006, 1, 6), Day(2006, 12, 31), 2)},
+         Day(2006, 3, 13),
+         Day(2006, 3, 19)},
         // Under the leave her rotation changes, and an extension of her day adds its own hours.
         {"her restrictions change under the leave",
-         {Entry(rtContrato, Day(2006, 1, 4), Day(2006, 3, 15), 3), Entry(rtContrato, Day(2006, 3, 15), Day(2006, 12, 31), 4),
+         {Entry(rtContrato, Day(2006, 1, 4), Day(2006, 3, 15), 3),
+          Entry(rtContrato, Day(2006, 3, 15), Day(2006, 12, 31), 4),
           Entry(rtAumentoJornada, Day(2006, 3, 16), Day(2006, 3, 17), 2)},
-         Day(2006, 3, 13), Day(2006, 3, 19)},
+         Day(2006, 3, 13),
+         Day(2006, 3, 19)},
     };
     // His own evening.
     Sequence(1, 0, std::vector<TSpans>(7, {{Hm(22), Hm(23)}}));

@@ -220,11 +220,13 @@ TEST_F(WorkerMgrTest, AnEmployeeImportedWithoutDatesTakesTheYearWorkedOn) {
 
     // A record not stored is not told; nothing told when nothing is stored.
     ASSERT_EQ(WorkerMgr->ImportInContext(context, nullptr, 1,
-                                         storetest::ImportDocument({R"(CODEX="BAD" ACTIVITY="300")"}), bsGenerico),
+                                         storetest::ImportDocument({R"(CODEX="BAD" ACTIVITY="300")"}),
+                                         bsGenerico),
               0);
     EXPECT_TRUE(context.Saved.empty());
 
-    ASSERT_EQ(WorkerMgr->ImportFromXML(nullptr, 1, storetest::ImportDocument({R"(CODEX="CLOCK")"}), bsGenerico), 1);
+    ASSERT_EQ(
+        WorkerMgr->ImportFromXML(nullptr, 1, storetest::ImportDocument({R"(CODEX="CLOCK")"}), bsGenerico), 1);
     const std::string year = std::to_string(clock);
     EXPECT_EQ(employment("CLOCK"), "01/01/" + year + "-31/12/" + year);
 }
@@ -476,7 +478,8 @@ TEST_F(WorkerMgrTest, ACoveredLeaveOverACoverAnotherProgramChangedStoresNeitherU
     const int32_t e = absent->GetRef(), c = cover->GetRef();
     const std::string absentBefore = Column("RESTRICTIONS", e), coverBefore = Column("RESTRICTIONS", c);
     // The other program's save: the same instant, a millisecond later.
-    Db->Exec("UPDATE EMPLOYEES_TB SET TELEFONO = '600111222', LASTCHANGE = LASTCHANGE + 1.0 / 86400000 WHERE ID = " +
+    Db->Exec("UPDATE EMPLOYEES_TB SET TELEFONO = '600111222', LASTCHANGE = LASTCHANGE + 1.0 / 86400000 WHERE "
+             "ID = " +
              std::to_string(c));
     workertest::Messages();
 
@@ -486,11 +489,12 @@ TEST_F(WorkerMgrTest, ACoveredLeaveOverACoverAnotherProgramChangedStoresNeitherU
     std::string reply, coverReply;
     EXPECT_FALSE(WorkerMgr->AddCoveredLeave(e, leave, reply, coverReply));
     EXPECT_EQ(workertest::Messages(),
-              (std::vector<std::string>{
-                  "ERR - El objeto [Empleado,E05] ha sido modificado por otro usuario o programa desde que se leyó: "
-                  "recárguelo (Refrescar datos) antes de grabar.",
-                  "ERR - No fue posible grabar la baja del empleado E03 (Eva Ruiz) con la cobertura de E05: no se ha "
-                  "grabado ninguna de las dos"}));
+              (std::vector<std::string>{"ERR - El objeto [Empleado,E05] ha sido modificado por otro usuario "
+                                        "o programa desde que se leyó: "
+                                        "recárguelo (Refrescar datos) antes de grabar.",
+                                        "ERR - No fue posible grabar la baja del empleado E03 (Eva Ruiz) con "
+                                        "la cobertura de E05: no se ha "
+                                        "grabado ninguna de las dos"}));
     EXPECT_EQ(Column("RESTRICTIONS", e), absentBefore);
     EXPECT_EQ(Column("RESTRICTIONS", c), coverBefore);
     EXPECT_EQ(Column("TELEFONO", c), "600111222");
@@ -499,7 +503,8 @@ TEST_F(WorkerMgrTest, ACoveredLeaveOverACoverAnotherProgramChangedStoresNeitherU
 
     EXPECT_EQ(WorkerMgr->ReloadChanged(), 1);
     EXPECT_EQ(cover->GetTelefono(), "600111222");
-    ASSERT_TRUE(WorkerMgr->AddCoveredLeave(e, leave, reply, coverReply)) << ::testing::PrintToString(workertest::Messages());
+    ASSERT_TRUE(WorkerMgr->AddCoveredLeave(e, leave, reply, coverReply))
+        << ::testing::PrintToString(workertest::Messages());
     EXPECT_NE(Column("RESTRICTIONS", e), absentBefore);
     EXPECT_NE(Column("RESTRICTIONS", c), coverBefore);
     EXPECT_EQ(Column("TELEFONO", c), "600111222");

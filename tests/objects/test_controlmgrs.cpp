@@ -335,17 +335,19 @@ bool FreeForOthers(const std::string& database) {
         ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
     }
     int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 TEST_F(ControlMgrsTest, ADatabaseAnotherProgramHoldsIsRefusedAtConnectUntilItEnds) {
     THoldingProgram other(m_Db);
     ASSERT_TRUE(other.Held());
     EXPECT_FALSE(Init());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"ERR - La base de datos '" + m_Db +
-                                                   "' está abierta en otro programa (" + other.Who() +
-                                                   "). Sus bloqueos de edición no se ven desde aquí: cierre ese "
-                                                   "programa y vuelva a conectarse."});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"ERR - La base de datos '" + m_Db +
+                                       "' está abierta en otro programa (" + other.Who() +
+                                       "). Sus bloqueos de edición no se ven desde aquí: cierre ese "
+                                       "programa y vuelva a conectarse."});
     EXPECT_TRUE(Log.empty());
     EXPECT_TRUE(NothingLeft());
     // The database wizard tests the connection without the hold.

@@ -39,8 +39,10 @@ protected:
         return Db->Text("SELECT " + column + " FROM " + WorkerTable + " WHERE ID = " + std::to_string(id));
     }
     static std::string Refusal(const std::string& code, bool deleting) {
-        return "ERR - El objeto [Empleado," + code + "] ha sido modificado por otro usuario o programa desde que se "
-               "leyó: recárguelo (Refrescar datos) antes de " + (deleting ? "borrarlo." : "grabar.");
+        return "ERR - El objeto [Empleado," + code +
+               "] ha sido modificado por otro usuario o programa desde que se "
+               "leyó: recárguelo (Refrescar datos) antes de " +
+               (deleting ? "borrarlo." : "grabar.");
     }
 
     FixedClock m_Clock{EncodeDateTime(2026, 12, 16, 10, 0, 0, 0)};

@@ -239,7 +239,8 @@ protected:
         days->SetNumberLimits(1, INT16_MAX);
         days->m_Flags << opBrowser;
         AddAutomaticProperty(BoundedClass, days);
-        auto* kind = new AutomaticProperty<uint8_t>(utEnumerado, "KIND", &TBounded::GetKind, &TBounded::SetKind);
+        auto* kind =
+            new AutomaticProperty<uint8_t>(utEnumerado, "KIND", &TBounded::GetKind, &TBounded::SetKind);
         kind->m_Label = "Tipo";
         kind->m_Flags << opBrowser;
         AddAutomaticProperty(BoundedClass, kind);
@@ -247,7 +248,8 @@ protected:
 };
 
 // One property's text read into `object` in the form.
-void ReadOne(Form form, TAutomaticObject* object, short cls, const std::string& name, const std::string& text) {
+void ReadOne(Form form, TAutomaticObject* object, short cls, const std::string& name,
+             const std::string& text) {
     if (form == Form::InLine) {
         TXMLDocumentPtr doc = CreateXMLDocument();
         pugi::xml_node root = doc->append_child("X");
@@ -313,7 +315,8 @@ TEST_P(XmlStreamForms, ANumberThePropertyCannotHoldIsRefusedNeverWrapped) {
         TSample sample;
         TBounded bounded;
         TAutomaticObject* object = c.cls == SampleClass ? static_cast<TAutomaticObject*>(&sample) : &bounded;
-        AutomaticPropertyBase* property = TAutomaticObject::GetProperty(static_cast<TBasicClass>(c.cls), c.name);
+        AutomaticPropertyBase* property =
+            TAutomaticObject::GetProperty(static_cast<TBasicClass>(c.cls), c.name);
         ASSERT_NE(nullptr, property);
         const std::string before = object->GetAsString(property, false);
         try {

@@ -172,8 +172,9 @@ TEST_F(IncidenceServicesTest, AnIncidenceEditsTheRealPlanOfItsDateAndStoresIt) {
     EXPECT_EQ(Value(reply, "ID_PLANN"), std::to_string(Real));
     // The time of the save as stored, in milliseconds: the fixed clock's, moved past the plan's
     // earlier saves at that same time.
-    const int64_t stored = Db->Number("SELECT CAST(ROUND(LASTCHANGE * 86400000) AS INTEGER) FROM PLANN_TB WHERE ID = " +
-                                      std::to_string(Real));
+    const int64_t stored =
+        Db->Number("SELECT CAST(ROUND(LASTCHANGE * 86400000) AS INTEGER) FROM PLANN_TB WHERE ID = " +
+                   std::to_string(Real));
     EXPECT_EQ(Value(reply, "LASTCHANGE"), std::to_string(stored));
     EXPECT_GE(stored, std::llround(EncodeDateTime(2024, 3, 15, 10, 0, 0, 0) * double(MSecsPerDay)));
     EXPECT_NE(Value(reply, "WORKER"), "");

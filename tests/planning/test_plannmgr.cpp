@@ -410,7 +410,8 @@ TEST_F(PlannMgrTest, APlanAnotherProgramSavedIsNotOverwrittenUntilReadAgain) {
         ASSERT_TRUE(theirs.SaveObject(other)) << MessagesMgr->PopMessages();
     }
     const auto tables = Tables();
-    const std::string refusal = "ERR - " + TBasicObjectMgrS::ChangedElsewhereText(bcPlan, plan->GetCode(), false);
+    const std::string refusal =
+        "ERR - " + TBasicObjectMgrS::ChangedElsewhereText(bcPlan, plan->GetCode(), false);
 
     TParamsAlgorithm params = Params(true);
     auto* copy = dynamic_cast<TPlann*>(Mgr->iPrepareForUpdate(id, &params));

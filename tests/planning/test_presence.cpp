@@ -816,8 +816,9 @@ TEST_F(PresenceImportTest, AMarkOfAnUnknownEmployeeIsRefusedWithItsLine) {
 TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored) {
     // The mark: E17 (identifier 17) in at 07:55 of 15/03/2024, no terminal and no card.
     MarkFile("ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\tE17\t2024-03-15 07:55\t0002\n");
-    const std::string record = Grid({"CODE_EMPLOYEE=\" E17\" TIME_CTRL=\"15/03/2024 07:55:00\" CODE_CTRL=\"0002 \" "
-                                     "CODE_TERMINAL=\"\" CODE_CARD=\" \""});
+    const std::string record =
+        Grid({"CODE_EMPLOYEE=\" E17\" TIME_CTRL=\"15/03/2024 07:55:00\" CODE_CTRL=\"0002 \" "
+              "CODE_TERMINAL=\"\" CODE_CARD=\" \""});
     const double time = static_cast<double>(At(2024, 3, 15, 7, 55)) / 86400;
     struct TCase {
         const char* Terminal; // the stored row's values, as SQL
@@ -841,13 +842,15 @@ TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored)
         {"NULL", "NULL", time, "NULL", false},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.Terminal) + " " + c.Card + " " + std::to_string(c.Time) + " " + c.Employee);
+        SCOPED_TRACE(std::string(c.Terminal) + " " + c.Card + " " + std::to_string(c.Time) + " " +
+                     c.Employee);
         const auto stored = [&] {
             env.Exec("DELETE FROM PRESENCECTRL_TB");
             char time[32];
             std::snprintf(time, sizeof time, "%.17g", c.Time);
-            env.Exec(std::string("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, "
-                                 "CODE_CARD, ID_EMPLOYEE) VALUES (") +
+            env.Exec(std::string(
+                         "INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, "
+                         "CODE_CARD, ID_EMPLOYEE) VALUES (") +
                      c.Terminal + ", " + time + ", 'E17', '0002', " + c.Card + ", " + c.Employee + ")");
         };
         stored();
@@ -873,10 +876,13 @@ TEST_F(PresenceImportTest, MarksStoredTwiceBeforeAreConfrontedOnce) {
     const int64_t item = At(2024, 3, 15, 8);
     PlanWith(2024, {17, 18}, item);
     for (const char* card : {"NULL", "' '"})
-        for (const auto& [when, code] : {std::pair{At(2024, 3, 15, 7, 30), "0002"}, std::pair{At(2024, 3, 15, 15, 5), "0003"}})
-            env.Exec("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CODE_CARD, "
-                     "ID_EMPLOYEE) VALUES ('T1', " + std::to_string(static_cast<double>(when) / 86400) +
-                     ", 'E17', '" + code + "', " + card + ", 17)");
+        for (const auto& [when, code] :
+             {std::pair{At(2024, 3, 15, 7, 30), "0002"}, std::pair{At(2024, 3, 15, 15, 5), "0003"}})
+            env.Exec(
+                "INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CODE_CARD, "
+                "ID_EMPLOYEE) VALUES ('T1', " +
+                std::to_string(static_cast<double>(when) / 86400) + ", 'E17', '" + code + "', " + card +
+                ", 17)");
     // A new mark of another employee sets the confrontation going.
     MarkFile("ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n18\tE18\t15/03/2024 07:55\t0002\n");
     EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
@@ -901,7 +907,8 @@ TEST_F(PresenceImportTest, ValuesThatDoNotFitAreRefusedWithTheirLine) {
         {mcIdEmployee, "4294967313", "«ID empleado» no es un número entero válido: 4294967313"},
         {mcIdEmployee, "2147483648", "«ID empleado» no es un número entero válido: 2147483648"},
         {mcIdEmployee, "-2147483649", "«ID empleado» no es un número entero válido: -2147483649"},
-        {mcIdEmployee, "99999999999999999999", "«ID empleado» no es un número entero válido: 99999999999999999999"},
+        {mcIdEmployee, "99999999999999999999",
+         "«ID empleado» no es un número entero válido: 99999999999999999999"},
         {mcCodeCtrl, "00020000000", "«Código marca» admite como mucho 10 caracteres: 00020000000"},
         {mcTerminal, "T1234567890123456789012345678901",
          "«Terminal» admite como mucho 30 caracteres: T1234567890123456789012345678901"},
@@ -932,8 +939,9 @@ TEST_F(PresenceImportTest, ValuesThatDoNotFitAreRefusedWithTheirLine) {
             records.push_back(record);
         }
         const int whole = c.Told.empty() ? 3 : 2;
-        const std::vector<std::string> refused =
-            c.Told.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Línea 3 (E17): " + c.Told};
+        const std::vector<std::string> refused = c.Told.empty()
+                                                     ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{"Línea 3 (E17): " + c.Told};
         const std::string storedWhole =
             "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE " + column + " = '" + c.Value + "'";
 

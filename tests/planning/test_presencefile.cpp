@@ -168,7 +168,8 @@ TEST(PresenceFileTest, AGridRecordIsReadUnderTheLinesRules) {
                                ->document_element(),
                            mark));
     TMarkValues line;
-    ASSERT_TRUE(TMarkFile("CODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\nE1\t2024-03-15 07:55\t0002\n").ReadLine(0, line));
+    ASSERT_TRUE(
+        TMarkFile("CODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\nE1\t2024-03-15 07:55\t0002\n").ReadLine(0, line));
     const TMarkValues a = StoredForm(mark), b = StoredForm(line);
     for (const int c : {mcTerminal, mcEmployee, mcCodeCtrl, mcCard}) {
         EXPECT_EQ(a.Given[size_t(c)], b.Given[size_t(c)]) << ColumnName(c);

@@ -26,7 +26,8 @@ public:
             ::close(ready[0]);
             ::close(stop[1]);
             std::string detail;
-            const char held = DatabaseLock::Acquire(database, detail) == DatabaseLock::THold::Held ? 'H' : 'N';
+            const char held =
+                DatabaseLock::Acquire(database, detail) == DatabaseLock::THold::Held ? 'H' : 'N';
             [[maybe_unused]] ssize_t n = ::write(ready[1], &held, 1);
             char end;
             n = ::read(stop[0], &end, 1);

@@ -283,8 +283,9 @@ TEST(TableFiles, AValueItsColumnCannotHoldRefusesTheFileByLineAndColumn) {
         EXPECT_EQ(Filas(x), (Textos{"z"}));
         EXPECT_EQ(Nombres(t), (Textos{"DIAS"}));
         EXPECT_EQ(t.GetNumFilas(), 0u);
-        EXPECT_EQ(mensajes.Sacar(), "No se han cargado los datos: Línea 4: El valor de \"DIAS\" " + c.motivo + "\r\n" +
-                                        "No se han cargado los datos: Línea 3: El valor de \"DIAS\" " + c.motivo);
+        EXPECT_EQ(mensajes.Sacar(),
+                  "No se han cargado los datos: Línea 4: El valor de \"DIAS\" " + c.motivo + "\r\n" +
+                      "No se han cargado los datos: Línea 3: El valor de \"DIAS\" " + c.motivo);
     }
 }
 

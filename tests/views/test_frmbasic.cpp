@@ -283,13 +283,15 @@ namespace {
 // The auxiliary and status panels as the bar shows them, without the leading blank.
 using ShownPanelPair = std::pair<std::string, std::string>;
 ShownPanelPair ShownPanels(const TStatusBar* bar) {
-    auto text = [bar](int panel) { return bar->PanelText(panel).empty() ? "" : bar->PanelText(panel).substr(1); };
+    auto text = [bar](int panel) {
+        return bar->PanelText(panel).empty() ? "" : bar->PanelText(panel).substr(1);
+    };
     return {text(1), text(2)};
 }
 } // namespace
 
 TEST_F(StatusBarTest, ThePanelsAreThoseOfTheWindowInUse) {
-    auto* gantt = form; // sets both panels
+    auto* gantt = form;                          // sets both panels
     auto* report = TForm::Create<TSampleForm>(); // sets the count only
     gantt->show();
     gantt->iShowAuxMessage("Datos: 01 dic 26 - 31 dic 26");

@@ -543,10 +543,12 @@ TEST_F(GanttDrawTest, EveryBoxPrintsInItsColourInItsCellOfItsSheet) {
         std::vector<TDayBox> Printed;
     };
     const TRowBoxes rows[] = {
-        {"Ana", 0x2020C0,
+        {"Ana",
+         0x2020C0,
          {{At(2025, 5, 12, 8), 7}, {At(2025, 5, 14, 8), 7}, {At(2025, 5, 20, 10), 2}},
          {{12, 8, 15}, {14, 8, 15}, {20, 10, 12}}},
-        {"Luis", 0xA05000,
+        {"Luis",
+         0xA05000,
          {{At(2025, 5, 15, 14), 8}, {At(2025, 5, 17, 20), 8}, {At(2025, 5, 25, 0), 6}},
          {{15, 14, 22}, {17, 20, 24}, {18, 0, 4}, {25, 0, 6}}},
     };

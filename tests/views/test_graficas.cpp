@@ -626,8 +626,10 @@ TEST_F(ChartFromTable, AChartOfDatesIsNamedAfterItsColumnAndItsValueTableShowsDa
         g->PasoTablaValores();
         ASSERT_EQ(g->DatosGrid->RowCount(), 4);
         Textos filas;
-        for (int r = 0; r < 4; ++r) filas.push_back(g->DatosGrid->CellText(0, r) + " | " + g->DatosGrid->CellText(1, r));
-        EXPECT_EQ(filas, (Textos{"Semana | Entrega", "1 | 06/03/2006 18:00", "2 | 20/03/2006", "3 | 14/04/2006 07:30"}));
+        for (int r = 0; r < 4; ++r)
+            filas.push_back(g->DatosGrid->CellText(0, r) + " | " + g->DatosGrid->CellText(1, r));
+        EXPECT_EQ(filas, (Textos{"Semana | Entrega", "1 | 06/03/2006 18:00", "2 | 20/03/2006",
+                                 "3 | 14/04/2006 07:30"}));
         // A date and its time show whole, and so does the table's side.
         const int fecha = g->DatosGrid->fontMetrics().horizontalAdvance("14/04/2006 07:30");
         EXPECT_GT(g->DatosGrid->ColWidths(1), fecha);

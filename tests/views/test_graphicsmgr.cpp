@@ -214,9 +214,12 @@ TEST_F(GraphicsTest, AFailedPrintLeavesThePrinterFree) {
 TEST_F(GraphicsTest, EachDocumentStartsOnACanvasAsNew) {
     for (const bool recording : {true, false}) {
         SCOPED_TRACE(recording ? "recording" : "default");
-        if (!recording && !QPrinterInfo::defaultPrinter().isNull()) continue; // nothing goes to a real printer
-        if (recording) UsePrinter(2480, 3508);
-        else SetPrinter(nullptr);
+        if (!recording && !QPrinterInfo::defaultPrinter().isNull())
+            continue; // nothing goes to a real printer
+        if (recording)
+            UsePrinter(2480, 3508);
+        else
+            SetPrinter(nullptr);
         TPrinter* printer = Printer();
         printer->Title = "Lista";
         printer->BeginDoc();

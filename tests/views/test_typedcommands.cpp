@@ -60,7 +60,8 @@ public:
         Grid->SetColCount(2);
         Grid->SetRowCount(2);
         Grid->SetOptions(Grid->Options() | goEditing);
-        for (QWidget* w : std::initializer_list<QWidget*>{Date, Time, Grid}) layout->addWidget(w);
+        for (QWidget* w : std::initializer_list<QWidget*>{Date, Time, Grid})
+            layout->addWidget(w);
         layout->addLayout(iMakeDialogButtons(Aceptar, Cancelar));
         connect(Aceptar, &QPushButton::clicked, this, [this] {
             Seen("Aceptar");
@@ -130,7 +131,8 @@ protected:
     }
     std::vector<std::string> Boxes() const {
         std::vector<std::string> texts;
-        for (const TBoxRequest& box : runner.Boxes()) texts.push_back(box.Text);
+        for (const TBoxRequest& box : runner.Boxes())
+            texts.push_back(box.Text);
         return texts;
     }
 

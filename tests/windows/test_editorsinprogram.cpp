@@ -714,7 +714,8 @@ TEST_F(EditorsInProgramTest, ControlarAndGrabarRefuseHourLimitsOutsideAYearOrOut
         sqlite3* db = TDBConnection::OpenEngine(Database);
         const std::string sql = "UPDATE EMPLOYEES_TB SET HOURSRESTRICTIONS = "
                                 "'TYPE=2||ACTIVE=1||MINHOURS=3000||MAXHOURS=100||MAXEXTRAHOURS=1000000000' "
-                                "WHERE ID = " + std::to_string(id);
+                                "WHERE ID = " +
+                                std::to_string(id);
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
     }
@@ -754,7 +755,8 @@ TEST_F(EditorsInProgramTest, ControlarAndGrabarRefuseHourLimitsOutsideAYearOrOut
     runner.Box(IDOK);
     Run(bcEmpleado, id, 4);
     std::vector<std::string> told;
-    for (const TBoxRequest& box : runner.Boxes()) told.push_back(box.Title + ": " + box.Text);
+    for (const TBoxRequest& box : runner.Boxes())
+        told.push_back(box.Title + ": " + box.Text);
     const std::string findings =
         "El valor de \"Máximo horas extra\" debe ser un número de horas entre 0 y 8784.\r\n"
         "El valor de \"Mínimo horas\" no puede ser mayor que el de \"Máximo horas\" (100).";

@@ -57,7 +57,8 @@ protected:
         runner.Form([&](TForm& form) {
             auto& window = dynamic_cast<TImportBrowser&>(form);
             // Before a file is chosen the window says what to choose.
-            EXPECT_NE(window.bStatusBar->PanelText(0).find("texto separado por tabuladores"), std::string::npos);
+            EXPECT_NE(window.bStatusBar->PanelText(0).find("texto separado por tabuladores"),
+                      std::string::npos);
             runner.File(file);
             window.tbSelFileClick();
             runner.Form([&](TForm& dialog) { MapByName(dynamic_cast<TConfigImport&>(dialog), properties); });
@@ -68,7 +69,8 @@ protected:
         Form->MenuItem("MI_ImportWorkers")->Click();
         std::string told;
         if (LogForm)
-            for (const std::string& line : LogForm->Lines()) told += line + "\n";
+            for (const std::string& line : LogForm->Lines())
+                told += line + "\n";
         return told;
     }
     static std::string Employment(const std::string& code) {

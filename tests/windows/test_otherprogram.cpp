@@ -56,8 +56,9 @@ protected:
     // What another program's save leaves in the employee's row: a value and a later LASTCHANGE.
     void OtherProgramSets(int32_t id, const std::string& column, const std::string& value) {
         sqlite3* db = TDBConnection::OpenEngine(Database);
-        const std::string sql = "UPDATE EMPLOYEES_TB SET " + column + " = '" + value +
-                                "', LASTCHANGE = LASTCHANGE + 1.0 / 86400000 WHERE ID = " + std::to_string(id);
+        const std::string sql =
+            "UPDATE EMPLOYEES_TB SET " + column + " = '" + value +
+            "', LASTCHANGE = LASTCHANGE + 1.0 / 86400000 WHERE ID = " + std::to_string(id);
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
     }
@@ -66,8 +67,10 @@ protected:
         sqlite3_stmt* st = nullptr;
         std::string value;
         const std::string sql = "SELECT " + column + " FROM EMPLOYEES_TB WHERE ID = " + std::to_string(id);
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            if (const unsigned char* text = sqlite3_column_text(st, 0)) value = reinterpret_cast<const char*>(text);
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            if (const unsigned char* text = sqlite3_column_text(st, 0))
+                value = reinterpret_cast<const char*>(text);
         sqlite3_finalize(st);
         sqlite3_close(db);
         return value;
@@ -113,8 +116,9 @@ TEST_F(OtherProgramTest, AnEditorsSaveOverWhatAnotherProgramStoredIsRefusedAndTh
     runner.Box(IDNO); // leaving the editor: its change is not saved
     WorkerMgrC->EditObject(Form, e05, 4);
     EXPECT_TRUE(open);
-    EXPECT_EQ(told, std::vector<std::string>{"El objeto [Empleado,E05] ha sido modificado por otro usuario o programa "
-                                             "desde que se leyó: recárguelo (Refrescar datos) antes de grabar."});
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "El objeto [Empleado,E05] ha sido modificado por otro usuario o programa "
+                        "desde que se leyó: recárguelo (Refrescar datos) antes de grabar."});
     EXPECT_EQ(Stored(e05, "DESCRIPTION"), "Cubre la baja de E03");
     EXPECT_EQ(Stored(e05, "TELEFONO"), telephone);
     EXPECT_FALSE(WorkerMgrC->IsLocked(e05));
@@ -151,7 +155,8 @@ TEST_F(OtherProgramTest, AProgramThatConnectsWhileAnotherHoldsTheDatabaseIsRefus
     EXPECT_EQ(Panel(0), " Conexión no establecida");
     const std::vector<std::string> lines = LogLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "ERR - La base de datos '" + Database + "' está abierta en otro programa (" + other.Who() +
+                        "ERR - La base de datos '" + Database + "' está abierta en otro programa (" +
+                            other.Who() +
                             "). Sus bloqueos de edición no se ven desde aquí: cierre ese programa y vuelva a "
                             "conectarse."),
               lines.end())
@@ -176,8 +181,10 @@ TEST_F(OtherProgramPlanTest, ThePlanEditorsRefreshShowsThePlanAnotherProgramSave
     const std::string shown = plan->lbDescriptionValue->text().toStdString();
 
     sqlite3* db = TDBConnection::OpenEngine(Database);
-    const std::string sql = "UPDATE PLANN_TB SET DESCRIPTION = 'Plan del otro programa', LASTCHANGE = LASTCHANGE + "
-                            "1.0 / 86400000 WHERE ID = " + std::to_string(id);
+    const std::string sql =
+        "UPDATE PLANN_TB SET DESCRIPTION = 'Plan del otro programa', LASTCHANGE = LASTCHANGE + "
+        "1.0 / 86400000 WHERE ID = " +
+        std::to_string(id);
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     EXPECT_EQ(plan->lbDescriptionValue->text().toStdString(), shown);

@@ -898,14 +898,14 @@ TEST_F(PlannMovementsTest, ACoveredLeaveIsStoredForBothOrNeitherAndARefusalSaysW
 // A nurse on a rotation of her own post's mornings and afternoons, begun with her contract weeks
 // before her leave, covered by a colleague who works only at weekends: each day of the leave he
 // works the very shift she would have worked, and takes her tasks, in the plan the leave leaves
-// and when the plan is made again. Her rotation is fourteen days begun on Saturday 2 January (on Monday 15 March, the
-// leave's first day, she is on its day 8), or a week whose first day is Wednesday, begun on
-// Friday 1 January.
+// and when the plan is made again. Her rotation is fourteen days begun on Saturday 2 January (on Monday 15
+// March, the leave's first day, she is on its day 8), or a week whose first day is Wednesday, begun on Friday
+// 1 January.
 struct TRotationCase {
     const char* Name;
     std::vector<int64_t> Starts; // her sequence's days: a morning, an afternoon or none
     short InitDay;
-    int ContractDay; // of January 2027
+    int ContractDay;         // of January 2027
     int64_t Need = 7 * 3600; // of each of the post's tasks, from the start of her shift
 };
 
@@ -924,7 +924,8 @@ protected:
                 boxes.emplace_back(times, kind);
         }
         std::string text;
-        for (const auto& [times, kind] : boxes) text += (text.empty() ? "" : " ") + times + " " + kind;
+        for (const auto& [times, kind] : boxes)
+            text += (text.empty() ? "" : " ") + times + " " + kind;
         return text;
     }
 };
@@ -945,8 +946,10 @@ TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation)
     NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, c.Need);
     NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 15 * H, c.Need);
     ASSERT_TRUE(ActivityMgr->SaveObject(post.get())) << MessagesMgr->PopAllMessages();
-    for (const auto& [code, schedule, start, own] : std::vector<std::tuple<const char*, int32_t, TFecha, int32_t>>{
-             {"E0_2", hers, TFecha(EncodeDate(2027, 1, c.ContractDay)), post->GetRef()}, {"E05", weekends, from, 0}}) {
+    for (const auto& [code, schedule, start, own] :
+         std::vector<std::tuple<const char*, int32_t, TFecha, int32_t>>{
+             {"E0_2", hers, TFecha(EncodeDate(2027, 1, c.ContractDay)), post->GetRef()},
+             {"E05", weekends, from, 0}}) {
         auto worker = NewNurse(code, from, until, category->GetRef());
         AddContract(*worker, schedule, start, until, own);
         ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
@@ -972,7 +975,8 @@ TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation)
         herDays.push_back(Day(editor, absent, mar15.IncDay(d)));
         ASSERT_EQ(Day(editor, cover, mar15.IncDay(d)), "") << d;
     }
-    ASSERT_NE(std::set<std::string>(herDays.begin(), herDays.end()).size(), 1u) << ::testing::PrintToString(herDays);
+    ASSERT_NE(std::set<std::string>(herDays.begin(), herDays.end()).size(), 1u)
+        << ::testing::PrintToString(herDays);
 
     ScriptCoveredLeave("E0_2", "E05", QDate(2027, 3, 15), QDate(2027, 3, 26));
     emit editor->lbEmployeeBajaCovered->linkActivated("#");
@@ -1001,16 +1005,21 @@ TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation)
 
 INSTANTIATE_TEST_SUITE_P(Rotations, CoveredRotationTest,
                          ::testing::Values(TRotationCase{"FourteenDaysFromSaturday",
-                                                         {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1, 15 * H, 15 * H,
-                                                          15 * H, 15 * H, 15 * H, -1, -1},
-                                                         0, 2},
+                                                         {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1, 15 * H,
+                                                          15 * H, 15 * H, 15 * H, 15 * H, -1, -1},
+                                                         0,
+                                                         2},
                                            TRotationCase{"WeekFromWednesdayBegunOnFriday",
-                                                         {8 * H, 15 * H, 15 * H, 8 * H, 15 * H, -1, -1}, 2, 1},
+                                                         {8 * H, 15 * H, 15 * H, 8 * H, 15 * H, -1, -1},
+                                                         2,
+                                                         1},
                                            // Her post needs her only three hours of her shift.
                                            TRotationCase{"PartOfHerShiftFree",
-                                                         {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1, 15 * H, 15 * H,
-                                                          15 * H, 15 * H, 15 * H, -1, -1},
-                                                         0, 2, 3 * H}),
+                                                         {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1, 15 * H,
+                                                          15 * H, 15 * H, 15 * H, 15 * H, -1, -1},
+                                                         0,
+                                                         2,
+                                                         3 * H}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace test_plannmovements

@@ -96,7 +96,8 @@ protected:
         Click(item);
         EXPECT_EQ(runner.Forms().back(), "TImportBrowser");
         const std::vector<std::string> all = LogLines();
-        return std::vector<std::string>(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
+        return std::vector<std::string>(all.begin() + std::ptrdiff_t(std::min(before, all.size())),
+                                        all.end());
     }
 };
 
@@ -173,7 +174,8 @@ TEST_F(PresenceInProgramTest, AMarksFileReadByTheControlAndImportedStoresEachMar
     };
     for (const bool controlFirst : {true, false}) {
         SCOPED_TRACE(controlFirst ? "el control primero" : "la importación primero");
-        const std::string date = TFecha(TFecha(Now()).Date() - (controlFirst ? 2 : 3) * 86400).ToString("dd/mm/yyyy");
+        const std::string date =
+            TFecha(TFecha(Now()).Date() - (controlFirst ? 2 : 3) * 86400).ToString("dd/mm/yyyy");
         std::ofstream(marks, std::ios::binary | std::ios::trunc)
             << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
             << "T1\t" << id << "\tE1\t" << date << " 08:45\t0002\r\n"
@@ -283,10 +285,11 @@ TEST_F(PresenceInProgramTest, TheControlSwitchedOnRunsFromConnectingAndShowsEach
 
     const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
     const std::string date = day.ToString("dd/mm/yyyy");
-    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
-                                           << "T1\t" << id << "\tE1\t" << date << " 08:45\t0002\r\n"
-                                           << "T1\t" << id << "\tE99\t" << date << " 09:00\t0002\r\n"
-                                           << "T1\t" << id << "\tE1\t" << date << " 13:00\t0003\r\n";
+    std::ofstream(marks, std::ios::binary)
+        << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+        << "T1\t" << id << "\tE1\t" << date << " 08:45\t0002\r\n"
+        << "T1\t" << id << "\tE99\t" << date << " 09:00\t0002\r\n"
+        << "T1\t" << id << "\tE1\t" << date << " 13:00\t0003\r\n";
     for (const auto& [key, value] : std::map<std::string, std::string>{
              {"ACTIVE", "1"}, {"FREQUENCE", "1"}, {"FILENAME", marks}, {"TOLERANCIA", "5min"}})
         ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", key, value));

@@ -128,8 +128,9 @@ TEST_F(PrintingInProgram, MarginsThatLeaveNoPrintableAreaAreRefusedAndTheSetUpSh
     });
     Form->MenuItem("miPrinterConfig")->Click();
     ASSERT_EQ(runner.Boxes().size(), 1u);
-    EXPECT_EQ(runner.Boxes()[0].Text, "Los márgenes izquierdo y derecho (200 + 200 mm) no son menores que el ancho "
-                                      "de la página (210 mm): no queda área imprimible");
+    EXPECT_EQ(runner.Boxes()[0].Text,
+              "Los márgenes izquierdo y derecho (200 + 200 mm) no son menores que el ancho "
+              "de la página (210 mm): no queda área imprimible");
     EXPECT_EQ(PageSetup(), corregida);
 
     // Across, the top and bottom margins meet the paper's height of 210 mm; cancelled then.
@@ -149,8 +150,9 @@ TEST_F(PrintingInProgram, MarginsThatLeaveNoPrintableAreaAreRefusedAndTheSetUpSh
     runner.PageSetup([](TPageSetup&) { return false; });
     Form->MenuItem("miPrinterConfig")->Click();
     ASSERT_EQ(runner.Boxes().size(), 2u);
-    EXPECT_EQ(runner.Boxes()[1].Text, "Los márgenes superior e inferior (150 + 60 mm) no son menores que el alto "
-                                      "de la página (210 mm): no queda área imprimible");
+    EXPECT_EQ(runner.Boxes()[1].Text,
+              "Los márgenes superior e inferior (150 + 60 mm) no son menores que el alto "
+              "de la página (210 mm): no queda área imprimible");
     EXPECT_EQ(PageSetup(), corregida);
     EXPECT_EQ(runner.Pending(), 0u);
 }
@@ -164,10 +166,10 @@ TEST_F(PrintingInProgram, ThePrinterNeverPrintsOnAPageItsMarginsLeaveNothingOf) 
     };
     const Caso casos[] = {
         {{"A4", 0, 0, false, 105, 0, 104.9, 0}, true},
-        {{"A4", 0, 0, false, 105, 0, 105, 0}, false},     // exactly the width
-        {{"A4", 0, 0, false, 10, 150, 10, 147}, false},   // exactly the height
+        {{"A4", 0, 0, false, 105, 0, 105, 0}, false},   // exactly the width
+        {{"A4", 0, 0, false, 10, 150, 10, 147}, false}, // exactly the height
         {{"A4", 0, 0, false, 150, 10, 100, 10}, false},
-        {{"A4", 0, 0, true, 150, 10, 100, 10}, true},     // across: 297 mm wide, 210 high
+        {{"A4", 0, 0, true, 150, 10, 100, 10}, true}, // across: 297 mm wide, 210 high
         {{"A4", 0, 0, true, 10, 150, 10, 60}, false},
         {{"Custom", 100, 50, false, 0, 25, 0, 25}, false},
         {{"Custom", 100, 50, false, 49, 24, 50, 25}, true},
@@ -185,10 +187,11 @@ TEST_F(PrintingInProgram, ThePrinterNeverPrintsOnAPageItsMarginsLeaveNothingOf) 
         }
     }
     // Both sides at once: both named.
-    EXPECT_EQ(PageMarginsRefusal({"A4", 0, 0, false, 200, 290, 200, 10}),
-              "Los márgenes izquierdo y derecho (200 + 200 mm) no son menores que el ancho de la página (210 mm)\n"
-              "Los márgenes superior e inferior (290 + 10 mm) no son menores que el alto de la página (297 mm): "
-              "no queda área imprimible");
+    EXPECT_EQ(
+        PageMarginsRefusal({"A4", 0, 0, false, 200, 290, 200, 10}),
+        "Los márgenes izquierdo y derecho (200 + 200 mm) no son menores que el ancho de la página (210 mm)\n"
+        "Los márgenes superior e inferior (290 + 10 mm) no son menores que el alto de la página (297 mm): "
+        "no queda área imprimible");
 
     // Standing, 147 + 150 mm leave room on the 297 mm height; across they leave none.
     SetPageSetup({"A4", 0, 0, false, 10, 147, 10, 100});

@@ -121,13 +121,15 @@ TEST_F(ImportWindowTest, AFileThatDoesNotLoadEmptiesTheGridAndKeepsTheImportOff)
 
     // A table file with a value its column cannot hold: the box tells its line and column, once.
     MessagesMgr->PopMessages();
-    runner.File(WriteFile("plazas.xml", "<DATAPACKET><ROWDATA>\n"
-                                        "<RECORD COLNAME0=\"CODEX\" COLTYPE0=\"14\" COLNAME1=\"DIAS\" COLTYPE1=\"1\"/>\n"
-                                        "<RECORD CODEX=\"P1\" DIAS=\"70000\"/>\n</ROWDATA></DATAPACKET>"));
+    runner.File(WriteFile("plazas.xml",
+                          "<DATAPACKET><ROWDATA>\n"
+                          "<RECORD COLNAME0=\"CODEX\" COLTYPE0=\"14\" COLNAME1=\"DIAS\" COLTYPE1=\"1\"/>\n"
+                          "<RECORD CODEX=\"P1\" DIAS=\"70000\"/>\n</ROWDATA></DATAPACKET>"));
     runner.Box(IDOK);
     w->tbSelFileClick();
-    EXPECT_EQ(BoxTexts().back(), "No se pudo leer el archivo a importar:\nLínea 3: El valor de \"DIAS\" debe ser un "
-                                 "número entero sin letras ni decimales, entre -32768 y 32767.");
+    EXPECT_EQ(BoxTexts().back(),
+              "No se pudo leer el archivo a importar:\nLínea 3: El valor de \"DIAS\" debe ser un "
+              "número entero sin letras ni decimales, entre -32768 y 32767.");
     EXPECT_EQ(w->Table()->GetNumFilas(), 0u);
     EXPECT_FALSE(w->tbImportar->isEnabled());
     EXPECT_EQ(MessagesMgr->PopMessages(), "");

@@ -132,45 +132,49 @@ protected:
 TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNothing) {
     ASSERT_NO_FATAL_FAILURE(NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12))));
     ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
-    TMasterBrowser* posts = RunWizard([this](TActivityWizard& dialog) {
-        TActivityWizard* wizard = &dialog;
-        for (int steps = 0; steps < 20; ++steps) {
-            const std::string step = wizard->Steps().Step()->m_Name;
-            if (step == "CODEX") wizard->m_Edit->setText("PZ");
-            if (step == "CALENDAR") {
-                ASSERT_FALSE(wizard->m_Edit->isReadOnly());
-                const QString shown = wizard->m_Edit->text();
-                wizard->m_Edit->setText("CAL99");
+    TMasterBrowser* posts = RunWizard(
+        [this](TActivityWizard& dialog) {
+            TActivityWizard* wizard = &dialog;
+            for (int steps = 0; steps < 20; ++steps) {
+                const std::string step = wizard->Steps().Step()->m_Name;
+                if (step == "CODEX") wizard->m_Edit->setText("PZ");
+                if (step == "CALENDAR") {
+                    ASSERT_FALSE(wizard->m_Edit->isReadOnly());
+                    const QString shown = wizard->m_Edit->text();
+                    wizard->m_Edit->setText("CAL99");
+                    wizard->butSiguienteClick();
+                    EXPECT_EQ(NewBoxes(),
+                              One("No existe ningún objeto de la clase Calendario con el código \"CAL99\"."));
+                    EXPECT_EQ(wizard->Steps().Step()->m_Name, "CALENDAR");
+                    EXPECT_EQ(wizard->m_Edit->text(), shown);
+                    wizard->m_Edit->setText("CAL27");
+                    wizard->butSiguienteClick();
+                    ASSERT_NE(wizard->Steps().Step()->m_Name, "CALENDAR")
+                        << ::testing::PrintToString(NewBoxes());
+                    continue;
+                }
+                if (step == "PROFESSIONS") wizard->butClick->click();
+                if (step == "INITACTIVITY") {
+                    TypeInto(wizard->m_SelDate, "35/12", Qt::Key_unknown);
+                    wizard->butSiguienteClick();
+                    EXPECT_EQ(NewBoxes(),
+                              One("\"35/12\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día "
+                                  "del mes que se muestra."));
+                    EXPECT_EQ(wizard->Steps().Step()->m_Name, "INITACTIVITY");
+                    TypeInto(wizard->m_SelDate, "01/12/2026", Qt::Key_unknown);
+                }
+                if (step == "ENDACTIVITY") TypeInto(wizard->m_SelDate, "31/12/2027");
+                if (!wizard->Steps().CanNext()) break;
                 wizard->butSiguienteClick();
-                EXPECT_EQ(NewBoxes(),
-                          One("No existe ningún objeto de la clase Calendario con el código \"CAL99\"."));
-                EXPECT_EQ(wizard->Steps().Step()->m_Name, "CALENDAR");
-                EXPECT_EQ(wizard->m_Edit->text(), shown);
-                wizard->m_Edit->setText("CAL27");
-                wizard->butSiguienteClick();
-                ASSERT_NE(wizard->Steps().Step()->m_Name, "CALENDAR") << ::testing::PrintToString(NewBoxes());
-                continue;
             }
-            if (step == "PROFESSIONS") wizard->butClick->click();
-            if (step == "INITACTIVITY") {
-                TypeInto(wizard->m_SelDate, "35/12", Qt::Key_unknown);
-                wizard->butSiguienteClick();
-                EXPECT_EQ(NewBoxes(), One("\"35/12\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día "
-                                          "del mes que se muestra."));
-                EXPECT_EQ(wizard->Steps().Step()->m_Name, "INITACTIVITY");
-                TypeInto(wizard->m_SelDate, "01/12/2026", Qt::Key_unknown);
-            }
-            if (step == "ENDACTIVITY") TypeInto(wizard->m_SelDate, "31/12/2027");
-            if (!wizard->Steps().CanNext()) break;
-            wizard->butSiguienteClick();
-        }
-        wizard->edStartDate->setDate(QDate(2027, 1, 4));
-        wizard->butAceptarClick();
-    }, [this] {
-        runner.Box(IDOK); // CAL99
-        Pick("ENF");
-        runner.Box(IDOK); // 35/12
-    });
+            wizard->edStartDate->setDate(QDate(2027, 1, 4));
+            wizard->butAceptarClick();
+        },
+        [this] {
+            runner.Box(IDOK); // CAL99
+            Pick("ENF");
+            runner.Box(IDOK); // 35/12
+        });
     ASSERT_TRUE(Lists(posts, "PZ_1")) << ::testing::PrintToString(Codes(posts)) << MessagesMgr->PopMessages();
 
     auto* post = dynamic_cast<TActivity*>(ActivityMgrC->GetObjectS("PZ_1", true));
@@ -209,7 +213,8 @@ TEST_F(TypedValuesTest, ARefusedOrCancelledNewObjectLeavesNothingATypedCodeFinds
             [&] {
                 Pick("CAL27");
                 Pick("ENF");
-                for (int i = 0; i < boxes; ++i) runner.Box(IDOK);
+                for (int i = 0; i < boxes; ++i)
+                    runner.Box(IDOK);
             });
     };
     TMasterBrowser* posts = wizardOf("P-MAN", 1, [&](TActivityWizard& wizard) {
@@ -221,7 +226,8 @@ TEST_F(TypedValuesTest, ARefusedOrCancelledNewObjectLeavesNothingATypedCodeFinds
         wizard.butAceptarClick();
     });
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_NE(refused[0].find("El día 04/01/2027 08:00 - 05/01/2027 14:00 hay solape de horas"), std::string::npos)
+    EXPECT_NE(refused[0].find("El día 04/01/2027 08:00 - 05/01/2027 14:00 hay solape de horas"),
+              std::string::npos)
         << refused[0];
     ASSERT_TRUE(Lists(posts, "P-MAN_1")) << ::testing::PrintToString(Codes(posts));
     // A wizard given up once its code was typed.
@@ -437,11 +443,13 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
         for (int steps = 0; steps < 20; ++steps) {
             const std::string step = wizard->Steps().Step()->m_Name;
             if (step == "INITACTIVITY") {
-                ExpectRefused(wizard->m_SelDate,
-                              {{"01/01/1700", "La fecha 01/01/1700 no se admite aquí: debe ser igual o posterior al "
-                                              "01/01/1900 y anterior al " + end + " («Fin tareas»)."},
-                               {"01/01/9999", "La fecha 01/01/9999 no se admite aquí: debe ser anterior al " + end +
-                                                  " («Fin tareas»)."}});
+                ExpectRefused(
+                    wizard->m_SelDate,
+                    {{"01/01/1700", "La fecha 01/01/1700 no se admite aquí: debe ser igual o posterior al "
+                                    "01/01/1900 y anterior al " +
+                                        end + " («Fin tareas»)."},
+                     {"01/01/9999", "La fecha 01/01/9999 no se admite aquí: debe ser anterior al " + end +
+                                        " («Fin tareas»)."}});
                 TypeInto(wizard->m_SelDate, "01/12/2026", Qt::Key_unknown);
             }
             if (step == "ENDACTIVITY") {
@@ -455,8 +463,9 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
             if (!wizard->Steps().CanNext()) break;
             wizard->butSiguienteClick();
         }
-        ExpectRefused(wizard->edStartDate, {{"03/01/2028", "La fecha 03/01/2028 no se admite aquí: debe ser igual o "
-                                                           "anterior al 31/12/2027 («Fin tareas»)."}});
+        ExpectRefused(wizard->edStartDate,
+                      {{"03/01/2028", "La fecha 03/01/2028 no se admite aquí: debe ser igual o "
+                                      "anterior al 31/12/2027 («Fin tareas»)."}});
         wizard->butCancelarClick();
     });
 
@@ -489,17 +498,19 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
         ASSERT_NO_FATAL_FAILURE(open("INITWORKREST"));
         const std::string start = "no se admite aquí: debe estar entre el 01/01/2027 («Inicio empleo») y el "
                                   "30/06/2027 («Fin»).";
-        ExpectRefused(view->m_SelDate, {{"01/01/2030", "La fecha 01/01/2030 " + start},
-                                        {"01/07/2027", "La fecha 01/07/2027 " + start},
-                                        {"01/01/1700", "La fecha 01/01/1700 " + start}},
+        ExpectRefused(view->m_SelDate,
+                      {{"01/01/2030", "La fecha 01/01/2030 " + start},
+                       {"01/07/2027", "La fecha 01/07/2027 " + start},
+                       {"01/01/1700", "La fecha 01/01/1700 " + start}},
                       Qt::Key_Return);
         TypeInto(view->m_SelDate, "4", Qt::Key_Return);
         EXPECT_EQ(Cell(view, "INITWORKREST"), "04/01/2027");
         ASSERT_NO_FATAL_FAILURE(open("ENDWORK"));
         const std::string finish = "no se admite aquí: debe estar entre el 04/01/2027 («Inicio») y el "
                                    "31/12/2027 («Fin empleo»).";
-        ExpectRefused(view->m_SelDate, {{"01/01/2028", "La fecha 01/01/2028 " + finish},
-                                        {"03/01/2027", "La fecha 03/01/2027 " + finish}},
+        ExpectRefused(view->m_SelDate,
+                      {{"01/01/2028", "La fecha 01/01/2028 " + finish},
+                       {"03/01/2027", "La fecha 03/01/2027 " + finish}},
                       Qt::Key_Return);
         EXPECT_EQ(Cell(view, "ENDWORK"), "30/06/2027");
         Save(editor);
@@ -519,8 +530,9 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
         TypeInto(dialog.edFromDate, "04/01/2027");
         ASSERT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 4));
         ASSERT_EQ(dialog.edToDate->date(), QDate(2027, 1, 8));
-        const std::string from = "no se admite aquí: debe estar entre el 01/01/2027 («Validez contrato») y el "
-                                 "08/01/2027 («Hasta fecha»).";
+        const std::string from =
+            "no se admite aquí: debe estar entre el 01/01/2027 («Validez contrato») y el "
+            "08/01/2027 («Hasta fecha»).";
         ExpectRefused(dialog.edFromDate, {{"01/01/1990", "La fecha 01/01/1990 " + from},
                                           {"09/01/2027", "La fecha 09/01/2027 " + from}});
         const std::string to = "no se admite aquí: debe estar entre el 04/01/2027 («Desde fecha») y el "
@@ -529,7 +541,8 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
                                         {"03/01/2027", "La fecha 03/01/2027 " + to}});
         // Stepped up day by day, "Desde fecha" stops at "Hasta fecha".
         dialog.edFromDate->setCurrentSection(QDateTimeEdit::DaySection);
-        for (int i = 0; i < 6; ++i) QTest::keyClick(dialog.edFromDate, Qt::Key_Up);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(dialog.edFromDate, Qt::Key_Up);
         EXPECT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 8));
         EXPECT_EQ(dialog.lbDatesWrong->text().toStdString(), "");
         // The keys of its calendar, which change the date as they move, keep to the same days.
@@ -681,7 +694,8 @@ TEST_F(TypedValuesTest, ToolBarCommandsTakeTheDateTypedInThePlanFirst) {
     TypeInto(end, "20/12/2027", Qt::Key_unknown);
     runner.Box(IDOK);
     save->click();
-    EXPECT_EQ(NewBoxes(), One("La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027."));
+    EXPECT_EQ(NewBoxes(),
+              One("La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027."));
     EXPECT_TRUE(plan->IsEditing()) << "nothing saved";
     EXPECT_EQ(end->date(), QDate(2028, 1, 15));
 
@@ -740,8 +754,9 @@ TEST_F(TypedValuesTest, TheHolidaysDialogStaysOpenOnARefusedEndDate) {
         end->setFocus();
         TypeInto(end, "31/06/2027", Qt::Key_unknown);
         QTest::mouseClick(dialog.Controls.butAceptar, Qt::LeftButton);
-        EXPECT_EQ(NewBoxes(), One("\"31/06/2027\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día del mes "
-                                  "que se muestra."));
+        EXPECT_EQ(NewBoxes(),
+                  One("\"31/06/2027\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día del mes "
+                      "que se muestra."));
         EXPECT_EQ(form.ModalResult(), mrNone) << "still open";
         dialog.Controls.butCancelar->click();
     });
@@ -861,7 +876,8 @@ TEST_F(TypedValuesTest, TheWizardKeepsWhatIsTypedGoingBackAndTakesATimeTypedOver
         auto step = [wizard] { return wizard->Steps().Step()->m_Name; };
         // "siguiente >>" until the step wanted (the last one at most).
         auto forward = [wizard](const std::function<bool()>& there) {
-            while (!there() && wizard->Steps().CanNext()) wizard->butSiguiente->click();
+            while (!there() && wizard->Steps().CanNext())
+                wizard->butSiguiente->click();
         };
         ASSERT_EQ(step(), "CODEX");
         wizard->m_Edit->setText("PZ");
@@ -916,7 +932,8 @@ TEST_F(TypedValuesTest, AnEmptyTurnoOpensEmptyAndLeavingItStoresNothing) {
         TEditProperties* pages = Row(editor, "DESCRIPTION");
         pages->EditBox()->setText("Mañanas");
         QTest::keyClick(pages->EditBox(), Qt::Key_Return);
-        ASSERT_EQ(pages->RowProperty(editor.eMainGrid->Row()), TAutomaticObject::GetProperty(bcHorarios, "ID_TURN"));
+        ASSERT_EQ(pages->RowProperty(editor.eMainGrid->Row()),
+                  TAutomaticObject::GetProperty(bcHorarios, "ID_TURN"));
         ASSERT_TRUE(pages->EditBox()->isVisible());
         EXPECT_EQ(pages->EditBox()->text().toStdString(), "");
         Save(editor);

@@ -280,17 +280,21 @@ TEST_F(WhatIsShownTest, EachViewShowsItsOwnCountAndNothingOfAnother) {
         bool dates;
         const char* count;
     };
-    const std::vector<Page> pages = {
-        {plan->tsGanttWorkers, true, "Filas: 2 / 2"},  {plan->tsGanttNeeds, true, "Filas: 1 / 1"},
-        {plan->tsShedulesEmployees, false, "Filas: 1 / 2"}, {plan->tsReportFreeWorkers, false, "Filas: 1 / 2"},
-        {plan->tsFreePosts, false, "Filas: 0 / 0"},   {plan->tsWeekCounters, false, "Filas: 2 / 2"},
-        {plan->tsMonthCounters, false, "Filas: 2 / 2"}, {plan->tsProperties, false, ""}};
+    const std::vector<Page> pages = {{plan->tsGanttWorkers, true, "Filas: 2 / 2"},
+                                     {plan->tsGanttNeeds, true, "Filas: 1 / 1"},
+                                     {plan->tsShedulesEmployees, false, "Filas: 1 / 2"},
+                                     {plan->tsReportFreeWorkers, false, "Filas: 1 / 2"},
+                                     {plan->tsFreePosts, false, "Filas: 0 / 0"},
+                                     {plan->tsWeekCounters, false, "Filas: 2 / 2"},
+                                     {plan->tsMonthCounters, false, "Filas: 2 / 2"},
+                                     {plan->tsProperties, false, ""}};
     for (int round : {1, 2})
         for (const Page& p : pages) {
             // "Plazas libres" made the first time tells it has nothing to show.
             if (round == 1 && p.page == plan->tsFreePosts) runner.Box(IDOK);
             ShowPage(plan, p.page);
-            SCOPED_TRACE(std::to_string(round) + " " + FromQ(plan->PageControl->tabText(plan->PageControl->indexOf(p.page))));
+            SCOPED_TRACE(std::to_string(round) + " " +
+                         FromQ(plan->PageControl->tabText(plan->PageControl->indexOf(p.page))));
             EXPECT_EQ(Trimmed(Panel(2)), p.count);
             EXPECT_EQ(Panel(1).find("Datos: ") != std::string::npos, p.dates) << Panel(1);
         }
