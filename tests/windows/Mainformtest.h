@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include "Clientfactories.h"
+#include "Comctrls.h"
 #include "Connectionmgrc.h"
+#include "Editpropertiesautom.h"
 #include "Fbasicobjectedit.h"
 #include "Frmlogs.h"
 #include "Globalmgr.h"
@@ -45,6 +47,19 @@ protected:
     TMain_Form* Open() {
         Form = TForm::Create<TMain_Form>();
         return Form;
+    }
+    // An employee's editor on its page "Restricciones": the grid of his hour limits, or null.
+    static TEditPropertiesAutom* HourLimits(TBasicObjectEdit& editor) {
+        auto* limits = dynamic_cast<TEditPropertiesAutom*>(
+            editor.Properties()->ControlOf(TAutomaticObject::GetProperty(bcEmpleado, "HOURSRESTRICTIONS")));
+        TPageControl* pages = editor.Properties()->Pages();
+        EXPECT_NE(limits, nullptr);
+        EXPECT_NE(pages, nullptr);
+        if (!limits || !pages) return nullptr;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == "Restricciones") pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        return limits;
     }
     std::string Panel(int i) const { return Form->StatusBar->PanelText(i); }
     void Connect() { Form->Action("Act_Connect")->Execute(); }

@@ -732,14 +732,8 @@ TEST_F(EditorsInProgramTest, ControlarAndGrabarRefuseHourLimitsOutsideAYearOrOut
         editor.Act_Control->Execute();
         editor.Act_Grabar->Execute();
         EXPECT_TRUE(editor.IsEditing());
-        auto* limits = dynamic_cast<TEditPropertiesAutom*>(
-            editor.Properties()->ControlOf(TAutomaticObject::GetProperty(bcEmpleado, "HOURSRESTRICTIONS")));
+        TEditPropertiesAutom* limits = HourLimits(editor);
         ASSERT_NE(limits, nullptr);
-        TPageControl* pages = editor.Properties()->Pages();
-        ASSERT_NE(pages, nullptr);
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->tabText(i) == "Restricciones") pages->setCurrentIndex(i);
-        QApplication::processEvents();
         for (const auto& [key, text] : {std::pair{"MAXHOURS", "3200"}, std::pair{"MAXEXTRAHOURS", "80"}}) {
             limits->GetGrid()->SetRow(limits->RowOf(TAutomaticObject::GetProperty(THoursRest::Class, key)));
             ASSERT_TRUE(limits->EditBox()->isVisible()) << key;

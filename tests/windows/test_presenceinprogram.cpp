@@ -80,6 +80,18 @@ protected:
         delete worker;
         return id;
     }
+    // The employee planned on `day` from 08:00 to 15:00 in the real plan, stored.
+    void PlanMorning(int32_t id, const TFecha& day) {
+        TPlann* plan = PlannMgr->LoadPlanReal(day);
+        ASSERT_NE(plan, nullptr);
+        plan->AddWorker(id);
+        auto* item = new TItemPlann();
+        item->SetState(tpTarea);
+        item->SetInicio(TFecha(day.Value() + 8 * Hour));
+        item->SetDuration(TDuration(7 * Hour));
+        ASSERT_TRUE(plan->AddItemWorker(id, item));
+        ASSERT_TRUE(PlannMgr->SaveObject(plan)) << MessagesMgr->PopMessages();
+    }
     // Imports the file with the import window that the menu item opens; the lines the import
     // adds to the messages window. `check` looks at the window before the import.
     std::vector<std::string> ImportFile(const char* item, const std::string& file,
@@ -113,15 +125,7 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     ASSERT_GT(id, 0);
     // A day of the past: marks of the future are refused.
     const TFecha day(TFecha(Now()).Date() - 2 * 86400);
-    TPlann* plan = PlannMgr->LoadPlanReal(day);
-    ASSERT_NE(plan, nullptr);
-    plan->AddWorker(id);
-    auto* item = new TItemPlann();
-    item->SetState(tpTarea);
-    item->SetInicio(TFecha(day.Value() + 8 * Hour));
-    item->SetDuration(TDuration(7 * Hour));
-    ASSERT_TRUE(plan->AddItemWorker(id, item));
-    ASSERT_TRUE(PlannMgr->SaveObject(plan)) << MessagesMgr->PopMessages();
+    ASSERT_NO_FATAL_FAILURE(PlanMorning(id, day));
     MessagesMgr->PopMessages();
 
     const std::string date = day.ToString("dd/mm/yyyy");
@@ -266,15 +270,7 @@ TEST_F(PresenceInProgramTest, TheControlSwitchedOnRunsFromConnectingAndShowsEach
     const int32_t id = NewEmployee("E1");
     ASSERT_GT(id, 0);
     const TFecha day(TFecha(Now()).Date());
-    TPlann* plan = PlannMgr->LoadPlanReal(day);
-    ASSERT_NE(plan, nullptr);
-    plan->AddWorker(id);
-    auto* item = new TItemPlann();
-    item->SetState(tpTarea);
-    item->SetInicio(TFecha(day.Value() + 8 * Hour));
-    item->SetDuration(TDuration(7 * Hour));
-    ASSERT_TRUE(plan->AddItemWorker(id, item));
-    ASSERT_TRUE(PlannMgr->SaveObject(plan)) << MessagesMgr->PopMessages();
+    ASSERT_NO_FATAL_FAILURE(PlanMorning(id, day));
     Connect();
     ASSERT_FALSE(ConnectionMgrC && ConnectionMgrC->IsConnected());
     MessagesMgr->PopMessages();

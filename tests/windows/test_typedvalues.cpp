@@ -366,14 +366,8 @@ TEST_F(TypedValuesTest, HourLimitsOutsideAYearOrOutOfOrderAreRefusedNamingTheRow
         Type(editor, "CODEX", "E1");
         Type(editor, "FULLNAME", "Ana Gil");
         Choose(editor, "PROFESSIONS");
-        auto* limits = dynamic_cast<TEditPropertiesAutom*>(
-            editor.Properties()->ControlOf(TAutomaticObject::GetProperty(bcEmpleado, "HOURSRESTRICTIONS")));
+        TEditPropertiesAutom* limits = HourLimits(editor);
         ASSERT_NE(limits, nullptr);
-        TPageControl* pages = editor.Properties()->Pages();
-        ASSERT_NE(pages, nullptr);
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->tabText(i) == "Restricciones") pages->setCurrentIndex(i);
-        QApplication::processEvents();
         // The row of the limit selected, the text typed into its cell; Return unless told not to.
         const auto typeInto = [&](const char* key, const char* text, bool enter = true) {
             const int row = limits->RowOf(TAutomaticObject::GetProperty(THoursRest::Class, key));
