@@ -180,19 +180,11 @@ public:
             if (SameText(otro, nombre)) return;
         m_Columnas.push_back({nombre, tipo});
     }
-    // The type of the column named exactly so; false for none.
-    bool Tipo(const std::string& nombre, TEnumUserTypes& tipo) const {
+    // The type of the column named so (exactly, or with `mayusculas` false in any letter case);
+    // false for none.
+    bool Tipo(const std::string& nombre, TEnumUserTypes& tipo, bool mayusculas = true) const {
         for (const auto& [otro, t] : m_Columnas)
-            if (otro == nombre) {
-                tipo = t;
-                return true;
-            }
-        return false;
-    }
-    // The type of the column found by name in any letter case; false for none.
-    bool TipoSinMayusculas(const std::string& nombre, TEnumUserTypes& tipo) const {
-        for (const auto& [otro, t] : m_Columnas)
-            if (SameText(otro, nombre)) {
+            if (mayusculas ? otro == nombre : SameText(otro, nombre)) {
                 tipo = t;
                 return true;
             }
@@ -290,7 +282,7 @@ void ComprobarTXT(const TMemoryTable& tabla, const TTextoLeido& leido, bool reem
     std::vector<TEnumUserTypes> tipos;
     for (const std::string& nombre : leido.Nombres) {
         TEnumUserTypes tipo = utString;
-        if (nombre.empty() || !columnas.TipoSinMayusculas(nombre, tipo)) tipo = utString;
+        if (nombre.empty() || !columnas.Tipo(nombre, tipo, false)) tipo = utString;
         tipos.push_back(tipo);
     }
     for (size_t k = 1; k < leido.Lineas.size(); ++k) {
