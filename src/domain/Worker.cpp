@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -304,9 +305,13 @@ void TWorker::Cancel() {
 
 int TWorker::Expand(const TFecha& from, const TFecha& to, bool force) {
     if (!force && !Empty()) return Count();
+    return ExpandLeavingOut(from, to, {});
+}
+
+int TWorker::ExpandLeavingOut(const TFecha& from, const TFecha& to, const TEntrySet& leftOut) {
     const TFecha first(std::max(m_AlterInit, from).Date());
     const TFecha last(TFecha(std::min(m_AlterEnd, to).Date()) + TDuration(SecondsPerDay));
-    iExpand(first, last, true);
+    iExpand(first, last, true, leftOut);
     return Count();
 }
 
@@ -351,7 +356,7 @@ std::string TWorker::OutOfPeriod(const TFecha& from, const TFecha& to) const {
     return text;
 }
 
-void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
+void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences, const TEntrySet& leftOut) {
     // The room of the last expansion serves the next one, which is as long when its period is
     // the same; what is left over is given back once the list is filled.
     iReset();
@@ -360,42 +365,46 @@ void TWorker::iExpand(const TFecha& from, const TFecha& to, bool incidences) {
         ShrinkToFit();
         return;
     }
-    iExpandRestrictions(rtContrato, from, to);
-    iExpandRestrictions(rtAumentoJornada, from, to);
+    iExpandRestrictions(rtContrato, from, to, leftOut);
+    iExpandRestrictions(rtAumentoJornada, from, to, leftOut);
     // A cover works the absent one's schedule, which his Cobertura entry carries.
-    iExpandRestrictions(rtCobertura, from, to);
-    iApplyMovements();
+    iExpandRestrictions(rtCobertura, from, to, leftOut);
+    iApplyMovements(leftOut);
     Sort();
     if (incidences) iExpandIncidences(from, to);
     // The list stays as it is until the next expansion: no room kept beyond its points.
     ShrinkToFit();
 }
 
-void TWorker::iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to) {
-    iLayRestrictions(kind, from, to,
-                     [this](const TPlanifyRest& entry, int64_t day, const TSchedule& schedule,
-                            const TSeqSchedule& sequence, const TBasicPoint& interval) {
-                         auto* work = new TPlanifyRest(&entry);
-                         work->SetInicio(TFecha(day + interval.StartValue()));
-                         work->SetType(tpHorario);
-                         work->SetDuration(interval.GetDuration());
-                         work->SetDailySchedule(schedule.GetId());
-                         work->SetColor(sequence.GetColor());
-                         work->SetCode(sequence.GetCode());
-                         work->SetDescription(sequence.GetDescription());
-                         work->RestartEnd();
-                         Add(work);
-                     });
+void TWorker::iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to,
+                                  const TEntrySet& leftOut) {
+    iLayRestrictions(
+        kind, from, to,
+        [this](const TPlanifyRest& entry, int64_t day, const TSchedule& schedule,
+               const TSeqSchedule& sequence, const TBasicPoint& interval) {
+            auto* work = new TPlanifyRest(&entry);
+            work->SetInicio(TFecha(day + interval.StartValue()));
+            work->SetType(tpHorario);
+            work->SetDuration(interval.GetDuration());
+            work->SetDailySchedule(schedule.GetId());
+            work->SetColor(sequence.GetColor());
+            work->SetCode(sequence.GetCode());
+            work->SetDescription(sequence.GetDescription());
+            work->RestartEnd();
+            Add(work);
+        },
+        leftOut);
 }
 
 void TWorker::iLayRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to,
-                               const TLayWork& lay) const {
+                               const TLayWork& lay, const TEntrySet& leftOut) const {
     const int64_t lastDay = std::min(to.Date(), m_AlterEnd.Date());
     // The entries that reach into the period, in the order of the list.
     std::vector<const TPlanifyRest*> entries;
     for (const TBasicPoint* point : m_Cycles.GetPoints()) {
         const TPlanifyRest* entry = TPlanifyRest::Cast(point);
-        if (entry && entry->GetInicio() <= to && entry->GetEndDate() >= from) entries.push_back(entry);
+        if (entry && !leftOut.count(point) && entry->GetInicio() <= to && entry->GetEndDate() >= from)
+            entries.push_back(entry);
     }
     for (size_t i = 0; i < entries.size(); ++i) {
         const TPlanifyRest* entry = entries[i];
@@ -440,27 +449,43 @@ void TWorker::iLaySequence(const TPlanifyRest& entry, int64_t day, int64_t last,
     }
 }
 
-bool TWorker::iLayCover(const TPlanifyRest& cover, int64_t day, int64_t last, const TLayWork& lay) const {
-    // The cover works, each day he covers, the very shift the absent one would have worked: her
-    // own restrictions lay it, each counted from its own first day. Without her (gone, or the
-    // entry names nobody) the entry's schedule is laid from the entry's first day.
+const TWorker* TWorker::iAbsentOf(const TPlanifyRest& cover) const {
     SmartObject absentRef(bcEmpleado, cover.GetId());
     const auto* absent = absentRef.Load() ? dynamic_cast<const TWorker*>(absentRef.GetPointer()) : nullptr;
     // An entry that names its own employee (as covers stored before it named the absent one did)
     // has nobody else's days to follow.
-    if (!absent || absent->GetRef() == GetRef()) return false;
-    const auto asCover = [&](const TPlanifyRest&, int64_t when, const TSchedule& schedule,
-                             const TSeqSchedule& sequence,
-                             const TBasicPoint& interval) { lay(cover, when, schedule, sequence, interval); };
+    return absent && absent->GetRef() != GetRef() ? absent : nullptr;
+}
+
+bool TWorker::iLayCover(const TPlanifyRest& cover, int64_t day, int64_t last, const TLayWork& lay) const {
+    // The cover works, each day he covers, the very shift the absent one would have worked: her
+    // own restrictions lay it, each counted from its own first day. Without her (gone, or the
+    // entry names nobody) the entry's schedule is laid from the entry's first day.
+    const TWorker* absent = iAbsentOf(cover);
+    if (!absent) return false;
+    // Each of her rows lays as the cover entry on that row's post, post group and schedule: he
+    // works each day on the post she would have worked it.
+    std::map<const TPlanifyRest*, std::unique_ptr<TPlanifyRest>> asHers;
+    const auto asCover = [&](const TPlanifyRest& row, int64_t when, const TSchedule& schedule,
+                             const TSeqSchedule& sequence, const TBasicPoint& interval) {
+        std::unique_ptr<TPlanifyRest>& entry = asHers[&row];
+        if (!entry) {
+            entry = std::make_unique<TPlanifyRest>(&cover);
+            entry->SetActivity(row.GetActivity());
+            entry->SetActivityGroup(row.GetActivityGroup());
+            entry->SetSchedule(row.GetSchedule());
+        }
+        lay(*entry, when, schedule, sequence, interval);
+    };
     absent->iLayRestrictions(rtContrato, TFecha(day), TFecha(last), asCover);
     absent->iLayRestrictions(rtAumentoJornada, TFecha(day), TFecha(last), asCover);
     return true;
 }
 
-void TWorker::iApplyMovements() {
+void TWorker::iApplyMovements(const TEntrySet& leftOut) {
     for (TBasicPoint* point : m_Cycles.GetPoints()) {
         const TPlanifyRest* movement = TPlanifyRest::Cast(point);
-        if (!movement) continue;
+        if (!movement || leftOut.count(point)) continue;
         const short kind = movement->GetRestType();
         if (kind < rtPacto || kind > rtCobertura) continue;
 
@@ -474,7 +499,7 @@ void TWorker::iApplyMovements() {
         const int64_t from = movement->StartValue();
         const int64_t to = SaturatedAdd(movement->GetEndDate().Value(), SecondsPerDay);
         if (kind == rtCobertura) {
-            iApplyCover(movement, from, to);
+            iApplyCover(*movement, from, to);
             continue;
         }
         for (TBasicPoint* p : m_Points) {
@@ -521,15 +546,32 @@ void TWorker::iApplyMovements() {
     }
 }
 
-void TWorker::iApplyCover(const TPlanifyRest* movement, int64_t from, int64_t to) {
-    // The days on which the entry lays the absent one's hours are his: on those his own working
-    // intervals go. Any other day of the period (the entry's schedule has nothing that day, or
-    // does not load) his own intervals are the cover's.
+void TWorker::iApplyCover(const TPlanifyRest& movement, int64_t from, int64_t to) {
+    // The intervals the entry laid (its kind is theirs; two covers never share a day) are the
+    // cover's, on the post each was laid with. The days they lie on are the absent one's: his own
+    // working intervals of those days go. On any other day (she does not work it) his own
+    // intervals stay his, on his own post.
+    const auto laid = [&](const TBasicPoint* p) {
+        const TPlanifyRest* work = TPlanifyRest::Cast(p);
+        return work && work->GetRestType() == rtCobertura && p->StartValue() >= from && p->StartValue() < to;
+    };
     std::set<int64_t> covered;
     for (const TBasicPoint* p : m_Points)
-        if (const TPlanifyRest* work = TPlanifyRest::Cast(p);
-            work && work->GetRestType() == rtCobertura && p->StartValue() >= from && p->StartValue() < to)
-            covered.insert(p->GetInicio().Date());
+        if (laid(p)) covered.insert(p->GetInicio().Date());
+    if (covered.empty()) {
+        // An entry with nobody's days to follow and no schedule of its own (stored so long ago):
+        // his own working intervals of its days are the cover, on its post.
+        SmartObject schedule(bcHorarios, movement.GetSchedule());
+        if (iAbsentOf(movement) || schedule.Load()) return;
+        for (TBasicPoint* p : m_Points)
+            if (TPlanifyRest* work = TPlanifyRest::Cast(p);
+                work && p->StartValue() >= from && p->StartValue() < to) {
+                work->SetType(tpCobertura);
+                work->SetActivity(movement.GetActivity());
+                work->RestartColor();
+            }
+        return;
+    }
     m_Points.RemoveIf(
         [&](const TBasicPoint* p) {
             const TPlanifyRest* work = TPlanifyRest::Cast(p);
@@ -537,14 +579,12 @@ void TWorker::iApplyCover(const TPlanifyRest* movement, int64_t from, int64_t to
                    covered.count(p->GetInicio().Date());
         },
         [](TBasicPoint* p) { delete p; });
-    for (TBasicPoint* p : m_Points) {
-        if (p->StartValue() < from || p->StartValue() >= to) continue;
-        if (TPlanifyRest* work = TPlanifyRest::Cast(p)) {
+    for (TBasicPoint* p : m_Points)
+        if (laid(p)) {
+            TPlanifyRest* work = TPlanifyRest::Cast(p);
             work->SetType(tpCobertura);
-            work->SetActivity(movement->GetActivity());
             work->RestartColor();
         }
-    }
 }
 
 void TWorker::iExpandIncidences(const TFecha& from, const TFecha& to) {

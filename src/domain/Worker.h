@@ -34,13 +34,16 @@
 //     2 Reducción keeps DAYSWORK % of the duration (whole seconds, truncated; the percentage held
 //     to 0..100) and makes type 11; 3 Baja, when the incidence type of its GetDailySchedule
 //     loads, type 7 with that type as ACTIVITY; 4 Vacaciones type 9; 5 Cambio plaza type 10 and
-//     6 Cobertura type 8 with the movement's ACTIVITY. A Cobertura entry names the absent one
+//     6 Cobertura see below. A Cobertura entry names the absent one
 //     (its ID): over its days it lays the working intervals her own restrictions of kinds 0 and
-//     7 lay those days, each counted from its own first day, so that he works exactly her shift
-//     of each day (when she cannot be loaded, the entry's schedule, counted from the entry's
-//     first day); on each day it lays some they take the place of the employee's own intervals
-//     (the cover works the absent one's shift instead of his own); on its other days his own
-//     are changed.
+//     7 lay those days, each counted from its own first day and on her post, post group and
+//     schedule of that day, so that he works exactly her shift of each day (when she cannot be
+//     loaded, the entry's schedule, counted from the entry's first day, on the entry's post);
+//     they are of type 8. On each day it lays some they take the place of the employee's own
+//     intervals (the cover works the absent one's shift instead of his own); on its other days
+//     (her days off) his own intervals stay as they are, his own post and type. An entry that
+//     follows nobody and whose schedule does not load (stored long ago) makes his own working
+//     intervals of its days type 8 on its ACTIVITY.
 //   - incidences of type 6 (Incidencia), as TBasicBox objects coded and coloured by their
 //     incidence type, and, when the calendar loads, copies of its public holidays overlapping
 //     the period; each is cut out of every point it overlaps and then inserted.
@@ -57,6 +60,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "Basicobject.h"
@@ -114,6 +118,12 @@ public:
 
     // Expansion (see the top of this file) -------------------------------------------------
     int Expand(const TFecha& from, const TFecha& to, bool force) override;
+    // The entries of his restriction list an expansion leaves out.
+    using TEntrySet = std::set<const TBasicPoint*>;
+    // Expand(from, to, true) as if the given entries of his restriction list were not there: the
+    // planning run lays a covered leave and its cover by itself, from the plan the absent one
+    // would have had (see TAlgorithm::Execute).
+    int ExpandLeavingOut(const TFecha& from, const TFecha& to, const TEntrySet& leftOut);
     // Why the employee has no working time to plan in [from, to) (`to` excluded), when his
     // employment (INITWORK to ENDWORK, "Fin empleo") or his contract restrictions (kind 0, each
     // from its start's day to its end's day) do not reach it: "su empleo termina el 31/12/2026",
@@ -191,26 +201,30 @@ protected:
     void iAddReferences(TObjectReferences& refs) override;
 
     // The expansion over [from, to), both 00:00 of their days; incidences and holidays only with
-    // the flag.
-    void iExpand(const TFecha& from, const TFecha& to, bool incidences);
-    void iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to);
+    // the flag; the entries of `leftOut` are not laid, nor applied.
+    void iExpand(const TFecha& from, const TFecha& to, bool incidences, const TEntrySet& leftOut = {});
+    void iExpandRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to,
+                             const TEntrySet& leftOut);
     // One working interval laid by a restriction: the entry that lays it, the day (00:00), the
     // daily schedule and its sequence, and the interval of that schedule.
     using TLayWork = std::function<void(const TPlanifyRest& entry, int64_t day, const TSchedule& schedule,
                                         const TSeqSchedule& sequence, const TBasicPoint& interval)>;
     // Lays the working intervals of the restrictions of the kind over the days of [from, to]
     // (see Expansion above), handing each to `lay`; changes nothing.
-    void iLayRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to,
-                          const TLayWork& lay) const;
+    void iLayRestrictions(TRestrictionType kind, const TFecha& from, const TFecha& to, const TLayWork& lay,
+                          const TEntrySet& leftOut = {}) const;
     // The intervals of the entry's schedule sequence over the days [day, last], counted from the
     // entry's first day.
     static void iLaySequence(const TPlanifyRest& entry, int64_t day, int64_t last, const TLayWork& lay);
     // A Cobertura entry's days [day, last] laid as the absent one it names would have worked
-    // them; false when she cannot be loaded.
+    // them, each interval on her post, post group and schedule of that day; false when she
+    // cannot be loaded.
     bool iLayCover(const TPlanifyRest& cover, int64_t day, int64_t last, const TLayWork& lay) const;
-    void iApplyMovements();
+    // The absent employee a Cobertura entry names, when she loads and is not himself; else null.
+    const TWorker* iAbsentOf(const TPlanifyRest& cover) const;
+    void iApplyMovements(const TEntrySet& leftOut);
     // A Cobertura entry over [from, to): see Expansion above.
-    void iApplyCover(const TPlanifyRest* movement, int64_t from, int64_t to);
+    void iApplyCover(const TPlanifyRest& movement, int64_t from, int64_t to);
     void iExpandIncidences(const TFecha& from, const TFecha& to);
 
 private:

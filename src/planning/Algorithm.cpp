@@ -50,6 +50,13 @@ TCyclePointMgr* PointsOf(TBasicObject* object) {
 }
 
 // The box end of a free task agrees with its start and duration.
+// The state of an absent employee's boxes: holidays as holidays, whatever point type came with
+// them, and any leave (covered or not) as a leave.
+TTimePointType AbsenceState(const TPlanifyRest* movement) {
+    if (movement->GetRestType() == rtVacaciones || movement->GetType() == tpVacaciones) return tpVacaciones;
+    return tpBajaLaboral;
+}
+
 void RefreshEnd(TBasicPoint* task) {
     if (task->GetEndDate().Value() != task->EndValue()) task->RestartEnd();
 }
@@ -691,11 +698,11 @@ void TAlgorithm::iDropView() {
 }
 
 TFecha TAlgorithm::iFrom() const {
-    return m_Params->GetFromDate();
+    return m_Within ? m_Within->first : m_Params->GetFromDate();
 }
 
 TFecha TAlgorithm::iTo() const {
-    return m_Params->GetToDate();
+    return m_Within ? m_Within->second : m_Params->GetToDate();
 }
 
 TBasicObject* TAlgorithm::iGetPost(int32_t id) const {
@@ -967,9 +974,13 @@ bool TAlgorithm::Execute(TPlann* plan, TParamsAlgorithm* params) {
     iResetWorkers(plan);
     m_Slots.clear();
     m_PostsToCover.clear();
+    // The covered leaves are planned as if they were not there, then handed over as entering
+    // them does.
+    const std::vector<TCoveredLeave> leaves = iCoveredLeaves(plan);
     // Each group's and profession's posts join the posts to cover once, not once per employee.
     TTaken taken;
     for (auto& [id, worker] : plan->GetPlanifiedWorkers()) {
+        iExpandPresent(id, leaves);
         const size_t before = m_Slots.size();
         iPrepareWorker(plan, worker, &taken);
         if (m_Slots.size() == before) iReportOutOfPeriod(id);
@@ -980,8 +991,70 @@ bool TAlgorithm::Execute(TPlann* plan, TParamsAlgorithm* params) {
         plan->SetLastPlanify(Now());
         plan->SetInitPlanify(iFrom());
     }
+    for (const TCoveredLeave& leave : leaves) {
+        const TWithin days(*this, leave.From, leave.To);
+        m_PostsToCover.clear();
+        TPointList tasks, free;
+        if (iTakeBoxes(plan, nullptr, leave.Absent, tasks, free))
+            iAbsence(leave.Absent, leave.Cover, leave.State, leave.Reason, tasks, free);
+    }
     plan->ZipFreeTasks();
     return true;
+}
+
+std::vector<TAlgorithm::TCoveredLeave> TAlgorithm::iCoveredLeaves(TPlann* plan) {
+    std::vector<TCoveredLeave> leaves;
+    const auto dated = [](const TPlanifyRest* entry, const TPlanifyRest* other) {
+        return entry->GetInitWorkRest().Date() == other->GetInitWorkRest().Date() &&
+               entry->GetEndWork().Date() == other->GetEndWork().Date();
+    };
+    for (const auto& [id, planned] : plan->GetPlanifiedWorkers()) {
+        const auto* absent = dynamic_cast<const TWorker*>(iGetWorker(id));
+        if (!absent) continue;
+        for (const TBasicPoint* point : absent->GetCyclePoints()) {
+            const TPlanifyRest* leave = TPlanifyRest::Cast(point);
+            if (!leave || (leave->GetRestType() != rtBaja && leave->GetRestType() != rtVacaciones) ||
+                leave->GetType() != tpCobertura)
+                continue;
+            const int32_t coverId = leave->GetId();
+            const auto* cover = coverId > 0 && coverId != id && plan->GetWorker(coverId)
+                                    ? dynamic_cast<const TWorker*>(iGetWorker(coverId))
+                                    : nullptr;
+            // Her leave's days, as entering it takes them.
+            const TFecha from = std::max(TFecha(leave->GetInitWorkRest().Date()), iFrom());
+            const TFecha to = std::min(leave->GetEndWork().IncDay(1), iTo());
+            if (!cover || from >= to) continue;
+            TCoveredLeave found;
+            found.Absent = id;
+            found.Cover = coverId;
+            found.Leave = point;
+            found.From = from;
+            found.To = to;
+            found.State = AbsenceState(leave);
+            found.Reason = leave->GetDailySchedule();
+            // His entry names her (or, stored earlier, himself) over the same days.
+            for (const TBasicPoint* other : cover->GetCyclePoints())
+                if (const TPlanifyRest* entry = TPlanifyRest::Cast(other);
+                    entry && entry->GetRestType() == rtCobertura &&
+                    (entry->GetId() == id || entry->GetId() == coverId) && dated(entry, leave)) {
+                    found.Entry = other;
+                    break;
+                }
+            leaves.push_back(found);
+        }
+    }
+    return leaves;
+}
+
+void TAlgorithm::iExpandPresent(int32_t worker, const std::vector<TCoveredLeave>& leaves) {
+    TWorker::TEntrySet leftOut;
+    for (const TCoveredLeave& leave : leaves) {
+        if (leave.Absent == worker) leftOut.insert(leave.Leave);
+        if (leave.Cover == worker && leave.Entry) leftOut.insert(leave.Entry);
+    }
+    if (leftOut.empty()) return;
+    if (auto* employee = dynamic_cast<TWorker*>(iGetWorker(worker)))
+        employee->ExpandLeavingOut(iFrom(), iTo(), leftOut);
 }
 
 // =============================================================================================
@@ -1806,17 +1879,6 @@ bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* pa
     return true;
 }
 
-namespace {
-
-// The state of an absent employee's boxes: holidays as holidays, whatever point type came with
-// them, and any leave (covered or not) as a leave.
-TTimePointType AbsenceState(const TPlanifyRest* movement) {
-    if (movement->GetRestType() == rtVacaciones || movement->GetType() == tpVacaciones) return tpVacaciones;
-    return tpBajaLaboral;
-}
-
-} // namespace
-
 void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, const TPointList& free, TPointList& covered,
                              std::set<const TBasicPoint*>& taken) {
     m_ModifiedWorkers.push_back(cover);
@@ -1907,12 +1969,15 @@ bool TAlgorithm::AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* pla
     // The covering employee's own entry follows the leave it covers, which brings the plan along.
     if (movement->GetRestType() == rtCobertura) return false;
     TPointList tasks, free;
-    TPlanifiedObject* object = iTakeBoxes(plan, params, worker, tasks, free);
-    if (!object) return false;
+    if (!iTakeBoxes(plan, params, worker, tasks, free)) return false;
+    iAbsence(worker, movement->GetId(), AbsenceState(movement), movement->GetDailySchedule(), tasks, free);
+    plan->ZipFreeTasks();
+    return true;
+}
+
+void TAlgorithm::iAbsence(int32_t worker, int32_t cover, TTimePointType state, int32_t reason,
+                          TPointList& tasks, TPointList& free) {
     iUnzipFreeTasks();
-    const TTimePointType state = AbsenceState(movement);
-    const int32_t reason = movement->GetDailySchedule();
-    const int32_t cover = movement->GetId();
     // Every box of the absent employee in the period takes the absence's state. His tasks go to
     // the one who covers him; those that do not fit there, or all of them when nobody covers
     // him, go back to their posts.
@@ -1925,19 +1990,16 @@ bool TAlgorithm::AddMovement(int32_t worker, TPlanifyRest* movement, TPlann* pla
     iDropView();
     // The tasks given back are covered again by those who are free; the covering employee is
     // busy with the absent one's work in the period, but for her free time that he works.
-    if (!m_PostsToCover.empty()) {
-        TPointList slots;
-        for (TBasicPoint* p : plan->GetFreeItems()) {
-            const TItemPlann* item = TItemPlann::Cast(p);
-            if (item && item->GetWorker() == cover && p->StartValue() >= iFrom().Value() &&
-                p->EndValue() <= iTo().Value() && !taken.count(p))
-                continue;
-            slots.push_back(p);
-        }
-        iTestReplanify(slots);
+    if (m_PostsToCover.empty()) return;
+    TPointList slots;
+    for (TBasicPoint* p : m_Plann->GetFreeItems()) {
+        const TItemPlann* item = TItemPlann::Cast(p);
+        if (item && item->GetWorker() == cover && p->StartValue() >= iFrom().Value() &&
+            p->EndValue() <= iTo().Value() && !taken.count(p))
+            continue;
+        slots.push_back(p);
     }
-    plan->ZipFreeTasks();
-    return true;
+    iTestReplanify(slots);
 }
 
 bool TAlgorithm::AddPostChange(int32_t worker, TPlanifyRest* movement, TPlann* plan, TParamsAlgorithm* params) {

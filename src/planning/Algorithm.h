@@ -68,6 +68,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -75,6 +76,7 @@
 #include <vector>
 
 #include "Basicpointmgr.h"
+#include "Fecha.h"
 
 class TAutomaticObject;
 class TBasicObject;
@@ -126,6 +128,13 @@ public:
     // again from their expanded points, and one covering pass. Sets LASTPLANIFY (now) and
     // INITPLANIFY (START_DATE) when some slot was found; leaves the free tasks packed. True;
     // false only without plan or parameters.
+    //
+    // A leave covered by another employee of the plan gives the plan that entering it gives:
+    // both employees are planned as if it were not there (their expansions leave out her leave
+    // and his Cobertura entry), and then, leave by leave, the same routine as AddMovement hands
+    // her work of the leave's days to him (iAbsence): on the days she would have worked he works
+    // her shift, her tasks as his Cobertura on the posts she would have covered; on her days off
+    // he keeps his own work; what he gives back is covered by those who are free.
     bool Execute(TPlann* plan, TParamsAlgorithm* params);
 
     // The modified employees, ascending, without repeats.
@@ -434,8 +443,19 @@ protected:
     // date.
     void iCompactFreeTasks();
     void iDropView();
+    // The operation's interval: [START_DATE, END_DATE), or the days a step of it works on.
     TFecha iFrom() const;
     TFecha iTo() const;
+    // The days a step works on, in place of the parameters' interval while it lasts.
+    struct TWithin {
+        TAlgorithm& Self;
+        TWithin(TAlgorithm& self, const TFecha& from, const TFecha& to) : Self(self) {
+            Self.m_Within = {from, to};
+        }
+        ~TWithin() { Self.m_Within.reset(); }
+        TWithin(const TWithin&) = delete;
+        TWithin& operator=(const TWithin&) = delete;
+    };
     // The post or employee of that identifier, or null.
     TBasicObject* iGetPost(int32_t id) const;
     TBasicObject* iGetWorker(int32_t id) const;
@@ -531,6 +551,30 @@ protected:
     void iPushCoverRefused(int32_t cover, const TItemPlann* task, const TBasicPoint* blocker);
     // The covering pass over the slots (the free tasks unpacked first), then the free tasks packed.
     void iCoverAndZip(TPointList& slots);
+    // An absence over the interval, once the absent employee's boxes are taken (iTakeBoxes): with
+    // a cover (above 0, not herself) his side of it (iCoverLeave); her boxes take the state and
+    // the reason as ID_ACTIVITY; the tasks given back are covered by the plan's free items, the
+    // cover's of the interval apart from her free time that he took. The free tasks stay unpacked.
+    void iAbsence(int32_t worker, int32_t cover, TTimePointType state, int32_t reason, TPointList& tasks,
+                  TPointList& free);
+
+    // A covered leave of the planning run: the absent employee and her cover (both planned), her
+    // leave and his Cobertura entry (null when he has none) in their restriction lists, the days
+    // of the leave within the run, the state and the reason her boxes take.
+    struct TCoveredLeave {
+        int32_t Absent = 0;
+        int32_t Cover = 0;
+        const TBasicPoint* Leave = nullptr;
+        const TBasicPoint* Entry = nullptr;
+        TFecha From, To;
+        TTimePointType State = tpBajaLaboral;
+        int32_t Reason = 0;
+    };
+    // The covered leaves of the plan's employees that reach the interval, her cover planned too.
+    std::vector<TCoveredLeave> iCoveredLeaves(TPlann* plan);
+    // The employee expanded over the interval without the leaves and entries of `leaves` he takes
+    // part in; nothing when he takes part in none.
+    void iExpandPresent(int32_t worker, const std::vector<TCoveredLeave>& leaves);
 
     // The slot list of a covering pass, indexed for the candidate search: dedicated slots by post
     // (apart those whose group holds the post), undedicated ones by post group or by their
@@ -615,6 +659,7 @@ protected:
     // Working state ---------------------------------------------------------------------------------
     TPlann* m_Plann = nullptr;
     TParamsAlgorithm* m_Params = nullptr;
+    std::optional<std::pair<TFecha, TFecha>> m_Within; // see TWithin
     TPointList m_Slots; // borrowed: the points belong to the plan
     std::vector<int32_t> m_ModifiedWorkers;
     TListPointsMgr* m_FreeTasks = nullptr;

@@ -269,8 +269,8 @@ TEST_F(WorkerExpandTest, MovementsChangeTheIntervalsThatStartInTheirPeriod) {
 // A cover (his own late shift, every day) takes Friday 3 to Monday 6 March the absent one's
 // schedule (08:00-15:00 on weekdays) that his Cobertura entry carries: on Friday and Monday he
 // works those hours on the absent one's post instead of his own shift; at the weekend, when that
-// schedule has nothing, his own hours are the cover's. Holidays of his own on the Monday, entered
-// after it, change the cover's hours.
+// schedule has nothing, he works his own shift on his own post. Holidays of his own on the
+// Monday, entered after it, change the cover's hours.
 TEST_F(WorkerExpandTest, ACoverWorksTheAbsentOnesScheduleOnTheDaysItLays) {
     Sequence(1, 0, std::vector<TSpans>(7, {{Hm(14), Hm(22)}}));
     std::vector<TSpans> office(5, {{Hm(8), Hm(15)}});
@@ -285,18 +285,18 @@ TEST_F(WorkerExpandTest, ACoverWorksTheAbsentOnesScheduleOnTheDaysItLays) {
     worker->AddCycle(&holidays, nullptr, false);
 
     worker->Expand(Day(2006, 3, 2), Day(2006, 3, 7), true);
-    EXPECT_EQ(Seen(worker->GetPoints()),
-              (std::vector<TSeen>{Work(At(2006, 3, 2, 14), Hm(8)), Work(At(2006, 3, 3, 8), Hm(7), tpCobertura),
-                                  Work(At(2006, 3, 4, 14), Hm(8), tpCobertura),
-                                  Work(At(2006, 3, 5, 14), Hm(8), tpCobertura),
-                                  Work(At(2006, 3, 6, 8), Hm(7), tpVacaciones), Work(At(2006, 3, 7, 14), Hm(8)),
-                                  Work(At(2006, 3, 8, 14), Hm(8))}));
+    EXPECT_EQ(
+        Seen(worker->GetPoints()),
+        (std::vector<TSeen>{Work(At(2006, 3, 2, 14), Hm(8)), Work(At(2006, 3, 3, 8), Hm(7), tpCobertura),
+                            Work(At(2006, 3, 4, 14), Hm(8)), Work(At(2006, 3, 5, 14), Hm(8)),
+                            Work(At(2006, 3, 6, 8), Hm(7), tpVacaciones), Work(At(2006, 3, 7, 14), Hm(8)),
+                            Work(At(2006, 3, 8, 14), Hm(8))}));
     for (int i : {1, 2, 3}) {
         const TPlanifyRest* r = TPlanifyRest::Cast(worker->GetPoint(i));
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->GetActivity(), 42) << i;
-        EXPECT_EQ(r->GetColor(), GetTypeColor(tpCobertura)) << i;
+        EXPECT_EQ(r->GetActivity(), i == 1 ? 42 : 0) << i;
     }
+    EXPECT_EQ(worker->GetPoint(1)->GetColor(), GetTypeColor(tpCobertura));
     // The absent one's Friday, by his sequence.
     EXPECT_EQ(DailySchedules({worker->GetPoint(1)}), std::vector<int32_t>{205});
     EXPECT_EQ(TPlanifyRest::Cast(worker->GetPoint(1))->GetSchedule(), 2);
@@ -305,7 +305,8 @@ TEST_F(WorkerExpandTest, ACoverWorksTheAbsentOnesScheduleOnTheDaysItLays) {
 // The cover's days are those of the absent one's rotation, counted from her own restrictions'
 // first days, whatever the sequence's length, first day and start, and wherever her
 // restrictions change under the leave: each covered day he works the daily schedule she would
-// have worked that day.
+// have worked that day, on the post and post group she would have worked it; her days off are
+// his own.
 TEST_F(WorkerExpandTest, ACoverWorksEachDayTheDailyScheduleTheAbsentOneWouldHaveWorked) {
     Numbered(2, 2, 7);
     Numbered(3, 0, 14);
@@ -343,8 +344,12 @@ TEST_F(WorkerExpandTest, ACoverWorksEachDayTheDailyScheduleTheAbsentOneWouldHave
         absent->SetRef(8);
         absent->SetCode("EMP8");
         absent->GetCyclePointsMgr()->ResetPoints();
-        for (const TPlanifyRest& e : c.Hers)
-            absent->AddCycle(const_cast<TPlanifyRest*>(&e), nullptr, false);
+        int32_t post = 60;
+        for (TPlanifyRest e : c.Hers) {
+            e.SetActivity(++post);
+            e.SetActivityGroup(post + 10);
+            absent->AddCycle(&e, nullptr, false);
+        }
         ASSERT_TRUE(employees.RegisterObject(absent.get()));
         TWorker* her = absent.release();
 
@@ -358,12 +363,19 @@ TEST_F(WorkerExpandTest, ACoverWorksEachDayTheDailyScheduleTheAbsentOneWouldHave
         cover->Expand(c.From, c.To, true);
         her->Expand(c.From, c.To, true);
         for (TFecha day = c.From; day <= c.To; day = day.IncDay(1)) {
-            const std::vector<int32_t> hers = DailySchedules(OnDay(*her, day));
-            // Her days off leave him his own evening, changed into the cover.
-            const std::vector<int32_t> expected = hers.empty() ? std::vector<int32_t>{101} : hers;
-            EXPECT_EQ(DailySchedules(OnDay(*cover, day)), expected) << day.ToString("dd/mm/yyyy");
-            for (const TBasicPoint* p : OnDay(*cover, day))
-                EXPECT_EQ(p->GetType(), tpCobertura) << day.ToString("dd/mm/yyyy");
+            SCOPED_TRACE(day.ToString("dd/mm/yyyy"));
+            const TBasicPointMgr::TPointList hers = OnDay(*her, day), his = OnDay(*cover, day);
+            // Her days off leave him his own evening, as it is.
+            const std::vector<int32_t> expected =
+                hers.empty() ? std::vector<int32_t>{101} : DailySchedules(hers);
+            ASSERT_EQ(DailySchedules(his), expected);
+            for (size_t i = 0; i < his.size(); ++i) {
+                const TPlanifyRest* mine = TPlanifyRest::Cast(his[i]);
+                EXPECT_EQ(mine->GetType(), hers.empty() ? tpHorario : tpCobertura);
+                EXPECT_EQ(mine->GetActivity(), hers.empty() ? 0 : TPlanifyRest::Cast(hers[i])->GetActivity());
+                EXPECT_EQ(mine->GetActivityGroup(),
+                          hers.empty() ? 0 : TPlanifyRest::Cast(hers[i])->GetActivityGroup());
+            }
         }
         employees.UnloadObject(her->GetRef(), true);
     }

@@ -1023,3 +1023,183 @@ INSTANTIATE_TEST_SUITE_P(Rotations, CoveredRotationTest,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace test_plannmovements
+
+namespace test_plannmovements {
+
+// A nurse on her rotation with her own post, on leave 15-26/03/2027 covered by a colleague who
+// works every weekday 08:00-15:00 on his own post; a third nurse of the category takes whatever
+// is left. Right after the leave is entered the plan gives him her shift as "Cobertura" on her
+// post each day she would have worked, and keeps his own day on her days off. A planning run,
+// a refresh and a restart give that very plan: each day's boxes with their kind and post, the
+// posts' free tasks, "Empleados libres" of both weeks and the month's counters.
+struct TCoveredWeekCase {
+    const char* Name;
+    std::vector<int64_t> Starts; // her sequence's days: 08:00 or none
+    short InitDay;
+    int ContractDay; // of January 2027
+    bool OwnPost;    // her contract names her post; otherwise she serves her category's posts
+};
+
+class CoveredLeavePlannedAgainTest : public PlannMovementsTest,
+                                     public ::testing::WithParamInterface<TCoveredWeekCase> {
+protected:
+    // An employee's boxes of a day: "08:00-15:00 C P1_1" each, the post named for work and free
+    // time.
+    std::string Posted(TPlannEditor* editor, int32_t worker, TFecha day) {
+        TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(worker);
+        if (!planned) return "<sin plan>";
+        std::ostringstream text;
+        for (const TBasicPoint* p : planned->GetPoints()) {
+            if (p->GetInicio().Date() != day.Date()) continue;
+            const TItemPlann* item = TItemPlann::Cast(p);
+            const int state = item ? int(item->GetState()) : int(p->GetType());
+            text << (text.tellp() > 0 ? " " : "") << p->GetInicio().ToString("hh:nn") << "-"
+                 << TFecha(p->EndValue()).ToString("hh:nn") << " " << Kind(state);
+            if (item &&
+                (state == tpTarea || state == tpCobertura || state == tpLibre || state == tpHorario)) {
+                std::string post = item->GetActivity() == 0 ? "-" : "?" + std::to_string(item->GetActivity());
+                for (const auto& [code, id] : Posts)
+                    if (id == item->GetActivity()) post = code;
+                text << " " << post;
+            }
+        }
+        return text.str();
+    }
+    // What the plan shows of the two weeks of the leave.
+    std::string Shown(TPlannEditor* editor) {
+        const TFecha mar15(EncodeDate(2027, 3, 15));
+        std::ostringstream text;
+        for (int d = 0; d < 14; ++d) {
+            const TFecha day = mar15.IncDay(d);
+            text << day.ToString("dd/mm") << "\n";
+            for (const auto& [code, id] : Employees)
+                text << "  " << code << ": " << Posted(editor, id, day) << "\n";
+            for (const auto& [code, id] : Posts)
+                if (const int left = FreeTasks(editor->WorkPlann(), id, day, 1))
+                    text << "  " << code << " libres: " << left << "\n";
+        }
+        ShowPage(editor, editor->tsReportFreeWorkers);
+        for (const TFecha& monday : {mar15, mar15.IncDay(7)}) {
+            text << "Empleados libres " << monday.ToString("dd/mm") << ":";
+            for (const void* row : ReportRows(editor->RepFreeWorkers(), monday))
+                for (const auto& [code, id] : Employees)
+                    if (row == editor->WorkPlann()->GetWorker(id)) text << " " << code;
+            text << "\n";
+        }
+        ShowPage(editor, editor->tsMonthCounters);
+        for (const auto& [row, total] : Counters(editor->RepMonthCounters(), mar15))
+            text << row << ": " << total << "\n";
+        ShowPage(editor, editor->tsProperties);
+        return text.str();
+    }
+};
+
+TEST_P(CoveredLeavePlannedAgainTest, APlanningRunARefreshAndARestartGiveThePlanTheLeaveGave) {
+    using namespace plannworkload::detail;
+    const TCoveredWeekCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartModel());
+    const TFecha from(EncodeDate(2027, 1, 1)), until(EncodeDate(2027, 12, 31));
+    auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
+    category->SetCode("ENF");
+    ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
+    const int32_t hers = Sequence("ROT", c.Starts, 7 * H, c.InitDay);
+    const int32_t week = Sequence("LV8-15", {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1}, 7 * H);
+    for (const char* code : {"P1_1", "P2_1"}) {
+        auto post = NewObject<TActivity>(ActivityMgr);
+        post->SetCode(code);
+        NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
+        ASSERT_TRUE(ActivityMgr->SaveObject(post.get())) << MessagesMgr->PopAllMessages();
+        Posts[code] = post->GetRef();
+    }
+    for (const auto& [code, schedule, start, own] :
+         std::vector<std::tuple<const char*, int32_t, TFecha, int32_t>>{
+             {"E02", week, from, Posts["P2_1"]},
+             {"E03", week, from, 0},
+             {"E04", hers, TFecha(EncodeDate(2027, 1, c.ContractDay)), c.OwnPost ? Posts["P1_1"] : 0}}) {
+        auto worker = NewNurse(code, from, until, category->GetRef());
+        AddContract(*worker, schedule, start, until, own);
+        ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
+        Employees[code] = worker->GetRef();
+    }
+    StopModel();
+    ASSERT_NO_FATAL_FAILURE(ShowConnected());
+    ChooseYear(2027);
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* editor = PlanEditor();
+    ASSERT_NE(editor, nullptr);
+    PlanAndSave(editor);
+    ClearLog();
+    MessagesMgr->PopMessages();
+    // Her days of the leave's two weeks (some off, on weekdays) and his, as planned.
+    const TFecha mar15(EncodeDate(2027, 3, 15));
+    std::vector<std::string> herPlan, hisPlan;
+    int herDays = 0;
+    for (int d = 0; d < 12; ++d) {
+        herPlan.push_back(Posted(editor, Employees["E04"], mar15.IncDay(d)));
+        hisPlan.push_back(Posted(editor, Employees["E02"], mar15.IncDay(d)));
+        herDays += !herPlan.back().empty();
+    }
+    ASSERT_GT(herDays, 0);
+    ASSERT_LT(herDays, 10);
+
+    ScriptCoveredLeave("E04", "E02", QDate(2027, 3, 15), QDate(2027, 3, 26));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    const std::string entered = Shown(editor);
+    // Each day she would have worked he works her shift as her cover, on the post she would have
+    // worked, and nobody else is given that post's task; on her days off his day is his own.
+    for (int d = 0; d < 12; ++d) {
+        const TFecha day = mar15.IncDay(d);
+        std::string covering = herPlan[size_t(d)];
+        std::replace(covering.begin(), covering.end(), 'T', 'C');
+        EXPECT_EQ(Posted(editor, Employees["E02"], day),
+                  herPlan[size_t(d)].empty() ? hisPlan[size_t(d)] : covering)
+            << day.ToString("dd/mm/yyyy") << "\n"
+            << entered;
+        const std::string herPost = herPlan[size_t(d)].substr(herPlan[size_t(d)].find_last_of(' ') + 1);
+        if (!herPlan[size_t(d)].empty()) {
+            EXPECT_EQ(Posted(editor, Employees["E03"], day).find(herPost), std::string::npos)
+                << day.ToString("dd/mm/yyyy");
+        }
+    }
+    // His Cobertura hours are her hours of leave, and he keeps his own days.
+    const std::string covered = std::to_string(7 * herDays) + ".00 h";
+    EXPECT_NE(entered.find("Enfermera E02 / Cobertura: " + covered), std::string::npos) << entered;
+    EXPECT_NE(entered.find("Enfermera E04 / Baja laboral: " + covered), std::string::npos) << entered;
+
+    PlanAndSave(editor);
+    EXPECT_EQ(Shown(editor), entered) << "planificado de nuevo";
+    editor->Act_Refresh->Execute();
+    EXPECT_EQ(Shown(editor), entered) << "refrescado";
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ChooseYear(2027);
+    Act("Act_MasterPlann")->Execute();
+    editor = PlanEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Shown(editor), entered) << "reconectado";
+    PlanAndSave(editor);
+    EXPECT_EQ(Shown(editor), entered) << "reconectado y planificado de nuevo";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rotations, CoveredLeavePlannedAgainTest,
+    ::testing::Values(
+        // Week one Monday to Friday, week two Monday to Wednesday, begun Saturday 2 January: the
+        // leave's first week is her week two (Thursday 18 and Friday 19 off).
+        TCoveredWeekCase{"FourteenDays",
+                         {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1, 8 * H, 8 * H, 8 * H, -1, -1, -1, -1},
+                         0,
+                         2,
+                         true},
+        TCoveredWeekCase{"FourteenDaysByCategory",
+                         {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1, 8 * H, 8 * H, 8 * H, -1, -1, -1, -1},
+                         0,
+                         2,
+                         false},
+        // A week whose first day is the third, begun on Monday 4 January: its third day falls on
+        // Mondays. She works Monday, Tuesday, Wednesday and Friday.
+        TCoveredWeekCase{
+            "WeekFromItsThirdDayBegunOnMonday", {-1, -1, 8 * H, 8 * H, 8 * H, -1, 8 * H}, 2, 4, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace test_plannmovements
