@@ -1179,6 +1179,22 @@ TEST_P(CoveredLeavePlannedAgainTest, APlanningRunARefreshAndARestartGiveThePlanT
     EXPECT_EQ(Shown(editor), entered) << "reconectado";
     PlanAndSave(editor);
     EXPECT_EQ(Shown(editor), entered) << "reconectado y planificado de nuevo";
+
+    // His entry as covers were stored before they named the absent one (his own ID): planned
+    // again, the same plan.
+    auto* cover = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(Employees["E02"], false));
+    ASSERT_NE(cover, nullptr);
+    int entries = 0;
+    for (TBasicPoint* p : cover->GetCyclePoints())
+        if (TPlanifyRest* entry = TPlanifyRest::Cast(p); entry && entry->GetRestType() == rtCobertura) {
+            EXPECT_EQ(entry->GetId(), Employees["E04"]);
+            entry->SetId(cover->GetRef());
+            ++entries;
+        }
+    ASSERT_EQ(entries, 1);
+    ASSERT_TRUE(WorkerMgr->SaveObject(cover)) << MessagesMgr->PopAllMessages();
+    PlanAndSave(editor);
+    EXPECT_EQ(Shown(editor), entered) << "su cobertura grabada como antes";
 }
 
 INSTANTIATE_TEST_SUITE_P(
