@@ -364,12 +364,16 @@ TPlann* TPlannMgr::LoadPlann(int32_t id) {
 }
 
 bool TPlannMgr::iReloadStored(int32_t id) {
+    return !IsLocked(id) && iReadBack(id);
+}
+
+bool TPlannMgr::iReadBack(int32_t id) {
     std::unique_ptr<TBasicObject> fresh(iReadStored(id));
     auto* plan = dynamic_cast<TPlann*>(fresh.get());
     if (!plan || !CompleteLoadPlann(plan)) return false;
     TGlobalWriteLock lock;
     auto* cached = dynamic_cast<TPlann*>(TBasicObjectMgr::GetObjectA(id, false));
-    if (!cached || IsLocked(id) || !cached->CopyPlann(*plan, true)) return false;
+    if (!cached || !cached->CopyPlann(*plan, true)) return false;
     // A working copy left by earlier edits holds the plan as it was.
     UnloadObject(-id, true);
     return true;
@@ -1556,6 +1560,12 @@ TWorkerMgr& Workers() {
     return *WorkerMgr;
 }
 
+// "E04 (Ana Gil)": the employee as the messages name him; his ID when he cannot be loaded.
+std::string EmployeeName(int32_t id) {
+    const auto* worker = WorkerMgr ? dynamic_cast<const TWorker*>(WorkerMgr->GetObjectA(id, false)) : nullptr;
+    return worker ? TWorkerMgr::WorkerName(*worker) : IntToStr(id);
+}
+
 // A reduction keeps between none and all of the working day.
 bool ValidReduction(const TPlanifyRest& movement) {
     return movement.GetRestType() != rtReduccion || (movement.GetDaysWork() >= 0 && movement.GetDaysWork() <= 100);
@@ -1563,8 +1573,26 @@ bool ValidReduction(const TPlanifyRest& movement) {
 
 } // namespace
 
+TPlannMgr::TPlannEdit::TPlannEdit(TPlannMgr& mgr, TParamsAlgorithm& params) : m_Mgr(mgr), m_Params(params) {}
+
 TPlannMgr::TPlannEdit::~TPlannEdit() {
+    if (m_Transaction) {
+        try {
+            m_Transaction->Rollback();
+        } catch (const std::exception&) {
+        }
+        m_Transaction.reset();
+        iUndo();
+    }
+    m_Query.reset();
     if (m_Prepared) m_Mgr.iUnprepareUpdate(m_Id, &m_Params);
+}
+
+void TPlannMgr::TPlannEdit::Begin() {
+    // The session every manager's query takes while this one holds it: their transactions are
+    // parts of this one.
+    m_Query = m_Mgr.iQuery(nullptr);
+    m_Transaction = std::make_unique<TScopedTransaction>(m_Query->GetSeance());
 }
 
 TPlann* TPlannMgr::TPlannEdit::Prepare(int32_t& id, const TFecha& date) {
@@ -1576,6 +1604,43 @@ TPlann* TPlannMgr::TPlannEdit::Prepare(int32_t& id, const TFecha& date) {
         m_Prepared = true;
     }
     return plan;
+}
+
+bool TPlannMgr::TPlannEdit::Keep() {
+    if (!m_Transaction) return true;
+    bool kept = false;
+    std::string why;
+    try {
+        kept = m_Transaction->Commit();
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    m_Transaction.reset();
+    if (!kept) {
+        PushMessage("ERR - " + Transport::Translate("No se pudo confirmar la transacción") + ": " +
+                    Transport::Translate("no se ha grabado ninguno de los cambios") +
+                    (why.empty() ? std::string() : std::string(CRLF) + why));
+        iUndo();
+    }
+    return kept;
+}
+
+void TPlannMgr::TPlannEdit::iUndo() {
+    // What the edit's parts stored in the caches goes back to what is stored.
+    for (int32_t id : m_Employees)
+        try {
+            Workers().ReloadObject(id);
+        } catch (const std::exception&) {
+        }
+    if (m_Prepared) try {
+            m_Mgr.iReadBack(m_Id);
+        } catch (const std::exception&) {
+        }
+}
+
+void TPlannMgr::iPushPlanNotStored(const TPlann& plan, const std::string& lost) {
+    PushMessage("ERR - " + Transport::Translate("No fue posible grabar el plan") + " " + plan.GetCode() +
+                ": " + lost);
 }
 
 bool TPlannMgr::iStoreEdit(TAlgorithm& algorithm, TPlann* plan, const TParamsAlgorithm& params) {
@@ -1600,9 +1665,11 @@ bool TPlannMgr::AddIncidence(const std::string& parameters, std::string& reply) 
         point.ReadFromStr(params.GetDato1());
         point.SetEndDate(point.GetInicio() + point.GetDuration());
         const int32_t worker = params.GetObject1();
+        // The incidence and the plan's change are stored together, or neither.
+        edit.Begin();
+        edit.Employee(worker);
         std::string workerXml;
-        bool result = Workers().AddIncidence(worker, &point, workerXml);
-        if (!result) return false;
+        if (!Workers().AddIncidence(worker, &point, workerXml)) return false;
         TSmartParams answer;
         if (PlannFollows(point) && params.GetReassignPosts()) {
             int32_t id = params.GetPlann();
@@ -1611,19 +1678,23 @@ bool TPlannMgr::AddIncidence(const std::string& parameters, std::string& reply) 
                 params.SetToDate(point.GetEndDate());
                 TAlgorithm algorithm;
                 if (algorithm.AddIncidence(plan, worker, &params, &point)) {
-                    result = iStoreEdit(algorithm, plan, params);
-                    if (result) {
-                        answer.AddProperty("ID_PLANN", utLong, static_cast<double>(id));
-                        iAddEditReply(answer, algorithm, *plan);
+                    if (!iStoreEdit(algorithm, plan, params)) {
+                        iPushPlanNotStored(
+                            *plan, Transport::Translate("no se ha grabado la incidencia del empleado") + " " +
+                                       EmployeeName(worker));
+                        return false;
                     }
+                    answer.AddProperty("ID_PLANN", utLong, static_cast<double>(id));
+                    iAddEditReply(answer, algorithm, *plan);
                 }
             }
         }
-        if (result) {
-            answer.AddProperty("WORKER", utString, workerXml);
-            iWriteReply(answer, reply);
-        }
-        return result;
+        answer.AddProperty("WORKER", utString, workerXml);
+        std::string written;
+        iWriteReply(answer, written);
+        if (!edit.Keep()) return false;
+        reply = written;
+        return true;
     } catch (const std::exception&) {
         iPushServiceException(IncidenceException, nullptr);
         return false;
@@ -1643,13 +1714,15 @@ bool TPlannMgr::AddMovement(const std::string& parameters, std::string& reply) {
             return false;
         }
         const int32_t worker = params.GetObject1();
+        const bool covered = movement.GetType() == tpCobertura;
+        // The movement (both sides of a covered leave) and the plan's change are stored
+        // together, or none of them.
+        edit.Begin();
+        edit.Employee(worker);
+        if (covered) edit.Employee(movement.GetId());
         std::string workerXml, coverXml;
-        bool result = false;
-        // A covered leave is stored for both employees or for neither.
-        if (movement.GetType() == tpCobertura)
-            result = Workers().AddCoveredLeave(worker, movement, workerXml, coverXml);
-        else
-            result = Workers().AddMovement(worker, movement, workerXml);
+        const bool result = covered ? Workers().AddCoveredLeave(worker, movement, workerXml, coverXml)
+                                    : Workers().AddMovement(worker, movement, workerXml);
         if (!result) return false;
 
         TSmartParams answer;
@@ -1673,7 +1746,18 @@ bool TPlannMgr::AddMovement(const std::string& parameters, std::string& reply) {
                     break;
                 default: break;
                 }
-                if (changed && iStoreEdit(algorithm, plan, params)) {
+                if (changed) {
+                    if (!iStoreEdit(algorithm, plan, params)) {
+                        const std::string lost =
+                            covered ? Transport::Translate("no se ha grabado la baja del empleado") + " " +
+                                          EmployeeName(worker) + " " +
+                                          Transport::Translate("ni la cobertura de") + " " +
+                                          EmployeeName(movement.GetId())
+                                    : Transport::Translate("no se ha grabado el movimiento del empleado") +
+                                          " " + EmployeeName(worker);
+                        iPushPlanNotStored(*plan, lost);
+                        return false;
+                    }
                     answer.AddProperty("ID_PLANN", utLong, static_cast<double>(id));
                     iAddEditReply(answer, algorithm, *plan);
                 }
@@ -1681,7 +1765,10 @@ bool TPlannMgr::AddMovement(const std::string& parameters, std::string& reply) {
         }
         answer.AddProperty("WORKER", utString, workerXml);
         answer.AddProperty("WORKER2", utString, coverXml);
-        iWriteReply(answer, reply);
+        std::string written;
+        iWriteReply(answer, written);
+        if (!edit.Keep()) return false;
+        reply = written;
         return true;
     } catch (const std::exception& e) {
         iPushServiceException(MovementException, &e);
@@ -1698,7 +1785,9 @@ bool TPlannMgr::iBoxService(const std::string& parameters, const TBoxStep& step)
     params.SetReassignPosts(true);
     TPlannEdit edit(*this, params);
     try {
-        return step(bag, edit, params);
+        // The employee's change and the plan's are stored together, or neither.
+        edit.Begin();
+        return step(bag, edit, params) && edit.Keep();
     } catch (const std::exception&) {
         iPushServiceException(DelIncidenceException, nullptr);
         return false;
@@ -1710,7 +1799,13 @@ std::optional<bool> TPlannMgr::iDelBox(TPlann* plan, TParamsAlgorithm& params, T
     params.SetToDate(item.GetEndDate());
     TAlgorithm algorithm;
     if (!algorithm.DelItem(plan, &params, &item)) return std::nullopt;
-    if (!iUpdateAndSave(&algorithm, plan)) return false;
+    if (!iUpdateAndSave(&algorithm, plan)) {
+        if (item.GetState() == tpIncidencia)
+            iPushPlanNotStored(*plan, Transport::Translate("la incidencia del empleado") + " " +
+                                          EmployeeName(item.GetWorker()) + " " +
+                                          Transport::Translate("no se ha eliminado"));
+        return false;
+    }
     iAddEditReply(reply, algorithm, *plan);
     return true;
 }
@@ -1724,6 +1819,7 @@ bool TPlannMgr::DelIncidence(const std::string& parameters, std::string& reply) 
         TCyclePoint point(described.GetInicio(), tpIncidencia, described.GetDuration());
         bag.Reset();
         std::string workerXml;
+        edit.Employee(worker);
         if (!Workers().DelIncidence(worker, &point, workerXml)) return false;
         bag.AddProperty("WORKER", utString, workerXml);
         // A plan named 0 is none: the box goes only from a plan that is named.
@@ -1732,9 +1828,9 @@ bool TPlannMgr::DelIncidence(const std::string& parameters, std::string& reply) 
         TItemPlann item(&point);
         item.SetWorker(worker);
         item.RestartEnd();
-        const bool result = iDelBox(plan, params, item, bag).value_or(true);
+        if (!iDelBox(plan, params, item, bag).value_or(true)) return false;
         iWriteReply(bag, reply);
-        return result;
+        return true;
     });
 }
 
@@ -1751,6 +1847,7 @@ bool TPlannMgr::DelBoxPlann(const std::string& parameters, std::string& reply) {
         std::string workerXml;
         if (item.GetState() == tpIncidencia) {
             TCyclePoint point(item.GetInicio(), tpIncidencia, item.GetDuration());
+            edit.Employee(worker);
             if (!Workers().DelIncidence(worker, &point, workerXml)) return false;
         }
         TPlann* plan = id != 0 ? edit.Prepare(id, item.GetInicio()) : nullptr;

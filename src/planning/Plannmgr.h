@@ -57,6 +57,7 @@ class TItemActivity;
 class TItemPlann;
 class TParamsAlgorithm;
 class TPlann;
+class TScopedTransaction;
 class TSmartParams;
 class TUnderOperation;
 
@@ -252,23 +253,45 @@ private:
     static void iPushServiceException(const char* text, const std::exception* cause);
 
     // Helpers of the incidence and movement services ----------------------------------------------
-    // The edit of one prepared plan: Prepare loads the plan (ID 0: the real plan of `date`, the ID
-    // then written back), and takes it for the edit; the end of the edit releases what it took.
+    // The edit of employees and of one prepared plan, stored whole or not at all. Begin opens one
+    // transaction on the session every manager writes through, so that the employees' saves and
+    // the plan's are parts of it; Keep commits it. An edit that ends without Keep (refused, failed,
+    // raised), or whose commit fails, is rolled back, and the employees it named and the plan it
+    // prepared are read again as stored (the plan's working copy dropped): nothing claims what was
+    // not stored. Prepare loads the plan (ID 0: the real plan of `date`, the ID then written
+    // back), and takes it for the edit; the end of the edit releases what it took.
     class TPlannEdit {
     public:
-        TPlannEdit(TPlannMgr& mgr, TParamsAlgorithm& params) : m_Mgr(mgr), m_Params(params) {}
+        TPlannEdit(TPlannMgr& mgr, TParamsAlgorithm& params);
         TPlannEdit(const TPlannEdit&) = delete;
         TPlannEdit& operator=(const TPlannEdit&) = delete;
         ~TPlannEdit();
+        // Opens the edit's transaction; raises when it cannot.
+        void Begin();
+        // An employee the edit may change.
+        void Employee(int32_t id) { m_Employees.push_back(id); }
         // The plan to edit, or null (none, or locked by another: its message is pushed).
         TPlann* Prepare(int32_t& id, const TFecha& date);
+        // Commits the edit: true when it is stored; otherwise nothing of it is (told).
+        bool Keep();
 
     private:
+        void iUndo();
+
         TPlannMgr& m_Mgr;
         TParamsAlgorithm& m_Params;
         int32_t m_Id = 0;
         bool m_Prepared = false;
+        std::unique_ptr<TGenericQuery> m_Query;
+        std::unique_ptr<TScopedTransaction> m_Transaction;
+        std::vector<int32_t> m_Employees;
     };
+    // The stored plan read again into the cached one, its working copy dropped, whatever locks
+    // it; false when it cannot be read.
+    bool iReadBack(int32_t id);
+    // A plan edit that could not be stored: "ERR - No fue posible grabar el plan <code>: " and
+    // what else was not stored with it.
+    void iPushPlanNotStored(const TPlann& plan, const std::string& lost);
     // Stores the edited plan with INMEDIATESAVE; without it the edit counts at once.
     bool iStoreEdit(TAlgorithm& algorithm, TPlann* plan, const TParamsAlgorithm& params);
     // OBJECTPLANN (the algorithm's modified employees), FREETASKS and LASTCHANGE (the plan's, in

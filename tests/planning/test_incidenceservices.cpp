@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 
 #include "../domain/test_clasifysupport.h"
 #include "../domain/test_workersupport.h"
+#include "../objects/test_failingvfs.h"
 #include "Activitymgr.h"
 #include "Algorithm.h"
 #include "Cyclepoint.h"
@@ -331,16 +334,148 @@ TEST_F(IncidenceServicesTest, AReductionBeyondTheWholeDayIsRefusedBeforeAnything
     EXPECT_EQ(Row(E1, rtReduccion)->GetDaysWork(), 50);
 }
 
-TEST_F(IncidenceServicesTest, AFailedStoreFailsTheIncidenceButNotTheMovement) {
-    Db->Exec("CREATE TRIGGER PLANNITEMS_FAIL BEFORE INSERT ON PLANNITEMS_TB BEGIN SELECT RAISE(ABORT, 'falla'); END");
-    std::string reply = "sin tocar";
-    EXPECT_FALSE(PlannMgr->AddIncidence(Params(E1, IncidenceText(At(8), At(12), Absence)), reply));
-    EXPECT_EQ(reply, "sin tocar");
-    ASSERT_TRUE(PlannMgr->AddMovement(Params(E1, MovementText(rtVacaciones, tpVacaciones)), reply));
-    EXPECT_EQ(Keys(reply), (std::vector<std::string>{"WORKER", "WORKER2"}));
-    EXPECT_FALSE(PlannMgr->IsLocked(Real));
-    EXPECT_EQ(Items(E1), (std::vector<std::vector<int64_t>>{{tpTarea, 8, 12}, {tpTarea, 13, 15}}));
+// An edit whose plan cannot be stored, or whose second employee cannot be, stores nothing: the
+// service answers false, the employees and the plan are as stored before, in the tables and in
+// the caches, and the planner is told which save failed and what was not stored. Once the
+// database takes them, the same edits are stored whole.
+// The sessions go through a VFS whose writes can be made to fail (the commit's).
+class StoredTogetherTest : public IncidenceServicesTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        TFailingVfs::Install();
+        IncidenceServicesTest::SetUp();
+    }
+    void TearDown() override {
+        TFailingVfs::Disarm();
+        IncidenceServicesTest::TearDown();
+        TFailingVfs::Uninstall();
+    }
+};
+
+const char* const StoredTogetherCases[] = {"IncidencePlanRefused",    "HolidaysPlanRefused",
+                                           "CoveredLeavePlanRefused", "CoveredLeaveCoverRefused",
+                                           "IncidenceBoxPlanRefused", "IncidenceRemovedPlanRefused",
+                                           "CoveredLeaveCommitFails"};
+
+TEST_P(StoredTogetherTest, AnEditStoresTheEmployeesAndThePlanTogetherOrNothing) {
+    // E2's absence of 08:00-12:00, which the deletions take away.
+    const auto absent = [&] {
+        std::string reply;
+        ASSERT_TRUE(PlannMgr->AddIncidence(Params(E2, IncidenceText(At(8), At(12), Absence)), reply));
+        MessagesMgr->PopMessages();
+    };
+    const std::string refusePlan = "CREATE TRIGGER REFUSE_PLAN BEFORE INSERT ON PLANNITEMS_TB BEGIN SELECT "
+                                   "RAISE(ABORT, 'disco lleno'); END";
+    const std::string refuseE2 =
+        "CREATE TRIGGER REFUSE_E2 BEFORE UPDATE ON EMPLOYEES_TB WHEN NEW.ID = " + std::to_string(E2) +
+        " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END";
+    struct TCase {
+        const char* Name;
+        std::string Trigger; // none: the commit fails
+        std::function<bool(std::string&)> Edit;
+        std::string Told;    // a line the planner is told
+        bool Absent = false; // E2's absence first
+    };
+    const std::string e1 = "E1 (Nombre E1)", e2 = "E2 (Nombre E2)";
+    const std::vector<TCase> cases = {
+        {"an incidence, the plan refused", refusePlan,
+         [&](std::string& reply) {
+             return PlannMgr->AddIncidence(Params(E1, IncidenceText(At(8), At(12), Absence)), reply);
+         },
+         "ERR - No fue posible grabar el plan Plan Real: no se ha grabado la incidencia del empleado " + e1},
+        {"holidays, the plan refused", refusePlan,
+         [&](std::string& reply) {
+             return PlannMgr->AddMovement(Params(E1, MovementText(rtVacaciones, tpVacaciones)), reply);
+         },
+         "ERR - No fue posible grabar el plan Plan Real: no se ha grabado el movimiento del empleado " + e1},
+        {"a covered leave, the plan refused", refusePlan,
+         [&](std::string& reply) {
+             return PlannMgr->AddMovement(Params(E1, MovementText(rtBaja, tpCobertura, E2)), reply);
+         },
+         "ERR - No fue posible grabar el plan Plan Real: no se ha grabado la baja del empleado " + e1 +
+             " ni la cobertura de " + e2},
+        {"a covered leave, the cover refused", refuseE2,
+         [&](std::string& reply) {
+             return PlannMgr->AddMovement(Params(E1, MovementText(rtBaja, tpCobertura, E2)), reply);
+         },
+         "ERR - No fue posible grabar la baja del empleado " + e1 + " con la cobertura de " + e2 +
+             ": no se ha grabado ninguna de las dos"},
+        {"an incidence's box deleted, the plan refused", refusePlan,
+         [&](std::string& reply) {
+             return PlannMgr->DelBoxPlann(BoxBag(E2, tpIncidencia, At(8), At(12)), reply);
+         },
+         "ERR - No fue posible grabar el plan Plan Real: la incidencia del empleado " + e2 +
+             " no se ha eliminado",
+         true},
+        {"an incidence removed, the plan refused", refusePlan,
+         [&](std::string& reply) {
+             TSmartParams bag;
+             bag.AddProperty("ID_OBJECT", utLong, E2);
+             bag.AddProperty("ID_PLANN", utLong, Real);
+             bag.AddProperty("POINT", utString, TBasicPoint(TFecha(At(8)), TDuration(4 * Hour)).WriteToStr());
+             std::string text;
+             EXPECT_TRUE(bag.WriteObject(text));
+             return PlannMgr->DelIncidence(text, reply);
+         },
+         "ERR - No fue posible grabar el plan Plan Real: la incidencia del empleado " + e2 +
+             " no se ha eliminado",
+         true},
+        {"a covered leave, the commit failed", "",
+         [&](std::string& reply) {
+             return PlannMgr->AddMovement(Params(E1, MovementText(rtBaja, tpCobertura, E2)), reply);
+         },
+         "ERR - No se pudo confirmar la transacción: no se ha grabado ninguno de los cambios"},
+    };
+    const auto stored = [&](int32_t worker) {
+        return Db->Text("SELECT RESTRICTIONS || '|' || INCIDENCES FROM EMPLOYEES_TB WHERE ID = " +
+                        std::to_string(worker));
+    };
+    const auto cached = [&](int32_t worker) {
+        return Cached(worker)->GetRestrictions() + "|" + Cached(worker)->GetIncidences();
+    };
+    ASSERT_EQ(cases.size(), std::size(StoredTogetherCases));
+    {
+        const TCase& c = cases[size_t(GetParam())];
+        SCOPED_TRACE(c.Name);
+        if (c.Absent) {
+            ASSERT_NO_FATAL_FAILURE(absent());
+        }
+        const std::string before1 = stored(E1), before2 = stored(E2);
+        const auto items1 = Items(E1), items2 = Items(E2);
+        const int64_t rows = StoredItems("1 = 1");
+        if (c.Trigger.empty())
+            TFailingVfs::Arm(1, true);
+        else
+            Db->Exec(c.Trigger);
+        std::string reply = "sin tocar";
+        EXPECT_FALSE(c.Edit(reply));
+        TFailingVfs::Disarm();
+        EXPECT_EQ(reply, "sin tocar");
+        const std::vector<std::string> told = workertest::Messages();
+        EXPECT_NE(std::find(told.begin(), told.end(), c.Told), told.end()) << ::testing::PrintToString(told);
+        EXPECT_EQ(stored(E1), before1);
+        EXPECT_EQ(stored(E2), before2);
+        EXPECT_EQ(cached(E1), before1);
+        EXPECT_EQ(cached(E2), before2);
+        EXPECT_EQ(Items(E1), items1);
+        EXPECT_EQ(Items(E2), items2);
+        EXPECT_EQ(StoredItems("1 = 1"), rows);
+        EXPECT_FALSE(PlannMgr->IsLocked(Real));
+        EXPECT_FALSE(WorkerMgr->IsLocked(E1));
+        EXPECT_FALSE(WorkerMgr->IsLocked(E2));
+
+        if (!c.Trigger.empty())
+            Db->Exec(c.Trigger.find("REFUSE_PLAN") != std::string::npos ? "DROP TRIGGER REFUSE_PLAN"
+                                                                        : "DROP TRIGGER REFUSE_E2");
+        EXPECT_TRUE(c.Edit(reply)) << MessagesMgr->PopAllMessages();
+        EXPECT_NE(stored(E1) + stored(E2), before1 + before2);
+        EXPECT_EQ(cached(E1), stored(E1));
+        EXPECT_EQ(cached(E2), stored(E2));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Edits, StoredTogetherTest, ::testing::Range(0, int(std::size(StoredTogetherCases))),
+                         [](const auto& info) { return std::string(StoredTogetherCases[info.param]); });
 
 TEST_F(IncidenceServicesTest, DeletingATaskBoxNeedsNoEmployeeChange) {
     std::string reply;

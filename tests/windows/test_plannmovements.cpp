@@ -764,7 +764,8 @@ TEST_F(PlannMovementsTest, DeletingATaskLeavesTheEmployeesDayFree) {
 // A covered leave is stored for both employees or for neither, and a refusal says why in a box
 // over its dialog, which stays open with what was typed. E01 on holidays 18-22/01: E04's leave of
 // 20-21/01 covered by her is refused, naming her holidays. E0_2's leave of 25-26/01 covered by
-// E01 is refused while E01's editor is open, and while the database refuses E01's row; entered
+// E01 is refused while E01's editor is open, while the database refuses E01's row, and while it
+// refuses the plan's items (then neither employee is stored, nor the plan); entered
 // outside the dialog with E0_2 as her own cover it is refused too. Nothing is stored for either
 // until E01 is free; then the same leave is stored for both and reaches the plan. A refusal whose
 // reasons take several lines shows them whole.
@@ -844,6 +845,22 @@ TEST_F(PlannMovementsTest, ACoveredLeaveIsStoredForBothOrNeitherAndARefusalSaysW
         << full;
     nothingStored();
     run("DROP TRIGGER REFUSE_COVER");
+
+    // --- The plan's save refused by the database: neither employee is stored either ----------
+    run("CREATE TRIGGER REFUSE_PLAN BEFORE INSERT ON PLANNITEMS_TB BEGIN SELECT RAISE(ABORT, 'disco lleno'); "
+        "END");
+    refused("E0_2", "E01", QDate(2027, 1, 25), QDate(2027, 1, 26));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    const std::string plan = told();
+    EXPECT_NE(plan.find("disco lleno"), std::string::npos) << plan;
+    EXPECT_NE(
+        plan.find("No fue posible grabar el plan " + editor->WorkPlann()->GetCode() +
+                  ": no se ha grabado la baja del empleado E0_2 (Enfermera E0_2) ni la cobertura de E01 "
+                  "(Enfermera E01)"),
+        std::string::npos)
+        << plan;
+    nothingStored();
+    run("DROP TRIGGER REFUSE_PLAN");
 
     // --- Her own cover, sent without the dialog -----------------------------------------------
     TPlanifyRest self;
