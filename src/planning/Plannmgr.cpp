@@ -192,20 +192,50 @@ void TPlannMgr::iAddRealPlann() {
 
 // Creating and finding plans ----------------------------------------------------------------------
 
-void TPlannMgr::iIncludeStaff(TPlann& plan, TBasicClass cls, const TFecha& from, const TFecha& to) {
+TBasicObjectList TPlannMgr::iStaffReaching(TBasicClass cls, const TFecha& from, const TFecha& to,
+                                           const TPlann* outside) {
+    TBasicObjectList kept;
     TBasicObjectMgr* mgr = TBasicObjectMgr::GetMgr(cls);
-    if (!mgr) return;
+    if (!mgr) return kept;
     TObjectRefList ids;
     mgr->GetObjectList(ids, bsGenerico, 0);
+    if (outside) std::erase_if(ids, [&](int32_t id) { return outside->Contain(cls, id); });
     // Fetched together: the objects missing from the cache are read in one pass.
     TBasicObjectList objects;
     mgr->GetObjectListID(ids, objects, false);
-    TObjectRefList kept;
     for (TBasicObject* object : objects) {
         const auto* range = dynamic_cast<const TCyclePointMgr*>(object);
-        if (range && range->Solap(from, to)) kept.push_back(object->GetRef());
+        if (range && range->Solap(from, to)) kept.push_back(object);
     }
+    return kept;
+}
+
+void TPlannMgr::iIncludeStaff(TPlann& plan, TBasicClass cls, const TFecha& from, const TFecha& to) {
+    TObjectRefList kept;
+    for (TBasicObject* object : iStaffReaching(cls, from, to))
+        kept.push_back(object->GetRef());
     plan.AddObjectsClass(cls, kept);
+}
+
+void TPlannMgr::iReportLeftOut(const TPlann& plan, TBasicClass cls, const TFecha& from, const TFecha& to) {
+    using Transport::Translate;
+    for (TBasicObject* object : iStaffReaching(cls, from, to, &plan)) {
+        if (cls == bcPlaza) {
+            PushMessage(
+                Translate("La plaza") + " " + object->GetCode() + " " +
+                Translate("no está incluida en el plan y queda fuera de la planificación: para incluirla, "
+                          "pulse «Editar» y haga doble clic sobre ella en el árbol del plan, o use "
+                          "«Actualizar referencias plan»"));
+        } else {
+            const auto* worker = dynamic_cast<const TWorker*>(object);
+            PushMessage(
+                Translate("El empleado") + " " + object->GetCode() +
+                (worker ? " - " + worker->GetFullName() : std::string()) + " " +
+                Translate("no está incluido en el plan y queda fuera de la planificación: para incluirlo, "
+                          "pulse «Editar» y haga doble clic sobre él en el árbol del plan, o use "
+                          "«Actualizar referencias plan»"));
+        }
+    }
 }
 
 TPlann* TPlannMgr::CreatePlann(const TFecha& date) {
@@ -1194,6 +1224,7 @@ bool TPlannMgr::Planify(TPlann* plan, TParamsAlgorithm* params, TUnderOperation*
             if (posts.empty()) {
                 PushMessage("La lista de actividades está vacía");
             } else {
+                iReportLeftOut(*plan, bcPlaza, from, to);
                 ReportPhase(operation, "Preparando lista de actividades");
                 if (ActivityMgr) ActivityMgr->Expand(posts, from, to);
             }
@@ -1204,6 +1235,7 @@ bool TPlannMgr::Planify(TPlann* plan, TParamsAlgorithm* params, TUnderOperation*
             if (employees.empty()) {
                 PushMessage("La lista de empleados está vacía");
             } else if (WorkerMgr) {
+                iReportLeftOut(*plan, bcEmpleado, from, to);
                 ReportPhase(operation, "Cargando lista de empleados");
                 for (TBasicObject* worker : WorkerMgr->Expand(employees, from, to))
                     if (workers->GetObjectA(worker->GetRef(), true)) loaded.push_back(worker->GetRef());

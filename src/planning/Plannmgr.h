@@ -313,6 +313,16 @@ private:
     int32_t iFindPlanReal(const TFecha& date);
     // Includes in the plan the active objects of the class whose range overlaps [from, to).
     void iIncludeStaff(TPlann& plan, TBasicClass cls, const TFecha& from, const TFecha& to);
+    // The active objects of the class (posts, employees) whose range overlaps [from, to), but
+    // those the plan `outside` includes.
+    static TBasicObjectList iStaffReaching(TBasicClass cls, const TFecha& from, const TFecha& to,
+                                           const TPlann* outside = nullptr);
+    // Tells the planner each post (or employee) a run over [from, to) leaves out because the plan
+    // does not include it (made after the plan, or taken out of it), and how to include it:
+    // "La plaza P3_1 no está incluida en el plan y queda fuera de la planificación: para
+    // incluirla, pulse «Editar» y haga doble clic sobre ella en el árbol del plan, o use
+    // «Actualizar referencias plan»" ("El empleado E05 - <name> no está incluido ...").
+    static void iReportLeftOut(const TPlann& plan, TBasicClass cls, const TFecha& from, const TFecha& to);
     // Stores the real plan of the clock's year. Raises.
     void iAddRealPlann();
 

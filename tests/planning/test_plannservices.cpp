@@ -215,6 +215,40 @@ TEST_F(PlannServicesTest, ARunNamesEachEmployeeItLeavesOutAndWhy) {
     }
 }
 
+// A post and an employee the plan does not include (taken out of it, or made after it) are named
+// by the run, with how to include them.
+TEST_F(PlannServicesTest, ARunNamesEachPostAndEmployeeThePlanDoesNotInclude) {
+    const int32_t post = W.Posts[1], employee = W.Employees[2];
+    ASSERT_TRUE(Plan->DelObjectClass(bcPlaza, post));
+    ASSERT_TRUE(Plan->DelObjectClass(bcEmpleado, employee));
+    MessagesMgr->PopMessages();
+    ASSERT_TRUE(Run(Plan));
+    const std::string messages = MessagesMgr->PopMessages();
+    const auto* worker = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(employee, false));
+    ASSERT_NE(worker, nullptr);
+    const std::string code = ActivityMgr->GetObjectA(post, false)->GetCode();
+    EXPECT_NE(
+        messages.find("La plaza " + code +
+                      " no está incluida en el plan y queda fuera de la planificación: para incluirla, pulse "
+                      "«Editar» y haga doble clic sobre ella en el árbol del plan, o use «Actualizar "
+                      "referencias plan»"),
+        std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find(
+                  "El empleado " + worker->GetCode() + " - " + worker->GetFullName() +
+                  " no está incluido en el plan y queda fuera de la planificación: para incluirlo, pulse "
+                  "«Editar» y haga doble clic sobre él en el árbol del plan, o use «Actualizar referencias "
+                  "plan»"),
+              std::string::npos)
+        << messages;
+    // Only those two.
+    size_t named = 0;
+    for (size_t at = messages.find("en el plan y queda fuera"); at != std::string::npos;
+         at = messages.find("en el plan y queda fuera", at + 1))
+        ++named;
+    EXPECT_EQ(named, 2u) << messages;
+}
+
 TEST_F(PlannServicesTest, ARunWithAnOperationReportsEachPhaseAndLeavesThePackedPlan) {
     TUnderOperation operation(true);
     g_Watched = &operation;

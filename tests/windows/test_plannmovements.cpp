@@ -716,6 +716,51 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftWorksTheAbsentOnesShiftInsteadOfH
     EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_2"], jan25, 5), 0);
 }
 
+// A post made after the plan is not in it: "Planificar" names it, says why it is left out and how
+// to include it, and leaves its tasks to nobody. Included by a double click on its node while
+// editing, E01 (free on schedule time every weekday) covers it; planned again, it stays covered
+// and is named no more.
+TEST_F(PlannMovementsTest, APostMadeAfterThePlanIsNamedByTheRunAndCoveredOnceIncluded) {
+    TPlannEditor* editor = OpenPlanned();
+    ASSERT_NE(editor, nullptr);
+    const int32_t e01 = Employees["E01"];
+    const TFecha monday(EncodeDate(2027, 3, 1));
+    ASSERT_EQ(Day(editor, e01, monday), "08:00-15:00 H");
+    NewPost("PL_NUEVA", "CAL_NO_FEST", "ENF", QDate(2027, 1, 1), QDate(2027, 12, 31), QDate(2027, 1, 4));
+    ASSERT_FALSE(HasFatalFailure());
+    Form->PageControl->setCurrentWidget(editor);
+    ClearLog();
+    MessagesMgr->PopMessages();
+
+    const std::string named =
+        "La plaza PL_NUEVA_1 no está incluida en el plan y queda fuera de la planificación: "
+        "para incluirla, pulse «Editar» y haga doble clic sobre ella en el árbol del plan, o "
+        "use «Actualizar referencias plan»";
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+    editor->Act_Planify->Execute();
+    const auto lines = LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), named), 1) << Told();
+    EXPECT_EQ(Day(editor, e01, monday), "08:00-15:00 H");
+    QTreeWidgetItem* node = Node(editor, "PL_NUEVA_1");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(TTreeView::ImageIndex(node), TPlannEditorCore::IconExcluded);
+
+    ClearLog();
+    Include(editor, "PL_NUEVA_1");
+    for (int d = 0; d < 5; ++d)
+        EXPECT_EQ(Day(editor, e01, monday.IncDay(d)), "08:00-15:00 T") << d;
+    editor->Act_Save->Execute();
+    EXPECT_FALSE(editor->IsEditing());
+    ClearLog();
+
+    PlanAndSave(editor);
+    EXPECT_EQ(Told().find("PL_NUEVA_1"), std::string::npos) << Told();
+    for (int d = 0; d < 5; ++d)
+        EXPECT_EQ(Day(editor, e01, monday.IncDay(d)), "08:00-15:00 T") << d;
+}
+
 // "Eliminar Tarea" on E0_2's task of Thursday 07/01: the task goes back to its post and her day
 // stays hers as free schedule time: her month's hours do not drop, and "Empleados libres" offers
 // her that week.
