@@ -209,7 +209,7 @@ QRect FrameOf(const QWidget* window) {
     if ((window->windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
         type == Qt::SplashScreen)
         return QRect(window->pos(), window->size());
-    QMargins margins(5, 30, 5, 5);
+    QMargins margins = Screen->FixedFrame().isNull() ? QMargins(5, 30, 5, 5) : Screen->FixedFrame();
     QWindow* own = window->windowHandle();
     if (own && !own->frameMargins().isNull()) {
         margins = own->frameMargins();
