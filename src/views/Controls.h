@@ -181,6 +181,14 @@ void SetTypedField(QWidget* field, TTypedField how);
 // typed text. False as soon as one refuses it. A failure inside a field counts as a refusal.
 bool TakeTyped(const QObject* from = nullptr);
 
+// Moves the focus from `field` to the next (previous) field of its window, as Tab (Shift+Tab)
+// moves it from a plain field; a field inside a grid moves the grid's current cell instead. For the
+// fields whose own Tab does something else (a date or time field steps through its day, month and
+// year). False when the focus stays.
+bool FocusNextField(QWidget* field, bool forward);
+// Whether a key moves the focus between fields: Tab (`forward`) or Shift+Tab, without Ctrl or Alt.
+bool IsFieldTab(const QKeyEvent& key, bool& forward);
+
 // The part of a hint before the bar, and the part after it (the whole hint when it has none).
 std::string GetShortHint(const std::string& hint);
 std::string GetLongHint(const std::string& hint);

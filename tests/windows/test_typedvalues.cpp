@@ -27,6 +27,8 @@
 #include "Employeebaja.h"
 #include "Factivitywizard.h"
 #include "Frmedittoreply.h"
+#include "Frmgetinterval.h"
+#include "Frmseldatetime.h"
 #include "Hoursrest.h"
 #include "Paramsalgorithm.h"
 #include "Plannertest.h"
@@ -614,8 +616,8 @@ TEST_F(TypedValuesTest, AStartAndItsEndRowKeepToEachOther) {
 }
 
 // "Fin plan" only widens the plan: an earlier day, typed or clicked in its greyed calendar, is
-// refused aloud with the first day it takes and changes nothing; a later one is taken. Outside
-// editing it reads as it is and tells why.
+// refused aloud with the first day it takes, named as the end of the plan saved, and changes
+// nothing; a later one is taken. Outside editing it reads as it is and tells why.
 TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicked) {
     Act("Act_MasterPlann")->Execute();
     TPlannEditor* plan = PlanEditor();
@@ -631,7 +633,8 @@ TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicke
     ASSERT_EQ(end->date(), QDate(2027, 12, 31));
     NewBoxes();
 
-    const std::string refused = "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027.";
+    const std::string refused = "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al "
+                                "31/12/2027 («fin del plan guardado»).";
     runner.Box(IDOK);
     TypeInto(end, "20/12/2027");
     EXPECT_EQ(NewBoxes(), One(refused));
@@ -689,7 +692,8 @@ TEST_F(TypedValuesTest, ToolBarCommandsTakeTheDateTypedInThePlanFirst) {
     runner.Box(IDOK);
     save->click();
     EXPECT_EQ(NewBoxes(),
-              One("La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027."));
+              One("La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027 («fin del "
+                  "plan guardado»)."));
     EXPECT_TRUE(plan->IsEditing()) << "nothing saved";
     EXPECT_EQ(end->date(), QDate(2028, 1, 15));
 
@@ -712,6 +716,129 @@ TEST_F(TypedValuesTest, ToolBarCommandsTakeTheDateTypedInThePlanFirst) {
     EXPECT_EQ(plan->WorkPlann()->GetInitPlanify().Date(), TFecha(EncodeDate(2027, 3, 1)).Date());
     EXPECT_EQ(start->date(), QDate(2027, 3, 1));
     plan->Act_Cancel->Execute();
+}
+
+// A "Fin plan" typed, the only change of the plan, is a change: "Guardar" is there at once and saves
+// it, and "Inicio planificación" keeps to the plan's dates, naming them. Typed and not taken,
+// closing the editor asks first; kept open, Escape drops what was typed and "Guardar" goes again.
+TEST_F(TypedValuesTest, AFinPlanTypedAloneIsSavedByGuardar) {
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* plan = PlanEditor();
+    ASSERT_NE(plan, nullptr);
+    ClearLog();
+    auto* save = plan->ToolBarPlan->findChild<QToolButton*>("tbSave");
+    ASSERT_NE(save, nullptr);
+    plan->Act_Editar->Execute();
+    ASSERT_TRUE(plan->IsEditing());
+    EXPECT_FALSE(save->isEnabled());
+    NewBoxes();
+
+    QDateEdit* end = plan->edEndPlanify;
+    end->setFocus();
+    TypeInto(end, "15/01/2028", Qt::Key_unknown);
+    EXPECT_TRUE(save->isEnabled()) << "a date typed is a change";
+    save->click();
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+    EXPECT_FALSE(plan->IsEditing()) << "saved";
+    plan->Act_Refresh->Execute();
+    EXPECT_EQ(plan->WorkPlann()->GetEnd().Date(), TFecha(EncodeDate(2028, 1, 15)).Date());
+    EXPECT_EQ(end->date(), QDate(2028, 1, 15));
+
+    plan->Act_Editar->Execute();
+    ExpectRefused(
+        plan->edStartPlanifyReal,
+        {{"20/01/2028", "La fecha 20/01/2028 no se admite aquí: debe estar entre el 01/01/2027 («Inicio "
+                        "plan») y el 15/01/2028 («Fin plan»)."}});
+    end->setFocus();
+    TypeInto(end, "31/01/2028", Qt::Key_unknown);
+    runner.Box(IDNO); // "Se han detectado cambios en el plan. ¿Quiere cerrar el editor?"
+    plan->Act_Cerrar->Execute();
+    EXPECT_EQ(NewBoxes(), One("Se han detectado cambios en el plan. ¿Quiere cerrar el editor?"));
+    ASSERT_EQ(PlanEditor(), plan) << "kept open";
+    QTest::keyClick(end, Qt::Key_Escape);
+    EXPECT_EQ(end->date(), QDate(2028, 1, 15));
+    EXPECT_FALSE(save->isEnabled());
+    plan->Act_Cancel->Execute();
+}
+
+// Tab and Shift+Tab in a date dialog: each field, typed into where the focus stands, ends with the
+// key, which moves the focus on (or back) to the field named next; the field named last ("") is
+// none of them. Every field keeps what was typed in it.
+struct TTabStep {
+    const char* Field; // where the focus stands
+    const char* Typed; // typed there (nothing for null)
+    Qt::Key Key;
+    const char* Next;  // where the key puts the focus
+    const char* Shown; // what the field shows after all (null: not looked at)
+};
+void TabThrough(TForm& form, const std::vector<TTabStep>& steps) {
+    QApplication::setActiveWindow(&form);
+    form.activateWindow();
+    const auto named = [&form](const char* name) { return form.findChild<QWidget*>(name); };
+    // The named field that holds the window's focus (a date field's text is inside it).
+    const auto focused = [&form, &steps]() -> std::string {
+        for (QWidget* w = form.focusWidget(); w && w != &form; w = w->parentWidget())
+            for (const TTabStep& step : steps)
+                if (w->objectName() == step.Field) return step.Field;
+        return "";
+    };
+    named(steps.front().Field)->setFocus(Qt::TabFocusReason);
+    for (const TTabStep& step : steps) {
+        SCOPED_TRACE(step.Field);
+        ASSERT_EQ(focused(), step.Field);
+        QWidget* field = named(step.Field);
+        if (step.Typed) QTest::keyClicks(field, step.Typed);
+        QTest::keyClick(field, step.Key, step.Key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(focused(), step.Next);
+    }
+    for (const TTabStep& step : steps) {
+        if (!step.Shown) continue;
+        EXPECT_EQ(qobject_cast<QDateTimeEdit*>(named(step.Field))->text().toStdString(), step.Shown)
+            << step.Field;
+    }
+}
+
+// "Intervalo horarios", as "Gantt de horarios asignados" asks it: the start typed, Tab, the end
+// typed, Tab; Shift+Tab goes back. Both dates are the interval taken, kept for the next time.
+TEST_F(TypedValuesTest, TabMovesFromTheStartToTheEndOfIntervaloHorarios) {
+    runner.Form([](TForm& form) {
+        EXPECT_EQ(form.Caption(), "Intervalo horarios");
+        TabThrough(form, {{"edFechaInicial", "01/02/2027", Qt::Key_Tab, "edFechaFinal", "01/02/2027"},
+                          {"edFechaFinal", "28/02/2027", Qt::Key_Backtab, "edFechaInicial", "28/02/2027"},
+                          {"edFechaInicial", nullptr, Qt::Key_Tab, "edFechaFinal", nullptr}});
+        dynamic_cast<TGetInterval&>(form).Aceptar->click();
+    });
+    Act("Act_PlannHours")->Execute();
+    EXPECT_EQ(GlobalMgr->GetConfigValue("GENERAL", "GANTT_WORKERS_INIT_0", ""), "01/02/2027 00:00");
+    EXPECT_EQ(GlobalMgr->GetConfigValue("GENERAL", "GANTT_WORKERS_END_0", ""), "28/02/2027 00:00");
+}
+
+// The same in the other dialogs that ask for dates: a staff movement's "Desde fecha" and "Hasta
+// fecha" (as the plan editor opens it), and the day and time dialog's calendar and time.
+TEST_F(TypedValuesTest, TabAndShiftTabMoveThroughEveryFieldOfTheDateDialogs) {
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* plan = PlanEditor();
+    ASSERT_NE(plan, nullptr);
+    ClearLog();
+    runner.Form([](TForm& form) {
+        // The end first: the start is kept before it.
+        TabThrough(form, {{"edFromDate", nullptr, Qt::Key_Tab, "edToDate", "15/03/2027"},
+                          {"edToDate", "26/03/2027", Qt::Key_Backtab, "edFromDate", "26/03/2027"},
+                          {"edFromDate", "15/03/2027", Qt::Key_Tab, "edToDate", nullptr}});
+        form.Close();
+    });
+    plan->LinkClick(plan->lbAddEmployeeBaja);
+    EXPECT_EQ(runner.Forms().back(), "TEmployeeBaja");
+
+    runner.Form([](TForm& form) {
+        TabThrough(form, {{"DateTimePicker", "0830", Qt::Key_Backtab, "Calendario", "08:30"},
+                          {"Calendario", nullptr, Qt::Key_Tab, "DateTimePicker", nullptr},
+                          {"DateTimePicker", nullptr, Qt::Key_Tab, "", nullptr}});
+        dynamic_cast<TSelDateTime&>(form).Aceptar->click();
+    });
+    TDateTime chosen = EncodeDateTime(2027, 1, 12, 10, 0, 0, 0);
+    ASSERT_TRUE(TSelDateTime::GetDateTime(Form, chosen, ""));
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", chosen), "12/01/2027 08:30");
 }
 
 // The holidays dialog refuses an end date that is no date on "Aceptar" and stays open, storing
