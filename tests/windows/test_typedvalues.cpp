@@ -424,6 +424,55 @@ TEST_F(TypedValuesTest, HourLimitsOutsideAYearOrOutOfOrderAreRefusedNamingTheRow
               "TYPE=2||ACTIVE=1||MINHOURS=1900||MAXHOURS=2000||MAXEXTRAHOURS=12.5");
 }
 
+// A click on a value of an employee's grid opens its cell with the text selected, so that what is
+// typed replaces it ("2000" over "1500" is 2000, not "15002000"), in the editor's own rows and in
+// its hour limits; a click on the current row whose cell was left (Escape) opens it again.
+TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
+    NewCategory("ENF");
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    NewBoxes();
+    // The value cell of the row clicked, and what is typed into the cell it opens, then the key.
+    const auto clickAndType = [](TEditPropertiesAutom* grid, const char* key, TBasicClass cls,
+                                 const char* text, Qt::Key end) {
+        const int row = grid->RowOf(TAutomaticObject::GetProperty(cls, key));
+        EXPECT_GT(row, 0) << key;
+        TStringGrid* cells = grid->GetGrid();
+        cells->viewport()->grab(); // laid out as shown
+        const QRect value = cells->visualRect(cells->model()->index(row - 1, 1));
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, value.center());
+        EXPECT_EQ(cells->Row(), row) << key;
+        EXPECT_TRUE(grid->EditBox()->isVisible()) << key;
+        EXPECT_EQ(grid->EditBox()->selectedText(), grid->EditBox()->text()) << key << ": all of it selected";
+        QTest::keyClicks(grid->EditBox(), text);
+        QTest::keyClick(grid->EditBox(), end);
+        return cells->Cells(1, row);
+    };
+    OnActiveEditor([&](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "E1");
+        Type(editor, "FULLNAME", "Ana");
+        EXPECT_EQ(clickAndType(editor.Properties(), "FULLNAME", bcEmpleado, "Ana Gil", Qt::Key_Return),
+                  "Ana Gil");
+        Choose(editor, "PROFESSIONS");
+        TEditPropertiesAutom* limits = HourLimits(editor);
+        ASSERT_NE(limits, nullptr);
+        EXPECT_EQ(clickAndType(limits, "MAXHOURS", THoursRest::Class, "2000", Qt::Key_Return), "2000");
+        // Left with Escape, the current row opens again at a click on its value.
+        EXPECT_EQ(clickAndType(limits, "MINHOURS", THoursRest::Class, "1700", Qt::Key_Escape), "1500");
+        EXPECT_FALSE(limits->EditBox()->isVisible());
+        EXPECT_EQ(clickAndType(limits, "MINHOURS", THoursRest::Class, "1600", Qt::Key_Return), "1600");
+        EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+        Save(editor);
+    });
+    Pick("ENF");
+    workers->Act_New->Execute();
+    auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->GetFullName(), "Ana Gil");
+    EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, worker->GetYearHours()),
+              "TYPE=2||ACTIVE=1||MINHOURS=1600||MAXHOURS=2000||MAXEXTRAHOURS=40");
+}
+
 // A date typed past what its neighbour allows is refused, naming the neighbour and its date, and
 // the limits follow the neighbour as it changes: a post's "Inicio tareas" not on or after its "Fin
 // tareas", nor before 1900, its "Fin tareas" after its "Inicio tareas", its first day ("Inicio
