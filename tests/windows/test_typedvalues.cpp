@@ -125,6 +125,14 @@ protected:
         }
     }
 
+    // The real plan's editor, as "Plan director" opens it (the log window the opening showed put
+    // away); null when it did not open.
+    TPlannEditor* OpenPlanDirector() {
+        Act("Act_MasterPlann")->Execute();
+        ClearLog();
+        return PlanEditor();
+    }
+
     size_t m_Seen = 0;
 };
 
@@ -668,10 +676,8 @@ TEST_F(TypedValuesTest, AStartAndItsEndRowKeepToEachOther) {
 // refused aloud with the first day it takes, named as the end of the plan saved, and changes
 // nothing; a later one is taken. Outside editing it reads as it is and tells why.
 TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicked) {
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* plan = PlanEditor();
+    TPlannEditor* plan = OpenPlanDirector();
     ASSERT_NE(plan, nullptr);
-    ClearLog();
     QDateEdit* end = plan->edEndPlanify;
     EXPECT_TRUE(end->isReadOnly());
     EXPECT_NE(end->toolTip().toStdString().find("Pulse \"Editar\" para cambiar las fechas del plan."),
@@ -722,10 +728,8 @@ TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicke
 // before, "Planificar" plans from the start typed. A date refused stops the command, the plan left
 // as it was.
 TEST_F(TypedValuesTest, ToolBarCommandsTakeTheDateTypedInThePlanFirst) {
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* plan = PlanEditor();
+    TPlannEditor* plan = OpenPlanDirector();
     ASSERT_NE(plan, nullptr);
-    ClearLog();
     auto* save = plan->ToolBarPlan->findChild<QToolButton*>("tbSave");
     auto* planify = plan->ToolBarPlan->findChild<QToolButton*>("tbPlanify");
     ASSERT_TRUE(save && planify);
@@ -771,10 +775,8 @@ TEST_F(TypedValuesTest, ToolBarCommandsTakeTheDateTypedInThePlanFirst) {
 // it, and "Inicio planificación" keeps to the plan's dates, naming them. Typed and not taken,
 // closing the editor asks first; kept open, Escape drops what was typed and "Guardar" goes again.
 TEST_F(TypedValuesTest, AFinPlanTypedAloneIsSavedByGuardar) {
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* plan = PlanEditor();
+    TPlannEditor* plan = OpenPlanDirector();
     ASSERT_NE(plan, nullptr);
-    ClearLog();
     auto* save = plan->ToolBarPlan->findChild<QToolButton*>("tbSave");
     ASSERT_NE(save, nullptr);
     plan->Act_Editar->Execute();
@@ -865,10 +867,8 @@ TEST_F(TypedValuesTest, TabMovesFromTheStartToTheEndOfIntervaloHorarios) {
 // The same in the other dialogs that ask for dates: a staff movement's "Desde fecha" and "Hasta
 // fecha" (as the plan editor opens it), and the day and time dialog's calendar and time.
 TEST_F(TypedValuesTest, TabAndShiftTabMoveThroughEveryFieldOfTheDateDialogs) {
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* plan = PlanEditor();
+    TPlannEditor* plan = OpenPlanDirector();
     ASSERT_NE(plan, nullptr);
-    ClearLog();
     runner.Form([](TForm& form) {
         // The end first: the start is kept before it.
         TabThrough(form, {{"edFromDate", nullptr, Qt::Key_Tab, "edToDate", "15/03/2027"},
