@@ -340,8 +340,10 @@ TEST_F(Discretization, TooManyDateIntervalsAreRefusedBeforeBuilding) {
     EXPECT_FALSE(dlg->lbRechazo->isVisible());
     EXPECT_TRUE(dlg->Grid->isVisible());
     EXPECT_TRUE(dlg->But_Aceptar->isEnabled());
-    // Titles, up to 01/12/1989, then 121 months up to 01/01/2000.
-    EXPECT_EQ(dlg->Grid->RowCount(), 1 + 1 + 121);
+    // Titles, then 121 months from 01/12/1989 up to 01/01/2000: no open row from 1990 back to
+    // December 1989 before them.
+    EXPECT_EQ(dlg->Grid->RowCount(), 1 + 121);
+    EXPECT_EQ(dlg->Grid->Cells(0, 1), "01/12/1989");
     dlg->Agrupacion->button(agDias)->click(); // 3651 days, the last landing on the end
     EXPECT_TRUE(dlg->But_Aceptar->isEnabled());
     EXPECT_EQ(dlg->Grid->RowCount(), 1 + 1 + 3651 + 1);
