@@ -94,7 +94,9 @@ TEST(Discretizacion, DateRowsOverACenturyRunInOrder) {
         const TIntervalosCalculados iv = LeerIntervalos(filas, tiFechas);
         for (size_t i = 0; i < iv.size(); ++i) {
             EXPECT_LE(iv[i].Inferior, iv[i].Superior) << i << ": " << filas[i].Desde << " - " << filas[i].Hasta;
-            if (i > 0) EXPECT_EQ(iv[i - 1].Superior, iv[i].Inferior) << i;
+            if (i > 0) {
+                EXPECT_EQ(iv[i - 1].Superior, iv[i].Inferior) << i;
+            }
         }
         EXPECT_GE(iv.back().Superior, F(31, 12, 2100).Val());
     }
@@ -104,6 +106,16 @@ TEST(Discretizacion, DateRowsOverACenturyRunInOrder) {
     // An end past 2100 reached exactly keeps no open row above it either.
     const Filas tarde = IntervalosFechas(F(1, 1, 2101), F(3, 1, 2101), agDias);
     EXPECT_EQ(tarde.back(), (TFilaIntervalo{"02/01/2101", "03/01/2101"}));
+}
+
+// Labels of 14-pixel text stand 26 pixels apart at least, 60 at the most, the first point always
+// labelled.
+TEST(Discretizacion, AxisLabelsStandUprightSideBySide) {
+    EXPECT_EQ(PasoEtiquetas(1333, 530, 14), 67u); // 20 labels
+    EXPECT_EQ(PasoEtiquetas(1333, 5300, 14), 23u); // no more than 60
+    EXPECT_EQ(PasoEtiquetas(10, 530, 14), 1u);
+    EXPECT_EQ(PasoEtiquetas(0, 530, 14), 1u);
+    EXPECT_EQ(PasoEtiquetas(50, 0, 14), 50u); // a plot not laid out yet: the first label alone
 }
 
 // The rows are counted without building them, as many as the building gives; above the limit
