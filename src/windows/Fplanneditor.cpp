@@ -295,6 +295,11 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     TreeView->setMinimumWidth(150);
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_Tree = std::make_unique<TClasifyTreeAdapter>(TreeView);
+    // Employees and posts of another year are out of the plan's tree, as they are out of the lists.
+    m_Tree->ShowsObject = [](const TClasifiedObject& member) {
+        TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(member.GetClass());
+        return !mgr || mgr->ListedId(member.GetRef());
+    };
     // The plan's tool bar over its properties, which scroll when the window is lower than they
     // need (docked in the main window at its first size) instead of being squeezed.
     auto* side = new QWidget(Splitter);

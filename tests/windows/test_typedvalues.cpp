@@ -278,6 +278,45 @@ TEST_F(TypedValuesTest, ARefusedOrCancelledNewObjectLeavesNothingATypedCodeFinds
     EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
 }
 
+// A schedule's "Turno" takes the code of a turn only: a category's code is no turn, and both it
+// and a code of nothing are refused naming the turns, the row keeping what it held.
+TEST_F(TypedValuesTest, ATurnRowTakesOnlyATurnsCode) {
+    NewCategory("ENF");
+    TMasterBrowser* turns = Browse("Act_Turns");
+    ASSERT_NE(turns, nullptr);
+    OnEditor([](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "MAÑ");
+        Save(editor);
+    });
+    turns->Act_New->Execute();
+    ASSERT_TRUE(Lists(turns, "MAÑ"));
+    TMasterBrowser* schedules = Browse("Act_Schedules");
+    ASSERT_NE(schedules, nullptr);
+    NewBoxes();
+    OnEditor([this](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "H1");
+        const std::string before = Cell(editor, "ID_TURN");
+        for (const char* code : {"ENF", "T9"}) {
+            TEditProperties* pages = Row(editor, "ID_TURN");
+            ASSERT_TRUE(pages->EditBox()->isVisible());
+            runner.Box(IDOK);
+            pages->EditBox()->setText(code);
+            QTest::keyClick(pages->EditBox(), Qt::Key_Return);
+            EXPECT_EQ(NewBoxes(), One(std::string("No existe ningún objeto de la clase Turno con el código \"") +
+                                      code + "\"."));
+            EXPECT_EQ(Cell(editor, "ID_TURN"), before);
+        }
+        Type(editor, "ID_TURN", "MAÑ");
+        auto* schedule = dynamic_cast<TSeqSchedule*>(editor.WorkObject());
+        ASSERT_NE(schedule, nullptr);
+        EXPECT_EQ(schedule->GetTurn(), TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar)->GetObjectS("MAÑ", false)->GetRef());
+        runner.Box(IDNO); // "Se han detectado cambios. ¿Quiere grabar los cambios?"
+        editor.But_CancelClick();
+    });
+    schedules->Act_New->Execute();
+    NewBoxes();
+}
+
 // An employee's "Calendario" row and a contract row's "Horario preferente" take the code of their
 // object typed, and refuse aloud a code of none, the row keeping what it held; the contract's
 // "Inicio" takes a day alone, of the month it shows, and refuses a day before the employment
