@@ -213,21 +213,28 @@ bool TryReadMarkTime(const std::string& raw, TDateTime& out) {
 int32_t ReadIdEmployee(const std::string& raw) {
     const std::string text = Trim(raw);
     const bool negative = !text.empty() && text[0] == '-';
-    size_t pos = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    bool fits = pos < text.size();
-    int64_t value = 0;
-    for (; fits && pos < text.size(); ++pos) {
-        const int digit = text[pos] - '0';
-        fits = IsDigit(text[pos]) && !__builtin_mul_overflow(value, 10, &value) &&
-               !__builtin_add_overflow(value, negative ? -digit : digit, &value);
-    }
+    const size_t first = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const bool digits = first < text.size() && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(first),
+                                                           text.end(), [](char c) { return IsDigit(c); });
+    if (!digits) throw RefusedValue(mcIdEmployee, raw);
     int64_t least = std::numeric_limits<int32_t>::min();
     int64_t most = std::numeric_limits<int32_t>::max();
     if (const AutomaticPropertyBase* property = MarkProperty(mcIdEmployee))
         property->NumberLimits(least, most);
     least = std::max<int64_t>(least, std::numeric_limits<int32_t>::min());
     most = std::min<int64_t>(most, std::numeric_limits<int32_t>::max());
-    if (!fits || value < least || value > most) throw RefusedValue(mcIdEmployee, raw);
+    bool fits = true;
+    int64_t value = 0;
+    for (size_t pos = first; fits && pos < text.size(); ++pos) {
+        const int digit = text[pos] - '0';
+        fits = !__builtin_mul_overflow(value, 10, &value) &&
+               !__builtin_add_overflow(value, negative ? -digit : digit, &value);
+    }
+    // A number, but none an identifier holds: the range says what fits.
+    if (!fits || value < least || value > most)
+        throw RefusedValue(mcIdEmployee, raw,
+                           Transport::Translate("no está entre") + " " + std::to_string(least) + " " +
+                               Transport::Translate("y") + " " + std::to_string(most));
     return static_cast<int32_t>(value);
 }
 

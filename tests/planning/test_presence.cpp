@@ -1129,11 +1129,11 @@ TEST_F(PresenceImportTest, ValuesThatDoNotFitAreRefusedWithTheirLine) {
     };
     const TCase cases[] = {
         // 2^32 + 17 would wrap to 17.
-        {mcIdEmployee, "4294967313", "«ID empleado» no es un número entero válido: 4294967313"},
-        {mcIdEmployee, "2147483648", "«ID empleado» no es un número entero válido: 2147483648"},
-        {mcIdEmployee, "-2147483649", "«ID empleado» no es un número entero válido: -2147483649"},
+        {mcIdEmployee, "4294967313", "«ID empleado» no está entre -2147483648 y 2147483647: 4294967313"},
+        {mcIdEmployee, "2147483648", "«ID empleado» no está entre -2147483648 y 2147483647: 2147483648"},
+        {mcIdEmployee, "-2147483649", "«ID empleado» no está entre -2147483648 y 2147483647: -2147483649"},
         {mcIdEmployee, "99999999999999999999",
-         "«ID empleado» no es un número entero válido: 99999999999999999999"},
+         "«ID empleado» no está entre -2147483648 y 2147483647: 99999999999999999999"},
         // Quoted by what fits and their length.
         {mcCodeCtrl, "00020000000",
          "«Código marca» admite como mucho 10 caracteres: 0002000000… (11 caracteres)"},

@@ -270,13 +270,16 @@ TEST(PresenceFileTest, AGridRecordIsReadUnderTheLinesRules) {
         return doc;
     };
     TMarkValues mark;
-    for (const char* bad : {"4294967313", "2147483648", "17a", "1.5"}) {
+    const char* notNumber = "«ID empleado» no es un número entero válido: ";
+    const char* outside = "«ID empleado» no está entre -2147483648 y 2147483647: ";
+    for (const auto& [bad, why] : {std::pair{"4294967313", outside}, std::pair{"2147483648", outside},
+                                   std::pair{"17a", notNumber}, std::pair{"1.5", notNumber}}) {
         const auto doc = record(std::string("CODE_EMPLOYEE=\"E1\" ID_EMPLOYEE=\"") + bad + "\"");
         try {
             ReadRecord(doc->document_element(), mark);
             ADD_FAILURE() << bad;
         } catch (const EPropertyValue& e) {
-            EXPECT_EQ(e.Plain(), std::string("«ID empleado» no es un número entero válido: ") + bad);
+            EXPECT_EQ(e.Plain(), std::string(why) + bad);
         }
     }
     EXPECT_FALSE(ReadRecord(record("OTHER=\"1\"")->document_element(), mark));
