@@ -862,15 +862,16 @@ int TPlannMgr::RunPresenceCycle(const std::function<bool()>& stopped) {
     const int32_t current = plan->GetRef();
     TOwnedRows marks(iReadPresences(query, stopped));
     if (stopped()) return stored;
-    iConfront(query, marks.Rows, current);
+    bool confronted = iConfront(query, marks.Rows, current);
     // A night shift of 31 December belongs to last year's plan.
     const TFecha yesterday = today.IncDay(-1);
     if (yesterday.Year() != today.Year()) {
         const int32_t last = iGetPlanReal(yesterday);
-        if (last > 0 && last != current && LoadPlann(last)) iConfront(query, marks.Rows, last);
+        if (last > 0 && last != current && LoadPlann(last))
+            confronted = iConfront(query, marks.Rows, last) && confronted;
     }
     std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
-    m_PresencePending = false;
+    m_PresencePending = !confronted;
     return stored;
 }
 
@@ -993,42 +994,60 @@ void TPlannMgr::ProcessPresences(TGenericQuery* query, TPlann* plan) {
     iConfront(query, marks.Rows, id);
 }
 
-void TPlannMgr::iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t id) {
+bool TPlannMgr::iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t id) {
     TParamsAlgorithm params;
     params.SetInmediateSave(true);
     TOwnedRows delays;
-    bool stored = false;
+    bool stored = true;
     {
         // The plan is edited beside the main thread: the process-wide lock from taking it to
         // releasing it.
         TGlobalWriteLock lock;
         auto* plan = dynamic_cast<TPlann*>(iPrepareForUpdate(id, &params));
-        if (!plan) return;
+        if (!plan) return true;
         try {
             TAlgorithm algorithm;
-            if (algorithm.ProcessPresences(plan, marks, delays.Rows))
+            if (algorithm.ProcessPresences(plan, marks, delays.Rows)) {
+                // The delays before the items they come from: a confrontation whose items were not
+                // stored comes again, makes the same delays and finds them stored.
+                iInsertDelays(query, delays.Rows);
                 stored = iUpdateAndSave(&algorithm, plan);
+            }
         } catch (...) {
             iUnprepareUpdate(id, &params);
             throw;
         }
         iUnprepareUpdate(id, &params);
     }
-    // Delays of a confrontation that was not stored would come again with the next one.
-    if (!stored || delays.Rows.empty()) return;
-    TRetraso prototype;
-    prototype.StartAutomatization();
-    const auto* first = static_cast<const TRetraso*>(delays.Rows.front());
-    const std::string insert =
-        TAutomaticObject::GetTextQueryForInsert(TRetraso::Class, delays.Rows.front(), first->GetTableName());
-    TScopedTransaction transaction(query->GetSeance());
-    for (TAutomaticObject* delay : delays.Rows)
-        iInsertObject(query, delay, insert);
-    if (!transaction.Commit())
-        throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+    if (!stored || delays.Rows.empty()) return stored;
     PushMessage(std::string(30, '_'));
     PushMessage(Transport::Translate("Creados") + " " + IntToStr(static_cast<int64_t>(delays.Rows.size())) +
                 " " + GetClassAsStringToShowP(TRetraso::Class));
+    return true;
+}
+
+void TPlannMgr::iInsertDelays(TGenericQuery* query, const std::vector<TAutomaticObject*>& delays) {
+    if (delays.empty()) return;
+    TRetraso prototype;
+    prototype.StartAutomatization();
+    const auto* first = static_cast<const TRetraso*>(delays.front());
+    const std::string table = first->GetTableName();
+    // "INSERT INTO RETRASOS_TB (...) VALUES (...)" becomes "... SELECT ... WHERE NOT EXISTS" the
+    // same delay (its times to the second).
+    std::string insert = TAutomaticObject::GetTextQueryForInsert(TRetraso::Class, delays.front(), table);
+    const size_t values = insert.find(") VALUES (");
+    if (values == std::string::npos || insert.back() != ')')
+        throw EDatabaseError("No se pudo grabar los retrasos");
+    insert = insert.substr(0, values + 1) + " SELECT " +
+             insert.substr(values + 10, insert.size() - values - 11) + " WHERE NOT EXISTS (SELECT 1 FROM " +
+             table +
+             " WHERE ID_PLANN = :pID_PLANN AND ID_WORKER = :pID_WORKER AND ABS(INICIO - :pINICIO) < 0.5/86400"
+             " AND ABS(DURATION - :pDURATION) < 0.5/86400 AND DESCRIPTION = :pDESCRIPTION)";
+    TScopedTransaction transaction(query->GetSeance());
+    for (TAutomaticObject* delay : delays)
+        iInsertObject(query, delay, insert);
+    if (!transaction.Commit())
+        throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
 }
 
 bool TPlannMgr::iInsertObject(TGenericQuery* query, TAutomaticObject* object, const std::string& insertText) {

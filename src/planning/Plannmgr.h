@@ -391,8 +391,14 @@ private:
     // once `stopped` answers true.
     std::vector<TAutomaticObject*> iReadPresences(TGenericQuery* query,
                                                   const std::function<bool()>& stopped = nullptr);
-    // The confrontation of the marks with the cached plan of that identifier.
-    void iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan);
+    // The confrontation of the marks with the cached plan of that identifier. False when the
+    // plan's changed items could not be stored (the next cycle confronts again); a locked plan is
+    // left alone (true).
+    bool iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan);
+    // Inserts the delays of a confrontation with the query, in one transaction, each once: a delay
+    // equal to a stored one (plan, employee, start and duration to the second, description) is
+    // not stored again. Raises when they cannot be stored.
+    void iInsertDelays(TGenericQuery* query, const std::vector<TAutomaticObject*>& delays);
 
     // Stores the marks of the file (RunPresenceCycle): the number stored or given their employee;
     // -1 when stopped on its way (nothing of it stored).

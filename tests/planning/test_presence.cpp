@@ -819,6 +819,30 @@ TEST_F(PresenceTest, AFailedCycleIsToldAndTheControlGoesOn) {
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
 }
 
+// A confrontation whose items cannot be stored (the plan's save refused) is made again by the next
+// cycle, though it brings no new mark: the items are done then, and the delays, stored with the
+// first, are not stored twice.
+TEST_F(PresenceTest, AConfrontationNotStoredIsMadeAgainByTheNextCycle) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 08:30\t0002\n17\t15/03/2024 14:00\t0003\n");
+    env.Exec(
+        "CREATE TRIGGER HOLD_PLANS BEFORE UPDATE ON PLANN_TB BEGIN SELECT RAISE(ABORT, 'retenido'); END");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - Excepción en TBDStream::WriteObject"));
+    EXPECT_EQ(StoredDone(17, item), 0);
+    EXPECT_EQ(Count("RETRASOS_TB"), 2);
+
+    env.Exec("DROP TRIGGER HOLD_PLANS");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(30, '_'), "Creados 2 Retrasos"}));
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(Count("RETRASOS_TB"), 2);
+    // Confronted: the next cycle leaves the plan alone.
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
 // The database locked by another program fails the cycle, not its lines: nothing is stored, no
 // line is told refused, and the next cycle stores them.
 TEST_F(PresenceTest, ADatabaseLockedByAnotherProgramFailsTheCycleNotItsLines) {
