@@ -1774,6 +1774,14 @@ bool TPlannMgr::TPlannEdit::Keep() {
     return kept;
 }
 
+bool TPlannMgr::TPlannEdit::Keep(TSmartParams& answer, std::string& reply) {
+    std::string written;
+    iWriteReply(answer, written);
+    if (!Keep()) return false;
+    reply = std::move(written);
+    return true;
+}
+
 void TPlannMgr::TPlannEdit::iUndo() {
     // What the edit's parts stored in the caches goes back to what is stored.
     for (int32_t id : m_Employees)
@@ -1839,11 +1847,7 @@ bool TPlannMgr::AddIncidence(const std::string& parameters, std::string& reply) 
             }
         }
         answer.AddProperty("WORKER", utString, workerXml);
-        std::string written;
-        iWriteReply(answer, written);
-        if (!edit.Keep()) return false;
-        reply = written;
-        return true;
+        return edit.Keep(answer, reply);
     } catch (const std::exception&) {
         iPushServiceException(IncidenceException, nullptr);
         return false;
@@ -1914,11 +1918,7 @@ bool TPlannMgr::AddMovement(const std::string& parameters, std::string& reply) {
         }
         answer.AddProperty("WORKER", utString, workerXml);
         answer.AddProperty("WORKER2", utString, coverXml);
-        std::string written;
-        iWriteReply(answer, written);
-        if (!edit.Keep()) return false;
-        reply = written;
-        return true;
+        return edit.Keep(answer, reply);
     } catch (const std::exception& e) {
         iPushServiceException(MovementException, &e);
         return false;
@@ -1978,8 +1978,7 @@ bool TPlannMgr::DelIncidence(const std::string& parameters, std::string& reply) 
         item.SetWorker(worker);
         item.RestartEnd();
         if (!iDelBox(plan, params, item, bag).value_or(true)) return false;
-        iWriteReply(bag, reply);
-        return true;
+        return edit.Keep(bag, reply);
     });
 }
 
@@ -2002,7 +2001,6 @@ bool TPlannMgr::DelBoxPlann(const std::string& parameters, std::string& reply) {
         TPlann* plan = id != 0 ? edit.Prepare(id, item.GetInicio()) : nullptr;
         if (!plan || !iDelBox(plan, params, item, bag).value_or(false)) return false;
         bag.AddProperty("WORKER", utString, workerXml);
-        iWriteReply(bag, reply);
-        return true;
+        return edit.Keep(bag, reply);
     });
 }

@@ -274,6 +274,8 @@ private:
         TPlann* Prepare(int32_t& id, const TFecha& date);
         // Commits the edit: true when it is stored; otherwise nothing of it is (told).
         bool Keep();
+        // Commits the edit and then, when it is stored, writes the answer into `reply`.
+        bool Keep(TSmartParams& answer, std::string& reply);
 
     private:
         void iUndo();
