@@ -67,17 +67,25 @@ protected:
         return worker;
     }
 
+    // The model started on the working folder's database, with the nursing category "ENF"
+    // stored: its ID.
+    int32_t StartWithNursing() {
+        StartModel();
+        if (HasFatalFailure()) return 0;
+        auto category = plannworkload::detail::NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
+        category->SetCode("ENF");
+        EXPECT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
+        return category->GetRef();
+    }
+
     // With `lateShift`, also the post PL_ENF_3 that needs one of the category 14:00-22:00 every
     // weekday, and E04, whose own post it is, on a late week (Monday to Friday 14:00-22:00); and
     // E0_2's own post is then PL_ENF_2.
     void MakeDatabase(bool lateShift = false) {
         using namespace plannworkload::detail;
-        ASSERT_NO_FATAL_FAILURE(StartModel());
+        const int32_t category = StartWithNursing();
+        ASSERT_FALSE(HasFailure());
         const TFecha from(EncodeDate(2027, 1, 1)), until(EncodeDate(2027, 12, 31));
-
-        auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
-        category->SetCode("ENF");
-        ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
         const int32_t week = Sequence("LV8-15", {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1}, 7 * H);
         const int32_t late = lateShift ? Sequence("LV14-22", {14 * H, 14 * H, 14 * H, 14 * H, 14 * H, -1, -1}, 8 * H) : 0;
 
@@ -90,7 +98,7 @@ protected:
         for (const TNeed& need : needs) {
             auto post = NewObject<TActivity>(ActivityMgr);
             post->SetCode(need.Code);
-            NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), need.Start, need.Length);
+            NeedOnWeekdays(*post, category, from, until.AsDateTime(), need.Start, need.Length);
             ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
             Posts[need.Code] = post->GetRef();
         }
@@ -98,7 +106,7 @@ protected:
         std::vector<const char*> codes = {"E01", "E0_2", "E03"};
         if (lateShift) codes.push_back("E04");
         for (const char* code : codes) {
-            auto worker = NewNurse(code, from, until, category->GetRef());
+            auto worker = NewNurse(code, from, until, category);
             // The third one's own post is the first, the fourth's the late one; the others take
             // whatever their category needs.
             const std::string own = code;
@@ -114,11 +122,33 @@ protected:
         StopModel();
     }
 
+    // Nurses of the category employed for the whole of 2027, stored with one contract row from
+    // `Start` on the schedule and the post (none: whatever the category needs).
+    struct TNurse {
+        const char* Code;
+        int32_t Schedule;
+        TFecha Start;
+        int32_t Post;
+    };
+    void StoreNurses(const std::vector<TNurse>& nurses, int32_t category) {
+        const TFecha from(EncodeDate(2027, 1, 1)), until(EncodeDate(2027, 12, 31));
+        for (const TNurse& nurse : nurses) {
+            auto worker = NewNurse(nurse.Code, from, until, category);
+            AddContract(*worker, nurse.Schedule, nurse.Start, until, nurse.Post);
+            ASSERT_TRUE(WorkerMgr->SaveObject(worker.get())) << nurse.Code;
+            Employees[nurse.Code] = worker->GetRef();
+        }
+    }
+
     // The program on 15 December 2026, connected, the view year 2027; "Plan director" planned
     // and saved.
     TPlannEditor* OpenPlanned(bool lateShift = false) {
         MakeDatabase(lateShift);
         if (HasFatalFailure()) return nullptr;
+        return PlannedOnScreen();
+    }
+    // The same over the database stored already.
+    TPlannEditor* PlannedOnScreen() {
         ShowConnected();
         if (HasFatalFailure()) return nullptr;
         ChooseYear(2027);
@@ -995,37 +1025,23 @@ protected:
 TEST_P(CoveredRotationTest, TheCoverWorksEachDayTheShiftOfTheAbsentOnesRotation) {
     using namespace plannworkload::detail;
     const TRotationCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(StartModel());
+    const int32_t category = StartWithNursing();
+    ASSERT_FALSE(HasFailure());
     const TFecha from(EncodeDate(2027, 1, 1)), until(EncodeDate(2027, 12, 31));
-    auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
-    category->SetCode("ENF");
-    ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
     const int32_t hers = Sequence("ROT", c.Starts, 7 * H, c.InitDay);
     const int32_t weekends = Sequence("SD", {-1, -1, -1, -1, -1, 8 * H, 8 * H}, 7 * H);
     // Her own post needs one of the category every weekday in the morning and in the afternoon.
     auto post = NewObject<TActivity>(ActivityMgr);
     post->SetCode("PL_ROT");
-    NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, c.Need);
-    NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 15 * H, c.Need);
+    NeedOnWeekdays(*post, category, from, until.AsDateTime(), 8 * H, c.Need);
+    NeedOnWeekdays(*post, category, from, until.AsDateTime(), 15 * H, c.Need);
     ASSERT_TRUE(ActivityMgr->SaveObject(post.get())) << MessagesMgr->PopAllMessages();
-    for (const auto& [code, schedule, start, own] :
-         std::vector<std::tuple<const char*, int32_t, TFecha, int32_t>>{
-             {"E0_2", hers, TFecha(EncodeDate(2027, 1, c.ContractDay)), post->GetRef()},
-             {"E05", weekends, from, 0}}) {
-        auto worker = NewNurse(code, from, until, category->GetRef());
-        AddContract(*worker, schedule, start, until, own);
-        ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
-        Employees[code] = worker->GetRef();
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreNurses({{"E0_2", hers, TFecha(EncodeDate(2027, 1, c.ContractDay)), post->GetRef()},
+                                         {"E05", weekends, from, 0}},
+                                        category));
     StopModel();
-    ASSERT_NO_FATAL_FAILURE(ShowConnected());
-    ChooseYear(2027);
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* editor = PlanEditor();
+    TPlannEditor* editor = PlannedOnScreen();
     ASSERT_NE(editor, nullptr);
-    PlanAndSave(editor);
-    ClearLog();
-    MessagesMgr->PopMessages();
 
     const int32_t absent = Employees["E0_2"], cover = Employees["E05"];
     const TFecha mar15(EncodeDate(2027, 3, 15));
@@ -1159,39 +1175,26 @@ protected:
 TEST_P(CoveredLeavePlannedAgainTest, APlanningRunARefreshAndARestartGiveThePlanTheLeaveGave) {
     using namespace plannworkload::detail;
     const TCoveredWeekCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(StartModel());
+    const int32_t category = StartWithNursing();
+    ASSERT_FALSE(HasFailure());
     const TFecha from(EncodeDate(2027, 1, 1)), until(EncodeDate(2027, 12, 31));
-    auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
-    category->SetCode("ENF");
-    ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
     const int32_t hers = Sequence("ROT", c.Starts, 7 * H, c.InitDay);
     const int32_t week = Sequence("LV8-15", {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1}, 7 * H);
     for (const char* code : {"P1_1", "P2_1"}) {
         auto post = NewObject<TActivity>(ActivityMgr);
         post->SetCode(code);
-        NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
+        NeedOnWeekdays(*post, category, from, until.AsDateTime(), 8 * H, 7 * H);
         ASSERT_TRUE(ActivityMgr->SaveObject(post.get())) << MessagesMgr->PopAllMessages();
         Posts[code] = post->GetRef();
     }
-    for (const auto& [code, schedule, start, own] :
-         std::vector<std::tuple<const char*, int32_t, TFecha, int32_t>>{
-             {"E02", week, from, Posts["P2_1"]},
-             {"E03", week, from, 0},
-             {"E04", hers, TFecha(EncodeDate(2027, 1, c.ContractDay)), c.OwnPost ? Posts["P1_1"] : 0}}) {
-        auto worker = NewNurse(code, from, until, category->GetRef());
-        AddContract(*worker, schedule, start, until, own);
-        ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
-        Employees[code] = worker->GetRef();
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreNurses(
+        {{"E02", week, from, Posts["P2_1"]},
+         {"E03", week, from, 0},
+         {"E04", hers, TFecha(EncodeDate(2027, 1, c.ContractDay)), c.OwnPost ? Posts["P1_1"] : 0}},
+        category));
     StopModel();
-    ASSERT_NO_FATAL_FAILURE(ShowConnected());
-    ChooseYear(2027);
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* editor = PlanEditor();
+    TPlannEditor* editor = PlannedOnScreen();
     ASSERT_NE(editor, nullptr);
-    PlanAndSave(editor);
-    ClearLog();
-    MessagesMgr->PopMessages();
     // Her days of the leave's two weeks (some off, on weekdays) and his, as planned.
     const TFecha mar15(EncodeDate(2027, 3, 15));
     std::vector<std::string> herPlan, hisPlan;
