@@ -806,7 +806,7 @@ TEST_F(TypedValuesTest, AWeeklyHolidayLeftWithTheEndShownEndsThere) {
     ASSERT_NE(holiday, nullptr);
     EXPECT_EQ(holiday->GetInicio(), wednesday);
     EXPECT_EQ(holiday->GetPeriodicity(), 2);
-    EXPECT_EQ(holiday->GetEndDate(), TFecha(EncodeDate(2027, 12, 31)));
+    EXPECT_EQ(holiday->GetEndDate(), TFecha(EncodeDate(2027, 12, 31)).EndOfDay());
     const auto holidayOn = [calendar](int y, int m, int d) {
         const TFecha day(EncodeDate(y, m, d));
         calendar->Expand(TFecha(EncodeDate(y, 1, 1)), TFecha(EncodeDate(y, 12, 31)), true);
