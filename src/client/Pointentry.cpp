@@ -57,7 +57,8 @@ std::string EntryHoursRefusal(const std::string& text) {
 std::string EntryQuantityRefusal(const std::string& text) {
     // The decimals are dropped: what is below the next whole number fits.
     double quantity = 0;
-    if (TryStrToFloat(text, quantity) && quantity >= LeastQuantity && quantity < MostQuantity + 1.0) return {};
+    if (TryStrToFloat(text, quantity) && quantity >= LeastQuantity && quantity < MostQuantity + 1.0)
+        return {};
     return NumberRangeRefusal(Transport::Translate(CaptionQuantity), LeastQuantity, MostQuantity, true);
 }
 

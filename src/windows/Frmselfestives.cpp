@@ -76,8 +76,8 @@ void TPointEntryControls::Make(TForm* form, QVBoxLayout* layout, QWidget* typeBo
     dtpDateTo->setCalendarPopup(true);
     // A repetition ends on or after the day of each listed start: one typed or clicked before the
     // last of them is refused, naming it.
-    TTypedDate::SetNeighbours(dtpDateTo,
-                              [this](RutinasFecha::TDateRange& range) { range.NarrowFirst(EntryEndLimit(Lines())); });
+    TTypedDate::SetNeighbours(
+        dtpDateTo, [this](RutinasFecha::TDateRange& range) { range.NarrowFirst(EntryEndLimit(Lines())); });
     dtpDateTo->setEnabled(false);
     SetControlHint(dtpDateTo, "Indica el último día de la repetición (incluido)");
     cbWithWeekend = new QCheckBox(ToQ(std::string("Incluir sáb. y dom.")), form);

@@ -317,8 +317,9 @@ void TImportBrowser::tbImportarClick() {
     }
     bDesactivaProgressBar();
     // What to press to map the file's columns, when there is nothing to import with.
-    const std::string configure = Translate("Pulse «Configurar», asigne a las propiedades sus columnas del archivo "
-                                            "(«<» o «<<») y pulse «Aceptar».");
+    const std::string configure =
+        Translate("Pulse «Configurar», asigne a las propiedades sus columnas del archivo "
+                  "(«<» o «<<») y pulse «Aceptar».");
     if (run.Outcome == ImportMapping::TImportOutcome::NotConfigured) {
         iShowMessage("");
         StopMsg(Translate("La importación no ha sido configurada.") + " " + configure);
@@ -327,8 +328,9 @@ void TImportBrowser::tbImportarClick() {
     if (run.Outcome == ImportMapping::TImportOutcome::NothingMapped) {
         // Nothing imported is never left unsaid.
         iShowMessage("");
-        StopMsg(Translate("Ninguna propiedad tiene asignada una columna del archivo: no se ha importado nada.") + " " +
-                configure);
+        StopMsg(
+            Translate("Ninguna propiedad tiene asignada una columna del archivo: no se ha importado nada.") +
+            " " + configure);
         return;
     }
     iShowStatus("Filas: " + std::to_string(m_Table->GetNumFilasVisibles()));

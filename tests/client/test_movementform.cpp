@@ -176,8 +176,8 @@ TEST_F(MovementFormTest, ChecksOfOkReportTheFirstFault) {
     const std::string dates = "Las fechas de aplicación de la baja son incorrectas" + order;
     const std::string change = "Las fechas de aplicación del cambio son incorrectas" + order;
     const std::string post = "La plaza no es compatible con la profesión del empleado";
-    const std::string percent =
-        "El porcentaje de jornada es incorrecto: «Pocentaje de jornada» admite un número entero del 1 al 100.";
+    const std::string percent = "El porcentaje de jornada es incorrecto: «Pocentaje de jornada» admite un "
+                                "número entero del 1 al 100.";
     const auto reversed = [](TMovementForm& f) { f.To = Day(2006, 3, 5); };
     const auto same = [](TMovementForm& f) { f.To = f.From + TDuration(3600); };
     const std::vector<TCase> cases = {

@@ -83,7 +83,8 @@ TEST(PointEntry, AProposedLengthKeepsItsSecondsUntilTouched) {
 TEST(PointEntry, UnreadableEntriesThrowAndReturnNothing) {
     const std::string hours =
         "El valor de \"Duración (h)\" debe ser un número, sin letras, mayor que 0 y no mayor que 87840.";
-    const std::string quantity = "El valor de \"Cantidad\" debe ser un número, sin letras, entre -32768 y 32767.";
+    const std::string quantity =
+        "El valor de \"Cantidad\" debe ser un número, sin letras, entre -32768 y 32767.";
     struct TCase {
         const char* Hours;
         const char* Quantity;
@@ -134,7 +135,8 @@ TEST(PointEntry, ARepetitionEndsAfterItsEndDayAndNotBeforeItBegins) {
     TCyclePointMgr points;
     points.SetAlterInit(TFecha());
     TBasicPointMgr::TPointList cycles;
-    for (const TCyclePoint& cycle : GetEntryCycles(task)) cycles.push_back(cycle.Instance());
+    for (const TCyclePoint& cycle : GetEntryCycles(task))
+        cycles.push_back(cycle.Instance());
     points.AddCycles(cycles, false);
     points.Expand(Day(2027, 12, 1), Day(2028, 1, 31), true);
     ASSERT_EQ(points.Count(), 1);
@@ -148,10 +150,18 @@ TEST(PointEntry, ARepetitionEndsAfterItsEndDayAndNotBeforeItBegins) {
         std::string Told;
     };
     const TCase cases[] = {
-        {"a weekly holiday ending before it begins", {Day(2028, 1, 10)}, 2, Day(2027, 12, 31),
-         "La fecha 31/12/2027 no se admite en «Hasta fecha»: debe ser igual o posterior al 10/01/2028 («Fechas»)."},
-        {"an end between two days: the later one", {Day(2028, 1, 3), Day(2028, 1, 10)}, 1, Day(2028, 1, 5),
-         "La fecha 05/01/2028 no se admite en «Hasta fecha»: debe ser igual o posterior al 10/01/2028 («Fechas»)."},
+        {"a weekly holiday ending before it begins",
+         {Day(2028, 1, 10)},
+         2,
+         Day(2027, 12, 31),
+         "La fecha 31/12/2027 no se admite en «Hasta fecha»: debe ser igual o posterior al 10/01/2028 "
+         "(«Fechas»)."},
+        {"an end between two days: the later one",
+         {Day(2028, 1, 3), Day(2028, 1, 10)},
+         1,
+         Day(2028, 1, 5),
+         "La fecha 05/01/2028 no se admite en «Hasta fecha»: debe ser igual o posterior al 10/01/2028 "
+         "(«Fechas»)."},
         {"the end on the last day", {Day(2028, 1, 3), Day(2028, 1, 10)}, 3, Day(2028, 1, 10), ""},
         {"once: the end is not the picker's", {Day(2028, 1, 10)}, 0, Day(2027, 12, 31), ""},
     };

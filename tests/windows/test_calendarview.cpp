@@ -127,8 +127,9 @@ TEST_F(PointDialogsTest, AcceptingChecksNumbersAndTheTwoYearEnd) {
     runner.Box(IDYES);
     std::vector<TCyclePoint> cycles;
     ASSERT_TRUE(TSelectFestives::SelectFestivos(days, defaultEnd, cycles));
-    EXPECT_EQ(runner.Boxes()[0].Text,
-              "El valor de \"Duración (h)\" debe ser un número, sin letras, mayor que 0 y no mayor que 87840.");
+    EXPECT_EQ(
+        runner.Boxes()[0].Text,
+        "El valor de \"Duración (h)\" debe ser un número, sin letras, mayor que 0 y no mayor que 87840.");
     EXPECT_NE(runner.Boxes()[1].Text.find("sobrepasa los dos años"), std::string::npos);
     EXPECT_EQ(cycles[0].GetEndDate(), Day(2028, 2, 1).EndOfDay());
     EXPECT_EQ(cycles[0].GetDurationValue(), 8 * 3600);
@@ -180,10 +181,12 @@ TEST_F(PointDialogsTest, AnEndBeforeTheFirstDayIsRefusedInEachEntryDialog) {
         std::vector<TCyclePoint> cycles;
         ASSERT_TRUE(select({Day(2027, 1, 10)}, EncodeDate(2026, 12, 31), cycles));
         ASSERT_EQ(runner.Boxes().size(), 2u);
-        EXPECT_EQ(runner.Boxes()[0].Text, "La fecha 30/12/2026 no se admite aquí: debe ser igual o posterior al "
-                                          "10/01/2027 («Fechas»).");
-        EXPECT_EQ(runner.Boxes()[1].Text, "La fecha 31/12/2026 no se admite en «Hasta fecha»: debe ser igual o "
-                                          "posterior al 10/01/2027 («Fechas»).");
+        EXPECT_EQ(runner.Boxes()[0].Text,
+                  "La fecha 30/12/2026 no se admite aquí: debe ser igual o posterior al "
+                  "10/01/2027 («Fechas»).");
+        EXPECT_EQ(runner.Boxes()[1].Text,
+                  "La fecha 31/12/2026 no se admite en «Hasta fecha»: debe ser igual o "
+                  "posterior al 10/01/2027 («Fechas»).");
         ASSERT_EQ(cycles.size(), 1u);
         EXPECT_EQ(cycles[0].GetEndDate(), Day(2027, 1, 10).EndOfDay());
     }
@@ -466,7 +469,8 @@ TEST_F(CalendarViewTest, AWeeklyTaskAddedOnTheLastDayOccursOnIt) {
     bool selected = false;
     for (int c = 1; c < CalendarCols && !selected; ++c)
         for (int r = 1; r < CalendarRows && !selected; ++r)
-            if (view->Manager()->Layout().At(c, r) == Day(2027, 12, 31)) selected = view->Manager()->SetCurrentCell(c, r);
+            if (view->Manager()->Layout().At(c, r) == Day(2027, 12, 31))
+                selected = view->Manager()->SetCurrentCell(c, r);
     ASSERT_TRUE(selected);
     runner.Form([](TForm& form) {
         TSelectFestives& d = Festives(form);
@@ -507,7 +511,8 @@ TEST_F(CalendarViewTest, AQuantityThatIsNoNumberLeftWithEnterShowsOneBoxAndTheDi
     runner.Box(IDOK);
     view->PopupItem(1)->Click();
     ASSERT_EQ(runner.Boxes().size(), 2u);
-    EXPECT_EQ(runner.Boxes()[0].Text, "El valor de \"Cantidad\" debe ser un número, sin letras, entre -32768 y 32767.");
+    EXPECT_EQ(runner.Boxes()[0].Text,
+              "El valor de \"Cantidad\" debe ser un número, sin letras, entre -32768 y 32767.");
     const auto added = mgr.GetPointsInitDay(Day(2026, 3, 10), tpTarea);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0]->GetLevel(), 2);

@@ -138,8 +138,9 @@ void TypeDay(QDateEdit* field, const char* day) {
 // a start after it is refused, naming it. Days the wrong way round all the same (set, not typed)
 // are told as soon as they are so, and OK refuses them in the same words.
 TEST_F(MovementDialogsTest, DaysTypedAloneAndDaysTheWrongWayRound) {
-    const std::string wrong = "Las fechas de aplicación de la baja son incorrectas: «Hasta fecha» debe ser igual o "
-                              "posterior a «Desde fecha».";
+    const std::string wrong =
+        "Las fechas de aplicación de la baja son incorrectas: «Hasta fecha» debe ser igual o "
+        "posterior a «Desde fecha».";
     runner.Form([&](TForm& form) {
         auto& d = static_cast<TEmployeeBaja&>(form);
         EXPECT_EQ(d.lbDatesWrong->text().toStdString(), "");
@@ -255,8 +256,9 @@ TEST_F(MovementDialogsTest, CancelAndTheOtherDialogs) {
     runner.Box(IDOK);
     employee = 0;
     ASSERT_TRUE(TEmployeeChangePost::Execute(nullptr, employee, record));
-    EXPECT_EQ(runner.Boxes().back().Text, "Las fechas de aplicación del cambio son incorrectas: «Hasta fecha» debe "
-                                          "ser igual o posterior a «Desde fecha».");
+    EXPECT_EQ(runner.Boxes().back().Text,
+              "Las fechas de aplicación del cambio son incorrectas: «Hasta fecha» debe "
+              "ser igual o posterior a «Desde fecha».");
     EXPECT_EQ(employee, Luis->GetRef());
     EXPECT_EQ(record.GetActivity(), post->GetRef());
     EXPECT_EQ(record.GetRestType(), rtCambioPlaza);

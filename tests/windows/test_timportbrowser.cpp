@@ -91,8 +91,9 @@ TEST_F(ImportWindowTest, AMissingRememberedFileAndAClassWithoutManagerAreRefused
     Settings().WriteString("Calendario", "lbImportFile", workDir.File("ya-no-esta.txt"));
     runner.Box(IDOK);
     TImportBrowser* w = Open(bcCalendario); // no model manager of calendars here
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"El archivo a importar no existe: " + workDir.File("ya-no-esta.txt") +
-                                                   ". Pulse «Archivo...» para elegir otro."});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"El archivo a importar no existe: " + workDir.File("ya-no-esta.txt") +
+                                       ". Pulse «Archivo...» para elegir otro."});
     EXPECT_FALSE(w->tbImportar->isEnabled());
     EXPECT_FALSE(w->tbConfig->isEnabled());
     EXPECT_FALSE(w->mi_Config->Enabled);
@@ -146,8 +147,9 @@ TEST_F(ImportWindowTest, ImportsOnlyOnceConfiguredThroughTheMappingDialog) {
     w->tbSelFileClick();
 
     // Nothing to import with is told, naming what to press.
-    const std::string configure = "Pulse «Configurar», asigne a las propiedades sus columnas del archivo («<» o "
-                                  "«<<») y pulse «Aceptar».";
+    const std::string configure =
+        "Pulse «Configurar», asigne a las propiedades sus columnas del archivo («<» o "
+        "«<<») y pulse «Aceptar».";
     runner.Box(IDOK);
     w->tbImportarClick();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"La importación no ha sido configurada. " + configure});
@@ -177,7 +179,8 @@ TEST_F(ImportWindowTest, ImportsOnlyOnceConfiguredThroughTheMappingDialog) {
     runner.Box(IDOK);
     w->tbImportarClick();
     EXPECT_EQ(BoxTexts().back(),
-              "Ninguna propiedad tiene asignada una columna del archivo: no se ha importado nada. " + configure);
+              "Ninguna propiedad tiene asignada una columna del archivo: no se ha importado nada. " +
+                  configure);
     EXPECT_TRUE(posts.Imports.empty());
 
     runner.Form([&](TForm& form) {

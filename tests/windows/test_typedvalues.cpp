@@ -215,9 +215,10 @@ TEST_F(TypedValuesTest, TheWizardsTasksDoNotStartBeforeThePost) {
                 if (!wizard->Steps().CanNext()) break;
                 wizard->butSiguienteClick();
             }
-            ExpectRefused(wizard->edStartDate,
-                          {{"08/12/2026", "La fecha 08/12/2026 no se admite aquí: debe ser igual o anterior al "
-                                          "07/12/2026 («Inicio tareas»)."}});
+            ExpectRefused(
+                wizard->edStartDate,
+                {{"08/12/2026", "La fecha 08/12/2026 no se admite aquí: debe ser igual o anterior al "
+                                "07/12/2026 («Inicio tareas»)."}});
             TypeInto(wizard->edStartDate, "07/12/2026");
             wizard->butAceptarClick();
         },
@@ -679,7 +680,8 @@ TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicke
     ASSERT_EQ(end->date(), QDate(2027, 12, 31));
     NewBoxes();
 
-    const std::string refused = "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027.";
+    const std::string refused =
+        "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027.";
     runner.Box(IDOK);
     TypeInto(end, "20/12/2027");
     EXPECT_EQ(NewBoxes(), One(refused));
