@@ -110,6 +110,12 @@ bool TakeTyped(const QObject* from) {
     return true;
 }
 
+bool LeavesField(const QEvent* event) {
+    if (!event || event->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 TScreen* Screen = &g_Screen;
 TApplication* Application = &g_Application;
 
