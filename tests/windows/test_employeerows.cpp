@@ -9,10 +9,12 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -129,6 +131,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
         return QApplication::focusWidget();
     }
+    // The widget that shows a row's number, and the middle of the number in it.
+    static std::pair<QWidget*, QPoint> Number(TPlanifyRestView* view, int row) {
+        const TRect r = view->Grid->CellRect(0, row);
+        const QPoint at = view->Grid->ClientOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        QWidget* under = view->Grid->childAt(at);
+        return {under, under ? under->mapFrom(view->Grid, at) : QPoint()};
+    }
     // The text selected in a date field.
     static std::string Selected(QDateTimeEdit* field) {
         auto* line = field->findChild<QLineEdit*>();
@@ -241,39 +250,40 @@ TEST_F(EmployeeRowsTest, TheEmploymentKeepsToItsRowsAndARowOutsideIsTold) {
 
 // A press on a row's number chooses that row, and "Eliminar" deletes it, whatever editor is open
 // on another row: the "Tipo" list closed, a date typed in another row's editor taken into its row
-// first.
+// first. The menu opens over the numbers too.
 TEST_F(EmployeeRowsTest, EliminarDeletesTheRowChosenByItsNumber) {
     OnNewEmployee({"01/01/2027-31/03/2027", "01/04/2027-30/06/2027", "01/07/2027-30/09/2027"},
                   [](TBasicObjectEdit&, TPlanifyRestView* view) {
-                      const auto pressNumber = [view](int row, Qt::MouseButton button) {
-                          const TRect r = view->Grid->CellRect(0, row);
-                          const QPoint at = view->Grid->ClientOrigin() +
-                                            QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-                          QWidget* under = view->Grid->childAt(at);
-                          ASSERT_NE(under, nullptr);
-                          QTest::mouseClick(under, button, {}, under->mapFrom(view->Grid, at));
-                      };
                       // "Tipo" open on row 1; row 3 chosen by its number.
                       view->Grid->SetRow(1);
                       view->Grid->SetCol(Column(view, "RESTTYPE"));
                       ASSERT_TRUE(view->m_Combo->isVisible());
-                      ASSERT_NO_FATAL_FAILURE(pressNumber(3, Qt::LeftButton));
+                      const auto [number3, at3] = Number(view, 3);
+                      ASSERT_NE(number3, nullptr);
+                      QTest::mouseClick(number3, Qt::LeftButton, {}, at3);
                       EXPECT_EQ(view->Grid->Row(), 3);
                       EXPECT_FALSE(view->m_Combo->isVisible());
                       view->mi_Del->Click();
                       EXPECT_EQ(Rows(view),
                                 (std::vector<std::string>{"01/01/2027-31/03/2027", "01/04/2027-30/06/2027"}));
 
-                      // A date typed in row 1's "Fin", not taken yet; row 2 chosen by its number
-                      // with the right button, as the menu opens.
+                      // A date typed in row 1's "Fin", not taken yet; row 2 chosen by its number with the
+                      // right button, its menu opening there.
                       view->Grid->SetRow(1);
                       view->Grid->SetCol(Column(view, "ENDWORK"));
                       ASSERT_TRUE(view->m_SelDate->isVisible());
                       view->m_SelDate->setFocus();
                       QTest::keyClicks(view->m_SelDate, "28/02/2027");
-                      ASSERT_NO_FATAL_FAILURE(pressNumber(2, Qt::RightButton));
+                      const auto [number2, at2] = Number(view, 2);
+                      ASSERT_NE(number2, nullptr);
+                      QTest::mouseClick(number2, Qt::RightButton, {}, at2);
                       EXPECT_EQ(view->Grid->Row(), 2);
                       EXPECT_FALSE(view->m_SelDate->isVisible());
+                      const int popups = view->PopupMenu->PopupCount();
+                      QContextMenuEvent menu(QContextMenuEvent::Mouse, at2, number2->mapToGlobal(at2));
+                      QApplication::sendEvent(number2, &menu);
+                      EXPECT_EQ(view->PopupMenu->PopupCount(), popups + 1);
+                      if (QWidget* shown = QApplication::activePopupWidget()) shown->close();
                       view->mi_Del->Click();
                       EXPECT_EQ(Rows(view), std::vector<std::string>{"01/01/2027-28/02/2027"});
                   });
