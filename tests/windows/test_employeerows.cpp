@@ -65,19 +65,9 @@ private:
     TDialogRunner* m_Before;
 };
 
-class EmployeeRowsTest : public PlannerTest {
+class EmployeeRowsTest : public NextYearPlannerTest {
 protected:
-    void SetUp() override {
-        PlannerTest::SetUp();
-        SetClock([] { return EncodeDateTime(2026, 12, 17, 9, 0, 0, 0); });
-        StartOnScreen();
-        ChooseYear(2027);
-    }
-    void TearDown() override {
-        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
-        SetClock(nullptr);
-        PlannerTest::TearDown();
-    }
+    EmployeeRowsTest() : NextYearPlannerTest(EncodeDateTime(2026, 12, 17, 9, 0, 0, 0)) {}
 
     // A new employee's editor (employed the whole of 2027), with contract rows of the periods
     // given, each "dd/mm/yyyy-dd/mm/yyyy", the script working on it; the editor is then left
