@@ -44,19 +44,9 @@ namespace test_typedvalues {
 
 namespace {
 
-class TypedValuesTest : public PlannerTest {
+class TypedValuesTest : public NextYearPlannerTest {
 protected:
-    void SetUp() override {
-        PlannerTest::SetUp();
-        SetClock([] { return EncodeDateTime(2026, 12, 16, 9, 0, 0, 0); });
-        StartOnScreen();
-        ChooseYear(2027);
-    }
-    void TearDown() override {
-        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
-        SetClock(nullptr);
-        PlannerTest::TearDown();
-    }
+    TypedValuesTest() : NextYearPlannerTest(EncodeDateTime(2026, 12, 16, 9, 0, 0, 0)) {}
 
     // Types into a date field as a user does, over its whole text, and ends with the key (none:
     // the text stays typed for the window to read).
