@@ -757,7 +757,7 @@ TEST_F(PlannMovementsTest, APostMadeAfterThePlanIsNamedByTheRunAndCoveredOnceInc
     const int32_t e01 = Employees["E01"];
     const TFecha monday(EncodeDate(2027, 3, 1));
     ASSERT_EQ(Day(editor, e01, monday), "08:00-15:00 H");
-    NewPost("PL_NUEVA", "CAL_NO_FEST", "ENF", QDate(2027, 1, 1), QDate(2027, 12, 31), QDate(2027, 1, 4));
+    NewPost("PL_NUEVA", "CAL_NO_FEST", "ENF", QDate(2027, 1, 1), QDate(2027, 12, 31), QDate(2027, 1, 1));
     ASSERT_FALSE(HasFatalFailure());
     Form->PageControl->setCurrentWidget(editor);
     ClearLog();
