@@ -1454,10 +1454,12 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
             // The stored row of the record's code, as this transaction reads it: what the record
             // does not carry keeps its stored value, never a value this program read earlier.
             std::unique_ptr<TBasicObject> stored;
+            int32_t found = -1; // the row of the record's code; -1 when not looked up
             try {
-                if (record.attribute("CODEX"))
-                    if (const int32_t id = lookup(code, m_MainTableName); id > 0)
-                        stored.reset(iReadStored(rows.get(), id));
+                if (record.attribute("CODEX")) {
+                    found = lookup(code, m_MainTableName);
+                    if (found > 0) stored.reset(iReadStored(rows.get(), found));
+                }
                 if (stored) {
                     object->CopyFrom(*stored, true);
                     // An imported object is active unless its record says otherwise.
@@ -1481,7 +1483,10 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                     else
                         reference.Property->SetValue<TSmartRef>(object.get(), TSmartRef(id));
                 }
-                const int32_t own = stored ? stored->GetRef() : lookup(object->GetCode(), m_MainTableName);
+                const int32_t own = stored ? stored->GetRef()
+                                    : found == 0 && object->GetCode() == code
+                                        ? 0
+                                        : lookup(object->GetCode(), m_MainTableName);
                 if (own > 0) {
                     object->SetRef(own);
                     object->m_State = TBasicObject::StateStored;

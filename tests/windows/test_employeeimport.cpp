@@ -1,7 +1,8 @@
 // Importing employees as the README tells a new user to: its example file, chosen in the import
 // window that "Integración > Empleados" opens, mapped in the mapping dialog and imported into the
 // program's new database. The columns that name no property (SCHEDULE) reach the employees'
-// import unmapped, and a property the mapping leaves out stays as it was.
+// import unmapped, and a property the mapping leaves out stays as it was. After a reconnection the
+// plan's tree names the employees imported.
 #include <gtest/gtest.h>
 
 #include <filesystem>
