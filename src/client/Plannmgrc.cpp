@@ -811,12 +811,14 @@ private:
     }
 
     // The row of an object laid out: filled with copies of its points and labelled, made when
-    // missing; an object out of sight (hidden by the structure, no longer active) has none.
+    // missing; an object out of sight (hidden by the structure, outside the days shown, no longer
+    // active) has none.
     void iRow(TBasicObject* object) {
         const int32_t id = object->GetRef();
         auto* worker = dynamic_cast<TWorker*>(object);
         auto* post = dynamic_cast<TActivity*>(object);
-        if ((!worker && !post) || !object->IsActive() || !Visible(m_Class, id)) {
+        TBasicObjectMgrC* mgr = GetMgrC(m_Class);
+        if ((!worker && !post) || !mgr || !object->IsActive() || !mgr->ListedIn(object, m_Start, m_End)) {
             m_Gantt->DelResource(id);
             return;
         }

@@ -98,11 +98,13 @@ TEST_F(EmployeeImportTest, TheReadmesExampleImportsTwoEmployeesWithTheirContract
 // Imported, disconnected and connected again: the plan's tree names the employees imported, whom
 // no plan holds yet, by their names.
 TEST_F(EmployeeImportTest, ThePlansTreeNamesTheImportedEmployeesAfterAReconnection) {
+    // Employed in the year worked on, so that the lists, and so the tree, show them.
     const std::string file = TGlobalMgr::GetWorkingDir() + "empleados.txt";
-    std::ofstream(file) << ReadmeExample();
+    std::ofstream(file) << "CODEX\tFULLNAME\tINITWORK\tENDWORK\n"
+                           "E10\tAna Pérez Gil\t01/01/2026\t31/12/2026\n"
+                           "E11\tLuis Romero Sanz\t01/01/2026\t31/12/2026\n";
     StartOnScreen();
-    const std::string told =
-        ImportThroughTheWindow(file, {"CODEX", "FULLNAME", "DNI", "INITWORK", "ENDWORK"});
+    const std::string told = ImportThroughTheWindow(file, {"CODEX", "FULLNAME", "INITWORK", "ENDWORK"});
     ASSERT_NE(told.find("Importados 2 / 2"), std::string::npos) << told;
     ClearLog();
     Reconnect();
