@@ -187,6 +187,13 @@ protected:
         return days;
     }
 
+    // An A4 printer standing upright in place of the system's, recording what it prints.
+    TRecordingPrinter& RecordPrints() {
+        auto owned = std::make_unique<TRecordingPrinter>(2480, 3508, true);
+        TRecordingPrinter& printer = *owned;
+        SetPrinter(std::move(owned));
+        return printer;
+    }
     // The boxes of the two employees' rows of a Gantt of 7 to 20 December printed on its two
     // sheets: each box in its colour, in the cell of its day and its row at its hours, and nothing
     // in a cell without one. Their number.
@@ -429,9 +436,7 @@ TEST_F(WhatIsShownTest, AGanttPrintsTheDaysAskedFor) {
 // at its hours, as on screen (today's on today's silver); the weekends bare.
 TEST_F(WhatIsShownTest, APrintedGanttShowsEveryBoxAfterAPrintedList) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    auto owned = std::make_unique<TRecordingPrinter>(2480, 3508, true);
-    TRecordingPrinter& printer = *owned;
-    SetPrinter(std::move(owned));
+    TRecordingPrinter& printer = RecordPrints();
     TMasterBrowser* workers = Browse("Act_Workers");
     ASSERT_NE(workers, nullptr);
     runner.Form([](TForm& form) { dynamic_cast<TPrintConfig&>(form).But_Imprimir->click(); });
@@ -454,9 +459,7 @@ TEST_F(WhatIsShownTest, APrintedGanttShowsEveryBoxAfterAPrintedList) {
 // printed, and the list and the Gantt show the name imported.
 TEST_F(WhatIsShownTest, AnOpenGanttAndListShowWhatIsStoredThroughImports) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    auto owned = std::make_unique<TRecordingPrinter>(2480, 3508, true);
-    TRecordingPrinter& printer = *owned;
-    SetPrinter(std::move(owned));
+    TRecordingPrinter& printer = RecordPrints();
     TMasterBrowser* workers = Browse("Act_Workers");
     ASSERT_NE(workers, nullptr);
     TGanttViewer* viewer = OpenGantt("Act_PlannHours", 7, 20);
@@ -502,9 +505,7 @@ TEST_F(WhatIsShownTest, AnOpenGanttAndListShowWhatIsStoredThroughImports) {
 // with "Cerrar", nothing changed: his row keeps its boxes on screen and on paper.
 TEST_F(WhatIsShownTest, AnEmployeesEditorOpenedFromTheGanttAndClosedLeavesHisRow) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    auto owned = std::make_unique<TRecordingPrinter>(2480, 3508, true);
-    TRecordingPrinter& printer = *owned;
-    SetPrinter(std::move(owned));
+    TRecordingPrinter& printer = RecordPrints();
     TGanttViewer* viewer = OpenGantt("Act_PlannHours", 7, 20);
     ASSERT_NE(viewer, nullptr);
     TGanttMgr* gantt = viewer->GetGanttMgr();
