@@ -465,8 +465,21 @@ int TBasicObjectMgrC::ImportXML(void* operation, unsigned int count, const std::
     auto* stored = dynamic_cast<TBasicObjectMgrS*>(model);
     const int imported = stored ? stored->ImportInContext(context, operation, count, text, subclass)
                                 : model->ImportFromXML(operation, count, text, subclass);
-    if (saved) *saved = std::move(context.Saved);
+    // The objects cached before stay the model's very instances, now holding what is stored; the
+    // windows hear of every object the import stored, as of one saved in an editor.
     if (imported > 0)
-        if (TBasicObjectMgrC* client = GetMgrC(cls)) client->Reset();
+        if (TBasicObjectMgrC* client = GetMgrC(cls)) client->iTellStored(context.Saved);
+    if (saved) *saved = std::move(context.Saved);
     return imported;
+}
+
+void TBasicObjectMgrC::iTellStored(const TObjectRefList& ids) {
+    if (ids.empty()) return;
+    TBasicObjectList objects;
+    GetObjectListID(ids, objects, false);
+    const TBasicClass cls = GetClass();
+    for (TBasicObject* object : objects) {
+        iFollowClasify(object);
+        iAnnounce(object, ctObjectSaved, cls, object->GetRef());
+    }
 }

@@ -123,9 +123,10 @@ public:
     virtual TWindowRef GetBrowser(TWindowRef owner);
     // Imports objects from the text through the model manager of the class (presence marks,
     // subclass 4, through the plan manager), in the year worked on (RutinasFecha::WorkYear: a new
-    // employee without dates lies in it, as one made in a window does); the client manager of the
-    // class is emptied when anything was imported. The model manager's count; `saved`, when
-    // given, receives the IDs of the objects stored.
+    // employee without dates lies in it, as one made in a window does). Whatever the import
+    // stores or refuses, every object cached stays alive and the model's own; each object stored
+    // is cached, known to the client classification and announced as saved. The model manager's
+    // count; `saved`, when given, receives the IDs of the objects stored.
     static int ImportXML(void* operation, unsigned int count, const std::string& text, TBasicClass cls,
                          TBasicSubclass subclass, TObjectRefList* saved = nullptr);
 
@@ -159,6 +160,9 @@ protected:
     TBasicObject* iTakeOne(TBasicObject* object);
     // Completes and caches the objects of a list from the model manager that are not cached yet.
     void iTake(const TBasicObjectList& objects);
+    // The objects of the IDs, stored by the model behind this manager's back (an import): cached,
+    // known to the client classification and announced as saved, in the order of the IDs.
+    void iTellStored(const TObjectRefList& ids);
 
 private:
     // The new object SaveNewObject is saving; null otherwise.

@@ -109,8 +109,26 @@ void TClasifyMgrC::GetTreeClasify(int32_t root, TClasifyTreeView* tree, TBasicOb
     tree->SortAlphabetically();
 }
 
+void TClasifyMgrC::iFetchNamedEmployees(int32_t node) {
+    TBasicObjectMgr* model = GetModelMgr(bcEmpleado, false);
+    if (!model) return;
+    TClasifiedSet members;
+    GetClasifiedObjects(node, bcEmpleado, members, true);
+    TObjectRefList missing;
+    for (const TClasifiedPtr& membership : members)
+        if (membership->GetDescription().empty() && !model->ObjectExists(membership->GetRef(), true))
+            missing.push_back(membership->GetRef());
+    if (missing.empty()) return;
+    TBasicObjectList workers;
+    if (TBasicObjectMgrC* client = GetMgrC(bcEmpleado))
+        client->GetObjectListID(missing, workers, false);
+    else
+        model->GetObjectListID(missing, workers, false);
+}
+
 int TClasifyMgrC::AddClasifyToTree(int32_t id, TClasifyTreeView* tree) {
     if (!tree) return 0;
+    iFetchNamedEmployees(id);
     tree->BeginUpdate();
     TBasicObject* node = GetObjectA(id, true);
     if (node) iAddObjectsToTree(tree, nullptr, TBasicObjectList{node}, true);

@@ -59,7 +59,9 @@ public:
     // Fills the tree with the root and its subtree (no members); `nodes` gets the node of every
     // item in item order.
     void GetTreeClasify(int32_t root, TClasifyTreeView* tree, TBasicObjectList& nodes);
-    // Adds the node with its visible members and its subtree; 1 when the node was found.
+    // Adds the node with its visible members and its subtree; 1 when the node was found. The
+    // employees among the members that the tree names by their name (those without a
+    // description) are read first, in one go, when no cache holds them.
     int AddClasifyToTree(int32_t node, TClasifyTreeView* tree);
     // The classification window embedded in the owner.
     TWindowRef ShowNodes(TWindowRef owner, int32_t node);
@@ -73,6 +75,11 @@ public:
 protected:
     // A node passes with the right on class 5 or on the class whose root heads its tree.
     bool iMayChange(TBasicObject* object, int32_t id) override;
+
+private:
+    // Reads the employees of the node's subtree that a tree names by their name, when the model
+    // does not cache them: a tree takes names from cached employees only.
+    void iFetchNamedEmployees(int32_t node);
 };
 
 // The process's client classification manager, while the client layer stands.

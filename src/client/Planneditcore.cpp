@@ -451,9 +451,15 @@ void TPlannEditorCore::evCaptureChanges(void* sender, TCallbackType type, int16_
     }
 }
 
-void TPlannEditorCore::evCaptureObjects(void*, TCallbackType type, int16_t, int64_t) {
+void TPlannEditorCore::evCaptureObjects(void*, TCallbackType type, int16_t group, int64_t id) {
     // Plan edits announce the employees they re-read as changed (type 2): the tree stays.
-    if (HasPlan() && (type == ctObjectSaved || type == ctObjectDeleted)) vRefreshTree();
+    if (!HasPlan() || (type != ctObjectSaved && type != ctObjectDeleted)) return;
+    vRefreshTree();
+    const auto cls = static_cast<TBasicClass>(group);
+    if (type == ctObjectSaved && m_WorkPlann->Contain(cls, static_cast<int32_t>(id))) {
+        iCopyChanging(cls == bcEmpleado);
+        vRebuildGanttPage();
+    }
 }
 
 TPlannProperties TPlannEditorCore::Properties() const {

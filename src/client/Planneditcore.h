@@ -155,7 +155,9 @@ public:
     // The change closure for group 21.
     void evCaptureChanges(void* sender, TCallbackType type, int16_t group, int64_t id);
     // The change closure for posts (12) and employees (14): one saved or deleted anywhere (a new
-    // one among them) shows in the tree at once.
+    // one among them) shows in the tree at once; one of the plan saved (in its editor, by an
+    // import) shows as stored in the plan's Gantts and reports, which are built again (the one
+    // shown at once).
     void evCaptureObjects(void* sender, TCallbackType type, int16_t group, int64_t id);
 
     // What the window shows.

@@ -756,20 +756,93 @@ bool TPlannMgrC::GetIntervalGantt(TWindowRef owner, const std::string& section, 
 
 namespace {
 
-// The expanded objects as rows labelled by `label`; an object the user may not see, or one that
-// lies outside the days shown (an employee employed in another year), loses its row.
-template <class T, class Label>
-void AddRows(TGanttMgr* gantt, const TBasicObjectList& objects, TBasicObjectMgrC* mgr, const TFecha& start,
-             const TFecha& end, Label label) {
-    for (TBasicObject* object : objects) {
-        auto* typed = dynamic_cast<T*>(object);
-        if (!typed) continue;
-        if (mgr->ListedIn(typed, start, end))
-            gantt->AddResource(label(typed, typed));
-        else
-            gantt->DelResource(typed->GetRef());
+// The rows of a Gantt of employees' schedules or posts' tasks over the days asked for (FillGantt):
+// one row per object the user may see, holding the Gantt's own copies of the object's points, so
+// that nothing done to the object elsewhere (an editor laying its points out for its month and
+// dropping them when it closes, an import reading it again) changes or frees what the Gantt
+// shows. The rows follow the objects: an object of the class saved, changed or imported is laid
+// out again and its row filled again (it joins when it comes into sight, leaves when it goes out
+// of it), and a deleted one's row leaves.
+class TObjectRows final : public IGanttFollower {
+public:
+    TObjectRows(TBasicClass cls, TFecha start, TFecha end, TGanttMgr* gantt)
+        : m_Class(cls), m_Start(start), m_End(end), m_Gantt(gantt) {
+        if (CallBacksMgr) CallBacksMgr->Add(cls, MakeCallBack(this, &TObjectRows::evCaptureChanges));
     }
-}
+    ~TObjectRows() override {
+        if (CallBacksMgr) CallBacksMgr->Free(MakeCallBack(this, &TObjectRows::evCaptureChanges));
+    }
+    TObjectRows(const TObjectRows&) = delete;
+    TObjectRows& operator=(const TObjectRows&) = delete;
+
+    // The rows of objects laid out over the days already.
+    void Fill(const TBasicObjectList& objects) {
+        for (TBasicObject* object : objects)
+            iRow(object);
+    }
+
+    void evCaptureChanges(void*, TCallbackType type, int16_t, int64_t value) {
+        const auto id = static_cast<int32_t>(value);
+        if (type == ctObjectDeleted) {
+            if (m_Gantt->DelResource(id)) m_Gantt->RowsChanged();
+            return;
+        }
+        if (type != ctObjectSaved && type != ctObjectChanged) return;
+        TBasicObjectMgrC* mgr = GetMgrC(m_Class);
+        TBasicObject* object = mgr ? mgr->GetObjectA(id, true) : nullptr;
+        if (!object) return;
+        iLayOut(object);
+        iRow(object);
+        mgr->UnloadObject(id, false);
+        m_Gantt->RowsChanged();
+    }
+
+private:
+    static TBasicObjectMgrC* GetMgrC(TBasicClass cls) { return TBasicObjectMgrC::GetMgrC(cls); }
+
+    // The object's points over the days, as the first filling laid them out.
+    void iLayOut(TBasicObject* object) const {
+        if (auto* worker = dynamic_cast<TWorker*>(object)) {
+            worker->Expand(m_Start, m_End, true);
+        } else if (dynamic_cast<TActivity*>(object) && ActivityMgrC) {
+            ActivityMgrC->ExpandBoxes(TObjectRefList{object->GetRef()}, m_Start, m_End, false);
+            ActivityMgrC->UnloadObject(object->GetRef(), false);
+        }
+    }
+
+    // The row of an object laid out: filled with copies of its points and labelled, made when
+    // missing; an object out of sight (hidden by the structure, outside the days shown, no longer
+    // active) has none.
+    void iRow(TBasicObject* object) {
+        const int32_t id = object->GetRef();
+        auto* worker = dynamic_cast<TWorker*>(object);
+        auto* post = dynamic_cast<TActivity*>(object);
+        TBasicObjectMgrC* mgr = GetMgrC(m_Class);
+        if ((!worker && !post) || !mgr || !object->IsActive() || !mgr->ListedIn(object, m_Start, m_End)) {
+            m_Gantt->DelResource(id);
+            return;
+        }
+        const TBasicPointMgr* laidOut = worker ? static_cast<TBasicPointMgr*>(worker) : post;
+        TBasicPointMgr::TPointList copies;
+        copies.reserve(static_cast<size_t>(laidOut->Count()));
+        for (const TBasicPoint* point : laidOut->GetPoints())
+            copies.push_back(point->Instance());
+        TBasicPointMgr* row = m_Gantt->GetResource(id);
+        if (row)
+            m_Gantt->UpdateResourceA(id, copies);
+        else
+            row = m_Gantt->AddResource(id, object->GetCode(), copies);
+        if (worker)
+            LabelWorker(row, worker);
+        else
+            LabelPost(row, post);
+    }
+
+    TBasicClass m_Class;
+    TFecha m_Start;
+    TFecha m_End;
+    TGanttMgr* m_Gantt;
+};
 
 } // namespace
 
@@ -789,24 +862,31 @@ void TPlannMgrC::FillGantt(TBasicClass cls, TFecha start, TFecha end, TGanttMgr*
     const bool showFestives = ShowFestives(section);
     start = TFecha(start.Date());
     end = TFecha(end.Date());
+    // The rows before go with their follower; the new rows own their points.
+    gantt->SetFollower(nullptr);
     gantt->ClearList();
+    gantt->SetOwnsPoints(true);
     TLoadStatus status(nullptr);
     TTimePointTypes mask;
+    std::unique_ptr<TObjectRows> rows;
     if (cls == bcPlaza && ActivityMgrC) {
         Status("Cargando lista de actividades");
         TBasicObjectList posts = ActivityMgrC->ExpandBoxes(start, end, false);
         Status("Cargando datos del Gantt");
-        AddRows<TActivity>(gantt, posts, ActivityMgrC, start, end, LabelPost);
+        rows = std::make_unique<TObjectRows>(cls, start, end, gantt);
+        rows->Fill(posts);
         mask.Add(tpTarea);
     } else if (workers && WorkerMgrC) {
         Status("Cargando lista de empleados");
         TBasicObjectList staff = WorkerMgrC->Expand(start, end, showFestives);
         Status("Cargando datos del Gantt");
-        AddRows<TWorker>(gantt, staff, WorkerMgrC, start, end, LabelWorker);
+        rows = std::make_unique<TObjectRows>(cls, start, end, gantt);
+        rows->Fill(staff);
         mask = TTimePointTypes(static_cast<uint32_t>(gantt->GetEnabledPoints()));
         mask.Remove(tpLibre);
         mask.Remove(tpTarea);
     }
+    gantt->SetFollower(std::move(rows));
     gantt->SetEnabledPoints(static_cast<int32_t>(mask.Mask()));
     gantt->SetAskedInterval(start, end);
 }

@@ -168,15 +168,25 @@ void TClasifyMgr::iLoadSecondaryObjects(TBasicClass cls, int32_t node) {
             read.push_back(std::move(membership));
         }
         iAddClasified(read); // a membership held already stays as it is
-        if (node <= 0 && cls < 32) m_LoadedClasses.fetch_or(uint32_t(1) << cls);
     } catch (const std::exception& e) {
         PushCaught("TClasifyMgr::iLoadSecondaryObjects()", e);
     }
 }
 
-bool TClasifyMgr::iClassLoaded(int cls) const {
-    return cls > 0 && cls < 32 && (m_LoadedClasses.load() & (uint32_t(1) << cls)) != 0 &&
-           TBasicObjectMgr::GetMgr(static_cast<TBasicClass>(cls)) != nullptr;
+void TClasifyMgr::iMembershipHeld(const TClasifiedKey& key) {
+    std::lock_guard<std::mutex> lock(m_KnownMutex);
+    m_Known.insert(key);
+}
+
+void TClasifyMgr::iForget(const std::vector<TClasifiedKey>& rows) {
+    std::lock_guard<std::mutex> lock(m_KnownMutex);
+    for (const TClasifiedKey& row : rows)
+        m_Known.erase(row);
+}
+
+bool TClasifyMgr::iKnows(const TClasifiedKey& row) {
+    std::lock_guard<std::mutex> lock(m_KnownMutex);
+    return m_Known.count(row) > 0;
 }
 
 TBasicObject* TClasifyMgr::ReloadObject(int32_t id) {
@@ -230,14 +240,19 @@ bool TClasifyMgr::iCompleteSave(TGenericQuery* target, TBasicObject* object) {
         query->Close();
         std::sort(stored.begin(), stored.end());
 
-        // Rows no longer held go, when the cache could have held them: rows of objects that are
-        // not active, or of classes never loaded, were never read and stay.
+        // Rows no longer held go, when this program held them once: a row another program added
+        // since the memberships were read (or one of an object not active when they were read)
+        // was never held here and stays.
+        std::vector<TClasifiedKey> deleted;
         for (const TMemberKey& row : stored) {
             if (std::binary_search(held.begin(), held.end(), row)) continue;
             const TBasicClass cls = static_cast<TBasicClass>(static_cast<uint8_t>(row.first));
-            if (!iClassLoaded(cls)) continue;
-            const std::string table = TBasicObjectMgr::GetMgr(cls)->GetMainTableName();
+            const TClasifiedKey key{cls, node, row.second};
+            if (!iKnows(key)) continue;
+            TBasicObjectMgr* mgr = TBasicObjectMgr::GetMgr(cls);
+            const std::string table = mgr ? mgr->GetMainTableName() : std::string();
             if (!IsValidSQLName(table)) continue;
+            deleted.push_back(key);
             SetStatement(query.get(), std::string("DELETE FROM ") + MembersTable +
                                           " WHERE NODE = :pNODE AND CLASS = :pCLASS AND ID = :pID"
                                           " AND ID IN (SELECT ID FROM " + table + " WHERE ACTIVITY = 1)");
@@ -258,6 +273,14 @@ bool TClasifyMgr::iCompleteSave(TGenericQuery* target, TBasicObject* object) {
             query->ParamByName("pID").SetInteger(membership->GetRef());
             query->ExecSQL();
         }
+        // A row deleted once the transaction commits is one this program no longer knows: should
+        // another program add it again, it stays.
+        if (!deleted.empty())
+            query->GetSeance()->OnTransactionEnd(
+                [anchor = std::weak_ptr<TClasifyMgr*>(m_Anchor), deleted](bool committed) {
+                    if (!committed) return;
+                    if (auto self = anchor.lock()) (*self)->iForget(deleted);
+                });
         return true;
     } catch (const std::exception&) {
         return false;

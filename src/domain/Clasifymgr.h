@@ -21,10 +21,12 @@
 //     transaction; the tree logic of TClasifyMgrCom (IsClasified, GetClasifiedObjects ...).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Basicobjectmgrs.h"
 #include "Clasifymgrcom.h"
@@ -65,9 +67,10 @@ public:
     TBasicObject* ReloadObject(int32_t id) override;
 
     // Writes the memberships of a saved node inside the node's transaction: the rows the node
-    // holds and the table lacks are inserted; stored rows it no longer holds are deleted, but
-    // only those the cache could have held (objects of a class whose memberships were loaded,
-    // active in their own table). False, without a message, on a database error.
+    // holds and the table lacks are inserted; stored rows it no longer holds are deleted, but only
+    // those this program held once (another program may have added the others since the
+    // memberships were read) of objects active in their own table. False, without a message, on
+    // a database error.
     bool iCompleteSave(TGenericQuery* query, TBasicObject* node) override;
 
     // Records the membership (node, object's class, object's ID) of a saved object in the
@@ -90,15 +93,26 @@ public:
     // Otherwise, or for an unreadable request or an empty list: false, reply untouched.
     bool MustReloadClasify(const std::string& request, std::string& reply) override;
 
+protected:
+    // Every membership taken into the cache is one this program held.
+    void iMembershipHeld(const TClasifiedKey& key) override;
+
 private:
     // Puts a membership whose row is stored into the cache, or refreshes the held one's code and
     // description.
     void iCacheMembership(const TClasifiedPtr& membership);
-    // Whether a stored row of the class could have been held: its memberships were loaded.
-    bool iClassLoaded(int cls) const;
+    // The memberships this program held once, as (class, node, object), but those whose rows its
+    // saves deleted since: a node's save deletes no other row.
+    void iForget(const std::vector<TClasifiedKey>& rows);
+    bool iKnows(const TClasifiedKey& row);
 
-    // The classes whose memberships were loaded in every node (bit per class).
-    std::atomic<uint32_t> m_LoadedClasses{0};
+    struct TKeyLess {
+        bool operator()(const TClasifiedKey& a, const TClasifiedKey& b) const {
+            return ObjClasif_Minor::Less(a, b);
+        }
+    };
+    std::mutex m_KnownMutex;
+    std::set<TClasifiedKey, TKeyLess> m_Known;
     // Alive while the manager is: actions waiting for a commit find out whether it still is.
     std::shared_ptr<TClasifyMgr*> m_Anchor;
 };

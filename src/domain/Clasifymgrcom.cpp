@@ -71,8 +71,11 @@ bool TClasifyMgrCom::iAddClasified(const TClasifiedPtr& membership) {
     if (!m_Clasified.insert(membership).second) return false;
     m_ByObject.insert(membership);
     if (iInVisibleTree(membership->GetNode())) m_Visibles.insert(membership);
+    iMembershipHeld(ObjClasif_Minor::Key(*membership));
     return true;
 }
+
+void TClasifyMgrCom::iMembershipHeld(const TClasifiedKey&) {}
 
 void TClasifyMgrCom::iAddClasified(std::vector<TClasifiedPtr>& batch) {
     batch.erase(std::remove(batch.begin(), batch.end(), nullptr), batch.end());
@@ -102,6 +105,7 @@ void TClasifyMgrCom::iAddClasified(std::vector<TClasifiedPtr>& batch) {
     for (const TClasifiedPtr& membership : added) {
         insertAfter(m_Clasified, byNode, membership);
         if (iInVisibleTree(membership->GetNode())) m_Visibles.insert(membership);
+        iMembershipHeld(ObjClasif_Minor::Key(*membership));
     }
 }
 

@@ -148,6 +148,9 @@ protected:
     // Inserts a batch (loads): the same as one iAddClasified per membership, faster for many.
     // Memberships held already are passed over. The batch comes back sorted.
     void iAddClasified(std::vector<TClasifiedPtr>& batch);
+    // Told of every membership taken into the cache (its key as it is then), under the
+    // process-wide lock and the mix-in's own. Nothing here.
+    virtual void iMembershipHeld(const TClasifiedKey& key);
     // Whether a membership with that key is held, without the process-wide lock (for callers
     // inside a database transaction).
     bool iHoldsClasified(const TClasifiedKey& key) const;

@@ -92,6 +92,8 @@ TGanttMgr::TGanttMgr(IGanttGrid* grid) : m_Grid(grid) {
 }
 
 TGanttMgr::~TGanttMgr() {
+    // The follower goes first: nothing refills a row of a Gantt on its way out.
+    m_Follower.reset();
     m_Grid = nullptr;
     m_OnRowsReleased = nullptr;
     iResetList();
@@ -147,13 +149,13 @@ void TGanttMgr::ClearList() {
     const TTimesGroup mode = m_ModeView;
     iResetView();
     m_ModeView = mode;
-    // The rows the Gantt made go once their holders have been told to forget them; the caller's
-    // points stay the caller's.
+    // The rows the Gantt made go once their holders have been told to forget them, with their
+    // points when the Gantt owns them; the caller's points stay the caller's.
     std::vector<std::unique_ptr<TBasicPointMgr>> made;
     for (TBasicPointMgr* r : m_Origin.empty() ? m_Resources : m_Origin) {
         iForgetReadPoints(r);
         if (r->m_Owned) {
-            r->ClearPoints();
+            if (!m_OwnsPoints) r->ClearPoints();
             made.emplace_back(r);
         }
     }
@@ -243,6 +245,23 @@ void TGanttMgr::PointsChanged(const TBasicPointMgr* resource) {
         m_RowIndex.clear();
 }
 
+void TGanttMgr::RowsChanged() {
+    iRowsReleased();
+    if (m_LastFilter >= 0)
+        iApplyFiltr();
+    else
+        iApplyOrder();
+    if (m_FechasList.empty()) UpdateFechasList();
+    GridUpdate(true);
+    ResizeGrid(true);
+    if (m_Grid) m_Grid->Repaint();
+}
+
+void TGanttMgr::SetFollower(std::unique_ptr<IGanttFollower> follower) {
+    std::unique_ptr<IGanttFollower> before = std::move(m_Follower);
+    m_Follower = std::move(follower);
+}
+
 TBasicPointMgr* TGanttMgr::AddResource(int32_t id, const std::string& code) {
     if (TBasicPointMgr* found = iFind(id)) return found;
     auto* resource = new TBasicPointMgr;
@@ -283,8 +302,12 @@ bool TGanttMgr::UpdateResourceA(int32_t id, TPointList& points) {
     m_AreBoxes = m_AreBoxes || !points.empty();
     if (m_OwnsPoints) {
         m_ReadPoints.erase(resource);
+        // The row's boxes go: whoever holds one forgets it first.
+        iRowsReleased();
         resource->ResetPoints();
     }
+    for (TBasicPoint* p : points)
+        p->RestartEnd();
     resource->Add(points);
     iRowChanged(resource);
     if (!resource->Empty()) iWiden(resource);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,13 @@ struct TMoveBoxes {
     TBasicPointMgr* TargetResource = nullptr;
 };
 
+// Whoever keeps a Gantt's rows in step with what they show (the client's rows of employees or
+// posts): the Gantt holds it from SetFollower on and destroys it before anything of its own.
+class IGanttFollower {
+public:
+    virtual ~IGanttFollower() = default;
+};
+
 class TGanttMgr {
 public:
     using TPointList = TBasicPointMgr::TPointList;
@@ -155,6 +163,13 @@ public:
     void EndUpdate();
     // The points of a row changed outside the Gantt (a box moved by its owner).
     void PointsChanged(const TBasicPointMgr* resource = nullptr);
+    // Rows filled again, added or taken away by their follower while the Gantt is shown: holders
+    // of row or box pointers forget them, the filter and order apply, the grid takes the rows'
+    // number and sizes and is painted again. The page shown stays.
+    void RowsChanged();
+    // The follower of the rows (replacing the one before); null lets it go.
+    void SetFollower(std::unique_ptr<IGanttFollower> follower);
+    IGanttFollower* GetFollower() const { return m_Follower.get(); }
     // Told whenever rows are released or replaced, so holders of row or box pointers forget them.
     void SetOnRowsReleased(TRowsReleased handler) { m_OnRowsReleased = std::move(handler); }
 
@@ -183,7 +198,10 @@ public:
     bool GetShowAllTexts() const { return m_ShowAllTexts; }
     void ProportionalBoxes(bool proportional) { m_ProportionalBoxes = proportional; }
     bool IsZoomed() const { return m_Zoomed; }
+    // Whether the Gantt owns the points of its rows (their copies, made for it): then it
+    // deletes them with their rows and when a row's points are replaced.
     void SetOwnsPoints(bool owns) { m_OwnsPoints = owns; }
+    bool OwnsPoints() const { return m_OwnsPoints; }
     short GetRowHeight() const { return m_RowHeight; }
     static short GetHalfRowHeight() { return s_HalfRowHeight; }
     double GetPixelsPerMinute() const { return m_PixelsPerMinute; }
@@ -390,6 +408,7 @@ private:
     std::unordered_map<const TBasicPointMgr*, std::vector<TBasicPoint*>> m_ReadPoints;
     mutable std::unordered_map<const TBasicPointMgr*, TRowIndex> m_RowIndex;
     TRowsReleased m_OnRowsReleased;
+    std::unique_ptr<IGanttFollower> m_Follower;
 
     static short s_HalfRowHeight;
     static int s_LabelWidth;

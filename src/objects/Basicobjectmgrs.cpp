@@ -256,17 +256,23 @@ std::string TBasicObjectMgrS::GetObjectName(int32_t id, bool onlyCache) {
 TBasicObject* TBasicObjectMgrS::iReadStored(int32_t id) {
     TQueryPtr query(iGetQuery(nullptr));
     if (!query) return nullptr;
+    return iReadStored(query.get(), id);
+}
+
+TBasicObject* TBasicObjectMgrS::iReadStored(TGenericQuery* query, int32_t id) {
     iRequireTable();
-    query->SQL.Add("SELECT * FROM " + m_MainTableName + " WHERE ID=:pID");
+    const std::string text = "SELECT * FROM " + m_MainTableName + " WHERE ID=:pID";
+    query->Close();
+    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
     query->ParamByName("pID").SetInteger(id);
     query->Open();
     if (query->IsEmpty()) return nullptr;
-    std::unique_ptr<TBasicObject> object(iReadRow(query.get()));
+    std::unique_ptr<TBasicObject> object(iReadRow(query));
     if (!object) {
-        iPushReadError("ERR - Error en TBasicObjectMgrS::ReloadChanged() al leer el ", query.get());
+        iPushReadError("ERR - Error en TBasicObjectMgrS::iReadStored() al leer el ", query);
         return nullptr;
     }
-    iCompleteLoad(query.get(), object.get());
+    iCompleteLoad(query, object.get());
     object->m_State = TBasicObject::StateStored;
     return object.release();
 }
@@ -274,10 +280,16 @@ TBasicObject* TBasicObjectMgrS::iReadStored(int32_t id) {
 bool TBasicObjectMgrS::iReloadStored(int32_t id) {
     std::unique_ptr<TBasicObject> fresh(iReadStored(id));
     if (!fresh) return false;
-    TGlobalWriteLock lock;
-    TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false);
-    if (!cached || iLockWord(cached) != 0 || cached->Prepared()) return false;
-    cached->CopyFrom(*fresh, true);
+    TBasicObject* cached = nullptr;
+    {
+        TGlobalWriteLock lock;
+        cached = TBasicObjectMgr::GetObjectA(id, false);
+        if (!cached || iLockWord(cached) != 0) return false;
+        cached->CopyFrom(*fresh, true);
+    }
+    // An object shown prepared (its time points laid out) lays them out again from what it now
+    // holds, outside the lock: preparing may read other objects.
+    if (cached->Prepared()) cached->RePrepare();
     return true;
 }
 
@@ -1367,7 +1379,7 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
     };
 
     int saved = 0;
-    TObjectRefList stored; // what is saved, told to the client once committed
+    TObjectRefList written; // what is saved, told to the client once committed
     TQueryPtr query;
     TSeance* session = nullptr;
     bool inTransaction = false;
@@ -1421,6 +1433,11 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
             return GetValidID(q.get(), code, table);
         };
 
+        // The row a record updates is read through a query of its own on the import's session:
+        // inside the transaction that writes it, no other program changes it meanwhile.
+        TQueryPtr rows(iGetQuery(session));
+        if (!rows) throw Exception("No se pudo obtener una conexión con la base de datos");
+
         phase(Transport::Translate("Ejecutando importación de ") + GetClassAsStringToShowP(cls));
         const float step = 80.0f / static_cast<float>(count);
         float percent = 20.0f;
@@ -1434,9 +1451,20 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
             pugi::xml_node record = records[i + 1];
             const std::string code = GetAttributeText(record, "CODEX");
             bool read = false;
+            // The stored row of the record's code, as this transaction reads it: what the record
+            // does not carry keeps its stored value, never a value this program read earlier.
+            std::unique_ptr<TBasicObject> stored;
+            int32_t found = -1; // the row of the record's code; -1 when not looked up
             try {
-                if (TBasicObject* cached = TBasicObjectMgr::GetObjectS(code, false))
-                    object->CopyFrom(*cached, true);
+                if (record.attribute("CODEX")) {
+                    found = lookup(code, m_MainTableName);
+                    if (found > 0) stored.reset(iReadStored(rows.get(), found));
+                }
+                if (stored) {
+                    object->CopyFrom(*stored, true);
+                    // An imported object is active unless its record says otherwise.
+                    object->SetActivity(1);
+                }
                 read = TXMLStream::ReadObjectInLine(record, cls, object.get());
             } catch (const std::exception& e) {
                 // Record i + 1 stands for the file's line i + 2: its header is line 1.
@@ -1455,28 +1483,35 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                     else
                         reference.Property->SetValue<TSmartRef>(object.get(), TSmartRef(id));
                 }
-                const int32_t own = lookup(object->GetCode(), m_MainTableName);
+                const int32_t own = stored ? stored->GetRef()
+                                    : found == 0 && object->GetCode() == code
+                                        ? 0
+                                        : lookup(object->GetCode(), m_MainTableName);
                 if (own > 0) {
                     object->SetRef(own);
                     object->m_State = TBasicObject::StateStored;
+                    // The save checks the row against the change it was read with, and moves
+                    // LASTCHANGE past it, as every save does; a time the record carries is none.
+                    if (stored) object->SetLastChange(stored->GetLastChange());
                 } else {
                     object->SetRef(iGetLastValidID());
                     object->m_State = TBasicObject::StateNew;
                 }
                 iCompleteImportObj(object.get(), record);
-                if (SaveObject(query.get(), object.get())) {
+                if (iSaveObject(query.get(), object.get(), false, true)) {
                     ++saved;
-                    stored.push_back(object->GetRef());
+                    written.push_back(object->GetRef());
                 }
             }
             percent += step;
             TOperationProgress::ReportActivity(progress, static_cast<int16_t>(percent),
                                                static_cast<int32_t>(i + 1));
         }
-        lookups.clear();
-
+        // The working queries go; the cache keeps every object it handed out: the client
+        // managers and the windows hold them.
         phase(Transport::Translate("Liberando memoria"));
-        Reset();
+        lookups.clear();
+        rows.reset();
         TOperationProgress::ReportActivity(progress, 100, static_cast<int32_t>(count));
 
         phase(Transport::Translate("Finalizando importación"));
@@ -1486,11 +1521,20 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                 PushException(std::string("EXP - TBasicObjectMgrS::ImportFromXML()") + CRLF +
                               "No se pudo confirmar la transacción");
                 saved = 0;
-            } else if (m_ImportContext) {
-                m_ImportContext->Saved = std::move(stored);
+            } else {
+                // The cached objects of the rows written take what is stored now, in place.
+                for (int32_t id : written)
+                    if (TBasicObjectMgr::ObjectExists(id, true)) iReloadStored(id);
+                if (m_ImportContext) m_ImportContext->Saved = std::move(written);
             }
         } else {
             session->RollbackTrans();
+        }
+        // The table check runs again: the identifiers of records not stored are given again.
+        try {
+            iVerifyTables();
+        } catch (const std::exception& e) {
+            PushCaught("TBasicObjectMgrS::ImportFromXML()", e);
         }
         PushMessage(std::string(30, '_'));
         PushMessage(Transport::Translate("Importados") + " " + IntToStr(saved) + " / " +

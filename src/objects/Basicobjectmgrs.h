@@ -19,7 +19,13 @@
 // was read: inside the transaction that writes, the row's stored LASTCHANGE must still be the
 // one the object carries; otherwise nothing is written and the user is told to reload the object
 // (ChangedElsewhereText). Every write moves LASTCHANGE past the stored one, so that a change is
-// always seen, even within one millisecond. An import writes what its file holds, unchecked.
+// always seen, even within one millisecond. An import updates a row starting from the row as
+// its own transaction reads it, and writes it as every save does.
+//
+// Ownership: the cache owns the objects it hands out, and keeps them alive and the same
+// instances while the manager lives: what is read again from the rows (an import, a reload) is
+// copied into the cached object, so that every holder (the client managers, the windows, the
+// references) sees the stored values and never a freed object.
 #pragma once
 
 #include <cstdint>
@@ -149,8 +155,11 @@ public:
 
     // Imports `count` records of the XML text (the children of the document element's first
     // child, after the one at index 0) in one transaction: a record whose code is in the table
-    // updates that row, any other becomes a new row. `operation` is a TUnderOperation* that
-    // receives the progress, or null. Returns the number of objects saved.
+    // updates that row (starting from the row as the transaction reads it: what the record does
+    // not carry keeps its stored value), any other becomes a new row. Once committed, the cached
+    // objects of the rows written take their stored values in place; nothing cached is dropped,
+    // whether the import stored anything or not. `operation` is a TUnderOperation* that receives
+    // the progress, or null. Returns the number of objects saved.
     int ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                       TBasicSubclass subclass) override;
     // What a client tells an import of its own, and learns of it.
@@ -245,7 +254,12 @@ protected:
     // The object of the stored row of the ID, read beside the cache (iCompleteLoad done, state
     // 'S'), owned by the caller; null when there is no such row. Raises on a database error.
     TBasicObject* iReadStored(int32_t id);
-    // ReloadChanged's step for one cached object: it takes the values of its stored row.
+    // The same through the caller's query, inside the transaction of its session when one is
+    // open (the query keeps the statement for the next row).
+    TBasicObject* iReadStored(TGenericQuery* query, int32_t id);
+    // One cached object takes the values of its stored row, in place: whoever holds it sees
+    // them. A locked object (an edit under way) is left as it is; a prepared one (shown with its
+    // time points laid out) is prepared again. False when nothing was taken.
     virtual bool iReloadStored(int32_t id);
 
     std::string m_MainTableName;

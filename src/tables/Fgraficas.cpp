@@ -604,7 +604,8 @@ void TGraficas::iMarcas() {
     std::vector<std::pair<double, std::string>> marcasX;
     if (textos) {
         const size_t n = ref->Puntos.size();
-        const size_t paso = PasoEtiquetas(n, m_Chart->plotArea().width(), QFontMetricsF(m_EjeX->labelsFont()).height());
+        const size_t paso =
+            PasoEtiquetas(n, m_Chart->plotArea().width(), QFontMetricsF(m_EjeX->labelsFont()).height());
         m_PasoX = paso;
         for (size_t k = 0; k < n; k += paso) {
             const TPuntoSerie& p = ref->Puntos[k];

@@ -287,7 +287,8 @@ std::string EtiquetaClase(const IntervalosCalculados& clase, size_t i, size_t n,
 size_t PasoEtiquetas(size_t puntos, double ancho, double alto) {
     // The chart gives each label its share of the width less a margin of 5 pixels on each side.
     const double cada = std::max(1.0, alto) + 12;
-    const size_t caben = std::clamp<size_t>(std::isfinite(ancho) && ancho > cada ? size_t(ancho / cada) : 1, 1, 60);
+    const size_t caben =
+        std::clamp<size_t>(std::isfinite(ancho) && ancho > cada ? size_t(ancho / cada) : 1, 1, 60);
     return std::max<size_t>(1, (puntos + caben - 1) / caben);
 }
 

@@ -241,7 +241,7 @@ TEST_F(ClientBaseTest, EditingRunsOneEditorAndReportsItsException) {
     EXPECT_EQ(stored->GetCode(), "C5");
 }
 
-TEST_F(ClientBaseTest, ImportsGoToTheirModelManagerAndEmptyTheClientWhenAnythingCame) {
+TEST_F(ClientBaseTest, ImportsGoToTheirModelManagerAndLeaveTheClientItsObjects) {
     TMemModelMgr plans(bcPlan);
     plans.ImportResult = 7;
     Stored(5, "C5");
@@ -253,12 +253,14 @@ TEST_F(ClientBaseTest, ImportsGoToTheirModelManagerAndEmptyTheClientWhenAnything
     EXPECT_TRUE(Model.Imports.empty());
     EXPECT_EQ(Client.CacheSize(), 1u);
 
-    Model.ImportResult = 0;
-    EXPECT_EQ(TBasicObjectMgrC::ImportXML(nullptr, 2, "<y/>", bcCalendario, bsGenerico), 0);
-    EXPECT_EQ(Client.CacheSize(), 1u);
-    Model.ImportResult = 2;
-    EXPECT_EQ(TBasicObjectMgrC::ImportXML(nullptr, 2, "<y/>", bcCalendario, bsGenerico), 2);
-    EXPECT_EQ(Client.CacheSize(), 0u);
+    // Whatever the import does, the client keeps the model's objects it holds.
+    TBasicObject* cached = Client.GetObjectA(5, false);
+    for (int result : {0, 2}) {
+        Model.ImportResult = result;
+        EXPECT_EQ(TBasicObjectMgrC::ImportXML(nullptr, 2, "<y/>", bcCalendario, bsGenerico), result);
+        EXPECT_EQ(Client.CacheSize(), 1u);
+        EXPECT_EQ(Client.GetObjectA(5, false), cached);
+    }
 }
 
 } // namespace

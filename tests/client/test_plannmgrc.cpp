@@ -785,6 +785,112 @@ TEST_F(PlannMgrCTest, GanttFillingsSetTheirRowsAndMasks) {
     EXPECT_EQ(gantt.GetResource(joining)->m_Group1, "E2");
 }
 
+// The rows of the employees' and posts' Gantts are the Gantt's own: an editor that lays an
+// employee's points out and drops them as it closes leaves his row as it was. The rows follow
+// their objects: a save fills the row again (its name, its points), a delete takes it away, and a
+// Gantt gone hears of nothing more.
+TEST_F(PlannMgrCTest, TheObjectsGanttsHoldRowsOfTheirOwnThatFollowTheObjects) {
+    TFakeGanttGrid grid;
+    auto gantt = std::make_unique<TGanttMgr>(&grid);
+    TWorker* worker = Employee("E1");
+    TWorker* other = Employee("E2");
+    const int32_t emp = worker->GetRef();
+    PlannC->FillGantt(bcEmpleado, At(2006, 3, 6, 0), At(2006, 3, 19, 0), gantt.get());
+    TBasicPointMgr* row = gantt->GetResource(emp);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row, static_cast<TBasicPointMgr*>(worker));
+    const int boxes = row->Count();
+    ASSERT_GT(boxes, 0);
+    ASSERT_FALSE(gantt->PointsDay(row, Day(2006, 3, 6)).empty());
+
+    worker->Prepare();
+    worker->Cancel();
+    ASSERT_TRUE(worker->Empty());
+    EXPECT_EQ(gantt->GetResource(emp)->Count(), boxes);
+    EXPECT_FALSE(gantt->PointsDay(gantt->GetResource(emp), Day(2006, 3, 6)).empty());
+
+    worker->SetFullName("Otro Nombre");
+    ASSERT_TRUE(WorkerC->SaveObject(worker)) << MessagesMgr->PopMessages();
+    row = gantt->GetResource(emp);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->m_Code, "Otro Nombre");
+    EXPECT_EQ(row->Count(), boxes);
+    ASSERT_GT(WorkerC->DelObject(other, false), 0) << MessagesMgr->PopMessages();
+    EXPECT_EQ(gantt->GetResource(other->GetRef()), nullptr);
+    EXPECT_EQ(gantt->GetResourcesID(), std::vector<int32_t>{emp});
+
+    // The posts' Gantt alike.
+    TGanttMgr posts(&grid);
+    TActivity* post = Post("P1");
+    PlannC->FillGantt(bcPlaza, At(2006, 3, 6, 0), At(2006, 3, 19, 0), &posts);
+    ASSERT_NE(posts.GetResource(post->GetRef()), nullptr);
+    const int tasks = posts.GetResource(post->GetRef())->Count();
+    ASSERT_GT(tasks, 0);
+    post->SetCode("P1B");
+    ASSERT_TRUE(ActivityC->SaveObject(post)) << MessagesMgr->PopMessages();
+    EXPECT_EQ(posts.GetResource(post->GetRef())->m_Code, "P1B");
+    EXPECT_EQ(posts.GetResource(post->GetRef())->Count(), tasks);
+
+    gantt.reset();
+    worker->SetFullName("Tercero");
+    EXPECT_TRUE(WorkerC->SaveObject(worker)) << MessagesMgr->PopMessages();
+}
+
+// An import of employees whose every line is refused drops nothing: the client's employees and an
+// open Gantt's rows read as before. One that stores leaves the client holding the model's very
+// employees with what is stored, each announced as saved, and the Gantt's rows filled again; what
+// the file does not carry (his contract) stays.
+TEST_F(PlannMgrCTest, AnImportRefusedOrStoredLeavesTheClientAndAnOpenGanttWhole) {
+    TFakeGanttGrid grid;
+    TGanttMgr gantt(&grid);
+    TWorker* first = Employee("E1");
+    TWorker* second = Employee("E2");
+    PlannC->FillGantt(bcEmpleado, At(2006, 3, 6, 0), At(2006, 3, 19, 0), &gantt);
+    ASSERT_NE(gantt.GetResource(first->GetRef()), nullptr);
+    const int boxes = gantt.GetResource(first->GetRef())->Count();
+    ASSERT_GT(boxes, 0);
+    TCallRecorder calls{bcEmpleado};
+    const auto packet = [](std::initializer_list<const char*> records) {
+        std::string xml = "<DATAPACKET><ROWDATA><RECORD CODEX=\"Código\"/>";
+        for (const char* record : records)
+            xml += std::string("<RECORD ") + record + "/>";
+        return xml + "</ROWDATA></DATAPACKET>";
+    };
+
+    EXPECT_EQ(TBasicObjectMgrC::ImportXML(
+                  nullptr, 2, packet({"CODEX=\"E1\" INITWORK=\"mañana\"", "CODEX=\"E2\" INITWORK=\"x\""}),
+                  bcEmpleado, bsGenerico),
+              0);
+    EXPECT_TRUE(calls.Calls.empty());
+    for (TWorker* worker : {first, second}) {
+        SCOPED_TRACE(worker->GetCode());
+        EXPECT_EQ(WorkerC->TBasicObjectMgr::GetObjectA(worker->GetRef(), false), worker);
+        EXPECT_EQ(WorkerMgr->TBasicObjectMgr::GetObjectA(worker->GetRef(), false), worker);
+        EXPECT_EQ(worker->GetFullName(), "Nombre " + worker->GetCode());
+        TBasicPointMgr* row = gantt.GetResource(worker->GetRef());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->m_Code, worker->GetFullName());
+        EXPECT_EQ(row->Count(), boxes);
+        EXPECT_FALSE(gantt.PointsDay(row, Day(2006, 3, 6)).empty());
+    }
+
+    MessagesMgr->PopMessages();
+    EXPECT_EQ(TBasicObjectMgrC::ImportXML(nullptr, 1, packet({"CODEX=\"E1\" FULLNAME=\"Ana Importada\""}),
+                                          bcEmpleado, bsGenerico),
+              1)
+        << MessagesMgr->PopMessages();
+    EXPECT_EQ(WorkerC->TBasicObjectMgr::GetObjectA(first->GetRef(), false), first);
+    EXPECT_EQ(WorkerMgr->TBasicObjectMgr::GetObjectA(first->GetRef(), false), first);
+    EXPECT_EQ(first->GetFullName(), "Ana Importada");
+    EXPECT_EQ(calls.Calls,
+              (std::vector<TCallRecorder::TCall>{{first, ctObjectSaved, bcEmpleado, first->GetRef()}}));
+    TBasicPointMgr* row = gantt.GetResource(first->GetRef());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->m_Code, "Ana Importada");
+    EXPECT_EQ(row->Count(), boxes);
+    EXPECT_EQ(gantt.GetResource(second->GetRef())->m_Code, "Nombre E2");
+}
+
 TEST_F(PlannMgrCTest, GanttIntervalAndHolidaySetting) {
     TScriptedWindows windows;
     ViewWindow(Day(2006, 2, 1), Day(2006, 2, 28));

@@ -208,6 +208,46 @@ TEST_F(ClasifyStoreTest, SavingANodeWritesOnlyTheDifferenceByClassAndObject) {
     EXPECT_TRUE(StoredMembers(30).empty());
 }
 
+// Two programs on one database, each with its own classification manager: a node saved after the
+// other program added members to it keeps them, since this program never held them; only the
+// members this program took out of the node go.
+TEST_F(ClasifyStoreTest, ANodeSavedAfterAnotherProgramAddedMembersKeepsThem) {
+    for (int32_t id : {5, 6, 7})
+        AddRow(EmployeesTable, id, "E" + std::to_string(id));
+    Connect();
+    TClasifyNode* node = NewNode(27, "AREA");
+    const int32_t area = node->GetRef();
+    auto member = [area](int32_t id) { return std::make_shared<TClasifiedObject>(area, bcEmpleado, id); };
+    TClasifiedSet mine{member(5), member(7)};
+    ASSERT_TRUE(Clasify->ClasifyObjects(area, mine));
+    ASSERT_TRUE(Clasify->SaveObject(node));
+    {
+        auto theirs = std::make_unique<TClasifyMgr>();
+        theirs->LoadObjects();
+        TClasifiedSet added{member(6)};
+        ASSERT_TRUE(theirs->ClasifyObjects(area, added));
+        ASSERT_TRUE(theirs->SaveObject(theirs->GetObjectA(area, false))) << MessagesMgr->PopMessages();
+    }
+    TBasicObjectMgrS::SetClasifyService(Clasify.get());
+    ASSERT_EQ(StoredMembers(area), (std::vector<std::string>{"14:5", "14:6", "14:7"}));
+
+    // "Refrescar datos" reads the node again; this program takes E7 out and saves the node.
+    EXPECT_EQ(Clasify->ReloadChanged(), 1);
+    TClasifiedSet gone{member(7)};
+    ASSERT_TRUE(Clasify->UnclasifyObjects(gone));
+    ASSERT_TRUE(Clasify->SaveObject(node)) << MessagesMgr->PopMessages();
+    EXPECT_EQ(StoredMembers(area), (std::vector<std::string>{"14:5", "14:6"}));
+
+    // Once stored, what it took out is forgotten: E7, added again by the other program, stays
+    // through this program's next save.
+    AddMember(area, bcEmpleado, 7);
+    Db->Exec("UPDATE CLASIFY_TB SET LASTCHANGE = LASTCHANGE + 1.0 / 86400 WHERE ID = " +
+             std::to_string(area));
+    EXPECT_EQ(Clasify->ReloadChanged(), 1);
+    ASSERT_TRUE(Clasify->SaveObject(node)) << MessagesMgr->PopMessages();
+    EXPECT_EQ(StoredMembers(area), (std::vector<std::string>{"14:5", "14:6", "14:7"}));
+}
+
 TEST_F(ClasifyStoreTest, ReloadingReadsTheMarkedNodesOfASubtreeAgain) {
     AddRow(EmployeesTable, 5, "E5");
     AddRow(PostsTable, 6, "P6");

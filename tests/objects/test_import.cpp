@@ -66,7 +66,7 @@ TEST_F(ImportTest, RefusesEmptyInput) {
 
 TEST_F(ImportTest, MatchesCodesResolvesReferencesAndReportsTheSummary) {
     AddWorker(7, "EXIST", 1, 1, 1.5); // active: cached by the import's load
-    AddWorker(8, "INACT", 0, 1, 3.0); // inactive: updated from a reset object
+    AddWorker(8, "INACT", 0, 1, 3.0); // inactive: updated from its row, and active again
     TWorkerMgr& mgr = Make();
     const std::string xml = Packet({
         "CODEX=\"EXIST\" DESCRIPTION=\"nueva\"",
@@ -79,15 +79,15 @@ TEST_F(ImportTest, MatchesCodesResolvesReferencesAndReportsTheSummary) {
 
     EXPECT_EQ(Count(WorkerTable), 4);
     EXPECT_EQ(Count(WorkerTable, "CODEX='Código'"), 0); // the description record is never imported
-    // A cached code starts from the cached object: what the record lacks keeps its value.
+    // A stored code starts from its row: what the record lacks keeps its stored value, whether
+    // the code was cached or not; an imported object is active.
     EXPECT_EQ(Column("ID", "EXIST"), "7");
     EXPECT_EQ(Column("DESCRIPTION", "EXIST"), "nueva");
     EXPECT_EQ(Column("HOURS", "EXIST"), "1.5");
     EXPECT_EQ(Column("ISMODEL", "EXIST"), "1");
-    // A stored code outside the cache updates its row from a reset object.
     EXPECT_EQ(Column("ID", "INACT"), "8");
     EXPECT_EQ(Column("ACTIVITY", "INACT"), "1");
-    EXPECT_EQ(Column("ISMODEL", "INACT"), "0");
+    EXPECT_EQ(Column("ISMODEL", "INACT"), "1");
     EXPECT_EQ(Column("HOURS", "INACT"), "5.0");
     // New codes take the next IDs; references arrive as codes (apostrophes included).
     EXPECT_EQ(Column("ID", "NEW'1"), "9");
@@ -99,7 +99,10 @@ TEST_F(ImportTest, MatchesCodesResolvesReferencesAndReportsTheSummary) {
     EXPECT_EQ(Column("PROFESSION", "NEW2"), "12"); // no row has code 12: the number read stays
     EXPECT_EQ(mgr.ImportHookCalls, 4);
 
-    EXPECT_EQ(mgr.CacheSize(), 0u); // emptied at the end
+    // The cache keeps what it held, holding what is stored now.
+    ASSERT_EQ(mgr.CacheSize(), 1u);
+    EXPECT_EQ(static_cast<TBasicObject*>(mgr.TBasicObjectMgr::GetObjectA(7, false))->GetDescription(),
+              "nueva");
     EXPECT_EQ(mgr.iGetLastID(), -10);
     const std::vector<std::string> m = Messages();
     ASSERT_EQ(m.size(), 7u);
@@ -108,6 +111,41 @@ TEST_F(ImportTest, MatchesCodesResolvesReferencesAndReportsTheSummary) {
     EXPECT_EQ(m[3], "\r\n" + kSingular + " \tNEW'1");
     EXPECT_EQ(m[5], std::string(30, '_'));
     EXPECT_EQ(m[6], kSummaryHead + "4 / 4  " + kPlural);
+}
+
+// Whatever an import stores or refuses, the objects the manager cached before stay cached, the
+// same instances, alive: the client managers and the windows hold them. The object of a row the
+// import wrote takes what the row holds now.
+TEST_F(ImportTest, CachedObjectsStayTheSameInstancesWhetherTheImportStoresOrNot) {
+    AddWorker(7, "E7", 1, 0, 1.5);
+    AddWorker(9, "E9", 1, 0, 2.0);
+    TWorkerMgr& mgr = Make();
+    auto* e7 = static_cast<TWorker*>(mgr.GetObjectA(7, true));
+    auto* e9 = static_cast<TWorker*>(mgr.GetObjectA(9, true));
+    ASSERT_TRUE(e7 && e9);
+    const TDateTime read = e7->GetLastChange();
+
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 2,
+                                Packet({"CODEX=\"E7\" HOURS=\"muchas\"", "CODEX=\"E9\" HOURS=\"x\""}),
+                                bsGenerico),
+              0);
+    EXPECT_EQ(mgr.TBasicObjectMgr::GetObjectA(7, false), e7);
+    EXPECT_EQ(mgr.TBasicObjectMgr::GetObjectA(9, false), e9);
+    EXPECT_EQ(e7->GetHours(), 1.5);
+    EXPECT_EQ(e9->GetHours(), 2.0);
+
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 2, Packet({"CODEX=\"E7\" HOURS=\"4\"", "CODEX=\"E9\" HOURS=\"x\""}),
+                                bsGenerico),
+              1);
+    EXPECT_EQ(mgr.TBasicObjectMgr::GetObjectA(7, false), e7);
+    EXPECT_EQ(mgr.TBasicObjectMgr::GetObjectA(9, false), e9);
+    EXPECT_EQ(e7->GetHours(), 4);
+    EXPECT_GT(e7->GetLastChange().Val(), read.Val());
+    EXPECT_EQ(e9->GetHours(), 2.0);
+    // The next save of the refreshed object is not taken for a stale one.
+    e7->SetHours(5);
+    EXPECT_TRUE(mgr.SaveObject(e7)) << MessagesMgr->PopMessages();
+    EXPECT_EQ(Column("HOURS", "E7"), "5.0");
 }
 
 TEST_F(ImportTest, ImportsOnlyTheCountedRecordsAfterTheFirst) {

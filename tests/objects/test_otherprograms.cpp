@@ -38,6 +38,12 @@ protected:
     std::string Stored(const std::string& column, int32_t id) {
         return Db->Text("SELECT " + column + " FROM " + WorkerTable + " WHERE ID = " + std::to_string(id));
     }
+    // An import of one record with the attributes given, after its header record.
+    static std::string Import(const std::string& attributes) {
+        return "<DATAPACKET><ROWDATA><RECORD CODEX=\"Código\"/><RECORD " + attributes +
+               "/></ROWDATA></DATAPACKET>";
+    }
+    double StoredChange(int32_t id) { return std::stod(Stored("LASTCHANGE", id)); }
     static std::string Refusal(const std::string& code, bool deleting) {
         return "ERR - El objeto [Empleado," + code +
                "] ha sido modificado por otro usuario o programa desde que se "
@@ -147,6 +153,56 @@ TEST_F(OtherProgramTest, ReloadingLeavesTheObjectsBeingEditedAndTakesDeletedRows
     EXPECT_FALSE(Mine->SaveObject(edited));
     EXPECT_EQ(MessagesMgr->PopMessages(), Refusal("E1", false));
     Mine->UnlockObject(edited->GetRef());
+}
+
+// An import updates a row starting from the row as its own transaction reads it: a column the
+// file does not carry keeps what the other program stored since this one cached the object, never
+// the value cached; the cached object, the same instance, takes what is stored.
+TEST_F(OtherProgramTest, AnImportKeepsWhatTheOtherStoredInTheColumnsItDoesNotCarry) {
+    auto [mine, theirs] = Shared("E05", 30);
+    const int32_t id = mine->GetRef();
+    theirs->SetHours(40);
+    ASSERT_TRUE(Theirs->SaveObject(theirs)) << MessagesMgr->PopMessages();
+
+    EXPECT_EQ(Mine->ImportFromXML(nullptr, 1, Import("CODEX=\"E05\" DESCRIPTION=\"importada\""), bsGenerico),
+              1)
+        << MessagesMgr->PopMessages();
+    EXPECT_EQ(Stored("HOURS", id), "40.0");
+    EXPECT_EQ(Stored("DESCRIPTION", id), "importada");
+    EXPECT_EQ(Mine->TBasicObjectMgr::GetObjectA(id, false), mine);
+    EXPECT_EQ(mine->GetHours(), 40);
+    EXPECT_EQ(mine->GetDescription(), "importada");
+}
+
+// An import within the millisecond of the other program's save (one fixed clock) moves LASTCHANGE
+// past the stored one, as every save does: the other program, which never read what the import
+// wrote, is refused instead of writing over it.
+TEST_F(OtherProgramTest, AnImportInTheMillisecondOfASaveMovesTheChangePastIt) {
+    auto [mine, theirs] = Shared("E05", 30);
+    const int32_t id = mine->GetRef();
+    // The other program's save falls on a millisecond of its own, and the import on the same one.
+    const TDateTime later = EncodeDateTime(2026, 12, 16, 10, 0, 1, 0);
+    SetClock([later] { return later; });
+    theirs->SetHours(40);
+    ASSERT_TRUE(Theirs->SaveObject(theirs)) << MessagesMgr->PopMessages();
+    const double saved = StoredChange(id);
+    ASSERT_NEAR(saved, later.Val(), 1e-9);
+
+    EXPECT_EQ(Mine->ImportFromXML(nullptr, 1, Import("CODEX=\"E05\" DESCRIPTION=\"importada\""), bsGenerico),
+              1)
+        << MessagesMgr->PopMessages();
+    EXPECT_GT(StoredChange(id), saved + 5e-9); // a millisecond is 1.16e-8 days
+    MessagesMgr->PopMessages();
+    theirs->SetHours(41);
+    EXPECT_FALSE(Theirs->SaveObject(theirs));
+    EXPECT_EQ(MessagesMgr->PopMessages(), Refusal("E05", false));
+    EXPECT_EQ(Stored("HOURS", id), "40.0");
+    EXPECT_EQ(Stored("DESCRIPTION", id), "importada");
+    // Read again, it saves over the import.
+    EXPECT_EQ(Theirs->ReloadChanged(), 1);
+    EXPECT_EQ(theirs->GetDescription(), "importada");
+    theirs->SetHours(41);
+    EXPECT_TRUE(Theirs->SaveObject(theirs)) << MessagesMgr->PopMessages();
 }
 
 TEST(ReceivedChange, ATimeGivenToTheSecondTakesTheCachedTimeOfThatSecond) {

@@ -93,7 +93,8 @@ TEST(Discretizacion, DateRowsOverACenturyRunInOrder) {
         ASSERT_FALSE(filas.empty());
         const TIntervalosCalculados iv = LeerIntervalos(filas, tiFechas);
         for (size_t i = 0; i < iv.size(); ++i) {
-            EXPECT_LE(iv[i].Inferior, iv[i].Superior) << i << ": " << filas[i].Desde << " - " << filas[i].Hasta;
+            EXPECT_LE(iv[i].Inferior, iv[i].Superior)
+                << i << ": " << filas[i].Desde << " - " << filas[i].Hasta;
             if (i > 0) {
                 EXPECT_EQ(iv[i - 1].Superior, iv[i].Inferior) << i;
             }
@@ -111,7 +112,7 @@ TEST(Discretizacion, DateRowsOverACenturyRunInOrder) {
 // Labels of 14-pixel text stand 26 pixels apart at least, 60 at the most, the first point always
 // labelled.
 TEST(Discretizacion, AxisLabelsStandUprightSideBySide) {
-    EXPECT_EQ(PasoEtiquetas(1333, 530, 14), 67u); // 20 labels
+    EXPECT_EQ(PasoEtiquetas(1333, 530, 14), 67u);  // 20 labels
     EXPECT_EQ(PasoEtiquetas(1333, 5300, 14), 23u); // no more than 60
     EXPECT_EQ(PasoEtiquetas(10, 530, 14), 1u);
     EXPECT_EQ(PasoEtiquetas(0, 530, 14), 1u);
@@ -126,12 +127,17 @@ TEST(Discretizacion, DateRowsAreCountedAndTooManyRefusedBeforeBuilding) {
         TAgrupacionFechas agrupacion;
     };
     const TCaso casos[] = {
-        {F(5, 3, 2006), F(10, 3, 2006), agDias},     {F(12, 3, 2006), F(15, 3, 2006), agSemanas},
-        {F(15, 3, 2006), F(1, 4, 2006), agMeses},    {F(31, 1, 2006), F(1, 1, 2007), agMeses},
-        {F(1, 1, 2000), F(1, 1, 2000), agDias},      {F(3, 1, 2000), F(1, 1, 2000), agSemanas},
+        {F(5, 3, 2006), F(10, 3, 2006), agDias},
+        {F(12, 3, 2006), F(15, 3, 2006), agSemanas},
+        {F(15, 3, 2006), F(1, 4, 2006), agMeses},
+        {F(31, 1, 2006), F(1, 1, 2007), agMeses},
+        {F(1, 1, 2000), F(1, 1, 2000), agDias},
+        {F(3, 1, 2000), F(1, 1, 2000), agSemanas},
         {TDateTime(F(5, 3, 2006).Val() + 0.25), F(9, 3, 2006), agDias},
-        {F(1, 1, 1990), F(31, 12, 2003), agDias},    {F(1, 1, 2000), TDateTime(1e300), agDias},
-        {F(1, 1, 1990), F(31, 12, 2100), agMeses},   {F(1, 1, 2101), F(3, 1, 2101), agDias},
+        {F(1, 1, 1990), F(31, 12, 2003), agDias},
+        {F(1, 1, 2000), TDateTime(1e300), agDias},
+        {F(1, 1, 1990), F(31, 12, 2100), agMeses},
+        {F(1, 1, 2101), F(3, 1, 2101), agDias},
         {F(1, 1, 1990), TDateTime(1e300), agMeses},
     };
     for (const TCaso& c : casos)

@@ -727,7 +727,8 @@ TEST_F(ChartWindow, AFrequencyChartOfACenturyLabelsItsAxisReadably) {
     g->resize(1200, 700);
     TIntervalosCalculados iv =
         LeerIntervalos(IntervalosFechas(EncodeDate(1990, 1, 1), EncodeDate(2100, 12, 31), agMeses), tiFechas);
-    for (size_t i = 0; i < iv.size(); ++i) iv[i].Valor = double(i % 7);
+    for (size_t i = 0; i < iv.size(); ++i)
+        iv[i].Valor = double(i % 7);
     TParametrosGrafica p{"Frecuencia", "Alta", false, true};
     g->AddBarSerie(p, iv);
     QApplication::processEvents();

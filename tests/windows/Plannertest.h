@@ -59,6 +59,8 @@
 #include "Plann.h"
 #include "Programtest.h"
 #include "Rutinasfecha.h"
+#include "Tconfigimport.h"
+#include "Timportbrowser.h"
 #include "Tmasterbrowser.h"
 #include "Tplanifyrestview.h"
 #include "Worker.h"
@@ -95,6 +97,43 @@ protected:
         if (!LogForm) return;
         LogForm->ActionBorrarExecute();
         LogForm->Hide();
+    }
+
+    // --- Imports ------------------------------------------------------------------------------------
+
+    // The file imported as a user does: "Integración > Empleados", "Archivo...", "Configurar" with
+    // each property's row on the file's column of its name, "Importar", and the window closed;
+    // `opened` sees the window as it opens. What the log window says.
+    std::string ImportThroughTheWindow(const std::string& file, const std::vector<std::string>& properties,
+                                       const std::function<void(TImportBrowser&)>& opened = nullptr) {
+        runner.Form([&](TForm& form) {
+            auto& window = dynamic_cast<TImportBrowser&>(form);
+            if (opened) opened(window);
+            runner.File(file);
+            window.tbSelFileClick();
+            runner.Form([&](TForm& dialog) { MapByName(dynamic_cast<TConfigImport&>(dialog), properties); });
+            window.tbConfigClick();
+            window.tbImportarClick();
+            window.close();
+        });
+        Form->MenuItem("MI_ImportWorkers")->Click();
+        std::string told;
+        if (LogForm)
+            for (const std::string& line : LogForm->Lines())
+                told += line + "\n";
+        return told;
+    }
+    // The mapping dialog: each property's row takes the file's column of that name.
+    static void MapByName(TConfigImport& dialog, const std::vector<std::string>& properties) {
+        const auto& rows = dialog.Mapping().Rows();
+        for (const std::string& property : properties) {
+            size_t row = 0;
+            while (row < rows.size() && rows[row].Property != property)
+                ++row;
+            ASSERT_LT(row, rows.size()) << property;
+            dialog.vlParValues->SetCells(1, int(row) + 1, property);
+        }
+        dialog.butAceptar->click();
     }
 
     // --- Browsers and editors -------------------------------------------------------------------

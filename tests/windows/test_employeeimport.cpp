@@ -1,7 +1,8 @@
 // Importing employees as the README tells a new user to: its example file, chosen in the import
 // window that "Integración > Empleados" opens, mapped in the mapping dialog and imported into the
 // program's new database. The columns that name no property (SCHEDULE) reach the employees'
-// import unmapped, and a property the mapping leaves out stays as it was.
+// import unmapped, and a property the mapping leaves out stays as it was. After a reconnection the
+// plan's tree names the employees imported.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,42 +38,16 @@ std::string ReadmeExample() {
 
 class EmployeeImportTest : public PlannerTest {
 protected:
+    // The import through the window, which says what to choose before a file is chosen.
+    std::string ImportThroughTheWindow(const std::string& file, const std::vector<std::string>& properties) {
+        return PlannerTest::ImportThroughTheWindow(file, properties, [](TImportBrowser& window) {
+            EXPECT_NE(window.bStatusBar->PanelText(0).find("texto separado por tabuladores"),
+                      std::string::npos);
+        });
+    }
     // In December, as the README's example is imported.
     FixedClock m_Clock{EncodeDateTime(2026, 12, 16, 9, 0, 0, 0)};
 
-    // The mapping dialog: each property's row takes the file's column of that name.
-    static void MapByName(TConfigImport& dialog, const std::vector<std::string>& properties) {
-        const auto& rows = dialog.Mapping().Rows();
-        for (const std::string& property : properties) {
-            size_t row = 0;
-            while (row < rows.size() && rows[row].Property != property) ++row;
-            ASSERT_LT(row, rows.size()) << property;
-            dialog.vlParValues->SetCells(1, int(row) + 1, property);
-        }
-        dialog.butAceptar->click();
-    }
-    // The file imported as a user does: "Integración > Empleados", "Archivo...", "Configurar" with
-    // each property's row on the file's column of its name, "Importar". What the log window says.
-    std::string ImportThroughTheWindow(const std::string& file, const std::vector<std::string>& properties) {
-        runner.Form([&](TForm& form) {
-            auto& window = dynamic_cast<TImportBrowser&>(form);
-            // Before a file is chosen the window says what to choose.
-            EXPECT_NE(window.bStatusBar->PanelText(0).find("texto separado por tabuladores"),
-                      std::string::npos);
-            runner.File(file);
-            window.tbSelFileClick();
-            runner.Form([&](TForm& dialog) { MapByName(dynamic_cast<TConfigImport&>(dialog), properties); });
-            window.tbConfigClick();
-            window.tbImportarClick();
-            window.close();
-        });
-        Form->MenuItem("MI_ImportWorkers")->Click();
-        std::string told;
-        if (LogForm)
-            for (const std::string& line : LogForm->Lines())
-                told += line + "\n";
-        return told;
-    }
     static std::string Employment(const std::string& code) {
         auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS(code, true));
         return worker ? TFecha(worker->GetInitWork()).ToString("dd/mm/yyyy") + " - " +
@@ -118,6 +93,31 @@ TEST_F(EmployeeImportTest, TheReadmesExampleImportsTwoEmployeesWithTheirContract
         EXPECT_EQ(contract->GetInitWorkRest().ToString("dd/mm/yyyy"), "01/01/2027");
     }
     EXPECT_EQ(dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E10", true))->GetFullName(), "Ana Pérez Gil");
+}
+
+// Imported, disconnected and connected again: the plan's tree names the employees imported, whom
+// no plan holds yet, by their names.
+TEST_F(EmployeeImportTest, ThePlansTreeNamesTheImportedEmployeesAfterAReconnection) {
+    // Employed in the year worked on, so that the lists, and so the tree, show them.
+    const std::string file = TGlobalMgr::GetWorkingDir() + "empleados.txt";
+    std::ofstream(file) << "CODEX\tFULLNAME\tINITWORK\tENDWORK\n"
+                           "E10\tAna Pérez Gil\t01/01/2026\t31/12/2026\n"
+                           "E11\tLuis Romero Sanz\t01/01/2026\t31/12/2026\n";
+    StartOnScreen();
+    const std::string told = ImportThroughTheWindow(file, {"CODEX", "FULLNAME", "INITWORK", "ENDWORK"});
+    ASSERT_NE(told.find("Importados 2 / 2"), std::string::npos) << told;
+    ClearLog();
+    Reconnect();
+
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* plan = PlanEditor();
+    ASSERT_NE(plan, nullptr);
+    std::vector<std::string> texts;
+    for (QTreeWidgetItem* node : plan->TreeView->Items())
+        texts.push_back(TTreeView::Text(node));
+    for (const char* text : {"E10  (Ana Pérez Gil)", "E11  (Luis Romero Sanz)"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end())
+            << ::testing::PrintToString(texts);
 }
 
 // In December, working on next year's plan: an employee imported without dates is employed all

@@ -341,14 +341,16 @@ TEST_F(TypedValuesTest, ATurnRowTakesOnlyATurnsCode) {
             runner.Box(IDOK);
             pages->EditBox()->setText(code);
             QTest::keyClick(pages->EditBox(), Qt::Key_Return);
-            EXPECT_EQ(NewBoxes(), One(std::string("No existe ningún objeto de la clase Turno con el código \"") +
-                                      code + "\"."));
+            EXPECT_EQ(NewBoxes(),
+                      One(std::string("No existe ningún objeto de la clase Turno con el código \"") + code +
+                          "\"."));
             EXPECT_EQ(Cell(editor, "ID_TURN"), before);
         }
         Type(editor, "ID_TURN", "MAÑ");
         auto* schedule = dynamic_cast<TSeqSchedule*>(editor.WorkObject());
         ASSERT_NE(schedule, nullptr);
-        EXPECT_EQ(schedule->GetTurn(), TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar)->GetObjectS("MAÑ", false)->GetRef());
+        EXPECT_EQ(schedule->GetTurn(),
+                  TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar)->GetObjectS("MAÑ", false)->GetRef());
         runner.Box(IDNO); // "Se han detectado cambios. ¿Quiere grabar los cambios?"
         editor.But_CancelClick();
     });

@@ -5,12 +5,13 @@
 // The plan's last change after every edit saved at once; the status bar's counts of a filtered
 // list and nothing of a closed connection, in the status bar or the tool bar; a holiday of the
 // model calendar refused by name; the Gantt printed for the days asked, every box in its place after
-// a printed list; the calendar view of an
-// employee as his contract rows change; a new box colour at once; the posts' preview without
-// tasks on its calendar's holidays; the passwords of "Conexión HTTP" and of the environment file.
+// a printed list, through imports refused and stored and after an employee's editor opened from it;
+// the calendar view of an employee as his contract rows change; a new box colour at once; the posts' preview
+// without tasks on its calendar's holidays; the passwords of "Conexión HTTP" and of the environment file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDate>
+#include <QtTest/QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <sqlite3.h>
@@ -183,6 +185,62 @@ protected:
         for (const TRecordedText& t : printer.Texts)
             if (t.Bold && t.BrushColor == 0xC0C0C0u && t.Text != TGanttMgr::CornerTitle()) days.push_back(t.Text);
         return days;
+    }
+
+    // An A4 printer standing upright in place of the system's, recording what it prints.
+    TRecordingPrinter& RecordPrints() {
+        auto owned = std::make_unique<TRecordingPrinter>(2480, 3508, true);
+        TRecordingPrinter& printer = *owned;
+        SetPrinter(std::move(owned));
+        return printer;
+    }
+    // The boxes of the two employees' rows of a Gantt of 7 to 20 December printed on its two
+    // sheets: each box in its colour, in the cell of its day and its row at its hours, and nothing
+    // in a cell without one. Their number.
+    int PrintedBoxes(const TRecordingPrinter& printer, TGanttMgr* gantt) const {
+        int printed = 0;
+        for (int32_t id : {E1, E2}) {
+            TBasicPointMgr* row = gantt->GetResource(id);
+            EXPECT_NE(row, nullptr);
+            if (!row) continue;
+            const std::string name = row->GetStrings().front();
+            TColor colour = 0;
+            for (int day = 7; day <= 20; ++day) {
+                const int sheet = day <= 13 ? 1 : 2;
+                const std::string label = Dec(day).ToString("ddd d");
+                bool boxed = false;
+                for (TBasicPoint* point : gantt->PointsDay(row, Dec(day))) {
+                    auto* box = dynamic_cast<TBasicBox*>(point);
+                    if (!box || !gantt->IsVisibleType(box->GetType())) continue;
+                    colour = box->GetColor();
+                    const double from = std::max(0.0, (box->GetInicio() - Dec(day)).AsMinutes() / 60);
+                    const double to = std::min(24.0, from + box->GetDuration().AsMinutes() / 60);
+                    EXPECT_TRUE(printedgantt::BoxPrinted(printer, sheet, label, name, colour, from, to));
+                    boxed = true;
+                    ++printed;
+                }
+                if (!boxed && colour != 0) {
+                    EXPECT_TRUE(printedgantt::NoBoxPrinted(printer, sheet, label, name, colour));
+                }
+            }
+        }
+        return printed;
+    }
+    // The boxes of a Gantt row over 7 to 20 December, of the types it shows.
+    static int ShownBoxes(TGanttMgr* gantt, int32_t id) {
+        TBasicPointMgr* row = gantt->GetResource(id);
+        int boxes = 0;
+        for (int day = 7; row && day <= 20; ++day)
+            for (TBasicPoint* point : gantt->PointsDay(row, Dec(day)))
+                if (gantt->IsVisibleType(point->GetType())) ++boxes;
+        return boxes;
+    }
+    // The Gantt paged back and forth with "<" and ">", and drawn.
+    static void PageBackAndForth(TGanttViewer* viewer) {
+        viewer->Act_PreviusP->Execute();
+        viewer->Grid->viewport()->grab();
+        viewer->Act_NextP->Execute();
+        viewer->Grid->viewport()->grab();
     }
 
     TDateTime m_Now = At(16, 9);
@@ -378,9 +436,7 @@ TEST_F(WhatIsShownTest, AGanttPrintsTheDaysAskedFor) {
 // at its hours, as on screen (today's on today's silver); the weekends bare.
 TEST_F(WhatIsShownTest, APrintedGanttShowsEveryBoxAfterAPrintedList) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    auto owned = std::make_unique<TRecordingPrinter>(2480, 3508, true);
-    TRecordingPrinter& printer = *owned;
-    SetPrinter(std::move(owned));
+    TRecordingPrinter& printer = RecordPrints();
     TMasterBrowser* workers = Browse("Act_Workers");
     ASSERT_NE(workers, nullptr);
     runner.Form([](TForm& form) { dynamic_cast<TPrintConfig&>(form).But_Imprimir->click(); });
@@ -394,33 +450,85 @@ TEST_F(WhatIsShownTest, APrintedGanttShowsEveryBoxAfterAPrintedList) {
     ASSERT_EQ(printer.Documents, 2);
     ASSERT_EQ(printer.Pictures.size(), 2u);
 
+    EXPECT_EQ(PrintedBoxes(printer, viewer->GetGanttMgr()), 2 * 10); // both employees, every weekday
+}
+
+// With "Empleados" and "Gantt de horarios asignados" (7 to 20 December) open, "Integración >
+// Empleados" imports a file of the two employees whose every line is refused, then one that renames
+// one of them: through both, every row of the Gantt keeps its boxes, paged back and forth and
+// printed, and the list and the Gantt show the name imported.
+TEST_F(WhatIsShownTest, AnOpenGanttAndListShowWhatIsStoredThroughImports) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TRecordingPrinter& printer = RecordPrints();
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    TGanttViewer* viewer = OpenGantt("Act_PlannHours", 7, 20);
+    ASSERT_NE(viewer, nullptr);
     TGanttMgr* gantt = viewer->GetGanttMgr();
-    int printed = 0;
-    for (int32_t id : {E1, E2}) {
-        TBasicPointMgr* row = gantt->GetResource(id);
-        ASSERT_NE(row, nullptr);
-        const std::string name = row->GetStrings().front();
-        TColor colour = 0;
-        for (int day = 7; day <= 20; ++day) {
-            const int sheet = day <= 13 ? 1 : 2;
-            const std::string label = Dec(day).ToString("ddd d");
-            bool boxed = false;
-            for (TBasicPoint* point : gantt->PointsDay(row, Dec(day))) {
-                auto* box = dynamic_cast<TBasicBox*>(point);
-                if (!box || !gantt->IsVisibleType(box->GetType())) continue;
-                colour = box->GetColor();
-                const double from = std::max(0.0, (box->GetInicio() - Dec(day)).AsMinutes() / 60);
-                const double to = std::min(24.0, from + box->GetDuration().AsMinutes() / 60);
-                EXPECT_TRUE(printedgantt::BoxPrinted(printer, sheet, label, name, colour, from, to));
-                boxed = true;
-                ++printed;
-            }
-            if (!boxed && colour != 0) {
-                EXPECT_TRUE(printedgantt::NoBoxPrinted(printer, sheet, label, name, colour));
-            }
-        }
-    }
-    EXPECT_EQ(printed, 2 * 10); // both employees, every weekday
+    viewer->Grid->viewport()->grab();
+    const int boxes = ShownBoxes(gantt, E1);
+    ASSERT_EQ(boxes, 10);
+    ASSERT_EQ(ShownBoxes(gantt, E2), 10);
+
+    const std::string dir = TGlobalMgr::GetWorkingDir();
+    std::ofstream(dir + "rechazados.txt") << "CODEX\tINITWORK\nE1\tmañana\nE2\tnunca\n";
+    std::string told = ImportThroughTheWindow(dir + "rechazados.txt", {"CODEX", "INITWORK"});
+    EXPECT_NE(told.find("Importados 0 / 2"), std::string::npos) << told;
+    ClearLog();
+    PageBackAndForth(viewer);
+    EXPECT_EQ(ShownBoxes(gantt, E1), boxes);
+    EXPECT_EQ(ShownBoxes(gantt, E2), boxes);
+    EXPECT_TRUE(Lists(workers, "E1"));
+
+    std::ofstream(dir + "nombres.txt") << "CODEX\tFULLNAME\nE1\tAna Importada\n";
+    told = ImportThroughTheWindow(dir + "nombres.txt", {"CODEX", "FULLNAME"});
+    EXPECT_NE(told.find("Importados 1 / 1"), std::string::npos) << told;
+    ClearLog();
+    PageBackAndForth(viewer);
+    ASSERT_NE(gantt->GetResource(E1), nullptr);
+    EXPECT_EQ(gantt->GetResource(E1)->GetStrings().front(), "Ana Importada");
+    EXPECT_EQ(ShownBoxes(gantt, E1), boxes);
+    EXPECT_EQ(ShownBoxes(gantt, E2), boxes);
+    TGridTable* table = workers->iGetActiveTable();
+    const std::vector<std::string> codes = Codes(workers);
+    const auto e1 = std::find(codes.begin(), codes.end(), "E1");
+    ASSERT_NE(e1, codes.end());
+    EXPECT_EQ(table->GetDato(unsigned(e1 - codes.begin()), unsigned(table->GetIndiceCol("FULLNAME"))),
+              "Ana Importada");
+
+    viewer->Act_Print->Execute();
+    ASSERT_EQ(printer.Documents, 1);
+    EXPECT_EQ(PrintedBoxes(printer, gantt), 2 * boxes);
+}
+
+// An employee's editor opened from "Gantt de horarios asignados" by a click on his name and closed
+// with "Cerrar", nothing changed: his row keeps its boxes on screen and on paper.
+TEST_F(WhatIsShownTest, AnEmployeesEditorOpenedFromTheGanttAndClosedLeavesHisRow) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TRecordingPrinter& printer = RecordPrints();
+    TGanttViewer* viewer = OpenGantt("Act_PlannHours", 7, 20);
+    ASSERT_NE(viewer, nullptr);
+    TGanttMgr* gantt = viewer->GetGanttMgr();
+    QApplication::processEvents();
+    viewer->Grid->viewport()->grab();
+    TBasicPointMgr* row = gantt->GetResource(E1);
+    ASSERT_NE(row, nullptr);
+    const int boxes = ShownBoxes(gantt, E1);
+    ASSERT_GT(boxes, 0);
+    const QPoint name((row->m_Rect.Left + row->m_Rect.Right) / 2, (row->m_Rect.Top + row->m_Rect.Bottom) / 2);
+
+    OnEditor([](TBasicObjectEdit& editor) {
+        EXPECT_FALSE(editor.IsEditing());
+        ASSERT_TRUE(editor.Act_Cancelar->Enabled);
+        editor.Act_Cancelar->Execute();
+    });
+    QTest::mouseClick(viewer->Grid->viewport(), Qt::LeftButton, {}, name);
+    EXPECT_EQ(runner.Forms().back(), "TBasicObjectEdit");
+    viewer->Grid->viewport()->grab();
+    EXPECT_EQ(ShownBoxes(gantt, E1), boxes);
+    viewer->Act_Print->Execute();
+    ASSERT_EQ(printer.Documents, 1);
+    EXPECT_EQ(PrintedBoxes(printer, gantt), 2 * boxes);
 }
 
 // Deleting a contract row in an employee's editor leaves his calendar view showing the other row
