@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Object classes.
 enum TBasicClass : uint8_t {
@@ -124,6 +125,10 @@ std::string GetDayStr(short day); // 0 Monday
 // (typed, read from a file): a whole number with the range the field takes, "El valor de "# días"
 // debe ser un número entero sin letras ni decimales, entre 1 y 32767."
 std::string WholeNumberRefusal(const std::string& label, int64_t least, int64_t most);
+// The same for an enumeration: its values as they are named ("0 (Normal)", "1 (Temporal)") and
+// the value refused: "El valor de "Tipo empleado" debe ser 0 (Normal) o 1 (Temporal), no 5."
+std::string EnumerationRefusal(const std::string& label, const std::vector<std::string>& values,
+                               const std::string& value);
 // The same for a value of another kind: a number (data types 5 and 6), a date and time, a date, a
 // time (7 to 9), a duration (10) or a date and time of the time model (19); empty for any other
 // type.
