@@ -510,6 +510,30 @@ int TBasicObjectMgrS::LoadObjects() {
     }
 }
 
+namespace {
+
+// Runs the query's look-up and takes the first field of its first row as `id`; false when it
+// gives no row. Only that row is wanted: it is stepped to, and no further. The query is left
+// closed.
+bool FirstID(TGenericQuery* query, int32_t& id) {
+    const bool forwardOnly = query->ForwardOnly();
+    query->SetForwardOnly(true);
+    bool found = false;
+    try {
+        query->Open();
+        found = !query->IsEmpty();
+        if (found) id = query->Fields(0).AsInteger();
+    } catch (...) {
+        query->SetForwardOnly(forwardOnly);
+        throw;
+    }
+    query->Close();
+    query->SetForwardOnly(forwardOnly);
+    return found;
+}
+
+} // namespace
+
 int32_t TBasicObjectMgrS::GetValidID(TGenericQuery* query, const std::string& code,
                                      const std::string& table) {
     // The text is set only when the query holds another one: look-ups in a row keep their
@@ -524,19 +548,8 @@ int32_t TBasicObjectMgrS::GetValidID(TGenericQuery* query, const std::string& co
         query->SQL.SetText(head + table + tail);
     }
     query->ParamByName("pCODEX").SetString(code);
-    // Only the first row is wanted: it is stepped to, and no further.
-    const bool forwardOnly = query->ForwardOnly();
-    query->SetForwardOnly(true);
     int32_t id = 0;
-    try {
-        query->Open();
-        id = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
-    } catch (...) {
-        query->SetForwardOnly(forwardOnly);
-        throw;
-    }
-    query->Close();
-    query->SetForwardOnly(forwardOnly);
+    FirstID(query, id);
     return id;
 }
 
@@ -545,19 +558,8 @@ bool TBasicObjectMgrS::RowExists(TGenericQuery* query, int32_t id, const std::st
     const std::string text = "SELECT ID FROM " + table + " WHERE ID=:pID AND ACTIVITY <> 2";
     if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
     query->ParamByName("pID").SetInteger(id);
-    const bool forwardOnly = query->ForwardOnly();
-    query->SetForwardOnly(true);
-    bool found = false;
-    try {
-        query->Open();
-        found = !query->IsEmpty();
-    } catch (...) {
-        query->SetForwardOnly(forwardOnly);
-        throw;
-    }
-    query->Close();
-    query->SetForwardOnly(forwardOnly);
-    return found;
+    int32_t found = 0;
+    return FirstID(query, found);
 }
 
 // Table check -----------------------------------------------------------------------------------
