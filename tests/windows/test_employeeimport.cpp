@@ -16,6 +16,7 @@
 #include "Tablefiles.h"
 #include "Tconfigimport.h"
 #include "Timportbrowser.h"
+#include "Workermgr.h"
 #include "Workermgrc.h"
 
 namespace test_employeeimport {
@@ -203,7 +204,8 @@ TEST_F(EmployeeImportTest, ATypeOrACalendarThatIsNoneRefusesItsLine) {
               std::string::npos)
         << refused;
     EXPECT_NE(refused.find("Importados 0 / 1"), std::string::npos) << refused;
-    auto* kept = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E53", true));
+    // What is stored, as the model reads it.
+    auto* kept = dynamic_cast<TWorker*>(WorkerMgr->GetObjectS("E53", false));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->GetWorkerType(), 1);
     EXPECT_EQ(kept->GetCalendarName(), "CAL_FEST_REG");
