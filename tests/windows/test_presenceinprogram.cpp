@@ -15,8 +15,11 @@
 #include <map>
 #include <thread>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include "Activity.h"
 #include "Connectionmgrc.h"
@@ -538,6 +541,49 @@ TEST_F(PresenceInProgramTest, ARefusedValueOfAnImportedFileIsToldByItsLineCodeAn
         EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line << " en " << told;
     for (const std::string& line : log)
         EXPECT_EQ(line.find("EXP"), std::string::npos) << line;
+}
+
+// "Configurar control de presencia" edits a value as the other grids do: a click on it opens it with
+// its text selected, and what is typed replaces it; typing over the value of the row chosen starts
+// the edit. Enter takes what is typed (the dialog stays open on it), "Aceptar" takes what is being
+// typed before the dialog closes; both are in the file the control restarts from.
+TEST_F(PresenceInProgramTest, ValuesTypedInThePresenceSettingsAreTakenByEnterAndAceptar) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    runner.Form([](TForm& form) {
+        auto& editor = dynamic_cast<TEnviroment&>(form);
+        QApplication::setActiveWindow(&editor);
+        editor.activateWindow();
+        TStringGrid* grid = editor.ValueListEditor;
+        grid->viewport()->grab(); // laid out as shown
+        // The open cell's editor, where the window's focus stands.
+        const auto open = [&editor]() { return qobject_cast<QLineEdit*>(editor.focusWidget()); };
+        // Grid row 3 is FREQUENCE (5min), row 5 TOLERANCIA (5min).
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(3 - 1, 1)).center());
+        ASSERT_NE(open(), nullptr) << "a click opens the value";
+        EXPECT_EQ(open()->selectedText().toStdString(), "5min");
+        QTest::keyClicks(open(), "10min");
+        QTest::keyClick(open(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.Rows()[1].Value, "10min");
+        EXPECT_EQ(open(), nullptr);
+
+        grid->SetRow(5);
+        QTest::keyClick(open(), Qt::Key_Escape); // the row chosen, its editor left
+        ASSERT_EQ(open(), nullptr);
+        QTest::keyClicks(grid, "3");
+        ASSERT_NE(open(), nullptr) << "typing starts the edit";
+        QTest::keyClicks(open(), "min"); // the keys that follow go where the focus now is
+        EXPECT_EQ(open()->text().toStdString(), "3min");
+        editor.butAceptar->click();
+    });
+    Click("miConfiguracionPresence");
+    GlobalMgr->SetFileEnv(EnvFile);
+    EXPECT_EQ(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "FREQUENCE"), "10min");
+    EXPECT_EQ(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA"), "3min");
 }
 
 // Dunmere alone makes the environment file and the database of an empty working folder; the
