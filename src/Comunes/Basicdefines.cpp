@@ -1,5 +1,6 @@
 #include "Basicdefines.h"
 
+#include "Sysutils.h"
 #include "Translate.h"
 
 namespace {
@@ -206,6 +207,15 @@ std::string EnumerationRefusal(const std::string& label, const std::vector<std::
     }
     return RefusalOf(label, "debe ser") + " " + listed + ", " + Transport::Translate("no") + " " + value +
            ".";
+}
+
+std::string NumberRangeRefusal(const std::string& label, double least, double most, bool leastTaken) {
+    const auto number = [](double value) { return FloatToStr(value); };
+    if (leastTaken)
+        return RefusalOf(label, "debe ser un número, sin letras, entre") + " " + number(least) + " " +
+               Transport::Translate("y") + " " + number(most) + ".";
+    return RefusalOf(label, "debe ser un número, sin letras, mayor que") + " " + number(least) + " " +
+           Transport::Translate("y no mayor que") + " " + number(most) + ".";
 }
 
 std::string ValueRefusal(const std::string& label, TEnumUserTypes type) {
