@@ -198,6 +198,17 @@ std::string WholeNumberRefusal(const std::string& label, int64_t least, int64_t 
            std::to_string(least) + " y " + std::to_string(most) + ".";
 }
 
+std::string EnumerationRefusal(const std::string& label, const std::vector<std::string>& values,
+                               const std::string& value) {
+    std::string listed;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) listed += i + 1 == values.size() ? " " + Transport::Translate("o") + " " : ", ";
+        listed += values[i];
+    }
+    return RefusalOf(label, "debe ser") + " " + listed + ", " + Transport::Translate("no") + " " + value +
+           ".";
+}
+
 std::string NumberRangeRefusal(const std::string& label, double least, double most, bool leastTaken) {
     const auto number = [](double value) { return FloatToStr(value); };
     if (leastTaken)

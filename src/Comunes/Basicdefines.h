@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Object classes.
 enum TBasicClass : uint8_t {
@@ -124,6 +125,10 @@ std::string GetDayStr(short day); // 0 Monday
 // (typed, read from a file): a whole number with the range the field takes, "El valor de "# días"
 // debe ser un número entero sin letras ni decimales, entre 1 y 32767."
 std::string WholeNumberRefusal(const std::string& label, int64_t least, int64_t most);
+// The same for an enumeration: its values as they are named ("0 (Normal)", "1 (Temporal)") and
+// the value refused: "El valor de "Tipo empleado" debe ser 0 (Normal) o 1 (Temporal), no 5."
+std::string EnumerationRefusal(const std::string& label, const std::vector<std::string>& values,
+                               const std::string& value);
 // A number that may have decimals, with the range the field takes: "El valor de "Duración (h)"
 // debe ser un número, sin letras, mayor que 0 y no mayor que 87840." (`leastTaken` false: the
 // least itself is refused, "mayor que"; true: "entre least y most").

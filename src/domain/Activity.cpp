@@ -222,7 +222,8 @@ void TActivity::iStartAutomatization() {
     type->m_Description = Translate("El tipo del puesto");
     type->SetGetDatoStr(&TActivity::GetActivityTypeStr);
     type->m_Flags << opReadOnly;
-    type->SetNumberLimits(0, UINT8_MAX); // held in a byte
+    // Shown as text, without enumeration limits, but read only among its values.
+    type->SetNumberLimits(atOperario, atDireccion);
     AddAutomaticProperty(cls, type);
 
     auto* priority = new AutomaticProperty<short>(utEnumerado, "PRIORITY", &TActivity::GetPriority,

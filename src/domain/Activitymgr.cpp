@@ -113,12 +113,15 @@ void TActivityMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node)
     auto* post = dynamic_cast<TActivity*>(object);
     if (!post) return;
 
-    post->SetImportNode(0);
-    if (const pugi::xml_attribute structure = node.attribute("STRUCT")) {
-        TBasicObjectMgr* nodes = TBasicObjectMgr::GetMgr(bcClasificacion);
-        if (TBasicObject* found = nodes ? nodes->GetObjectS(structure.value(), false) : nullptr)
-            post->SetImportNode(found->GetRef());
+    // A structure's code that names no node refuses the record before anything changes.
+    int32_t structNode = 0;
+    TBasicObjectMgr* nodes = TBasicObjectMgr::GetMgr(bcClasificacion);
+    if (const std::string code = node.attribute("STRUCT").value(); nodes && !Trim(code).empty()) {
+        TBasicObject* found = nodes->GetObjectS(code, false);
+        if (!found) RefuseUnknownReference("STRUCT", bcClasificacion, code);
+        structNode = found->GetRef();
     }
+    post->SetImportNode(structNode);
 
     post->ResetCycles();
 

@@ -27,7 +27,7 @@ void TSimpleObject::iStartAutomatization() {
     subclass->m_Label = "Tipo objeto";
     subclass->m_Description = "El tipo de objeto tratado";
     subclass->SetGetDatoStr(&TSimpleObject::GetSubclassStr);
-    subclass->SetNumberLimits(INT8_MIN, INT8_MAX); // held in a signed byte
+    subclass->SetNumberLimits(bsGenerico, bsPresencia); // read only among the lists there are
     subclass->m_Flags << opReadOnly << opRequired;
     AddAutomaticProperty(bcObjetoAuxiliar, subclass);
 

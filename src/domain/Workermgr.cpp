@@ -151,22 +151,32 @@ void TWorkerMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node) {
     auto* worker = dynamic_cast<TWorker*>(object);
     if (!worker) return;
 
-    m_PendingStruct = {worker, 0};
-    if (const pugi::xml_attribute structure = node.attribute("STRUCT")) {
-        if (ClasifyMgr)
-            if (TBasicObject* found = ClasifyMgr->GetObjectS(structure.value(), false))
-                m_PendingStruct.Node = found->GetRef();
-    } else {
-        PushMessage(Translate("El empleado no está asociado a ninguna estructura"));
+    // The codes are looked up before anything changes: one that names nothing refuses the record.
+    const pugi::xml_attribute structure = node.attribute("STRUCT");
+    int32_t structNode = 0;
+    if (const std::string code = structure.value(); ClasifyMgr && !Trim(code).empty()) {
+        TBasicObject* found = ClasifyMgr->GetObjectS(code, false);
+        if (!found) RefuseUnknownReference("STRUCT", bcClasificacion, code);
+        structNode = found->GetRef();
+    }
+    const pugi::xml_attribute schedule = node.attribute("SCHEDULE");
+    SmartObject post(bcPlaza);
+    SmartObject sequence(bcHorarios);
+    if (schedule) {
+        if (const std::string code = node.attribute("POST").value();
+            !Trim(code).empty() && !post.Exists(code))
+            RefuseUnknownReference("POST", bcPlaza, code);
+        if (const std::string code = schedule.value(); !Trim(code).empty() && !sequence.Exists(code))
+            RefuseUnknownReference("SCHEDULE", bcHorarios, code);
     }
 
-    const pugi::xml_attribute schedule = node.attribute("SCHEDULE");
+    m_PendingStruct = {worker, structNode};
+    if (!structure) PushMessage(Translate("El empleado no está asociado a ninguna estructura"));
     if (!schedule) {
         PushMessage(Translate("El empleado no tiene restricciones de contrato"));
         return;
     }
     worker->ResetCycles();
-    const std::string postCode = node.attribute("POST").value();
 
     TPlanifyRest contract;
     contract.SetInitWorkRest(worker->GetAlterInit());
@@ -174,15 +184,11 @@ void TWorkerMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node) {
     TCyclePointMgr cycles;
     TPlanifyRest* stored = TPlanifyRest::Cast(cycles.AddCycle(&contract, nullptr, false));
     if (!stored) return;
-    if (!postCode.empty()) {
-        SmartObject post(bcPlaza);
-        if (post.Exists(postCode)) {
-            stored->SetActivity(post.GetRef());
-            worker->SetProfessions(GetPostProfessions(post.GetPointer()));
-        }
+    if (post.GetRef() > 0) {
+        stored->SetActivity(post.GetRef());
+        worker->SetProfessions(GetPostProfessions(post.GetPointer()));
     }
-    SmartObject sequence(bcHorarios);
-    if (sequence.Exists(std::string(schedule.value()))) stored->SetSchedule(sequence.GetRef());
+    if (sequence.GetRef() > 0) stored->SetSchedule(sequence.GetRef());
     stored->ActualizeDuration();
     std::string xml;
     if (cycles.SaveCyclesToXML(xml)) worker->SetRestrictions(xml);

@@ -301,9 +301,14 @@ bool AutomaticPropertyBase::NumberLimits(int64_t& least, int64_t& most) const {
     case utReferenciaMultiple:
     case utNodoClasificacion:
     case utDuracion:
-    case utColor:
         least = INT32_MIN;
         most = INT32_MAX;
+        break;
+    case utColor:
+        // The 32 bits of a colour, written signed (as the writers do and older files hold) or
+        // unsigned: both give the same colour.
+        least = INT32_MIN;
+        most = UINT32_MAX;
         break;
     case utTFecha:
         least = INT64_MIN;
@@ -314,13 +319,22 @@ bool AutomaticPropertyBase::NumberLimits(int64_t& least, int64_t& most) const {
     }
     int64_t typeLeast = 0;
     int64_t typeMost = 0;
-    if (iValueTypeLimits(typeLeast, typeMost)) {
+    if (m_Type != utColor && iValueTypeLimits(typeLeast, typeMost)) {
         least = std::max(least, typeLeast);
         most = std::min(most, typeMost);
+    }
+    // An enumeration holds its values, and only those.
+    if (IsEnumeration()) {
+        least = std::max<int64_t>(least, m_EnumMin);
+        most = std::min<int64_t>(most, m_EnumMax);
     }
     least = std::max(least, m_LeastNumber);
     most = std::min(most, m_MostNumber);
     return true;
+}
+
+bool AutomaticPropertyBase::IsEnumeration() const {
+    return m_Type == utEnumerado && m_EnumToStr && m_EnumMin <= m_EnumMax;
 }
 
 void AutomaticPropertyBase::SetNumberLimits(int64_t least, int64_t most) {
@@ -361,8 +375,16 @@ void AutomaticPropertyBase::RefuseWholeNumber(const std::string& message, const 
     int64_t least = INT64_MIN;
     int64_t most = INT64_MAX;
     NumberLimits(least, most);
-    throw EPropertyValue(message, m_Label, m_PasswordChar ? std::string("(oculto)") : text, m_Type,
-                         WholeNumberRefusal(Trim(m_Label), least, most));
+    const std::string value = m_PasswordChar ? std::string("(oculto)") : text;
+    // An enumeration names its values, and the value refused.
+    if (IsEnumeration() && least <= most) {
+        std::vector<std::string> values;
+        for (int64_t v = least; v <= most; ++v)
+            values.push_back(std::to_string(v) + " (" + m_EnumToStr(static_cast<short>(v)) + ")");
+        throw EPropertyValue(message, m_Label, value, m_Type,
+                             EnumerationRefusal(Trim(m_Label), values, value));
+    }
+    throw EPropertyValue(message, m_Label, value, m_Type, WholeNumberRefusal(Trim(m_Label), least, most));
 }
 
 std::string EPropertyValue::Plain() const {

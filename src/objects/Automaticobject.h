@@ -260,7 +260,11 @@ public:
     // registering class's value type holds too,
     // narrowed by SetNumberLimits. False for a property that holds no whole number (booleans,
     // reals, texts ...). A number outside them is refused, never cut to fit.
+    // A colour takes its 32 bits in either form, signed or unsigned; an enumeration with texts
+    // (SetEnumLimits) only its values, from m_EnumMin to m_EnumMax, and its refusal names them.
     bool NumberLimits(int64_t& least, int64_t& most) const;
+    // A whole number of a set of values with texts: data type 2 with its limits and text function.
+    bool IsEnumeration() const;
     // Narrows the whole numbers a text may give the property; values set otherwise (stored,
     // copied, computed) are not checked.
     void SetNumberLimits(int64_t least, int64_t most);

@@ -522,6 +522,30 @@ int TBasicObjectMgrS::LoadObjects() {
     }
 }
 
+namespace {
+
+// Runs the query's look-up and takes the first field of its first row as `id`; false when it
+// gives no row. Only that row is wanted: it is stepped to, and no further. The query is left
+// closed.
+bool FirstID(TGenericQuery* query, int32_t& id) {
+    const bool forwardOnly = query->ForwardOnly();
+    query->SetForwardOnly(true);
+    bool found = false;
+    try {
+        query->Open();
+        found = !query->IsEmpty();
+        if (found) id = query->Fields(0).AsInteger();
+    } catch (...) {
+        query->SetForwardOnly(forwardOnly);
+        throw;
+    }
+    query->Close();
+    query->SetForwardOnly(forwardOnly);
+    return found;
+}
+
+} // namespace
+
 int32_t TBasicObjectMgrS::GetValidID(TGenericQuery* query, const std::string& code,
                                      const std::string& table) {
     // The text is set only when the query holds another one: look-ups in a row keep their
@@ -536,20 +560,18 @@ int32_t TBasicObjectMgrS::GetValidID(TGenericQuery* query, const std::string& co
         query->SQL.SetText(head + table + tail);
     }
     query->ParamByName("pCODEX").SetString(code);
-    // Only the first row is wanted: it is stepped to, and no further.
-    const bool forwardOnly = query->ForwardOnly();
-    query->SetForwardOnly(true);
     int32_t id = 0;
-    try {
-        query->Open();
-        id = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
-    } catch (...) {
-        query->SetForwardOnly(forwardOnly);
-        throw;
-    }
-    query->Close();
-    query->SetForwardOnly(forwardOnly);
+    FirstID(query, id);
     return id;
+}
+
+bool TBasicObjectMgrS::RowExists(TGenericQuery* query, int32_t id, const std::string& table) {
+    if (!IsValidSQLName(table)) throw Exception("Nombre de tabla no válido: \"" + table + "\"");
+    const std::string text = "SELECT ID FROM " + table + " WHERE ID=:pID AND ACTIVITY <> 2";
+    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
+    query->ParamByName("pID").SetInteger(id);
+    int32_t found = 0;
+    return FirstID(query, found);
 }
 
 // Table check -----------------------------------------------------------------------------------
@@ -1355,6 +1377,13 @@ std::string TBasicObjectMgrS::ImportLineText(size_t line, const std::string& cod
     return ImportLineText(line, code, refused ? refused->Plain() : std::string(failure.what()));
 }
 
+void TBasicObjectMgrS::RefuseUnknownReference(const std::string& column, TBasicClass cls,
+                                              const std::string& value) {
+    const std::string plain = "«" + column + "» " + Transport::Translate("no es un código de la lista de") +
+                              " " + GetClassAsStringToShowP(cls) + ": " + value;
+    throw EPropertyValue(plain, column, value, utReferencia, plain);
+}
+
 int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                                     TBasicSubclass subclass) {
     if (count == 0 || xml.empty()) {
@@ -1377,6 +1406,10 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
         AutomaticPropertyBase* Property;
         std::string Table;
     };
+    // The classification nodes' table, which a negative multiple reference names.
+    std::string nodeTable;
+    if (TBasicObjectMgr* nodes = TBasicObjectMgr::GetMgr(bcClasificacion))
+        nodeTable = nodes->GetMainTableName();
 
     int saved = 0;
     TObjectRefList written; // what is saved, told to the client once committed
@@ -1433,6 +1466,41 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
             return GetValidID(q.get(), code, table);
         };
 
+        std::map<std::string, TQueryPtr> idLookups;
+        auto exists = [&](int32_t id, const std::string& table) -> bool {
+            if (id <= 0 || !IsValidSQLName(table)) return false;
+            TQueryPtr& q = idLookups[table];
+            if (!q) {
+                q.reset(iGetQuery(session));
+                if (!q) throw Exception("No se pudo obtener una conexión con la base de datos");
+            }
+            return RowExists(q.get(), id, table);
+        };
+        // Each reference the record carries becomes the ID it names: the code of a row of the
+        // referenced table, else the ID of one (a multiple reference's negative number: of a
+        // classification node); an empty text is no object. A text that names none refuses the
+        // record, the reference stored staying as it was.
+        auto resolve = [&](pugi::xml_node record) {
+            for (const TReference& reference : references) {
+                pugi::xml_attribute attribute = record.attribute(reference.Property->m_Name.c_str());
+                if (!attribute) continue;
+                const std::string text = attribute.value();
+                if (Trim(text).empty()) continue;
+                const int32_t id = lookup(text, reference.Table);
+                if (id > 0) {
+                    attribute.set_value(std::to_string(id).c_str());
+                    continue;
+                }
+                int64_t number = 0;
+                if (reference.Property->TryWholeNumber(text, number) &&
+                    (number == 0 || exists(static_cast<int32_t>(number), reference.Table) ||
+                     (number < 0 && reference.Property->m_Type == utReferenciaMultiple &&
+                      exists(static_cast<int32_t>(-number), nodeTable))))
+                    continue;
+                RefuseUnknownReference(reference.Property->m_Label, reference.Property->m_Class, text);
+            }
+        };
+
         // The row a record updates is read through a query of its own on the import's session:
         // inside the transaction that writes it, no other program changes it meanwhile.
         TQueryPtr rows(iGetQuery(session));
@@ -1465,6 +1533,7 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                     // An imported object is active unless its record says otherwise.
                     object->SetActivity(1);
                 }
+                resolve(record);
                 read = TXMLStream::ReadObjectInLine(record, cls, object.get());
             } catch (const std::exception& e) {
                 // Record i + 1 stands for the file's line i + 2: its header is line 1.
@@ -1473,16 +1542,6 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
             }
             if (read) {
                 PushMessage(std::string(CRLF) + GetClassAsStringToShow(cls) + " \t" + object->GetCode());
-                for (const TReference& reference : references) {
-                    pugi::xml_attribute attribute = record.attribute(reference.Property->m_Name.c_str());
-                    if (!attribute) continue;
-                    const int32_t id = lookup(attribute.value(), reference.Table);
-                    if (id <= 0) continue;
-                    if (reference.Property->m_Type == utReferencia)
-                        reference.Property->SetValue<int64_t>(object.get(), id);
-                    else
-                        reference.Property->SetValue<TSmartRef>(object.get(), TSmartRef(id));
-                }
                 const int32_t own = stored ? stored->GetRef()
                                     : found == 0 && object->GetCode() == code
                                         ? 0
@@ -1497,7 +1556,16 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                     object->SetRef(iGetLastValidID());
                     object->m_State = TBasicObject::StateNew;
                 }
-                iCompleteImportObj(object.get(), record);
+                // The record's further columns are read as its properties are: one the class
+                // cannot take (a code that names nothing) refuses the record by its line.
+                try {
+                    iCompleteImportObj(object.get(), record);
+                } catch (const EPropertyValue& e) {
+                    PushMessage(ImportLineText(i + 2, code, e));
+                    read = false;
+                }
+            }
+            if (read) {
                 if (iSaveObject(query.get(), object.get(), false, true)) {
                     ++saved;
                     written.push_back(object->GetRef());
@@ -1511,6 +1579,7 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
         // managers and the windows hold them.
         phase(Transport::Translate("Liberando memoria"));
         lookups.clear();
+        idLookups.clear();
         rows.reset();
         TOperationProgress::ReportActivity(progress, 100, static_cast<int32_t>(count));
 

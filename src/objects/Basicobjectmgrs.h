@@ -180,6 +180,12 @@ public:
     // The same for a record that failed: a refused value in plain words (EPropertyValue::Plain),
     // any other failure by its message.
     static std::string ImportLineText(size_t line, const std::string& code, const std::exception& failure);
+    // A reference of an imported record (a property's column, or a further column such as an
+    // employee's SCHEDULE) that names no object of its class: refused as a value its column cannot
+    // hold, so that the import tells its line: "«Calendario» no es un código de la lista de
+    // Calendarios: CAL-X".
+    [[noreturn]] static void RefuseUnknownReference(const std::string& column, TBasicClass cls,
+                                                    const std::string& value);
 
     // Hooks ---------------------------------------------------------------------------------
     // A new query on the session, or on the shared default session for null; null when the
@@ -205,6 +211,9 @@ public:
     // The ID of the row of `table` whose CODEX is `code` (bound as a parameter); 0 when none.
     // Uses the caller's query and leaves it closed.
     static int32_t GetValidID(TGenericQuery* query, const std::string& code, const std::string& table);
+    // Whether `table` has a row of the ID that is not deleted. Uses the caller's query and leaves
+    // it closed.
+    static bool RowExists(TGenericQuery* query, int32_t id, const std::string& table);
 
     // The SQL texts of the logical delete, by connection type of the session: 2 SQL Server,
     // 4 the embedded engine, any other value Oracle. The code becomes the ID followed by the old

@@ -481,7 +481,8 @@ void TComplexProperty::iStartAutomatization() {
                                               &TComplexProperty::SetType);
     type->m_Label = "Tipo";
     type->m_Description = "Identificador del tipo de propiedad";
-    type->SetEnumLimits(0, 23, GetUserTypesAsStr);
+    // Every data type a value may carry, the colour (24) included: a reader takes only these.
+    type->SetEnumLimits(utBoolean, utColor, GetUserTypesAsStr);
     type->SetNumberLimits(0, UINT8_MAX); // held in a byte
     AddAutomaticProperty(bcPropiedad, type);
 

@@ -66,11 +66,11 @@ void SetAttribute(pugi::xml_node& node, const std::string& name, const std::stri
 // cannot hold, is refused by the property's own rule (AutomaticPropertyBase::WholeNumber), never
 // wrapped, cut or read as 0.
 
-// The references of the in-line form are codes as well as IDs (an import looks the codes up
-// afterwards): a text that is no ID the property holds reads as 0.
-int64_t ReferenceOrCode(const AutomaticPropertyBase* prop, const std::string& text) {
-    int64_t id = 0;
-    return prop->TryWholeNumber(text, id) ? id : 0;
+// A reference of the in-line form: an ID the property holds, or no object (0) for an empty
+// text. Anything else names no object and is refused, never read as 0: an import turns the codes
+// it is given into IDs before it reads its records.
+int64_t ReferenceID(const AutomaticPropertyBase* prop, const std::string& text) {
+    return Trim(text).empty() ? 0 : prop->WholeNumber(text);
 }
 
 // Whole seconds (durations and TFecha), written as a number that may carry a decimal form
@@ -254,11 +254,11 @@ void ReadProperty(const pugi::xml_node& element, const std::string& text, TAutom
         return;
     case utReferencia:
     case utNodoClasificacion:
-        prop->SetValue<int64_t>(object, form == TForm::InLine ? ReferenceOrCode(prop, text)
-                                                              : prop->WholeNumber(text));
+        prop->SetValue<int64_t>(object,
+                                form == TForm::InLine ? ReferenceID(prop, text) : prop->WholeNumber(text));
         return;
     case utReferenciaMultiple: {
-        const int64_t ref = form == TForm::InLine ? ReferenceOrCode(prop, text) : prop->WholeNumber(text);
+        const int64_t ref = form == TForm::InLine ? ReferenceID(prop, text) : prop->WholeNumber(text);
         prop->SetValue<TSmartRef>(object, TSmartRef(static_cast<int32_t>(ref)));
         return;
     }

@@ -298,7 +298,14 @@ bool TCelda::Set(const std::string& texto) {
         break;
     }
     case TAlmacen::Int:
-        if (!TryStrToInt(texto, v.i)) return false;
+        if (m_V.Tipo == utColor) {
+            // A colour's 32 bits, signed as cells write them or unsigned.
+            int64_t x = 0;
+            if (!TryStrToInt64(texto, x) || x < INT32_MIN || x > int64_t(UINT32_MAX)) return false;
+            v.i = Low32(x);
+        } else if (!TryStrToInt(texto, v.i)) {
+            return false;
+        }
         break;
     case TAlmacen::Double:
         if (m_V.Tipo == utMoneda ? !LeerMoneda(texto, v.d) : !TryStrToFloat(texto, v.d)) return false;

@@ -155,7 +155,7 @@ bool Cabe(TEnumUserTypes tipo, const std::string& texto) {
         motivo = WholeNumberRefusal(columna, INT16_MIN, INT16_MAX);
         break;
     case TAlmacen::Int:
-        motivo = WholeNumberRefusal(columna, INT32_MIN, INT32_MAX);
+        motivo = WholeNumberRefusal(columna, INT32_MIN, tipo == utColor ? int64_t(UINT32_MAX) : INT32_MAX);
         break;
     default:
         motivo = ValueRefusal(columna, tipo);

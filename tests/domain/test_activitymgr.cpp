@@ -269,11 +269,19 @@ TEST_F(ActivityMgrTest, TheStructureNodeOfAnImportIsRecordedWithTheSave) {
     const int32_t area = NewNode(1, "AREA")->GetRef();
     const std::string xml = ImportDocument({
         R"(CODEX="S1" PROFESSIONS="Admin" STRUCT="AREA")",
-        R"(CODEX="S2" PROFESSIONS="Admin" STRUCT="NADA")",
+        R"(CODEX="S2" PROFESSIONS="Admin" STRUCT="")",
         // Refused by its checks: its tasks end before they start.
         R"(CODEX="S3" PROFESSIONS="Admin" STRUCT="AREA" ENDACTIVITY="01/01/2020")",
+        // Refused by its line: no node has the code.
+        R"(CODEX="S4" PROFESSIONS="Admin" STRUCT="NADA")",
     });
-    EXPECT_EQ(mgr.ImportFromXML(nullptr, 3, xml, bsGenerico), 2);
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 4, xml, bsGenerico), 2);
+    const std::vector<std::string> messages = Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "Línea 5 (S4): «STRUCT» no es un código de la lista de Clasificaciones: NADA"),
+              messages.end())
+        << ::testing::PrintToString(messages);
+    EXPECT_EQ(mgr.GetObjectS("S4", false), nullptr);
     const int32_t s1 = Stored(mgr, "S1")->GetRef();
     const int32_t s2 = Stored(mgr, "S2")->GetRef();
     EXPECT_EQ(StoredMembers(area), std::vector<std::string>{Member(s1)});

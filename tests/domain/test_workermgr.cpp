@@ -151,24 +151,32 @@ TEST_F(WorkerMgrTest, TheImportReadsStructureScheduleAndPost) {
     const std::string contract = R"( INITWORK="01/01/2006" ENDWORK="31/12/2006")";
     const std::string xml = storetest::ImportDocument({
         R"(CODEX="E1" STRUCT="URG" SCHEDULE="HL-V" POST="P40")" + contract,
-        R"(CODEX="E2" STRUCT="NADA" SCHEDULE="HL-V" POST="P99")" + contract,
+        R"(CODEX="E2" SCHEDULE="HL-V" POST="")" + contract,
         R"(CODEX="E3")" + contract,
-        // No such schedule: the contract fails its check, the employee is not stored and his
+        // A code that names nothing refuses its line: the employee is not stored and his
         // structure is not recorded.
         R"(CODEX="E4" STRUCT="URG" SCHEDULE="NADA")" + contract,
+        R"(CODEX="E5" STRUCT="NADA" SCHEDULE="HL-V")" + contract,
+        R"(CODEX="E6" STRUCT="URG" SCHEDULE="HL-V" POST="P99")" + contract,
     });
-    EXPECT_EQ(WorkerMgr->ImportFromXML(nullptr, 4, xml, bsGenerico), 3);
+    EXPECT_EQ(WorkerMgr->ImportFromXML(nullptr, 6, xml, bsGenerico), 3);
     const std::vector<std::string> messages = workertest::Messages();
     EXPECT_TRUE(Has(messages, "El empleado no está asociado a ninguna estructura"));
     EXPECT_TRUE(Has(messages, "El empleado no tiene restricciones de contrato"));
-    EXPECT_TRUE(Has(messages, "el HORARIO preferente es incorrecto"));
+    for (const char* told : {"Línea 5 (E4): «SCHEDULE» no es un código de la lista de Horarios: NADA",
+                             "Línea 6 (E5): «STRUCT» no es un código de la lista de Clasificaciones: NADA",
+                             "Línea 7 (E6): «POST» no es un código de la lista de Plazas: P99"})
+        EXPECT_TRUE(std::find(messages.begin(), messages.end(), told) != messages.end())
+            << told << "\n"
+            << ::testing::PrintToString(messages);
 
     auto employee = [](const std::string& code) { return static_cast<TWorker*>(WorkerMgr->GetObjectS(code, false)); };
     TWorker* e1 = employee("E1");
     TWorker* e2 = employee("E2");
     TWorker* e3 = employee("E3");
     ASSERT_TRUE(e1 && e2 && e3);
-    EXPECT_EQ(employee("E4"), nullptr);
+    for (const char* refused : {"E4", "E5", "E6"})
+        EXPECT_EQ(employee(refused), nullptr) << refused;
     ASSERT_EQ(e1->GetCyclePointsMgr()->Count(), 1);
     const TPlanifyRest* r = TPlanifyRest::Cast(e1->GetCyclePointsMgr()->GetPoint(0));
     EXPECT_EQ(r->GetRestType(), rtContrato);

@@ -396,9 +396,12 @@ TEST_F(AllTypesTest, AWholeNumberThatDoesNotFitIsRefusedNeverCut) {
         {P("LONG"), "99999999999", "-2147483648 y 2147483647"},
         {P("DURATION"), "2147483648", "-2147483648 y 2147483647"},
         {P("FECHA"), "99999999999", nullptr},
+        // A colour's 32 bits, in the signed form they are written in or unsigned.
         {P("COLOR"), "2147483647", nullptr},
-        {P("COLOR"), "4294967295", "0 y 2147483647"},
-        {P("COLOR"), "-1", "0 y 2147483647"},
+        {P("COLOR"), "-1", nullptr},
+        {P("COLOR"), "-2147483648", nullptr},
+        {P("COLOR"), "4294967296", "-2147483648 y 4294967295"},
+        {P("COLOR"), "-2147483649", "-2147483648 y 4294967295"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.property->m_Name) + " " + c.text);
@@ -418,6 +421,9 @@ TEST_F(AllTypesTest, AWholeNumberThatDoesNotFitIsRefusedNeverCut) {
         }
         EXPECT_EQ(a.GetAsString(c.property, false), before);
     }
+    // The unsigned form of a colour is the same colour as its signed one.
+    EXPECT_TRUE(a.SetProperty(P("COLOR"), "4278190095"));
+    EXPECT_EQ(a.GetAsString(P("COLOR"), false), "-16777201");
     int64_t least = 0, most = 0;
     EXPECT_FALSE(P("BOOL")->NumberLimits(least, most));
     EXPECT_FALSE(P("DOUBLE")->NumberLimits(least, most));

@@ -274,7 +274,8 @@ TEST(ComplexProperty, ReflectivePropertiesOfClassFour) {
     AutomaticPropertyBase* type = TAutomaticObject::GetProperty(bcPropiedad, "TYPE");
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->m_Label, "Tipo");
-    EXPECT_EQ(type->m_EnumMax, 23);
+    // Every data type a value carries, the colour included: a value of any of them reads back.
+    EXPECT_EQ(type->m_EnumMax, utColor);
     EXPECT_FALSE(type->m_Flags.Contains(opRequired));
 
     // TYPE comes before DATA, so the data text is read under the right type.
@@ -286,6 +287,18 @@ TEST(ComplexProperty, ReflectivePropertiesOfClassFour) {
     EXPECT_EQ(read.GetTag(), 3);
     EXPECT_EQ(TAutomaticObject::GetAsString(bcPropiedad, &read),
               "TYPE=6||DATA=10.50||OBJECTLABEL=Precio||TAG=3");
+
+    // A colour's value reads back; a data type that is none is refused.
+    EXPECT_TRUE(TAutomaticObject::SetFromString(bcPropiedad, &read, "TYPE=24||DATA=-16777201"));
+    EXPECT_EQ(read.GetType(), utColor);
+    EXPECT_EQ(read.AsString(), "-16777201");
+    try {
+        TAutomaticObject::SetFromString(bcPropiedad, &read, "TYPE=25||DATA=1");
+        ADD_FAILURE() << "type 25 read";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("'25' no está entre 0 y 24"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(read.GetType(), utColor);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(ImportTest, MatchesCodesResolvesReferencesAndReportsTheSummary) {
         "CODEX=\"EXIST\" DESCRIPTION=\"nueva\"",
         "CODEX=\"INACT\" HOURS=\"5\"",
         "CODEX=\"NEW'1\" CALENDAR=\"CAL-A\" PROFESSION=\"PROF'1\" NOTE=\"hola\"",
-        "CODEX=\"NEW2\" CALENDAR=\"NOPE\" PROFESSION=\"12\"",
+        "CODEX=\"NEW2\" CALENDAR=\"21\" PROFESSION=\"31\"",
     });
 
     EXPECT_EQ(mgr.ImportFromXML(nullptr, 4, xml, bsGenerico), 4);
@@ -95,8 +95,9 @@ TEST_F(ImportTest, MatchesCodesResolvesReferencesAndReportsTheSummary) {
     EXPECT_EQ(Column("PROFESSION", "NEW'1"), "31");
     EXPECT_EQ(Db->Text("SELECT NOTE FROM TESTNOTES_TB WHERE ID=9"), "hola");
     EXPECT_EQ(Column("ID", "NEW2"), "10");
-    EXPECT_EQ(Column("CALENDAR", "NEW2"), "0");    // unknown code: the value read
-    EXPECT_EQ(Column("PROFESSION", "NEW2"), "12"); // no row has code 12: the number read stays
+    // A reference given as the ID of a stored row names that row.
+    EXPECT_EQ(Column("CALENDAR", "NEW2"), "21");
+    EXPECT_EQ(Column("PROFESSION", "NEW2"), "31");
     EXPECT_EQ(mgr.ImportHookCalls, 4);
 
     // The cache keeps what it held, holding what is stored now.
@@ -146,6 +147,46 @@ TEST_F(ImportTest, CachedObjectsStayTheSameInstancesWhetherTheImportStoresOrNot)
     e7->SetHours(5);
     EXPECT_TRUE(mgr.SaveObject(e7)) << MessagesMgr->PopMessages();
     EXPECT_EQ(Column("HOURS", "E7"), "5.0");
+}
+
+// A reference that names no object (an unknown code, a number no row has, one too large for
+// an ID, a text with a number in it) is refused as a value its property cannot hold: the line is
+// told with the column and the value, and nothing of it is stored; the other lines are.
+TEST_F(ImportTest, AReferenceThatNamesNoObjectRefusesItsLine) {
+    AddWorker(7, "E1");
+    Db->Exec("UPDATE TESTWORKERS_TB SET CALENDAR=21, PROFESSION=31, HOURS=1.5 WHERE ID=7");
+    struct TCase {
+        std::string attribute, value, told;
+    } cases[] = {
+        {"CALENDAR", "CAL-X", "«CALENDAR» no es un código de la lista de Calendarios: CAL-X"},
+        {"CALENDAR", "99999999999", "«CALENDAR» no es un código de la lista de Calendarios: 99999999999"},
+        {"CALENDAR", "12abc", "«CALENDAR» no es un código de la lista de Calendarios: 12abc"},
+        {"CALENDAR", "99", "«CALENDAR» no es un código de la lista de Calendarios: 99"},
+        {"CALENDAR", "-21", "«CALENDAR» no es un código de la lista de Calendarios: -21"},
+        {"PROFESSION", "NOPE", "«PROFESSION» no es un código de la lista de Objectos auxiliares: NOPE"},
+        {"PROFESSION", "-31", "«PROFESSION» no es un código de la lista de Objectos auxiliares: -31"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.attribute + "=" + c.value);
+        TWorkerMgr& mgr = Make();
+        EXPECT_EQ(
+            mgr.ImportFromXML(nullptr, 2,
+                              Packet({"CODEX=\"E1\" HOURS=\"9\" " + c.attribute + "=\"" + c.value + "\"",
+                                      "CODEX=\"E2\" CALENDAR=\"CAL-A\""}),
+                              bsGenerico),
+            1);
+        const std::vector<std::string> m = Messages();
+        EXPECT_TRUE(HasMessage(m, "Línea 2 (E1): " + c.told)) << ::testing::PrintToString(m);
+        EXPECT_EQ(m.back(), kSummaryHead + "1 / 2  " + kPlural);
+        EXPECT_EQ(Column("CALENDAR", "E1"), "21");
+        EXPECT_EQ(Column("PROFESSION", "E1"), "31");
+        EXPECT_EQ(Column("HOURS", "E1"), "1.5");
+        EXPECT_EQ(Column("CALENDAR", "E2"), "21");
+    }
+    // An empty reference is no object.
+    TWorkerMgr& mgr = Make();
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 1, Packet({"CODEX=\"E1\" CALENDAR=\"\""}), bsGenerico), 1);
+    EXPECT_EQ(Column("CALENDAR", "E1"), "0");
 }
 
 TEST_F(ImportTest, ImportsOnlyTheCountedRecordsAfterTheFirst) {
@@ -261,27 +302,28 @@ TEST_F(ImportTest, ReportsPhasesAndProgressToTheOperation) {
     EXPECT_EQ(progress->GetProgress(), 100);
 }
 
-TEST_F(ImportTest, AnImportBreakingADeclaredForeignKeyStoresNothing) {
+TEST_F(ImportTest, AnImportNeverBreaksADeclaredForeignKey) {
     AddKeyedTable();
     TKeyedWorkerMgr mgr;
     MessagesMgr->PopMessages();
-    // A calendar found by its code, and one not found (no calendar, stored as NULL).
+    // A calendar found by its code, and none (stored as NULL).
     EXPECT_EQ(mgr.ImportFromXML(nullptr, 2,
-                                Packet({"CODEX=\"K1\" CALENDAR=\"CAL-A\"", "CODEX=\"K2\" CALENDAR=\"NOPE\""}),
+                                Packet({"CODEX=\"K1\" CALENDAR=\"CAL-A\"", "CODEX=\"K2\" CALENDAR=\"\""}),
                                 bsGenerico),
               2);
     EXPECT_EQ(Count(KeyedTable, "CODEX='K1' AND CALENDAR=21"), 1);
     EXPECT_EQ(Count(KeyedTable, "CODEX='K2' AND CALENDAR IS NULL"), 1);
     MessagesMgr->PopMessages();
 
-    // A number that is no calendar's code stays as read: no row has that ID, so the commit fails.
+    // A number that no calendar's row has never reaches the key: its line is refused, the rest
+    // is stored.
     EXPECT_EQ(
         mgr.ImportFromXML(nullptr, 2, Packet({"CODEX=\"K3\"", "CODEX=\"K1\" CALENDAR=\"99\""}), bsGenerico),
-        0);
-    EXPECT_EQ(Count(KeyedTable), 2);
+        1);
+    EXPECT_EQ(Count(KeyedTable), 3);
     EXPECT_EQ(Count(KeyedTable, "CODEX='K1' AND CALENDAR=21"), 1);
-    EXPECT_TRUE(HasMessage(Messages(),
-                           "EXP - TBasicObjectMgrS::ImportFromXML()\r\nNo se pudo confirmar la transacción"));
+    EXPECT_TRUE(
+        HasMessage(Messages(), "Línea 3 (K1): «CALENDAR» no es un código de la lista de Calendarios: 99"));
 }
 
 } // namespace

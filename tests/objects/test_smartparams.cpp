@@ -147,11 +147,14 @@ TEST(SmartParams, ReadingUnusualDocuments) {
         {R"(<X><Y/><P OTRO="z" TYPE="14" DATA="uno" OBJECTLABEL="A" TAG="5"/><Q TYPE="14" DATA="dos" OBJECTLABEL="A"/></X>)",
          true,
          {{"A", utString, "uno", -1}}},
-        // Types outside the table hold their data as text; a type its byte cannot hold stops the
-        // read, never cut to its low 8 bits (300 is not 44).
-        {R"(<D><H/><ROW TYPE="24" DATA="abc" OBJECTLABEL="C"/><ROW TYPE="200" DATA="y" OBJECTLABEL="D"/><ROW TYPE="300" DATA="x" OBJECTLABEL="E"/></D>)",
+        // A colour holds its data as text; a type that is none stops the read, never cut to its
+        // low 8 bits (300 is not 44).
+        {R"(<D><H/><ROW TYPE="24" DATA="abc" OBJECTLABEL="C"/><ROW TYPE="200" DATA="y" OBJECTLABEL="D"/></D>)",
          false,
-         {{"C", utColor, "abc", -1}, {"D", static_cast<TEnumUserTypes>(200), "y", -1}}},
+         {{"C", utColor, "abc", -1}}},
+        {R"(<D><H/><ROW TYPE="24" DATA="abc" OBJECTLABEL="C"/><ROW TYPE="300" DATA="x" OBJECTLABEL="E"/></D>)",
+         false,
+         {{"C", utColor, "abc", -1}}},
         // A ROW without any of the four attributes stops the read; what came before stays.
         {R"(<D><H/><ROW TYPE="4" DATA="1" OBJECTLABEL="A"/><ROW OTRO="1"/><ROW TYPE="4" DATA="3" OBJECTLABEL="C"/></D>)",
          false,

@@ -220,16 +220,24 @@ namespace {
 
 constexpr TBasicClass BoundedClass = static_cast<TBasicClass>(244);
 
-// Whole numbers narrower than their data types: days from 1 on, and a kind held in a byte.
+std::string ShiftText(short value) {
+    return value == 0 ? "Mañana" : value == 1 ? "Tarde" : "<N/A>";
+}
+
+// Whole numbers narrower than their data types: days from 1 on, a kind held in a byte, and an
+// enumeration of two values with their texts.
 class TBounded : public TAutomaticObject {
 public:
     TBounded() { StartAutomatization(); }
     short m_Days = 7;
     uint8_t m_Kind = 7;
+    int8_t m_Shift = 1;
     short GetDays() const { return m_Days; }
     void SetDays(const short& v) { m_Days = v; }
     uint8_t GetKind() const { return m_Kind; }
     void SetKind(const uint8_t& v) { m_Kind = v; }
+    short GetShift() const { return m_Shift; }
+    void SetShift(const short& v) { m_Shift = static_cast<int8_t>(v); }
 
 protected:
     void iStartAutomatization() override {
@@ -244,6 +252,13 @@ protected:
         kind->m_Label = "Tipo";
         kind->m_Flags << opBrowser;
         AddAutomaticProperty(BoundedClass, kind);
+        auto* shift =
+            new AutomaticProperty<short>(utEnumerado, "SHIFT", &TBounded::GetShift, &TBounded::SetShift);
+        shift->m_Label = "Turno";
+        shift->SetEnumLimits(0, 1, ShiftText);
+        shift->SetNumberLimits(INT8_MIN, INT8_MAX);
+        shift->m_Flags << opBrowser;
+        AddAutomaticProperty(BoundedClass, shift);
     }
 };
 
@@ -293,8 +308,13 @@ TEST_P(XmlStreamForms, ANumberThePropertyCannotHoldIsRefusedNeverWrapped) {
         {SampleClass, "LONG", "99999999999", nullptr, LongRange},
         {SampleClass, "LONG", "1e3", nullptr, LongRange},
         {SampleClass, "LONG", "abc", nullptr, LongRange},
-        {SampleClass, "COLOR", "-3", nullptr, "entre 0 y 2147483647."},
+        // A colour's 32 bits, signed (as written) or unsigned.
+        {SampleClass, "COLOR", "-3", "-3", nullptr},
         {SampleClass, "COLOR", "70000", "70000", nullptr},
+        {SampleClass, "COLOR", "4278190095", "-16777201", nullptr},
+        {SampleClass, "COLOR", "4294967296", nullptr, "entre -2147483648 y 4294967295."},
+        {SampleClass, "COLOR", "-2147483649", nullptr, "entre -2147483648 y 4294967295."},
+        {SampleClass, "COLOR", "abc", nullptr, "entre -2147483648 y 4294967295."},
         {SampleClass, "DURATION", "1e3", "1000", nullptr},
         {SampleClass, "DURATION", "1.5", nullptr, LongRange},
         {SampleClass, "DURATION", "99999999999", nullptr, LongRange},
@@ -335,21 +355,61 @@ TEST_P(XmlStreamForms, ANumberThePropertyCannotHoldIsRefusedNeverWrapped) {
         EXPECT_EQ(c.stored, object->GetAsString(property, false));
     }
 
-    // A reference: an ID it holds in every form; in-line, any other text is a code (0).
-    for (const char* text : {"abc", "99999999999"}) {
+    // A reference: an ID it holds in every form; any other text names no object and is refused,
+    // the reference kept (never read as 0). In-line, an empty text is no object.
+    for (const char* text : {"abc", "12abc", "99999999999"}) {
         SCOPED_TRACE(text);
         TSample sample;
         sample.m_Ref = 5;
         sample.m_SmartRef = TSmartRef(5);
-        for (const char* name : {"REF", "SMARTREF"}) {
-            if (GetParam() == Form::InLine) {
-                ReadOne(GetParam(), &sample, SampleClass, name, text);
-            } else {
-                EXPECT_THROW(ReadOne(GetParam(), &sample, SampleClass, name, text), EPropertyValue);
-            }
+        for (const char* name : {"REF", "SMARTREF"})
+            EXPECT_THROW(ReadOne(GetParam(), &sample, SampleClass, name, text), EPropertyValue);
+        EXPECT_EQ(5, sample.m_Ref);
+        EXPECT_EQ(5, sample.m_SmartRef.Value());
+    }
+    if (GetParam() == Form::InLine) {
+        TSample sample;
+        sample.m_Ref = 5;
+        ReadOne(GetParam(), &sample, SampleClass, "REF", " ");
+        EXPECT_EQ(0, sample.m_Ref);
+    }
+}
+
+// An enumeration takes its values only, in every form: any other number, even one its byte
+// holds, is refused naming the values, and the property keeps its own.
+TEST_P(XmlStreamForms, AnEnumerationTakesOnlyItsValues) {
+    for (const char* text : {"5", "-5", "100", "abc"}) {
+        SCOPED_TRACE(text);
+        TBounded bounded;
+        try {
+            ReadOne(GetParam(), &bounded, BoundedClass, "SHIFT", text);
+            ADD_FAILURE() << "stored as " << int(bounded.m_Shift);
+        } catch (const EPropertyValue& e) {
+            EXPECT_EQ(e.Plain(),
+                      "El valor de \"Turno\" debe ser 0 (Mañana) o 1 (Tarde), no " + std::string(text) + ".");
         }
-        EXPECT_EQ(GetParam() == Form::InLine ? 0 : 5, sample.m_Ref);
-        EXPECT_EQ(GetParam() == Form::InLine ? 0 : 5, sample.m_SmartRef.Value());
+        EXPECT_EQ(1, bounded.m_Shift);
+    }
+    TBounded bounded;
+    ReadOne(GetParam(), &bounded, BoundedClass, "SHIFT", "0");
+    EXPECT_EQ(0, bounded.m_Shift);
+}
+
+// A colour with its high bits set (an alpha, a system colour) comes back as it was written, in
+// every form; so does the signed text that older files hold.
+TEST_P(XmlStreamForms, AColourComesBackWhole) {
+    TSample source;
+    Fill(source);
+    source.m_Color = 0xFF00000Fu;
+    const std::string text = Write(GetParam(), &source, SampleClass);
+    EXPECT_NE(text.find("-16777201"), std::string::npos) << text;
+    TSample read;
+    ASSERT_TRUE(Read(GetParam(), text, &read, SampleClass)) << text;
+    EXPECT_EQ(0xFF00000Fu, read.m_Color);
+    for (const char* older : {"-16777201", "4278190095"}) {
+        TSample sample;
+        ReadOne(GetParam(), &sample, SampleClass, "COLOR", older);
+        EXPECT_EQ(0xFF00000Fu, sample.m_Color) << older;
     }
 }
 

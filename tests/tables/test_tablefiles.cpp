@@ -254,6 +254,10 @@ TEST(TableFiles, AValueItsColumnCannotHoldRefusesTheFileByLineAndColumn) {
         {utDouble, "abc", nullptr, "debe ser un número, sin letras."},
         {utFecha, "31/02/2027", nullptr, "debe ser una fecha."},
         {utReferencia, "abc", nullptr, Entero + "entre -9223372036854775808 y 9223372036854775807."},
+        // A colour's 32 bits, signed as the cells write them, or unsigned.
+        {utColor, "-16777201", "-16777201", ""},
+        {utColor, "4278190095", "-16777201", ""},
+        {utColor, "4294967296", nullptr, Entero + "entre -2147483648 y 4294967295."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.tipo) + " " + c.texto);

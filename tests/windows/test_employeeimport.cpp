@@ -17,6 +17,7 @@
 #include "Tablefiles.h"
 #include "Tconfigimport.h"
 #include "Timportbrowser.h"
+#include "Workermgr.h"
 #include "Workermgrc.h"
 
 namespace test_employeeimport {
@@ -38,11 +39,14 @@ std::string ReadmeExample() {
 
 class EmployeeImportTest : public PlannerTest {
 protected:
-    // The import through the window, which says what to choose before a file is chosen.
+    // The import through the window, which says what to choose before a file is ever chosen.
     std::string ImportThroughTheWindow(const std::string& file, const std::vector<std::string>& properties) {
         return PlannerTest::ImportThroughTheWindow(file, properties, [](TImportBrowser& window) {
-            EXPECT_NE(window.bStatusBar->PanelText(0).find("texto separado por tabuladores"),
-                      std::string::npos);
+            // Before a file is ever chosen (the window remembers the last one).
+            if (window.ShownFile() == "<N/A>") {
+                EXPECT_NE(window.bStatusBar->PanelText(0).find("texto separado por tabuladores"),
+                          std::string::npos);
+            }
         });
     }
     // In December, as the README's example is imported.
@@ -143,6 +147,69 @@ TEST_F(EmployeeImportTest, AnEmployeeWithoutDatesTakesTheYearWorkedOnAndOneOfAno
     ASSERT_NE(workers, nullptr);
     EXPECT_TRUE(Lists(workers, "E30")) << ::testing::PrintToString(Codes(workers));
     EXPECT_FALSE(Lists(workers, "E31"));
+}
+
+// A value that the employee cannot hold refuses its line, told by its line, its column and the
+// value, and nothing of it is stored; the other lines are: a "Tipo empleado" other than Normal (0)
+// and Temporal (1), however small or large, and a calendar's code that names none, as a code, as
+// a number too large for an ID or as a text with a number in it.
+TEST_F(EmployeeImportTest, ATypeOrACalendarThatIsNoneRefusesItsLine) {
+    struct TCase {
+        const char* code;
+        const char* type;
+        const char* calendar;
+        const char* told; // after "Línea N (code): "; null: stored
+    };
+    const TCase cases[] = {
+        {"E50", "5", "CAL_FEST_REG",
+         "El valor de \"Tipo empleado\" debe ser 0 (Normal) o 1 (Temporal), no 5."},
+        {"E51", "-5", "CAL_FEST_REG",
+         "El valor de \"Tipo empleado\" debe ser 0 (Normal) o 1 (Temporal), no -5."},
+        {"E52", "100", "CAL_FEST_REG",
+         "El valor de \"Tipo empleado\" debe ser 0 (Normal) o 1 (Temporal), no 100."},
+        {"E53", "1", "CAL_FEST_REG", nullptr},
+        {"E54", "0", "CAL-X", "«Calendario» no es un código de la lista de Calendarios: CAL-X"},
+        {"E55", "0", "99999999999", "«Calendario» no es un código de la lista de Calendarios: 99999999999"},
+        {"E56", "0", "12abc", "«Calendario» no es un código de la lista de Calendarios: 12abc"},
+    };
+    std::string text = "CODEX\tFULLNAME\tTYPEX\tCALENDAR\n";
+    for (const TCase& c : cases)
+        text += std::string(c.code) + "\tEmpleado " + c.code + "\t" + c.type + "\t" + c.calendar + "\n";
+    const std::string file = TGlobalMgr::GetWorkingDir() + "tipos.txt";
+    std::ofstream(file) << text;
+    StartOnScreen();
+
+    const std::string told = ImportThroughTheWindow(file, {"CODEX", "FULLNAME", "TYPEX", "CALENDAR"});
+    EXPECT_NE(told.find("Importados 1 / 7"), std::string::npos) << told;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.code);
+        auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS(c.code, true));
+        if (!c.told) {
+            ASSERT_NE(worker, nullptr);
+            EXPECT_EQ(worker->GetWorkerType(), 1);
+            EXPECT_EQ(worker->GetCalendarName(), "CAL_FEST_REG");
+            continue;
+        }
+        EXPECT_EQ(worker, nullptr);
+        const std::string line = "Línea " + std::to_string(i + 2) + " (" + c.code + "): " + c.told;
+        EXPECT_NE(told.find(line), std::string::npos) << line << "\n" << told;
+    }
+
+    // The stored employee given a calendar that is none keeps his own.
+    const std::string again = TGlobalMgr::GetWorkingDir() + "otro.txt";
+    std::ofstream(again) << "CODEX\tTYPEX\tCALENDAR\nE53\t0\tCAL-X\n";
+    ClearLog();
+    const std::string refused = ImportThroughTheWindow(again, {"CODEX", "TYPEX", "CALENDAR"});
+    EXPECT_NE(refused.find("Línea 2 (E53): «Calendario» no es un código de la lista de Calendarios: CAL-X"),
+              std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("Importados 0 / 1"), std::string::npos) << refused;
+    // What is stored, as the model reads it.
+    auto* kept = dynamic_cast<TWorker*>(WorkerMgr->GetObjectS("E53", false));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetWorkerType(), 1);
+    EXPECT_EQ(kept->GetCalendarName(), "CAL_FEST_REG");
 }
 
 // A column named after a property that the mapping leaves out is not imported under its name;

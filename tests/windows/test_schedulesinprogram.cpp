@@ -164,10 +164,14 @@ bool Exactly(const std::string& text, bool real, long double& number) {
     return errno == 0 && end && *end == '\0' && end != text.c_str();
 }
 
-// The value the property holds, as a number.
+// The value the property holds, as a number; a colour as its 32 bits read signed, the form in
+// which it is written (-1 and 4294967295 are the same colour).
 long double Held(TAutomaticObject* object, AutomaticPropertyBase* property) {
     switch (property->Family()) {
     case TValueFamily::Integer:
+        if (property->m_Type == utColor)
+            return static_cast<long double>(
+                static_cast<int32_t>(static_cast<uint32_t>(property->GetValue<int64_t>(object))));
         return static_cast<long double>(property->GetValue<int64_t>(object));
     case TValueFamily::Real:
         return property->GetValue<double>(object);
