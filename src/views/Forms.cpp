@@ -241,7 +241,34 @@ void TForm::SetModalResult(TModalResult result) {
 
 TModalResult TForm::ShowModal() {
     m_ModalResult = mrNone;
+    // A modal window blocks every other window of the program: it offers no minimising while it
+    // runs (see changeEvent), and gets its buttons back for any later showing of its own.
+    struct TNoMinimise {
+        TForm& Form;
+        const Qt::WindowFlags Flags;
+        const bool Offered;
+        explicit TNoMinimise(TForm& form)
+            : Form(form), Flags(form.windowFlags()),
+              Offered(form.isWindow() && (form.windowFlags() & Qt::WindowMinimizeButtonHint)) {
+            if (Offered) Form.setWindowFlags(Flags & ~Qt::WindowMinimizeButtonHint);
+        }
+        ~TNoMinimise() {
+            if (Offered && !Form.isVisible()) Form.setWindowFlags(Flags);
+        }
+    } noMinimise(*this);
     return GetDialogRunner().RunForm(*this);
+}
+
+void TForm::changeEvent(QEvent* event) {
+    // Minimised all the same while it runs modally: shown again at once (see KeepInSight).
+    if (event->type() == QEvent::WindowStateChange && m_InModal && isWindow() && isMinimized())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_InModal && isMinimized()) ShowAgainInFront(this);
+            },
+            Qt::QueuedConnection);
+    QWidget::changeEvent(event);
 }
 
 void TForm::Show() {

@@ -540,6 +540,22 @@ TEST_F(PresenceInProgramTest, ARefusedValueOfAnImportedFileIsToldByItsLineCodeAn
         EXPECT_EQ(line.find("EXP"), std::string::npos) << line;
 }
 
+// "Configuración e importación de Presencias", minimised by the window manager while it runs,
+// comes back at once: the main window it blocks is never left with no window in sight.
+TEST_F(PresenceInProgramTest, TheMarksImportWindowMinimisedComesBackAtOnce) {
+    OpenConnected();
+    runner.Form([](TForm& form) {
+        EXPECT_EQ(form.Caption(), "Configuración e importación de Presencias");
+        EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        form.setWindowState(Qt::WindowMinimized);
+        QApplication::processEvents();
+        EXPECT_FALSE(form.isMinimized());
+        EXPECT_TRUE(form.isVisible());
+    });
+    Click("miControlPresence");
+    EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TImportBrowser"});
+}
+
 // Dunmere alone makes the environment file and the database of an empty working folder; the
 // file then holds only its node DataBase. The program's start adds the presence settings and
 // the table scripts with their defaults, keeping what the wizard wrote.
