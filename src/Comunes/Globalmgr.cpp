@@ -307,35 +307,23 @@ bool HoldsExactly(const pugi::xml_node& node, const std::vector<std::pair<std::s
     return i == children.size();
 }
 
-// The environment file's folder held by one writer at a time: every writer reads the file,
-// changes it and puts the new file in its place under this lock, so that none writes over what
-// another wrote meanwhile. The folder is locked, not the file, since each save puts a new file in
-// its place. A writer that cannot lock it (a folder it may not read) writes as it would alone; one
-// that never lets go is not waited for beyond a few seconds.
-class TEnvWriteLock {
-public:
-    explicit TEnvWriteLock(const std::string& file) {
-        std::string folder = std::filesystem::path(file).parent_path().string();
-        if (folder.empty()) folder = ".";
-        m_Fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_Fd < 0) return;
-        for (int wait = 0; wait < 250; ++wait) {
-            if (::flock(m_Fd, LOCK_EX | LOCK_NB) == 0) return;
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ~TEnvWriteLock() {
-        if (m_Fd >= 0) ::close(m_Fd);
-    }
-    TEnvWriteLock(const TEnvWriteLock&) = delete;
-    TEnvWriteLock& operator=(const TEnvWriteLock&) = delete;
-
-private:
-    int m_Fd = -1;
-};
-
 } // namespace
+
+TEnvWriteLock::TEnvWriteLock(const std::string& file) {
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    if (folder.empty()) folder = ".";
+    m_Fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_Fd < 0) return;
+    for (int wait = 0; wait < 250; ++wait) {
+        if (::flock(m_Fd, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+TEnvWriteLock::~TEnvWriteLock() {
+    if (m_Fd >= 0) ::close(m_Fd);
+}
 
 bool TGlobalMgr::iApply(pugi::xml_document& doc, const TEnvEdit& edit) {
     bool changed = false;

@@ -199,6 +199,22 @@ private:
     std::unique_ptr<TCallBacksMgr> m_CallBacksMgr;
 };
 
+// The environment file's folder held by one writer at a time: every writer of the file (in any
+// process) reads it, changes it and puts the new file in its place under this lock, so that none
+// writes over what another wrote meanwhile. The folder is locked, not the file, since each save
+// puts a new file in its place. A writer that cannot lock it (a folder it may not read) writes as
+// it would alone; one that never lets go is not waited for beyond a few seconds.
+class TEnvWriteLock {
+public:
+    explicit TEnvWriteLock(const std::string& file);
+    ~TEnvWriteLock();
+    TEnvWriteLock(const TEnvWriteLock&) = delete;
+    TEnvWriteLock& operator=(const TEnvWriteLock&) = delete;
+
+private:
+    int m_Fd = -1;
+};
+
 // The process's manager: set while Belcaro is loaded.
 extern TGlobalMgr* GlobalMgr;
 
