@@ -241,21 +241,11 @@ void TForm::SetModalResult(TModalResult result) {
 
 TModalResult TForm::ShowModal() {
     m_ModalResult = mrNone;
-    // A modal window blocks every other window of the program: it offers no minimising while it
-    // runs (see changeEvent), and gets its buttons back for any later showing of its own.
-    struct TNoMinimise {
-        TForm& Form;
-        const Qt::WindowFlags Flags;
-        const bool Offered;
-        explicit TNoMinimise(TForm& form)
-            : Form(form), Flags(form.windowFlags()),
-              Offered(form.isWindow() && (form.windowFlags() & Qt::WindowMinimizeButtonHint)) {
-            if (Offered) Form.setWindowFlags(Flags & ~Qt::WindowMinimizeButtonHint);
-        }
-        ~TNoMinimise() {
-            if (Offered && !Form.isVisible()) Form.setWindowFlags(Flags);
-        }
-    } noMinimise(*this);
+    // A modal window blocks every other window of the program: one made for it offers no
+    // minimising (see changeEvent). A window shown before keeps its buttons: changing them would
+    // make it again, and move it.
+    if (isWindow() && !testAttribute(Qt::WA_WState_Created) && (windowFlags() & Qt::WindowMinimizeButtonHint))
+        setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
     return GetDialogRunner().RunForm(*this);
 }
 
