@@ -3,9 +3,9 @@
 // every line read into a mark); odd, the grid XML of the presence import (its records taken by
 // position and each read into a mark, as the import does before storing it).
 // A line or record may be refused with the readers' own refusals; nothing else may escape.
-// Checked: a mark time read from a line is a valid date and time that reads the same again from
-// its own text; a line read into a mark gives at least one column; the stored form of a mark has
-// no empty text given and no text with blanks around it, its time on a whole second, and is its
+// Checked: a mark time read from a line is a valid date and time (within the marks' dates) that
+// reads the same again from its own text; a line read into a mark gives at least one column; the stored form
+// of a mark has no empty text given and no text with blanks around it, its time on a whole second, and is its
 // own stored form; the check of its texts against the table's columns refuses with its own
 // refusal only.
 #include <cstddef>
@@ -79,6 +79,7 @@ void ReadMarkFile(const std::string& bytes) {
             any = any || given;
         Check(any);
         CheckStoredForm(mark);
+        Check(mark.Given[PresenceFile::mcTime] && PresenceFile::PlausibleMarkTime(mark.Time));
         if (mark.Given[PresenceFile::mcTime]) {
             TDateTime again;
             Check(PresenceFile::TryReadMarkTime(mark.Text[PresenceFile::mcTime], again));
@@ -98,7 +99,9 @@ void ReadGrid(const std::string& text) {
     for (size_t i = 1; i < records.size(); ++i) {
         PresenceFile::TMarkValues mark;
         try {
-            if (PresenceFile::ReadRecord(records[i], mark)) CheckStoredForm(mark);
+            if (!PresenceFile::ReadRecord(records[i], mark)) continue;
+            Check(PresenceFile::PlausibleMarkTime(mark.Time));
+            CheckStoredForm(mark);
         } catch (const EPropertyValue&) {
             continue; // a value its column cannot take
         }
@@ -132,12 +135,22 @@ std::vector<std::string> Seeds() {
         "ID_EMPLOYEE\tCODE_CTRL\tCODE_CARD\n4294967313\t0002\tC1\n17\t00020000000\t \n";
     TMemoryTable refusedTable;
     TablaFicheros::CargarTextoTXT(refusedTable, refused);
+    // Found by the fuzzer: a card followed by NUL bytes, and a mark of 29/02/0024, before the first
+    // day of the time model, whose time no whole second held (its stored form moved it).
+    const std::string found = "CODE_TERMINAL\tTIME_CTRL\tCODE_EMPLOYEE\tCODE_CTRL\tCODE_CARD\tID_EMPLOYEE\r\n"
+                              "T1\t28/02/2024 22:00\tE17\t0002\tC0" +
+                              std::string(29, '\0') +
+                              "\t17\r\n"
+                              "T1\t29/02/0024 06:00\tE17\t0003\tC17\t\r1\n"
+                              "Estaci\xF3n 2\t29/02/2024 22:00\tE18\t0002\tC2\t36\r\n"
+                              "Estaci\xF3n 2\t01/03/2024 06:00\tE18\t0003\tC3\t18\r\n";
     return {Chosen(0, file),
             Chosen(0, Utf8ToCp1252(file)),
             Chosen(0, "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t2024-12-31 21:57:30\t0002\n17\t\t0003\n"),
             Chosen(1, xml),
             Chosen(0, refused),
-            Chosen(1, TablaFicheros::TablaComoXML(refusedTable, {}, txAtributos))};
+            Chosen(1, TablaFicheros::TablaComoXML(refusedTable, {}, txAtributos)),
+            Chosen(0, found)};
 }
 
 } // namespace

@@ -253,13 +253,37 @@ int TBasicObjectMgrC::GetVisibles(TBasicObjectList& out, TBasicSubclass subclass
     out.clear();
     TBasicObjectList all;
     GetObjectList(all, subclass, modelFilter, use);
-    const TBasicClass cls = GetClass();
-    const bool filtered = ClasifyMgrC && (cls == bcEmpleado || cls == bcPlaza);
     out.reserve(all.size());
     for (TBasicObject* object : all)
-        if ((!filtered || ClasifyMgrC->IsVisible(cls, object->GetRef())) && VisibleObject(object))
-            out.push_back(object);
+        if (Listed(object)) out.push_back(object);
     return static_cast<int>(out.size());
+}
+
+namespace {
+
+// The user's structure lets him see the object: employees and posts outside it are hidden.
+bool InUsersStructure(TBasicClass cls, const TBasicObject* object) {
+    const bool filtered = ClasifyMgrC && (cls == bcEmpleado || cls == bcPlaza);
+    return !filtered || ClasifyMgrC->IsVisible(cls, object->GetRef());
+}
+
+} // namespace
+
+bool TBasicObjectMgrC::Listed(TBasicObject* object) {
+    return object && InUsersStructure(GetClass(), object) && VisibleObject(object);
+}
+
+bool TBasicObjectMgrC::ListedIn(TBasicObject* object, const TFecha& from, const TFecha& to) {
+    return object && InUsersStructure(GetClass(), object) && InPeriod(object, from, to);
+}
+
+bool TBasicObjectMgrC::InPeriod(TBasicObject*, const TFecha&, const TFecha&) {
+    return true;
+}
+
+bool TBasicObjectMgrC::ListedId(int32_t id) {
+    TBasicObject* object = GetObjectA(id, true);
+    return !object || Listed(object);
 }
 
 int TBasicObjectMgrC::LoadObjects() {

@@ -101,6 +101,18 @@ public:
     // What windows use ----------------------------------------------------------------------
     // The objects of the class the user may see; their number.
     int GetVisibles(TBasicObjectList& out, TBasicSubclass subclass, short modelFilter, bool use);
+    // Whether the lists show the object: the user's structure lets him see it and the manager's
+    // own VisibleObject keeps it in (an employee employed in the year worked on). The plan's tree
+    // follows the same rule.
+    bool Listed(TBasicObject* object);
+    // The same for the object of the identifier; one that cannot be loaded is left shown.
+    bool ListedId(int32_t id);
+    // Whether a view of the period from `from` to `to` (a Gantt's rows) shows the object: the
+    // user's structure lets him see it and it lies in the period.
+    bool ListedIn(TBasicObject* object, const TFecha& from, const TFecha& to);
+    // Whether the object lies in the period, whole days (an employee employed on one of its
+    // days); an object of a class without dates always does.
+    virtual bool InPeriod(TBasicObject* object, const TFecha& from, const TFecha& to);
     // Why VisibleObject keeps the object out of the lists, in words for the user; empty when it
     // does not (or the manager has nothing to say).
     virtual std::string HiddenReason(TBasicObject* object);

@@ -129,12 +129,12 @@ void TPlannEditorCore::SetActivityControls(bool changed) {
 
 TPlannEditorStates TPlannEditorCore::States() const {
     TPlannEditorStates s;
-    s.ModifiedMark = m_Modified;
+    s.ModifiedMark = m_Modified || iTypedChange();
     if (!HasPlan()) return s;
     const bool idle = !m_Editing;
     s.Refresh = s.Editar = s.AddIncidence = s.AddIncidenceType = idle;
     s.Planify = s.Reorganize = s.Cancel = s.FixTasks = m_Editing;
-    s.Save = m_Modified;
+    s.Save = m_Modified || iTypedChange();
     s.Pickers = m_Editing;
     s.Links = idle;
     return s;
@@ -291,6 +291,12 @@ void TPlannEditorCore::SetValidity(TFecha start, TFecha end, bool planifyRuntime
     m_WorkPlann->SetEnd(end);
     m_Params->SetToDate(TFecha(end.Date()).IncDay(1));
     m_Params->SetReassignPosts(planifyRuntime);
+}
+
+void TPlannEditorCore::SetTypingDate(bool typing) {
+    if (typing == m_TypingDate) return;
+    m_TypingDate = typing;
+    vApplyStates();
 }
 
 void TPlannEditorCore::SetInitPlanify(TFecha start) {
@@ -464,6 +470,9 @@ TPlannProperties TPlannEditorCore::Properties() const {
     p.Start = plan.GetStart();
     p.End = plan.GetEnd();
     p.InitPlanify = plan.GetInitPlanify();
+    const TPlann& saved = m_OrigPlann ? *m_OrigPlann : plan;
+    p.LatestStart = saved.GetStart();
+    p.EarliestEnd = saved.GetEnd();
     return p;
 }
 

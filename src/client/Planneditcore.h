@@ -59,9 +59,13 @@ struct TPlannProperties {
     std::string Director;
     std::string LastModify;
     std::string LastPlanify;
-    TFecha Start;           // edStartPlanify: date and latest date
-    TFecha End;             // edEndPlanify: date and earliest date
+    TFecha Start;           // edStartPlanify's date
+    TFecha End;             // edEndPlanify's date
     TFecha InitPlanify;     // edStartPlanifyReal, between Start and End
+    // The validity only widens: from the plan as it was saved, "Inicio plan" goes no later than
+    // its start and "Fin plan" no earlier than its end.
+    TFecha LatestStart;
+    TFecha EarliestEnd;
 };
 
 class TPlannEditorCore {
@@ -110,6 +114,9 @@ public:
     // The pickers changed: validity, run-time flag; and the planning start.
     void SetValidity(TFecha start, TFecha end, bool planifyRuntime);
     void SetInitPlanify(TFecha start);
+    // A date is being typed into a picker (edit mode): a change like any other until it is taken
+    // or dropped, so that "Guardar" is there to take it and closing asks first.
+    void SetTypingDate(bool typing);
 
     // The commands of the Gantt pages -----------------------------------------------------------
     // They act on an employee row (its identifier is the employee's) or a box of the employee
@@ -156,7 +163,7 @@ public:
     // The icon of an object of the tree.
     int ObjectIcon(TBasicClass cls, int32_t id) const;
     // Closing asks first when there are unsaved changes.
-    bool NeedsCloseQuestion() const { return m_Modified; }
+    bool NeedsCloseQuestion() const { return m_Modified || iTypedChange(); }
     static const char* CloseQuestion() { return "Se han detectado cambios en el plan. ¿Quiere cerrar el editor?"; }
     // A stored check mark: a missing or non-numeric text counts as marked.
     static bool ReadMark(const std::string& text);
@@ -213,8 +220,10 @@ private:
     void iEditEmployees(bool full, const std::function<bool(TObjectRefList&, std::string&)>& send);
     void iReleaseLock();
     void iParamsFromCopy();
+    bool iTypedChange() const { return m_TypingDate && m_Editing; }
 
     bool m_Modified = false;
+    bool m_TypingDate = false;
     bool m_Editing = false;
     bool m_PlanifyRuntime = true;
     std::set<int> m_PendingGantt;

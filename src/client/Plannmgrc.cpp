@@ -756,13 +756,15 @@ bool TPlannMgrC::GetIntervalGantt(TWindowRef owner, const std::string& section, 
 
 namespace {
 
-// The expanded objects as rows labelled by `label`; an object the user may not see loses its row.
+// The expanded objects as rows labelled by `label`; an object the user may not see, or one that
+// lies outside the days shown (an employee employed in another year), loses its row.
 template <class T, class Label>
-void AddRows(TGanttMgr* gantt, const TBasicObjectList& objects, TBasicClass cls, Label label) {
+void AddRows(TGanttMgr* gantt, const TBasicObjectList& objects, TBasicObjectMgrC* mgr, const TFecha& start,
+             const TFecha& end, Label label) {
     for (TBasicObject* object : objects) {
         auto* typed = dynamic_cast<T*>(object);
         if (!typed) continue;
-        if (Visible(cls, typed->GetRef()))
+        if (mgr->ListedIn(typed, start, end))
             gantt->AddResource(label(typed, typed));
         else
             gantt->DelResource(typed->GetRef());
@@ -794,13 +796,13 @@ void TPlannMgrC::FillGantt(TBasicClass cls, TFecha start, TFecha end, TGanttMgr*
         Status("Cargando lista de actividades");
         TBasicObjectList posts = ActivityMgrC->ExpandBoxes(start, end, false);
         Status("Cargando datos del Gantt");
-        AddRows<TActivity>(gantt, posts, bcPlaza, LabelPost);
+        AddRows<TActivity>(gantt, posts, ActivityMgrC, start, end, LabelPost);
         mask.Add(tpTarea);
     } else if (workers && WorkerMgrC) {
         Status("Cargando lista de empleados");
         TBasicObjectList staff = WorkerMgrC->Expand(start, end, showFestives);
         Status("Cargando datos del Gantt");
-        AddRows<TWorker>(gantt, staff, bcEmpleado, LabelWorker);
+        AddRows<TWorker>(gantt, staff, WorkerMgrC, start, end, LabelWorker);
         mask = TTimePointTypes(static_cast<uint32_t>(gantt->GetEnabledPoints()));
         mask.Remove(tpLibre);
         mask.Remove(tpTarea);

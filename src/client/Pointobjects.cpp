@@ -24,8 +24,12 @@ void ClasifyInStructure(TBasicObject* object) {
     if (ClasifyMgrC && object) ClasifyMgrC->ClasifyObject(bcEstructura, object);
 }
 
+bool Overlaps(const TFecha& from, const TFecha& to, const TFecha& first, const TFecha& last) {
+    return to.Date() >= first.Date() && from.Date() <= last.Date();
+}
+
 bool InViewWindow(const TFecha& from, const TFecha& to) {
-    return to.Date() >= RutinasFecha::StartViewDate.Date() && from.Date() <= RutinasFecha::EndViewDate.Date();
+    return Overlaps(from, to, RutinasFecha::StartViewDate, RutinasFecha::EndViewDate);
 }
 
 std::string OutOfViewWindowText(const std::string& what, const std::string& outside, const TFecha& from,

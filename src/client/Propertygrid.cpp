@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "Basicobjectmgrc.h"
 #include "Callbacksmgr.h"
 #include "Complexproperty.h"
+#include "Propertyhooks.h"
 #include "Smartobject.h"
 #include "Sysutils.h"
 #include "Translate.h"
@@ -160,12 +162,22 @@ std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& proper
 }
 
 std::string LinkText(const AutomaticPropertyBase& property, const std::string& code) {
-    SmartObject link(property.m_Class, 0);
-    if (!link.Exists(Trim(code)))
-        throw Exception(Transport::Translate("No existe ningún objeto de la clase") + " " +
-                        GetClassAsStringToShow(property.m_Class) + " " + Transport::Translate("con el código") +
-                        " \"" + Trim(code) + "\".");
-    return std::to_string(link.GetRef());
+    const std::string typed = Trim(code);
+    // The simple catalogues share one class: a code is looked up in the property's own list (a
+    // task's code is no turn), and the refusal names that list by the property's caption.
+    const bool simple = property.m_Class == bcObjetoAuxiliar;
+    if (simple) {
+        TBasicObjectList entries;
+        if (TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar))
+            mgr->GetVisibles(entries, SimpleSubclassOf(property), 2, false);
+        for (TBasicObject* entry : entries)
+            if (entry && entry->GetCode() == typed) return std::to_string(entry->GetRef());
+    } else if (SmartObject link(property.m_Class, 0); link.Exists(typed)) {
+        return std::to_string(link.GetRef());
+    }
+    throw Exception(Transport::Translate("No existe ningún objeto de la clase") + " " +
+                    (simple ? property.m_Label : GetClassAsStringToShow(property.m_Class)) + " " +
+                    Transport::Translate("con el código") + " \"" + typed + "\".");
 }
 
 void TPropertyWriter::Changed(AutomaticPropertyBase* property, void* sender) {

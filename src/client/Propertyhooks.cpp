@@ -41,16 +41,9 @@ short iPickFromList(TBasicClass cls, short modelFilter, bool refuseSelf, int32_t
     return 1;
 }
 
-// The list of a simple catalogue chosen by the property's key.
-TBasicSubclass iSubclassOf(const AutomaticPropertyBase* property) {
-    if (property->m_Name == "ID_TASK") return bsTarea;
-    if (property->m_Name == "ID_TURN") return bsTurnos;
-    return bsProfesiones;
-}
-
 short iPickSimple(void* control, TAutomaticObject* object, AutomaticPropertyBase* property,
                   const TPropertyNotify& onChange, bool smartRef) {
-    const TBasicSubclass subclass = iSubclassOf(property);
+    const TBasicSubclass subclass = SimpleSubclassOf(*property);
     const std::string plural = GetSubclassAsStringP(subclass);
     TBasicObjectList objects;
     if (TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(property->m_Class))
@@ -90,6 +83,12 @@ int32_t iEditedId(TAutomaticObject* object) {
 }
 
 } // namespace
+
+TBasicSubclass SimpleSubclassOf(const AutomaticPropertyBase& property) {
+    if (property.m_Name == "ID_TASK") return bsTarea;
+    if (property.m_Name == "ID_TURN") return bsTurnos;
+    return bsProfesiones;
+}
 
 short usrChangeRef(void*, TBasicClass cls, int32_t editedId, int32_t& value) {
     return iPickFromList(cls, 2, false, editedId, false, value);

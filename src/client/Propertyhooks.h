@@ -30,6 +30,9 @@ short usrChangeGroup(void* control, TBasicClass cls, int32_t editedId, int32_t& 
 // A classification node of the referenced class, never the edited object itself.
 short usrChangeNode(void* control, TBasicClass cls, int32_t editedId, int32_t& value);
 
+// The catalogue (profession, task or turn) a reference to a simple object names, by its key.
+TBasicSubclass SimpleSubclassOf(const AutomaticPropertyBase& property);
+
 // A profession, task or turn (by the property's key) for a plain reference (data type 11).
 short usrChangeSimpleRef(void* control, TAutomaticObject* object, AutomaticPropertyBase* property,
                          TPropertyNotify onChange);

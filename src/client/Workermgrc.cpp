@@ -51,8 +51,12 @@ void TWorkerMgrC::iCompleteClasify(TSeance*, TBasicObject* object) {
 }
 
 bool TWorkerMgrC::VisibleObject(TBasicObject* object) {
+    return InPeriod(object, RutinasFecha::StartViewDate, RutinasFecha::EndViewDate);
+}
+
+bool TWorkerMgrC::InPeriod(TBasicObject* object, const TFecha& from, const TFecha& to) {
     auto* worker = dynamic_cast<TWorker*>(object);
-    return worker && InViewWindow(TFecha(worker->GetInitWork()), TFecha(worker->GetEndWork()));
+    return worker && Overlaps(TFecha(worker->GetInitWork()), TFecha(worker->GetEndWork()), from, to);
 }
 
 std::string TWorkerMgrC::HiddenReason(TBasicObject* object) {

@@ -40,7 +40,10 @@ public:
     // Classifies the employee under the structure in the client classification.
     void iCompleteClasify(TSeance* session, TBasicObject* object) override;
     // Whether the employee's working period meets the view window (by days).
+    // Employed on a day of the year worked on (the view window).
     bool VisibleObject(TBasicObject* object) override;
+    // Employed on a day of the period.
+    bool InPeriod(TBasicObject* object, const TFecha& from, const TFecha& to) override;
     // "su empleo, del 01/01/2026 al 31/12/2026, queda fuera del año de visualización 2027" for
     // an employee whose working period misses the view window.
     std::string HiddenReason(TBasicObject* object) override;

@@ -593,6 +593,9 @@ void TWorker::iExpandIncidences(const TFecha& from, const TFecha& to) {
     calendar->ExpandBoxes(from, lastDay, false);
     for (TBasicPoint* holiday : calendar->GetPointsCopy(from, lastDay + TDuration(SecondsPerDay))) {
         CutOut(holiday->GetInicio(), TFecha(holiday->EndValue()));
+        // Named by what it is, as the plan names it ("Festivo"); the calendar's texts stay in its
+        // description.
+        if (auto* box = dynamic_cast<TBasicBox*>(holiday)) box->SetCode(box->GetTypeStr());
         if (!AddUnique(holiday)) delete holiday;
     }
 }

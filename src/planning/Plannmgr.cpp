@@ -642,67 +642,111 @@ PresenceFile::TTextLimits ReadTextLimits(TGenericQuery* query) {
 // Stores marks with the query, in the transaction of its session: each in its stored form
 // (PresenceFile::StoredForm), passed over when the same mark is stored already
 // (TPlannMgr::PresenceInsertText). The control's cycle and the import both store through it, so
-// that a mark is stored once whichever of them reads it first.
+// that a mark is stored once whichever of them reads it first. A mark with its employee gives him
+// to its copies stored without one (as earlier versions of the control stored a line that named
+// the employee by his code only), so that the copy is confronted and no second one is stored.
 class TMarkWriter {
 public:
-    explicit TMarkWriter(TGenericQuery* query) : m_Query(query), m_Limits(ReadTextLimits(query)) {
+    enum TStored { msAlready, msStored, msCompleted };
+
+    // `makeQuery` gives a second query on the same session.
+    TMarkWriter(TGenericQuery* query, const std::function<std::unique_ptr<TGenericQuery>()>& makeQuery)
+        : m_Query(query), m_Limits(ReadTextLimits(query)), m_Complete(makeQuery()) {
         query->SQL.SetText(TPlannMgr::PresenceInsertText());
-        for (int c = 0; c < PresenceFile::mcCount; ++c)
-            m_Params[static_cast<size_t>(c)] =
-                &query->ParamByName(std::string("p") + PresenceFile::ColumnName(c));
+        m_Complete->SQL.SetText(CompleteText());
+        for (int c = 0; c < PresenceFile::mcCount; ++c) {
+            const std::string name = std::string("p") + PresenceFile::ColumnName(c);
+            m_Params[static_cast<size_t>(c)] = {&query->ParamByName(name), &m_Complete->ParamByName(name)};
+        }
     }
-    // True when the mark was stored, false when it was stored already. Raises for a text longer
-    // than its column takes, and on a database failure.
-    bool Store(const PresenceFile::TMarkValues& given) {
+    // msStored when the mark was stored, msCompleted when it gave its employee to a copy stored
+    // without one, msAlready when it was stored already. Raises for a text longer than its column
+    // takes, and on a database failure.
+    TStored Store(const PresenceFile::TMarkValues& given) {
         const PresenceFile::TMarkValues mark = PresenceFile::StoredForm(given);
         PresenceFile::CheckTextLimits(mark, m_Limits);
-        for (size_t c = 0; c < m_Params.size(); ++c) {
-            TParameter& param = *m_Params[c];
-            if (!mark.Given[c])
-                param.SetNull();
-            else if (c == PresenceFile::mcTime)
-                param.SetDateTime(mark.Time);
-            else if (c == PresenceFile::mcIdEmployee)
-                param.SetInteger(mark.IdEmployee);
-            else
-                param.SetString(mark.Text[c]);
-        }
-        return m_Query->ExecSQL() > 0;
+        for (size_t c = 0; c < m_Params.size(); ++c)
+            for (TParameter* param : m_Params[c]) {
+                if (!mark.Given[c])
+                    param->SetNull();
+                else if (c == PresenceFile::mcTime)
+                    param->SetDateTime(mark.Time);
+                else if (c == PresenceFile::mcIdEmployee)
+                    param->SetInteger(mark.IdEmployee);
+                else
+                    param->SetString(mark.Text[c]);
+            }
+        const bool completes = mark.Given[PresenceFile::mcIdEmployee] &&
+                               mark.Given[PresenceFile::mcEmployee] && m_Complete->ExecSQL() > 0;
+        if (m_Query->ExecSQL() > 0) return msStored;
+        return completes ? msCompleted : msAlready;
     }
 
 private:
+    // The copies of the mark stored without an employee take the mark's.
+    static std::string CompleteText() {
+        std::string same;
+        for (int c = 0; c < PresenceFile::mcCount; ++c)
+            if (c != PresenceFile::mcIdEmployee)
+                same += (same.empty() ? "" : " AND ") + TPlannMgr::PresenceSameTerm(c);
+        return std::string("UPDATE ") + TPresence::Table + " SET ID_EMPLOYEE = :pID_EMPLOYEE WHERE " + same +
+               " AND COALESCE(ID_EMPLOYEE,0) = 0";
+    }
+
     TGenericQuery* m_Query;
     PresenceFile::TTextLimits m_Limits;
-    std::array<TParameter*, PresenceFile::mcCount> m_Params{};
+    std::unique_ptr<TGenericQuery> m_Complete;
+    std::array<std::array<TParameter*, 2>, PresenceFile::mcCount> m_Params{};
 };
 
-// Finds the employees that marks name by their code, with a query of its own on the session of
-// the marks' writer; each code is looked up once. Without an employee manager no code is checked.
-class TEmployeeCodes {
+// The employees of marks, found with a query of its own on the session of the marks' writer; each
+// code and identifier is looked up once. Without an employee manager nothing is looked up.
+class TMarkEmployees {
 public:
     // `makeQuery` gives the query, on the writer's session.
-    explicit TEmployeeCodes(const std::function<std::unique_ptr<TGenericQuery>()>& makeQuery) {
+    explicit TMarkEmployees(const std::function<std::unique_ptr<TGenericQuery>()>& makeQuery) {
         TBasicObjectMgr* workers = TBasicObjectMgr::GetMgr(bcEmpleado);
         m_Table = workers ? workers->GetMainTableName() : std::string();
         if (IsValidSQLName(m_Table)) m_Query = makeQuery();
     }
-    bool Checks() const { return m_Query != nullptr; }
-    // The ID of the employee of that code; 0 when there is none (or nothing is checked).
+    // Gives the mark the employee its code names, when its line gives no identifier (or 0), as
+    // both the control and the import read a mark. Raises for a code that names no employee, and
+    // for an identifier and a code that name different employees: such a mark is refused with
+    // its line.
+    void Resolve(PresenceFile::TMarkValues& mark) {
+        using namespace PresenceFile;
+        const std::string code = mark.Given[mcEmployee] ? Trim(mark.Text[mcEmployee]) : std::string();
+        if (!m_Query || code.empty()) return;
+        const int32_t found = Find(code);
+        if (found == 0) throw EConvertError(UnknownEmployeeText(code));
+        const bool hasId = mark.Given[mcIdEmployee] && mark.IdEmployee != 0;
+        if (hasId && mark.IdEmployee != found)
+            throw EConvertError(OtherEmployeeText(mark.IdEmployee, CodeOf(mark.IdEmployee), code));
+        mark.Given[mcIdEmployee] = true;
+        mark.IdEmployee = found;
+        mark.Text[mcIdEmployee] = std::to_string(found);
+    }
+
+private:
+    // The ID of the employee of that code; 0 when there is none.
     int32_t Find(const std::string& code) {
-        if (!m_Query) return 0;
         const auto known = m_Found.find(code);
         if (known != m_Found.end()) return known->second;
         const int32_t id = TBasicObjectMgrS::GetValidID(m_Query.get(), code, m_Table);
         m_Found.emplace(code, id);
         return id;
     }
-    // Raises for a code given that names no employee: the mark is refused with its line.
-    void Check(const std::string& code) {
-        if (Checks() && !code.empty() && Find(code) == 0)
-            throw EConvertError(PresenceFile::UnknownEmployeeText(code));
+    // The code of the employee of that ID; empty when there is none.
+    std::string CodeOf(int32_t id) {
+        m_Query->Close();
+        m_Query->SQL.SetText("SELECT CODEX FROM " + m_Table + " WHERE ID=:pID");
+        m_Query->ParamByName("pID").SetInteger(id);
+        m_Query->Open();
+        const std::string code = m_Query->IsEmpty() ? std::string() : m_Query->Fields(0).AsString();
+        m_Query->Close();
+        return code;
     }
 
-private:
     std::string m_Table;
     std::unique_ptr<TGenericQuery> m_Query;
     std::map<std::string, int32_t> m_Found;
@@ -745,26 +789,27 @@ void TPlannMgr::iVerifyPresenceTables() {
     }
 }
 
-std::string TPlannMgr::PresenceInsertText() {
+std::string TPlannMgr::PresenceSameTerm(int column) {
     // The parameters hold a mark in its stored form; the rows compared with it may hold an earlier
     // form (a blank or empty text for none, a time off its second by its last digits or by its
     // milliseconds).
+    const std::string name = PresenceFile::ColumnName(column);
+    const std::string param = ":p" + name;
+    if (column == PresenceFile::mcTime)
+        // The second the parameter holds, as TFecha reads a time: to the nearest millisecond.
+        return "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param +
+               " + 0.9995/86400 OR " + name + " IS NULL AND " + param + " IS NULL)";
+    if (column == PresenceFile::mcIdEmployee) return "COALESCE(" + name + ",0) = COALESCE(" + param + ",0)";
+    return "COALESCE(TRIM(" + name + "),'') = COALESCE(" + param + ",'')";
+}
+
+std::string TPlannMgr::PresenceInsertText() {
     std::string columns, values, same;
     for (int c = 0; c < PresenceFile::mcCount; ++c) {
         const std::string name = PresenceFile::ColumnName(c);
-        const std::string param = ":p" + name;
         columns += (columns.empty() ? "" : ",") + name;
-        values += (values.empty() ? "" : ",") + param;
-        std::string term;
-        if (c == PresenceFile::mcTime)
-            // The second the parameter holds, as TFecha reads a time: to the nearest millisecond.
-            term = "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param +
-                   " + 0.9995/86400 OR " + name + " IS NULL AND " + param + " IS NULL)";
-        else if (c == PresenceFile::mcIdEmployee)
-            term = "COALESCE(" + name + ",0) = COALESCE(" + param + ",0)";
-        else
-            term = "COALESCE(TRIM(" + name + "),'') = COALESCE(" + param + ",'')";
-        same += (same.empty() ? "" : " AND ") + term;
+        values += (values.empty() ? "" : ",") + (":p" + name);
+        same += (same.empty() ? "" : " AND ") + PresenceSameTerm(c);
     }
     const std::string table = TPresence::Table;
     return "INSERT INTO " + table + " (" + columns + ") SELECT " + values +
@@ -800,76 +845,112 @@ int TPlannMgr::RunPresenceCycle() {
 }
 
 int TPlannMgr::RunPresenceCycle(const std::function<bool()>& stopped) {
-    const std::string path = EnvPresence("FILENAME");
-    if (path.empty() || !FileExists(path)) return 0;
-    const std::string text = ReadTextFile(path);
-    const PresenceFile::TMarkFile file(text);
-    if (!file.HasMarks()) return 0;
+    const int stored = iStoreMarkFile(stopped);
+    if (stored < 0 || stopped()) return 0;
+    {
+        // Marks stored by a cycle whose confrontation failed are confronted by the next one.
+        std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
+        if (stored == 0 && !m_PresencePending) return 0;
+        m_PresencePending = true;
+    }
     TOwnSessionQuery own;
     TGenericQuery* query = own.get();
-    if (!query) return 0;
+    if (!query) return stored;
+    const TFecha today(::Date());
+    TPlann* plan = LoadPlanReal(today);
+    if (!plan || stopped()) return stored;
+    const int32_t current = plan->GetRef();
+    TOwnedRows marks(iReadPresences(query, stopped));
+    if (stopped()) return stored;
+    bool confronted = iConfront(query, marks.Rows, current);
+    // A night shift of 31 December belongs to last year's plan.
+    const TFecha yesterday = today.IncDay(-1);
+    if (yesterday.Year() != today.Year()) {
+        const int32_t last = iGetPlanReal(yesterday);
+        if (last > 0 && last != current && LoadPlann(last))
+            confronted = iConfront(query, marks.Rows, last) && confronted;
+    }
+    std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
+    m_PresencePending = !confronted;
+    return stored;
+}
+
+int TPlannMgr::iStoreMarkFile(const std::function<bool()>& stopped) {
+    uint64_t restarts = 0;
+    std::string told;
+    {
+        std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
+        told = m_PresenceTold;
+        restarts = m_PresenceRestarts;
+    }
+    // Once a version is told, the next cycles over it tell nothing, unless the control was started
+    // again meanwhile (the new control tells it again).
+    const auto markTold = [&](const std::string& version) {
+        std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
+        if (m_PresenceRestarts == restarts) m_PresenceTold = version;
+    };
+    // What keeps the file from being read, told once per version of what is found at its path.
+    const auto refuseFile = [&](const std::string& version, const std::string& message) {
+        if (told != version) {
+            PushMessage(message);
+            markTold(version);
+        }
+        return 0;
+    };
+    const std::string path = EnvPresence("FILENAME");
+    const std::string file = Transport::Translate("el fichero de marcas del control de presencia");
+    if (path.empty()) return refuseFile("\n", Transport::Translate("No se ha indicado") + " " + file);
+    if (!FileExists(path))
+        return refuseFile(path + "\n-", Transport::Translate("No existe") + " " + file + ": " + path);
+    std::string text;
+    if (!TryReadTextFile(path, text))
+        return refuseFile(path + "\n?", Transport::Translate("No se puede leer") + " " + file + ": " + path);
     // The file read again as it was: its refused lines were told already.
     const std::string version =
         path + '\n' + std::to_string(text.size()) + ':' + std::to_string(std::hash<std::string>{}(text));
-    bool tell = false;
-    uint64_t restarts = 0;
-    {
-        std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
-        tell = m_PresenceTold != version;
-        restarts = m_PresenceRestarts;
+    const PresenceFile::TMarkFile marks(text);
+    if (marks.HasHeader()) {
+        const std::string fault = marks.HeaderFault();
+        if (!fault.empty())
+            return refuseFile(version,
+                              Transport::Translate("No se lee") + " " + file + " " + path + ": " + fault);
     }
+    if (!marks.HasMarks()) return 0;
+    TOwnSessionQuery own;
+    TGenericQuery* query = own.get();
+    if (!query) return 0;
+    const bool tell = told != version;
     auto refused = [tell](const std::string& message) {
         if (tell) PushMessage(message);
     };
 
     int stored = 0;
-    {
-        TScopedTransaction transaction(query->GetSeance());
-        TMarkWriter writer(query);
-        TEmployeeCodes employees([&] { return iQuery(query->GetSeance()); });
-        PresenceFile::TMarkValues mark;
-        for (size_t i = 0; i < file.Count(); ++i) {
-            // Stopped: the transaction goes back, and the next start stores these lines.
-            if (stopped()) return 0;
-            try {
-                if (!file.ReadLine(i, mark)) continue;
-                if (mark.Given[PresenceFile::mcTime] && !PresenceFile::PlausibleMarkTime(mark.Time)) {
-                    // The file's own line number: the header is line 1.
-                    refused(ImportLineText(i + 2, mark.Text[PresenceFile::mcEmployee],
-                                           PresenceFile::ImplausibleMarkText(mark.Time)));
-                    continue;
-                }
-                employees.Check(mark.Text[PresenceFile::mcEmployee]);
-                if (writer.Store(mark)) ++stored;
-            } catch (const std::exception& e) {
-                refused(ImportLineText(i + 2, file.Value(i, PresenceFile::mcEmployee), e));
-            }
+    TScopedTransaction transaction(query->GetSeance());
+    const auto second = [&] { return iQuery(query->GetSeance()); };
+    TMarkWriter writer(query, second);
+    TMarkEmployees employees(second);
+    PresenceFile::TMarkValues mark;
+    for (size_t i = 0; i < marks.Count(); ++i) {
+        // Stopped: the transaction goes back, and the next start stores these lines.
+        if (stopped()) return -1;
+        try {
+            if (!marks.ReadLine(i, mark)) continue;
+            employees.Resolve(mark);
+            if (writer.Store(mark) != TMarkWriter::msAlready) ++stored;
+        } catch (const EDatabaseError&) {
+            // The database failed, not the line (locked by another program): the cycle fails.
+            throw;
+        } catch (const std::exception& e) {
+            // The file's own line number: the header is line 1.
+            refused(ImportLineText(i + 2, PresenceFile::Quoted(marks.Value(i, PresenceFile::mcEmployee)), e));
         }
-        if (tell) {
-            // Every line told: this version is told, unless the control was started again meanwhile
-            // (the new control tells it again). A cycle that stopped on its way marks nothing.
-            std::lock_guard<std::mutex> guard(m_PresenceToldMutex);
-            if (m_PresenceRestarts == restarts) m_PresenceTold = version;
-        }
-        // A cycle that stored nothing rolls its transaction back.
-        if (stored == 0 || stopped()) return 0;
-        if (!transaction.Commit())
-            throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
     }
-
-    const TFecha today(::Date());
-    TPlann* plan = stopped() ? nullptr : LoadPlanReal(today);
-    if (!plan) return stored;
-    const int32_t current = plan->GetRef();
-    TOwnedRows marks(iReadPresences(query, stopped));
-    if (stopped()) return stored;
-    iConfront(query, marks.Rows, current);
-    // A night shift of 31 December belongs to last year's plan.
-    const TFecha yesterday = today.IncDay(-1);
-    if (yesterday.Year() != today.Year()) {
-        const int32_t last = iGetPlanReal(yesterday);
-        if (last > 0 && last != current && LoadPlann(last)) iConfront(query, marks.Rows, last);
-    }
+    // Every line told: this version is told. A cycle that stopped on its way marks nothing.
+    if (tell) markTold(version);
+    // A cycle that stored nothing rolls its transaction back.
+    if (stored == 0 || stopped()) return stopped() ? -1 : 0;
+    if (!transaction.Commit())
+        throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
     return stored;
 }
 
@@ -913,42 +994,60 @@ void TPlannMgr::ProcessPresences(TGenericQuery* query, TPlann* plan) {
     iConfront(query, marks.Rows, id);
 }
 
-void TPlannMgr::iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t id) {
+bool TPlannMgr::iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t id) {
     TParamsAlgorithm params;
     params.SetInmediateSave(true);
     TOwnedRows delays;
-    bool stored = false;
+    bool stored = true;
     {
         // The plan is edited beside the main thread: the process-wide lock from taking it to
         // releasing it.
         TGlobalWriteLock lock;
         auto* plan = dynamic_cast<TPlann*>(iPrepareForUpdate(id, &params));
-        if (!plan) return;
+        if (!plan) return true;
         try {
             TAlgorithm algorithm;
-            if (algorithm.ProcessPresences(plan, marks, delays.Rows))
+            if (algorithm.ProcessPresences(plan, marks, delays.Rows)) {
+                // The delays before the items they come from: a confrontation whose items were not
+                // stored comes again, makes the same delays and finds them stored.
+                iInsertDelays(query, delays.Rows);
                 stored = iUpdateAndSave(&algorithm, plan);
+            }
         } catch (...) {
             iUnprepareUpdate(id, &params);
             throw;
         }
         iUnprepareUpdate(id, &params);
     }
-    // Delays of a confrontation that was not stored would come again with the next one.
-    if (!stored || delays.Rows.empty()) return;
-    TRetraso prototype;
-    prototype.StartAutomatization();
-    const auto* first = static_cast<const TRetraso*>(delays.Rows.front());
-    const std::string insert =
-        TAutomaticObject::GetTextQueryForInsert(TRetraso::Class, delays.Rows.front(), first->GetTableName());
-    TScopedTransaction transaction(query->GetSeance());
-    for (TAutomaticObject* delay : delays.Rows)
-        iInsertObject(query, delay, insert);
-    if (!transaction.Commit())
-        throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+    if (!stored || delays.Rows.empty()) return stored;
     PushMessage(std::string(30, '_'));
     PushMessage(Transport::Translate("Creados") + " " + IntToStr(static_cast<int64_t>(delays.Rows.size())) +
                 " " + GetClassAsStringToShowP(TRetraso::Class));
+    return true;
+}
+
+void TPlannMgr::iInsertDelays(TGenericQuery* query, const std::vector<TAutomaticObject*>& delays) {
+    if (delays.empty()) return;
+    TRetraso prototype;
+    prototype.StartAutomatization();
+    const auto* first = static_cast<const TRetraso*>(delays.front());
+    const std::string table = first->GetTableName();
+    // "INSERT INTO RETRASOS_TB (...) VALUES (...)" becomes "... SELECT ... WHERE NOT EXISTS" the
+    // same delay (its times to the second).
+    std::string insert = TAutomaticObject::GetTextQueryForInsert(TRetraso::Class, delays.front(), table);
+    const size_t values = insert.find(") VALUES (");
+    if (values == std::string::npos || insert.back() != ')')
+        throw EDatabaseError("No se pudo grabar los retrasos");
+    insert = insert.substr(0, values + 1) + " SELECT " +
+             insert.substr(values + 10, insert.size() - values - 11) + " WHERE NOT EXISTS (SELECT 1 FROM " +
+             table +
+             " WHERE ID_PLANN = :pID_PLANN AND ID_WORKER = :pID_WORKER AND ABS(INICIO - :pINICIO) < 0.5/86400"
+             " AND ABS(DURATION - :pDURATION) < 0.5/86400 AND DESCRIPTION = :pDESCRIPTION)";
+    TScopedTransaction transaction(query->GetSeance());
+    for (TAutomaticObject* delay : delays)
+        iInsertObject(query, delay, insert);
+    if (!transaction.Commit())
+        throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
 }
 
 bool TPlannMgr::iInsertObject(TGenericQuery* query, TAutomaticObject* object, const std::string& insertText) {
@@ -993,8 +1092,9 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
         const std::vector<pugi::xml_node> records = PresenceFile::GridRecords(*document);
 
         // Employees are looked up with a query of their own, so that the insert stays prepared.
-        TEmployeeCodes employees([&] { return iQuery(query->GetSeance()); });
-        TMarkWriter writer(query.get());
+        const auto second = [&] { return iQuery(query->GetSeance()); };
+        TMarkEmployees employees(second);
+        TMarkWriter writer(query.get(), second);
         // The first record describes the columns only when it is a header: a document that
         // starts with a mark keeps that mark.
         const size_t first = !records.empty() && PresenceFile::IsGridHeader(records[0]) ? 1 : 0;
@@ -1003,6 +1103,7 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
         phase("Ejecutando importación de ", plural);
 
         TFecha firstStored;
+        int already = 0; // marks found stored already
         bool lastRead = false;
         const float step = 80.0f / static_cast<float>(count);
         float percent = 20.0f;
@@ -1017,21 +1118,21 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
             PresenceFile::TMarkValues mark;
             lastRead = false;
             try {
-                const bool read = PresenceFile::ReadRecord(record, mark);
-                if (read && !PresenceFile::PlausibleMarkTime(mark.Time)) {
-                    PushMessage(ImportLineText(line, code, PresenceFile::ImplausibleMarkText(mark.Time)));
-                } else if (read) {
-                    employees.Check(code);
-                    mark.IdEmployee = employees.Find(code);
+                if (PresenceFile::ReadRecord(record, mark)) {
+                    employees.Resolve(mark);
                     lastRead = true;
-                    if (writer.Store(mark)) {
+                    if (writer.Store(mark) == TMarkWriter::msAlready) {
+                        ++already;
+                    } else {
                         if (stored == 0) firstStored = TFecha(mark.Time);
                         ++stored;
                     }
                 }
+            } catch (const EDatabaseError&) {
+                throw; // the database failed, not the record: the import fails
             } catch (const std::exception& e) {
                 lastRead = false;
-                PushMessage(ImportLineText(line, code, e));
+                PushMessage(ImportLineText(line, PresenceFile::Quoted(code), e));
             }
             percent += step;
             TOperationProgress::ReportActivity(progress, static_cast<int16_t>(percent),
@@ -1052,6 +1153,7 @@ int TPlannMgr::ImportPresences(void* operation, unsigned int count, const std::s
         PushMessage(std::string(30, '_'));
         PushMessage(Transport::Translate("Importados") + " " + IntToStr(stored) + " / " +
                     IntToStr(static_cast<int64_t>(marks)) + "  " + plural);
+        if (already > 0) PushMessage(Transport::Translate("Ya estaban grabadas") + ": " + IntToStr(already));
         TOperationProgress::ReportActivity(progress, 100, static_cast<int32_t>(count));
     } catch (const std::exception& e) {
         PushException(std::string("EXP - ") + "TPlannMgr::ImportFromXML()" + CRLF + e.what());
@@ -1127,10 +1229,25 @@ void PresenceControlLoop(TUnderOperation* operation) {
             if (MessagesMgr) MessagesMgr->ShowMessages(true);
         }
     };
+    // A cycle that fails (the database locked by another program, a commit refused) is told, once
+    // while it fails the same way, and the control goes on with the next cycle.
+    std::string failed;
+    const auto tell = [&failed](const std::string& why) {
+        if (why == failed) return;
+        failed = why;
+        PushException("EXP - " + Transport::Translate("Excepción en el control de presencia") + CRLF + why);
+    };
     while (!WaitInterval(operation, interval)) {
         if (!mgr) return;
         TShowWhenEnded show;
-        mgr->RunPresenceCycle(stopped);
+        try {
+            mgr->RunPresenceCycle(stopped);
+            failed.clear();
+        } catch (const std::exception& e) {
+            tell(e.what());
+        } catch (...) {
+            tell(Transport::Translate("Error desconocido"));
+        }
     }
 }
 

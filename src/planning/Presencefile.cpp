@@ -59,16 +59,35 @@ std::string ColumnLabel(int column) {
 }
 
 // A value of the column that cannot be read ("«Hora» no es una fecha y hora válida: 31/02/2024
-// 08:00").
-EPropertyValue RefusedValue(int column, const std::string& value) {
+// 08:00"), the value quoted; or, given `why`, refused for that reason ("«Hora» no admite marcas
+// anteriores al 01/01/1990: 31/12/1989 23:59").
+EPropertyValue RefusedValue(int column, const std::string& value, const std::string& why = "") {
     const std::string label = ColumnLabel(column);
+    const std::string quoted = Quoted(value);
     const TEnumUserTypes type = column == mcTime ? utFechaHora : utReferencia;
-    EPropertyValue refused("", label, value, type);
-    return EPropertyValue(refused.Plain(), label, value, type);
+    const std::string plain = why.empty() ? EPropertyValue("", label, quoted, type).Plain()
+                                          : "«" + label + "» " + why + (quoted.empty() ? "" : ": " + quoted);
+    return EPropertyValue(plain, label, quoted, type, plain);
+}
+
+// Reads the mark's time from its text; raises for a text that is no time, or a time out of the
+// marks' dates.
+TDateTime ReadMarkTime(const std::string& text) {
+    TDateTime time;
+    if (!TryReadMarkTime(text, time)) throw RefusedValue(mcTime, text);
+    const std::string fault = MarkTimeFault(time);
+    if (!fault.empty()) throw RefusedValue(mcTime, Trim(text), fault);
+    return time;
 }
 
 bool IsText(int column) {
     return column != mcTime && column != mcIdEmployee;
+}
+
+// "la columna "MARCA" no es una columna del control de presencia", the name quoted.
+std::string UnknownColumnText(const std::string& name) {
+    return Transport::Translate("la columna") + " \"" + Quoted(name) + "\" " +
+           Transport::Translate("no es una columna del control de presencia");
 }
 
 int64_t Saturated(int64_t n, int64_t factor) {
@@ -112,19 +131,38 @@ bool TMarkFile::ReadLine(size_t i, TMarkValues& mark) const {
         value = Trim(value);
     if (std::all_of(values.begin(), values.end(), [](const std::string& v) { return v.empty(); }))
         return false;
-    if (m_HasUnknown)
-        throw EConvertError("La columna \"" + m_Unknown + "\" no es una columna del control de presencia");
+    if (m_HasUnknown) throw EConvertError(UnknownColumnText(m_Unknown));
     const size_t n = std::min(values.size(), m_Columns.size());
     for (size_t j = 0; j < n; ++j) {
         const auto column = static_cast<size_t>(m_Columns[j]);
         const std::string& value = values[j];
         mark.Given[column] = true;
         mark.Text[column] = value;
-        if (column == mcTime && !TryReadMarkTime(value, mark.Time)) throw RefusedValue(mcTime, value);
+        if (column == mcTime) mark.Time = ReadMarkTime(value);
         if (column == mcIdEmployee) mark.IdEmployee = ReadIdEmployee(value);
     }
     // Under a header without names the line gives no column: no mark either.
-    return n > 0;
+    if (n == 0) return false;
+    if (!mark.Given[mcTime]) throw RefusedValue(mcTime, "", Transport::Translate("no tiene valor"));
+    return true;
+}
+
+bool TMarkFile::HasHeader() const {
+    return !m_Lines.empty() && !Trim(m_Lines[0]).empty();
+}
+
+std::string TMarkFile::HeaderFault() const {
+    std::string fault;
+    const auto add = [&fault](const std::string& text) { fault += (fault.empty() ? "" : "; ") + text; };
+    if (m_HasUnknown) add(UnknownColumnText(m_Unknown));
+    const auto has = [this](int column) {
+        return std::find(m_Columns.begin(), m_Columns.end(), column) != m_Columns.end();
+    };
+    if (!has(mcTime)) add(Transport::Translate("no tiene la columna") + " " + Columns[mcTime]);
+    if (!has(mcEmployee) && !has(mcIdEmployee))
+        add(Transport::Translate("no tiene la columna") + " " + Columns[mcEmployee] + " " +
+            Transport::Translate("ni la columna") + " " + Columns[mcIdEmployee]);
+    return fault;
 }
 
 std::string TMarkFile::Value(size_t i, int column) const {
@@ -175,21 +213,28 @@ bool TryReadMarkTime(const std::string& raw, TDateTime& out) {
 int32_t ReadIdEmployee(const std::string& raw) {
     const std::string text = Trim(raw);
     const bool negative = !text.empty() && text[0] == '-';
-    size_t pos = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    bool fits = pos < text.size();
-    int64_t value = 0;
-    for (; fits && pos < text.size(); ++pos) {
-        const int digit = text[pos] - '0';
-        fits = IsDigit(text[pos]) && !__builtin_mul_overflow(value, 10, &value) &&
-               !__builtin_add_overflow(value, negative ? -digit : digit, &value);
-    }
+    const size_t first = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const bool digits = first < text.size() && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(first),
+                                                           text.end(), [](char c) { return IsDigit(c); });
+    if (!digits) throw RefusedValue(mcIdEmployee, raw);
     int64_t least = std::numeric_limits<int32_t>::min();
     int64_t most = std::numeric_limits<int32_t>::max();
     if (const AutomaticPropertyBase* property = MarkProperty(mcIdEmployee))
         property->NumberLimits(least, most);
     least = std::max<int64_t>(least, std::numeric_limits<int32_t>::min());
     most = std::min<int64_t>(most, std::numeric_limits<int32_t>::max());
-    if (!fits || value < least || value > most) throw RefusedValue(mcIdEmployee, raw);
+    bool fits = true;
+    int64_t value = 0;
+    for (size_t pos = first; fits && pos < text.size(); ++pos) {
+        const int digit = text[pos] - '0';
+        fits = !__builtin_mul_overflow(value, 10, &value) &&
+               !__builtin_add_overflow(value, negative ? -digit : digit, &value);
+    }
+    // A number, but none an identifier holds: the range says what fits.
+    if (!fits || value < least || value > most)
+        throw RefusedValue(mcIdEmployee, raw,
+                           Transport::Translate("no está entre") + " " + std::to_string(least) + " " +
+                               Transport::Translate("y") + " " + std::to_string(most));
     return static_cast<int32_t>(value);
 }
 
@@ -202,6 +247,8 @@ TMarkValues StoredForm(const TMarkValues& mark) {
         stored.Given[i] = !stored.Text[i].empty();
     }
     if (stored.Given[mcTime]) stored.Time = TFecha(stored.Time).AsDateTime();
+    // An identifier 0 names no employee: none.
+    if (stored.IdEmployee == 0) stored.Given[mcIdEmployee] = false;
     if (!stored.Given[mcIdEmployee]) stored.IdEmployee = 0;
     return stored;
 }
@@ -234,6 +281,11 @@ bool ReadRecord(const pugi::xml_node& record, TMarkValues& mark) {
     TPresence presence;
     if (!TXMLStream::ReadObjectInLine(record, TPresence::Class, &presence)) return false;
     mark = ValuesOf(presence);
+    mark.Given[mcIdEmployee] = mark.IdEmployee != 0;
+    const std::string time = Trim(record.attribute(Columns[mcTime]).value());
+    if (time.empty()) throw RefusedValue(mcTime, "", Transport::Translate("no tiene valor"));
+    const std::string fault = MarkTimeFault(mark.Time);
+    if (!fault.empty()) throw RefusedValue(mcTime, time, fault);
     return true;
 }
 
@@ -244,8 +296,16 @@ void CheckTextLimits(const TMarkValues& mark, const TTextLimits& limits) {
         if (Utf8Length(mark.Text[i]) <= limits[i]) continue;
         throw EConvertError("«" + ColumnLabel(c) + "» " + Transport::Translate("admite como mucho") + " " +
                             std::to_string(limits[i]) + " " + Transport::Translate("caracteres") + ": " +
-                            mark.Text[i]);
+                            Quoted(mark.Text[i], limits[i]));
     }
+}
+
+std::string Quoted(const std::string& value, size_t most) {
+    if (value.size() <= most) return value;
+    const size_t length = Utf8Length(value);
+    if (length <= most) return value;
+    return Utf8Left(value, most) + "… (" + std::to_string(length) + " " + Transport::Translate("caracteres") +
+           ")";
 }
 
 int64_t LeadingInteger(const std::string& text) {
@@ -294,17 +354,29 @@ bool IsGridHeader(const pugi::xml_node& record) {
 
 std::string UnknownEmployeeText(const std::string& code) {
     return "«" + ColumnLabel(mcEmployee) + "» " + Transport::Translate("no es el código de ningún empleado") +
-           ": " + code;
+           ": " + Quoted(code);
+}
+
+std::string OtherEmployeeText(int32_t id, const std::string& idCode, const std::string& code) {
+    const std::string whose = idCode.empty() ? Transport::Translate("ningún empleado") : Quoted(idCode);
+    return "«" + ColumnLabel(mcIdEmployee) + "» " + std::to_string(id) + " (" + whose + ") " +
+           Transport::Translate("y") + " «" + ColumnLabel(mcEmployee) + "» " + Quoted(code) + " " +
+           Transport::Translate("no son el mismo empleado");
+}
+
+std::string MarkTimeFault(TDateTime time) {
+    const TDateTime first = EncodeDate(1990, 1, 1);
+    if (time.Val() < first.Val())
+        return Transport::Translate("no admite marcas anteriores al") + " " + DateToStr(first);
+    const TDateTime tomorrow(Date().Val() + 1);
+    if (time.Val() >= tomorrow.Val() + 1)
+        return Transport::Translate("no admite marcas posteriores a mañana") + " (" + DateToStr(tomorrow) +
+               ")";
+    return {};
 }
 
 bool PlausibleMarkTime(TDateTime time) {
-    const double first = EncodeDate(1990, 1, 1).Val();
-    const double last = Date().Val() + 2; // the end of tomorrow
-    return time.Val() >= first && time.Val() < last;
-}
-
-std::string ImplausibleMarkText(TDateTime time) {
-    return Transport::Translate("la fecha de la marca no es válida") + " (" + DateTimeToStr(time) + ")";
+    return MarkTimeFault(time).empty();
 }
 
 } // namespace PresenceFile

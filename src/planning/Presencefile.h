@@ -10,7 +10,16 @@
 // a column that the line does not reach is not given (stored as absent). A line that gives no
 // column (no values, or a header without names) is no mark. Texts are kept without the blanks
 // around them; TIME_CTRL is read as "dd/mm/yyyy hh:nn[:ss]" or "yyyy-mm-dd hh:nn[:ss]",
-// ID_EMPLOYEE as a whole number that its property holds (its NumberLimits).
+// ID_EMPLOYEE as a whole number that its property holds (its NumberLimits). A file whose header
+// names a column that is not one of the six, or lacks TIME_CTRL, or both CODE_EMPLOYEE and
+// ID_EMPLOYEE, gives no mark (HeaderFault).
+//
+// A mark's time is taken only from 1 January 1990 up to the end of tomorrow (the clock of a
+// terminal may run a little ahead): both readers refuse any other, saying so. Stored, such a mark
+// would make a real plan for its year; before 30/12/1899 it is not even a time of the time model.
+//
+// A value quoted in a refusal is cut to its first characters, with its length (Quoted): a file
+// may hold a value of any length.
 //
 // The grid table XML: DATAPACKET, its first child (ROWDATA) and below it one record per row,
 // read by position whatever the element names; record 0 describes the columns when it is a
@@ -53,22 +62,29 @@ struct TMarkValues {
 
 // The mark as it is stored and compared with the stored ones: its texts without the blanks
 // around them, an empty one being no value (an absent, an empty and a blank card are the same);
-// its time in whole seconds, as the confrontation takes it; its identifier as given.
+// its time in whole seconds, as the confrontation takes it; its identifier as given, 0 being
+// none.
 TMarkValues StoredForm(const TMarkValues& mark);
 
 // Reads a record of the grid XML into `mark` (emptied first) as the import reads it: through the
-// in-line XML reader of class 28, ID_EMPLOYEE refused as the file refuses it. False for a record
-// that carries no column of a mark. Raises EPropertyValue for a value that cannot be read, named
-// as ReadLine names it.
+// in-line XML reader of class 28, ID_EMPLOYEE and TIME_CTRL refused as the file refuses them. An
+// empty or absent ID_EMPLOYEE, or 0, is not given. False for a record that carries no column of a
+// mark. Raises EPropertyValue for a value that cannot be read, named as ReadLine names it.
 bool ReadRecord(const pugi::xml_node& record, TMarkValues& mark);
 
 // The most characters each text column of a mark takes (0: no limit), from the declared type of
 // each column ("VARCHAR(30)" ...).
 using TTextLimits = std::array<size_t, mcCount>;
 // Raises EConvertError for the first text of the mark longer than its column takes, naming the
-// column as the import names it ("«Código marca» admite como mucho 10 caracteres: 00020000000"):
-// such a text is refused, never cut.
+// column as the import names it, the text quoted by what fits and its length ("«Código marca»
+// admite como mucho 10 caracteres: 0002000000… (11 caracteres)"): such a text is refused, never
+// cut.
 void CheckTextLimits(const TMarkValues& mark, const TTextLimits& limits);
+
+// How a refusal quotes a value: whole up to `most` characters; a longer one by its first `most`
+// characters, "…" and its length in characters ("C000000000… (1048576 caracteres)").
+constexpr size_t QuotedLength = 40;
+std::string Quoted(const std::string& value, size_t most = QuotedLength);
 
 class TMarkFile {
 public:
@@ -77,6 +93,14 @@ public:
 
     // Whether there is a header and at least one further line.
     bool HasMarks() const { return m_Lines.size() >= 2; }
+    // Whether the file has a header line: a first line with a name in it.
+    bool HasHeader() const;
+    // What keeps the marks of a file with a header from being read, in a user's words (its names
+    // quoted): a name that is no stored column ("la columna "MARCA" no es una columna del control
+    // de presencia"), no TIME_CTRL ("no tiene la columna TIME_CTRL"), neither CODE_EMPLOYEE nor
+    // ID_EMPLOYEE ("no tiene la columna CODE_EMPLOYEE ni la columna ID_EMPLOYEE"), joined by "; ".
+    // Empty when its marks can be read.
+    std::string HeaderFault() const;
     // The lines after the header.
     size_t Count() const { return m_Lines.empty() ? 0 : m_Lines.size() - 1; }
     // Data line i (0 is the line after the header) as read.
@@ -84,8 +108,8 @@ public:
     // Reads data line i into `mark` (emptied first). False for a line that gives no column (no
     // values, or a header without names). Raises EPropertyValue for a value that cannot be read,
     // naming its column by its label as the import of marks does ("«Hora» no es una fecha y hora
-    // válida: 31/02/2024 08:00"), and EConvertError when the header names a column that is not
-    // one of the six.
+    // válida: 31/02/2024 08:00"), a time out of the marks' dates among them (MarkTimeFault), and
+    // EConvertError when the header names a column that is not one of the six.
     bool ReadLine(size_t i, TMarkValues& mark) const;
     // The text data line i gives for a stored column, without its blanks; empty when it gives
     // none.
@@ -113,13 +137,16 @@ int64_t SecondsWithUnit(const std::string& text);
 // "«Empleado» no es el código de ningún empleado: E99", for a mark whose employee code names no
 // employee: such a mark is refused, never stored without its employee.
 std::string UnknownEmployeeText(const std::string& code);
+// "«ID empleado» 17 (E17) y «Empleado» E18 no son el mismo empleado", for a mark whose
+// identifier and code name different employees; `idCode` is the code of the identifier's
+// employee, empty when it names none ("17 (ningún empleado)").
+std::string OtherEmployeeText(int32_t id, const std::string& idCode, const std::string& code);
 
-// Whether a mark's date can be a real one: from 1 January 1990 up to the end of tomorrow (the
-// clock of a terminal may run a little ahead). A mark dated otherwise is refused: stored, it
-// would make a real plan for its year.
+// Why a mark's time is refused, empty when it is taken: "no admite marcas anteriores al
+// 01/01/1990", "no admite marcas posteriores a mañana (18/12/2026)".
+std::string MarkTimeFault(TDateTime time);
+// Whether a mark's time is taken (MarkTimeFault is empty).
 bool PlausibleMarkTime(TDateTime time);
-// "la fecha de la marca no es válida (<date and time>)" for such a mark.
-std::string ImplausibleMarkText(TDateTime time);
 
 // The records of a grid table XML document by position: the element children of the document
 // element's first child element. Empty when there are none.

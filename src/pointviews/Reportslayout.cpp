@@ -13,8 +13,8 @@ std::string Hours(const TDuration& d) {
     return d.GetString(3);
 }
 
-std::string TotalLabel(int64_t seconds) {
-    return Transport::Translate("Total horas") + ": " + Hours(TDuration(seconds));
+std::string TotalLabel(int64_t seconds, const char* what = "Total horas") {
+    return Transport::Translate(what) + ": " + Hours(TDuration(seconds));
 }
 
 void KeepLongest(std::string& longest, const std::string& text) {
@@ -360,7 +360,9 @@ TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup grou
         }
         cells.SetRowCount(std::max(1, r) + 1);
     }
-    t.Label = TotalLabel(tasks);
+    // The rows of one employee overlap (a task lies within his schedule), so the sum of every
+    // row would count the same hours more than once: the label says the tasks are what it adds.
+    t.Label = TotalLabel(tasks, "Total horas de tareas");
     t.Status = RowsStatus(shown, map.size());
     return t;
 }

@@ -7,6 +7,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
@@ -305,7 +306,17 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
         connect(eje, &QValueAxis::rangeChanged, this, [this] { Guard([this] { iMarcas(); }); });
     ChartView = new TVistaGrafica(m_Chart, this);
     ChartView->setObjectName("Chart");
-    connect(m_Chart, &QChart::plotAreaChanged, this, [this] { Guard([this] { SetCustomBarsWidth(); }); });
+    connect(m_Chart, &QChart::plotAreaChanged, this, [this] {
+        Guard([this] {
+            SetCustomBarsWidth();
+            // A wider or narrower plot holds more or fewer upright labels.
+            const TSerieGrafica* ref = m_Modelo.Serie(m_Activa);
+            if (!ref && !m_Modelo.Series().empty()) ref = m_Modelo.Series().front();
+            if (ref && PasoEtiquetas(ref->Puntos.size(), m_Chart->plotArea().width(),
+                                     QFontMetricsF(m_EjeX->labelsFont()).height()) != m_PasoX)
+                iMarcas();
+        });
+    });
 
     DatosGrid = new TStringGrid(this);
     DatosGrid->SetName("DatosGrid");
@@ -593,7 +604,8 @@ void TGraficas::iMarcas() {
     std::vector<std::pair<double, std::string>> marcasX;
     if (textos) {
         const size_t n = ref->Puntos.size();
-        const size_t paso = std::max<size_t>(1, n / 60);
+        const size_t paso = PasoEtiquetas(n, m_Chart->plotArea().width(), QFontMetricsF(m_EjeX->labelsFont()).height());
+        m_PasoX = paso;
         for (size_t k = 0; k < n; k += paso) {
             const TPuntoSerie& p = ref->Puntos[k];
             marcasX.emplace_back(p.X, p.Etiqueta.empty() ? ref->XValueToText(p.X) : p.Etiqueta);

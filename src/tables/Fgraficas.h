@@ -143,4 +143,5 @@ private:
     TTablaValoresModel* m_Tabla;
     QBrush m_Fondo;
     bool m_EnMarcas = false;
+    size_t m_PasoX = 0; // every how many points the horizontal axis was last labelled
 };

@@ -108,10 +108,25 @@ int64_t Pasos(TDateTime desde, TDateTime fin, TAgrupacionFechas agrupacion) {
 
 } // namespace
 
+namespace {
+
+// The open rows below and above the stepped ones go from 01/01/1990 up to the aligned start and
+// from the end up to 31/12/2100; a start aligned before 1990 (months from January 1990 begin in
+// December 1989) or an end after 2100 would turn them round, so they are left out then.
+bool FilaInferior(TDateTime desde) {
+    return FechaInicial().Val() <= desde.Val();
+}
+
+bool FilaSuperior(TDateTime ultimo, TDateTime fin) {
+    return ultimo.Val() == fin.Val() && ultimo.Val() <= FechaFinal().Val();
+}
+
+} // namespace
+
 TFilasIntervalo IntervalosFechas(TDateTime inicio, TDateTime fin, TAgrupacionFechas agrupacion) {
     TFilasIntervalo filas;
     const TDateTime desde = InicioAlineado(inicio, agrupacion);
-    filas.push_back({DateToStr(FechaInicial()), DateToStr(desde)});
+    if (FilaInferior(desde)) filas.push_back({DateToStr(FechaInicial()), DateToStr(desde)});
     if (!Recorrible(desde, fin)) return filas;
     const int64_t pasos = Pasos(desde, fin, agrupacion);
     filas.reserve(size_t(pasos) + 2);
@@ -122,16 +137,17 @@ TFilasIntervalo IntervalosFechas(TDateTime inicio, TDateTime fin, TAgrupacionFec
         fila.Hasta = DateToStr(cursor);
         filas.push_back(std::move(fila));
     }
-    if (cursor.Val() == fin.Val()) filas.push_back({DateToStr(cursor), DateToStr(FechaFinal())});
+    if (FilaSuperior(cursor, fin)) filas.push_back({DateToStr(cursor), DateToStr(FechaFinal())});
     return filas;
 }
 
 size_t ContarIntervalosFechas(TDateTime inicio, TDateTime fin, TAgrupacionFechas agrupacion) {
     const TDateTime desde = InicioAlineado(inicio, agrupacion);
-    if (!Recorrible(desde, fin)) return 1;
+    const size_t inferior = FilaInferior(desde) ? 1 : 0;
+    if (!Recorrible(desde, fin)) return inferior;
     const int64_t pasos = Pasos(desde, fin, agrupacion);
     const TDateTime ultimo = pasos > 0 ? Paso(desde, agrupacion, pasos) : desde;
-    return size_t(1 + pasos + (ultimo.Val() == fin.Val() ? 1 : 0));
+    return inferior + size_t(pasos) + (FilaSuperior(ultimo, fin) ? 1 : 0);
 }
 
 std::string RechazoIntervalosFechas(size_t filas) {
@@ -266,6 +282,13 @@ std::string EtiquetaClase(const IntervalosCalculados& clase, size_t i, size_t n,
     if (i == 0) return " < " + TextoLimiteClase(clase.Superior, fecha);
     if (i + 1 == n) return " >= " + TextoLimiteClase(clase.Inferior, fecha);
     return "[" + TextoLimiteClase(clase.Inferior, fecha) + " : " + TextoLimiteClase(clase.Superior, fecha) + ">";
+}
+
+size_t PasoEtiquetas(size_t puntos, double ancho, double alto) {
+    // The chart gives each label its share of the width less a margin of 5 pixels on each side.
+    const double cada = std::max(1.0, alto) + 12;
+    const size_t caben = std::clamp<size_t>(std::isfinite(ancho) && ancho > cada ? size_t(ancho / cada) : 1, 1, 60);
+    return std::max<size_t>(1, (puntos + caben - 1) / caben);
 }
 
 TRangosEjes SetSeriesAxis(const std::vector<const TSerieGrafica*>& series, int modo) {

@@ -116,6 +116,10 @@ std::string TextoLimiteClase(double valor, bool fecha);
 std::string EtiquetaClase(const IntervalosCalculados& clase, size_t i, size_t n, bool fecha);
 // The label of an empty key.
 constexpr const char* kClaveVacia = "<->";
+// Every how many points a key labels the horizontal axis: the labels stand upright side by side,
+// each a line of text `alto` high plus the chart's margins, within the plot's width `ancho`, and never more than
+// 60 of them; the first point always has its label.
+size_t PasoEtiquetas(size_t puntos, double ancho, double alto);
 
 // The axis ranges asked by the three axis buttons (mode 0 vertical, 1 horizontal, other both with
 // a 10 % margin); unset when the axis stays as it is. Without series nothing changes.

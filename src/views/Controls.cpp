@@ -6,10 +6,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -107,6 +109,27 @@ bool TakeTyped(const QObject* from) {
         TApplication::Guard([&] { pending = way->How.Pending(); });
         if (pending && !Taken(way->How.Take)) return false;
     }
+    return true;
+}
+
+bool FocusNextField(QWidget* field, bool forward) {
+    QWidget* parent = field ? field->parentWidget() : nullptr;
+    if (!parent) return false;
+    // The field's parent moves the focus on from the field, as Qt moves it from any plain field: up
+    // to the window, which passes it along its focus chain (a grid holding the field moves its
+    // current cell).
+    QWidget* window = field->window();
+    const QPointer<QWidget> before = window->focusWidget();
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+    QCoreApplication::sendEvent(parent, &tab);
+    return window->focusWidget() != before;
+}
+
+bool IsFieldTab(const QKeyEvent& key, bool& forward) {
+    if ((key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
     return true;
 }
 
@@ -209,7 +232,7 @@ QRect FrameOf(const QWidget* window) {
     if ((window->windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
         type == Qt::SplashScreen)
         return QRect(window->pos(), window->size());
-    QMargins margins(5, 30, 5, 5);
+    QMargins margins = Screen->FixedFrame().isNull() ? QMargins(5, 30, 5, 5) : Screen->FixedFrame();
     QWindow* own = window->windowHandle();
     if (own && !own->frameMargins().isNull()) {
         margins = own->frameMargins();

@@ -12,11 +12,13 @@
 #include <QColor>
 #include <QLocale>
 #include <QPoint>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
 #include "Graphics.h"
 
+class QKeyEvent;
 class QWidget;
 
 struct TPoint {
@@ -89,6 +91,10 @@ public:
     // screen that holds `window` (the primary one without it); the fixed size from 0,0 when one
     // is fixed.
     QRect WorkArea(const QWidget* window = nullptr) const;
+    // The frame a window manager gives a window, for a window system that tells none (tests
+    // offscreen stand in a desktop's frame with it); null margins go back to a reckoned one.
+    void SetFixedFrame(const QMargins& frame) { m_Frame = frame; }
+    const QMargins& FixedFrame() const { return m_Frame; }
 
     TCursor Cursor() const { return m_Cursor; }
     void SetCursor(TCursor cursor);
@@ -103,14 +109,15 @@ private:
     int m_Height = 0;
     bool m_FixedPos = false;
     TPoint m_Pos;
+    QMargins m_Frame;
 };
 extern TScreen* Screen;
 
 // A window's frame moved, and shrunk where it is larger, so that it lies whole inside `area`.
 QRect FitInto(const QRect& frame, const QRect& area);
 // Where a window's frame lies on the screen: at its place (pos, the frame's corner), its size with
-// the frame the window manager gives it, or gives another window, or (before any is known) a
-// title bar and thin borders.
+// the frame the window manager gives it, or gives another window, or (before any is known) the
+// screen's fixed frame, else a title bar and thin borders.
 QRect FrameOf(const QWidget* window);
 // Puts a window's frame corner at `corner`. From its show on, a window exists in the window system
 // before the window manager frames it, and Qt's move would then put its client area at the point,
@@ -173,6 +180,14 @@ void SetTypedField(QWidget* field, TTypedField how);
 // the window with the focus): in the field with the focus, then in every field that still holds
 // typed text. False as soon as one refuses it. A failure inside a field counts as a refusal.
 bool TakeTyped(const QObject* from = nullptr);
+
+// Moves the focus from `field` to the next (previous) field of its window, as Tab (Shift+Tab)
+// moves it from a plain field; a field inside a grid moves the grid's current cell instead. For the
+// fields whose own Tab does something else (a date or time field steps through its day, month and
+// year). False when the focus stays.
+bool FocusNextField(QWidget* field, bool forward);
+// Whether a key moves the focus between fields: Tab (`forward`) or Shift+Tab, without Ctrl or Alt.
+bool IsFieldTab(const QKeyEvent& key, bool& forward);
 
 // The part of a hint before the bar, and the part after it (the whole hint when it has none).
 std::string GetShortHint(const std::string& hint);

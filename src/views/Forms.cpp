@@ -168,8 +168,9 @@ void TForm::SetBounds(int left, int top, int w, int h) {
         return;
     }
     // Left and Top are the window's frame corner (as Left() and Top() answer), so that a place
-    // saved and restored does not creep by the frame's width.
-    move(left, top);
+    // saved and restored does not creep by the frame's width. A window only sized keeps no place
+    // of its own (it opens over the window in use).
+    if (QPoint(left, top) != pos()) move(left, top);
     resize(w, h);
 }
 
@@ -456,17 +457,14 @@ void TForm::showEvent(QShowEvent* event) {
     if (!m_Shown) iHoldTitle();
     if (!m_Shown && !parentWidget() && (m_Position == poScreenCenter || m_Position == poDesktopCenter))
         MoveFrameTo(this, QPoint(Screen->Width() / 2 - width() / 2, Screen->Height() / 2 - height() / 2));
-    // Centred on its owner's window (the main window for the program's dialogs), unless the
-    // settings gave it the place it had.
-    if (!m_Shown && !parentWidget() && !m_PlaceRestored &&
-        (m_Position == poMainFormCenter || m_Position == poOwnerFormCenter) && m_Owner) {
-        QWidget* over = m_Owner->window();
-        if (over != this && over->isVisible()) {
-            const QPoint centre = over->frameGeometry().center();
-            MoveFrameTo(
-                this, QPoint(std::max(0, centre.x() - width() / 2), std::max(0, centre.y() - height() / 2)));
-        }
-    }
+    // Centred over the window the user works in, unless the settings gave it the place it had: a
+    // window centred on its owner (the main window for the program's dialogs) always, and one
+    // placed by no one too, never left where the window manager would drop it (against an edge
+    // of the screen, under the window in use).
+    const bool onOwner = m_Position == poMainFormCenter || m_Position == poOwnerFormCenter;
+    if (!m_Shown && !parentWidget() && !m_PlaceRestored && m_Position != poScreenCenter &&
+        m_Position != poDesktopCenter && (onOwner || !testAttribute(Qt::WA_Moved)))
+        iCentreOver(iWindowOver());
     m_Shown = true;
     if (!parentWidget()) {
         iKeepOnScreen(FrameOf(this));
@@ -478,6 +476,23 @@ void TForm::showEvent(QShowEvent* event) {
         m_ReckonedFrame = told || frame.size() == size() ? QRect() : frame;
     }
     QWidget::showEvent(event);
+}
+
+QWidget* TForm::iWindowOver() const {
+    const auto usable = [this](QWidget* window) {
+        return window && window != this && window->isVisible() && !window->isMinimized();
+    };
+    if (QWidget* owner = m_Owner ? m_Owner->window() : nullptr; usable(owner)) return owner;
+    if (QWidget* active = QApplication::activeWindow(); usable(active)) return active;
+    return nullptr;
+}
+
+void TForm::iCentreOver(const QWidget* over) {
+    const QRect area = Screen->WorkArea(this);
+    const QRect frame = FrameOf(this);
+    const QPoint centre = over ? FrameOf(over).center() : area.center();
+    // Kept inside the work area afterwards (iKeepOnScreen).
+    MoveFrameTo(this, centre - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void TForm::iKeepOnScreen(const QRect& frame) {

@@ -261,6 +261,11 @@ private:
     void iTieToOwner();
     // A window of its own opens wide enough for its title (never wider than the screen).
     void iHoldTitle();
+    // The window the form opens over: its owner's window, else the active one; none when neither
+    // is on screen.
+    QWidget* iWindowOver() const;
+    // Puts the form's frame at the centre of `over`'s frame, or of the work area without one.
+    void iCentreOver(const QWidget* over);
     // A window shown lies whole inside the work area of its screen, frame included: its frame
     // (where it stands, its size with the frame) moved in, and shrunk to it where it is larger
     // (whatever place its settings or its owner gave it).

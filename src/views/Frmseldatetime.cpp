@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Frmgetinterval.h"
+#include "Typedtime.h"
 
 TSelDateTime::TSelDateTime(QWidget* owner, TDateTime& value) : TForm(owner), m_Value(value) {
     SetCaption("Selección de día y hora");
@@ -20,6 +21,7 @@ TSelDateTime::TSelDateTime(QWidget* owner, TDateTime& value) : TForm(owner), m_V
     DateTimePicker->setObjectName("DateTimePicker");
     DateTimePicker->setDisplayFormat("HH:mm");
     DateTimePicker->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    TTypedTime::Attach(DateTimePicker);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Calendario);
     auto* timeRow = new QHBoxLayout;

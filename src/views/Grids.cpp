@@ -386,6 +386,14 @@ public:
         m_Grid->iPaintGridCell(painter, option.rect, index.column(), index.row() + 1,
                                option.state & QStyle::State_Selected, option.state & QStyle::State_HasFocus);
     }
+    // A cell's editor leaves the grid lines that close the cell in sight.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        QStyleOptionViewItem inside = option;
+        const int line = m_Grid->GridLineWidth();
+        inside.rect.adjust(0, 0, -line, -line);
+        QStyledItemDelegate::updateEditorGeometry(editor, inside, index);
+    }
 
 private:
     TStringGrid* m_Grid;
@@ -598,8 +606,13 @@ void TStringGrid::SetOptions(unsigned options) {
     const auto mode = (options & goColSizing) ? QHeaderView::Interactive : QHeaderView::Fixed;
     m_Header->setSectionResizeMode(mode);
     m_Frozen->horizontalHeader()->setSectionResizeMode(mode);
-    setEditTriggers((options & goEditing) ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                          : QAbstractItemView::NoEditTriggers);
+    // An editable grid edits a cell as soon as it is chosen (a click, the arrow keys) or typed over;
+    // the editor opens with the cell's text selected, so that what is typed replaces it.
+    setEditTriggers((options & goEditing)
+                        ? QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                              QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
 }
 
 int TStringGrid::iFrozenWidth() const {

@@ -129,6 +129,7 @@ void TTypedDate::iStart() {
     // The field's own check would refuse a day alone: it stands aside while the user types.
     m_Validator = m_Line->validator();
     m_Line->setValidator(nullptr);
+    emit typing(true);
 }
 
 void TTypedDate::iShowTyped() {
@@ -148,6 +149,7 @@ void TTypedDate::iStop() {
     }
     m_Line->setValidator(m_Validator);
     m_Validator = nullptr;
+    emit typing(false);
 }
 
 bool TTypedDate::Take() {
@@ -217,8 +219,6 @@ bool TTypedDate::iKey(int key, const QString& text) {
     case Qt::Key_Right:
     case Qt::Key_Home:
     case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
         // What was typed is taken first; the key then does its own work on the date.
         return !Take();
     default:
@@ -317,6 +317,14 @@ bool TTypedDate::eventFilter(QObject* watched, QEvent* event) {
     bool handled = false;
     if (m_Stepping) return false;
     if (watched == m_Edit) {
+        bool forward = true;
+        if (event->type() == QEvent::KeyPress && IsFieldTab(*static_cast<QKeyEvent*>(event), forward)) {
+            // Tab leaves the field with what was typed in it (Qt's own would step to the month).
+            TApplication::Guard([&] {
+                if (Take()) FocusNextField(m_Edit, forward);
+            });
+            return true;
+        }
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             TApplication::Guard([&] { handled = iKey(key->key(), key->text()) || iStep(event); });

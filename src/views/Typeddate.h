@@ -11,6 +11,11 @@
 // settle, unless the window reads the field first through Take, which tells it then: a window
 // that reads its dates on a click calls Take.
 //
+// Tab and Shift+Tab leave the field, what was typed taken first, for the next or previous field
+// of its window (Qt's own would step on to the month and the year, so that a second date typed
+// after Tab would land in the same field); the arrow keys and a click reach the day, month and
+// year.
+//
 // Typing starts with a digit or a separator. Over the selected month or year the days before it
 // stay ("16/" + "3"), until a separator is typed, which starts the date afresh; otherwise (the
 // day, the whole text, no selection) it starts afresh. Backspace mends it, Escape drops it.
@@ -59,6 +64,8 @@ public:
 signals:
     // A date the user gave and the field took: typed, or chosen in its calendar.
     void taken(QDate date);
+    // The user started typing a date into the field (true), or it was taken or dropped (false).
+    void typing(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTime>
 
+#include "Controls.h"
+
 namespace {
 
 constexpr const char* kHelperName = "TypedTime";
@@ -35,6 +37,14 @@ bool TTypedTime::iOverSelection(const QString& typed) const {
 }
 
 bool TTypedTime::eventFilter(QObject* watched, QEvent* event) {
+    // A field showing a date leaves Tab to its date helper, which takes what was typed first.
+    bool forward = true;
+    if (watched == m_Edit && event->type() == QEvent::KeyPress &&
+        !(m_Edit->displayedSections() & QDateTimeEdit::DateSections_Mask) &&
+        IsFieldTab(*static_cast<QKeyEvent*>(event), forward)) {
+        TApplication::Guard([&] { FocusNextField(m_Edit, forward); });
+        return true;
+    }
     if (watched == m_Edit && event->type() == QEvent::KeyPress &&
         iOverSelection(static_cast<QKeyEvent*>(event)->text())) {
         // The selection goes; the digit is then the first of the hours, typed as Qt takes it.

@@ -4,6 +4,8 @@
 // helper, such a digit replaces the selection: the time starts afresh at 00:00 from its first
 // section, and the digits typed fill the hours, then the minutes ("0830" and "8:30" give 08:30,
 // "9" gives 09:00). A selection inside one section, and a field showing a date, are left to Qt.
+// Tab and Shift+Tab leave a time field for the next or previous field of its window, as they leave
+// a date field; the arrow keys and a click reach the hours and the minutes.
 //
 // Main thread only.
 #pragma once

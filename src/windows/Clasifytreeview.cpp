@@ -14,6 +14,7 @@ TClasifyTree::TItem TClasifyTreeAdapter::AddChildNode(TItem parent, const std::s
 
 TClasifyTree::TItem TClasifyTreeAdapter::AddChildObject(TItem parent, const std::string& text,
                                                         const TClasifiedPtr& membership) {
+    if (ShowsObject && membership && !ShowsObject(*membership)) return nullptr;
     m_Memberships.push_back(membership);
     auto* item = m_Tree->AddChild(static_cast<TTreeView::TTreeNode*>(parent), text, membership.get());
     item->setData(0, kNodeRole, false);

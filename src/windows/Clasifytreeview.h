@@ -2,6 +2,7 @@
 // object items their membership (kept alive here while the tree shows it).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "Clasifymgrc.h"
@@ -24,6 +25,9 @@ public:
     // The node of an item (null for an object item or none).
     TBasicObject* NodeOf(const TTreeView::TTreeNode* item) const;
     TTreeView* Tree() const { return m_Tree; }
+
+    // When set, an object it refuses gets no item (the plan's tree leaves out what the lists hide).
+    std::function<bool(const TClasifiedObject&)> ShowsObject;
 
 private:
     TTreeView* m_Tree;

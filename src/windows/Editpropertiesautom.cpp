@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include "Basicobjectmgr.h"
@@ -293,6 +294,41 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
     }
     shown->show();
     if (shown->focusPolicy() != Qt::NoFocus) shown->setFocus();
+    // The text opens selected: what is typed replaces it.
+    if (shown == m_Edit) m_Edit->selectAll();
+}
+
+bool TEditPropertiesAutom::iCellOpen(const AutomaticPropertyBase& property) const {
+    QWidget* editor = nullptr;
+    switch (CellEditorFor(property)) {
+    case TCellEditor::DatePicker:
+        editor = m_Picker;
+        break;
+    case TCellEditor::ButtonOnly:
+        editor = m_Button;
+        break;
+    case TCellEditor::ButtonEdit:
+    case TCellEditor::Text:
+        editor = m_Edit;
+        break;
+    case TCellEditor::List:
+        editor = m_Combo;
+        break;
+    case TCellEditor::None:
+        return true;
+    }
+    return editor && editor->isVisible();
+}
+
+void TEditPropertiesAutom::iReopenAt(const QPoint& at) {
+    // A click on the value of the current row whose editor was left (stored, Escape) opens it
+    // again; a click on another row opens that row's as the grid's current cell changes.
+    const AutomaticPropertyBase* property = m_Grid ? RowProperty(m_Grid->Row()) : nullptr;
+    if (!property || !m_Editing || iCellOpen(*property)) return;
+    const QModelIndex index = m_Grid->indexAt(at);
+    if (!index.isValid() || index.row() + 1 != m_Grid->Row() || index.column() != m_Grid->Col()) return;
+    bool canSelect = true;
+    evOnSelectCell(m_Grid, m_Grid->Col(), m_Grid->Row(), canSelect);
 }
 
 int32_t TEditPropertiesAutom::iRefValue(TAutomaticObject* object, AutomaticPropertyBase* property) {
@@ -605,9 +641,14 @@ bool TEditPropertiesAutom::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyRelease)
             TApplication::Guard([&] { evGridKeyUp(static_cast<QKeyEvent*>(event)->key()); });
         if (event->type() == QEvent::Resize) evResizeGrid();
-    } else if (event->type() == QEvent::Resize && qobject_cast<TStringGrid*>(watched->parent()) &&
-               watched->parent() == m_Grid && watched == m_Grid->viewport()) {
-        evResizeGrid();
+    } else if (qobject_cast<TStringGrid*>(watched->parent()) && watched->parent() == m_Grid &&
+               watched == m_Grid->viewport()) {
+        if (event->type() == QEvent::Resize) evResizeGrid();
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            TApplication::Guard([&] { iReopenAt(at); });
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -115,6 +115,10 @@ private:
     // Before a command: the open cell editor writes what it holds, as leaving it does; false
     // when the value was refused (told).
     bool iTakeOpenCell(QWidget* editor);
+    // Whether the cell editor of a row's property shows (a row with none counts as open).
+    bool iCellOpen(const AutomaticPropertyBase& property) const;
+    // A click released at a point of the grid's cells (viewport coordinates).
+    void iReopenAt(const QPoint& at);
     bool m_Refused = false; // the last write of a cell editor was refused
     AutomaticPropertyBase* m_EditFor = nullptr;
     AutomaticPropertyBase* m_ComboFor = nullptr;

@@ -9,6 +9,7 @@
 #include "Schedule.h"
 #include "Seqschedule.h"
 #include "Seqschedulemgrc.h"
+#include "Typedtime.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ QTimeEdit* NewTime(QWidget* parent, const char* name) {
     auto* edit = new QTimeEdit(parent);
     edit->setObjectName(name);
     edit->setDisplayFormat("HH:mm");
+    TTypedTime::Attach(edit);
     return edit;
 }
 

@@ -1,5 +1,6 @@
 #include "Fplanneditor.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QApplication>
@@ -294,6 +295,11 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     TreeView->setMinimumWidth(150);
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_Tree = std::make_unique<TClasifyTreeAdapter>(TreeView);
+    // Employees and posts of another year are out of the plan's tree, as they are out of the lists.
+    m_Tree->ShowsObject = [](const TClasifiedObject& member) {
+        TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(member.GetClass());
+        return !mgr || mgr->ListedId(member.GetRef());
+    };
     // The plan's tool bar over its properties, which scroll when the window is lower than they
     // need (docked in the main window at its first size) instead of being squeezed.
     auto* side = new QWidget(Splitter);
@@ -375,6 +381,7 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     };
     edStartPlanify = picker("edStartPlanify", kStartPlanifyHint);
     edEndPlanify = picker("edEndPlanify", kEndPlanifyHint);
+    m_Pickers = {edStartPlanify, edEndPlanify};
     frameRow->addRow(ToQ(Translate("Inicio plan")), edStartPlanify);
     frameRow->addRow(ToQ(Translate("Fin plan")), edEndPlanify);
     panel->addWidget(frame);
@@ -387,6 +394,7 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     panel->addWidget(cbPlanifyRuntime);
     auto* startRow = new QFormLayout;
     edStartPlanifyReal = picker("edStartPlanifyReal", kStartPlanifyRealHint);
+    m_Pickers.push_back(edStartPlanifyReal);
     startRow->addRow(ToQ(Translate("Inicio planificación")), edStartPlanifyReal);
     panel->addLayout(startRow);
     lbActualizePlann = iLink("lbActualizePlann", "- Actualizar referencias plan",
@@ -429,6 +437,26 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
     connect(cbPlanifyRuntime, &QCheckBox::clicked, this, [this] { Guard([this] { butSelStartPlanifyClick(); }); });
     connect(edStartPlanifyReal, &QDateEdit::dateChanged, this, [this] {
         if (!m_Updating) Guard([this] { edStartPlanifyRealChange(); });
+    });
+    // A date being typed is a change: "Guardar" is there to take it, and closing asks first.
+    for (QDateEdit* edit : {edStartPlanify, edEndPlanify, edStartPlanifyReal})
+        connect(TTypedDate::Of(edit), &TTypedDate::typing, this, [this] {
+            SetTypingDate(std::any_of(m_Pickers.begin(), m_Pickers.end(), [](QDateEdit* picker) {
+                const TTypedDate* typed = TTypedDate::Of(picker);
+                return typed && typed->IsTyping();
+            }));
+        });
+    // A refused day names where its limits come from: the plan as saved (its validity only
+    // widens), and for the planning start the plan's own dates.
+    TTypedDate::SetNeighbours(edStartPlanify, [this](RutinasFecha::TDateRange& range) {
+        range.NarrowLast({Properties().LatestStart.AsDate(), Translate("inicio del plan guardado")});
+    });
+    TTypedDate::SetNeighbours(edEndPlanify, [this](RutinasFecha::TDateRange& range) {
+        range.NarrowFirst({Properties().EarliestEnd.AsDate(), Translate("fin del plan guardado")});
+    });
+    TTypedDate::SetNeighbours(edStartPlanifyReal, [this](RutinasFecha::TDateRange& range) {
+        range.NarrowFirst({FromQDate(edStartPlanify->date()), Translate("Inicio plan")});
+        range.NarrowLast({FromQDate(edEndPlanify->date()), Translate("Fin plan")});
     });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { Guard([this] { PageControlChange(); }); });
 
@@ -587,10 +615,10 @@ void TPlannEditor::vRefreshProperties() {
     lbLastPlanifyValue->setText(ToQ(p.LastPlanify));
     // Values set here are no user's change.
     m_Updating = true;
-    edStartPlanify->setMaximumDate(ToQDate(p.Start.AsDate()));
+    edStartPlanify->setMaximumDate(ToQDate(p.LatestStart.AsDate()));
     edStartPlanify->setMinimumDate(QDate(1900, 1, 1));
     edStartPlanify->setDate(ToQDate(p.Start.AsDate()));
-    edEndPlanify->setMinimumDate(ToQDate(p.End.AsDate()));
+    edEndPlanify->setMinimumDate(ToQDate(p.EarliestEnd.AsDate()));
     edEndPlanify->setMaximumDate(QDate(9999, 12, 31));
     edEndPlanify->setDate(ToQDate(p.End.AsDate()));
     edStartPlanifyReal->setDateRange(ToQDate(p.Start.AsDate()), ToQDate(p.End.AsDate()));

@@ -180,6 +180,8 @@ private:
     std::unique_ptr<TClasifyTreeAdapter> m_Tree;
     std::function<void(QObject*)> m_OnClose;
     bool m_Updating = false;
+    // The three date pickers.
+    std::vector<QDateEdit*> m_Pickers;
     QPointer<TGanttViewer> m_GanttWorkers;
     QPointer<TGanttViewer> m_GanttActivities;
     TGanttMgr* m_GanttWorkersMgr = nullptr;

@@ -419,6 +419,12 @@ TEST_F(WorkerExpandTest, IncidencesAndHolidaysAreCutOutOfEveryPointTheyOverlap) 
         const std::vector<TSeen> work13{Work(At(2006, 3, 13, 9), Hm(4)), Work(At(2006, 3, 13, 15), Hm(3))};
         const std::vector<TSeen> work1{Work(At(2006, 4, 1, 9), Hm(4)), Work(At(2006, 4, 1, 15), Hm(3))};
         EXPECT_EQ(Seen(OnDay(*worker, Day(2006, 3, 13))), calendar ? holiday13 : work13);
+        if (calendar) {
+            // A holiday is named by what it is, wherever it is drawn.
+            const auto* holiday = dynamic_cast<const TBasicBox*>(OnDay(*worker, Day(2006, 3, 13))[0]);
+            ASSERT_NE(holiday, nullptr);
+            EXPECT_EQ(holiday->GetCode(), "Festivo");
+        }
         EXPECT_EQ(Seen(OnDay(*worker, Day(2006, 4, 1))), calendar ? holiday1 : work1);
         EXPECT_TRUE(OnDay(*worker, Day(2006, 4, 2)).empty());
         EXPECT_TRUE(OnDay(*worker, Day(2006, 2, 28)).empty());

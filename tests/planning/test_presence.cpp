@@ -25,6 +25,7 @@
 #include "Retrasos.h"
 #include "Testunitymgr.h"
 #include "Tinflaterdeflater.h"
+#include "Tseance.h"
 #include "Underoperation.h"
 #include "Underoperationmgr.h"
 #include "Xmlstream.h"
@@ -574,13 +575,17 @@ TEST_F(PresenceTest, ACycleWithoutNewMarksNeitherStoresNorTouchesThePlan) {
         return Mgr->RunPresenceCycle();
     };
     EXPECT_EQ(cycle(nullptr), 0);
+    Messages(); // the file told missing
     EXPECT_EQ(cycle("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"), 0);
-    // Every line fails on the unknown column: the transaction is rolled back, nothing confronted.
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    // The unknown column keeps every line from being read: nothing stored, nothing confronted.
     EXPECT_EQ(
         cycle("ID_EMPLOYEE\tTIME_CTRL\tMARCA\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n"), 0);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{
-                              "Línea 2: La columna \"MARCA\" no es una columna del control de presencia",
-                              "Línea 3: La columna \"MARCA\" no es una columna del control de presencia"}));
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"No se lee el fichero de marcas del control de presencia " +
+                                       env.File("marcas.txt") +
+                                       ": la columna \"MARCA\" no es una columna del control de "
+                                       "presencia"});
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
     EXPECT_EQ(StoredDone(17, item), 0);
     // A locked plan is not confronted; its message stays.
@@ -638,9 +643,10 @@ TEST_F(PresenceTest, ACycleRefusesAMarkOfAnImplausibleDate) {
              "17\t16/03/2024 23:59\t0002\n" // tomorrow: a terminal's clock may run ahead
              "17\t17/03/2024 00:00\t0002\n");
     EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
-    const std::vector<std::string> messages = Messages();
-    EXPECT_TRUE(HasMessageStarting(messages, "Línea 3: la fecha de la marca no es válida (15/03/2999"));
-    EXPECT_TRUE(HasMessageStarting(messages, "Línea 5: la fecha de la marca no es válida (17/03/2024"));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{
+                  "Línea 3: «Hora» no admite marcas posteriores a mañana (16/03/2024): 15/03/2999 07:55",
+                  "Línea 5: «Hora» no admite marcas posteriores a mañana (16/03/2024): 17/03/2024 00:00"}));
     EXPECT_EQ(Count("PLANN_TB"), plans);
 }
 
@@ -704,6 +710,158 @@ TEST_F(PresenceTest, ARunningControlStoresTheFileAfterEachInterval) {
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
 }
 
+// What keeps a file from being read at all is told in one message, once per version of what is
+// found at the path, as refused lines are; nothing of it is stored.
+TEST_F(PresenceTest, AFileThatCannotBeReadIsToldOncePerVersion) {
+    const std::string path = env.File("marcas.txt");
+    const std::string file = "el fichero de marcas del control de presencia";
+    struct TCase {
+        const char* Name;
+        std::function<void()> Make; // what is at the path
+        std::string Told;
+    };
+    const TCase cases[] = {
+        {"sin fichero configurado", [] { Setting("FILENAME", ""); }, "No se ha indicado " + file},
+        {"sin fichero",
+         [&] {
+             Setting("FILENAME", path);
+             std::remove(path.c_str());
+         },
+         "No existe " + file + ": " + path},
+        {"sin columna de empleado",
+         [&] { MarkFile("CODE_TERMINAL\tTIME_CTRL\tCODE_CTRL\nT1\t15/03/2024 07:55\t0002\n"); },
+         "No se lee " + file + " " + path + ": no tiene la columna CODE_EMPLOYEE ni la columna ID_EMPLOYEE"},
+        {"sin columna de hora", [&] { MarkFile("ID_EMPLOYEE\tCODE_CTRL\n17\t0002\n"); },
+         "No se lee " + file + " " + path + ": no tiene la columna TIME_CTRL"},
+        {"otra versión sin columna de hora",
+         [&] { MarkFile("ID_EMPLOYEE\tCODE_CTRL\n17\t0002\n17\t0003\n"); },
+         "No se lee " + file + " " + path + ": no tiene la columna TIME_CTRL"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Make();
+        EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.Told});
+        EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
+}
+
+// A value of any length is told cut: its first characters and its length.
+TEST_F(PresenceTest, ALongValueIsToldCut) {
+    const std::string mega(1 << 20, 'C');
+    const std::string head = "ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_CARD\n";
+    const std::string longCard = "17\tE17\t15/03/2024 07:55\t0002\t" + mega + "\n";
+    const std::string longCode = "17\t" + mega + "\t15/03/2024 07:56\t0002\tC1\n";
+    MarkFile(head + longCard + longCode + "17\tE17\t15/03/2024 07:57\t0002\tC1\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
+    const std::string cut = std::string(PresenceFile::QuotedLength, 'C') + "… (1048576 caracteres)";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "Línea 2 (E17): «Código tarjeta» admite como mucho 30 caracteres: " +
+                                  std::string(30, 'C') + "… (1048576 caracteres)",
+                              "Línea 3 (" + cut + "): «Empleado» admite como mucho 30 caracteres: " +
+                                  std::string(30, 'C') + "… (1048576 caracteres)"}));
+}
+
+// A cycle that fails (here its commit, refused by the database) is told, once while it fails the
+// same way, and the control goes on: the next cycle stores the marks and confronts them.
+TEST_F(PresenceTest, AFailedCycleIsToldAndTheControlGoesOn) {
+    TUnderOperationMgr& operations = Operations();
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n");
+    // Every mark stored makes a row that breaks a key checked at commit.
+    env.Exec("CREATE TABLE HOLD_PARENT (ID INTEGER PRIMARY KEY)");
+    env.Exec(
+        "CREATE TABLE HOLD_CHILD (ID INTEGER REFERENCES HOLD_PARENT (ID) DEFERRABLE INITIALLY DEFERRED)");
+    env.Exec("CREATE TRIGGER HOLD_MARKS AFTER INSERT ON PRESENCECTRL_TB BEGIN INSERT INTO HOLD_CHILD VALUES "
+             "(1); END");
+    EXPECT_THROW(Mgr->RunPresenceCycle(), EDatabaseError);
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
+    Messages();
+
+    Setting("ACTIVE", "1");
+    Setting("FREQUENCE", "1");
+    ASSERT_TRUE(Mgr->RestartControlPresence());
+    const std::string told =
+        "EXP - Excepción en el control de presencia\r\nNo se pudo confirmar la transacción";
+    const auto times = [&told](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = text.find(told); at != std::string::npos; at = text.find(told, at + 1))
+            ++n;
+        return n;
+    };
+    // The bounds end a hang; they are no measure.
+    bool failed = false;
+    for (int i = 0; i < 1000 && !failed; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        failed = times(MessagesMgr->GetMessages()) > 0;
+    }
+    ASSERT_TRUE(failed) << MessagesMgr->GetMessages();
+    // A few cycles more fail the same way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    TUnderOperation* op = operations.GetOperation(TPlannMgr::PresenceOperation);
+    ASSERT_NE(op, nullptr);
+    EXPECT_FALSE(op->Terminated());
+    EXPECT_EQ(times(MessagesMgr->GetMessages()), 1u) << MessagesMgr->GetMessages();
+    EXPECT_EQ(StoredDone(17, item), 0);
+
+    env.Exec("DROP TRIGGER HOLD_MARKS");
+    bool done = false;
+    for (int i = 0; i < 1000 && !done; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        done = StoredDone(17, item) == 1;
+    }
+    EXPECT_TRUE(done);
+    ASSERT_TRUE(operations.Stop(TPlannMgr::PresenceOperation));
+    EXPECT_TRUE(op->WaitFor(10000));
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
+}
+
+// A confrontation whose items cannot be stored (the plan's save refused) is made again by the next
+// cycle, though it brings no new mark: the items are done then, and the delays, stored with the
+// first, are not stored twice.
+TEST_F(PresenceTest, AConfrontationNotStoredIsMadeAgainByTheNextCycle) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 08:30\t0002\n17\t15/03/2024 14:00\t0003\n");
+    env.Exec(
+        "CREATE TRIGGER HOLD_PLANS BEFORE UPDATE ON PLANN_TB BEGIN SELECT RAISE(ABORT, 'retenido'); END");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - Excepción en TBDStream::WriteObject"));
+    EXPECT_EQ(StoredDone(17, item), 0);
+    EXPECT_EQ(Count("RETRASOS_TB"), 2);
+
+    env.Exec("DROP TRIGGER HOLD_PLANS");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(30, '_'), "Creados 2 Retrasos"}));
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(Count("RETRASOS_TB"), 2);
+    // Confronted: the next cycle leaves the plan alone.
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+// The database locked by another program fails the cycle, not its lines: nothing is stored, no
+// line is told refused, and the next cycle stores them.
+TEST_F(PresenceTest, ADatabaseLockedByAnotherProgramFailsTheCycleNotItsLines) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n");
+    {
+        // The other program holds the database for writing while the cycle runs.
+        dbmgrtest::TDirectDb other(env.Db());
+        other.Exec("BEGIN IMMEDIATE");
+        EXPECT_THROW(Mgr->RunPresenceCycle(), EDatabaseError);
+        other.Exec("COMMIT");
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    EXPECT_EQ(StoredDone(17, item), 1);
+}
+
 // The import ---------------------------------------------------------------------------------------
 
 class PresenceImportTest : public PresenceTest {
@@ -763,9 +921,88 @@ TEST_F(PresenceImportTest, MarksAreStoredWithTheirEmployeesAndConfrontedWithTheP
     EXPECT_EQ(operation.GetProgress()->GetActualCount(), 5);
     EXPECT_EQ(operation.GetProgress()->GetDescription(), "Importación de control de presencia");
 
-    // The same marks again are not stored twice.
+    // The same marks again are not stored twice: the import says they were stored already.
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 5, xml, bsPresencia), 0);
-    EXPECT_EQ(Messages().back(), "Importados 0 / 5  Presencias");
+    const std::vector<std::string> again = Messages();
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ(again[again.size() - 2], "Importados 0 / 5  Presencias");
+    EXPECT_EQ(again.back(), "Ya estaban grabadas: 4");
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 4);
+}
+
+// A file that names the employees by their code only: the control finds each by his code, as the
+// import does, so that the marks are confronted and the import of the same file stores none again
+// (it says they were stored already). Marks an earlier control stored without their employee are
+// given him by the same file and confronted. A line whose identifier and code name different
+// employees is refused by both, naming both.
+TEST_F(PresenceImportTest, MarksNamingTheEmployeeByCodeOnlyAreConfrontedAndStoredOnce) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17, 18}, item);
+    // E18's marks as an earlier control stored them: without his identifier.
+    for (const auto& [when, code] :
+         {std::pair{At(2024, 3, 15, 7, 55), "0002"}, std::pair{At(2024, 3, 15, 14, 0), "0003"}})
+        env.Exec(
+            "INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL) VALUES ('T1', "
+            "CAST(" +
+            std::to_string(when) + " AS REAL) / 86400, 'E18', '" + code + "')");
+    struct TLine {
+        const char* Code;
+        const char* Time;
+        const char* Ctrl;
+    };
+    const TLine lines[] = {{"E17", "15/03/2024 08:20", "0002"},
+                           {"E17", "15/03/2024 15:00", "0003"},
+                           {"E18", "15/03/2024 07:55", "0002"},
+                           {"E18", "15/03/2024 14:00", "0003"}};
+    std::string file = "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n";
+    std::vector<std::string> records;
+    for (const TLine& line : lines) {
+        file += std::string("T1\t") + line.Code + "\t" + line.Time + "\t" + line.Ctrl + "\n";
+        records.push_back(Mark(line.Code, line.Time, line.Ctrl));
+    }
+    MarkFile(file);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 4); // two stored, two given their employee
+    EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(30, '_'), "Creados 2 Retrasos"}));
+    EXPECT_EQ(Rows("SELECT CODE_EMPLOYEE || '=' || ID_EMPLOYEE FROM PRESENCECTRL_TB ORDER BY ID"),
+              (std::vector<std::string>{"E18=18", "E18=18", "E17=17", "E17=17"}));
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(StoredDone(18, item), 1);
+    const std::string delays =
+        "SELECT ID_WORKER || ' ' || DESCRIPTION || ' ' || CAST(ROUND(INICIO * 86400) AS "
+        "INTEGER) || ' ' || CAST(ROUND(DURATION * 86400) AS INTEGER) FROM RETRASOS_TB "
+        "ORDER BY ID";
+    const std::vector<std::string> made{
+        "17 Retraso: Control de presencia " + std::to_string(At(2024, 3, 15, 8)) + " 1200",
+        "18 Adelanto: Control de presencia " + std::to_string(At(2024, 3, 15, 14)) + " 3600"};
+    EXPECT_EQ(Rows(delays), made);
+
+    // The import of the same file: each mark stored already.
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 4, Grid(records), bsPresencia), 0);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"__ Importación de Presencias __", std::string(30, '_'),
+                                        "Importados 0 / 4  Presencias", "Ya estaban grabadas: 4"}));
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 4);
+    EXPECT_EQ(Rows(delays), made);
+
+    // An identifier and a code of different employees, or an identifier of none.
+    MarkFile("ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"
+             "18\tE17\t15/03/2024 09:00\t0002\n"
+             "99\tE17\t15/03/2024 09:01\t0002\n");
+    const std::vector<std::string> refused{
+        "Línea 2 (E17): «ID empleado» 18 (E18) y «Empleado» E17 no son el mismo empleado",
+        "Línea 3 (E17): «ID empleado» 99 (ningún empleado) y «Empleado» E17 no son el mismo empleado"};
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), refused);
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 2,
+                                   Grid({"ID_EMPLOYEE=\"18\" " + Mark("E17", "15/03/2024 09:00", "0002"),
+                                         "ID_EMPLOYEE=\"99\" " + Mark("E17", "15/03/2024 09:01", "0002")}),
+                                   bsPresencia),
+              0);
+    std::vector<std::string> imported{"__ Importación de Presencias __"};
+    imported.insert(imported.end(), refused.begin(), refused.end());
+    imported.push_back(std::string(30, '_'));
+    imported.push_back("Importados 0 / 2  Presencias");
+    EXPECT_EQ(Messages(), imported);
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 4);
 }
 
@@ -811,8 +1048,9 @@ TEST_F(PresenceImportTest, AMarkOfAnUnknownEmployeeIsRefusedWithItsLine) {
 
 // One mark, stored as the control or the import stores it or as earlier versions stored it
 // (an empty or blank text for none, a time off its second by its last digits), is found stored by
-// both: the file's line and the import's record of the same mark store nothing. A mark that differs
-// in any of its six values is stored.
+// both: the file's line and the import's record of the same mark store nothing. A copy stored
+// without its employee (as the control stored a line naming him by his code only) is given him,
+// and no second one is stored. A mark that differs in any other of its six values is stored.
 TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored) {
     // The mark: E17 (identifier 17) in at 07:55 of 15/03/2024, no terminal and no card.
     MarkFile("ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\tE17\t2024-03-15 07:55\t0002\n");
@@ -820,26 +1058,28 @@ TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored)
         Grid({"CODE_EMPLOYEE=\" E17\" TIME_CTRL=\"15/03/2024 07:55:00\" CODE_CTRL=\"0002 \" "
               "CODE_TERMINAL=\"\" CODE_CARD=\" \""});
     const double time = static_cast<double>(At(2024, 3, 15, 7, 55)) / 86400;
+    enum TFound { fSame, fOther, fCompleted };
     struct TCase {
         const char* Terminal; // the stored row's values, as SQL
         const char* Card;
         double Time;
         const char* Employee;
-        bool Same;
+        TFound Found;
     };
     const TCase cases[] = {
-        {"NULL", "NULL", time, "17", true},
-        {"' '", "' '", time, "17", true},
-        {"''", "'   '", time, "17", true},
-        {"NULL", "NULL", time + 3e-11, "17", true},
-        {"NULL", "NULL", time - 3e-11, "17", true},
-        {"NULL", "NULL", time + 0.4 / 86400, "17", true}, // milliseconds: the same second
-        {"NULL", "NULL", time + 1.0 / 86400, "17", false},
-        {"NULL", "NULL", time - 0.4 / 86400, "17", false},
-        {"'T1'", "NULL", time, "17", false},
-        {"NULL", "'C1'", time, "17", false},
-        {"NULL", "NULL", time, "18", false},
-        {"NULL", "NULL", time, "NULL", false},
+        {"NULL", "NULL", time, "17", fSame},
+        {"' '", "' '", time, "17", fSame},
+        {"''", "'   '", time, "17", fSame},
+        {"NULL", "NULL", time + 3e-11, "17", fSame},
+        {"NULL", "NULL", time - 3e-11, "17", fSame},
+        {"NULL", "NULL", time + 0.4 / 86400, "17", fSame}, // milliseconds: the same second
+        {"NULL", "NULL", time + 1.0 / 86400, "17", fOther},
+        {"NULL", "NULL", time - 0.4 / 86400, "17", fOther},
+        {"'T1'", "NULL", time, "17", fOther},
+        {"NULL", "'C1'", time, "17", fOther},
+        {"NULL", "NULL", time, "18", fOther},
+        {"NULL", "NULL", time, "NULL", fCompleted},
+        {"' '", "NULL", time, "0", fCompleted},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Terminal) + " " + c.Card + " " + std::to_string(c.Time) + " " +
@@ -853,11 +1093,20 @@ TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored)
                          "CODE_CARD, ID_EMPLOYEE) VALUES (") +
                      c.Terminal + ", " + time + ", 'E17', '0002', " + c.Card + ", " + c.Employee + ")");
         };
+        const int changed = c.Found == fSame ? 0 : 1;
+        const long long rows = c.Found == fOther ? 2 : 1;
         stored();
-        EXPECT_EQ(Mgr->RunPresenceCycle(), c.Same ? 0 : 1);
+        EXPECT_EQ(Mgr->RunPresenceCycle(), changed);
+        EXPECT_EQ(Count("PRESENCECTRL_TB"), rows);
+        if (c.Found == fCompleted) {
+            EXPECT_EQ(Scalar("SELECT ID_EMPLOYEE FROM PRESENCECTRL_TB"), 17);
+        }
         stored();
-        EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, record, bsPresencia), c.Same ? 0 : 1);
-        EXPECT_EQ(Count("PRESENCECTRL_TB"), c.Same ? 1 : 2);
+        EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, record, bsPresencia), changed);
+        EXPECT_EQ(Count("PRESENCECTRL_TB"), rows);
+        if (c.Found == fCompleted) {
+            EXPECT_EQ(Scalar("SELECT ID_EMPLOYEE FROM PRESENCECTRL_TB"), 17);
+        }
     }
     // Both store the mark in one form: the import after the control, and the control after the
     // import, store nothing.
@@ -904,15 +1153,18 @@ TEST_F(PresenceImportTest, ValuesThatDoNotFitAreRefusedWithTheirLine) {
     };
     const TCase cases[] = {
         // 2^32 + 17 would wrap to 17.
-        {mcIdEmployee, "4294967313", "«ID empleado» no es un número entero válido: 4294967313"},
-        {mcIdEmployee, "2147483648", "«ID empleado» no es un número entero válido: 2147483648"},
-        {mcIdEmployee, "-2147483649", "«ID empleado» no es un número entero válido: -2147483649"},
+        {mcIdEmployee, "4294967313", "«ID empleado» no está entre -2147483648 y 2147483647: 4294967313"},
+        {mcIdEmployee, "2147483648", "«ID empleado» no está entre -2147483648 y 2147483647: 2147483648"},
+        {mcIdEmployee, "-2147483649", "«ID empleado» no está entre -2147483648 y 2147483647: -2147483649"},
         {mcIdEmployee, "99999999999999999999",
-         "«ID empleado» no es un número entero válido: 99999999999999999999"},
-        {mcCodeCtrl, "00020000000", "«Código marca» admite como mucho 10 caracteres: 00020000000"},
+         "«ID empleado» no está entre -2147483648 y 2147483647: 99999999999999999999"},
+        // Quoted by what fits and their length.
+        {mcCodeCtrl, "00020000000",
+         "«Código marca» admite como mucho 10 caracteres: 0002000000… (11 caracteres)"},
         {mcTerminal, "T1234567890123456789012345678901",
-         "«Terminal» admite como mucho 30 caracteres: T1234567890123456789012345678901"},
-        {mcCard, "x" + enes30, "«Código tarjeta» admite como mucho 30 caracteres: x" + enes30},
+         "«Terminal» admite como mucho 30 caracteres: T12345678901234567890123456789… (32 caracteres)"},
+        {mcCard, "x" + enes30,
+         "«Código tarjeta» admite como mucho 30 caracteres: x" + enes30.substr(2) + "… (31 caracteres)"},
         // At the limits: stored whole.
         {mcIdEmployee, "2147483647", ""},
         {mcIdEmployee, "-2147483648", ""},
@@ -920,28 +1172,34 @@ TEST_F(PresenceImportTest, ValuesThatDoNotFitAreRefusedWithTheirLine) {
         {mcCard, enes30, ""}, // 30 characters in 60 bytes
     };
     // The other values of the three marks of each case; the second mark carries the case's value.
+    // An identifier stands without the employee's code, which names another employee.
     const std::string values[mcCount] = {"T1", "", "E17", "0002", "C1", "17"};
     int minute = 10;
     for (const TCase& c : cases) {
         const std::string column = ColumnName(c.Column);
         SCOPED_TRACE(column + " " + c.Value);
-        std::string file = "CODE_TERMINAL\tTIME_CTRL\tCODE_EMPLOYEE\tCODE_CTRL\tCODE_CARD\tID_EMPLOYEE\n";
+        const bool withCode = c.Column != mcIdEmployee;
+        std::string file;
+        for (int v = 0; v < mcCount; ++v)
+            if (v != mcEmployee || withCode) file += std::string(file.empty() ? "" : "\t") + ColumnName(v);
+        file += "\n";
         std::vector<std::string> records;
         for (int i = 0; i < 3; ++i) {
             std::string line, record;
             for (int v = 0; v < mcCount; ++v) {
+                if (v == mcEmployee && !withCode) continue;
                 std::string value = v == c.Column && i == 1 ? c.Value : values[v];
                 if (v == mcTime) value = "15/03/2024 07:" + std::to_string(minute++) + ":00";
-                line += (v ? "\t" : "") + value;
-                record += std::string(v ? " " : "") + ColumnName(v) + "=\"" + value + "\"";
+                line += (line.empty() ? "" : "\t") + value;
+                record += std::string(record.empty() ? "" : " ") + ColumnName(v) + "=\"" + value + "\"";
             }
             file += line + "\n";
             records.push_back(record);
         }
         const int whole = c.Told.empty() ? 3 : 2;
-        const std::vector<std::string> refused = c.Told.empty()
-                                                     ? std::vector<std::string>{}
-                                                     : std::vector<std::string>{"Línea 3 (E17): " + c.Told};
+        const std::vector<std::string> refused =
+            c.Told.empty() ? std::vector<std::string>{}
+                           : std::vector<std::string>{(withCode ? "Línea 3 (E17): " : "Línea 3: ") + c.Told};
         const std::string storedWhole =
             "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE " + column + " = '" + c.Value + "'";
 
@@ -957,7 +1215,7 @@ TEST_F(PresenceImportTest, ValuesThatDoNotFitAreRefusedWithTheirLine) {
         imported.push_back(std::string(30, '_'));
         imported.push_back("Importados " + std::to_string(whole) + " / 3  Presencias");
         EXPECT_EQ(Messages(), imported);
-        EXPECT_EQ(Scalar(storedWhole), c.Told.empty() && c.Column != mcIdEmployee ? 1 : 0);
+        EXPECT_EQ(Scalar(storedWhole), c.Told.empty() ? 1 : 0);
         env.Exec("DELETE FROM PRESENCECTRL_TB");
     }
 }
@@ -1025,14 +1283,17 @@ TEST_F(PresenceImportTest, TheFirstRecordIsSkippedOnlyWhenItIsAHeader) {
 TEST_F(PresenceImportTest, AMarkOfAnImplausibleDateIsRefusedAndMakesNoPlan) {
     PlanWith(2024, {17}, At(2024, 3, 15, 8));
     const long long plans = Count("PLANN_TB");
-    for (const char* when : {"15/03/2999 07:55", "15/03/1901 07:55", "31/12/9999 07:55", "31/12/1989 23:59"}) {
+    const std::string after = "no admite marcas posteriores a mañana (16/03/2024)";
+    const std::string before = "no admite marcas anteriores al 01/01/1990";
+    for (const auto& [when, why] :
+         {std::pair{"15/03/2999 07:55", after}, std::pair{"15/03/1901 07:55", before},
+          std::pair{"31/12/9999 07:55", after}, std::pair{"31/12/1989 23:59", before}}) {
         SCOPED_TRACE(when);
         EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, Grid({Mark("E17", when, "0003")}), bsPresencia), 0);
-        const std::vector<std::string> messages = Messages();
-        EXPECT_TRUE(
-            HasMessageStarting(messages, std::string("Línea 2 (E17): la fecha de la marca no es válida (") +
-                                             std::string(when).substr(0, 10)));
-        EXPECT_EQ(messages.back(), "Importados 0 / 1  Presencias");
+        EXPECT_EQ(Messages(),
+                  (std::vector<std::string>{"__ Importación de Presencias __",
+                                            "Línea 2 (E17): «Hora» " + why + ": " + when,
+                                            std::string(30, '_'), "Importados 0 / 1  Presencias"}));
         EXPECT_EQ(Count("PLANN_TB"), plans);
     }
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);

@@ -2,6 +2,7 @@
 // numbers with a unit of the control's settings, and the records of the grid table XML.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Sysutils.h"
 #include "Xmldoc.h"
 #include "Xmlstream.h"
+#include "Testsupport.h"
 
 namespace {
 
@@ -67,10 +69,16 @@ TEST(PresenceFileTest, LinesMapTheirValuesOntoTheHeaderColumnsByPosition) {
     EXPECT_EQ(TimeText(mark.Time), "15/03/2024 15:05:30");
     EXPECT_EQ(mark.Text[mcCodeCtrl], "0003"); // without its blanks; "extra" is beyond the columns
 
-    // A line that gives fewer values leaves the later columns absent, not the earlier line's.
-    ASSERT_TRUE(file.ReadLine(4, mark));
+    // A line that gives fewer values leaves the later columns absent, not the earlier line's; a
+    // mark without its time is refused, saying so.
+    try {
+        file.ReadLine(4, mark);
+        ADD_FAILURE();
+    } catch (const EPropertyValue& e) {
+        EXPECT_EQ(e.Plain(), "«Hora» no tiene valor");
+    }
+    ASSERT_TRUE(TMarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n19\t15/03/2024 07:55\n").ReadLine(0, mark));
     EXPECT_EQ(mark.IdEmployee, 19);
-    EXPECT_FALSE(mark.Given[mcTime]);
     EXPECT_FALSE(mark.Given[mcCodeCtrl]);
 }
 
@@ -81,7 +89,7 @@ TEST(PresenceFileTest, AHeaderWithAnUnknownColumnFailsEveryMark) {
         file.ReadLine(0, mark);
         FAIL();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "La columna \"HORA\" no es una columna del control de presencia");
+        EXPECT_EQ(std::string(e.what()), "la columna \"HORA\" no es una columna del control de presencia");
     }
     EXPECT_THROW(file.ReadLine(1, mark), EConvertError);
     EXPECT_FALSE(file.ReadLine(2, mark));
@@ -93,9 +101,120 @@ TEST(PresenceFileTest, AHeaderWithAnUnknownColumnFailsEveryMark) {
     EXPECT_FALSE(TMarkFile("").HasMarks());
 }
 
+// A header that keeps every mark of the file from being read says why, in one text.
+TEST(PresenceFileTest, AHeaderThatKeepsTheMarksFromBeingReadSaysWhy) {
+    const std::string longName(1 << 20, 'X');
+    struct TCase {
+        std::string Header;
+        std::string Fault; // empty: the marks can be read
+    };
+    const TCase cases[] = {
+        {"ID_EMPLOYEE\tTIME_CTRL", ""},
+        {"time_ctrl\tCODE_EMPLOYEE\tCODE_CTRL", ""},
+        {"CODE_EMPLOYEE\tCODE_CTRL", "no tiene la columna TIME_CTRL"},
+        {"TIME_CTRL\tCODE_CTRL\tCODE_CARD", "no tiene la columna CODE_EMPLOYEE ni la columna ID_EMPLOYEE"},
+        {"CODE_CTRL",
+         "no tiene la columna TIME_CTRL; no tiene la columna CODE_EMPLOYEE ni la columna ID_EMPLOYEE"},
+        {"ID_EMPLOYEE\tHORA\tCODE_CTRL",
+         "la columna \"HORA\" no es una columna del control de presencia; no tiene la columna TIME_CTRL"},
+        {"ID_EMPLOYEE\tTIME_CTRL\t" + longName,
+         "la columna \"" + std::string(QuotedLength, 'X') +
+             "… (1048576 caracteres)\" no es una columna del control de presencia"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Header.substr(0, 60));
+        const TMarkFile file(c.Header + "\n");
+        EXPECT_TRUE(file.HasHeader());
+        EXPECT_EQ(file.HeaderFault(), c.Fault);
+    }
+    EXPECT_FALSE(TMarkFile("").HasHeader());
+    EXPECT_FALSE(TMarkFile(" \t\r\nE1\n").HasHeader());
+}
+
+// A refusal names its reason, and quotes a value by its first characters and its length when it
+// is long: a file may hold a value of any length.
+TEST(PresenceFileTest, RefusalsNameTheirReasonAndQuoteLongValuesCut) {
+    const FixedClock clock(EncodeDateTime(2026, 12, 17, 10, 0, 0, 0));
+    struct TCase {
+        const char* Time;
+        const char* Told; // empty: taken
+    };
+    const TCase times[] = {
+        {"01/01/1990 00:00", ""},
+        {"18/12/2026 23:59:59", ""}, // tomorrow: a terminal's clock may run ahead
+        {"31/12/1989 23:59", "«Hora» no admite marcas anteriores al 01/01/1990: 31/12/1989 23:59"},
+        {"29/02/0024 06:00", "«Hora» no admite marcas anteriores al 01/01/1990: 29/02/0024 06:00"},
+        {"19/12/2026 00:00", "«Hora» no admite marcas posteriores a mañana (18/12/2026): 19/12/2026 00:00"},
+        {"04/01/2027 08:10:00",
+         "«Hora» no admite marcas posteriores a mañana (18/12/2026): 04/01/2027 08:10:00"},
+    };
+    TMarkValues mark;
+    for (const TCase& c : times) {
+        SCOPED_TRACE(c.Time);
+        auto doc = std::make_shared<pugi::xml_document>();
+        LoadXMLText(*doc, std::string("<R CODE_EMPLOYEE=\"E1\" TIME_CTRL=\"") + c.Time + "\"/>");
+        const TMarkFile file(std::string("CODE_EMPLOYEE\tTIME_CTRL\nE1\t") + c.Time + "\n");
+        // The line of the file and the record of the import alike.
+        for (const std::function<bool()>& read :
+             std::vector<std::function<bool()>>{[&] { return file.ReadLine(0, mark); },
+                                                [&] { return ReadRecord(doc->document_element(), mark); }}) {
+            try {
+                EXPECT_TRUE(read());
+                EXPECT_EQ(std::string(c.Told), "");
+            } catch (const EPropertyValue& e) {
+                EXPECT_EQ(e.Plain(), c.Told);
+            }
+        }
+    }
+    auto doc = std::make_shared<pugi::xml_document>();
+    LoadXMLText(*doc, "<R CODE_EMPLOYEE=\"E1\" CODE_CTRL=\"0002\"/>");
+    try {
+        ReadRecord(doc->document_element(), mark);
+        ADD_FAILURE();
+    } catch (const EPropertyValue& e) {
+        EXPECT_EQ(e.Plain(), "«Hora» no tiene valor");
+    }
+
+    // Long values, as the refusals quote them.
+    const std::string mega(1 << 20, 'C');
+    const std::string cut = std::string(QuotedLength, 'C') + "… (1048576 caracteres)";
+    EXPECT_EQ(Quoted("0002"), "0002");
+    EXPECT_EQ(Quoted(std::string(QuotedLength, 'C')), std::string(QuotedLength, 'C'));
+    EXPECT_EQ(Quoted(mega), cut);
+    EXPECT_EQ(Quoted("ñññ", 2), "ññ… (3 caracteres)"); // characters, not bytes
+    EXPECT_EQ(UnknownEmployeeText(mega), "«Empleado» no es el código de ningún empleado: " + cut);
+    EXPECT_EQ(OtherEmployeeText(17, "E17", "E18"),
+              "«ID empleado» 17 (E17) y «Empleado» E18 no son el mismo empleado");
+    EXPECT_EQ(OtherEmployeeText(99, "", "E18"),
+              "«ID empleado» 99 (ningún empleado) y «Empleado» E18 no son el mismo empleado");
+    const TTextLimits limits{30, 0, 30, 10, 30, 0};
+    TMarkValues values;
+    values.Given[mcCard] = true;
+    values.Text[mcCard] = mega;
+    try {
+        CheckTextLimits(values, limits);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "«Código tarjeta» admite como mucho 30 caracteres: " +
+                                             std::string(30, 'C') + "… (1048576 caracteres)");
+    }
+    for (const std::string header : {"TIME_CTRL\tID_EMPLOYEE\n", "ID_EMPLOYEE\tTIME_CTRL\n"}) {
+        SCOPED_TRACE(header);
+        const std::string value =
+            header[0] == 'T' ? "15/03/2024 07:55\t" + mega : mega + "\t15/03/2024 07:55";
+        try {
+            TMarkFile(header + value + "\n").ReadLine(0, mark);
+            ADD_FAILURE();
+        } catch (const EPropertyValue& e) {
+            EXPECT_EQ(e.Plain(), "«ID empleado» no es un número entero válido: " + cut);
+        }
+    }
+}
+
 TEST(PresenceFileTest, AWindows1252FileReadsAsItsCharacters) {
     // "Estación" in Windows-1252, as ReadTextFile gives it.
-    const std::string bytes = "CODE_TERMINAL\tCODE_EMPLOYEE\r\nEstaci\xF3n\tE1\r\n";
+    const std::string bytes =
+        "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\r\nEstaci\xF3n\tE1\t15/03/2024 07:55\r\n";
     ASSERT_FALSE(IsValidUtf8(bytes));
     const TMarkFile file(Cp1252ToUtf8(bytes));
     TMarkValues mark;
@@ -138,7 +257,7 @@ TEST(PresenceFileTest, MarkTimesAndEmployeeNumbers) {
         const TMarkFile file(std::string("ID_EMPLOYEE\n") + bad + "\n");
         EXPECT_THROW(file.ReadLine(0, mark), EPropertyValue) << bad;
     }
-    ASSERT_TRUE(TMarkFile("ID_EMPLOYEE\n-4\n").ReadLine(0, mark));
+    ASSERT_TRUE(TMarkFile("ID_EMPLOYEE\tTIME_CTRL\n-4\t15/03/2024 07:55\n").ReadLine(0, mark));
     EXPECT_EQ(mark.IdEmployee, -4);
 }
 
@@ -151,13 +270,16 @@ TEST(PresenceFileTest, AGridRecordIsReadUnderTheLinesRules) {
         return doc;
     };
     TMarkValues mark;
-    for (const char* bad : {"4294967313", "2147483648", "17a", "1.5"}) {
+    const char* notNumber = "«ID empleado» no es un número entero válido: ";
+    const char* outside = "«ID empleado» no está entre -2147483648 y 2147483647: ";
+    for (const auto& [bad, why] : {std::pair{"4294967313", outside}, std::pair{"2147483648", outside},
+                                   std::pair{"17a", notNumber}, std::pair{"1.5", notNumber}}) {
         const auto doc = record(std::string("CODE_EMPLOYEE=\"E1\" ID_EMPLOYEE=\"") + bad + "\"");
         try {
             ReadRecord(doc->document_element(), mark);
             ADD_FAILURE() << bad;
         } catch (const EPropertyValue& e) {
-            EXPECT_EQ(e.Plain(), std::string("«ID empleado» no es un número entero válido: ") + bad);
+            EXPECT_EQ(e.Plain(), std::string(why) + bad);
         }
     }
     EXPECT_FALSE(ReadRecord(record("OTHER=\"1\"")->document_element(), mark));

@@ -286,7 +286,7 @@ TEST_F(ReportsLayout, WeeklyCounterOfTheWeek) {
     EXPECT_EQ(t.Cells.Text(1, 2), "Tarea");
     EXPECT_EQ(t.Cells.Text(8, 2), "8 h ");
     EXPECT_EQ(t.Cells.Text(9, 2), "13.00 h");
-    EXPECT_EQ(t.Label, "Total horas: 13.00 h");
+    EXPECT_EQ(t.Label, "Total horas de tareas: 13.00 h");
     EXPECT_EQ(t.Status, "Filas: 1 / 1");
     EXPECT_EQ(t.Longest, "E1001 García");
 }
@@ -310,7 +310,7 @@ TEST_F(ReportsLayout, MonthlyCounterColumnsFollowTheMonth) {
     }
     TReportTable january = LayCounter(map, At(2026, 1, 5), tgMensual, tpAny);
     EXPECT_EQ(january.Cells.Text(32, 1), "8 h "); // the night shift counts whole on the 31st
-    EXPECT_EQ(january.Label, "Total horas: 8.00 h");
+    EXPECT_EQ(january.Label, "Total horas de tareas: 8.00 h");
     EXPECT_EQ(LayCounter(map, At(2026, 2, 5), tgMensual, tpAny).Cells.RowCount(), 2);
     TReportTable leap = LayCounter(map, At(2028, 2, 3), tgMensual, tpAny);
     EXPECT_EQ(leap.Cells.Text(30, 1), "1 h 30 min ");
@@ -334,8 +334,22 @@ TEST_F(ReportsLayout, TheCountersTotalCountsEveryTaskDone) {
     AddPoint(luis, At(2027, 1, 7), 24 * 60, tpFestivo);
     AddPoint(luis, At(2027, 1, 8, 8), 7 * 60, tpLibre);
     const TListPointsMgr map{{1, &ana}, {2, &luis}};
-    EXPECT_EQ(LayCounter(map, At(2027, 1, 6), tgSemanal, tpAny).Label, "Total horas: 25.00 h");
-    EXPECT_EQ(LayCounter(map, At(2027, 1, 6), tgMensual, tpAny).Label, "Total horas: 25.00 h");
+    EXPECT_EQ(LayCounter(map, At(2027, 1, 6), tgSemanal, tpAny).Label, "Total horas de tareas: 25.00 h");
+    EXPECT_EQ(LayCounter(map, At(2027, 1, 6), tgMensual, tpAny).Label, "Total horas de tareas: 25.00 h");
+    // The total is the sum of the task rows' totals; the other rows' hours lie within it or
+    // beside it, and the label says which rows it adds.
+    const TReportTable week = LayCounter(map, At(2027, 1, 6), tgSemanal, tpAny);
+    const int last = week.Cells.ColCount() - 1;
+    double tasks = 0, all = 0;
+    for (int r = 1; r < week.Cells.RowCount(); ++r) {
+        const double hours = std::stod(week.Cells.Text(last, r));
+        all += hours;
+        const std::string type = week.Cells.Text(1, r);
+        if (type == "Tarea" || type == "Cobertura" || type == "Cambio plaza" || type == "Reducción Jornada")
+            tasks += hours;
+    }
+    EXPECT_EQ(tasks, 25.0);
+    EXPECT_GT(all, tasks);
 }
 
 // --- Holidays ----------------------------------------------------------------------------------

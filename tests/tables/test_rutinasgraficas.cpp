@@ -85,6 +85,39 @@ TEST(Discretizacion, DateRowsByDaysWeeksAndMonths) {
     EXPECT_EQ(IntervalosFechas(F(1, 1, 2000), TDateTime(1e300), agDias).size(), 1u);
 }
 
+// Over the whole range the rows run in order, each one on from the last: months from January
+// 1990 start in December 1989, with no open row below them turned round.
+TEST(Discretizacion, DateRowsOverACenturyRunInOrder) {
+    for (const TAgrupacionFechas agrupacion : {agDias, agSemanas, agMeses}) {
+        const Filas filas = IntervalosFechas(F(1, 1, 1990), F(31, 12, 2100), agrupacion);
+        ASSERT_FALSE(filas.empty());
+        const TIntervalosCalculados iv = LeerIntervalos(filas, tiFechas);
+        for (size_t i = 0; i < iv.size(); ++i) {
+            EXPECT_LE(iv[i].Inferior, iv[i].Superior) << i << ": " << filas[i].Desde << " - " << filas[i].Hasta;
+            if (i > 0) {
+                EXPECT_EQ(iv[i - 1].Superior, iv[i].Inferior) << i;
+            }
+        }
+        EXPECT_GE(iv.back().Superior, F(31, 12, 2100).Val());
+    }
+    const Filas meses = IntervalosFechas(F(1, 1, 1990), F(31, 12, 2100), agMeses);
+    EXPECT_EQ(meses.front(), (TFilaIntervalo{"01/12/1989", "01/01/1990"}));
+    EXPECT_EQ(meses.back(), (TFilaIntervalo{"01/12/2100", "01/01/2101"}));
+    // An end past 2100 reached exactly keeps no open row above it either.
+    const Filas tarde = IntervalosFechas(F(1, 1, 2101), F(3, 1, 2101), agDias);
+    EXPECT_EQ(tarde.back(), (TFilaIntervalo{"02/01/2101", "03/01/2101"}));
+}
+
+// Labels of 14-pixel text stand 26 pixels apart at least, 60 at the most, the first point always
+// labelled.
+TEST(Discretizacion, AxisLabelsStandUprightSideBySide) {
+    EXPECT_EQ(PasoEtiquetas(1333, 530, 14), 67u); // 20 labels
+    EXPECT_EQ(PasoEtiquetas(1333, 5300, 14), 23u); // no more than 60
+    EXPECT_EQ(PasoEtiquetas(10, 530, 14), 1u);
+    EXPECT_EQ(PasoEtiquetas(0, 530, 14), 1u);
+    EXPECT_EQ(PasoEtiquetas(50, 0, 14), 50u); // a plot not laid out yet: the first label alone
+}
+
 // The rows are counted without building them, as many as the building gives; above the limit
 // the grouping is refused with the count, before anything is built.
 TEST(Discretizacion, DateRowsAreCountedAndTooManyRefusedBeforeBuilding) {
@@ -98,6 +131,8 @@ TEST(Discretizacion, DateRowsAreCountedAndTooManyRefusedBeforeBuilding) {
         {F(1, 1, 2000), F(1, 1, 2000), agDias},      {F(3, 1, 2000), F(1, 1, 2000), agSemanas},
         {TDateTime(F(5, 3, 2006).Val() + 0.25), F(9, 3, 2006), agDias},
         {F(1, 1, 1990), F(31, 12, 2003), agDias},    {F(1, 1, 2000), TDateTime(1e300), agDias},
+        {F(1, 1, 1990), F(31, 12, 2100), agMeses},   {F(1, 1, 2101), F(3, 1, 2101), agDias},
+        {F(1, 1, 1990), TDateTime(1e300), agMeses},
     };
     for (const TCaso& c : casos)
         EXPECT_EQ(ContarIntervalosFechas(c.inicio, c.fin, c.agrupacion),
@@ -106,8 +141,8 @@ TEST(Discretizacion, DateRowsAreCountedAndTooManyRefusedBeforeBuilding) {
 
     // Days over 1990 to 9999: about 2.9 million rows, counted at once and refused.
     const size_t dias = ContarIntervalosFechas(F(1, 1, 1990), F(31, 12, 9999), agDias);
-    // The first row, one a day, and the last one, from the end on.
-    EXPECT_EQ(dias, 1 + size_t(F(31, 12, 9999).Val() - F(1, 1, 1990).Val()) + 1);
+    // The first row and one a day; an end past 31/12/2100 has no open row after it.
+    EXPECT_EQ(dias, 1 + size_t(F(31, 12, 9999).Val() - F(1, 1, 1990).Val()));
     EXPECT_EQ(RechazoIntervalosFechas(dias), "Salen " + std::to_string(dias) +
                                                  " intervalos y el máximo es 5000. Elija una agrupación más "
                                                  "amplia o un intervalo de fechas más corto.");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -144,10 +145,10 @@ TEST_F(FrmBasicTest, AWindowCentredOnItsOwnerOpensOverItUnlessItsPlaceWasRemembe
     QWidget main;
     main.setGeometry(100, 50, 800, 600);
     main.show();
-    const QPoint centre = main.frameGeometry().center();
     auto* form = TForm::Create<TOverOwner>(&main);
     form->show();
-    EXPECT_EQ(form->pos(), QPoint(centre.x() - 150, centre.y() - 100));
+    // Its frame's centre on the owner's frame's centre (to the pixel that halving rounds).
+    EXPECT_LE((FrameOf(form).center() - FrameOf(&main).center()).manhattanLength(), 2);
     form->Free();
 
     Remember(true);
@@ -202,6 +203,47 @@ TEST_F(FrmBasicTest, AWindowOpensWholeOnTheScreenWhateverPlaceItWasGiven) {
     form->show();
     EXPECT_TRUE(area.contains(form->frameGeometry())) << form->frameGeometry().x() << "," << form->frameGeometry().y();
     EXPECT_EQ(form->frameGeometry().bottomRight(), area.bottomRight());
+    form->Free();
+}
+
+// A window given no place (only a size) opens over the window in use, whole on the screen: its
+// owner's window, else the active one, else the middle of the screen; never left at the corner
+// where it was made (or where a window manager would drop it).
+TEST_F(FrmBasicTest, AWindowPlacedByNoOneOpensOverTheWindowInUse) {
+    ScopedScreen screen(1600, 1000);
+    const QRect area(0, 0, 1600, 1000);
+    struct TSized : TBasicForm {
+        explicit TSized(QWidget* owner) : TBasicForm(owner) {
+            resize(300, 200);
+            SetWidth(320); // a size, no place
+        }
+    };
+    QWidget main;
+    main.setGeometry(1250, 800, 300, 150);
+    main.show();
+    QWidget other;
+    other.setGeometry(100, 100, 400, 300);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    struct Case {
+        const char* name;
+        QWidget* owner;
+        QWidget* over; // null: the screen's middle
+    };
+    for (Case c : {Case{"owner", &main, &main}, Case{"active", nullptr, &other}}) {
+        SCOPED_TRACE(c.name);
+        auto* form = TForm::Create<TSized>(c.owner);
+        form->show();
+        const QRect frame = FrameOf(form);
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_TRUE(frame.intersects(FrameOf(c.over))) << frame.x() << "," << frame.y();
+        form->Free();
+    }
+    other.hide();
+    main.hide();
+    auto* form = TForm::Create<TSized>(nullptr);
+    form->show();
+    EXPECT_LE((FrameOf(form).center() - area.center()).manhattanLength(), 2);
     form->Free();
 }
 

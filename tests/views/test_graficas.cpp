@@ -340,8 +340,10 @@ TEST_F(Discretization, TooManyDateIntervalsAreRefusedBeforeBuilding) {
     EXPECT_FALSE(dlg->lbRechazo->isVisible());
     EXPECT_TRUE(dlg->Grid->isVisible());
     EXPECT_TRUE(dlg->But_Aceptar->isEnabled());
-    // Titles, up to 01/12/1989, then 121 months up to 01/01/2000.
-    EXPECT_EQ(dlg->Grid->RowCount(), 1 + 1 + 121);
+    // Titles, then 121 months from 01/12/1989 up to 01/01/2000: no open row from 1990 back to
+    // December 1989 before them.
+    EXPECT_EQ(dlg->Grid->RowCount(), 1 + 121);
+    EXPECT_EQ(dlg->Grid->Cells(0, 1), "01/12/1989");
     dlg->Agrupacion->button(agDias)->click(); // 3651 days, the last landing on the end
     EXPECT_TRUE(dlg->But_Aceptar->isEnabled());
     EXPECT_EQ(dlg->Grid->RowCount(), 1 + 1 + 3651 + 1);
@@ -716,4 +718,27 @@ TEST_F(ChartWindow, ThePrintSetUpEntryRunsThePrinterSetUp) {
     EXPECT_EQ(PageSetup().Left, 15);
     EXPECT_EQ(Printer()->Orientation(), poLandscape);
     SetPageSetup(TPageSetup{});
+}
+
+// A frequency chart of a century by months labels its axis with as many classes as stand upright
+// side by side: each label shows its class's text, none is cut down to a mark.
+TEST_F(ChartWindow, AFrequencyChartOfACenturyLabelsItsAxisReadably) {
+    Nueva();
+    g->resize(1200, 700);
+    TIntervalosCalculados iv =
+        LeerIntervalos(IntervalosFechas(EncodeDate(1990, 1, 1), EncodeDate(2100, 12, 31), agMeses), tiFechas);
+    for (size_t i = 0; i < iv.size(); ++i) iv[i].Valor = double(i % 7);
+    TParametrosGrafica p{"Frecuencia", "Alta", false, true};
+    g->AddBarSerie(p, iv);
+    QApplication::processEvents();
+    auto* eje = static_cast<QCategoryAxis*>(g->EjeX());
+    const QStringList etiquetas = eje->categoriesLabels();
+    ASSERT_GT(etiquetas.size(), 10);
+    EXPECT_EQ(etiquetas.front().toStdString(), " < 01/01/1990");
+    EXPECT_FALSE(eje->labelsTruncated());
+    // A narrower window holds fewer of them.
+    g->resize(700, 700);
+    QApplication::processEvents();
+    EXPECT_LT(eje->categoriesLabels().size(), etiquetas.size());
+    EXPECT_FALSE(eje->labelsTruncated());
 }

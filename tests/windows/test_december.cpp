@@ -327,7 +327,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
         EXPECT_EQ(Total(rows, "Soto Pla, Luisa / Baja laboral"), "35.00 h") << ::testing::PrintToString(rows);
         EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Cobertura"), "35.00 h") << ::testing::PrintToString(rows);
         // The post's tasks of the week are still done, by the cover.
-        EXPECT_EQ(plan->RepWeekCounters()->lbCountHours->text().toStdString(), "Total horas: 35.00 h");
+        EXPECT_EQ(plan->RepWeekCounters()->lbCountHours->text().toStdString(), "Total horas de tareas: 35.00 h");
     }
     // "Cobertura puestos": the post's tasks of that week are the cover's.
     for (int day = 25; day <= 29; ++day)
@@ -447,7 +447,7 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
         ASSERT_NE(plan->RepMonthCounters(), nullptr);
         plan->RepMonthCounters()->ShowList(Jan(1));
         EXPECT_EQ(CounterRows(plan->RepMonthCounters()), january);
-        EXPECT_EQ(plan->RepMonthCounters()->lbCountHours->text().toStdString(), "Total horas: 126.00 h");
+        EXPECT_EQ(plan->RepMonthCounters()->lbCountHours->text().toStdString(), "Total horas de tareas: 126.00 h");
     };
     checkMonth("después de guardar");
     const std::string shown = January(plan);

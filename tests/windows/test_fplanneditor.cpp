@@ -596,6 +596,8 @@ TEST_F(PlannEditorTest, TheMergedMenuFollowsTheCommandsStates) {
 
 TEST_F(PlannEditorTest, TheTreesSelectionOffersTheAnalysesAndTheDelayCommands) {
     TWorker* worker = NamedWorker("E1", "Ruiz Gil, Ana");
+    worker->SetEmploymentYear(2024); // the plan's year: the tree shows him, as the lists do
+    ASSERT_TRUE(WorkerMgr->SaveObject(worker));
     TActivity* post = NewPost("P1");
     ClasifyMgrC->ClasifyObject(bcEmpleado, worker);
     ClasifyMgrC->ClasifyObject(bcPlaza, post);
@@ -680,15 +682,24 @@ TEST_F(PlannEditorTest, GanttViewChoicesSurviveTheRebuilds) {
 TEST_F(PlannEditorTest, TheTreeNamesEmployeesAndAHandGivenTaskShowsInTheTasksColour) {
     TPlannEditor* editor = OpenPlanned();
     TWorker* unnamed = NewWorker("E2");
-    ClasifyMgrC->ClasifyObject(bcEmpleado, WorkerMgr->GetObjectA(Emp, false));
-    ClasifyMgrC->ClasifyObject(bcEmpleado, unnamed);
+    TWorker* other = NewWorker("E3");
+    // The plan's year, as the lists show it; E3 is employed in another one.
+    for (TWorker* worker : {dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(Emp, false)), unnamed}) {
+        worker->SetEmploymentYear(2024);
+        ASSERT_TRUE(WorkerMgr->SaveObject(worker));
+    }
+    other->SetEmploymentYear(2023);
+    ASSERT_TRUE(WorkerMgr->SaveObject(other));
+    for (TWorker* worker : {dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(Emp, false)), unnamed, other})
+        ClasifyMgrC->ClasifyObject(bcEmpleado, worker);
     editor->RefreshFiltr();
     std::vector<std::string> labels;
     for (TTreeView::TTreeNode* node : editor->TreeView->Items())
         if (auto* member = static_cast<TClasifiedObject*>(TTreeView::Data(node));
             member && !TClasifyTreeAdapter(editor->TreeView).NodeOf(node) && member->GetClass() == bcEmpleado)
             labels.push_back(node->text(0).toStdString());
-    // The employee's name, as the plan knows him; one without a name, his code alone.
+    // The employee's name, as the plan knows him; one without a name, his code alone; none
+    // employed in another year.
     EXPECT_EQ(labels, (std::vector<std::string>{"E1  (Ruiz Gil, Ana)", "E2"}));
 
     // The free task of that Monday given by hand to the employee.

@@ -222,7 +222,7 @@ TEST_F(JanuaryHolidaysTest, ThePostHasNoTasksOnItsHolidaysAndHolidaysAreNoHoursO
                 EXPECT_EQ(month->Grid->Cells(month->Grid->ColCount() - 1, r), "2.00 d");
             }
         EXPECT_EQ(holidayRows, 3);
-        EXPECT_EQ(month->lbCountHours->text().toStdString(), "Total horas: 126.00 h");
+        EXPECT_EQ(month->lbCountHours->text().toStdString(), "Total horas de tareas: 126.00 h");
     }
 
     // The employee's window: his own schedule of January, the holidays no hours of work.

@@ -1,7 +1,7 @@
 // A planner in December looks at next year through the program as its entry wires it: the
 // calendar view goes on from December into January; an employee made in December has a contract
-// row whose days follow its dates, and a run of next year's plan names him when his employment
-// and contract end before it; the movement dialogs of next year's plan open on its days.
+// row whose days follow its dates, and next year's plan leaves him out of its tree when his
+// employment ends before it; the movement dialogs of next year's plan open on its days.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,7 +137,7 @@ TEST_F(NextYearTest, TheCalendarViewGoesOnFromDecemberIntoJanuaryWithItsHolidays
         << "the calendar keeps the year worked on";
 }
 
-TEST_F(NextYearTest, AnEmployeeMadeInDecemberIsNamedWhenNextYearsRunLeavesHimOut) {
+TEST_F(NextYearTest, AnEmployeeMadeInDecemberForThisYearIsLeftOutOfNextYearsTree) {
     ASSERT_NO_FATAL_FAILURE(StoreTheSetting());
 
     // E01 keeps the new employee's year: "Fin empleo" 31/12/2026 and a contract row from this
@@ -165,12 +165,15 @@ TEST_F(NextYearTest, AnEmployeeMadeInDecemberIsNamedWhenNextYearsRunLeavesHimOut
         EXPECT_EQ(rows.Set(0)->GetInitWorkRest(), TFecha(EncodeDate(2026, 12, 1)));
     }
 
-    // Next year's plan takes both in and plans: the run names E01 and why.
+    // Next year's plan does not offer E01, employed only this year: its tree leaves him out, as
+    // next year's lists do. It takes the others in and plans.
     TPlannEditor* plan = NextYearsPlan();
     ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(Node(plan, "E01"), nullptr);
+    EXPECT_NE(Node(plan, "E02"), nullptr);
     plan->Act_Editar->Execute();
     ASSERT_TRUE(plan->IsEditing());
-    for (const std::string code : {"URG_1", "E01", "E02"})
+    for (const std::string code : {"URG_1", "E02"})
         Include(plan, code);
     if (LogForm) LogForm->Hide();
     runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
@@ -182,9 +185,7 @@ TEST_F(NextYearTest, AnEmployeeMadeInDecemberIsNamedWhenNextYearsRunLeavesHimOut
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     };
-    EXPECT_TRUE(shows("El empleado E01 - Ruiz Gil, Ana queda fuera de la planificación: su empleo termina el "
-                      "31/12/2026; su contrato termina el 31/12/2026"))
-        << ::testing::PrintToString(lines);
+    EXPECT_FALSE(shows("El empleado E01")) << ::testing::PrintToString(lines);
     EXPECT_FALSE(shows("El empleado E02")) << ::testing::PrintToString(lines);
 }
 

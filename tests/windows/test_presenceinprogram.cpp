@@ -15,8 +15,11 @@
 #include <map>
 #include <thread>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include "Activity.h"
 #include "Connectionmgrc.h"
@@ -29,6 +32,7 @@
 #include "Importmapping.h"
 #include "Inifile.h"
 #include "Itemplann.h"
+#include "Planifiedobject.h"
 #include "Plann.h"
 #include "Plannertest.h"
 #include "Plannmgr.h"
@@ -198,6 +202,78 @@ TEST_F(PresenceInProgramTest, AMarksFileReadByTheControlAndImportedStoresEachMar
         }
         EXPECT_EQ(stored(), before + 2);
     }
+}
+
+// A marks file that names the employee by his code only, read by the control that "Configurar
+// control de presencia" switches on: the control finds the employee by his code, as the import
+// does, so that his item is done and his delays are recorded; "Importar control de presencia" of
+// the same file then stores no mark again and says they were stored already: two rows, the two
+// delays listed once. An imported line whose identifier and code name different employees is
+// refused naming both.
+TEST_F(PresenceInProgramTest, AMarksFileByCodeOnlyIsConfrontedByTheControlAndStoredOnce) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    const int32_t e1 = NewEmployee("E1"), e2 = NewEmployee("E2");
+    ASSERT_GT(e1, 0);
+    ASSERT_GT(e2, 0);
+    const TFecha day(TFecha(Now()).Date() - 2 * 86400);
+    ASSERT_NO_FATAL_FAILURE(PlanMorning(e1, day));
+    MessagesMgr->PopMessages();
+
+    const std::string date = day.ToString("dd/mm/yyyy");
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+                                           << "T1\tE1\t" << date << " 08:45\t0002\r\n"
+                                           << "T1\tE1\t" << date << " 13:00\t0003\r\n";
+    for (const auto& [key, value] : std::map<std::string, std::string>{
+             {"ACTIVE", "1"}, {"FREQUENCE", "1"}, {"FILENAME", marks}, {"TOLERANCIA", "5min"}})
+        ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", key, value));
+    runner.Form([](TForm& form) { dynamic_cast<TEnviroment&>(form).butAceptar->click(); });
+    Click("miConfiguracionPresence");
+    ASSERT_NE(UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation), nullptr);
+    const auto count = [](TPropaux&& record) {
+        TPropauxMgrC rows(record);
+        rows.LoadSystem();
+        return rows.Count();
+    };
+    // The bound ends a hang; it is no measure.
+    for (int i = 0; i < 1500 && count(TRetraso()) < 2; ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    ASSERT_EQ(count(TRetraso()), 2u) << MessagesMgr->GetMessages();
+    TPlann* plan = PlannMgr->LoadPlanReal(day);
+    ASSERT_NE(plan, nullptr);
+    const TPlanifiedObject* planned = plan->GetWorker(e1);
+    ASSERT_NE(planned, nullptr);
+    ASSERT_EQ(planned->Count(), 1);
+    EXPECT_TRUE(TItemPlann::Cast(planned->GetPoint(0))->GetDone());
+
+    const std::vector<std::string> log = ImportFile("miControlPresence", marks);
+    const std::string told = ::testing::PrintToString(log);
+    for (const char* line : {"Importados 0 / 2  Presencias", "Ya estaban grabadas: 2"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line << " en " << told;
+    EXPECT_EQ(count(TPresence()), 2u);
+    runner.Form([&](TForm& form) {
+        auto& list = dynamic_cast<TBrowserPropaux&>(form);
+        EXPECT_EQ(TableRows(*list.iGetActiveTable(), {"ID_WORKER", "DESCRIPTION", "INICIO", "DURATION"}),
+                  (std::vector<std::string>{"E1|Retraso: Control de presencia|" + date + "|00:45",
+                                            "E1|Adelanto: Control de presencia|" + date + "|02:00"}));
+    });
+    Click("miListaRestrasos");
+
+    std::ofstream(marks, std::ios::binary | std::ios::trunc)
+        << "ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+        << e1 << "\tE2\t" << date << " 16:00\t0002\r\n";
+    const std::vector<std::string> refused = ImportFile("miControlPresence", marks);
+    const std::string both = "Línea 2 (E2): «ID empleado» " + std::to_string(e1) +
+                             " (E1) y «Empleado» E2 no son "
+                             "el mismo empleado";
+    EXPECT_NE(std::find(refused.begin(), refused.end(), both), refused.end())
+        << ::testing::PrintToString(refused);
+    EXPECT_EQ(count(TPresence()), 2u);
 }
 
 // Disconnecting while the control works through a long marks file: the control ends at its next
@@ -554,6 +630,49 @@ TEST_F(PresenceInProgramTest, TheMarksImportWindowMinimisedComesBackAtOnce) {
     });
     Click("miControlPresence");
     EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TImportBrowser"});
+}
+
+// "Configurar control de presencia" edits a value as the other grids do: a click on it opens it with
+// its text selected, and what is typed replaces it; typing over the value of the row chosen starts
+// the edit. Enter takes what is typed (the dialog stays open on it), "Aceptar" takes what is being
+// typed before the dialog closes; both are in the file the control restarts from.
+TEST_F(PresenceInProgramTest, ValuesTypedInThePresenceSettingsAreTakenByEnterAndAceptar) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    runner.Form([](TForm& form) {
+        auto& editor = dynamic_cast<TEnviroment&>(form);
+        QApplication::setActiveWindow(&editor);
+        editor.activateWindow();
+        TStringGrid* grid = editor.ValueListEditor;
+        grid->viewport()->grab(); // laid out as shown
+        // The open cell's editor, where the window's focus stands.
+        const auto open = [&editor]() { return qobject_cast<QLineEdit*>(editor.focusWidget()); };
+        // Grid row 3 is FREQUENCE (5min), row 5 TOLERANCIA (5min).
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(3 - 1, 1)).center());
+        ASSERT_NE(open(), nullptr) << "a click opens the value";
+        EXPECT_EQ(open()->selectedText().toStdString(), "5min");
+        QTest::keyClicks(open(), "10min");
+        QTest::keyClick(open(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.Rows()[1].Value, "10min");
+        EXPECT_EQ(open(), nullptr);
+
+        grid->SetRow(5);
+        QTest::keyClick(open(), Qt::Key_Escape); // the row chosen, its editor left
+        ASSERT_EQ(open(), nullptr);
+        QTest::keyClicks(grid, "3");
+        ASSERT_NE(open(), nullptr) << "typing starts the edit";
+        QTest::keyClicks(open(), "min"); // the keys that follow go where the focus now is
+        EXPECT_EQ(open()->text().toStdString(), "3min");
+        editor.butAceptar->click();
+    });
+    Click("miConfiguracionPresence");
+    GlobalMgr->SetFileEnv(EnvFile);
+    EXPECT_EQ(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "FREQUENCE"), "10min");
+    EXPECT_EQ(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA"), "3min");
 }
 
 // Dunmere alone makes the environment file and the database of an empty working folder; the

@@ -27,6 +27,8 @@
 #include "Employeebaja.h"
 #include "Factivitywizard.h"
 #include "Frmedittoreply.h"
+#include "Frmgetinterval.h"
+#include "Frmseldatetime.h"
 #include "Hoursrest.h"
 #include "Paramsalgorithm.h"
 #include "Plannertest.h"
@@ -121,6 +123,14 @@ protected:
             EXPECT_EQ(NewBoxes(), One(c.Told));
             EXPECT_EQ(field->date(), kept);
         }
+    }
+
+    // The real plan's editor, as "Plan director" opens it (the log window the opening showed put
+    // away); null when it did not open.
+    TPlannEditor* OpenPlanDirector() {
+        Act("Act_MasterPlann")->Execute();
+        ClearLog();
+        return PlanEditor();
     }
 
     size_t m_Seen = 0;
@@ -266,6 +276,45 @@ TEST_F(TypedValuesTest, ARefusedOrCancelledNewObjectLeavesNothingATypedCodeFinds
     EXPECT_EQ(TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar)->GetObjectS("AUX", false), nullptr);
     ASSERT_NO_FATAL_FAILURE(NewCategory("AUX"));
     EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+}
+
+// A schedule's "Turno" takes the code of a turn only: a category's code is no turn, and both it
+// and a code of nothing are refused naming the turns, the row keeping what it held.
+TEST_F(TypedValuesTest, ATurnRowTakesOnlyATurnsCode) {
+    NewCategory("ENF");
+    TMasterBrowser* turns = Browse("Act_Turns");
+    ASSERT_NE(turns, nullptr);
+    OnEditor([](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "MAÑ");
+        Save(editor);
+    });
+    turns->Act_New->Execute();
+    ASSERT_TRUE(Lists(turns, "MAÑ"));
+    TMasterBrowser* schedules = Browse("Act_Schedules");
+    ASSERT_NE(schedules, nullptr);
+    NewBoxes();
+    OnEditor([this](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "H1");
+        const std::string before = Cell(editor, "ID_TURN");
+        for (const char* code : {"ENF", "T9"}) {
+            TEditProperties* pages = Row(editor, "ID_TURN");
+            ASSERT_TRUE(pages->EditBox()->isVisible());
+            runner.Box(IDOK);
+            pages->EditBox()->setText(code);
+            QTest::keyClick(pages->EditBox(), Qt::Key_Return);
+            EXPECT_EQ(NewBoxes(), One(std::string("No existe ningún objeto de la clase Turno con el código \"") +
+                                      code + "\"."));
+            EXPECT_EQ(Cell(editor, "ID_TURN"), before);
+        }
+        Type(editor, "ID_TURN", "MAÑ");
+        auto* schedule = dynamic_cast<TSeqSchedule*>(editor.WorkObject());
+        ASSERT_NE(schedule, nullptr);
+        EXPECT_EQ(schedule->GetTurn(), TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar)->GetObjectS("MAÑ", false)->GetRef());
+        runner.Box(IDNO); // "Se han detectado cambios. ¿Quiere grabar los cambios?"
+        editor.But_CancelClick();
+    });
+    schedules->Act_New->Execute();
+    NewBoxes();
 }
 
 // An employee's "Calendario" row and a contract row's "Horario preferente" take the code of their
@@ -420,6 +469,55 @@ TEST_F(TypedValuesTest, HourLimitsOutsideAYearOrOutOfOrderAreRefusedNamingTheRow
     ASSERT_NE(worker, nullptr);
     EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, worker->GetYearHours()),
               "TYPE=2||ACTIVE=1||MINHOURS=1900||MAXHOURS=2000||MAXEXTRAHOURS=12.5");
+}
+
+// A click on a value of an employee's grid opens its cell with the text selected, so that what is
+// typed replaces it ("2000" over "1500" is 2000, not "15002000"), in the editor's own rows and in
+// its hour limits; a click on the current row whose cell was left (Escape) opens it again.
+TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
+    NewCategory("ENF");
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    NewBoxes();
+    // The value cell of the row clicked, and what is typed into the cell it opens, then the key.
+    const auto clickAndType = [](TEditPropertiesAutom* grid, const char* key, TBasicClass cls,
+                                 const char* text, Qt::Key end) {
+        const int row = grid->RowOf(TAutomaticObject::GetProperty(cls, key));
+        EXPECT_GT(row, 0) << key;
+        TStringGrid* cells = grid->GetGrid();
+        cells->viewport()->grab(); // laid out as shown
+        const QRect value = cells->visualRect(cells->model()->index(row - 1, 1));
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, value.center());
+        EXPECT_EQ(cells->Row(), row) << key;
+        EXPECT_TRUE(grid->EditBox()->isVisible()) << key;
+        EXPECT_EQ(grid->EditBox()->selectedText(), grid->EditBox()->text()) << key << ": all of it selected";
+        QTest::keyClicks(grid->EditBox(), text);
+        QTest::keyClick(grid->EditBox(), end);
+        return cells->Cells(1, row);
+    };
+    OnActiveEditor([&](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "E1");
+        Type(editor, "FULLNAME", "Ana");
+        EXPECT_EQ(clickAndType(editor.Properties(), "FULLNAME", bcEmpleado, "Ana Gil", Qt::Key_Return),
+                  "Ana Gil");
+        Choose(editor, "PROFESSIONS");
+        TEditPropertiesAutom* limits = HourLimits(editor);
+        ASSERT_NE(limits, nullptr);
+        EXPECT_EQ(clickAndType(limits, "MAXHOURS", THoursRest::Class, "2000", Qt::Key_Return), "2000");
+        // Left with Escape, the current row opens again at a click on its value.
+        EXPECT_EQ(clickAndType(limits, "MINHOURS", THoursRest::Class, "1700", Qt::Key_Escape), "1500");
+        EXPECT_FALSE(limits->EditBox()->isVisible());
+        EXPECT_EQ(clickAndType(limits, "MINHOURS", THoursRest::Class, "1600", Qt::Key_Return), "1600");
+        EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+        Save(editor);
+    });
+    Pick("ENF");
+    workers->Act_New->Execute();
+    auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->GetFullName(), "Ana Gil");
+    EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, worker->GetYearHours()),
+              "TYPE=2||ACTIVE=1||MINHOURS=1600||MAXHOURS=2000||MAXEXTRAHOURS=40");
 }
 
 // A date typed past what its neighbour allows is refused, naming the neighbour and its date, and
@@ -614,13 +712,11 @@ TEST_F(TypedValuesTest, AStartAndItsEndRowKeepToEachOther) {
 }
 
 // "Fin plan" only widens the plan: an earlier day, typed or clicked in its greyed calendar, is
-// refused aloud with the first day it takes and changes nothing; a later one is taken. Outside
-// editing it reads as it is and tells why.
+// refused aloud with the first day it takes, named as the end of the plan saved, and changes
+// nothing; a later one is taken. Outside editing it reads as it is and tells why.
 TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicked) {
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* plan = PlanEditor();
+    TPlannEditor* plan = OpenPlanDirector();
     ASSERT_NE(plan, nullptr);
-    ClearLog();
     QDateEdit* end = plan->edEndPlanify;
     EXPECT_TRUE(end->isReadOnly());
     EXPECT_NE(end->toolTip().toStdString().find("Pulse \"Editar\" para cambiar las fechas del plan."),
@@ -631,7 +727,8 @@ TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicke
     ASSERT_EQ(end->date(), QDate(2027, 12, 31));
     NewBoxes();
 
-    const std::string refused = "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027.";
+    const std::string refused = "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al "
+                                "31/12/2027 («fin del plan guardado»).";
     runner.Box(IDOK);
     TypeInto(end, "20/12/2027");
     EXPECT_EQ(NewBoxes(), One(refused));
@@ -670,10 +767,8 @@ TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicke
 // before, "Planificar" plans from the start typed. A date refused stops the command, the plan left
 // as it was.
 TEST_F(TypedValuesTest, ToolBarCommandsTakeTheDateTypedInThePlanFirst) {
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* plan = PlanEditor();
+    TPlannEditor* plan = OpenPlanDirector();
     ASSERT_NE(plan, nullptr);
-    ClearLog();
     auto* save = plan->ToolBarPlan->findChild<QToolButton*>("tbSave");
     auto* planify = plan->ToolBarPlan->findChild<QToolButton*>("tbPlanify");
     ASSERT_TRUE(save && planify);
@@ -689,7 +784,8 @@ TEST_F(TypedValuesTest, ToolBarCommandsTakeTheDateTypedInThePlanFirst) {
     runner.Box(IDOK);
     save->click();
     EXPECT_EQ(NewBoxes(),
-              One("La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027."));
+              One("La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027 («fin del "
+                  "plan guardado»)."));
     EXPECT_TRUE(plan->IsEditing()) << "nothing saved";
     EXPECT_EQ(end->date(), QDate(2028, 1, 15));
 
@@ -712,6 +808,125 @@ TEST_F(TypedValuesTest, ToolBarCommandsTakeTheDateTypedInThePlanFirst) {
     EXPECT_EQ(plan->WorkPlann()->GetInitPlanify().Date(), TFecha(EncodeDate(2027, 3, 1)).Date());
     EXPECT_EQ(start->date(), QDate(2027, 3, 1));
     plan->Act_Cancel->Execute();
+}
+
+// A "Fin plan" typed, the only change of the plan, is a change: "Guardar" is there at once and saves
+// it, and "Inicio planificación" keeps to the plan's dates, naming them. Typed and not taken,
+// closing the editor asks first; kept open, Escape drops what was typed and "Guardar" goes again.
+TEST_F(TypedValuesTest, AFinPlanTypedAloneIsSavedByGuardar) {
+    TPlannEditor* plan = OpenPlanDirector();
+    ASSERT_NE(plan, nullptr);
+    auto* save = plan->ToolBarPlan->findChild<QToolButton*>("tbSave");
+    ASSERT_NE(save, nullptr);
+    plan->Act_Editar->Execute();
+    ASSERT_TRUE(plan->IsEditing());
+    EXPECT_FALSE(save->isEnabled());
+    NewBoxes();
+
+    QDateEdit* end = plan->edEndPlanify;
+    end->setFocus();
+    TypeInto(end, "15/01/2028", Qt::Key_unknown);
+    EXPECT_TRUE(save->isEnabled()) << "a date typed is a change";
+    save->click();
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+    EXPECT_FALSE(plan->IsEditing()) << "saved";
+    plan->Act_Refresh->Execute();
+    EXPECT_EQ(plan->WorkPlann()->GetEnd().Date(), TFecha(EncodeDate(2028, 1, 15)).Date());
+    EXPECT_EQ(end->date(), QDate(2028, 1, 15));
+
+    plan->Act_Editar->Execute();
+    ExpectRefused(
+        plan->edStartPlanifyReal,
+        {{"20/01/2028", "La fecha 20/01/2028 no se admite aquí: debe estar entre el 01/01/2027 («Inicio "
+                        "plan») y el 15/01/2028 («Fin plan»)."}});
+    end->setFocus();
+    TypeInto(end, "31/01/2028", Qt::Key_unknown);
+    runner.Box(IDNO); // "Se han detectado cambios en el plan. ¿Quiere cerrar el editor?"
+    plan->Act_Cerrar->Execute();
+    EXPECT_EQ(NewBoxes(), One("Se han detectado cambios en el plan. ¿Quiere cerrar el editor?"));
+    ASSERT_EQ(PlanEditor(), plan) << "kept open";
+    QTest::keyClick(end, Qt::Key_Escape);
+    EXPECT_EQ(end->date(), QDate(2028, 1, 15));
+    EXPECT_FALSE(save->isEnabled());
+    plan->Act_Cancel->Execute();
+}
+
+// Tab and Shift+Tab in a date dialog: each field, typed into where the focus stands, ends with the
+// key, which moves the focus on (or back) to the field named next; the field named last ("") is
+// none of them. Every field keeps what was typed in it.
+struct TTabStep {
+    const char* Field; // where the focus stands
+    const char* Typed; // typed there (nothing for null)
+    Qt::Key Key;
+    const char* Next;  // where the key puts the focus
+    const char* Shown; // what the field shows after all (null: not looked at)
+};
+void TabThrough(TForm& form, const std::vector<TTabStep>& steps) {
+    QApplication::setActiveWindow(&form);
+    form.activateWindow();
+    const auto named = [&form](const char* name) { return form.findChild<QWidget*>(name); };
+    // The named field that holds the window's focus (a date field's text is inside it).
+    const auto focused = [&form, &steps]() -> std::string {
+        for (QWidget* w = form.focusWidget(); w && w != &form; w = w->parentWidget())
+            for (const TTabStep& step : steps)
+                if (w->objectName() == step.Field) return step.Field;
+        return "";
+    };
+    named(steps.front().Field)->setFocus(Qt::TabFocusReason);
+    for (const TTabStep& step : steps) {
+        SCOPED_TRACE(step.Field);
+        ASSERT_EQ(focused(), step.Field);
+        QWidget* field = named(step.Field);
+        if (step.Typed) QTest::keyClicks(field, step.Typed);
+        QTest::keyClick(field, step.Key, step.Key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(focused(), step.Next);
+    }
+    for (const TTabStep& step : steps) {
+        if (!step.Shown) continue;
+        EXPECT_EQ(qobject_cast<QDateTimeEdit*>(named(step.Field))->text().toStdString(), step.Shown)
+            << step.Field;
+    }
+}
+
+// "Intervalo horarios", as "Gantt de horarios asignados" asks it: the start typed, Tab, the end
+// typed, Tab; Shift+Tab goes back. Both dates are the interval taken, kept for the next time.
+TEST_F(TypedValuesTest, TabMovesFromTheStartToTheEndOfIntervaloHorarios) {
+    runner.Form([](TForm& form) {
+        EXPECT_EQ(form.Caption(), "Intervalo horarios");
+        TabThrough(form, {{"edFechaInicial", "01/02/2027", Qt::Key_Tab, "edFechaFinal", "01/02/2027"},
+                          {"edFechaFinal", "28/02/2027", Qt::Key_Backtab, "edFechaInicial", "28/02/2027"},
+                          {"edFechaInicial", nullptr, Qt::Key_Tab, "edFechaFinal", nullptr}});
+        dynamic_cast<TGetInterval&>(form).Aceptar->click();
+    });
+    Act("Act_PlannHours")->Execute();
+    EXPECT_EQ(GlobalMgr->GetConfigValue("GENERAL", "GANTT_WORKERS_INIT_0", ""), "01/02/2027 00:00");
+    EXPECT_EQ(GlobalMgr->GetConfigValue("GENERAL", "GANTT_WORKERS_END_0", ""), "28/02/2027 00:00");
+}
+
+// The same in the other dialogs that ask for dates: a staff movement's "Desde fecha" and "Hasta
+// fecha" (as the plan editor opens it), and the day and time dialog's calendar and time.
+TEST_F(TypedValuesTest, TabAndShiftTabMoveThroughEveryFieldOfTheDateDialogs) {
+    TPlannEditor* plan = OpenPlanDirector();
+    ASSERT_NE(plan, nullptr);
+    runner.Form([](TForm& form) {
+        // The end first: the start is kept before it.
+        TabThrough(form, {{"edFromDate", nullptr, Qt::Key_Tab, "edToDate", "15/03/2027"},
+                          {"edToDate", "26/03/2027", Qt::Key_Backtab, "edFromDate", "26/03/2027"},
+                          {"edFromDate", "15/03/2027", Qt::Key_Tab, "edToDate", nullptr}});
+        form.Close();
+    });
+    plan->LinkClick(plan->lbAddEmployeeBaja);
+    EXPECT_EQ(runner.Forms().back(), "TEmployeeBaja");
+
+    runner.Form([](TForm& form) {
+        TabThrough(form, {{"DateTimePicker", "0830", Qt::Key_Backtab, "Calendario", "08:30"},
+                          {"Calendario", nullptr, Qt::Key_Tab, "DateTimePicker", nullptr},
+                          {"DateTimePicker", nullptr, Qt::Key_Tab, "", nullptr}});
+        dynamic_cast<TSelDateTime&>(form).Aceptar->click();
+    });
+    TDateTime chosen = EncodeDateTime(2027, 1, 12, 10, 0, 0, 0);
+    ASSERT_TRUE(TSelDateTime::GetDateTime(Form, chosen, ""));
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", chosen), "12/01/2027 08:30");
 }
 
 // The holidays dialog refuses an end date that is no date on "Aceptar" and stays open, storing

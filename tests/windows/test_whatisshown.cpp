@@ -628,3 +628,45 @@ TEST_F(WhatIsShownTest, AnUnreadableStoredDatabasePasswordConnects) {
 }
 
 } // namespace test_whatisshown
+
+namespace test_whatisshown {
+
+// "Gantt de horarios asignados" has a row for each employee employed on a day it shows, as the
+// lists show the employees of the year worked on: one employed only next year has none in
+// December, and a row in January.
+TEST_F(WhatIsShownTest, TheGanttHasRowsForTheEmployeesOfItsDays) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TBasicObjectMgrC* workers = TBasicObjectMgrC::GetMgrC(bcEmpleado);
+    auto* next = dynamic_cast<TWorker*>(workers->GetNewObject(bsGenerico, true));
+    ASSERT_NE(next, nullptr);
+    next->SetCode("E3");
+    next->SetFullName("Empleado E3");
+    next->SetEmploymentYear(2027);
+    ASSERT_TRUE(workers->SaveNewObject(next)) << MessagesMgr->PopMessages();
+    const int32_t e3 = next->GetRef();
+
+    TGanttViewer* december = OpenGantt("Act_PlannHours", 7, 20);
+    ASSERT_NE(december, nullptr);
+    TGanttMgr* rows = december->GetGanttMgr();
+    EXPECT_NE(rows->GetResource(E1), nullptr);
+    EXPECT_NE(rows->GetResource(E2), nullptr);
+    EXPECT_EQ(rows->GetResource(e3), nullptr);
+    EXPECT_EQ(rows->Count(), 2u);
+
+    // The same window for the first days of next year.
+    december->Free();
+    QApplication::processEvents();
+    runner.Form([](TForm& form) {
+        auto& dialog = dynamic_cast<TGetInterval&>(form);
+        dialog.edFechaInicial->setDate(QDate(2027, 1, 4));
+        dialog.edFechaFinal->setDate(QDate(2027, 1, 10));
+        dialog.Aceptar->click();
+    });
+    Act("Act_PlannHours")->Execute();
+    auto* january = qobject_cast<TGanttViewer*>(Form->PageControl->currentWidget());
+    ASSERT_NE(january, nullptr);
+    EXPECT_NE(january->GetGanttMgr()->GetResource(e3), nullptr);
+    EXPECT_EQ(january->GetGanttMgr()->Count(), 3u);
+}
+
+} // namespace test_whatisshown

@@ -1,7 +1,10 @@
 // Every window and dialog the program opens lies whole on the screen: each command of the main
-// window's menus, the editor of a new object in each list it opens (the post wizard too), and the
-// holidays dialog of a new calendar, on a 1600 x 1000 screen; then again with every window's
-// place remembered near the screen's bottom-right corner, larger than what is left there, larger
+// window's menus, the editor of a new object in each list it opens (the post wizard too), the
+// holidays dialog of a new calendar, an employee's counters and an occupation analysis, on a
+// 1600 x 1000 screen framed as a desktop's window manager frames it. Opened for the first time,
+// each one stands over the main window, where the user works, even with the main window near the
+// screen's bottom-right corner (none is left where a window manager would drop it); then again
+// with every window's place remembered near that corner, larger than what is left there, larger
 // than the screen itself, and past each of its edges. The frame counts: a window whose client area
 // lies inside while its title bar or borders do not is outside.
 #include <gtest/gtest.h>
@@ -21,6 +24,8 @@
 #include "Menus.h"
 #include "Programtest.h"
 #include "Tobjectsbrowser.h"
+#include "Ttaskscounter.h"
+#include "Windowservices.h"
 
 namespace {
 
@@ -50,8 +55,12 @@ protected:
         InstalledProgramTest::SetUp();
         everyWindow.OnForm = [this](TForm& form) { iOnForm(form); };
         SetDialogRunner(&everyWindow);
+        // The frame a desktop's window manager gives every window (Openbox's: a title bar of 20
+        // pixels, borders of 1, a bottom edge of 5), which the offscreen platform does not draw.
+        Screen->SetFixedFrame(QMargins(1, 20, 1, 5));
     }
     void TearDown() override {
+        Screen->SetFixedFrame(QMargins());
         SetDialogRunner(&runner);
         InstalledProgramTest::TearDown();
     }
@@ -61,16 +70,21 @@ protected:
         if (auto* form = qobject_cast<TForm*>(window)) return form->ClassName() + " \"" + form->Caption() + "\"";
         return window->metaObject()->className();
     }
-    // Notes the window and whether its frame lies inside the screen's work area.
+    static std::string Where(const QRect& frame) {
+        return " at " + std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
+               std::to_string(frame.width()) + "x" + std::to_string(frame.height());
+    }
+    // Notes the window and whether its frame lies inside the screen's work area (and, while
+    // `overMain`, over the main window's frame).
     void Check(QWidget* window) {
         const QRect area = Screen->WorkArea(window);
-        const QRect frame = window->frameGeometry();
+        const QRect frame = FrameOf(window);
         const std::string name = NameOf(window);
         seen.insert(name);
         if (auto* form = dynamic_cast<TBasicForm*>(window)) sections[form->iGetConfigSection()] = frame.size();
-        if (!area.contains(frame))
-            outside.insert(name + " at " + std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
-                              std::to_string(frame.width()) + "x" + std::to_string(frame.height()));
+        if (!area.contains(frame)) outside.insert(name + Where(frame));
+        if (overMain && Form && window != Form && !frame.intersects(FrameOf(Form)))
+            elsewhere.insert(name + Where(frame) + ", the main window" + Where(FrameOf(Form)));
     }
     void CheckTopLevels() {
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -109,10 +123,15 @@ protected:
         return commands;
     }
     // Opens the main window on a connected program and runs every command, and in each list it
-    // opens "Insertar" (and the post wizard); every window shown is checked.
+    // opens "Insertar" (and the post wizard); then an employee's counters and an occupation
+    // analysis, as the employees' list and the plan editor open them; every window shown is
+    // checked.
     void RunEveryCommand() {
         Open();
         Form->show();
+        // The windows opened at the mouse open where the user works.
+        const QPoint pointer = FrameOf(Form).center();
+        Screen->SetFixedCursorPos(TPoint{pointer.x(), pointer.y()});
         Connect();
         ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
         for (TMenuItem* command : Commands()) {
@@ -129,7 +148,13 @@ protected:
             }
         }
         Form->Action("Act_CloseAll")->Execute();
+        TTasksCounter::Execute(Form, "E1 - Ana", 0, nullptr);
+        TGanttAnalysis occupation;
+        occupation.Section = "GanttHorariosCovereds";
+        occupation.Caption = "Ocupación de Ana";
+        WindowServices.ShowGanttAnalysis(occupation);
         CheckTopLevels();
+        Screen->SetFixedCursorPos(TPoint{100, 100});
         Form->Free();
         Form = nullptr;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -160,17 +185,33 @@ protected:
     std::set<std::string> seen;
     std::map<std::string, QSize> sections;
     std::set<std::string> outside;
+    bool overMain = false;
+    std::set<std::string> elsewhere;
 };
 
 } // namespace
 
 TEST_F(WindowsOnScreenTest, EveryWindowAndDialogOpensWholeOnTheScreen) {
     ScopedScreen screen(1600, 1000);
+    // The main window near the screen's bottom-right corner, whole: every window opened for the
+    // first time stands over it, whole on the screen.
+    {
+        TIniFile ini(GlobalMgr->GetConfigFile());
+        ini.WriteBool("TMain_Form", "RememberConfig", true);
+        ini.WriteInteger("TMain_Form", "WorkingArea_Left", 690);
+        ini.WriteInteger("TMain_Form", "WorkingArea_Top", 400);
+        ini.WriteInteger("TMain_Form", "WorkingArea_Right", 880);
+        ini.WriteInteger("TMain_Form", "WorkingArea_Bottom", 560);
+    }
+    overMain = true;
     RunEveryCommand();
+    overMain = false;
     EXPECT_TRUE(outside.empty()) << Joined(outside);
+    EXPECT_TRUE(elsewhere.empty()) << Joined(elsewhere);
     // The windows that once opened partly off the screen were among those tried.
-    for (const char* name : {"TMain_Form", "TLogForm", "Profesiones", "Usuarios", "TSelectFestives", "TEnviroment",
-                             "TActivityWizard"})
+    for (const char* name :
+         {"TMain_Form", "TLogForm", "Profesiones", "Usuarios", "TSelectFestives", "TEnviroment",
+          "TActivityWizard", "Horas semanales asignadas", "Retrasos", "TTasksCounter", "Ocupación"})
         EXPECT_TRUE(Seen(name)) << name;
 
     struct Case {
