@@ -1,5 +1,6 @@
 #include "Basicdefines.h"
 
+#include "Sysutils.h"
 #include "Translate.h"
 
 namespace {
@@ -195,6 +196,15 @@ std::string RefusalOf(const std::string& label, const std::string& kind) {
 std::string WholeNumberRefusal(const std::string& label, int64_t least, int64_t most) {
     return RefusalOf(label, "debe ser un número entero sin letras ni decimales, entre") + " " +
            std::to_string(least) + " y " + std::to_string(most) + ".";
+}
+
+std::string NumberRangeRefusal(const std::string& label, double least, double most, bool leastTaken) {
+    const auto number = [](double value) { return FloatToStr(value); };
+    if (leastTaken)
+        return RefusalOf(label, "debe ser un número, sin letras, entre") + " " + number(least) + " " +
+               Transport::Translate("y") + " " + number(most) + ".";
+    return RefusalOf(label, "debe ser un número, sin letras, mayor que") + " " + number(least) + " " +
+           Transport::Translate("y no mayor que") + " " + number(most) + ".";
 }
 
 std::string ValueRefusal(const std::string& label, TEnumUserTypes type) {

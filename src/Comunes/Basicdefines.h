@@ -124,6 +124,10 @@ std::string GetDayStr(short day); // 0 Monday
 // (typed, read from a file): a whole number with the range the field takes, "El valor de "# días"
 // debe ser un número entero sin letras ni decimales, entre 1 y 32767."
 std::string WholeNumberRefusal(const std::string& label, int64_t least, int64_t most);
+// A number that may have decimals, with the range the field takes: "El valor de "Duración (h)"
+// debe ser un número, sin letras, mayor que 0 y no mayor que 87840." (`leastTaken` false: the
+// least itself is refused, "mayor que"; true: "entre least y most").
+std::string NumberRangeRefusal(const std::string& label, double least, double most, bool leastTaken);
 // The same for a value of another kind: a number (data types 5 and 6), a date and time, a date, a
 // time (7 to 9), a duration (10) or a date and time of the time model (19); empty for any other
 // type.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "Activity.h"
+#include "Basicdefines.h"
 #include "Basicobjectmgrc.h"
 #include "Cyclepoint.h"
 #include "Cyclepointmgr.h"
@@ -97,8 +99,11 @@ TDateTime TActivitySteps::FirstDate() const {
 
 namespace {
 
-// The end of the post's tasks.
+// The start and end of the post's tasks.
+constexpr const char* kTasksStart = "INITACTIVITY";
 constexpr const char* kTasksEnd = "ENDACTIVITY";
+// The longest a task may last: ten years, as a point entered by hand.
+constexpr double kMostHours = 24.0 * 366.0 * 10.0;
 
 // A date of the object as a limit named by its label; none when the object has no such date.
 RutinasFecha::TDateLimit TaskDate(TBasicObject* object, const char* name, bool strict) {
@@ -110,15 +115,39 @@ RutinasFecha::TDateLimit TaskDate(TBasicObject* object, const char* name, bool s
 
 } // namespace
 
-void TActivitySteps::NarrowStep(RutinasFecha::TDateRange& range) const {
+void TActivitySteps::NarrowStep(RutinasFecha::TDateRange& range, TDateTime firstDay) const {
     const AutomaticPropertyBase* step = Step();
-    if (step && m_Object) NarrowByPairedDate(m_Object->GetClass(), m_Object, *step, range);
+    if (!step || !m_Object) return;
+    NarrowByPairedDate(m_Object->GetClass(), m_Object, *step, range);
+    if (OnTasksStart() && m_FirstDayGiven && firstDay.Val() != 0)
+        range.NarrowFirst({firstDay, Translate("Inicio puesto")});
+}
+
+bool TActivitySteps::OnTasksStart() const {
+    return Step() && Step()->m_Name == kTasksStart;
 }
 
 void TActivitySteps::NarrowStart(RutinasFecha::TDateRange& range, TDateTime shown) const {
-    RutinasFecha::TDateLimit end = TaskDate(m_Object, kTasksEnd, false);
+    // On its end day the post would start as its tasks end: it refuses that.
+    RutinasFecha::TDateLimit end = TaskDate(m_Object, kTasksEnd, true);
     if (Step() && Step()->m_Name == kTasksEnd && shown.Val() != 0) end.Day = shown;
     range.NarrowLast(end);
+    if (!m_TasksStartGiven) return;
+    RutinasFecha::TDateLimit start = TaskDate(m_Object, kTasksStart, false);
+    if (OnTasksStart() && shown.Val() != 0) start.Day = shown;
+    range.NarrowLast(start);
+}
+
+bool TActivitySteps::GiveFirstDay(TDateTime day) {
+    m_FirstDayGiven = true;
+    if (m_TasksStartGiven || !m_Object) return false;
+    AutomaticPropertyBase* start = TAutomaticObject::GetProperty(m_Object->GetClass(), kTasksStart);
+    if (!start) return false;
+    try {
+        return m_Object->SetProperty(start, FormatDateTime("dd/mm/yyyy", DateOf(day)));
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool TActivitySteps::iWrite(const std::string& text) {
@@ -166,7 +195,9 @@ bool TActivitySteps::KeepDate(TDateTime value, bool timeMode) {
     try {
         const std::string text = FormatDateTime(timeMode ? "hh:nn:ss" : "dd/mm/yyyy", value);
         if (text == m_Object->GetAsString(step, true)) return false;
-        return m_Object->SetProperty(step, text);
+        const bool written = m_Object->SetProperty(step, text);
+        if (written && OnTasksStart()) m_TasksStartGiven = true;
+        return written;
     } catch (const std::exception& e) {
         m_Refused = RefusedValueText(*step, e.what());
     }
@@ -190,11 +221,13 @@ bool TActivitySteps::Check(const TWizardSchedule& schedule) {
         ok = false;
     }
     // A length of zero or below would make tasks that no planning can cover or show.
-    if (ReadHours(schedule.Duration) <= 0) {
-        PushMessage("ERR - " + Translate("La duración de la presencia es incorrecta"));
+    if (const double hours = ReadHours(schedule.Duration); !(hours > 0 && hours <= kMostHours)) {
+        PushMessage("ERR - " + Translate("La duración de la presencia es incorrecta") + ". " +
+                    NumberRangeRefusal(Translate("Horas"), 0, kMostHours, false));
         ok = false;
     }
-    // A first day after the post's tasks end would give it none.
+    // A first day on or after the post's tasks end would give it none; one after the tasks
+    // start, tasks before the post.
     RutinasFecha::TDateRange start = RutinasFecha::TDateRange::Open();
     NarrowStart(start);
     if (!start.Holds(schedule.StartDate)) {
@@ -230,9 +263,18 @@ std::vector<std::string> TActivitySteps::Codes(const std::string& code, int coun
 
 bool TActivitySteps::Accept(const TWizardSchedule& schedule, TBasicObjectList* made) {
     if (made) made->clear();
-    if (!Check(schedule)) return false;
     auto* points = dynamic_cast<TCyclePointMgr*>(m_Object);
-    if (!points || !m_Mgr) return false;
+    // "Inicio tareas" not given is the post's first day; given back when the accept fails.
+    auto* post = dynamic_cast<TActivity*>(m_Object);
+    const TFecha tasksStart = post ? post->GetAlterInit() : TFecha();
+    const auto giveBack = [&] {
+        if (post) post->SetAlterInit(tasksStart);
+    };
+    if (post && !m_TasksStartGiven) post->SetInitTasks(DateOf(schedule.StartDate));
+    if (!Check(schedule) || !points || !m_Mgr) {
+        giveBack();
+        return false;
+    }
     TSessionCursor cursor(SessionCursor::HourGlass);
     const double hour = TimeOf(schedule.StartHour).Val();
     const auto hours = static_cast<float>(ReadHours(schedule.Duration));
@@ -255,6 +297,7 @@ bool TActivitySteps::Accept(const TWizardSchedule& schedule, TBasicObjectList* m
         // A second try must not find the cycles of the first one.
         for (TBasicPoint* cycle : added)
             if (cycle) points->DelCycle(cycle, false);
+        giveBack();
         return false;
     }
     if (made) *made = copies;

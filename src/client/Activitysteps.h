@@ -68,12 +68,27 @@ public:
     TDateTime FirstDate() const;
     // The limits a date step has from the post's other dates, besides the field's own: "Inicio
     // tareas" before "Fin tareas", which comes after it (the post refuses a start on or after its
-    // end); nothing for other steps.
-    void NarrowStep(RutinasFecha::TDateRange& range) const;
-    // The limit of the post's first day ("Inicio puesto"): no later than "Fin tareas", after which
-    // the post would have no task. On the step of "Fin tareas", the date its field shows, not kept
-    // yet, stands for it.
+    // end), and not before the post's first day `firstDay` ("Inicio puesto") once the user gave
+    // that; nothing for other steps.
+    void NarrowStep(RutinasFecha::TDateRange& range, TDateTime firstDay = TDateTime()) const;
+    // The limits of the post's first day ("Inicio puesto"): before "Fin tareas", after which the
+    // post would have no task, and no later than "Inicio tareas" once the user gave that. On the
+    // step of either, the date its field shows, not kept yet, stands for it.
     void NarrowStart(RutinasFecha::TDateRange& range, TDateTime shown = TDateTime()) const;
+
+    // "Inicio tareas" and the post's first day ("Inicio puesto") keep to each other: the tasks do
+    // not start before the post. Each is the user's once he gives it (a date typed, stepped or
+    // chosen in its field; for "Inicio tareas" its step kept with another date); until then it
+    // follows the other, in the order a planner gives them.
+    bool FirstDayGiven() const { return m_FirstDayGiven; }
+    bool TasksStartGiven() const { return m_TasksStartGiven; }
+    // The user gave the post's first day: "Inicio tareas", not given, takes its day (true then;
+    // the step's field shows it again).
+    bool GiveFirstDay(TDateTime day);
+    // The user gave a date in the field of "Inicio tareas" (kept when the step is left).
+    void GiveTasksStart() { m_TasksStartGiven = true; }
+    // The step being shown is "Inicio tareas".
+    bool OnTasksStart() const;
 
     // Keeping the current step's value: written only when it differs from what is held. A link
     // is typed as the code of the object it names (LinkText), an empty text clearing it. A value
@@ -84,12 +99,15 @@ public:
     bool KeepDate(TDateTime value, bool timeMode);
 
     // The last page's checks; each failure pushes its "ERR - " message (the post's own checks
-    // push theirs), a first day after "Fin tareas" among them. True when all pass.
+    // push theirs), a first day on or after "Fin tareas" or after an "Inicio tareas" the user
+    // gave among them, and hours that are no number above 0 (naming "Horas" and what it takes).
+    // True when all pass.
     bool Check(const TWizardSchedule& schedule);
-    // Checks, adds one weekly task cycle per ticked day, from the first such day on or after
-    // the post's first day, and has the client manager make one copy per code. A failed accept
-    // takes the cycles out again, leaving the post as it was. The copies go to made (owned by
-    // the manager).
+    // "Inicio tareas", when the user did not give it, takes the first day; then checks, adds one
+    // weekly task cycle per ticked day, from the first such day on or after the post's first
+    // day, and has the client manager make one copy per code. A failed accept takes the cycles
+    // out again and gives "Inicio tareas" back, leaving the post as it was. The copies go to made
+    // (owned by the manager).
     bool Accept(const TWizardSchedule& schedule, TBasicObjectList* made = nullptr);
 
     // The seven days of the week of a day, Monday first.
@@ -114,4 +132,6 @@ private:
     std::vector<AutomaticPropertyBase*> m_Steps;
     size_t m_Current = 0;
     std::string m_Refused;
+    bool m_FirstDayGiven = false;
+    bool m_TasksStartGiven = false;
 };

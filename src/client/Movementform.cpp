@@ -1,5 +1,6 @@
 #include "Movementform.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "Activity.h"
@@ -183,7 +184,8 @@ std::string TMovementForm::DatesMessage(const TFecha& from, const TFecha& to) co
     if (TFecha(to.Date()) >= TFecha(from.Date())) return {};
     return Translate(m_Kind == mkChangePost || m_Kind == mkAddSchedule
                          ? "Las fechas de aplicación del cambio son incorrectas"
-                         : "Las fechas de aplicación de la baja son incorrectas");
+                         : "Las fechas de aplicación de la baja son incorrectas") +
+           ": " + Translate("«Hasta fecha» debe ser igual o posterior a «Desde fecha».");
 }
 
 RutinasFecha::TDateRange TMovementForm::iContract() const {
@@ -201,7 +203,15 @@ void TMovementForm::NarrowFrom(RutinasFecha::TDateRange& range, const TFecha& to
     const RutinasFecha::TDateRange contract = iContract();
     range.NarrowFirst(contract.First);
     range.NarrowLast(contract.Last);
-    if (!to.IsZero()) range.NarrowLast({to.AsDate(), Translate("Hasta fecha")});
+    if (ToGiven && !to.IsZero()) range.NarrowLast({to.AsDate(), Translate("Hasta fecha")});
+}
+
+TFecha TMovementForm::FollowingEnd(const TFecha& from) const {
+    const TFecha start(from.Date());
+    TFecha end(start.EndOfWeek().Date());
+    if (const RutinasFecha::TDateLimit last = iContract().Last; last.Day.Val() != 0)
+        end = std::min(end, TFecha(DateOf(last.Day)));
+    return std::max(end, start);
 }
 
 void TMovementForm::NarrowTo(RutinasFecha::TDateRange& range, const TFecha& from) const {
@@ -254,7 +264,9 @@ std::string TMovementForm::Check() {
     case mkReduction: {
         const int value = IntegerOf(PercentText);
         Percent = static_cast<short>(value);
-        if (value < 1 || value > 100) return Translate("El porcentaje de jornada es incorrecto");
+        if (value < 1 || value > 100)
+            return Translate("El porcentaje de jornada es incorrecto") + ": " +
+                   Translate("«Pocentaje de jornada» admite un número entero del 1 al 100.");
         break;
     }
     }

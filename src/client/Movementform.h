@@ -64,9 +64,14 @@ public:
     // A movement lies inside the employee's contract, his start and end of work ("Validez
     // contrato", as "Controlar" sees a row of his): the limits of "Desde fecha" and "Hasta fecha"
     // besides their own, the contract's first, then the other day's (the end not before the
-    // start). No employee found, or a contract without an end, leaves that side open.
+    // start). No employee found, or a contract without an end, leaves that side open. An end the
+    // user has not given (ToGiven) does not limit the start.
     void NarrowFrom(RutinasFecha::TDateRange& range, const TFecha& to) const;
     void NarrowTo(RutinasFecha::TDateRange& range, const TFecha& from) const;
+    // The end that an end not given takes when "Desde fecha" is given after it: the Sunday of
+    // the start's week, as the dialog proposes its days, no later than the contract's end and
+    // never before the start.
+    TFecha FollowingEnd(const TFecha& from) const;
     // The message for a day of the movement outside the contract, naming its box, or empty;
     // `fromWrong` tells whether it is "Desde fecha".
     std::string ContractMessage(const TFecha& from, const TFecha& to, bool* fromWrong = nullptr) const;
@@ -92,6 +97,9 @@ public:
     short Percent = 0;
     TFecha From;
     TFecha To;
+    // Whether the user gave "Hasta fecha" (typed, stepped or chosen). Until then it is the
+    // dialog's proposal: a planner types the start first, and the end follows it (FollowingEnd).
+    bool ToGiven = false;
 
     // What the boxes show.
     std::string EmployeeCode, EmployeeName, Profession, Contract;

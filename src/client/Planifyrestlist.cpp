@@ -39,6 +39,23 @@ void FollowDates(TPlanifyRest& set, short daysBefore) {
         set.ActualizeDaysWork();
 }
 
+// The days of a set, as its grid shows them: from its start's day to its end's day.
+TDateTime FirstDay(const TPlanifyRest& set) {
+    return set.GetInicio().AsDate();
+}
+TDateTime LastDay(const TPlanifyRest& set) {
+    return set.GetEndDate().AsDate();
+}
+
+// Contract sets keep apart from each other, and movements from each other.
+bool SameSide(const TPlanifyRest& a, const TPlanifyRest& b) {
+    return (a.GetRestType() == rtContrato) == (b.GetRestType() == rtContrato);
+}
+
+std::string Day(TDateTime day) {
+    return FormatDateTime("dd/mm/yyyy", day);
+}
+
 // The label of a property of the employees, as his editor shows it.
 std::string EmployeeLabel(const char* name) {
     const AutomaticPropertyBase* property = TAutomaticObject::GetProperty(bcEmpleado, name);
@@ -287,12 +304,55 @@ bool TPlanifyRestList::Add() {
     return true;
 }
 
+void TPlanifyRestList::NextPeriod(TDateTime first, TDateTime last, TDateTime& nextFirst,
+                                  TDateTime& nextLast) {
+    first = DateOf(first);
+    last = std::max(DateOf(last), first);
+    nextFirst = TDateTime(last.Val() + 1);
+    if (DayOf(first) == 1 && DayOf(nextFirst) == 1) {
+        // Whole months: as many again, whatever their days.
+        const int months = (YearOf(nextFirst) - YearOf(first)) * 12 + MonthOf(nextFirst) - MonthOf(first);
+        nextLast = TDateTime(IncMonth(nextFirst, months).Val() - 1);
+    } else {
+        nextLast = TDateTime(nextFirst.Val() + (last.Val() - first.Val()));
+    }
+}
+
 bool TPlanifyRestList::Duplicate(int index) {
     TPlanifyRest* set = Set(index);
     if (!set) return false;
+    // The next period of the same length, right after the set, within the employment as it
+    // stands now; a copy that would start after it, or meet another set of its side, is refused.
+    FollowEmployee();
+    TDateTime first, last;
+    NextPeriod(FirstDay(*set), LastDay(*set), first, last);
+    const std::string refused =
+        Transport::Translate("No se puede duplicar la restricción") + " " + IntToStr(index + 1) + ": ";
+    if (m_IntervalSet && !m_Last.IsZero()) {
+        const TDateTime end = m_Last.AsDate();
+        if (first.Val() > end.Val()) {
+            m_Refused = refused + Transport::Translate("su copia empezaría el") + " " + Day(first) + ", " +
+                        Transport::Translate("después del") + " " + Day(end) + " («" +
+                        EmployeeLabel("ENDWORK") + "»).";
+            return false;
+        }
+        last = TDateTime(std::min(last.Val(), end.Val()));
+    }
+    for (int i = 0; i < Count(); ++i) {
+        const TPlanifyRest* other = Set(i);
+        if (i == index || !SameSide(*set, *other)) continue;
+        if (FirstDay(*other).Val() <= last.Val() && first.Val() <= LastDay(*other).Val()) {
+            m_Refused = refused + Transport::Translate("su copia, del") + " " + Day(first) + " " +
+                        Transport::Translate("al") + " " + Day(last) + ", " +
+                        Transport::Translate("se solaparía con la restricción") + " " + IntToStr(i + 1) + ".";
+            return false;
+        }
+    }
     TPlanifyRest copy(set);
-    copy.SetInitWorkRest(copy.GetInitWorkRest().IncDay(copy.GetDaysWork()));
-    FollowDates(copy, copy.GetDaysWork());
+    const short days = copy.GetDaysWork();
+    copy.SetInitWorkRest(TFecha(first));
+    copy.SetEndWork(TFecha(last));
+    FollowDates(copy, days);
     m_Sets.AddCycle(&copy, nullptr, false);
     Save();
     return true;

@@ -91,10 +91,17 @@ public:
 
     // The menu: a new set (the default to 31 December of the year worked on, from this week's
     // Monday or, when that is another year, from 1 January; or a copy of the last one starting
-    // the day after its end), a copy of a set moved by its days, and deleting a set.
+    // the day after its end), a copy of a set, and deleting a set.
     bool Add();
+    // The copy takes the period that follows the set's, of the same length (NextPeriod), its end
+    // kept within the employment. Refused (TakeRefused says why, naming the set) when it would
+    // start after the employment, or share a day with another set of its side (contracts, or
+    // movements).
     bool Duplicate(int index);
     bool Delete(int index);
+    // The period of the same length right after the days first..last: as many whole months when
+    // these are whole months (01/01..31/12 gives the next year), else as many days.
+    static void NextPeriod(TDateTime first, TDateTime last, TDateTime& nextFirst, TDateTime& nextLast);
 
     // Writes the sets as XML into the bound property; false (nothing written) when that fails.
     bool Save();

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "Basicdefines.h"
 #include "Datetime.h"
 #include "Hoursduration.h"
 #include "Sysutils.h"
+#include "Translate.h"
 
 const char* const TwoYearsQuestion = "La fecha de finalización del ciclo sobrepasa los dos años.\r¿Desea continuar?";
 const char* const CaptionFestivos = " Festivos";
@@ -13,6 +15,10 @@ const char* const CaptionTareas = " Tareas";
 const char* const CaptionIncidencias = " Incidencias";
 const char* const CaptionIntervalo = " Intervalo día";
 const char* const CaptionIncidencia = " Incidencia";
+const char* const CaptionDates = "Fechas";
+const char* const CaptionHours = "Duración (h)";
+const char* const CaptionQuantity = "Cantidad";
+const char* const CaptionDateTo = "Hasta fecha";
 
 namespace {
 
@@ -25,19 +31,54 @@ struct TReadEntry {
     double Quantity = 0;
 };
 
+constexpr double LeastQuantity = std::numeric_limits<short>::min();
+constexpr double MostQuantity = std::numeric_limits<short>::max();
+
 TReadEntry ReadEntry(const TPointEntry& entry) {
     TReadEntry read;
+    if (std::string refused = EntryHoursRefusal(entry.Hours); !refused.empty()) throw EConvertError(refused);
+    if (std::string refused = EntryQuantityRefusal(entry.Quantity); !refused.empty())
+        throw EConvertError(refused);
     read.Quantity = StrToFloat(entry.Quantity);
     read.Hours = StrToFloat(entry.Hours);
-    if (!(read.Hours >= 0 && read.Hours <= MaxHours))
-        throw EConvertError("La duración '" + entry.Hours + "' no es válida para un punto");
-    if (!(read.Quantity >= std::numeric_limits<short>::min() && read.Quantity < std::numeric_limits<short>::max() + 1.0))
-        throw EConvertError("La cantidad '" + entry.Quantity + "' no es válida para un punto");
     for (const std::string& line : entry.Lines) read.Starts.insert(TFecha(StrToDateTime(line)));
     return read;
 }
 
 } // namespace
+
+std::string EntryHoursRefusal(const std::string& text) {
+    // A length of 0 makes a point that is stored and never shown.
+    double hours = 0;
+    if (TryStrToFloat(text, hours) && hours > 0 && hours <= MaxHours) return {};
+    return NumberRangeRefusal(Transport::Translate(CaptionHours), 0, MaxHours, false);
+}
+
+std::string EntryQuantityRefusal(const std::string& text) {
+    // The decimals are dropped: what is below the next whole number fits.
+    double quantity = 0;
+    if (TryStrToFloat(text, quantity) && quantity >= LeastQuantity && quantity < MostQuantity + 1.0)
+        return {};
+    return NumberRangeRefusal(Transport::Translate(CaptionQuantity), LeastQuantity, MostQuantity, true);
+}
+
+RutinasFecha::TDateLimit EntryEndLimit(const std::vector<std::string>& lines) {
+    TDateTime last(0);
+    for (const std::string& line : lines) {
+        TDateTime start;
+        if (TryStrToDateTime(line, start) && DateOf(start).Val() > last.Val()) last = DateOf(start);
+    }
+    if (last.Val() == 0) return {};
+    return {last, Transport::Translate(CaptionDates)};
+}
+
+std::string EntryEndRefusal(const TPointEntry& entry) {
+    if (entry.Periodicity <= 0 || entry.End.IsZero()) return {};
+    RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
+    range.NarrowFirst(EntryEndLimit(entry.Lines));
+    if (range.Holds(entry.End.AsDate())) return {};
+    return RutinasFecha::DateRangeRefusal(entry.End.AsDate(), range, Transport::Translate(CaptionDateTo));
+}
 
 void CheckEntry(const TPointEntry& entry) {
     (void)ReadEntry(entry);
@@ -56,9 +97,10 @@ std::vector<TCyclePoint> GetEntryCycles(const TPointEntry& entry) {
         cycle.SetWithWeekend(entry.WithWeekend);
         if (entry.IncidenceEntry) cycle.SetIncidence(entry.Incidence);
         // A repetition ends on the day the picker shows, changed or not: one left without end
-        // would go on through every later year.
+        // would go on through every later year. The whole day counts: an occurrence may start at
+        // its last second.
         if (entry.Periodicity > 0) {
-            cycle.SetEndDate(entry.End);
+            cycle.SetEndDate(entry.End.IsZero() ? entry.End : entry.End.EndOfDay());
         } else if (!entry.IncidenceEntry) {
             cycle.SetEndDate(start + length);
         }

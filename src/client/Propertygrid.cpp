@@ -9,6 +9,7 @@
 #include "Smartobject.h"
 #include "Sysutils.h"
 #include "Translate.h"
+#include "Worker.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ constexpr TDatePair kDatePairs[] = {
 void NarrowByPairedDate(TBasicClass cls, TAutomaticObject* object, const AutomaticPropertyBase& property,
                         RutinasFecha::TDateRange& range) {
     if (!object) return;
+    // An employee's employment holds his restriction rows: it reaches every day they cover.
+    if (const auto* worker = dynamic_cast<const TWorker*>(object))
+        worker->NarrowByRestrictions(property, range);
     for (const TDatePair& pair : kDatePairs) {
         if (pair.Class != cls) continue;
         const bool start = property.m_Name == pair.Start;

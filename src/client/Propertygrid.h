@@ -54,7 +54,8 @@ bool LabelIsBold(const AutomaticPropertyBase& property);
 // ("Inicio empleo" no later than "Fin empleo", the same day taken) and a post's tasks ("Inicio
 // tareas" before "Fin tareas", never the same day). Narrows the days the date `property` of the
 // object (of class `cls`) takes by the other date of its pair, named by its label; nothing for a
-// date of no pair, or when the other date is none.
+// date of no pair, or when the other date is none. An employee's employment also reaches every
+// day of his restriction rows (TWorker::NarrowByRestrictions).
 void NarrowByPairedDate(TBasicClass cls, TAutomaticObject* object, const AutomaticPropertyBase& property,
                         RutinasFecha::TDateRange& range);
 

@@ -218,6 +218,13 @@ bool TWorker::AutoControl() {
             PushMessage(
                 Numbered("La restricción", n,
                          "no será tomada en cuenta porque está fuera del rango de validez del empleado"));
+        // Partly outside the employment: told too, with the days it keeps out of.
+        if (!(end < m_AlterInit) && !(start > m_AlterEnd) && !(end < start) && !m_AlterInit.IsZero() &&
+            (start.Date() < m_AlterInit.Date() || end.Date() > m_AlterEnd.Date()))
+            PushMessage(Numbered("La restricción", n, "sale del rango de validez del empleado") + " (" +
+                        FormatDateTime("dd/mm/yyyy", m_AlterInit.AsDate()) + " - " +
+                        FormatDateTime("dd/mm/yyyy", m_AlterEnd.AsDate()) +
+                        "): " + Translate("fuera de él no será tomada en cuenta"));
         if (end < start) {
             PushMessage("ERR - " + Numbered("El rango de validez de la restricción", n, "es incorrecto"));
             result = false;
@@ -271,6 +278,35 @@ bool TWorker::AutoControl() {
 }
 
 // Preparation ---------------------------------------------------------------------------------
+
+void TWorker::NarrowByRestrictions(const AutomaticPropertyBase& property,
+                                   RutinasFecha::TDateRange& range) const {
+    const bool start = property.m_Name == "INITWORK";
+    if (!start && property.m_Name != "ENDWORK") return;
+    // The row that reaches furthest towards the date edited: the earliest start, the latest end.
+    RutinasFecha::TDateLimit limit;
+    int n = 0;
+    for (TBasicPoint* point : m_Cycles.GetPoints()) {
+        ++n;
+        const TPlanifyRest* entry = TPlanifyRest::Cast(point);
+        if (!entry) continue;
+        const TFecha day = start ? entry->GetInicio() : entry->GetEndDate();
+        if (day.IsZero()) continue;
+        const TDateTime date = day.AsDate();
+        if (limit.Day.Val() != 0 && (start ? date.Val() >= limit.Day.Val() : date.Val() <= limit.Day.Val()))
+            continue;
+        const AutomaticPropertyBase* column =
+            TAutomaticObject::GetProperty(bcRestriccion, start ? "INITWORKREST" : "ENDWORK");
+        limit =
+            RutinasFecha::TDateLimit(date, (column ? column->m_Label + " " : std::string()) +
+                                               Transport::Translate("de la restricción") + " " + IntToStr(n));
+    }
+    if (limit.Day.Val() == 0) return;
+    if (start)
+        range.NarrowLast(limit);
+    else
+        range.NarrowFirst(limit);
+}
 
 void TWorker::Prepare() {
     if (m_PrepareCount == 0) {

@@ -66,6 +66,7 @@
 #include "Hoursrest.h"
 #include "Physicalproperty.h"
 #include "Planifyrest.h"
+#include "Rutinasfecha.h"
 #include "Smartobject.h"
 
 class TSchedule;
@@ -108,6 +109,11 @@ public:
     // Checks before saving; pushes every finding onto MessagesMgr, raises nothing. False when
     // the employee must not be saved (see Worker.cpp).
     bool AutoControl() override;
+    // The days his restriction rows hold one of his employment dates to (`property` INITWORK or
+    // ENDWORK, as a date editor asks): his start no later than the first day of any row, his end
+    // no earlier than the last day of any row, each limit naming its row ("Fin de la restricción
+    // 2"). Nothing for another property, nor where no row has a date.
+    void NarrowByRestrictions(const AutomaticPropertyBase& property, RutinasFecha::TDateRange& range) const;
     void Prepare() override;
     void Fix() override;
     void Cancel() override;

@@ -112,6 +112,12 @@ bool TakeTyped(const QObject* from) {
     return true;
 }
 
+bool LeavesField(const QEvent* event) {
+    if (!event || event->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 bool FocusNextField(QWidget* field, bool forward) {
     QWidget* parent = field ? field->parentWidget() : nullptr;
     if (!parent) return false;

@@ -180,6 +180,10 @@ void SetTypedField(QWidget* field, TTypedField how);
 // the window with the focus): in the field with the focus, then in every field that still holds
 // typed text. False as soon as one refuses it. A failure inside a field counts as a refusal.
 bool TakeTyped(const QObject* from = nullptr);
+// Whether a focus-out event is the user leaving the field. A box or a menu coming up over it, or
+// its window going behind another, takes the focus only for a while: it comes back to the field,
+// which stays as it was (a cell's editor open, with what is typed in it).
+bool LeavesField(const QEvent* event);
 
 // Moves the focus from `field` to the next (previous) field of its window, as Tab (Shift+Tab)
 // moves it from a plain field; a field inside a grid moves the grid's current cell instead. For the

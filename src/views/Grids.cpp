@@ -478,6 +478,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { m_Grid->iMouseUp(event, Client(event)); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
     void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(m_Grid->verticalScrollBar(), event); }
+    // The grid's pop-up menu opens over its fixed columns too.
+    void contextMenuEvent(QContextMenuEvent* event) override { m_Grid->contextMenuEvent(event); }
 
 private:
     TStringGrid* m_Grid;

@@ -1,5 +1,6 @@
 #include "Rutinasmsg.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "Messagesmgr.h"
@@ -67,4 +68,16 @@ void ShowRefusal(const std::string& fallback) {
 
 void ShowResult(const std::string& fallback, const std::string& title) {
     TellCollected(fallback, [&title](const std::string& text) { Mensaje(text, title); });
+}
+
+void ShowFindings(const std::string& title) {
+    std::vector<std::string> collected;
+    if (MessagesMgr) collected = MessagesMgr->TakeMessages("");
+    // A check run twice on the way (the client's, then the model's) tells each finding once.
+    std::vector<std::string> findings;
+    for (const std::string& message : collected)
+        if (std::find(findings.begin(), findings.end(), message) == findings.end())
+            findings.push_back(message);
+    if (!findings.empty()) Mensaje(RefusalText(findings), title);
+    if (MessagesMgr) MessagesMgr->ShowMessages(true);
 }

@@ -32,3 +32,6 @@ void ShowRefusal(const std::string& fallback);
 // Tells the result of a command that went through (a check that found nothing wrong) in the same
 // way, in an information box with the caller's title.
 void ShowResult(const std::string& fallback, const std::string& title);
+// Tells what a command that went through collected on its way (a check's notices that let it pass)
+// in the same information box; nothing when it collected nothing.
+void ShowFindings(const std::string& title);

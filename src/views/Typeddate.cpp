@@ -141,6 +141,7 @@ void TTypedDate::iShowTyped() {
 void TTypedDate::iStop() {
     if (!m_Typing) return;
     m_Typing = false;
+    m_Kept = false;
     m_Typed.clear();
     m_Seed = 0;
     {
@@ -154,7 +155,14 @@ void TTypedDate::iStop() {
 
 bool TTypedDate::Take() {
     if (!m_Typing || m_Taking) return true;
+    ++m_Takes;
+    if (m_Kept) {
+        // The date refused and told, left as it was: the field goes back to the date it holds.
+        iStop();
+        return true;
+    }
     m_Taking = true;
+    const QString shown = m_Typed;
     const std::string typed = FromQ(m_Typed);
     iStop();
     bool taken = true;
@@ -172,7 +180,24 @@ bool TTypedDate::Take() {
         }
     }
     m_Taking = false;
+    if (!taken) iKeepRefused(shown);
     return taken;
+}
+
+void TTypedDate::iKeepRefused(const QString& typed) {
+    // The field refused is still the one being edited: what was typed stays in it, selected, so
+    // that the next keys type over it or mend it, and no other field takes them.
+    if (!m_Line || !m_Edit->isVisible() || !m_Edit->isEnabled() || m_Edit->isReadOnly()) return;
+    m_Typed = typed;
+    m_Seed = 0;
+    m_Typing = true;
+    m_Kept = true;
+    m_Validator = m_Line->validator();
+    m_Line->setValidator(nullptr);
+    emit typing(true);
+    iShowTyped();
+    m_Line->selectAll();
+    m_Edit->setFocus(Qt::OtherFocusReason);
 }
 
 void TTypedDate::iLeft() {
@@ -184,8 +209,9 @@ void TTypedDate::iLeft() {
     }
     // A refusal waits for the focus to settle (a box opened while a click moves it would leave
     // the click half done); whoever reads the field first (Take) tells it at once instead.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_Typing) return;
+    // Taken meanwhile (a command read it), it was told then: nothing waits any more.
+    QTimer::singleShot(0, this, [this, takes = m_Takes] {
+        if (!m_Typing || m_Takes != takes) return;
         if (m_Edit->isVisible())
             Take();
         else
@@ -197,12 +223,23 @@ bool TTypedDate::iKey(int key, const QString& text) {
     if (!m_Typing) {
         if (!IsDateKey(text) || m_Edit->isReadOnly() || !iDatesOnly() || !m_Line) return false;
         iStart();
+    } else if (m_Line->hasSelectedText() && m_Line->selectedText() == m_Line->text() &&
+               (key == Qt::Key_Backspace || key == Qt::Key_Delete || IsDateKey(text))) {
+        // A refused date, kept selected: typed over, or wiped.
+        m_Typed.clear();
+        m_Seed = 0;
+        m_Kept = false;
+        if (!IsDateKey(text)) {
+            iShowTyped();
+            return true;
+        }
     }
     switch (key) {
     case Qt::Key_Escape:
         iStop();
         return true;
     case Qt::Key_Backspace:
+        m_Kept = false;
         if (!m_Typed.isEmpty()) m_Typed.chop(1);
         m_Seed = std::min(m_Seed, int(m_Typed.size()));
         iShowTyped();
@@ -225,6 +262,7 @@ bool TTypedDate::iKey(int key, const QString& text) {
         break;
     }
     if (text.isEmpty() || !text.at(0).isPrint()) return true;
+    m_Kept = false;
     if (m_Seed > 0 && IsSeparator(text.at(0))) {
         // A separator starts the date afresh: the user is typing more than one part.
         m_Typed.remove(0, m_Seed);
@@ -332,6 +370,9 @@ bool TTypedDate::eventFilter(QObject* watched, QEvent* event) {
             TApplication::Guard([&] { handled = iStep(event); });
         } else if (event->type() == QEvent::FocusOut && m_Typing) {
             TApplication::Guard([this] { iLeft(); });
+        } else if (event->type() == QEvent::Hide) {
+            // A field put away (a cell's editor) drops what was left typed in it.
+            iStop();
         }
     } else if (watched == m_Line) {
         // A click in the field while typing ends the typing: the field's sections take over.

@@ -9,7 +9,10 @@
 // RutinasFecha::EarliestDate) and those its neighbours set: another field, or a date of the
 // object edited, named in the refusal. A refusal on leaving the field waits for the focus to
 // settle, unless the window reads the field first through Take, which tells it then: a window
-// that reads its dates on a click calls Take.
+// that reads its dates on a click calls Take. A field refused keeps the focus and what was typed,
+// selected: the next keys type over it (or Backspace wipes it, Escape goes back to the date held);
+// left as it is, it is not told again: the next take (Enter, leaving, a command) goes back to the
+// date held.
 //
 // Tab and Shift+Tab leave the field, what was typed taken first, for the next or previous field
 // of its window (Qt's own would step on to the month and the year, so that a second date typed
@@ -82,6 +85,8 @@ private:
     void iShowTyped();
     // Back to the field's own text, typing over.
     void iStop();
+    // After a refusal: the text typed back in the field, selected, and the focus with it.
+    void iKeepRefused(const QString& typed);
     bool iInLimits(QDate day) const;
     void iRefuseDay(QDate day);
     // A step of the field's own (the arrow and page keys, the wheel) stops at the limits its
@@ -104,4 +109,6 @@ private:
     bool m_Typing = false;
     bool m_Taking = false;
     bool m_Stepping = false;
+    bool m_Kept = false; // the text shown is the one refused last, untouched since
+    int m_Takes = 0;     // takes so far: a refusal left waiting is told only when none came since
 };

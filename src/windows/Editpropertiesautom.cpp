@@ -628,7 +628,9 @@ bool TEditPropertiesAutom::eventFilter(QObject* watched, QEvent* event) {
             if (handled) return true;
         }
     } else if (qobject_cast<QDateTimeEdit*>(watched) && watched == m_Picker) {
-        if (event->type() == QEvent::FocusOut) TApplication::Guard([this] { evOnControlExit(m_Picker); });
+        // A box over the picker (its own refusal) leaves it open, with what was typed.
+        if (event->type() == QEvent::FocusOut && LeavesField(event))
+            TApplication::Guard([this] { evOnControlExit(m_Picker); });
         // Seen before the picker's typing helper, which was attached first.
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -169,11 +170,28 @@ TActivityWizard::TActivityWizard(QWidget* owner, TBasicClass cls)
     connect(butClick, &QToolButton::clicked, this, [this] { Guard([this] { evOnButtonClick(); }); });
 
     edStartDate->setDate(ToQDateTime(m_Steps->FirstDate()).date());
-    // A date step keeps to the post's other dates; the first day, to the end of its tasks.
-    TTypedDate::SetNeighbours(m_SelDate,
-                              [this](RutinasFecha::TDateRange& range) { m_Steps->NarrowStep(range); });
+    // A date step keeps to the post's other dates, "Inicio tareas" to the first day too; the
+    // first day, to the end of its tasks and to their start. Of the first day and "Inicio
+    // tareas", the one the user has not given follows the other.
+    TTypedDate::SetNeighbours(m_SelDate, [this](RutinasFecha::TDateRange& range) {
+        m_Steps->NarrowStep(range, FromQDate(edStartDate->date()));
+    });
     TTypedDate::SetNeighbours(edStartDate, [this](RutinasFecha::TDateRange& range) {
         m_Steps->NarrowStart(range, FromQDate(m_SelDate->date()));
+    });
+    connect(edStartDate, &QDateEdit::dateChanged, this, [this](QDate day) {
+        if (m_Showing) return;
+        if (m_Steps->GiveFirstDay(FromQDate(day)) && m_Steps->OnTasksStart()) {
+            const QScopedValueRollback<bool> showing(m_Showing, true);
+            m_SelDate->setDate(day);
+        }
+    });
+    connect(m_SelDate, &QDateTimeEdit::dateChanged, this, [this](QDate day) {
+        if (m_Showing || !m_Steps->OnTasksStart()) return;
+        m_Steps->GiveTasksStart();
+        if (m_Steps->FirstDayGiven()) return;
+        const QScopedValueRollback<bool> showing(m_Showing, true);
+        edStartDate->setDate(day);
     });
     iShowStep();
     resize(420, sizeHint().height());
@@ -213,6 +231,7 @@ void TActivityWizard::iShowStep() {
             m_SelDate->setDisplayFormat(time ? "HH:mm:ss" : "dd/MM/yyyy");
             m_SelDate->setCalendarPopup(!time);
             TTypedDate::Attach(m_SelDate); // its calendar, now it has one
+            const QScopedValueRollback<bool> showing(m_Showing, true);
             m_SelDate->setDateTime(ToQDateTime(step->GetValue<TDateTime>(object)));
             m_SelDate->show();
             break;

@@ -65,4 +65,6 @@ private:
     bool iKeepStep();
 
     std::unique_ptr<TActivitySteps> m_Steps;
+    // While the wizard shows a date itself: not one the user gave.
+    bool m_Showing = false;
 };

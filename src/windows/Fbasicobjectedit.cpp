@@ -4,8 +4,10 @@
 #include <QVBoxLayout>
 
 #include "Basicobjectmgrc.h"
+#include "Calendarmgrc.h"
 #include "Callbacksmgr.h"
 #include "Clasifymgrc.h"
+#include "Cyclepointmgr.h"
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Translate.h"
@@ -244,7 +246,21 @@ bool TBasicObjectEdit::iActualizeData() {
     if (m_Object) m_Object->Cancel();
     // A new object joins the caches as it is stored, before the windows that hear of the save
     // read the class again: they then find this object, not a second one read from its row.
-    const bool saved = m_New ? m_Mgr->SaveNewObject(m_Work) : m_Mgr->SaveObject(m_Work);
+    // Refused, the editor stays on the object: its time points come back, and the views that
+    // show them (the calendar's month and its hours) show them again.
+    const auto restore = [this] {
+        m_Work->Prepare();
+        if (m_Object && m_Object != m_Work) m_Object->Prepare();
+        if (CalendarMgrC) CalendarMgrC->PointsChanged(dynamic_cast<TCyclePointMgr*>(m_Work));
+    };
+    bool saved = false;
+    try {
+        saved = m_New ? m_Mgr->SaveNewObject(m_Work) : m_Mgr->SaveObject(m_Work);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    if (!saved) restore();
     if (saved && m_New) {
         m_New = false;
         if (CallBacksMgr) CallBacksMgr->Call(m_Work, ctObjectSaved, m_Work->GetClass(), m_Work->GetRef());

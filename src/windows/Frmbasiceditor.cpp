@@ -374,7 +374,11 @@ bool TBasicEditor::iGrabar() {
         if (MessagesMgr) MessagesMgr->PushException("EXP - ");
         saved = false;
     }
-    if (saved) m_bModified = false;
+    if (saved) {
+        m_bModified = false;
+        // What the check let pass and told (a row outside the employment...), over the editor.
+        ShowFindings(Transport::Translate("Grabar"));
+    }
     return saved;
 }
 

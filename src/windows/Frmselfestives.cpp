@@ -69,28 +69,37 @@ void TPointEntryControls::Make(TForm* form, QVBoxLayout* layout, QWidget* typeBo
             edDurationExit(edit);
         });
     }
-    lbDateTo = new QLabel(ToQ(std::string("Hasta fecha")), form);
+    lbDateTo = new QLabel(ToQ(Transport::Translate(CaptionDateTo)), form);
     dtpDateTo = new QDateEdit(form);
     dtpDateTo->setObjectName("dtpDateTo");
     dtpDateTo->setDisplayFormat("dd/MM/yyyy");
     dtpDateTo->setCalendarPopup(true);
-    TTypedDate::Attach(dtpDateTo);
+    // A repetition ends on or after the day of each listed start: one typed or clicked before the
+    // last of them is refused, naming it.
+    TTypedDate::SetNeighbours(
+        dtpDateTo, [this](RutinasFecha::TDateRange& range) { range.NarrowFirst(EntryEndLimit(Lines())); });
     dtpDateTo->setEnabled(false);
-    SetControlHint(dtpDateTo, "Indica la fecha de finalización de la incidencia (no incluida)");
+    SetControlHint(dtpDateTo, "Indica el último día de la repetición (incluido)");
     cbWithWeekend = new QCheckBox(ToQ(std::string("Incluir sáb. y dom.")), form);
     cbWithWeekend->setObjectName("cbWithWeekend");
     SetControlHint(cbWithWeekend, "Indica si se han de tomar en cuenta Sábados y Domingos");
 
+    auto* dates = new QVBoxLayout;
+    lbDatesCaption = new QLabel(ToQ(Transport::Translate(CaptionDates)), form);
+    lbDatesCaption->setObjectName("lbDatesCaption");
+    lbDatesCaption->setBuddy(lbDates);
+    dates->addWidget(lbDatesCaption);
+    dates->addWidget(lbDates, 1);
     auto* top = new QHBoxLayout;
-    top->addWidget(lbDates, 1);
+    top->addLayout(dates, 1);
     auto* right = new QVBoxLayout;
     if (typeBox) right->addWidget(typeBox);
     right->addWidget(rgCycle);
     top->addLayout(right, 2);
     layout->addLayout(top, 1);
     auto* fields = new QFormLayout;
-    fields->addRow(ToQ(std::string("Duración (h)")), edDuration);
-    fields->addRow(ToQ(std::string("Cantidad")), edQuantity);
+    fields->addRow(ToQ(Transport::Translate(CaptionHours)), edDuration);
+    fields->addRow(ToQ(Transport::Translate(CaptionQuantity)), edQuantity);
     fields->addRow(lbDateTo, dtpDateTo);
     fields->addRow(QString(), cbWithWeekend);
     layout->addLayout(fields);
@@ -152,9 +161,9 @@ void TPointEntryControls::lbDatesDblClick() {
 
 void TPointEntryControls::edDurationExit(QLineEdit* edit) {
     if (!edit->isEnabled()) return;
-    double number = 0;
-    if (!TryStrToFloat(FromQ(edit->text()), number))
-        StopMsg("'" + FromQ(edit->text()) + "' no es un valor de coma flotante válido");
+    const std::string text = FromQ(edit->text());
+    const std::string refused = edit == edQuantity ? EntryQuantityRefusal(text) : EntryHoursRefusal(text);
+    if (!refused.empty()) StopMsg(refused);
 }
 
 bool TPointEntryControls::CheckAccept(const TPointEntry& entry) {
@@ -162,6 +171,10 @@ bool TPointEntryControls::CheckAccept(const TPointEntry& entry) {
         CheckEntry(entry);
     } catch (const std::exception& e) {
         StopMsg(e.what());
+        return false;
+    }
+    if (const std::string refused = EntryEndRefusal(entry); !refused.empty()) {
+        StopMsg(refused);
         return false;
     }
     if (EndPassesTwoYears(entry.Periodicity, entry.End, TFecha(Date())) && !AceptaMsg(Transport::Translate(TwoYearsQuestion)))

@@ -41,12 +41,15 @@ public:
 
     void rgCycleClick();
     void lbDatesDblClick();
-    // Reads a number when an edit is left: an unreadable one shows the conversion error (left
-    // with Enter while "Aceptar" is enabled, the check of "Aceptar" tells it instead).
+    // Reads a number when an edit is left: one the edit does not take is told, naming the field
+    // and what it takes (left with Enter while "Aceptar" is enabled, the check of "Aceptar" tells
+    // it instead).
     void edDurationExit(QLineEdit* edit);
-    // The checks of "Aceptar": numbers and lines readable, the two-year question answered.
+    // The checks of "Aceptar": numbers and lines readable, a repetition's end not before a listed
+    // day, the two-year question answered.
     bool CheckAccept(const TPointEntry& entry);
 
+    QLabel* lbDatesCaption = nullptr;
     QListWidget* lbDates = nullptr;
     QGroupBox* rgCycle = nullptr;
     QButtonGroup* rgCycleButtons = nullptr;

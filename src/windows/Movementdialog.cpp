@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -96,11 +97,21 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
     connect(edEmployeeCode, &QLineEdit::editingFinished, this,
             [this] { Guard([this] { edEmployeeCodeExit(); }); });
     connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
-    for (QDateEdit* edit : {edFromDate, edToDate})
-        connect(edit, &QDateEdit::dateChanged, this, [this] { Guard([this] { iShowDates(); }); });
+    connect(edFromDate, &QDateEdit::dateChanged, this, [this] {
+        Guard([this] {
+            iFollowFrom();
+            iShowDates();
+        });
+    });
+    connect(edToDate, &QDateEdit::dateChanged, this, [this] {
+        Guard([this] {
+            if (!m_Proposing) m_Form.ToGiven = true;
+            iShowDates();
+        });
+    });
     // The days lie inside the employee's contract, the end not before the start: a day typed or
-    // clicked outside is refused, naming what it must keep to. To move both days later, the end
-    // goes first; earlier, the start.
+    // clicked outside is refused, naming what it must keep to. The end limits the start only once
+    // the user gave it: typed first, a later start takes the proposed end along.
     TTypedDate::SetNeighbours(edFromDate, [this](RutinasFecha::TDateRange& range) {
         m_Form.NarrowFrom(range, TFecha(FromQDate(edToDate->date())));
     });
@@ -149,8 +160,17 @@ void TMovementDialog::iProposeDays(const TPlanifyRest& record) {
     if (record.GetEndWork().IsZero()) return;
     m_Form.From = TFecha(record.GetInitWorkRest().Date());
     m_Form.To = TFecha(record.GetEndWork().Date());
+    const QScopedValueRollback<bool> proposing(m_Proposing, true);
     edFromDate->setDate(ToQDate(m_Form.From.AsDate()));
     edToDate->setDate(ToQDate(m_Form.To.AsDate()));
+}
+
+void TMovementDialog::iFollowFrom() {
+    if (m_Form.ToGiven) return;
+    const TFecha from(FromQDate(edFromDate->date()));
+    if (TFecha(FromQDate(edToDate->date())) >= from) return;
+    const QScopedValueRollback<bool> proposing(m_Proposing, true);
+    edToDate->setDate(ToQDate(m_Form.FollowingEnd(from).AsDate()));
 }
 
 void TMovementDialog::iRefresh() {

@@ -87,6 +87,9 @@ protected:
     // that lies outside the employee's contract, while one does.
     void iShowDates();
     void InitForm() override;
+    // "Desde fecha" given after an end the user has not given takes the end along
+    // (TMovementForm::FollowingEnd).
+    void iFollowFrom();
 
     // A record given in with an end proposes its days ("Desde fecha", "Hasta fecha"): the caller's
     // plan may lie in another year than today. A fresh record (no end) keeps today's week.
@@ -106,6 +109,8 @@ private:
     static void iReportFailure(const std::string& failure);
 
     QGridLayout* m_SecondGrid;
+    // While the dialog sets its days itself: they are proposed, not given by the user.
+    bool m_Proposing = false;
     // The record made when OK was accepted.
     std::unique_ptr<TPlanifyRest> m_Record;
     // While the dialog runs: the caller's record, and what stores an accepted movement.

@@ -208,7 +208,8 @@ void TImportBrowser::iImportFile(const std::string& file) {
         return;
     }
     if (!FileExists(file)) {
-        StopMsg(Translate("El archivo a importar no existe"));
+        StopMsg(Translate("El archivo a importar no existe") + ": " + file + ". " +
+                Translate("Pulse «Archivo...» para elegir otro."));
         return;
     }
     bool loaded = false;
@@ -315,16 +316,26 @@ void TImportBrowser::tbImportarClick() {
         run = ImportMapping::RunImport(*ini, m_Class, m_Subclass, *m_Table, hooks);
     }
     bDesactivaProgressBar();
+    // What to press to map the file's columns, when there is nothing to import with.
+    const std::string configure =
+        Translate("Pulse «Configurar», asigne a las propiedades sus columnas del archivo "
+                  "(«<» o «<<») y pulse «Aceptar».");
     if (run.Outcome == ImportMapping::TImportOutcome::NotConfigured) {
         iShowMessage("");
-        StopMsg(Translate("La importación no ha sido configurada. Pulse el botón de propiedades"));
+        StopMsg(Translate("La importación no ha sido configurada.") + " " + configure);
         return;
     }
-    if (run.Outcome != ImportMapping::TImportOutcome::NothingMapped) {
-        iShowStatus("Filas: " + std::to_string(m_Table->GetNumFilasVisibles()));
-        iShowMessage(Translate("Obteniendo datos del reporte"));
-        if (MessagesMgr) MessagesMgr->ShowMessages(true);
+    if (run.Outcome == ImportMapping::TImportOutcome::NothingMapped) {
+        // Nothing imported is never left unsaid.
+        iShowMessage("");
+        StopMsg(
+            Translate("Ninguna propiedad tiene asignada una columna del archivo: no se ha importado nada.") +
+            " " + configure);
+        return;
     }
+    iShowStatus("Filas: " + std::to_string(m_Table->GetNumFilasVisibles()));
+    iShowMessage(Translate("Obteniendo datos del reporte"));
+    if (MessagesMgr) MessagesMgr->ShowMessages(true);
     iShowMessage("");
 }
 

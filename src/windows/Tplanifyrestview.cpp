@@ -99,6 +99,22 @@ TPlanifyRestView::TPlanifyRestView(QWidget* owner, TPropertyNotify onChange, TAu
         if (!m_Placing && m_SelDate->isVisible()) TApplication::Guard([this] { evOnControlExit(m_SelDate); });
     });
     connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(); }); });
+    // A command (the pop-up menu's, the editor's "Grabar"...) first takes what the open editor
+    // holds; refused, it does not run.
+    SetTypedField(m_Edit,
+                  TTypedField{nullptr, [this] { return !m_Edit->isVisible() || evOnControlExit(m_Edit); }});
+    SetTypedField(m_SelDate,
+                  TTypedField{[this] {
+                                  const TTypedDate* typed = TTypedDate::Of(m_SelDate);
+                                  return m_SelDate->isVisible() && typed && typed->IsTyping();
+                              },
+                              [this] { return !m_SelDate->isVisible() || evOnControlExit(m_SelDate); }});
+    // A press on a row's number chooses that row, for the menu's commands.
+    Grid->OnMouseDown = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
+        int col = -1, row = -1;
+        Grid->MouseToCell(x, y, col, row);
+        if (col == 0 && row >= 1 && row <= m_List->Count()) ChooseRow(row);
+    };
     // A click on the current cell, its editor gone, opens it again: what is typed next goes into
     // the cell, as after the click that selected it.
     Grid->OnMouseUp = [this](QObject*, TMouseButton button, TShiftState, int x, int y) {
@@ -191,11 +207,22 @@ void TPlanifyRestView::iHideEditors() {
     });
 }
 
+void TPlanifyRestView::ChooseRow(int row) {
+    if (row < 1 || row > m_List->Count()) return;
+    // What the open editor holds is its own row's: taken first; refused, the row stays.
+    if (!TakeTyped(this)) return;
+    iHideEditors();
+    Placing(m_RowOnly, [&] { Grid->SetRow(row); });
+    Grid->setFocus(Qt::OtherFocusReason);
+    Grid->Refresh();
+}
+
 void TPlanifyRestView::evOnSelectCell(int col, int row) {
     AutomaticPropertyBase* property = iCellProperty(col, row);
     if (!property) return;
     iHideEditors();
     Grid->setToolTip(ToQ(property->m_Description));
+    if (m_RowOnly) return;
     const int index = row - 1;
     const TRect r = Grid->CellRect(col, row);
     const QPoint origin = Grid->ClientOrigin();
@@ -267,39 +294,56 @@ void TPlanifyRestView::iChanged(void* sender) {
     if (m_OnChange) m_OnChange(sender);
 }
 
-void TPlanifyRestView::evOnControlExit(QObject* sender) {
-    if (!m_List->Editable || m_Placing) return;
+bool TPlanifyRestView::evOnControlExit(QObject* sender) {
+    if (!m_List->Editable || m_Placing) return true;
     const int index = Grid->Row() - 1;
     AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
     bool changed = false;
+    std::string refused;
     if (property) {
         if (sender == m_Edit) {
             changed = m_List->EditorOf(property) == TRestEditor::Link
                           ? m_List->CommitCode(index, property, FromQ(m_Edit->text()))
                           : m_List->CommitText(index, property, FromQ(m_Edit->text()));
-            Placing(m_Placing, [this] { m_Edit->hide(); });
+            refused = m_List->TakeRefused();
+            if (refused.empty()) Placing(m_Placing, [this] { m_Edit->hide(); });
         } else if (sender == m_Combo) {
             changed = m_List->CommitIndex(index, property, m_Combo->currentIndex());
+            refused = m_List->TakeRefused();
         } else if (sender == m_SelDate) {
+            bool typed = true;
             {
                 // What was typed is taken (or refused, told) before the date is read; taking it
                 // here is this commit, not another.
                 const QSignalBlocker quiet(TTypedDate::Of(m_SelDate));
-                TTypedDate::Take(m_SelDate);
+                typed = TTypedDate::Take(m_SelDate);
             }
+            // Refused, the field keeps what was typed, and the focus, to be mended.
+            if (!typed) return false;
             changed = m_List->CommitDate(index, property, FromQDate(m_SelDate->date()));
-            Placing(m_Placing, [this] { m_SelDate->hide(); });
+            refused = m_List->TakeRefused();
+            if (refused.empty()) Placing(m_Placing, [this] { m_SelDate->hide(); });
         }
     }
     if (changed) {
         iRefreshRow();
         iChanged(sender);
-    } else if (const std::string refused = m_List->TakeRefused(); !refused.empty()) {
-        // A value the cell does not take is told in a box over the list, once.
-        StopMsg(refused);
-    } else {
-        MessagesMgr->ShowMessages();
+        return true;
     }
+    if (!refused.empty()) {
+        // A value the cell does not take is told in a box over the list, once; its editor stays
+        // open with it, the focus in it, for the next keys to mend it.
+        StopMsg(refused);
+        if (m_Edit->isVisible() && sender == m_Edit) {
+            m_Edit->selectAll();
+            m_Edit->setFocus(Qt::OtherFocusReason);
+        } else if (m_SelDate->isVisible() && sender == m_SelDate) {
+            m_SelDate->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+    MessagesMgr->ShowMessages();
+    return true;
 }
 
 void TPlanifyRestView::evOnButtonClick() {
@@ -332,16 +376,16 @@ void TPlanifyRestView::evOnEditKeyDown(int key) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        evOnControlExit(m_Edit);
-        if (!m_Edit->isVisible() && !last) Grid->SetRow(row + 1);
+        if (evOnControlExit(m_Edit) && !m_Edit->isVisible() && !last) Grid->SetRow(row + 1);
         break;
     case Qt::Key_Escape:
         Placing(m_Placing, [this] { m_Edit->hide(); });
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        // Leaving the box keeps what it holds, as leaving it with the mouse does.
-        evOnControlExit(m_Edit);
+        // Leaving the box keeps what it holds, as leaving it with the mouse does; refused, the
+        // box stays.
+        if (!evOnControlExit(m_Edit)) return;
         Placing(m_Placing, [this] { m_Edit->hide(); });
         if (key == Qt::Key_Up && row > 1) Grid->SetRow(row - 1);
         if (key == Qt::Key_Down && !last) Grid->SetRow(row + 1);
@@ -364,7 +408,8 @@ bool TPlanifyRestView::eventFilter(QObject* watched, QEvent* event) {
             TApplication::Guard([=, this] { GridKeyDown(key); });
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && (watched == m_Edit || watched == m_SelDate)) {
+    } else if (event->type() == QEvent::FocusOut && (watched == m_Edit || watched == m_SelDate) &&
+               LeavesField(event)) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isVisible() && !m_Placing) TApplication::Guard([=, this] { evOnControlExit(watched); });
     }
@@ -372,18 +417,26 @@ bool TPlanifyRestView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPlanifyRestView::mi_AddClick(QObject* sender) {
-    if (!m_List->Add()) return;
+    if (!TakeTyped(this) || !m_List->Add()) return;
+    iHideEditors();
     FillGrid();
     iChanged(sender);
 }
 
 void TPlanifyRestView::mi_DuplicarClick(QObject* sender) {
-    if (!m_List->Duplicate(Grid->Row() - 1)) return;
+    if (!TakeTyped(this)) return;
+    if (!m_List->Duplicate(Grid->Row() - 1)) {
+        // Why no copy was made, at once.
+        if (const std::string refused = m_List->TakeRefused(); !refused.empty()) StopMsg(refused);
+        return;
+    }
+    iHideEditors();
     FillGrid();
     iChanged(sender);
 }
 
 void TPlanifyRestView::mi_DelClick(QObject* sender) {
+    // The open editor is the row's that goes: closed, whatever it holds.
     iHideEditors();
     if (!m_List->Delete(Grid->Row() - 1)) return;
     FillGrid();

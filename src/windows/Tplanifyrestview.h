@@ -56,8 +56,12 @@ public:
     void evOnEditKeyDown(int key);
     // Opens the editor of a cell.
     void evOnSelectCell(int col, int row);
-    // Commits the editor that sends it.
-    void evOnControlExit(QObject* sender);
+    // Commits the editor that sends it. False when the value was refused: told, the editor stays
+    // open with it and the focus.
+    bool evOnControlExit(QObject* sender);
+    // Makes the row current, as a press on its number does: what the open editor holds is taken
+    // first, and no editor opens (the menu's commands act on the row).
+    void ChooseRow(int row);
     void evOnButtonClick();
 
 protected:
@@ -76,4 +80,5 @@ private:
     std::unique_ptr<TPlanifyRestList> m_List;
     TPropertyNotify m_OnChange;
     bool m_Placing = false; // editors being placed: their change signals commit nothing
+    bool m_RowOnly = false; // a row chosen by its number: no editor opens
 };

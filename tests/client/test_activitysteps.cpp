@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,8 +204,8 @@ TEST_F(ActivityStepsTest, TheLastPageRefusesWhatCannotMakeTasks) {
 }
 
 // "Inicio tareas" keeps before "Fin tareas", which keeps after it (the post refuses them on one
-// day); the post's first day keeps to "Fin tareas", as its field shows it on that step, and the
-// last page refuses one after it, which would give the post no task.
+// day); the post's first day keeps before "Fin tareas", as its field shows it on that step, and
+// the last page refuses one on or after it, which would give the post no task.
 TEST_F(ActivityStepsTest, TheTaskDatesKeepToEachOtherAndTheFirstDayToTheirEnd) {
     auto steps = Wizard("P");
     auto* post = static_cast<TActivity*>(steps->Object());
@@ -231,19 +233,72 @@ TEST_F(ActivityStepsTest, TheTaskDatesKeepToEachOtherAndTheFirstDayToTheirEnd) {
     EXPECT_EQ(end.First.Name, "Inicio tareas");
     EXPECT_TRUE(narrowed("CODEX").Holds(Day(2030, 1, 1).AsDateTime())) << "no limit but its own";
     // On the step of "Fin tareas" its field's date, not kept yet, is the first day's limit.
-    EXPECT_EQ(TFecha(narrowed("ENDACTIVITY", Day(2006, 6, 30).AsDateTime()).LastDay()), Day(2006, 6, 30));
-    EXPECT_EQ(TFecha(narrowed("CODEX", Day(2006, 6, 30).AsDateTime()).LastDay()), Day(2006, 12, 31));
+    EXPECT_EQ(TFecha(narrowed("ENDACTIVITY", Day(2006, 6, 30).AsDateTime()).LastDay()), Day(2006, 6, 29));
+    EXPECT_EQ(TFecha(narrowed("CODEX", Day(2006, 6, 30).AsDateTime()).LastDay()), Day(2006, 12, 30));
 
     MessagesMgr->PopMessages();
-    EXPECT_TRUE(steps->Check(Schedule(Day(2006, 12, 31)))) << Messages();
+    EXPECT_TRUE(steps->Check(Schedule(Day(2006, 12, 30)))) << Messages();
     MessagesMgr->PopMessages();
-    EXPECT_FALSE(steps->Accept(Schedule(Day(2007, 1, 1))));
-    EXPECT_NE(Messages().find(
-                  "ERR - La fecha 01/01/2007 no se admite en «Inicio puesto»: debe ser igual o anterior "
-                  "al 31/12/2006 («Fin tareas»)."),
+    EXPECT_FALSE(steps->Accept(Schedule(Day(2006, 12, 31))));
+    EXPECT_NE(Messages().find("ERR - La fecha 31/12/2006 no se admite en «Inicio puesto»: debe ser anterior "
+                              "al 31/12/2006 («Fin tareas»)."),
               std::string::npos)
         << Messages();
     EXPECT_TRUE(Cycles(post).empty());
+    EXPECT_EQ(TFecha(post->GetAlterInit()), Day(2006, 3, 1)) << "a refused accept gives it back";
+}
+
+// The tasks do not start before the post: "Inicio tareas" and the post's first day ("Inicio
+// puesto") keep to each other once the user gave them, and the one he has not given follows the
+// other: a first day given moves "Inicio tareas", and the accept makes "Inicio tareas" the first
+// day. "Inicio tareas" given before the first day given is refused in the last page, naming both.
+TEST_F(ActivityStepsTest, TheTasksStartAndThePostsFirstDayKeepToEachOther) {
+    auto steps = Wizard("P");
+    auto* post = static_cast<TActivity*>(steps->Object());
+    while (steps->Step() && !steps->OnTasksStart())
+        steps->Next();
+    ASSERT_NE(steps->Step(), nullptr);
+    const auto limits = [&](TDateTime firstDay) {
+        RutinasFecha::TDateRange step = RutinasFecha::TDateRange::Open();
+        steps->NarrowStep(step, firstDay);
+        RutinasFecha::TDateRange first = RutinasFecha::TDateRange::Open();
+        steps->NarrowStart(first);
+        return std::pair{step, first};
+    };
+    // Neither given: neither limits the other.
+    auto [step, first] = limits(Day(2006, 12, 1).AsDateTime());
+    EXPECT_TRUE(step.Holds(Day(2006, 11, 1).AsDateTime()));
+    EXPECT_TRUE(first.Holds(Day(2007, 1, 1).AsDateTime()));
+
+    // The first day given: "Inicio tareas", not given, takes it and keeps not before it.
+    EXPECT_TRUE(steps->GiveFirstDay(Day(2006, 12, 1).AsDateTime()));
+    EXPECT_EQ(TFecha(post->GetInitTasks()), Day(2006, 12, 1));
+    std::tie(step, first) = limits(Day(2006, 12, 1).AsDateTime());
+    EXPECT_FALSE(step.Holds(Day(2006, 11, 1).AsDateTime()));
+    EXPECT_EQ(step.First.Name, "Inicio puesto");
+    EXPECT_TRUE(first.Holds(Day(2007, 1, 1).AsDateTime())) << "Inicio tareas not given";
+
+    // "Inicio tareas" given on its step: the first day keeps no later; the last page refuses one
+    // after it, whatever the order they were given in.
+    EXPECT_TRUE(steps->KeepDate(Day(2006, 11, 1).AsDateTime(), false));
+    EXPECT_TRUE(steps->TasksStartGiven());
+    EXPECT_FALSE(steps->GiveFirstDay(Day(2006, 12, 1).AsDateTime())) << "given: it stays";
+    std::tie(step, first) = limits(Day(2006, 12, 1).AsDateTime());
+    EXPECT_FALSE(first.Holds(Day(2006, 11, 2).AsDateTime()));
+    EXPECT_EQ(first.Last.Name, "Inicio tareas");
+    MessagesMgr->PopMessages();
+    EXPECT_FALSE(steps->Accept(Schedule(Day(2006, 12, 1))));
+    EXPECT_NE(Messages().find("ERR - La fecha 01/12/2006 no se admite en «Inicio puesto»: debe ser igual o "
+                              "anterior al 01/11/2006 («Inicio tareas»)."),
+              std::string::npos)
+        << Messages();
+    ASSERT_TRUE(steps->Accept(Schedule(Day(2006, 11, 1)))) << Messages();
+    EXPECT_EQ(TFecha(post->GetInitTasks()), Day(2006, 11, 1));
+
+    // Not given, "Inicio tareas" is the first day accepted, its time of day dropped.
+    auto other = Wizard("Q");
+    ASSERT_TRUE(other->Accept(Schedule(Day(2006, 3, 20)))) << Messages();
+    EXPECT_EQ(static_cast<TActivity*>(other->Object())->GetAlterInit(), Day(2006, 3, 20));
 }
 
 TEST_F(ActivityStepsTest, TickedDaysBecomeWeeklyTasksFromThePostsFirstDay) {

@@ -172,10 +172,12 @@ TEST_F(MovementFormTest, ChecksOfOkReportTheFirstFault) {
         std::function<void(TMovementForm&)> set;
         std::string message;
     };
-    const std::string dates = "Las fechas de aplicación de la baja son incorrectas";
-    const std::string change = "Las fechas de aplicación del cambio son incorrectas";
+    const std::string order = ": «Hasta fecha» debe ser igual o posterior a «Desde fecha».";
+    const std::string dates = "Las fechas de aplicación de la baja son incorrectas" + order;
+    const std::string change = "Las fechas de aplicación del cambio son incorrectas" + order;
     const std::string post = "La plaza no es compatible con la profesión del empleado";
-    const std::string percent = "El porcentaje de jornada es incorrecto";
+    const std::string percent = "El porcentaje de jornada es incorrecto: «Pocentaje de jornada» admite un "
+                                "número entero del 1 al 100.";
     const auto reversed = [](TMovementForm& f) { f.To = Day(2006, 3, 5); };
     const auto same = [](TMovementForm& f) { f.To = f.From + TDuration(3600); };
     const std::vector<TCase> cases = {
@@ -292,9 +294,18 @@ TEST_F(MovementFormTest, ChecksOfOkReportTheFirstFault) {
 }
 
 // The days a movement's boxes take: inside the contract first, then not past each other; a box
-// out of place (days proposed in another year) gives way, so either can be mended first.
+// out of place (days proposed in another year) gives way, so either can be mended first. An end
+// the user has not given is no limit of the start: given after it, the start takes it along to
+// the Sunday of its week, within the contract.
 TEST_F(MovementFormTest, TheDaysKeepToTheContractAndToEachOther) {
-    const TMovementForm form = Form(mkLeave);
+    TMovementForm form = Form(mkLeave);
+    RutinasFecha::TDateRange proposed = RutinasFecha::TDateRange::Open();
+    form.NarrowFrom(proposed, Day(2006, 3, 10));
+    EXPECT_EQ(TFecha(proposed.LastDay()), Day(2006, 12, 31)) << "the proposed end is no limit";
+    EXPECT_EQ(form.FollowingEnd(Day(2006, 3, 15)), Day(2006, 3, 19)) << "Wednesday: its Sunday";
+    EXPECT_EQ(form.FollowingEnd(Day(2006, 3, 19)), Day(2006, 3, 19)) << "a Sunday: itself";
+    EXPECT_EQ(form.FollowingEnd(Day(2006, 12, 28)), Day(2006, 12, 31)) << "the contract's end";
+    form.ToGiven = true;
     const auto from = [&](TFecha to) {
         RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
         form.NarrowFrom(range, to);

@@ -121,16 +121,91 @@ TEST_F(PlanifyRestListTest, TheMenuAddsDuplicatesAndDeletesAndTheEmployeeKeepsWh
     EXPECT_EQ(Periods(), (std::vector<std::string>{"13/03-30/06", "01/07-30/06"}));
     EXPECT_EQ(Stored(worker), Shown());
 
-    // A week-long set from a Monday to its Sunday is copied to the next Monday, with the same
-    // end; the copy's days follow its dates.
-    Bound({Entry(rtContrato, Day(2006, 3, 6), Day(2006, 3, 12))});
+    // A week-long set from a Monday to its Sunday is copied to the next week, its days following
+    // its dates.
+    worker = Bound({Entry(rtContrato, Day(2006, 3, 6), Day(2006, 3, 12))});
     ASSERT_EQ(List().Set(0)->GetDaysWork(), 7);
     ASSERT_TRUE(List().Duplicate(0));
-    EXPECT_EQ(Periods(), (std::vector<std::string>{"06/03-12/03", "13/03-12/03"}));
-    EXPECT_EQ(List().Set(1)->GetDaysWork(), 0);
+    EXPECT_EQ(Periods(), (std::vector<std::string>{"06/03-12/03", "13/03-19/03"}));
+    EXPECT_EQ(List().Set(1)->GetDaysWork(), 7);
+    EXPECT_EQ(Stored(worker), Shown());
     ASSERT_TRUE(List().Delete(0));
-    EXPECT_EQ(Periods(), (std::vector<std::string>{"13/03-12/03"}));
+    EXPECT_EQ(Periods(), (std::vector<std::string>{"13/03-19/03"}));
     EXPECT_FALSE(List().Delete(5));
+}
+
+// "Duplicar" adds the period that follows the set's, of the same length (whole months as whole
+// months), its end kept within the employment; a copy that would start after the employment or
+// share a day with another set of its side is refused at once, naming the set and why, and
+// nothing is added.
+TEST_F(PlanifyRestListTest, DuplicarAddsTheNextPeriodWithinTheEmploymentOrSaysWhy) {
+    const std::string refused = "No se puede duplicar la restricción ";
+    const struct {
+        const char* Name;
+        std::vector<TPlanifyRest> Sets;
+        int Index;
+        int EndYear; // of the employment, from 01/01/2027
+        std::vector<std::string> Periods;
+        std::string Told;
+    } cases[] = {
+        {"a full year, the employment's last",
+         {Entry(rtContrato, Day(2027, 1, 1), Day(2027, 12, 31))},
+         0,
+         2027,
+         {"01/01/2027-31/12/2027"},
+         refused + "1: su copia empezaría el 01/01/2028, después del 31/12/2027 («Fin empleo»)."},
+        {"a full year of a longer employment",
+         {Entry(rtContrato, Day(2027, 1, 1), Day(2027, 12, 31))},
+         0,
+         2028,
+         {"01/01/2027-31/12/2027", "01/01/2028-31/12/2028"},
+         ""},
+        {"whole months",
+         {Entry(rtContrato, Day(2027, 1, 1), Day(2027, 2, 28))},
+         0,
+         2027,
+         {"01/01/2027-28/02/2027", "01/03/2027-30/04/2027"},
+         ""},
+        {"days, cut at the employment's end",
+         {Entry(rtContrato, Day(2027, 1, 10), Day(2027, 9, 15))},
+         0,
+         2027,
+         {"10/01/2027-15/09/2027", "16/09/2027-31/12/2027"},
+         ""},
+        {"into the next contract",
+         {Entry(rtContrato, Day(2027, 1, 1), Day(2027, 6, 30)),
+          Entry(rtContrato, Day(2027, 7, 1), Day(2027, 12, 31))},
+         0,
+         2027,
+         {"01/01/2027-30/06/2027", "01/07/2027-31/12/2027"},
+         refused + "1: su copia, del 01/07/2027 al 31/12/2027, se solaparía con la restricción 2."},
+        {"a leave over a contract",
+         {Entry(rtContrato, Day(2027, 1, 1), Day(2027, 12, 31)),
+          Entry(rtBaja, Day(2027, 3, 1), Day(2027, 3, 5))},
+         1,
+         2027,
+         {"01/01/2027-31/12/2027", "01/03/2027-05/03/2027", "06/03/2027-10/03/2027"},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWorker* worker = NewWorker("E" + std::to_string(++m_Workers));
+        worker->SetInitWork(EncodeDate(2027, 1, 1));
+        worker->SetEndWork(EncodeDate(c.EndYear, 12, 31));
+        worker->ResetCycles();
+        for (TPlanifyRest set : c.Sets)
+            worker->AddCycle(&set, nullptr, false);
+        List().Bind(worker, Restrictions());
+        List().Editable = true;
+        EXPECT_EQ(List().Duplicate(c.Index), c.Told.empty());
+        EXPECT_EQ(List().TakeRefused(), c.Told);
+        std::vector<std::string> periods;
+        for (int i = 0; i < List().Count(); ++i)
+            periods.push_back(List().Set(i)->GetInitWorkRest().ToString("dd/mm/yyyy") + "-" +
+                              List().Set(i)->GetEndWork().ToString("dd/mm/yyyy"));
+        EXPECT_EQ(periods, c.Periods);
+        EXPECT_EQ(Stored(worker), Shown());
+    }
 }
 
 TEST_F(PlanifyRestListTest, EditorsCommitOnlyChangesAndOnlyWhereAllowed) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Datetime.h"
+#include "Cyclepointmgr.h"
 #include "Pointentry.h"
 #include "Sysutils.h"
 
@@ -31,7 +32,7 @@ TEST(PointEntry, HolidaysOnTwoDaysRepeatWeeklyUntilTheEndShown) {
         EXPECT_EQ(c.GetLevel(), 1);
         EXPECT_EQ(c.GetPeriodicity(), 2);
         EXPECT_FALSE(c.GetWithWeekend());
-        EXPECT_EQ(c.GetEndDate(), Day(2030, 12, 31));
+        EXPECT_EQ(c.GetEndDate(), Day(2030, 12, 31).EndOfDay());
         EXPECT_EQ(c.GetIncidence(), 0);
     }
     EXPECT_EQ(cycles[0].GetInicio(), Day(2026, 3, 3));
@@ -40,8 +41,8 @@ TEST(PointEntry, HolidaysOnTwoDaysRepeatWeeklyUntilTheEndShown) {
 
 TEST(PointEntry, EndDatesByRepetitionAndDialog) {
     TPointEntry entry = Holidays({Day(2026, 3, 3)}, 3);
-    entry.End = Day(2027, 6, 1); // a changed picker ends the cycle
-    EXPECT_EQ(GetEntryCycles(entry)[0].GetEndDate(), Day(2027, 6, 1));
+    entry.End = Day(2027, 6, 1); // a changed picker ends the cycle, its whole day
+    EXPECT_EQ(GetEntryCycles(entry)[0].GetEndDate(), Day(2027, 6, 1) + TDuration(86399));
     entry.Periodicity = 0; // once: start + length
     EXPECT_EQ(GetEntryCycles(entry)[0].GetEndDate(), Day(2026, 3, 4));
     entry.IncidenceEntry = true; // the incidence dialog leaves it unset and writes its type
@@ -77,15 +78,25 @@ TEST(PointEntry, AProposedLengthKeepsItsSecondsUntilTouched) {
     EXPECT_EQ(GetEntryCycles(entry)[0].GetDurationValue(), 5400);
 }
 
+// A number the entry does not take is refused naming its field and what it takes: a length of
+// no hours would be stored and never shown.
 TEST(PointEntry, UnreadableEntriesThrowAndReturnNothing) {
+    const std::string hours =
+        "El valor de \"Duración (h)\" debe ser un número, sin letras, mayor que 0 y no mayor que 87840.";
+    const std::string quantity =
+        "El valor de \"Cantidad\" debe ser un número, sin letras, entre -32768 y 32767.";
     struct TCase {
         const char* Hours;
         const char* Quantity;
         const char* Line;
+        std::string Told; // empty: the line's own conversion error
     };
     const TCase cases[] = {
-        {"abc", "1", "03/03/2026"}, {"24", "x", "03/03/2026"}, {"24", "1", "32/13/2026"},
-        {"-3", "1", "03/03/2026"},  {"24", "70000", "03/03/2026"}, {"1e12", "1", "03/03/2026"},
+        {"abc", "1", "03/03/2026", hours},   {"0", "1", "03/03/2026", hours},
+        {"0.0", "1", "03/03/2026", hours},   {"-3", "1", "03/03/2026", hours},
+        {"1e12", "1", "03/03/2026", hours},  {"", "1", "03/03/2026", hours},
+        {"24", "x", "03/03/2026", quantity}, {"24", "70000", "03/03/2026", quantity},
+        {"24", "1", "32/13/2026", ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Hours) + " " + c.Quantity + " " + c.Line);
@@ -94,10 +105,72 @@ TEST(PointEntry, UnreadableEntriesThrowAndReturnNothing) {
         entry.Quantity = c.Quantity;
         entry.Lines = {c.Line};
         EXPECT_THROW(GetEntryCycles(entry), EConvertError);
-        EXPECT_THROW(CheckEntry(entry), EConvertError);
+        try {
+            CheckEntry(entry);
+            ADD_FAILURE() << "taken";
+        } catch (const EConvertError& e) {
+            if (!c.Told.empty()) {
+                EXPECT_EQ(e.what(), c.Told);
+            }
+        }
     }
+    EXPECT_EQ(EntryHoursRefusal("0.25"), "");
+    EXPECT_EQ(EntryHoursRefusal("87840"), "");
+    EXPECT_EQ(EntryQuantityRefusal("32767.9"), "") << "its decimals are dropped";
     TPointEntry none;
     EXPECT_TRUE(GetEntryCycles(none).empty());
+}
+
+// "Hasta fecha" includes its whole day: a weekly task entered on the last day at 08:30, with the
+// end proposed on that same day, occurs on it. An end before a listed day, whose repetition would
+// never occur, is refused naming both days.
+TEST(PointEntry, ARepetitionEndsAfterItsEndDayAndNotBeforeItBegins) {
+    TPointEntry task;
+    task.Lines = EntryLines({Day(2027, 12, 31)}, 8 * 3600 + 30 * 60);
+    task.Type = tpTarea;
+    task.Hours = "9";
+    task.Periodicity = 2;
+    task.End = Day(2027, 12, 31);
+    EXPECT_EQ(EntryEndRefusal(task), "");
+    TCyclePointMgr points;
+    points.SetAlterInit(TFecha());
+    TBasicPointMgr::TPointList cycles;
+    for (const TCyclePoint& cycle : GetEntryCycles(task))
+        cycles.push_back(cycle.Instance());
+    points.AddCycles(cycles, false);
+    points.Expand(Day(2027, 12, 1), Day(2028, 1, 31), true);
+    ASSERT_EQ(points.Count(), 1);
+    EXPECT_EQ(points.GetPoints()[0]->GetInicio(), Day(2027, 12, 31) + TDuration(8 * 3600 + 30 * 60));
+
+    struct TCase {
+        const char* Name;
+        std::set<TFecha> Days;
+        int Periodicity;
+        TFecha End;
+        std::string Told;
+    };
+    const TCase cases[] = {
+        {"a weekly holiday ending before it begins",
+         {Day(2028, 1, 10)},
+         2,
+         Day(2027, 12, 31),
+         "La fecha 31/12/2027 no se admite en «Hasta fecha»: debe ser igual o posterior al 10/01/2028 "
+         "(«Fechas»)."},
+        {"an end between two days: the later one",
+         {Day(2028, 1, 3), Day(2028, 1, 10)},
+         1,
+         Day(2028, 1, 5),
+         "La fecha 05/01/2028 no se admite en «Hasta fecha»: debe ser igual o posterior al 10/01/2028 "
+         "(«Fechas»)."},
+        {"the end on the last day", {Day(2028, 1, 3), Day(2028, 1, 10)}, 3, Day(2028, 1, 10), ""},
+        {"once: the end is not the picker's", {Day(2028, 1, 10)}, 0, Day(2027, 12, 31), ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPointEntry entry = Holidays(c.Days, c.Periodicity);
+        entry.End = c.End;
+        EXPECT_EQ(EntryEndRefusal(entry), c.Told);
+    }
 }
 
 TEST(PointEntry, TheTwoYearQuestion) {

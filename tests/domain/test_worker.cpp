@@ -246,14 +246,29 @@ TEST_F(WorkerTest, TheChecksOfRestrictionsAndMovements) {
         return e;
     };
     const TCase cases[] = {
-        {"a valid contract on its post", {withPost(Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1), 40)},
-         true, {}},
+        {"a valid contract on its post",
+         {withPost(Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1), 40)},
+         true,
+         {}},
         {"out of the contract is only reported",
-         {Entry(rtContrato, Day(2005, 1, 1), Day(2005, 6, 30), 1), Entry(rtContrato, Day(2007, 1, 1), Day(2007, 2, 1), 1)},
+         {Entry(rtContrato, Day(2005, 1, 1), Day(2005, 6, 30), 1),
+          Entry(rtContrato, Day(2007, 1, 1), Day(2007, 2, 1), 1)},
          true,
          {"La restricción 1 " + range, "La restricción 2 " + range}},
+        {"partly out of the contract is reported too, with the employment's days",
+         {Entry(rtContrato, Day(2005, 12, 1), Day(2006, 3, 31), 1),
+          Entry(rtContrato, Day(2006, 4, 1), Day(2007, 1, 31), 1),
+          Entry(rtBaja, Day(2006, 12, 31), Day(2006, 12, 31))},
+         true,
+         {"La restricción 1 sale del rango de validez del empleado (01/01/2006 - 31/12/2006): fuera de él no "
+          "será "
+          "tomada en cuenta",
+          "La restricción 2 sale del rango de validez del empleado (01/01/2006 - 31/12/2006): fuera de él no "
+          "será "
+          "tomada en cuenta"}},
         {"second fails its schedule, third only its overlap",
-         {Entry(rtContrato, Day(2006, 1, 1), Day(2006, 3, 1), 1), Entry(rtContrato, Day(2006, 4, 1), Day(2006, 6, 1), 0),
+         {Entry(rtContrato, Day(2006, 1, 1), Day(2006, 3, 1), 1),
+          Entry(rtContrato, Day(2006, 4, 1), Day(2006, 6, 1), 0),
           withPost(Entry(rtContrato, Day(2006, 5, 1), Day(2006, 7, 1), 0), 99)},
          false,
          {"ERR - En la restricción 2 el HORARIO preferente es incorrecto",
@@ -262,20 +277,28 @@ TEST_F(WorkerTest, TheChecksOfRestrictionsAndMovements) {
          {withPost(Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1), 41)},
          false,
          {"ERR - En la restricción 1 la ACTIVIDAD a desarrollar no coincide con la profesión del empleado"}},
-        {"unknown post", {withPost(Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1), 42)}, false,
+        {"unknown post",
+         {withPost(Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1), 42)},
+         false,
          {"ERR - En la restricción 1 la ACTIVIDAD preferente es incorrecta"}},
-        {"unknown node", {[] {
+        {"unknown node",
+         {[] {
              TPlanifyRest e = Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1);
              e.SetActivityGroup(3);
              return e;
          }()},
-         false, {"ERR - En la restricción 1 el NODO de actividades es incorrecto"}},
-        {"end before start", {Entry(rtVacaciones, Day(2006, 8, 10), Day(2006, 8, 1))}, false,
+         false,
+         {"ERR - En la restricción 1 el NODO de actividades es incorrecto"}},
+        {"end before start",
+         {Entry(rtVacaciones, Day(2006, 8, 10), Day(2006, 8, 1))},
+         false,
          {"ERR - El rango de validez de la restricción 1 es incorrecto"}},
         {"overlapping movements; a movement over a contract is fine",
-         {Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1), Entry(rtVacaciones, Day(2006, 8, 1), Day(2006, 8, 15)),
+         {Entry(rtContrato, Day(2006, 1, 1), Day(2006, 12, 31), 1),
+          Entry(rtVacaciones, Day(2006, 8, 1), Day(2006, 8, 15)),
           Entry(rtBaja, Day(2006, 8, 10), Day(2006, 8, 20))},
-         false, {"ERR - Hay un solapamiento en los movimientos de contrato"}},
+         false,
+         {"ERR - Hay un solapamiento en los movimientos de contrato"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -288,6 +311,36 @@ TEST_F(WorkerTest, TheChecksOfRestrictionsAndMovements) {
         EXPECT_EQ(worker.AutoControl(), c.Result);
         EXPECT_EQ(Messages(), c.Expected);
     }
+}
+
+// The employment reaches every day of the restriction rows: "Inicio empleo" no later than the
+// earliest start of a row, "Fin empleo" no earlier than the latest end, each limit naming its row.
+TEST_F(WorkerTest, TheEmploymentKeepsToItsRestrictionRows) {
+    TWorker worker; // its class's properties, registered
+    AutomaticPropertyBase* init = TAutomaticObject::GetProperty(bcEmpleado, "INITWORK");
+    AutomaticPropertyBase* end = TAutomaticObject::GetProperty(bcEmpleado, "ENDWORK");
+    ASSERT_NE(init, nullptr);
+    ASSERT_NE(end, nullptr);
+    const auto told = [](TWorker& worker, AutomaticPropertyBase* property, TFecha day) {
+        RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
+        worker.NarrowByRestrictions(*property, range);
+        return range.Holds(day.AsDate()) ? std::string()
+                                         : RutinasFecha::DateRangeRefusal(day.AsDate(), range);
+    };
+    EXPECT_EQ(told(worker, init, Day(2030, 1, 1)), "") << "no rows, no limit";
+    for (const TPlanifyRest& e : {Entry(rtContrato, Day(2006, 3, 1), Day(2006, 6, 30), 1),
+                                  Entry(rtBaja, Day(2006, 2, 1), Day(2006, 2, 5)),
+                                  Entry(rtContrato, Day(2006, 7, 1), Day(2006, 12, 30), 1)})
+        worker.GetCyclePointsMgr()->Add(e.Instance());
+    EXPECT_EQ(told(worker, init, Day(2006, 2, 1)), "");
+    EXPECT_EQ(told(worker, init, Day(2006, 2, 2)),
+              "La fecha 02/02/2006 no se admite aquí: debe ser igual o anterior al 01/02/2006 («Inicio de la "
+              "restricción 2»).");
+    EXPECT_EQ(told(worker, end, Day(2006, 12, 30)), "");
+    EXPECT_EQ(told(worker, end, Day(2006, 12, 29)),
+              "La fecha 29/12/2006 no se admite aquí: debe ser igual o posterior al 30/12/2006 («Fin de la "
+              "restricción 3»).");
+    EXPECT_EQ(told(worker, TAutomaticObject::GetProperty(bcEmpleado, "CODEX"), Day(2030, 1, 1)), "");
 }
 
 TEST_F(WorkerTest, CtrlDNICountsCharacters) {

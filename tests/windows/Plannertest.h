@@ -531,6 +531,27 @@ protected:
     }
 };
 
+// A planner's test on the program on screen and connected, the clock standing at `now` and 2027
+// the year worked on, whose script must be used up.
+class NextYearPlannerTest : public PlannerTest {
+protected:
+    explicit NextYearPlannerTest(TDateTime now) : m_Now(now) {}
+    void SetUp() override {
+        PlannerTest::SetUp();
+        SetClock([now = m_Now] { return now; });
+        StartOnScreen();
+        ChooseYear(2027);
+    }
+    void TearDown() override {
+        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
+        SetClock(nullptr);
+        PlannerTest::TearDown();
+    }
+
+private:
+    TDateTime m_Now;
+};
+
 // A planner's test on the program already connected, whose script must be used up.
 class ConnectedPlannerTest : public PlannerTest {
 protected:

@@ -93,7 +93,8 @@ TEST_F(PointDialogsTest, EachEntryPointPresetsItsDialog) {
         EXPECT_EQ(cycles[1].GetInicio().Date(), Day(2026, 3, 10).Value());
         EXPECT_EQ(cycles[0].GetType(), TTimePointType(c.Item + 1));
         EXPECT_EQ(cycles[0].GetPeriodicity(), 2);
-        EXPECT_EQ(cycles[0].GetEndDate(), TFecha(defaultEnd)); // the picker untouched: the end shown
+        // The picker untouched: the end shown, the whole day.
+        EXPECT_EQ(cycles[0].GetEndDate(), TFecha(defaultEnd).EndOfDay());
         EXPECT_EQ(cycles[0].GetLevel(), c.QuantityEnabled ? 2 : 1);
     }
     runner.Form([](TForm& form) { Festives(form).Controls.butCancelar->click(); });
@@ -126,9 +127,11 @@ TEST_F(PointDialogsTest, AcceptingChecksNumbersAndTheTwoYearEnd) {
     runner.Box(IDYES);
     std::vector<TCyclePoint> cycles;
     ASSERT_TRUE(TSelectFestives::SelectFestivos(days, defaultEnd, cycles));
-    EXPECT_NE(runner.Boxes()[0].Text.find("abc"), std::string::npos);
+    EXPECT_EQ(
+        runner.Boxes()[0].Text,
+        "El valor de \"Duración (h)\" debe ser un número, sin letras, mayor que 0 y no mayor que 87840.");
     EXPECT_NE(runner.Boxes()[1].Text.find("sobrepasa los dos años"), std::string::npos);
-    EXPECT_EQ(cycles[0].GetEndDate(), Day(2028, 2, 1));
+    EXPECT_EQ(cycles[0].GetEndDate(), Day(2028, 2, 1).EndOfDay());
     EXPECT_EQ(cycles[0].GetDurationValue(), 8 * 3600);
 
     // "Solo una vez" never asks, whatever the end.
@@ -144,6 +147,49 @@ TEST_F(PointDialogsTest, AcceptingChecksNumbersAndTheTwoYearEnd) {
     ASSERT_TRUE(TSelectFestives::SelectFestivos(days, defaultEnd, cycles));
     EXPECT_TRUE(runner.Boxes().empty());
     EXPECT_EQ(cycles[0].GetEndDate(), Day(2026, 3, 4));
+}
+
+// In each entry dialog a repetition that would end before a listed day is refused, naming both
+// days: typed into "Hasta fecha", at once, the field keeping its date; left as proposed, by
+// "Aceptar", the dialog staying open. An end on or after the day is taken, its whole day counted.
+TEST_F(PointDialogsTest, AnEndBeforeTheFirstDayIsRefusedInEachEntryDialog) {
+    using TSelect = bool (*)(const TSelectFestives::TDays&, TDateTime, std::vector<TCyclePoint>&);
+    const std::pair<TSelect, const char*> dialogs[] = {{&TSelectFestives::SelectFestivos, " Festivos"},
+                                                       {&TSelectFestives::SelectIncidencias, " Incidencias"},
+                                                       {&TSelectFestives::SelectTareas, " Tareas"}};
+    const auto typeEnd = [](QDateEdit* field, const char* day) {
+        field->selectAll();
+        QTest::keyClicks(field, day);
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    for (const auto& [select, caption] : dialogs) {
+        SCOPED_TRACE(caption);
+        runner.Reset();
+        runner.Form([&](TForm& form) {
+            TSelectFestives& d = Festives(form);
+            EXPECT_EQ(d.Caption(), caption);
+            EXPECT_EQ(d.Controls.Repetition(), 2); // "Semanal"
+            typeEnd(d.Controls.dtpDateTo, "30/12/2026");
+            EXPECT_EQ(d.Controls.dtpDateTo->date(), QDate(2026, 12, 31)) << "the end proposed, kept";
+            d.Controls.butAceptar->click();
+            EXPECT_EQ(form.ModalResult(), mrNone);
+            typeEnd(d.Controls.dtpDateTo, "10/01/2027");
+            d.Controls.butAceptar->click();
+        });
+        runner.Box(IDOK);
+        runner.Box(IDOK);
+        std::vector<TCyclePoint> cycles;
+        ASSERT_TRUE(select({Day(2027, 1, 10)}, EncodeDate(2026, 12, 31), cycles));
+        ASSERT_EQ(runner.Boxes().size(), 2u);
+        EXPECT_EQ(runner.Boxes()[0].Text,
+                  "La fecha 30/12/2026 no se admite aquí: debe ser igual o posterior al "
+                  "10/01/2027 («Fechas»).");
+        EXPECT_EQ(runner.Boxes()[1].Text,
+                  "La fecha 31/12/2026 no se admite en «Hasta fecha»: debe ser igual o "
+                  "posterior al 10/01/2027 («Fechas»).");
+        ASSERT_EQ(cycles.size(), 1u);
+        EXPECT_EQ(cycles[0].GetEndDate(), Day(2027, 1, 10).EndOfDay());
+    }
 }
 
 TEST_F(PointDialogsTest, ADoubleClickedLineTakesTheDateTimeChosen) {
@@ -248,6 +294,34 @@ TEST_F(IncidenceDialogTest, TheTypeIsChosenByCodeAndTheProposedLengthKept) {
         EXPECT_TRUE(d.Controls.butAceptar->isEnabled()); // the type exists
     });
     TSelIncidence::ShowIncidence(nullptr, cycle, false);
+}
+
+// A length of no hours (stored and never shown) or of letters is refused in a box naming
+// "Duración (h)" and what it takes, left or accepted, and the dialog stays with what was typed.
+TEST_F(IncidenceDialogTest, ALengthOfNoHoursOrOfLettersIsRefusedNamingTheField) {
+    const std::string told =
+        "El valor de \"Duración (h)\" debe ser un número, sin letras, mayor que 0 y no mayor que 87840.";
+    runner.Form([](TForm& form) {
+        TSelIncidence& d = Incidence(form);
+        d.SetIncidenceType(7);
+        for (const char* hours : {"0", "abc"}) {
+            d.Controls.edDuration->setText(hours);
+            emit d.Controls.edDuration->editingFinished();
+            d.Controls.butAceptar->click();
+            EXPECT_EQ(form.ModalResult(), mrNone) << hours;
+            EXPECT_EQ(FromQ(d.Controls.edDuration->text()), hours);
+        }
+        d.Controls.edDuration->setText("2.5");
+        d.Controls.butAceptar->click();
+    });
+    for (int i = 0; i < 4; ++i)
+        runner.Box(IDOK);
+    TCyclePoint cycle(Day(2026, 3, 3) + TDuration(8 * 3600), tpIncidencia, TDuration(4800));
+    ASSERT_TRUE(TSelIncidence::Execute(EncodeDate(2026, 3, 3) + 8.0 / 24, cycle));
+    EXPECT_EQ(runner.Boxes().size(), 4u);
+    for (const auto& box : runner.Boxes())
+        EXPECT_EQ(box.Text, told);
+    EXPECT_EQ(cycle.GetDurationValue(), 9000);
 }
 
 // A calendar view of a post in a host window, with its settings in the test's folder.
@@ -386,6 +460,34 @@ TEST_F(CalendarViewTest, AddingHolidaysThroughThePopupOnTheCurrentDay) {
     EXPECT_TRUE(view->Manager()->Selected().empty());
 }
 
+// A weekly task added on the last day of the view, its end left as the dialog proposes it (that
+// same day): the task starts at 08:30 and occurs on that day.
+TEST_F(CalendarViewTest, AWeeklyTaskAddedOnTheLastDayOccursOnIt) {
+    Open(bcPlaza);
+    view->SetPointMgr(&mgr, bcPlaza, true);
+    view->Manager()->ShowMonth(Day(2027, 12, 1));
+    bool selected = false;
+    for (int c = 1; c < CalendarCols && !selected; ++c)
+        for (int r = 1; r < CalendarRows && !selected; ++r)
+            if (view->Manager()->Layout().At(c, r) == Day(2027, 12, 31))
+                selected = view->Manager()->SetCurrentCell(c, r);
+    ASSERT_TRUE(selected);
+    runner.Form([](TForm& form) {
+        TSelectFestives& d = Festives(form);
+        EXPECT_EQ(d.Caption(), " Tareas");
+        EXPECT_EQ(d.Controls.Lines(), std::vector<std::string>{"31/12/2027 08:30:00"});
+        EXPECT_EQ(d.Controls.Repetition(), 2);
+        EXPECT_EQ(d.Controls.EndDate(), Day(2027, 12, 31));
+        d.Controls.butAceptar->click();
+    });
+    view->PopupItem(1)->Click();
+    EXPECT_TRUE(runner.Boxes().empty());
+    mgr.Expand(Day(2027, 12, 1), Day(2027, 12, 31), true);
+    const auto tasks = mgr.GetPointsInitDay(Day(2027, 12, 31), tpTarea);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->GetInicio(), Day(2027, 12, 31) + TDuration(8 * 3600 + 30 * 60));
+}
+
 TEST_F(CalendarViewTest, AQuantityThatIsNoNumberLeftWithEnterShowsOneBoxAndTheDialogStays) {
     Open(bcPlaza);
     view->SetPointMgr(&mgr, bcPlaza, true);
@@ -409,7 +511,8 @@ TEST_F(CalendarViewTest, AQuantityThatIsNoNumberLeftWithEnterShowsOneBoxAndTheDi
     runner.Box(IDOK);
     view->PopupItem(1)->Click();
     ASSERT_EQ(runner.Boxes().size(), 2u);
-    EXPECT_EQ(runner.Boxes()[0].Text, "'abc' no es un valor de coma flotante válido");
+    EXPECT_EQ(runner.Boxes()[0].Text,
+              "El valor de \"Cantidad\" debe ser un número, sin letras, entre -32768 y 32767.");
     const auto added = mgr.GetPointsInitDay(Day(2026, 3, 10), tpTarea);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0]->GetLevel(), 2);

@@ -632,7 +632,9 @@ TEST_F(EditorsInProgramTest, TheWizardsRefusedLastStepIsToldInABoxOverItAndItSta
     runner.Box(IDOK);
     runner.Box(IDOK);
     posts->Act_Wizard->Execute();
-    EXPECT_EQ(told, std::vector<std::string>(2, "La duración de la presencia es incorrecta"));
+    EXPECT_EQ(told, std::vector<std::string>(
+                        2, "La duración de la presencia es incorrecta. El valor de \"Horas\" "
+                           "debe ser un número, sin letras, mayor que 0 y no mayor que 87840."));
     EXPECT_TRUE(open);
     EXPECT_TRUE(underBox);
     EXPECT_EQ(TBasicObjectMgrC::GetMgrC(bcPlaza)->GetObjectS("PW_1", false), nullptr);

@@ -91,7 +91,8 @@ TEST_F(FirstWeekTest, APlannersFirstWeek) {
     NewOfficeWeek("LV8-15");
     NewCalendar("FEST26", kHoliday);
     NewCategory("CELADOR");
-    NewPost("URG", "FEST26", "CELADOR", QDate(2026, 3, 1), QDate(2026, 3, 31), QDate(2026, 3, 2));
+    // Its first day is its first task day's Sunday: the post does not start after its tasks.
+    NewPost("URG", "FEST26", "CELADOR", QDate(2026, 3, 1), QDate(2026, 3, 31), QDate(2026, 3, 1));
     ASSERT_FALSE(HasFatalFailure());
     for (const auto& [code, name] : kEmployees) {
         SCOPED_TRACE(code);

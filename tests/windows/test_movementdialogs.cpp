@@ -17,6 +17,7 @@
 #include "Guitest.h"
 #include "Messagesmgr.h"
 #include "Planifyrest.h"
+#include "Plannmgrc.h"
 #include "Plannwindows.h"
 #include "Schedulereduction.h"
 #include "Sysutils.h"
@@ -125,31 +126,37 @@ TEST_F(MovementDialogsTest, AFailedCheckKeepsTheDialogOpenWithItsValues) {
     EXPECT_EQ(record.GetId(), Luis->GetRef());
 }
 
-// A day typed alone is a day of the month the field shows. "Desde fecha" typed after "Hasta
-// fecha" is refused, naming it: the end goes first to make room. Days the wrong way round all the
-// same (set, not typed) are told as soon as they are so, and OK refuses them in the same words.
+// Types a day into a date field over its whole text and leaves it with Tab.
+void TypeDay(QDateEdit* field, const char* day) {
+    field->selectAll();
+    QTest::keyClicks(field, day);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// A day typed alone is a day of the month the field shows. "Desde fecha" typed after the end the
+// dialog proposed takes the end along to the Sunday of its week; once the user gave "Hasta fecha",
+// a start after it is refused, naming it. Days the wrong way round all the same (set, not typed)
+// are told as soon as they are so, and OK refuses them in the same words.
 TEST_F(MovementDialogsTest, DaysTypedAloneAndDaysTheWrongWayRound) {
-    const auto typeDay = [](QDateEdit* field, const char* day) {
-        field->selectAll();
-        QTest::keyClicks(field, day);
-        QTest::keyClick(field, Qt::Key_Tab);
-    };
-    const std::string wrong = "Las fechas de aplicación de la baja son incorrectas";
+    const std::string wrong =
+        "Las fechas de aplicación de la baja son incorrectas: «Hasta fecha» debe ser igual o "
+        "posterior a «Desde fecha».";
     runner.Form([&](TForm& form) {
         auto& d = static_cast<TEmployeeBaja&>(form);
         EXPECT_EQ(d.lbDatesWrong->text().toStdString(), "");
-        typeDay(d.edFromDate, "23");
-        EXPECT_EQ(d.edFromDate->date(), QDate(2006, 3, 15)) << "after the end, 19/03";
-        typeDay(d.edToDate, "25");
-        typeDay(d.edFromDate, "23");
-        EXPECT_EQ(d.edFromDate->date(), QDate(2006, 3, 23));
+        TypeDay(d.edFromDate, "23");
+        EXPECT_EQ(d.edFromDate->date(), QDate(2006, 3, 23)) << "the proposed end, 19/03, is no limit";
+        EXPECT_EQ(d.edToDate->date(), QDate(2006, 3, 26)) << "the Sunday of the start's week";
+        TypeDay(d.edToDate, "25");
+        TypeDay(d.edFromDate, "27");
+        EXPECT_EQ(d.edFromDate->date(), QDate(2006, 3, 23)) << "after the end typed, 25/03";
         EXPECT_EQ(d.edToDate->date(), QDate(2006, 3, 25));
         d.edToDate->setDate(QDate(2006, 3, 21));
         EXPECT_EQ(d.lbDatesWrong->text().toStdString(), wrong);
         EXPECT_EQ(d.edToDate->toolTip().toStdString(), wrong);
         d.butAceptar->click();
         EXPECT_EQ(d.ModalResult(), mrNone);
-        typeDay(d.edToDate, "23");
+        TypeDay(d.edToDate, "23");
         EXPECT_EQ(d.lbDatesWrong->text().toStdString(), "");
         d.butAceptar->click();
     });
@@ -159,11 +166,49 @@ TEST_F(MovementDialogsTest, DaysTypedAloneAndDaysTheWrongWayRound) {
     int32_t employee = Ana->GetRef();
     ASSERT_TRUE(TEmployeeBaja::Execute(nullptr, record, employee));
     ASSERT_EQ(runner.Boxes().size(), 2u);
-    EXPECT_EQ(runner.Boxes()[0].Text, "La fecha 23/03/2006 no se admite aquí: debe estar entre el 01/01/2006 "
-                                      "(«Validez contrato») y el 19/03/2006 («Hasta fecha»).");
+    EXPECT_EQ(runner.Boxes()[0].Text, "La fecha 27/03/2006 no se admite aquí: debe estar entre el 01/01/2006 "
+                                      "(«Validez contrato») y el 25/03/2006 («Hasta fecha»).");
     EXPECT_EQ(runner.Boxes()[1].Text, wrong);
     EXPECT_EQ(record.GetInitWorkRest(), Day(2006, 3, 23));
     EXPECT_EQ(record.GetEndWork(), Day(2006, 3, 23));
+}
+
+// Next year's movement from the plan's entry point, its days typed in the order a planner types
+// them: the dialog proposes the plan's first days (01-07/01/2007); "Desde fecha" 15/03 first takes
+// the proposed end along, within the contract, and the end typed next is stored.
+TEST_F(MovementDialogsTest, NextYearsDaysTypedStartFirstThroughThePlansEntryPoint) {
+    InstallPlannWindows();
+    TPlannMgrC plans;
+    TPlannMgrC* const oldPlans = PlannMgrC;
+    PlannMgrC = &plans;
+    ViewWindow(Day(2007, 1, 1), Day(2007, 12, 31));
+    Ana->SetEndWork(Day(2007, 3, 17).AsDateTime());
+    runner.Form([&](TForm& form) {
+        auto& d = static_cast<TEmployeeBaja&>(form);
+        EXPECT_EQ(d.edFromDate->date(), QDate(2007, 1, 1));
+        EXPECT_EQ(d.edToDate->date(), QDate(2007, 1, 7));
+        TypeDay(d.edFromDate, "15/03/2007");
+        EXPECT_EQ(d.edFromDate->date(), QDate(2007, 3, 15));
+        EXPECT_EQ(d.edToDate->date(), QDate(2007, 3, 17)) << "the Sunday, 18/03, is after the contract";
+        EXPECT_EQ(d.lbDatesWrong->text().toStdString(), "");
+        TypeDay(d.edToDate, "16");
+        d.butAceptar->click();
+    });
+    std::string error;
+    const int32_t id = Ana->GetRef();
+    const bool stored = PlannMgrC->ExecuteMovement(tpBajaLaboral, id, 0, error);
+    PlannMgrC = oldPlans;
+    EXPECT_TRUE(runner.Boxes().empty()) << runner.Boxes()[0].Text;
+    ASSERT_TRUE(stored) << error;
+    // The employee as the client holds her after the movement.
+    auto* ana = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(id, true));
+    ASSERT_NE(ana, nullptr);
+    TPlanifyRest* leave = nullptr;
+    for (TBasicPoint* point : ana->GetCyclePoints())
+        if (auto* rest = TPlanifyRest::Cast(point); rest && rest->GetRestType() == rtBaja) leave = rest;
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(leave->GetInitWorkRest(), Day(2007, 3, 15));
+    EXPECT_EQ(leave->GetEndWork(), Day(2007, 3, 16));
 }
 
 TEST_F(MovementDialogsTest, CancelAndTheOtherDialogs) {
@@ -211,7 +256,9 @@ TEST_F(MovementDialogsTest, CancelAndTheOtherDialogs) {
     runner.Box(IDOK);
     employee = 0;
     ASSERT_TRUE(TEmployeeChangePost::Execute(nullptr, employee, record));
-    EXPECT_EQ(runner.Boxes().back().Text, "Las fechas de aplicación del cambio son incorrectas");
+    EXPECT_EQ(runner.Boxes().back().Text,
+              "Las fechas de aplicación del cambio son incorrectas: «Hasta fecha» debe "
+              "ser igual o posterior a «Desde fecha».");
     EXPECT_EQ(employee, Luis->GetRef());
     EXPECT_EQ(record.GetActivity(), post->GetRef());
     EXPECT_EQ(record.GetRestType(), rtCambioPlaza);

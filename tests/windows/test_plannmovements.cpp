@@ -447,7 +447,8 @@ TEST_F(PlannMovementsTest, ARefusedMovementKeepsItsDialogAndTheCorrectedOneIsSto
     runner.Box(IDOK);
     emit editor->lbReductionPost->linkActivated("#");
     ASSERT_FALSE(runner.Boxes().empty());
-    EXPECT_EQ(runner.Boxes().back().Text, "El porcentaje de jornada es incorrecto");
+    EXPECT_EQ(runner.Boxes().back().Text, "El porcentaje de jornada es incorrecto: «Pocentaje de jornada» "
+                                          "admite un número entero del 1 al 100.");
     EXPECT_EQ(Told(), "");
     EXPECT_EQ(Rows(e02), "Contrato 365, Reducción 50");
     for (int d = 0; d < 2; ++d) EXPECT_EQ(Day(editor, e02, jan18.IncDay(d)), "08:00-11:30 R") << Week(editor, jan18);

@@ -223,8 +223,10 @@ TEST_F(ActivityWizardTest, AcceptingMakesTheCopiesOrStaysOpenWithTheMessages) {
     Runner().Box(IDOK);
     wizard->butAceptarClick();
     ASSERT_EQ(Runner().Boxes().size(), 1u);
-    EXPECT_EQ(Runner().Boxes()[0].Text,
-              "Debe seleccionar los días de trabajo\r\nLa duración de la presencia es incorrecta");
+    EXPECT_EQ(
+        Runner().Boxes()[0].Text,
+        "Debe seleccionar los días de trabajo\r\nLa duración de la presencia es incorrecta. El valor de "
+        "\"Horas\" debe ser un número, sin letras, mayor que 0 y no mayor que 87840.");
     EXPECT_NE(wizard->ModalResult(), mrOk);
     wizard->edDuration->setText("8");
     EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM ACTIVITY_TB WHERE CODEX = 'P_1'"), 0);

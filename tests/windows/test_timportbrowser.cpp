@@ -91,7 +91,9 @@ TEST_F(ImportWindowTest, AMissingRememberedFileAndAClassWithoutManagerAreRefused
     Settings().WriteString("Calendario", "lbImportFile", workDir.File("ya-no-esta.txt"));
     runner.Box(IDOK);
     TImportBrowser* w = Open(bcCalendario); // no model manager of calendars here
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"El archivo a importar no existe"});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"El archivo a importar no existe: " + workDir.File("ya-no-esta.txt") +
+                                       ". Pulse «Archivo...» para elegir otro."});
     EXPECT_FALSE(w->tbImportar->isEnabled());
     EXPECT_FALSE(w->tbConfig->isEnabled());
     EXPECT_FALSE(w->mi_Config->Enabled);
@@ -144,9 +146,13 @@ TEST_F(ImportWindowTest, ImportsOnlyOnceConfiguredThroughTheMappingDialog) {
     runner.File(WriteFile("plazas.txt", "Cod\tNombre\nP1\tUno\nP2\tDos\n"));
     w->tbSelFileClick();
 
+    // Nothing to import with is told, naming what to press.
+    const std::string configure =
+        "Pulse «Configurar», asigne a las propiedades sus columnas del archivo («<» o "
+        "«<<») y pulse «Aceptar».";
     runner.Box(IDOK);
     w->tbImportarClick();
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"La importación no ha sido configurada. Pulse el botón de propiedades"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"La importación no ha sido configurada. " + configure});
     EXPECT_TRUE(posts.Imports.empty());
 
     // The dialog: never configured, empty columns; the file's columns on offer; cancel writes
@@ -165,6 +171,17 @@ TEST_F(ImportWindowTest, ImportsOnlyOnceConfiguredThroughTheMappingDialog) {
     });
     w->tbConfigClick();
     EXPECT_FALSE(Settings().ValueExists("Plaza", "WASCONFIGURED"));
+
+    // Configured with no column for any property: nothing is imported, and that is told.
+    for (AutomaticPropertyBase* p : TAutomaticObject::GetWriteProperties(bcPlaza))
+        Settings().WriteString("Plaza", "imp" + p->m_Name, "");
+    Settings().WriteBool("Plaza", "WASCONFIGURED", true);
+    runner.Box(IDOK);
+    w->tbImportarClick();
+    EXPECT_EQ(BoxTexts().back(),
+              "Ninguna propiedad tiene asignada una columna del archivo: no se ha importado nada. " +
+                  configure);
+    EXPECT_TRUE(posts.Imports.empty());
 
     runner.Form([&](TForm& form) {
         auto& dialog = dynamic_cast<TConfigImport&>(form);

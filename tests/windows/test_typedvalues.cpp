@@ -44,19 +44,9 @@ namespace test_typedvalues {
 
 namespace {
 
-class TypedValuesTest : public PlannerTest {
+class TypedValuesTest : public NextYearPlannerTest {
 protected:
-    void SetUp() override {
-        PlannerTest::SetUp();
-        SetClock([] { return EncodeDateTime(2026, 12, 16, 9, 0, 0, 0); });
-        StartOnScreen();
-        ChooseYear(2027);
-    }
-    void TearDown() override {
-        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
-        SetClock(nullptr);
-        PlannerTest::TearDown();
-    }
+    TypedValuesTest() : NextYearPlannerTest(EncodeDateTime(2026, 12, 16, 9, 0, 0, 0)) {}
 
     // Types into a date field as a user does, over its whole text, and ends with the key (none:
     // the text stays typed for the window to read).
@@ -177,7 +167,8 @@ TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNo
                 if (!wizard->Steps().CanNext()) break;
                 wizard->butSiguienteClick();
             }
-            wizard->edStartDate->setDate(QDate(2027, 1, 4));
+            // The post's first day, not given, followed "Inicio tareas".
+            EXPECT_EQ(wizard->edStartDate->date(), QDate(2026, 12, 1));
             wizard->butAceptarClick();
         },
         [this] {
@@ -196,6 +187,54 @@ TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNo
     EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
 }
 
+// The wizard's "Inicio tareas" and the post's first day ("Inicio puesto") in the order a planner
+// types them: the one not typed yet follows the other; typed, "Inicio tareas" before "Inicio
+// puesto" is refused in a box naming it, whichever is typed last.
+TEST_F(TypedValuesTest, TheWizardsTasksDoNotStartBeforeThePost) {
+    ASSERT_NO_FATAL_FAILURE(NewCalendar("CAL27", TFecha(EncodeDate(2027, 1, 12))));
+    ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
+    TMasterBrowser* posts = RunWizard(
+        [this](TActivityWizard& dialog) {
+            TActivityWizard* wizard = &dialog;
+            auto* post = dynamic_cast<TActivity*>(wizard->Steps().Object());
+            ASSERT_NE(post, nullptr);
+            const std::string end = FormatDateTime("dd/mm/yyyy", post->GetEndTasks());
+            TypeInto(wizard->edStartDate, "01/12/2026");
+            for (int steps = 0; steps < 20; ++steps) {
+                const std::string step = wizard->Steps().Step()->m_Name;
+                if (step == "CODEX") wizard->m_Edit->setText("PT");
+                if (step == "CALENDAR" || step == "PROFESSIONS") wizard->butClick->click();
+                if (step == "INITACTIVITY") {
+                    EXPECT_EQ(wizard->m_SelDate->date(), QDate(2026, 12, 1)) << "it followed the first day";
+                    ExpectRefused(wizard->m_SelDate,
+                                  {{"01/11/2026", "La fecha 01/11/2026 no se admite aquí: debe ser igual o "
+                                                  "posterior al 01/12/2026 («Inicio puesto») y anterior al " +
+                                                      end + " («Fin tareas»)."}});
+                    TypeInto(wizard->m_SelDate, "07/12/2026");
+                }
+                if (!wizard->Steps().CanNext()) break;
+                wizard->butSiguienteClick();
+            }
+            ExpectRefused(
+                wizard->edStartDate,
+                {{"08/12/2026", "La fecha 08/12/2026 no se admite aquí: debe ser igual o anterior al "
+                                "07/12/2026 («Inicio tareas»)."}});
+            TypeInto(wizard->edStartDate, "07/12/2026");
+            wizard->butAceptarClick();
+        },
+        [this] {
+            Pick("CAL27");
+            Pick("ENF");
+        });
+    ASSERT_TRUE(Lists(posts, "PT_1")) << ::testing::PrintToString(Codes(posts)) << MessagesMgr->PopMessages();
+    auto* post = dynamic_cast<TActivity*>(ActivityMgrC->GetObjectS("PT_1", true));
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", post->GetInitTasks()), "07/12/2026");
+    for (const TBasicPoint* task : post->GetCyclePoints())
+        EXPECT_GE(task->GetInicio(), TFecha(EncodeDate(2026, 12, 7)));
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+}
+
 // The post wizard refused at its last step (thirty hours a day, tasks that overlap from one day
 // to the next) and then accepted leaves one post: its code typed into a contract row names the
 // stored post. What a cancelled wizard or a cancelled new object held leaves nothing a code finds.
@@ -211,7 +250,7 @@ TEST_F(TypedValuesTest, ARefusedOrCancelledNewObjectLeavesNothingATypedCodeFinds
                     const std::string step = wizard.Steps().Step()->m_Name;
                     if (step == "CODEX") wizard.m_Edit->setText(code);
                     if (step == "CALENDAR" || step == "PROFESSIONS") wizard.butClick->click();
-                    if (step == "INITACTIVITY") wizard.m_SelDate->setDate(QDate(2027, 1, 1));
+                    if (step == "INITACTIVITY") wizard.m_SelDate->setDate(QDate(2027, 1, 4));
                     if (step == "ENDACTIVITY") wizard.m_SelDate->setDate(QDate(2027, 12, 31));
                     if (!wizard.Steps().CanNext()) break;
                     wizard.butSiguienteClick();
@@ -523,9 +562,9 @@ TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
 // A date typed past what its neighbour allows is refused, naming the neighbour and its date, and
 // the limits follow the neighbour as it changes: a post's "Inicio tareas" not on or after its "Fin
 // tareas", nor before 1900, its "Fin tareas" after its "Inicio tareas", its first day ("Inicio
-// puesto") not after its "Fin tareas"; a contract row inside the employment and its "Inicio" not
-// after its "Fin"; a movement inside the contract, "Desde fecha" not after "Hasta fecha", stepped
-// or typed.
+// puesto") not after its "Inicio tareas" typed; a contract row inside the employment and its
+// "Inicio" not after its "Fin"; a movement inside the contract, "Desde fecha" not after "Hasta
+// fecha", stepped or typed.
 TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
     RunWizard([this](TActivityWizard& dialog) {
         TActivityWizard* wizard = &dialog;
@@ -557,7 +596,7 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
         }
         ExpectRefused(wizard->edStartDate,
                       {{"03/01/2028", "La fecha 03/01/2028 no se admite aquí: debe ser igual o "
-                                      "anterior al 31/12/2027 («Fin tareas»)."}});
+                                      "anterior al 01/12/2026 («Inicio tareas»)."}});
         wizard->butCancelarClick();
     });
 
@@ -1021,7 +1060,7 @@ TEST_F(TypedValuesTest, AWeeklyHolidayLeftWithTheEndShownEndsThere) {
     ASSERT_NE(holiday, nullptr);
     EXPECT_EQ(holiday->GetInicio(), wednesday);
     EXPECT_EQ(holiday->GetPeriodicity(), 2);
-    EXPECT_EQ(holiday->GetEndDate(), TFecha(EncodeDate(2027, 12, 31)));
+    EXPECT_EQ(holiday->GetEndDate(), TFecha(EncodeDate(2027, 12, 31)).EndOfDay());
     const auto holidayOn = [calendar](int y, int m, int d) {
         const TFecha day(EncodeDate(y, m, d));
         calendar->Expand(TFecha(EncodeDate(y, 1, 1)), TFecha(EncodeDate(y, 12, 31)), true);
