@@ -11,7 +11,13 @@
 #include "Sysutils.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <ifaddrs.h>
@@ -98,7 +104,7 @@ void TGlobalMgr::Reset() {
 void TGlobalMgr::Restart() {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_Enviroment.reset();
-    m_EnvDirty = false;
+    m_EnvPending.clear();
 }
 
 std::string TGlobalMgr::GetWorkingDir() {
@@ -202,7 +208,7 @@ std::string TGlobalMgr::GetWorkingValue(const std::string& section, const std::s
 void TGlobalMgr::SetFileEnv(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_Enviroment.reset();
-    m_EnvDirty = false;
+    m_EnvPending.clear();
     m_EnvFile = path;
 }
 
@@ -250,22 +256,14 @@ bool TGlobalMgr::iLoadEnviroment() {
         }
     }
     m_Enviroment = doc;
-    m_EnvDirty = false;
+    m_EnvPending.clear();
     m_EnvFailure.clear();
     return true;
 }
 
 bool TGlobalMgr::SaveEnviroment() {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    if (!m_Enviroment) return false;
-    try {
-        // The file may hold the database password: it is kept readable by its owner only.
-        SaveXMLFile(*m_Enviroment, m_EnvFile, true);
-        m_EnvDirty = false;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return m_Enviroment && iFlushEnv();
 }
 
 bool TGlobalMgr::iKeepEnvOwnerOnly() {
@@ -294,28 +292,8 @@ std::string TGlobalMgr::GetValueEnv(const std::string& node, const std::string& 
     return value ? std::string(value.text().get()) : std::string();
 }
 
-bool TGlobalMgr::SetValueEnv(const std::string& node, const std::string& key, const std::string& value) {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    if (!IsValidXMLName(node) || !IsValidXMLName(key)) return false;
-    if (!iLoadEnviroment()) return false;
-    pugi::xml_node root = m_Enviroment->document_element();
-    pugi::xml_node found = root ? FindElement(root, node) : pugi::xml_node();
-    pugi::xml_node element = found ? FindElement(found, key) : pugi::xml_node();
-    const std::string text = AsUtf8(value);
-    // The value already there: the file is written only when an earlier save failed.
-    if (element && text == element.text().get())
-        return m_EnvDirty ? SaveEnviroment() : iKeepEnvOwnerOnly();
-    if (!root) root = m_Enviroment->append_child(kRoot);
-    if (!element) {
-        if (!found) found = root.append_child(node.c_str());
-        element = found.append_child(key.c_str());
-    }
-    element.text().set(text.c_str());
-    m_EnvDirty = true;
-    return SaveEnviroment();
-}
-
 namespace {
+
 // True when the node holds exactly these elements, in this order, each with only its text.
 bool HoldsExactly(const pugi::xml_node& node, const std::vector<std::pair<std::string, std::string>>& children) {
     size_t i = 0;
@@ -328,31 +306,124 @@ bool HoldsExactly(const pugi::xml_node& node, const std::vector<std::pair<std::s
     }
     return i == children.size();
 }
+
 } // namespace
+
+TEnvWriteLock::TEnvWriteLock(const std::string& file) {
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    if (folder.empty()) folder = ".";
+    m_Fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_Fd < 0) return;
+    for (int wait = 0; wait < 250; ++wait) {
+        if (::flock(m_Fd, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+TEnvWriteLock::~TEnvWriteLock() {
+    if (m_Fd >= 0) ::close(m_Fd);
+}
+
+bool TGlobalMgr::iApply(pugi::xml_document& doc, const TEnvEdit& edit) {
+    bool changed = false;
+    pugi::xml_node root = doc.document_element();
+    if (!root) {
+        root = doc.append_child(kRoot);
+        changed = true;
+    }
+    pugi::xml_node node = FindElement(root, edit.Node);
+    if (edit.WholeNode) {
+        if (node && HoldsExactly(node, edit.Values)) return changed;
+        if (node)
+            node.remove_children();
+        else
+            node = root.append_child(edit.Node.c_str());
+        for (const auto& [name, text] : edit.Values)
+            node.append_child(name.c_str()).text().set(text.c_str());
+        return true;
+    }
+    for (const auto& [key, value] : edit.Values) {
+        pugi::xml_node element = node ? FindElement(node, key) : pugi::xml_node();
+        if (element && value == element.text().get()) continue;
+        if (!node) node = root.append_child(edit.Node.c_str());
+        if (!element) element = node.append_child(key.c_str());
+        element.text().set(value.c_str());
+        changed = true;
+    }
+    return changed;
+}
+
+bool TGlobalMgr::iWriteEnv(TEnvEdit edit) {
+    if (!iLoadEnviroment()) return false;
+    iApply(*m_Enviroment, edit);
+    m_EnvPending.push_back(std::move(edit));
+    return iFlushEnv();
+}
+
+bool TGlobalMgr::iFlushEnv() {
+    TEnvWriteLock lock(m_EnvFile);
+    TXMLDocumentPtr disk = CreateXMLDocument();
+    std::string text;
+    const bool exists = FileExists(m_EnvFile);
+    if (exists && !TryReadTextFile(m_EnvFile, text)) {
+        iReportEnvFailure("ERR - No se puede leer el fichero de entorno \"" + m_EnvFile + "\"");
+        return false;
+    }
+    // A file emptied by a write that never finished starts again; one with anything else in it is
+    // never written over unless it reads as XML.
+    bool changed = !exists || Trim(text).empty();
+    if (!changed) {
+        std::string error;
+        if (!TryLoadXMLText(*disk, text, &error)) {
+            iReportEnvFailure("ERR - El fichero de entorno \"" + m_EnvFile +
+                              "\" no se ha cargado ni modificado. " + error);
+            return false;
+        }
+    }
+    for (const TEnvEdit& edit : m_EnvPending)
+        if (iApply(*disk, edit)) changed = true;
+    if (!changed) {
+        m_EnvPending.clear();
+        return iKeepEnvOwnerOnly();
+    }
+    try {
+        // The file may hold the database password: it is kept readable by its owner only.
+        SaveXMLFile(*disk, m_EnvFile, true);
+    } catch (const std::exception&) {
+        return false;
+    }
+    m_EnvPending.clear();
+    return true;
+}
+
+bool TGlobalMgr::SetValueEnv(const std::string& node, const std::string& key, const std::string& value) {
+    return SetValuesEnv(node, {{key, value}});
+}
+
+bool TGlobalMgr::SetValuesEnv(const std::string& node,
+                              const std::vector<std::pair<std::string, std::string>>& values) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (!IsValidXMLName(node)) return false;
+    TEnvEdit edit{node, {}, false};
+    for (const auto& [key, value] : values) {
+        if (!IsValidXMLName(key)) return false;
+        edit.Values.emplace_back(key, AsUtf8(value));
+    }
+    return iWriteEnv(std::move(edit));
+}
 
 bool TGlobalMgr::SetNodeEnv(const std::string& node, const std::string& xml) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (!iLoadEnviroment()) return false;
     TXMLDocumentPtr parsed = CreateXMLDocument();
     LoadXMLText(*parsed, xml); // throws before anything changes
-    pugi::xml_node root = m_Enviroment->document_element();
-    pugi::xml_node found = root ? FindElement(root, node) : pugi::xml_node();
-    if (!found && !IsValidXMLName(node)) return false;
-    std::vector<std::pair<std::string, std::string>> children;
-    for (pugi::xml_node child = parsed->document_element().first_child(); child;
-         child = child.next_sibling())
-        if (child.type() == pugi::node_element) children.emplace_back(AsUtf8(child.name()), AsUtf8(child.text().get()));
-    // The node as it already is: the file is written only when an earlier save failed.
-    if (found && HoldsExactly(found, children))
-        return m_EnvDirty ? SaveEnviroment() : iKeepEnvOwnerOnly();
-    if (!root) root = m_Enviroment->append_child(kRoot);
-    if (found)
-        found.remove_children();
-    else
-        found = root.append_child(node.c_str());
-    for (const auto& [name, text] : children) found.append_child(name.c_str()).text().set(text.c_str());
-    m_EnvDirty = true;
-    return SaveEnviroment();
+    if (!IsValidXMLName(node)) return false;
+    TEnvEdit edit{node, {}, true};
+    for (pugi::xml_node child = parsed->document_element().first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element)
+            edit.Values.emplace_back(AsUtf8(child.name()), AsUtf8(child.text().get()));
+    return iWriteEnv(std::move(edit));
 }
 
 // The process-wide lock ----------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Basicdefines.h"
@@ -65,14 +66,25 @@ public:
     std::string GetFileEnv() const;
     bool LoadEnviroment();
     bool SaveEnviroment();
-    // Setting a value or node already stored leaves the file's contents untouched (unless an
-    // earlier save failed) and narrows it to its owner alone, as a save does; a change is on
-    // disk when the call returns (false when it could not be written).
+    // Reads come from the document loaded at first use, as this program found the file.
+    //
+    // Another program (the database wizard, a second copy of this one) may write the file
+    // meanwhile: a write changes in the file only what it sets. It reads the file afresh, under a
+    // lock that every writer of the file takes, sets its keys or node there and saves it, every
+    // other node and key kept as the file holds them; in memory, only what it set changes, so that
+    // what this program started with (the database it is connected to) stays as it read it until
+    // the document is dropped (Restart, SetFileEnv). A change is on disk when the call returns
+    // (false when it could not be written: it is written again with the next write or save).
+    // Setting what the file holds already leaves its contents untouched and narrows it to its
+    // owner alone, as a save does. SaveEnviroment writes the changes not written yet.
     std::string GetNodeEnv(const std::string& node);
     std::string GetValueEnv(const std::string& node, const std::string& key);
     // Throws EXMLDocError when `xml` does not parse.
     bool SetNodeEnv(const std::string& node, const std::string& xml);
     bool SetValueEnv(const std::string& node, const std::string& key, const std::string& value);
+    // Several keys of one node, in one save: none is written unless all are.
+    bool SetValuesEnv(const std::string& node,
+                      const std::vector<std::pair<std::string, std::string>>& values);
 
     // The process-wide lock (see Rwlock.h): re-entrant; every Begin matched by its End on the
     // same thread.
@@ -146,6 +158,18 @@ public:
     TFecha MaxDate;
 
 private:
+    // A change of the environment: keys of a node set, or a node's keys replaced by these.
+    struct TEnvEdit {
+        std::string Node;
+        std::vector<std::pair<std::string, std::string>> Values;
+        bool WholeNode = false;
+    };
+    // True when it changed the document.
+    static bool iApply(pugi::xml_document& doc, const TEnvEdit& edit);
+    // Applies the edit to the loaded document and writes it, with the others not written yet.
+    bool iWriteEnv(TEnvEdit edit);
+    // Writes the changes not written yet into the file as it is on disk now.
+    bool iFlushEnv();
     bool iLoadEnviroment();
     // Pushes the text of a failure to load the environment file, unless it was the last told.
     void iReportEnvFailure(const std::string& failure);
@@ -167,12 +191,28 @@ private:
     std::vector<TColorList> m_FormerColors;
     std::atomic<bool> m_ColorsFollowed{false};
     TXMLDocumentPtr m_Enviroment; // null when not loaded
-    bool m_EnvDirty = false;      // the document holds a change its file does not
+    std::vector<TEnvEdit> m_EnvPending; // changes in the document its file does not hold yet
     std::string m_EnvFailure;     // the last failure to load the file told to the user
     // The managers this object created (the process's manager creates MessagesMgr and
     // CallBacksMgr; another instance, as in tests, creates its own and publishes none).
     std::unique_ptr<TMessagesMgr> m_MessagesMgr;
     std::unique_ptr<TCallBacksMgr> m_CallBacksMgr;
+};
+
+// The environment file's folder held by one writer at a time: every writer of the file (in any
+// process) reads it, changes it and puts the new file in its place under this lock, so that none
+// writes over what another wrote meanwhile. The folder is locked, not the file, since each save
+// puts a new file in its place. A writer that cannot lock it (a folder it may not read) writes as
+// it would alone; one that never lets go is not waited for beyond a few seconds.
+class TEnvWriteLock {
+public:
+    explicit TEnvWriteLock(const std::string& file);
+    ~TEnvWriteLock();
+    TEnvWriteLock(const TEnvWriteLock&) = delete;
+    TEnvWriteLock& operator=(const TEnvWriteLock&) = delete;
+
+private:
+    int m_Fd = -1;
 };
 
 // The process's manager: set while Belcaro is loaded.

@@ -106,7 +106,7 @@ bool HoldDatabase(TGlobalMgr& global) {
         return false;
     case DatabaseLock::THold::Failed:
         PushMessage("ERR - " + Transport::Translate("No se pudo reservar la base de datos") + " '" +
-                    database + "' (" + DatabaseLock::LockFileName(database) + "): " + detail);
+                    database + "': " + detail);
         return false;
     }
     return false;

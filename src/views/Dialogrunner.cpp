@@ -107,6 +107,27 @@ private:
     }
 };
 
+// Watches the modal dialog it belongs to (its parent) for a minimise.
+class TKeepInSight : public QObject {
+public:
+    explicit TKeepInSight(QWidget* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange && window && window->isMinimized()) {
+            QPointer<QWidget> minimised(window);
+            QMetaObject::invokeMethod(
+                this,
+                [minimised] {
+                    if (minimised && minimised->isMinimized()) ShowAgainInFront(minimised);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 TInteractiveRunner g_Interactive;
 // The window the last box belonged to.
 QPointer<QWidget> g_LastOwner;
@@ -184,6 +205,17 @@ QMessageBox* CreateMessageBox(const TBoxRequest& box, QWidget* owner) {
     return mb;
 }
 
+void ShowAgainInFront(QWidget* window) {
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void KeepInSight(QWidget* dialog) {
+    new TKeepInSight(dialog);
+}
+
 TDialogRunner& GetDialogRunner() {
     return g_Runner ? *g_Runner : static_cast<TDialogRunner&>(g_Interactive);
 }
@@ -205,6 +237,7 @@ int TInteractiveRunner::RunBox(const TBoxRequest& box) {
     // (it stays above it and is centred on it); a window that goes meanwhile takes it along.
     QWidget* owner = ActiveWindow();
     QPointer<QMessageBox> mb(CreateMessageBox(box, owner));
+    KeepInSight(mb);
     int pressed = mb->exec();
     delete mb.data();
     // Until the window system gives the window back its activation, a next box of the same
@@ -242,6 +275,7 @@ bool TInteractiveRunner::RunFile(const TFileRequest& request, std::string& chose
     TNameOnlyIconProvider names;
     QFileDialog dialog(ActiveWindow(), ToQ(request.Title), ToQ(request.InitialDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    KeepInSight(&dialog);
     dialog.setIconProvider(&names);
     dialog.setNameFilters(filters);
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
@@ -259,6 +293,7 @@ bool TInteractiveRunner::RunFile(const TFileRequest& request, std::string& chose
 
 bool TInteractiveRunner::RunPageSetup(TPageSetup& page, const std::string& printer) {
     TPageSetupDialog dialog(page, printer, ActiveWindow());
+    KeepInSight(dialog.Dialog());
     if (dialog.Dialog()->exec() != QDialog::Accepted) return false;
     page = dialog.Page();
     return true;

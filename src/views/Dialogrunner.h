@@ -93,6 +93,14 @@ public:
     virtual int RunForm(TForm& form) = 0;
 };
 
+// A modal window blocks every other window of the program: minimised all the same (the window
+// manager's own command), it would leave the program blocked with no window in sight. Such a
+// window is shown again at once, in front (the window manager brings back with it the windows it
+// belongs to). KeepInSight watches a modal dialog of the platform (a box, a file dialog) for as
+// long as it lives; the base form does the same for its own windows while they run modally.
+void ShowAgainInFront(QWidget* window);
+void KeepInSight(QWidget* dialog);
+
 // The runner in use; null installs the interactive one again.
 TDialogRunner& GetDialogRunner();
 void SetDialogRunner(TDialogRunner* runner);

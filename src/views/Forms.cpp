@@ -242,7 +242,24 @@ void TForm::SetModalResult(TModalResult result) {
 
 TModalResult TForm::ShowModal() {
     m_ModalResult = mrNone;
+    // A modal window blocks every other window of the program: one made for it offers no
+    // minimising (see changeEvent). A window shown before keeps its buttons: changing them would
+    // make it again, and move it.
+    if (isWindow() && !testAttribute(Qt::WA_WState_Created) && (windowFlags() & Qt::WindowMinimizeButtonHint))
+        setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
     return GetDialogRunner().RunForm(*this);
+}
+
+void TForm::changeEvent(QEvent* event) {
+    // Minimised all the same while it runs modally: shown again at once (see KeepInSight).
+    if (event->type() == QEvent::WindowStateChange && m_InModal && isWindow() && isMinimized())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_InModal && isMinimized()) ShowAgainInFront(this);
+            },
+            Qt::QueuedConnection);
+    QWidget::changeEvent(event);
 }
 
 void TForm::Show() {

@@ -182,7 +182,9 @@ public:
     // The top-left corner of a control inside a parent, on the screen; else the mouse pointer.
     static TPoint ControlOrigin(QWidget* control);
 
-    // Runs the form through the dialog runner; answers the modal result.
+    // Runs the form through the dialog runner; answers the modal result. A window made to run
+    // modally offers no minimising, and one minimised all the same while it runs comes back at
+    // once: a modal window never leaves the program blocked and hidden.
     virtual TModalResult ShowModal();
     // A form shown as a window of its own is transient for its owner's window.
     void setVisible(bool visible) override;
@@ -241,6 +243,7 @@ protected:
     // Runs a handler so that its exception is handled and the window stays usable.
     static void Guard(const std::function<void()>& fn) { TApplication::Guard(fn); }
 
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -46,7 +46,7 @@ void MessagesToLogForm(void*) {
     text += messages;
     if (!LogForm) return;
     LogForm->AddMessage(text);
-    LogForm->Show();
+    LogForm->ShowUnfocused();
 }
 
 void Start() {

@@ -560,7 +560,7 @@ bool TPlannEditor::vConfirm(const std::string& text) {
 void TPlannEditor::vShowLog(const std::string& text) {
     if (!LogForm) return;
     LogForm->AddMessage(text);
-    LogForm->Show();
+    LogForm->ShowUnfocused();
 }
 
 std::string TPlannEditor::iTreeKey(const QTreeWidgetItem* item) const {

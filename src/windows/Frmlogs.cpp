@@ -217,14 +217,25 @@ void TLogForm::tbPrintClick() {
 
 void TLogForm::Show() {
     TBasicForm::Show();
-    // A modal window open stays above the log and keeps the keyboard; otherwise the log is the
-    // window the user reads next.
+    if (!iModalInFront()) activateWindow();
+}
+
+void TLogForm::ShowUnfocused() {
+    // Mapped without asking the window manager for the keyboard; already shown, it is only
+    // raised.
+    const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    TBasicForm::Show();
+    setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    iModalInFront();
+}
+
+bool TLogForm::iModalInFront() {
+    // A modal window open stays above the log and keeps the keyboard.
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != this) {
-        modal->raise();
-        return;
-    }
-    activateWindow();
+    if (!modal || modal == this) return false;
+    modal->raise();
+    return true;
 }
 
 void TLogForm::changeEvent(QEvent* event) {

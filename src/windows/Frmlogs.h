@@ -21,9 +21,12 @@ public:
     // Safe from any thread: another thread's text is queued to the GUI thread.
     void AddMessage(const std::string& text);
     void AddMessages(const std::vector<std::string>& lines);
-    // Shows the window in front of the others and activates it, whoever shows it (below a modal
-    // window that is open, which keeps the keyboard).
+    // Shows the window in front of the others and activates it: the user asked for it (below a
+    // modal window that is open, which keeps the keyboard).
     void Show() override;
+    // Shows the window in front of the others, the keyboard left in the window the user works in:
+    // a command's messages, which the user reads without leaving his work.
+    void ShowUnfocused();
     // Clear and save follow whether the log holds a line.
     void iSetControls();
     // The log's lines.
@@ -60,6 +63,8 @@ protected:
 
 private:
     void iAppend(const std::vector<std::string>& lines);
+    // Raises the modal window open, if any (true then).
+    bool iModalInFront();
     // Asks for the file and writes `content` into it; false when cancelled or not written.
     bool iSave(const std::string& content);
 

@@ -27,7 +27,7 @@ namespace {
 void ToLog(const std::string& error) {
     if (error.empty() || !LogForm) return;
     LogForm->AddMessage(error);
-    LogForm->Show();
+    LogForm->ShowUnfocused();
 }
 
 TPlann* RealPlan() {

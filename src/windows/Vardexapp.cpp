@@ -156,6 +156,9 @@ bool AddNeededSections(pugi::xml_node root, const std::vector<TEnvSection>& sect
 void WriteFirstStartDefaults(const std::string& envFile, const std::string& programDir) {
     const std::string database = TGlobalMgr::GetWorkingDir() + "Vardex.db";
     const std::vector<TEnvSection> sections = NeededSections(database, programDir);
+    // Read and written under the writers' lock, as every write of the file (the database wizard
+    // may be writing it).
+    TEnvWriteLock lock(envFile);
     std::string text;
     if (FileExists(envFile)) {
         // A file that cannot be read, or is not XML, is left as it is: the program says so

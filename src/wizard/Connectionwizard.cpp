@@ -3,15 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include <pugixml.hpp>
-
 #include "Dbconnectionmgr.h"
 #include "Dialogrunner.h"
 #include "Encoding.h"
 #include "Globalmgr.h"
 #include "Rutinasmsg.h"
 #include "Tinflaterdeflater.h"
-#include "Xmldoc.h"
 
 namespace {
 
@@ -156,27 +153,12 @@ bool TConnectionWizard::iCreateMissing(const std::string& database) {
 
 bool TConnectionWizard::iWrite(const std::string& database) {
     // The keys go to the file in one save: a failure leaves it as it was. No password: the
-    // node's Password, if it has one, is left untouched.
-    pugi::xml_document node;
-    const std::string current = GlobalMgr->GetNodeEnv(kNode);
-    if (current.empty() || !node.load_string(current.c_str())) node.reset();
-    pugi::xml_node element = node.document_element();
-    if (!element) element = node.append_child(kNode);
-    auto set = [&element](const char* key, const std::string& value) {
-        pugi::xml_node child = FindElement(element, key);
-        if (!child) child = element.append_child(key);
-        child.text().set(value.c_str());
-    };
-    set("ServerName", Values.Server);
-    set("User", Values.User);
-    set("dbName", database);
-    set("ConnectionType", std::to_string(Values.ServerType + 2));
-    bool written = false;
-    try {
-        written = GlobalMgr->SetNodeEnv(kNode, XMLToString(element));
-    } catch (const std::exception&) {
-        written = false;
-    }
+    // node's Password, if it has one, is left untouched, as is every other key and node.
+    const bool written =
+        GlobalMgr->SetValuesEnv(kNode, {{"ServerName", Values.Server},
+                                        {"User", Values.User},
+                                        {"dbName", database},
+                                        {"ConnectionType", std::to_string(Values.ServerType + 2)}});
     if (!written) {
         // The document in memory goes back to what the file holds.
         GlobalMgr->SetFileEnv(Values.ConfigFile);

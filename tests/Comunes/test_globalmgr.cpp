@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -428,5 +429,92 @@ TEST_F(GlobalMgrTest, SettingWhatIsStoredLeavesTheEnvironmentFileAlone) {
         EXPECT_TRUE(c.set()) << c.what;
         EXPECT_EQ(AtomicWriteCount(), n + 1) << c.what;
         EXPECT_NE(EnvText().find(c.written), std::string::npos) << c.what << "\n" << EnvText();
+    }
+}
+
+// Two programs on one environment file, each with the document it read: the database wizard
+// chooses another database while the program runs, then the program writes its presence
+// settings and a key of the wizard's node. Each write keeps what the other wrote; the program
+// keeps reading the database it started with until it reads the file again. A write that finds
+// the file damaged leaves it alone and is written with the next write once the file reads again.
+TEST_F(GlobalMgrTest, AProgramWritingTheEnvironmentKeepsWhatAnotherWroteMeanwhile) {
+    WriteEnv(kDataBase);
+    ASSERT_EQ(mgr->GetValueEnv("DataBase", "dbName"), "vardex.db");
+    TGlobalMgr wizard;
+    wizard.SetFileEnv(work.File("Enviroment.xml"));
+    ASSERT_TRUE(wizard.SetValuesEnv("DataBase",
+                                    {{"ServerName", ""}, {"dbName", "Otra.db"}, {"ConnectionType", "4"}}));
+
+    ASSERT_TRUE(mgr->SetNodeEnv("CONTROL_PRESENCIA", "<X><ACTIVE>1</ACTIVE><FREQUENCE>1min</FREQUENCE></X>"));
+    ASSERT_TRUE(mgr->SetValueEnv("DataBase", "Password", "clave"));
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "dbName"), "vardex.db");
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "Password"), "clave");
+    TGlobalMgr reader;
+    reader.SetFileEnv(work.File("Enviroment.xml"));
+    EXPECT_EQ(reader.GetNodeEnv("DataBase"),
+              "<DataBase><ServerName/><dbName>Otra.db</dbName>"
+              "<ConnectionType>4</ConnectionType><Password>clave</Password></DataBase>");
+    EXPECT_EQ(reader.GetNodeEnv("CONTROL_PRESENCIA"),
+              "<CONTROL_PRESENCIA><ACTIVE>1</ACTIVE><FREQUENCE>1min</FREQUENCE></CONTROL_PRESENCIA>");
+    EXPECT_EQ(reader.GetValueEnv("General", "LOCALIZATION"), "1");
+    mgr->Restart();
+    EXPECT_EQ(mgr->GetValueEnv("DataBase", "dbName"), "Otra.db");
+
+    // The wizard's next write keeps the program's.
+    ASSERT_TRUE(wizard.SetValuesEnv("DataBase", {{"dbName", "Tercera.db"}}));
+    reader.Restart();
+    EXPECT_EQ(reader.GetValueEnv("CONTROL_PRESENCIA", "FREQUENCE"), "1min");
+    EXPECT_EQ(reader.GetValueEnv("DataBase", "Password"), "clave");
+
+    const std::string damaged = "<DATAPACKET><General>";
+    WriteEnv(damaged);
+    EXPECT_FALSE(mgr->SetValueEnv("General", "A", "1"));
+    EXPECT_EQ(mgr->GetValueEnv("General", "A"), "1");
+    EXPECT_EQ(EnvText(), damaged);
+    EXPECT_NE(MessagesMgr->PopMessages().find("no se ha cargado ni modificado"), std::string::npos);
+    WriteEnv("<DATAPACKET><Otro><K>v</K></Otro></DATAPACKET>");
+    ASSERT_TRUE(mgr->SetValueEnv("General", "B", "2"));
+    reader.Restart();
+    EXPECT_EQ(reader.GetValueEnv("General", "A"), "1");
+    EXPECT_EQ(reader.GetValueEnv("General", "B"), "2");
+    EXPECT_EQ(reader.GetValueEnv("Otro", "K"), "v");
+}
+
+// Programs writing the file at the same moment, each its own keys: every key of each is there at
+// the end, none lost to a save made over a file read before another's save.
+TEST_F(GlobalMgrTest, ProgramsWritingTheEnvironmentAtOnceLoseNoKey) {
+    const std::string path = work.File("Enviroment.xml");
+    ASSERT_TRUE(mgr->SetValueEnv("General", "LOCALIZATION", "0"));
+    constexpr int kPrograms = 3, kKeys = 30;
+    std::vector<pid_t> programs;
+    for (int p = 0; p < kPrograms; ++p) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            bool all = true;
+            {
+                TGlobalMgr program;
+                program.SetFileEnv(path);
+                for (int k = 0; k < kKeys; ++k)
+                    all = program.SetValueEnv(Key("Programa", p), Key("K", k), std::to_string(k)) && all;
+            }
+            ::_exit(all ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        programs.push_back(child);
+    }
+    for (int k = 0; k < kKeys; ++k)
+        EXPECT_TRUE(mgr->SetValueEnv("Este", Key("K", k), std::to_string(k)));
+    for (pid_t child : programs) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    TGlobalMgr reader;
+    reader.SetFileEnv(path);
+    for (int k = 0; k < kKeys; ++k) {
+        EXPECT_EQ(reader.GetValueEnv("Este", Key("K", k)), std::to_string(k)) << k;
+        for (int p = 0; p < kPrograms; ++p)
+            EXPECT_EQ(reader.GetValueEnv(Key("Programa", p), Key("K", k)), std::to_string(k))
+                << p << " " << k;
     }
 }

@@ -3,11 +3,15 @@
 
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -328,10 +332,9 @@ TEST_F(ControlMgrsTest, ResetGoesOnAfterAFailingStep) {
 // Whether another process could take the hold now (a child that asks with system calls alone:
 // it would otherwise find this process's holds in its copy of the memory).
 bool FreeForOthers(const std::string& database) {
-    const std::string file = DatabaseLock::LockFileName(database);
     const pid_t child = ::fork();
     if (child == 0) {
-        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = ::open(database.c_str(), O_RDONLY | O_CLOEXEC);
         ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
     }
     int status = 0;
@@ -371,6 +374,85 @@ TEST_F(ControlMgrsTest, ADatabaseAnotherProgramHoldsIsRefusedAtConnectUntilItEnd
     ASSERT_TRUE(Reset(true));
     EXPECT_FALSE(DatabaseLock::IsHeld(m_Db));
     EXPECT_TRUE(FreeForOthers(m_Db));
+}
+
+// The refusal of a connection to a database another program holds, naming it.
+std::string HeldElsewhere(const std::string& database, const THoldingProgram& other) {
+    return "ERR - La base de datos '" + database + "' está abierta en otro programa (" + other.Who() +
+           "). Sus bloqueos de edición no se ven desde aquí: cierre ese programa y vuelva a conectarse.";
+}
+
+// Users share a database their rights let them all open. The first connects and leaves; a lock
+// file an earlier program left beside the database, which the others cannot read, stays there.
+// The second user then takes the database; while he holds it, anyone else (the first user, or a
+// third) is refused because it is held, naming him, never for want of rights; once he ends, the
+// first connects again. Run as root, the second user is another uid ("nobody"); otherwise the
+// left lock file is unreadable to this process too.
+TEST_F(ControlMgrsTest, AnyUserWhoMayOpenTheDatabaseTakesItWhileNoOtherProgramHoldsIt) {
+    const bool root = ::geteuid() == 0;
+    const passwd* nobody = root ? ::getpwnam("nobody") : nullptr;
+    if (root && !nobody) GTEST_SKIP() << "no hay usuario nobody";
+    const uid_t other = nobody ? nobody->pw_uid : uid_t(-1);
+    const gid_t otherGroup = nobody ? nobody->pw_gid : gid_t(-1);
+    ASSERT_EQ(::chmod(m_Dir.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(m_Db.c_str(), 0666), 0);
+    const std::string left = m_Db + ".lock";
+    std::ofstream(left) << "otro, proceso 1\n";
+    ASSERT_EQ(::chmod(left.c_str(), root ? 0600 : 0), 0);
+
+    ASSERT_TRUE(Init()) << ::testing::PrintToString(Messages());
+    ASSERT_TRUE(Reset(true));
+    {
+        THoldingProgram second(m_Db, other, otherGroup);
+        ASSERT_EQ(second.Got(), 'H');
+        EXPECT_FALSE(Init());
+        EXPECT_EQ(Messages(), std::vector<std::string>{HeldElsewhere(m_Db, second)});
+        EXPECT_TRUE(NothingLeft());
+        THoldingProgram third(m_Db, other, otherGroup);
+        EXPECT_EQ(third.Got(), 'E');
+    }
+    ASSERT_TRUE(Init()) << ::testing::PrintToString(Messages());
+    ASSERT_TRUE(Reset(true));
+    // The other way round: the first user holds it, the second is refused because it is held.
+    {
+        THoldingProgram first(m_Db);
+        ASSERT_TRUE(first.Held());
+        THoldingProgram second(m_Db, other, otherGroup);
+        EXPECT_EQ(second.Got(), 'E');
+    }
+    EXPECT_TRUE(FreeForOthers(m_Db));
+}
+
+// A hard link, a symbolic link and a relative path reach the same file: one database for the
+// hold. Another program holding it by one name refuses a connection by any other; in this
+// process, holds by every name are one hold, given back when the last goes.
+TEST_F(ControlMgrsTest, EveryNameOfTheDatabaseFileIsTheSameDatabaseForTheHold) {
+    const std::string hard = m_Dir.File("enlace.db");
+    const std::string symbolic = m_Dir.File("simbolico.db");
+    ASSERT_EQ(::link(m_Db.c_str(), hard.c_str()), 0);
+    ASSERT_EQ(::symlink(m_Db.c_str(), symbolic.c_str()), 0);
+    const std::string relative = std::filesystem::relative(m_Db).string();
+    ASSERT_NE(relative, m_Db);
+    for (const std::string& name : {hard, symbolic, relative}) {
+        SCOPED_TRACE(name);
+        {
+            THoldingProgram other(name);
+            ASSERT_TRUE(other.Held());
+            EXPECT_FALSE(Init());
+            EXPECT_EQ(Messages(), std::vector<std::string>{HeldElsewhere(m_Db, other)});
+        }
+        TGlobalMgr::Instance().SetValueEnv("DataBase", "dbName", name);
+        ASSERT_TRUE(Init()) << ::testing::PrintToString(Messages());
+        std::string detail;
+        EXPECT_EQ(DatabaseLock::Acquire(m_Db, detail), DatabaseLock::THold::Held);
+        ASSERT_TRUE(Reset(true));
+        EXPECT_TRUE(DatabaseLock::IsHeld(name));
+        EXPECT_FALSE(FreeForOthers(m_Db));
+        DatabaseLock::Release(m_Db);
+        EXPECT_FALSE(DatabaseLock::IsHeld(name));
+        EXPECT_TRUE(FreeForOthers(name));
+        TGlobalMgr::Instance().SetValueEnv("DataBase", "dbName", m_Db);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
@@ -427,4 +428,32 @@ TEST_F(DialogTest, ADialogIsTransientForItsOwnersWindow) {
     TGetInterval::GetDateInterval(button, start, end);
     OnForm<TGetInterval>([](TGetInterval& d) { EXPECT_EQ(d.windowHandle()->transientParent(), nullptr); });
     TGetInterval::GetDateInterval(nullptr, start, end); // no owner: a window of its own
+}
+
+// A modal window blocks the program's other windows: made to run modally, it offers no
+// minimising, and minimised all the same (the window manager's own command) it comes back at
+// once; shown as a window of its own, it may stay minimised.
+TEST_F(DialogTest, AModalWindowIsNeverLeftMinimised) {
+    QWidget window;
+    window.show();
+    auto* form = TForm::Create<TForm>(&window);
+    form->SetCaption("Configuración");
+    form->move(120, 80);
+    ASSERT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    runner.Form([](TForm& f) {
+        EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(f.pos(), QPoint(120, 80));
+        f.setWindowState(Qt::WindowMinimized);
+        QApplication::processEvents();
+        EXPECT_FALSE(f.isMinimized());
+        EXPECT_TRUE(f.isVisible());
+        f.SetModalResult(mrOk);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    form->Show();
+    form->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isMinimized()); // not modal: the user may put it away
+    form->Free();
 }

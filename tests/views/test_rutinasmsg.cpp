@@ -271,3 +271,31 @@ TEST_F(MsgTest, NestedCursorsRestoreInReverseAlsoOnAnException) {
     Screen->SetCursor(crDefault);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+// A modal box or form minimised all the same while it runs (the window manager's own command)
+// comes back at once, so that the program is never left blocked with no window in sight.
+TEST_F(MsgTest, AModalBoxOrFormMinimisedComesBackAtOnce) {
+    auto* form = TForm::Create<TForm>();
+    form->SetCaption("Configuración");
+    auto* ok = new QPushButton("Aceptar", form);
+    QObject::connect(ok, &QPushButton::clicked, form, [form] { form->SetModalResult(mrOk); });
+    // Minimises the modal window, then answers it once it is back (with its first button).
+    bool back = false;
+    auto minimise = [&back](QWidget* modal) {
+        modal->setWindowState(Qt::WindowMinimized);
+        QTimer::singleShot(0, [&back, modal] {
+            back = !modal->isMinimized() && modal->isVisible();
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box)
+                box->buttons().front()->click();
+            else
+                modal->findChild<QPushButton*>()->click();
+        });
+    };
+    EXPECT_EQ(Interactively<int>([] { return AceptaMsg("¿Seguir?") ? 1 : 0; }, minimise), 1);
+    EXPECT_TRUE(back);
+    back = false;
+    EXPECT_EQ(Interactively<int>([form] { return form->ShowModal(); }, minimise), mrOk);
+    EXPECT_TRUE(back);
+    form->Free();
+}

@@ -765,28 +765,34 @@ TEST_F(EditorsInProgramTest, ControlarAndGrabarRefuseHourLimitsOutsideAYearOrOut
               "TYPE=2||ACTIVE=1||MINHOURS=3000||MAXHOURS=3200||MAXEXTRAHOURS=80");
 }
 
-TEST_F(EditorsInProgramTest, TheLogWindowComesToTheFrontWheneverItIsShown) {
+// The log window asked for by the user (the menu's "Mostrar mensajes", a window's own showing)
+// comes to the front with the keyboard; shown with the messages a command collected, it comes up
+// while the keyboard stays in the window the user works in.
+TEST_F(EditorsInProgramTest, TheLogWindowTakesTheKeyboardOnlyWhenTheUserAsksForIt) {
     Form->show();
     auto activate = [](QWidget* window) {
         QApplication::setActiveWindow(window);
         window->activateWindow();
         return QTest::qWaitForWindowActive(window, 2000);
     };
-    // Messages a command collected; the menu's "Mostrar mensajes"; a window's own showing.
-    const std::vector<std::function<void()>> ways = {
-        [] {
-            MessagesMgr->PushMessage("ERR - una");
-            MessagesMgr->ShowMessages(true);
-        },
+    const std::vector<std::function<void()>> asked = {
         [this] { Form->MI_MostrarmensajesClick(Form); },
         [] { LogForm->Show(); },
     };
-    for (size_t i = 0; i < ways.size(); ++i) {
+    for (size_t i = 0; i < asked.size(); ++i) {
         ASSERT_TRUE(activate(Form)) << i;
-        ways[i]();
+        asked[i]();
         EXPECT_TRUE(LogForm->isVisible()) << i;
         EXPECT_TRUE(QTest::qWaitForWindowActive(LogForm, 2000)) << i;
     }
+    ASSERT_TRUE(activate(Form));
+    MessagesMgr->PushMessage("ERR - una");
+    MessagesMgr->ShowMessages(true);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(LogForm->isVisible());
+    EXPECT_EQ(LogForm->Lines().back(), "ERR - una");
+    EXPECT_EQ(QApplication::activeWindow(), Form);
 }
 
 } // namespace

@@ -538,6 +538,40 @@ TEST_F(MainCommandsTest, ThePresenceSettingsAreEditedThenTheControlRestarts) {
     EXPECT_EQ(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA"), "5min");
 }
 
+// The database wizard, a program of its own with the file as it read it, chooses another
+// database while the program is connected; the presence settings accepted afterwards keep the
+// wizard's choice in the file, beside what they change. The program goes on with the database it
+// connected to; connecting again reads the wizard's.
+TEST_F(MainCommandsTest, ThePresenceSettingsKeepTheDatabaseAnotherProgramChoseMeanwhile) {
+    OpenConnected();
+    MainCommands.RestartControlPresence = [] {};
+    const std::string otra = TGlobalMgr::GetWorkingDir() + "Otra.db";
+    {
+        TGlobalMgr wizard;
+        wizard.SetFileEnv(EnvFile);
+        ASSERT_EQ(wizard.GetValueEnv("DataBase", "dbName"), Database);
+        ASSERT_TRUE(wizard.SetValuesEnv(
+            "DataBase", {{"ServerName", ""}, {"User", ""}, {"dbName", otra}, {"ConnectionType", "4"}}));
+    }
+    runner.Form([](TForm& form) {
+        auto& editor = dynamic_cast<TEnviroment&>(form);
+        editor.SetValue(3, "10min");
+        editor.butAceptar->click();
+    });
+    Click("miConfiguracionPresence");
+    ASSERT_EQ(runner.Forms().back(), "TEnviroment");
+
+    TGlobalMgr file;
+    file.SetFileEnv(EnvFile);
+    EXPECT_EQ(file.GetValueEnv("DataBase", "dbName"), otra);
+    EXPECT_EQ(file.GetValueEnv("CONTROL_PRESENCIA", "FREQUENCE"), "10min");
+    EXPECT_EQ(file.GetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA"), "5min");
+    EXPECT_EQ(GlobalMgr->GetValueEnv("DataBase", "dbName"), Database);
+    EXPECT_EQ(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "FREQUENCE"), "10min");
+    Connect(); // disconnected: the next connection reads the file again
+    EXPECT_EQ(GlobalMgr->GetValueEnv("DataBase", "dbName"), otra);
+}
+
 TEST_F(MainCommandsTest, AcceptingThePresenceSettingsUnchangedLeavesTheFileToItsOwner) {
     OpenConnected();
     MainCommands.RestartControlPresence = [] {};

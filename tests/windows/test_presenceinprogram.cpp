@@ -616,6 +616,22 @@ TEST_F(PresenceInProgramTest, ARefusedValueOfAnImportedFileIsToldByItsLineCodeAn
         EXPECT_EQ(line.find("EXP"), std::string::npos) << line;
 }
 
+// "Configuración e importación de Presencias", minimised by the window manager while it runs,
+// comes back at once: the main window it blocks is never left with no window in sight.
+TEST_F(PresenceInProgramTest, TheMarksImportWindowMinimisedComesBackAtOnce) {
+    OpenConnected();
+    runner.Form([](TForm& form) {
+        EXPECT_EQ(form.Caption(), "Configuración e importación de Presencias");
+        EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        form.setWindowState(Qt::WindowMinimized);
+        QApplication::processEvents();
+        EXPECT_FALSE(form.isMinimized());
+        EXPECT_TRUE(form.isVisible());
+    });
+    Click("miControlPresence");
+    EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TImportBrowser"});
+}
+
 // "Configurar control de presencia" edits a value as the other grids do: a click on it opens it with
 // its text selected, and what is typed replaces it; typing over the value of the row chosen starts
 // the edit. Enter takes what is typed (the dialog stays open on it), "Aceptar" takes what is being

@@ -5,12 +5,14 @@
 // The plan's last change after every edit saved at once; the status bar's counts of a filtered
 // list and nothing of a closed connection, in the status bar or the tool bar; a holiday of the
 // model calendar refused by name; the Gantt printed for the days asked, every box in its place after
-// a printed list, through imports refused and stored and after an employee's editor opened from it;
-// the calendar view of an employee as his contract rows change; a new box colour at once; the posts' preview
-// without tasks on its calendar's holidays; the passwords of "Conexión HTTP" and of the environment file.
+// a printed list, through imports refused and stored and after an employee's editor opened from it,
+// the keyboard left where the user printed from; the calendar view of an employee as his contract
+// rows change; a new box colour at once; the posts' preview without tasks on its calendar's
+// holidays; the passwords of "Conexión HTTP" and of the environment file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +24,8 @@
 #include <QtTest/QTest>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QtTest/QTest>
 #include <sqlite3.h>
 
 #include "Activity.h"
@@ -36,6 +40,7 @@
 #include "Frmfontdialog.h"
 #include "Frmganttviewer.h"
 #include "Frmgetinterval.h"
+#include "Frmlogs.h"
 #include "Ganttmgr.h"
 #include "Gridtable.h"
 #include "Inifile.h"
@@ -529,6 +534,42 @@ TEST_F(WhatIsShownTest, AnEmployeesEditorOpenedFromTheGanttAndClosedLeavesHisRow
     viewer->Act_Print->Execute();
     ASSERT_EQ(printer.Documents, 1);
     EXPECT_EQ(PrintedBoxes(printer, gantt), 2 * boxes);
+}
+
+// A Gantt printed to a PDF tells where in "Mensajes", which comes up beside the main window while
+// the keyboard stays where the user printed from: his next Alt+I opens the main window's
+// "Integración", never the messages' own "&Imprimir" (which would print them unasked).
+TEST_F(WhatIsShownTest, APrintedGanttLeavesTheKeyboardWhereTheUserWorks) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    LogForm->Show(); // the messages open, as connecting leaves them
+    TGanttViewer* viewer = OpenGantt("Act_PlannHours", 7, 20);
+    ASSERT_NE(viewer, nullptr);
+    QApplication::setActiveWindow(Form);
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form, 2000));
+    QWidget* working = QApplication::focusWidget();
+    ASSERT_NE(working, nullptr);
+    ASSERT_TRUE(viewer->Act_Print->Enabled);
+
+    viewer->Act_Print->Execute();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const std::vector<std::string> told = LogLines();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const std::string& line) {
+        return line.rfind("LOG - Impresión guardada en el archivo " + workDir.Path(), 0) == 0;
+    })) << ::testing::PrintToString(told);
+    EXPECT_TRUE(LogForm->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), Form);
+    EXPECT_EQ(QApplication::focusWidget(), working);
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow(),
+                    Qt::Key_I, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_TRUE(menu && menu->title() == "&Integración");
+    if (menu) menu->close();
+    for (const auto& entry : std::filesystem::directory_iterator(workDir.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("Mensajes de la aplicación", 0), std::string::npos)
+            << entry.path();
 }
 
 // Deleting a contract row in an employee's editor leaves his calendar view showing the other row

@@ -2,16 +2,23 @@
 //
 // The edit locks of the object managers live in the memory of one program: a second program on
 // the same database file would not see them, and each would overwrite what the other edits. So a
-// program that starts its model layer on a database holds it: an advisory lock (flock) on a file
-// beside the database, named as the database with ".lock" added, which the system releases when
-// the process ends, however it ends. The database file itself is never locked here: its engine's
-// own locks stay as they are.
+// program that starts its model layer on a database holds it: an advisory lock (flock) on the
+// database file itself, which the system releases when the process ends, however it ends. The
+// lock is the file's, not its name's: a hard link, a symbolic link or a relative path to the same
+// file is the same database, and whoever may open the database may take it. No file is made
+// beside the database, so nothing left behind (by a program that ended, or by another user) can
+// refuse anyone: only a program that holds the database now does. The engine's own locks are
+// record locks (fcntl), which the system keeps apart from this one.
 //
 // The hold is the process's: every holder in the process (reconnections, test programs that
-// build many model layers) shares it, and it is given back when the last one lets go. While it is
-// held, the lock file records who holds it ("<host>, proceso <pid>"), so that a program refused
-// can name it. The lock file, readable by its owner only as the database is, is opened
-// close-on-exec: a program started from this one (the database wizard) never inherits the hold.
+// build many model layers) shares it, and it is given back when the last one lets go. A program
+// refused is told who holds the database, as the system's table of locks names it
+// ("<host>, proceso <pid>"). The database is opened close-on-exec: a program started from this
+// one (the database wizard) never inherits the hold.
+//
+// On POSIX, closing any descriptor of a file drops every record lock the process holds on it:
+// the hold is taken before the first session of the process opens the database and given back
+// after the last one closed it, never while a session is open on it.
 //
 // The database wizard does not take the hold: it only tests or creates the database.
 #pragma once
@@ -20,19 +27,15 @@
 
 namespace DatabaseLock {
 
-// The lock file of a database file.
-std::string LockFileName(const std::string& database);
-
 // What Acquire found.
 enum class THold {
     Held,      // this process holds the database (now or already)
     Elsewhere, // another process holds it
-    Failed     // the lock file could not be opened or locked
+    Failed     // the database file could not be opened or locked
 };
 
 // Takes (or shares) the process's hold on the database file. For Elsewhere, `detail` is who
-// holds it as the lock file records it (empty when it records nothing); for Failed, the
-// system's reason.
+// holds it (empty when the system does not say); for Failed, the system's reason.
 THold Acquire(const std::string& database, std::string& detail);
 // Gives one hold back; the last one releases the lock. Nothing when the process holds nothing.
 void Release(const std::string& database);
