@@ -70,15 +70,16 @@ TItemPlann::TItemPlann(const TItemPlann* item)
     m_Type = item->m_Type;
     SetInicio(item->GetInicio());
     SetDuration(item->GetDuration());
-    // The colour is copied; while the item has it pending, the copy works it out the same way.
-    if (item->m_Pending.load(std::memory_order_acquire) & PendingColour) {
-        m_TextsType = item->m_TextsType;
-        m_TextsSchedule = item->m_TextsSchedule;
-        m_TextsActivity = item->m_TextsActivity;
-        m_Pending.store(PendingColour, std::memory_order_relaxed);
-    } else {
-        m_Color = item->m_Color;
-    }
+    // The colour, code and description are copied as the item has them worked out; what it has
+    // pending, the copy works out the same way. A plan saved or taken for editing keeps the names
+    // of its boxes ("Festivo", a post's code).
+    m_TextsType = item->m_TextsType;
+    m_TextsSchedule = item->m_TextsSchedule;
+    m_TextsActivity = item->m_TextsActivity;
+    const uint8_t pending = item->m_Pending.load(std::memory_order_acquire);
+    if (!(pending & PendingTexts)) iCopyStoredTexts(*item);
+    if (!(pending & PendingColour)) m_Color = item->m_Color;
+    m_Pending.store(pending, std::memory_order_relaxed);
 }
 
 TItemPlann::TItemPlann(const TItemPlann& other)

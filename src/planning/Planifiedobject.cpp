@@ -90,8 +90,10 @@ bool TPlanifiedObject::AddNewItem(TBasicPoint* point) {
         added->SetCode(rest->TBasicBox::GetCode());
         added->SetDescription(rest->GetDescription());
         added->SetActivity(rest->GetActivity());
-    } else if (const auto* cycle = dynamic_cast<const TCyclePoint*>(point)) {
-        added->SetActivity(cycle->GetIncidence());
+    } else {
+        if (const auto* cycle = dynamic_cast<const TCyclePoint*>(point)) added->SetActivity(cycle->GetIncidence());
+        // Named by what it is, as every item: "Festivo", the incidence type's code.
+        added->RestartEnd();
     }
     return true;
 }

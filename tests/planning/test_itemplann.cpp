@@ -162,7 +162,7 @@ TEST_F(ItemPlannTest, ConstructorsFillTheirFields) {
     ExpectSamePlanning(fromItem, *example);
     EXPECT_EQ(fromItem.GetWorker(), 5);
     EXPECT_EQ(fromItem.GetColor(), 0x00ABCDEFu);
-    EXPECT_EQ(fromItem.GetCode(), " ");
+    EXPECT_EQ(fromItem.GetCode(), "P-07"); // named as the item is
     EXPECT_EQ(fromItem.GetEndDate().Value(), 0);
 }
 
@@ -246,7 +246,9 @@ TEST_F(ItemPlannTest, DisplayFieldsAreThoseOfTheLastRestartEndWheneverRead) {
     const auto* copied = TItemPlann::Cast(copy.get());
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->GetColor(), TColor(0x00123456));
-    EXPECT_EQ(copied->GetCode(), " "); // a copy takes the colour only
+    // A copy shows what the item shows: its code and description too.
+    EXPECT_EQ(copied->GetCode(), "P-07");
+    EXPECT_EQ(copied->GetDescription(), "MAÑANA");
     EXPECT_EQ(item.GetColor(), TColor(0x00123456));
     EXPECT_EQ(item.GetCode(), "P-07");
     EXPECT_EQ(item.GetDescription(), "MAÑANA");

@@ -255,3 +255,34 @@ TEST_F(JanuaryHolidaysTest, ThePostHasNoTasksOnItsHolidaysAndHolidaysAreNoHoursO
 }
 
 } // namespace test_januaryholidays
+
+namespace test_januaryholidays {
+
+// The employees' holidays in the plan's Gantt are named "Festivo", planned and after the plan is
+// saved (its boxes then copies of the saved plan's), on screen and on paper alike.
+TEST_F(JanuaryHolidaysTest, TheHolidaysKeepTheirNameWhenThePlanIsSaved) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    ChooseYear(2027);
+    Data();
+    ASSERT_FALSE(HasFatalFailure());
+    TPlannEditor* plan = Planned();
+    ASSERT_NE(plan, nullptr);
+    auto names = [&] {
+        std::set<std::string> found;
+        ShowPage(plan, plan->tsGanttWorkers);
+        TGanttMgr* mgr = plan->WorkersGantt()->GetGanttMgr();
+        for (unsigned r = 0; r < mgr->Count(); ++r)
+            for (const TBasicPoint* p : mgr->LinkResource(r)->GetPoints())
+                if (IsHolidayType(p->GetType()))
+                    if (const auto* box = dynamic_cast<const TBasicBox*>(p)) found.insert(box->GetCode());
+        return found;
+    };
+    EXPECT_EQ(names(), std::set<std::string>{"Festivo"});
+    plan->Act_Save->Execute();
+    ASSERT_FALSE(plan->IsEditing());
+    EXPECT_EQ(names(), std::set<std::string>{"Festivo"});
+    plan->Act_Refresh->Execute();
+    EXPECT_EQ(names(), std::set<std::string>{"Festivo"});
+}
+
+} // namespace test_januaryholidays
