@@ -247,6 +247,10 @@ TBasicPoint* TItemPlann::Instance(TBasicPoint* p) const {
 
 void TItemPlann::RestartEnd() {
     m_End = TFecha(EndValue());
+    RestartTexts();
+}
+
+void TItemPlann::RestartTexts() {
     // The display fields are worked out when asked for: a split of an item in a planning run
     // needs none of them.
     m_TextsType = m_Type;

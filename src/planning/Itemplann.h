@@ -97,6 +97,9 @@ public:
     //     when it does not load: the colour of the type, code "<N/A>", "Intervalo sin tareas";
     //   any other: the colour of the type, the type's text as code, "Intervalo sin tareas".
     void RestartEnd() override;
+    // The colour, code and description follow the item's type, post and sequence as they are now
+    // (RestartEnd does it too, with the end); worked out when first read.
+    void RestartTexts();
     // 0 (black) when DONE, else 0x808080.
     TColor Get3DColor() const override;
     // The box's hint followed by the lines "Empleado:", "Actividad:", "Horario:", "Fija:" and

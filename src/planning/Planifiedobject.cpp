@@ -93,7 +93,7 @@ bool TPlanifiedObject::AddNewItem(TBasicPoint* point) {
     } else {
         if (const auto* cycle = dynamic_cast<const TCyclePoint*>(point)) added->SetActivity(cycle->GetIncidence());
         // Named by what it is, as every item: "Festivo", the incidence type's code.
-        added->RestartEnd();
+        added->RestartTexts();
     }
     return true;
 }

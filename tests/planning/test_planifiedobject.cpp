@@ -105,6 +105,8 @@ TEST_F(PlanifiedObjectTest, NewItemsFromPointsBelongToTheObject) {
     EXPECT_EQ(fromRest->GetCode(), "COB");
     EXPECT_EQ(fromRest->GetDescription(), "Cobertura de Ana");
     EXPECT_EQ(fromPoint->GetActivity(), 0);
+    // A point that is no restriction is named by what it is.
+    EXPECT_EQ(fromPoint->GetCode(), "Horario");
 }
 
 TEST_F(PlanifiedObjectTest, CopyComparesEqualAndSharesNoItem) {
