@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -269,6 +270,36 @@ QRect FitInto(const QRect& frame, const QRect& area) {
     if (fitted.left() < area.left()) fitted.moveLeft(area.left());
     if (fitted.top() < area.top()) fitted.moveTop(area.top());
     return fitted;
+}
+
+QRect Beside(const QRect& frame, const QRect& other, const QRect& area) {
+    if (!frame.intersects(other)) return frame;
+    const auto covered = [&other](const QRect& r) {
+        const QRect common = r.intersected(other);
+        return int64_t(common.width()) * common.height();
+    };
+    // Each side's room, and the frame there: whole, or narrowed (shortened) to the room down to
+    // half its size.
+    const int right = area.right() - other.right(), left = other.left() - area.left();
+    const int below = area.bottom() - other.bottom(), above = other.top() - area.top();
+    const int w = frame.width(), h = frame.height();
+    const QRect sides[] = {
+        {other.right() + 1, frame.top(), std::max(std::min(w, right), w / 2), h},
+        {other.left() - std::max(std::min(w, left), w / 2), frame.top(), std::max(std::min(w, left), w / 2), h},
+        {frame.left(), other.bottom() + 1, w, std::max(std::min(h, below), h / 2)},
+        {frame.left(), other.top() - std::max(std::min(h, above), h / 2), w, std::max(std::min(h, above), h / 2)},
+    };
+    // Clear of it whole wins at once; else the first side clear of it narrowed, else what covers
+    // least.
+    QRect best = frame;
+    int64_t least = covered(frame);
+    for (const QRect& side : sides) {
+        const QRect placed = FitInto(side, area);
+        const int64_t hidden = covered(placed);
+        if (hidden == 0 && placed.size() == frame.size()) return placed;
+        if (hidden < least) best = placed, least = hidden;
+    }
+    return best;
 }
 
 void TScreen::SetCursor(TCursor cursor) {

@@ -115,6 +115,11 @@ extern TScreen* Screen;
 
 // A window's frame moved, and shrunk where it is larger, so that it lies whole inside `area`.
 QRect FitInto(const QRect& frame, const QRect& area);
+// The frame moved beside `other` inside `area` (to its right, left, below or above: the first side
+// where it stands clear of it whole, else the first where it does narrowed to the room there, down
+// to half its size, else where it covers least of it), so that neither hides the other. A frame
+// already clear of it stays.
+QRect Beside(const QRect& frame, const QRect& other, const QRect& area);
 // Where a window's frame lies on the screen: at its place (pos, the frame's corner), its size with
 // the frame the window manager gives it, or gives another window, or (before any is known) the
 // screen's fixed frame, else a title bar and thin borders.

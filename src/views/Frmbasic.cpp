@@ -37,6 +37,9 @@ void TBasicForm::iLoadFormConfig(QObject*) {
     std::string section = iGetConfigSection();
     if (!ini->SectionExists(section) || !ini->ReadBool(section, kRemember, false)) return;
     if (Position() == poScreenCenter || Position() == poDesktopCenter) return;
+    // A section that remembers no place yet (the import's settings, written before the window was
+    // ever closed) leaves the window to be placed as a new one.
+    if (!ini->ValueExists(section, kLeft)) return;
     SetLeft(ini->ReadInteger(section, kLeft, Left()));
     SetTop(ini->ReadInteger(section, kTop, Top()));
     SetWidth(ini->ReadInteger(section, kWidth, Width()));

@@ -231,9 +231,18 @@ void TLogForm::ShowUnfocused() {
 }
 
 bool TLogForm::iModalInFront() {
-    // A modal window open stays above the log and keeps the keyboard.
+    // A modal window open stays above the log and keeps the keyboard; the log stands beside it,
+    // so that what a command says while it runs (an import's refusals) is read at once.
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == this) return false;
+    if (!isMaximized() && !isFullScreen()) {
+        const QRect frame = FrameOf(this);
+        const QRect placed = Beside(frame, FrameOf(modal), Screen->WorkArea(this));
+        if (placed != frame) {
+            if (placed.size() != frame.size()) resize(placed.size() - (frame.size() - size()));
+            MoveFrameTo(this, placed.topLeft());
+        }
+    }
     modal->raise();
     return true;
 }

@@ -209,6 +209,29 @@ TEST_F(FrmBasicTest, AWindowOpensWholeOnTheScreenWhateverPlaceItWasGiven) {
 // A window given no place (only a size) opens over the window in use, whole on the screen: its
 // owner's window, else the active one, else the middle of the screen; never left at the corner
 // where it was made (or where a window manager would drop it).
+// A window moved beside another stands clear of it on the first side with room, inside the work
+// area, narrowed to the room where none has room for it whole; else it covers the least of it.
+TEST(Placement, AWindowStandsBesideAnotherWhereThereIsRoom) {
+    const QRect area(0, 0, 1600, 1000);
+    const QRect other(500, 300, 600, 400);
+    struct TCase {
+        QRect frame, expected;
+    } cases[] = {
+        {{0, 0, 300, 200}, {0, 0, 300, 200}},          // already clear: stays
+        {{600, 350, 300, 200}, {1100, 350, 300, 200}}, // to its right
+        {{1000, 350, 520, 200}, {1000, 700, 520, 200}}, // too wide for either side: below
+        {{600, 650, 300, 300}, {1100, 650, 300, 300}},  // to its right, though lower down
+        {{1250, 350, 300, 200}, {1250, 350, 300, 200}}, // clear of it already
+        {{600, 100, 560, 850}, {1100, 100, 500, 850}},  // room only at its right, narrowed to it
+        {{0, 0, 1600, 990}, {0, 505, 1600, 495}},      // room nowhere: below, halved, covering least
+    };
+    for (const TCase& c : cases) {
+        const QRect placed = Beside(c.frame, other, area);
+        EXPECT_EQ(placed, c.expected) << c.frame.x() << "," << c.frame.y() << " " << c.frame.width();
+        EXPECT_TRUE(area.contains(placed));
+    }
+}
+
 TEST_F(FrmBasicTest, AWindowPlacedByNoOneOpensOverTheWindowInUse) {
     ScopedScreen screen(1600, 1000);
     const QRect area(0, 0, 1600, 1000);
@@ -245,6 +268,25 @@ TEST_F(FrmBasicTest, AWindowPlacedByNoOneOpensOverTheWindowInUse) {
     form->show();
     EXPECT_LE((FrameOf(form).center() - area.center()).manhattanLength(), 2);
     form->Free();
+}
+
+// A window whose settings keep their place but hold none yet (the import window's settings are
+// written before it is first closed) opens as a new one, over the window in use.
+TEST_F(FrmBasicTest, SettingsThatRememberNoPlaceYetOpenTheWindowAsANewOne) {
+    ScopedScreen screen(1600, 1000);
+    Remember(true);
+    QWidget main;
+    main.setGeometry(1250, 800, 300, 150);
+    main.show();
+    struct TUnplaced : TSampleForm {
+        explicit TUnplaced(QWidget* owner) : TSampleForm(owner) { setAttribute(Qt::WA_Moved, false); }
+        std::string iGetConfigSection() override { return "TSampleForm"; }
+    };
+    auto* form = TForm::Create<TUnplaced>(&main);
+    form->show();
+    EXPECT_TRUE(FrameOf(form).intersects(FrameOf(&main))) << form->x() << "," << form->y();
+    form->Free();
+    main.hide();
 }
 
 TEST_F(FrmBasicTest, AnEmbeddedWindowNeverSavesItsPlace) {

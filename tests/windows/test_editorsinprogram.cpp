@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDateEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -793,6 +794,25 @@ TEST_F(EditorsInProgramTest, TheLogWindowTakesTheKeyboardOnlyWhenTheUserAsksForI
     EXPECT_TRUE(LogForm->isVisible());
     EXPECT_EQ(LogForm->Lines().back(), "ERR - una");
     EXPECT_EQ(QApplication::activeWindow(), Form);
+
+    // Told while a modal window runs over the window the log stands on (an import's refusals):
+    // the log comes beside the modal window, which stays above it.
+    QDialog modal(Form);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.resize(300, 200);
+    modal.show();
+    modal.move(FrameOf(LogForm).topLeft());
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    MessagesMgr->PushMessage("ERR - dos");
+    MessagesMgr->ShowMessages(true);
+    QApplication::processEvents();
+    EXPECT_EQ(LogForm->Lines().back(), "ERR - dos");
+    EXPECT_FALSE(FrameOf(LogForm).intersects(FrameOf(&modal)))
+        << FrameOf(LogForm).x() << "," << FrameOf(LogForm).y() << " " << FrameOf(&modal).x() << ","
+        << FrameOf(&modal).y();
+    EXPECT_TRUE(Screen->WorkArea(LogForm).contains(FrameOf(LogForm)));
+    modal.close();
 }
 
 } // namespace
