@@ -10,6 +10,7 @@
 #include "Cyclepointmgr.h"
 #include "Hoursduration.h"
 #include "Messagesmgr.h"
+#include "Pointentry.h"
 #include "Propertygrid.h"
 #include "Rutinasnumbers.h"
 #include "Sessionui.h"
@@ -102,8 +103,6 @@ namespace {
 // The start and end of the post's tasks.
 constexpr const char* kTasksStart = "INITACTIVITY";
 constexpr const char* kTasksEnd = "ENDACTIVITY";
-// The longest a task may last: ten years, as a point entered by hand.
-constexpr double kMostHours = 24.0 * 366.0 * 10.0;
 
 // A date of the object as a limit named by its label; none when the object has no such date.
 RutinasFecha::TDateLimit TaskDate(TBasicObject* object, const char* name, bool strict) {
@@ -221,9 +220,9 @@ bool TActivitySteps::Check(const TWizardSchedule& schedule) {
         ok = false;
     }
     // A length of zero or below would make tasks that no planning can cover or show.
-    if (const double hours = ReadHours(schedule.Duration); !(hours > 0 && hours <= kMostHours)) {
+    if (const double hours = ReadHours(schedule.Duration); !(hours > 0 && hours <= MaxEntryHours)) {
         PushMessage("ERR - " + Translate("La duración de la presencia es incorrecta") + ". " +
-                    NumberRangeRefusal(Translate("Horas"), 0, kMostHours, false));
+                    NumberRangeRefusal(Translate("Horas"), 0, MaxEntryHours, false));
         ok = false;
     }
     // A first day on or after the post's tasks end would give it none; one after the tasks

@@ -22,9 +22,6 @@ const char* const CaptionDateTo = "Hasta fecha";
 
 namespace {
 
-// The longest length a point may take: ten years.
-constexpr double MaxHours = 24.0 * 366.0 * 10.0;
-
 struct TReadEntry {
     std::set<TFecha> Starts;
     double Hours = 0;
@@ -50,8 +47,8 @@ TReadEntry ReadEntry(const TPointEntry& entry) {
 std::string EntryHoursRefusal(const std::string& text) {
     // A length of 0 makes a point that is stored and never shown.
     double hours = 0;
-    if (TryStrToFloat(text, hours) && hours > 0 && hours <= MaxHours) return {};
-    return NumberRangeRefusal(Transport::Translate(CaptionHours), 0, MaxHours, false);
+    if (TryStrToFloat(text, hours) && hours > 0 && hours <= MaxEntryHours) return {};
+    return NumberRangeRefusal(Transport::Translate(CaptionHours), 0, MaxEntryHours, false);
 }
 
 std::string EntryQuantityRefusal(const std::string& text) {

@@ -41,6 +41,9 @@ std::vector<TCyclePoint> GetEntryCycles(const TPointEntry& entry);
 // Reads the two numbers and every line, as GetEntryCycles does, without building anything.
 void CheckEntry(const TPointEntry& entry);
 
+// The longest a point entered by hand may last, in hours: ten years.
+constexpr double MaxEntryHours = 24.0 * 366.0 * 10.0;
+
 // Why the text of "Duración (h)" or "Cantidad" is refused, naming the field and what it takes:
 // a length above 0 hours and no longer than ten years; a quantity a point's level holds (its
 // decimals dropped). Empty when the text is taken.

@@ -26,9 +26,9 @@ void ShowWeeklyReport(TWindowRef owner, const std::string& loading,
 // Classifies the object under the structure (node 27) in the client classification.
 void ClasifyInStructure(TBasicObject* object);
 
-// Whether the object's period [from, to] meets the view window, compared by days.
 // Whether the days from `from` to `to` meet the days from `first` to `last` (dates alone).
 bool Overlaps(const TFecha& from, const TFecha& to, const TFecha& first, const TFecha& last);
+// Whether the object's period [from, to] meets the view window, compared by days.
 bool InViewWindow(const TFecha& from, const TFecha& to);
 // Why a period keeps an object out of the lists: what it is ("su empleo"), its dates and that it
 // stays out (`outside`, "queda fuera") of the window: "su empleo, del 01/01/2026 al 31/12/2026,

@@ -39,7 +39,6 @@ public:
     TBasicClass GetClass() const override { return bcEmpleado; }
     // Classifies the employee under the structure in the client classification.
     void iCompleteClasify(TSeance* session, TBasicObject* object) override;
-    // Whether the employee's working period meets the view window (by days).
     // Employed on a day of the year worked on (the view window).
     bool VisibleObject(TBasicObject* object) override;
     // Employed on a day of the period.

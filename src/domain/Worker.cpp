@@ -284,6 +284,8 @@ void TWorker::NarrowByRestrictions(const AutomaticPropertyBase& property,
                                    RutinasFecha::TDateRange& range) const {
     const bool start = property.m_Name == "INITWORK";
     if (!start && property.m_Name != "ENDWORK") return;
+    const AutomaticPropertyBase* column =
+        TAutomaticObject::GetProperty(bcRestriccion, start ? "INITWORKREST" : "ENDWORK");
     // The row that reaches furthest towards the date edited: the earliest start, the latest end.
     RutinasFecha::TDateLimit limit;
     int n = 0;
@@ -296,8 +298,6 @@ void TWorker::NarrowByRestrictions(const AutomaticPropertyBase& property,
         const TDateTime date = day.AsDate();
         if (limit.Day.Val() != 0 && (start ? date.Val() >= limit.Day.Val() : date.Val() <= limit.Day.Val()))
             continue;
-        const AutomaticPropertyBase* column =
-            TAutomaticObject::GetProperty(bcRestriccion, start ? "INITWORKREST" : "ENDWORK");
         limit =
             RutinasFecha::TDateLimit(date, (column ? column->m_Label + " " : std::string()) +
                                                Transport::Translate("de la restricción") + " " + IntToStr(n));

@@ -258,7 +258,6 @@ void TGanttMgr::RowsChanged() {
 }
 
 void TGanttMgr::SetFollower(std::unique_ptr<IGanttFollower> follower) {
-    std::unique_ptr<IGanttFollower> before = std::move(m_Follower);
     m_Follower = std::move(follower);
 }
 

@@ -49,7 +49,6 @@ TCyclePointMgr* PointsOf(TBasicObject* object) {
     return dynamic_cast<TCyclePointMgr*>(object);
 }
 
-// The box end of a free task agrees with its start and duration.
 // The state of an absent employee's boxes: holidays as holidays, whatever point type came with
 // them, and any leave (covered or not) as a leave.
 TTimePointType AbsenceState(const TPlanifyRest* movement) {
@@ -57,6 +56,7 @@ TTimePointType AbsenceState(const TPlanifyRest* movement) {
     return tpBajaLaboral;
 }
 
+// The box end of a free task agrees with its start and duration.
 void RefreshEnd(TBasicPoint* task) {
     if (task->GetEndDate().Value() != task->EndValue()) task->RestartEnd();
 }

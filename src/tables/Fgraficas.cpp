@@ -310,11 +310,7 @@ TGraficas::TGraficas(QWidget* owner, TGridTable* table) : TForm(owner), m_Table(
         Guard([this] {
             SetCustomBarsWidth();
             // A wider or narrower plot holds more or fewer upright labels.
-            const TSerieGrafica* ref = m_Modelo.Serie(m_Activa);
-            if (!ref && !m_Modelo.Series().empty()) ref = m_Modelo.Series().front();
-            if (ref && PasoEtiquetas(ref->Puntos.size(), m_Chart->plotArea().width(),
-                                     QFontMetricsF(m_EjeX->labelsFont()).height()) != m_PasoX)
-                iMarcas();
+            if (const TSerieGrafica* ref = iReferencia(); ref && iPasoX(*ref) != m_PasoX) iMarcas();
         });
     });
 
@@ -572,6 +568,20 @@ void TGraficas::iActualizarEjes() {
     SetCustomBarsWidth();
 }
 
+const TSerieGrafica* TGraficas::iReferencia() const {
+    const TSerieGrafica* ref = m_Modelo.Serie(m_Activa);
+    if (!ref) {
+        const std::vector<const TSerieGrafica*> series = m_Modelo.Series();
+        if (!series.empty()) ref = series.front();
+    }
+    return ref;
+}
+
+size_t TGraficas::iPasoX(const TSerieGrafica& ref) const {
+    return PasoEtiquetas(ref.Puntos.size(), m_Chart->plotArea().width(),
+                         QFontMetricsF(m_EjeX->labelsFont()).height());
+}
+
 void TGraficas::iMarcas() {
     if (m_EnMarcas) return;
     m_EnMarcas = true;
@@ -580,8 +590,7 @@ void TGraficas::iMarcas() {
         ~TFin() { Flag = false; }
     } fin{m_EnMarcas};
     const std::vector<const TSerieGrafica*> series = m_Modelo.Series();
-    const TSerieGrafica* ref = m_Modelo.Serie(m_Activa);
-    if (!ref && !series.empty()) ref = series.front();
+    const TSerieGrafica* ref = iReferencia();
     // Each label once, in growing values.
     auto poner = [](QCategoryAxis* eje, double inicio, const auto& marcas) {
         for (const QString& l : eje->categoriesLabels()) eje->remove(l);
@@ -604,8 +613,7 @@ void TGraficas::iMarcas() {
     std::vector<std::pair<double, std::string>> marcasX;
     if (textos) {
         const size_t n = ref->Puntos.size();
-        const size_t paso =
-            PasoEtiquetas(n, m_Chart->plotArea().width(), QFontMetricsF(m_EjeX->labelsFont()).height());
+        const size_t paso = iPasoX(*ref);
         m_PasoX = paso;
         for (size_t k = 0; k < n; k += paso) {
             const TPuntoSerie& p = ref->Puntos[k];

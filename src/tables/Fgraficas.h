@@ -124,6 +124,10 @@ private:
     void iActualizarEjes();
     // The labels of both axes over the ranges shown.
     void iMarcas();
+    // The series whose points label the horizontal axis: the active one, else the first.
+    const TSerieGrafica* iReferencia() const;
+    // Every how many of its points the horizontal axis is labelled in the plot's width now.
+    size_t iPasoX(const TSerieGrafica& ref) const;
     void iToggle(TAction* accion);
     void iAplicarAcciones();
     void iPintarBarras(QPainter* painter);

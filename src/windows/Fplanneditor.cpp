@@ -439,7 +439,7 @@ TPlannEditor::TPlannEditor(QWidget* owner, TPlann* plan) : TDockable(owner) {
         if (!m_Updating) Guard([this] { edStartPlanifyRealChange(); });
     });
     // A date being typed is a change: "Guardar" is there to take it, and closing asks first.
-    for (QDateEdit* edit : {edStartPlanify, edEndPlanify, edStartPlanifyReal})
+    for (QDateEdit* edit : m_Pickers)
         connect(TTypedDate::Of(edit), &TTypedDate::typing, this, [this] {
             SetTypingDate(std::any_of(m_Pickers.begin(), m_Pickers.end(), [](QDateEdit* picker) {
                 const TTypedDate* typed = TTypedDate::Of(picker);
