@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -334,8 +333,13 @@ TEST_F(ControlMgrsTest, ResetGoesOnAfterAFailingStep) {
 bool FreeForOthers(const std::string& database) {
     const pid_t child = ::fork();
     if (child == 0) {
-        const int fd = ::open(database.c_str(), O_RDONLY | O_CLOEXEC);
-        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+        const int fd = ::open(database.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = DatabaseLock::HoldOffset;
+        lock.l_len = 1;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : 1);
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
@@ -453,6 +457,49 @@ TEST_F(ControlMgrsTest, EveryNameOfTheDatabaseFileIsTheSameDatabaseForTheHold) {
         EXPECT_TRUE(FreeForOthers(name));
         TGlobalMgr::Instance().SetValueEnv("DataBase", "dbName", m_Db);
     }
+}
+
+// The hold lives beside the engine's own locks: the engine's descriptors of the file opening and
+// closing, its reads and writes, and a whole-file lock of another kind taken by someone else
+// neither drop the hold nor are barred by it.
+TEST_F(ControlMgrsTest, TheHoldOutlivesTheEnginesDescriptorsAndBarsNoneOfItsWork) {
+    ASSERT_TRUE(Init()) << ::testing::PrintToString(Messages());
+    for (int round = 0; round < 3; ++round) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(m_Db.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS HOLD_TB (N INTEGER); INSERT INTO HOLD_TB VALUES (1);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const int fd = ::open(m_Db.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_FALSE(FreeForOthers(m_Db));
+    }
+    ASSERT_TRUE(Reset(true));
+    EXPECT_TRUE(FreeForOthers(m_Db));
+}
+
+// A user who may only read the database holds it shared: other readers alike, never beside a
+// program that may write it. Run as root, the reader is another uid ("nobody").
+TEST_F(ControlMgrsTest, AUserWhoMayOnlyReadTheDatabaseHoldsItSharedWithOtherReaders) {
+    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (!nobody) GTEST_SKIP() << "hace falta ser root y un usuario nobody";
+    ASSERT_EQ(::chmod(m_Dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(m_Db.c_str(), 0644), 0);
+    {
+        THoldingProgram reader(m_Db, nobody->pw_uid, nobody->pw_gid);
+        ASSERT_EQ(reader.Got(), 'H');
+        THoldingProgram another(m_Db, nobody->pw_uid, nobody->pw_gid);
+        EXPECT_EQ(another.Got(), 'H');
+        EXPECT_FALSE(Init());
+        EXPECT_EQ(Messages(), std::vector<std::string>{HeldElsewhere(m_Db, reader)});
+    }
+    THoldingProgram writer(m_Db);
+    ASSERT_TRUE(writer.Held());
+    THoldingProgram reader(m_Db, nobody->pw_uid, nobody->pw_gid);
+    EXPECT_EQ(reader.Got(), 'E');
 }
 
 } // namespace

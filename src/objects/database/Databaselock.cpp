@@ -1,7 +1,9 @@
 #include "Databaselock.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -10,7 +12,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -55,29 +56,61 @@ std::map<TFileId, THolding>::iterator Find(const std::string& database) {
     return holdings.end();
 }
 
-// Who holds the file, as the system's table of locks names the process holding its flock:
-// "<host>, proceso <pid>"; empty when the table does not say.
+// The lock of the hold on the open file: an open-file-description lock, the descriptor's own,
+// neither dropped when another descriptor of the file closes (as the engine's record locks are)
+// nor merged with the engine's locks of this process. Exclusive where the file may be written
+// (a network file system takes an exclusive lock only on a descriptor open for writing), shared
+// where it may only be read.
+int LockHold(int fd, bool exclusive) {
+    struct flock lock {};
+    lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = HoldOffset;
+    lock.l_len = 1;
+    int result = -1;
+    do {
+        result = ::fcntl(fd, F_OFD_SETLK, &lock);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
+// "fe:00:5678": the file as the system's lock lists name it.
+std::string LockListId(const TFileId& file) {
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(file.first), minor(file.first),
+                  static_cast<unsigned long long>(file.second));
+    return id;
+}
+
+// Whether a line of a descriptor's information names a lock of the hold on the file:
+// "lock:\t1: OFDLCK ADVISORY  WRITE -1 fe:00:5678 4611686018427387904 4611686018427387904".
+bool NamesHold(const std::string& line, const std::string& id) {
+    std::istringstream fields(line);
+    std::string tag, number, kind, mode, access, pid, where, start;
+    if (!(fields >> tag >> number >> kind >> mode >> access >> pid >> where >> start)) return false;
+    return tag == "lock:" && kind == "OFDLCK" && where == id && start == std::to_string(HoldOffset);
+}
+
+// Who holds the file: "<host>, proceso <pid>", the process whose descriptor carries the hold's
+// lock, as the system tells the descriptors it lets this process read; empty when it does not say
+// (another user's process, another machine sharing the file).
 std::string Holder(const TFileId& file) {
-    std::ifstream locks("/proc/locks");
-    std::ostringstream id;
-    id << std::hex;
-    id.width(2);
-    id.fill('0');
-    id << major(file.first) << ':';
-    id.width(2);
-    id << minor(file.first) << ':' << std::dec << file.second;
-    std::string line;
-    while (std::getline(locks, line)) {
-        // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF"; a waiter's line has "->" after the
-        // number.
-        std::istringstream fields(line);
-        std::string number, kind, mode, access, pid, where;
-        if (!(fields >> number >> kind >> mode >> access >> pid >> where)) continue;
-        if (kind != "FLOCK" || access != "WRITE" || where != id.str()) continue;
-        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == "0") continue;
-        char host[256] = {};
-        if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
-        return std::string(host) + ", proceso " + pid;
+    const std::string id = LockListId(file);
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code inner;
+        for (const auto& descriptor : std::filesystem::directory_iterator(process.path() / "fdinfo", inner)) {
+            std::ifstream info(descriptor.path());
+            std::string line;
+            while (std::getline(info, line)) {
+                if (!NamesHold(line, id)) continue;
+                char host[256] = {};
+                if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+                return std::string(host) + ", proceso " + name;
+            }
+        }
     }
     return {};
 }
@@ -93,8 +126,14 @@ THold Acquire(const std::string& database, std::string& detail) {
         held->second.Names.insert(database);
         return THold::Held;
     }
-    // Reading is all the lock needs: whoever may open the database may hold it.
-    const int fd = ::open(database.c_str(), O_RDONLY | O_CLOEXEC);
+    // Open for writing where the file may be written, else for reading: the hold is taken as far
+    // as the engine itself may use the file.
+    bool exclusive = true;
+    int fd = ::open(database.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        exclusive = false;
+        fd = ::open(database.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0) {
         detail = SystemText(errno);
         return THold::Failed;
@@ -106,14 +145,19 @@ THold Acquire(const std::string& database, std::string& detail) {
         return THold::Failed;
     }
     const TFileId file{st.st_dev, st.st_ino};
-    int locked = -1;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
+    if (LockHold(fd, exclusive) != 0) {
         const int error = errno;
-        const THold result = error == EWOULDBLOCK ? THold::Elsewhere : THold::Failed;
-        detail = result == THold::Elsewhere ? Holder(file) : SystemText(error);
+        THold result = THold::Failed;
+        if (error == EAGAIN || error == EACCES) {
+            result = THold::Elsewhere;
+            detail = Holder(file);
+        } else if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) {
+            // The engine locks the file the same way: where no lock is taken, it cannot work either.
+            detail = "el sistema de archivos donde está no admite bloqueos (" + SystemText(error) +
+                     "); colóquela en un disco local o en una carpeta de red que los admita";
+        } else {
+            detail = SystemText(error);
+        }
         ::close(fd);
         return result;
     }
