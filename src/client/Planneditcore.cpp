@@ -432,7 +432,7 @@ std::string TPlannEditorCore::TasksTitle(int32_t employee) const {
     if (!m_WorkPlann || !m_WorkPlann->GetWorker(employee)) return {};
     SmartObject loaded(bcEmpleado, employee);
     auto* worker = loaded.Load() ? dynamic_cast<TWorker*>(loaded.GetPointer()) : nullptr;
-    return worker ? worker->GetCode() + " - " + worker->GetFullName() : std::string();
+    return worker ? worker->ShownName() : std::string();
 }
 
 void TPlannEditorCore::evCaptureChanges(void* sender, TCallbackType type, int16_t, int64_t id) {

@@ -146,8 +146,8 @@ public:
     void CoverageAnalysis(int32_t post, bool fromTree, bool withSchedules);
     // The occupation analysis of an employee of the copy.
     void OccupationAnalysis(int32_t employee, bool withPosts);
-    // The title of the employee's schedules window: code, " - ", full name; empty for a row left
-    // alone.
+    // The title of the employee's schedules window: "E04 - Ana Gil", "E04" for one without a
+    // full name; empty for a row left alone.
     std::string TasksTitle(int32_t employee) const;
     // The employee's planned object in the working copy when the employee loads; else null.
     TPlanifiedObject* PlannedWorker(int32_t employee) const;

@@ -101,10 +101,9 @@ TBasicPointMgr* Labelled(TBasicPointMgr* row, int32_t id, const std::string& cod
     return row;
 }
 
-// An employee's labels on a row: FULLNAME, professions, CODEX.
+// An employee's labels on a row: his code and name, professions, CODEX.
 TBasicPointMgr* LabelWorker(TBasicPointMgr* row, TWorker* worker) {
-    Labelled(row, worker->GetRef(), worker->GetFullName(), worker->GetProfessionsName());
-    row->m_Group1 = worker->GetCode();
+    worker->LabelRow(*row);
     return row;
 }
 
@@ -697,11 +696,11 @@ void TPlannMgrC::ActivityAnalyze(int32_t postId, TPlann* plan, bool withSchedule
         if (!worker) continue;
         if (withSchedules) {
             worker->Expand(from, to, false);
-            AddRow(analysis, "* " + worker->GetFullName(), worker->GetPoints(), GetClassFormat(bcHorarios));
+            AddRow(analysis, "* " + worker->ShownName(), worker->GetPoints(), GetClassFormat(bcHorarios));
         }
         TBasicPointMgr::TPointList tasks = plan->GetActivityEmp(employee, postId, false);
         if (!tasks.empty())
-            AddRow(analysis, worker->GetFullName(), tasks, Translate("(horarios planificados)"));
+            AddRow(analysis, worker->ShownName(), tasks, Translate("(horarios planificados)"));
     }
     TBasicPointMgr::TPointList free = plan->GetFreeTasks(postId, false);
     if (!free.empty()) AddRow(analysis, "* " + post->GetCode(), free, Translate("(déficit en plaza)"));
@@ -722,7 +721,7 @@ void TPlannMgrC::EmployeeAnalyze(int32_t employee, TPlann* plan, bool withPosts)
     TGanttAnalysis analysis;
     analysis.Section = "GanttHorariosCovereds";
     worker->Expand(from, to, false);
-    AddRow(analysis, worker->GetFullName(), worker->GetPoints(), Translate("(horario)"));
+    AddRow(analysis, worker->ShownName(), worker->GetPoints(), Translate("(horario)"));
     for (int32_t postId : plan->GetActivityEmp(employee)) {
         TActivity* post = CachedPost(postId, false);
         if (!post) continue;
@@ -734,10 +733,9 @@ void TPlannMgrC::EmployeeAnalyze(int32_t employee, TPlann* plan, bool withPosts)
         if (!tasks.empty()) AddRow(analysis, post->GetCode(), tasks, Translate("(tareas asignadas)"));
     }
     TBasicPointMgr::TPointList idle = plan->GetItemsEmp(employee, false, tpLibre);
-    if (!idle.empty())
-        AddRow(analysis, "* " + worker->GetFullName(), idle, Translate("(horarios sin tareas)"));
+    if (!idle.empty()) AddRow(analysis, "* " + worker->ShownName(), idle, Translate("(horarios sin tareas)"));
     analysis.HiddenTypes = {tpFestivo, tpFestivoLaboral, tpVacaciones};
-    analysis.Caption = Translate("Ocupación de") + " " + worker->GetFullName();
+    analysis.Caption = Translate("Ocupación de") + " " + worker->ShownName();
     WindowServices.ShowGanttAnalysis(analysis);
 }
 

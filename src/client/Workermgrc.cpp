@@ -85,11 +85,7 @@ void TWorkerMgrC::ExecuteReport(TWindowRef owner) {
     ShowWeeklyReport(
         owner, "Cargando lista de empleados",
         [this](const TFecha& first, const TFecha& last) { return Expand(first, last, false); },
-        [](TBasicObject* object) {
-            auto* worker = static_cast<TWorker*>(object);
-            return std::array<std::string, 3>{worker->GetFullName(), worker->GetProfessionsName(),
-                                              worker->GetCode()};
-        },
+        [](TBasicObject* object) { return static_cast<TWorker*>(object)->RowTexts(); },
         "Horas semanales asignadas", tpHorario);
 }
 

@@ -57,6 +57,13 @@ std::string GetWorkerTypeAsStr(short type) {
     }
 }
 
+std::string EmployeeLabel(const std::string& code, const std::string& fullName, TNameForm form) {
+    // A new employee's name starts as his code: that says nothing more.
+    const std::string name = Trim(fullName);
+    if (name.empty() || name == code) return code;
+    return form == TNameForm::Brackets ? code + " (" + name + ")" : code + " - " + name;
+}
+
 TSmartRef GetPostProfessions(TBasicObject* post) {
     if (!post) return TSmartRef();
     AutomaticPropertyBase* property = TAutomaticObject::GetProperty(post->GetClass(), "PROFESSIONS");
@@ -150,6 +157,18 @@ void TWorker::SetSueldo(const TPhysicalProperty* value) {
 std::string TWorker::GetProfessionsName() {
     if (m_Professions.IsNegative()) return SmartObject(bcClasificacion, m_Professions.GetRef()).GetCode();
     return SmartObject(bcObjetoAuxiliar, m_Professions.Value()).GetCode();
+}
+
+std::array<std::string, 3> TWorker::RowTexts() {
+    return {ShownName(), GetProfessionsName(), GetCode()};
+}
+
+void TWorker::LabelRow(TBasicPointMgr& row) {
+    std::array<std::string, 3> texts = RowTexts();
+    row.m_Id = static_cast<uint32_t>(GetRef());
+    row.m_Code = std::move(texts[0]);
+    row.m_Code2 = std::move(texts[1]);
+    row.m_Group1 = std::move(texts[2]);
 }
 
 std::string TWorker::GetCalendarName() {
@@ -311,10 +330,7 @@ void TWorker::NarrowByRestrictions(const AutomaticPropertyBase& property,
 
 void TWorker::Prepare() {
     if (m_PrepareCount == 0) {
-        m_Id = static_cast<uint32_t>(GetRef());
-        TBasicPointMgr::m_Code = m_FullName;
-        m_Code2 = GetProfessionsName();
-        m_Group1 = GetCode();
+        LabelRow(*this);
         if (Empty()) {
             const TFecha from(std::max(m_AlterInit, RutinasFecha::StartViewDate).Date());
             const TFecha to(TFecha(std::min(m_AlterEnd, RutinasFecha::EndViewDate).Date()) + TDuration(SecondsPerDay));

@@ -50,14 +50,15 @@
 // The planning engine reads the points (TPlanifyRest::Cast tells the working intervals) and
 // deletes them afterwards (ResetPoints).
 //
-// Preparation: Prepare labels the point list (owner ID; FULLNAME, profession, CODEX) and,
-// when the list is empty, expands over the view window; Fix and Cancel count down and the one
-// that reaches 0 deletes the points.
+// Preparation: Prepare labels the point list (LabelRow: owner ID; code and name, profession,
+// CODEX) and, when the list is empty, expands over the view window; Fix and Cancel count down
+// and the one that reaches 0 deletes the points.
 //
 // Threads: an employee is used on one thread at a time; the manager's edits hold its object
 // lock and the process-wide write lock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -80,6 +81,16 @@ enum TWorkerType : uint8_t { wtNormal = 0, wtTemporal = 1 };
 
 // "Normal", "Temporal" (translated); "<N/A>" for any other value.
 std::string GetWorkerTypeAsStr(short type);
+
+// How rows, titles and messages name an employee: by his code, followed by his full name when he
+// has one that says more than the code ("Nombre completo" neither blank nor the code itself).
+enum class TNameForm : uint8_t {
+    Dash,     // "E04 - Ana Gil": rows, window titles
+    Brackets, // "E04 (Ana Gil)": running text
+};
+// "E04 - Ana Gil" or "E04 (Ana Gil)"; "E04" without a name that says more.
+std::string EmployeeLabel(const std::string& code, const std::string& fullName,
+                          TNameForm form = TNameForm::Dash);
 
 // The PROFESSIONS of a post (class 12), read through the post class's registered property of
 // that name; 0 for null or when the class has no such property.
@@ -140,6 +151,10 @@ public:
     // Properties ----------------------------------------------------------------------------
     std::string GetFullName() const { return m_FullName; }
     void SetFullName(const std::string& name) { m_FullName = name; }
+    // The employee as rows and titles name him (EmployeeLabel of his code and full name).
+    std::string ShownName(TNameForm form = TNameForm::Dash) const {
+        return EmployeeLabel(GetCode(), m_FullName, form);
+    }
     std::string GetDNI() const { return m_DNI; }
     void SetDNI(const std::string& dni) { m_DNI = dni; }
     short GetWorkerType() const { return static_cast<int8_t>(m_WorkerType); }
@@ -183,6 +198,10 @@ public:
     std::string GetProfessionsName();
     std::string GetCalendarName();
     std::string GetWorkerTypeStr() const { return GetWorkerTypeAsStr(GetWorkerType()); }
+    // The labels of a row showing him (a Gantt row, a report's row): his ShownName, his
+    // professions, his code; the row's owner identifier becomes his.
+    std::array<std::string, 3> RowTexts();
+    void LabelRow(TBasicPointMgr& row);
 
     // Incidences ----------------------------------------------------------------------------
     // The incidence list itself, owned by the employee.

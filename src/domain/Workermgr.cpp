@@ -291,9 +291,7 @@ bool TWorkerMgr::iMovementDatesValid(const TPlanifyRest& movement) {
 }
 
 std::string TWorkerMgr::WorkerName(const TWorker& worker) {
-    const std::string code = worker.GetCode();
-    const std::string name = worker.GetFullName();
-    return name.empty() || name == code ? code : code + " (" + name + ")";
+    return worker.ShownName(TNameForm::Brackets);
 }
 
 bool TWorkerMgr::iLockForEdit(const TWorker& worker) {

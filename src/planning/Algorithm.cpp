@@ -958,8 +958,7 @@ void TAlgorithm::iReportOutOfPeriod(int32_t id) {
     if (!worker || !MessagesMgr) return;
     const std::string reasons = worker->OutOfPeriod(iFrom(), iTo());
     if (reasons.empty()) return;
-    MessagesMgr->PushMessage(Transport::Translate("El empleado") + " " + worker->GetCode() + " - " +
-                             worker->GetFullName() + " " +
+    MessagesMgr->PushMessage(Transport::Translate("El empleado") + " " + worker->ShownName() + " " +
                              Transport::Translate("queda fuera de la planificación") + ": " + reasons);
 }
 

@@ -9,6 +9,7 @@
 #include "Planifyrest.h"
 #include "Smartobject.h"
 #include "Sysutils.h"
+#include "Worker.h"
 #include "Xmldoc.h"
 
 namespace {
@@ -146,7 +147,7 @@ const std::vector<std::string>& TPlanifiedObject::GetStrings() const {
         if (ref.Load()) {
             TBasicObject* object = ref.GetPointer();
             if (m_Class == bcEmpleado)
-                columns.push_back(PropertyText(object, "FULLNAME", false));
+                columns.push_back(EmployeeLabel(object->GetCode(), PropertyText(object, "FULLNAME", false)));
             else
                 columns.push_back(object->GetCode());
             columns.push_back(PropertyText(object, "PROFESSIONS", true));

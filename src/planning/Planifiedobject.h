@@ -19,8 +19,8 @@
 // belongs to the OBJECT's employee, whatever its text says.
 //
 // GetStrings reads employees and posts through their class's manager and these properties of
-// theirs, by name: employees (class 14) FULLNAME and PROFESSIONS (its display text, the names
-// of the professions); posts (class 12) CODEX and PROFESSIONS (its display text).
+// theirs, by name: employees (class 14) CODEX, FULLNAME and PROFESSIONS (its display text, the
+// names of the professions); posts (class 12) CODEX and PROFESSIONS (its display text).
 //
 // Threads: none of its own; GetStrings answers storage shared by the objects of one thread.
 #pragma once
@@ -90,9 +90,9 @@ public:
     // again. True when points were freed.
     bool CompactItems();
 
-    // The display columns: FULLNAME and the professions of an employee, the code and the
-    // professions of a post, when the object loads through its class's manager; otherwise one
-    // column, the object identifier.
+    // The display columns: an employee's code and name ("E04 - Ana Gil", EmployeeLabel) and his
+    // professions, a post's code and professions, when the object loads through its class's
+    // manager; otherwise one column, the object identifier.
     const std::vector<std::string>& GetStrings() const override;
 
     // One OBJECT element: ID_OBJECT, ID_CLASS, CLASS, then ITEMS with COUNT and one ITEM per

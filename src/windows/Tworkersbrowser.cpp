@@ -114,8 +114,7 @@ void TWorkersBrowser::evShowSchedule(QObject*) {
             StopMsg(Transport::Translate("No existe el plan real"));
             return;
         }
-        const std::string title =
-            worker->GetCode() + " - " + worker->GetFullName() + " (" + worker->GetProfessionsName() + ")";
+        const std::string title = worker->ShownName() + " (" + worker->GetProfessionsName() + ")";
         TTasksCounter::Execute(this, title, worker->GetRef(), plan);
     });
 }

@@ -537,11 +537,22 @@ TEST_F(PlannEditorViewsTest, AnalysesAndTheSchedulesTitleTakeTheCopysObjects) {
     EXPECT_EQ(shown.size(), 1u);
     editor->OccupationAnalysis(Emp, true);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].Caption, "Ocupación de Ruiz Gil, Ana");
+    EXPECT_EQ(shown[1].Caption, "Ocupación de E1 - Ruiz Gil, Ana");
 
     EXPECT_EQ(editor->TasksTitle(Emp), "E1 - Ruiz Gil, Ana");
     EXPECT_EQ(editor->TasksTitle(NewWorker("E3")->GetRef()), "");
     EXPECT_EQ(editor->TasksTitle(987654), "");
+
+    // An employee of the copy without a full name: his code, never a dangling " - " nor a blank.
+    TWorker* nameless = NewWorker("E4");
+    nameless->SetFullName("");
+    ASSERT_TRUE(WorkerMgr->SaveObject(nameless));
+    editor->WorkPlann()->AddObjectClass(bcEmpleado, nameless->GetRef());
+    editor->WorkPlann()->AddWorker(nameless->GetRef());
+    EXPECT_EQ(editor->TasksTitle(nameless->GetRef()), "E4");
+    editor->OccupationAnalysis(nameless->GetRef(), false);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].Caption, "Ocupación de E4");
 }
 
 TEST_F(PlannEditorViewsTest, TheViewsLetGoOfTheCopyBeforeItChanges) {

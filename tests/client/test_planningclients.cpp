@@ -347,6 +347,7 @@ TEST_F(PlanningClientsTest, WeeklyReportsListTheirRows) {
     TWorker* worker = NewWorker("E1");
     worker->SetFullName("Ana Pérez");
     ASSERT_TRUE(WorkerMgr->SaveObject(worker));
+    TWorker* nameless = NewWorker("E2");
 
     ActivityC->ExecuteReport(nullptr);
     WorkerC->ExecuteReport(nullptr);
@@ -361,7 +362,10 @@ TEST_F(PlanningClientsTest, WeeklyReportsListTheirRows) {
     EXPECT_EQ(reports[1].Title, "Horas semanales asignadas");
     EXPECT_EQ(reports[1].Type, tpHorario);
     EXPECT_EQ(reports[1].Rows[worker->GetRef()],
-              (std::vector<std::string>{"Ana Pérez", worker->GetProfessionsName(), "E1"}));
+              (std::vector<std::string>{"E1 - Ana Pérez", worker->GetProfessionsName(), "E1"}));
+    // Without a full name his code heads the row.
+    EXPECT_EQ(reports[1].Rows[nameless->GetRef()],
+              (std::vector<std::string>{"E2", nameless->GetProfessionsName(), "E2"}));
     std::vector<std::string> status;
     for (const std::string& text : bar.Texts)
         status.push_back(Trim(text));

@@ -23,6 +23,7 @@
 #include "Plann.h"
 #include "Plannmgr.h"
 #include "Plannmgrc.h"
+#include "Reportslayout.h"
 #include "Testsupport.h"
 #include "Xmlstream.h"
 
@@ -670,7 +671,7 @@ TEST_F(PlannMgrCTest, AnalysesListTheirRowsInOrderAndHideTheirTypes) {
     Real->AddItemWorker(emp, WorkerItem(emp, Item(H(2, 12), 3600, tpLibre)));
     Real->AddObjectClass(bcPlaza, pid);
     Real->AddFreeTask(pid, Task(pid, H(3, 8), 3600));
-    const std::string name = worker->GetFullName();
+    const std::string name = "E1 - Nombre E1";
     const auto rows = [](const TGanttAnalysis& a) {
         std::vector<TShownRow> result;
         for (const auto& row : a.Rows)
@@ -749,7 +750,7 @@ TEST_F(PlannMgrCTest, GanttFillingsSetTheirRowsAndMasks) {
     EXPECT_EQ(bar.Texts, (std::vector<std::string>{" Cargando lista de empleados", " Cargando datos del Gantt", " "}));
     EXPECT_EQ(gantt.GetEnabledPoints(), kAll & ~mask({tpLibre, tpTarea}));
     EXPECT_EQ(ids(), std::vector<int32_t>{emp});
-    EXPECT_EQ(gantt.GetResource(emp)->m_Code, worker->GetFullName());
+    EXPECT_EQ(gantt.GetResource(emp)->m_Code, "E1 - Nombre E1");
     EXPECT_EQ(gantt.GetResource(emp)->m_Group1, "E1");
 
     PlannC->FillGantt(bcCalendario, At(2006, 3, 1, 10), At(2006, 3, 7, 10), &gantt);
@@ -785,6 +786,90 @@ TEST_F(PlannMgrCTest, GanttFillingsSetTheirRowsAndMasks) {
     EXPECT_EQ(gantt.GetResource(joining)->m_Group1, "E2");
 }
 
+// An employee without a full name is named by his code wherever the plan views name employees,
+// one with a name by his code and name: the rows of both analyses and the occupation window's
+// title, the rows of the Gantts over days and of a plan (their first line, which the screen
+// underlines and paper prints), the first column of the weekly reports and the "Código" of the
+// counters, whose data are the planned employees.
+TEST_F(PlannMgrCTest, RowsAndTitlesNameEachEmployeeByHisCode) {
+    TScriptedWindows windows;
+    std::vector<TGanttAnalysis> shown;
+    WindowServices.OnShowGanttAnalysis = [&](const TGanttAnalysis& analysis) { shown.push_back(analysis); };
+    ViewWindow(Day(2006, 3, 1), Day(2006, 3, 7));
+    TActivity* post = Post("P1");
+    const int32_t pid = post->GetRef();
+    TWorker* named = Employee("E1");
+    TWorker* nameless = NewWorker("E2");
+    nameless->SetFullName("");
+    ASSERT_TRUE(WorkerMgr->SaveObject(nameless));
+    ASSERT_NE(WorkerC->GetObjectA(nameless->GetRef(), true), nullptr);
+    Real->AddObjectClass(bcPlaza, pid);
+    const std::vector<std::pair<int32_t, std::string>> employees = {{named->GetRef(), "E1 - Nombre E1"},
+                                                                    {nameless->GetRef(), "E2"}};
+    for (const auto& [id, label] : employees) {
+        Real->AddWorker(id);
+        Real->AddItemWorker(id, WorkerItem(id, Item(H(2, 8), 3600, tpTarea, pid)));
+        Real->AddItemWorker(id, WorkerItem(id, Item(H(2, 12), 3600, tpLibre)));
+    }
+
+    // The analyses.
+    PlannC->ActivityAnalyze(pid, Real, true);
+    ASSERT_EQ(shown.size(), 1u);
+    std::vector<std::string> codes;
+    for (const auto& row : shown[0].Rows)
+        codes.push_back(row.Code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"P1", "* E1 - Nombre E1", "E1 - Nombre E1", "* E2", "E2"}));
+    for (const auto& [id, label] : employees) {
+        SCOPED_TRACE(label);
+        shown.clear();
+        PlannC->EmployeeAnalyze(id, Real, false);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].Caption, "Ocupación de " + label);
+        codes.clear();
+        for (const auto& row : shown[0].Rows)
+            codes.push_back(row.Code);
+        EXPECT_EQ(codes, (std::vector<std::string>{label, "P1", "* " + label}));
+    }
+
+    // The Gantts: over days (the employees' own points) and of the plan (its planned objects).
+    TFakeGanttGrid grid;
+    TGanttMgr days(&grid), plan(&grid);
+    PlannC->FillGantt(bcEmpleado, At(2006, 3, 1, 0), At(2006, 3, 7, 0), &days);
+    PlannC->FillGanttWorkers(&plan, Real);
+    for (const auto& [id, label] : employees)
+        for (TGanttMgr* gantt : {&days, &plan}) {
+            SCOPED_TRACE(label);
+            TBasicPointMgr* row = gantt->GetResource(id);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->m_Code, label); // what "Ordenar por código" and "Filtrar por código" use
+            ASSERT_FALSE(row->GetStrings().empty());
+            EXPECT_EQ(row->GetStrings().front(), label);
+        }
+    EXPECT_EQ(days.GetResourcesCodes(0), (TGanttMgr::TStringList{"E1 - Nombre E1", "E2"}));
+
+    // The reports and counters of the planned employees.
+    const TPlannViewMap workers = PlannC->GetPlanifiedWorkers(Real);
+    ASSERT_EQ(workers.size(), 2u);
+    const auto firstColumn = [](const TCellTable& cells, bool objects) {
+        std::vector<std::string> column;
+        for (int r = 1; r < cells.RowCount(); ++r) {
+            const auto* mgr = reinterpret_cast<const TBasicPointMgr*>(cells.Object(0, r));
+            if (objects && mgr) column.push_back(mgr->GetStrings().front());
+            if (!objects && !cells.Text(0, r).empty()) column.push_back(cells.Text(0, r));
+        }
+        return column;
+    };
+    const std::vector<std::string> both = {"E1 - Nombre E1", "E2"};
+    EXPECT_EQ(firstColumn(LayReport(workers, Day(2006, 3, 2), tpTarea, Day(2006, 3, 2)).Cells, true), both);
+    for (TTimesGroup group : {tgSemanal, tgMensual}) {
+        const TReportTable counters =
+            LayCounter(workers, Day(2006, 3, 2), group, static_cast<TTimePointType>(0));
+        EXPECT_EQ(counters.Cells.Text(0, 0), "Código");
+        EXPECT_EQ(firstColumn(counters.Cells, false), both) << group;
+    }
+    EXPECT_TRUE(windows.Stops.empty());
+}
+
 // The rows of the employees' and posts' Gantts are the Gantt's own: an editor that lays an
 // employee's points out and drops them as it closes leaves his row as it was. The rows follow
 // their objects: a save fills the row again (its name, its points), a delete takes it away, and a
@@ -813,7 +898,7 @@ TEST_F(PlannMgrCTest, TheObjectsGanttsHoldRowsOfTheirOwnThatFollowTheObjects) {
     ASSERT_TRUE(WorkerC->SaveObject(worker)) << MessagesMgr->PopMessages();
     row = gantt->GetResource(emp);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->m_Code, "Otro Nombre");
+    EXPECT_EQ(row->m_Code, "E1 - Otro Nombre");
     EXPECT_EQ(row->Count(), boxes);
     ASSERT_GT(WorkerC->DelObject(other, false), 0) << MessagesMgr->PopMessages();
     EXPECT_EQ(gantt->GetResource(other->GetRef()), nullptr);
@@ -869,7 +954,7 @@ TEST_F(PlannMgrCTest, AnImportRefusedOrStoredLeavesTheClientAndAnOpenGanttWhole)
         EXPECT_EQ(worker->GetFullName(), "Nombre " + worker->GetCode());
         TBasicPointMgr* row = gantt.GetResource(worker->GetRef());
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->m_Code, worker->GetFullName());
+        EXPECT_EQ(row->m_Code, worker->GetCode() + " - Nombre " + worker->GetCode());
         EXPECT_EQ(row->Count(), boxes);
         EXPECT_FALSE(gantt.PointsDay(row, Day(2006, 3, 6)).empty());
     }
@@ -886,9 +971,9 @@ TEST_F(PlannMgrCTest, AnImportRefusedOrStoredLeavesTheClientAndAnOpenGanttWhole)
               (std::vector<TCallRecorder::TCall>{{first, ctObjectSaved, bcEmpleado, first->GetRef()}}));
     TBasicPointMgr* row = gantt.GetResource(first->GetRef());
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->m_Code, "Ana Importada");
+    EXPECT_EQ(row->m_Code, "E1 - Ana Importada");
     EXPECT_EQ(row->Count(), boxes);
-    EXPECT_EQ(gantt.GetResource(second->GetRef())->m_Code, "Nombre E2");
+    EXPECT_EQ(gantt.GetResource(second->GetRef())->m_Code, "E2 - Nombre E2");
 }
 
 TEST_F(PlannMgrCTest, GanttIntervalAndHolidaySetting) {

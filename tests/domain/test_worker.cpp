@@ -1,5 +1,5 @@
-// Employees: defaults, registered properties, stored forms of the lists, checks, preparation and
-// copies.
+// Employees: defaults, registered properties, stored forms of the lists, checks, preparation,
+// copies and how rows name them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Automaticobject.h"
+#include "Workermgr.h"
 #include "test_workersupport.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
@@ -366,7 +367,7 @@ TEST_F(WorkerTest, PreparationLabelsExpandsAndCountsDown) {
 
     worker->Prepare();
     EXPECT_EQ(worker->m_Id, 7u);
-    EXPECT_EQ(worker->GetStrings(), (std::vector<std::string>{"Ana Pérez", "ENFERMERA", "EMP7"}));
+    EXPECT_EQ(worker->GetStrings(), (std::vector<std::string>{"EMP7 - Ana Pérez", "ENFERMERA", "EMP7"}));
     // 1 to 8 March: the view's last day and the following one.
     EXPECT_EQ(worker->Count(), 8);
     EXPECT_EQ(worker->GetPoint(0)->GetInicio(), At(2006, 3, 1, 8));
@@ -378,6 +379,36 @@ TEST_F(WorkerTest, PreparationLabelsExpandsAndCountsDown) {
     EXPECT_EQ(worker->PrepareCount(), 0);
     worker->Cancel();
     EXPECT_EQ(worker->PrepareCount(), 0);
+
+    // Prepared again without a full name: his code heads his rows, never his profession.
+    worker->SetFullName("");
+    worker->Prepare();
+    EXPECT_EQ(worker->GetStrings(), (std::vector<std::string>{"EMP7", "ENFERMERA", "EMP7"}));
+    worker->Cancel();
+}
+
+TEST_F(WorkerTest, RowsNameTheCodeAndTheNameWhenItSaysMore) {
+    const struct {
+        const char* Name;
+        const char* Dash;
+        const char* Brackets;
+    } cases[] = {
+        {"Ana Gil", "E04 - Ana Gil", "E04 (Ana Gil)"},
+        {"", "E04", "E04"},
+        {"   ", "E04", "E04"},
+        {"E04", "E04", "E04"}, // a new employee's name starts as his code
+        {" Ana ", "E04 - Ana", "E04 (Ana)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(EmployeeLabel("E04", c.Name), c.Dash);
+        EXPECT_EQ(EmployeeLabel("E04", c.Name, TNameForm::Brackets), c.Brackets);
+    }
+    TWorker worker;
+    worker.SetCode("E04");
+    worker.SetFullName("Ana Gil");
+    EXPECT_EQ(worker.ShownName(), "E04 - Ana Gil");
+    EXPECT_EQ(TWorkerMgr::WorkerName(worker), "E04 (Ana Gil)");
 }
 
 TEST_F(WorkerTest, OutOfPeriodNamesWhatDoesNotReachThePlannedMonth) {

@@ -173,13 +173,17 @@ TEST_F(PlanifiedObjectTest, MergeFillsGapsAndDeletesWhatItRefuses) {
 TEST_F(PlanifiedObjectTest, DisplayColumnsComeFromTheEmployeeOrPost) {
     TStaffMgr workers(bcEmpleado), posts(bcPlaza);
     workers.Add(5, "E5", 4, "Ana Pérez");
+    workers.Add(6, "E6", 4);
     posts.Add(7, "P7", -2);
 
-    TPlanifiedObject employee(5), post(7), unknown(8), plain(5);
+    TPlanifiedObject employee(5), nameless(6), post(7), unknown(8), plain(5);
     employee.SetClass(bcEmpleado);
+    nameless.SetClass(bcEmpleado);
     post.SetClass(bcPlaza);
     unknown.SetClass(bcPlaza);
-    EXPECT_EQ(employee.GetStrings(), (std::vector<std::string>{"Ana Pérez", "PROF-4"}));
+    EXPECT_EQ(employee.GetStrings(), (std::vector<std::string>{"E5 - Ana Pérez", "PROF-4"}));
+    // An employee without a full name is named by his code, not by his profession.
+    EXPECT_EQ(nameless.GetStrings(), (std::vector<std::string>{"E6", "PROF-4"}));
     EXPECT_EQ(post.GetStrings(), (std::vector<std::string>{"P7", "PROF--2"}));
     EXPECT_EQ(unknown.GetStrings(), std::vector<std::string>{"8"});
     EXPECT_EQ(plain.GetStrings(), std::vector<std::string>{"5"}); // class 1

@@ -191,6 +191,7 @@ TEST_F(PlannServicesTest, ARunNamesEachEmployeeItLeavesOutAndWhy) {
     contract->SetInitWorkRest(TFecha(IncMonth(W.From.AsDateTime(), -2)));
     contract->SetEndWork(before);
     first->SetAlterInit(contract->GetInitWorkRest());
+    first->SetFullName(""); // named by his code alone
     ASSERT_TRUE(WorkerMgr->SaveObject(first)) << MessagesMgr->PopMessages();
     MessagesMgr->PopMessages();
     ASSERT_TRUE(Run(Plan));
@@ -200,8 +201,10 @@ TEST_F(PlannServicesTest, ARunNamesEachEmployeeItLeavesOutAndWhy) {
         const auto* worker = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(id, false));
         ASSERT_NE(worker, nullptr);
         SCOPED_TRACE(worker->GetCode());
-        const std::string named = "El empleado " + worker->GetCode() + " - " + worker->GetFullName() +
-                                  " queda fuera de la planificación: ";
+        const std::string name = id == first->GetRef() ? std::string() : " - " + worker->GetFullName();
+        ASSERT_FALSE(id != first->GetRef() && worker->GetFullName().empty());
+        const std::string named =
+            "El empleado " + worker->GetCode() + name + " queda fuera de la planificación: ";
         if (id == first->GetRef()) {
             EXPECT_NE(
                 messages.find(named + "su empleo termina el 31/12/2023; su contrato termina el 31/12/2023"),

@@ -304,8 +304,9 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     plan->RepWeekCounters()->ShowList(Jan(18));
     {
         const auto rows = CounterRows(plan->RepWeekCounters());
-        EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Vacaciones"), "35.00 h") << ::testing::PrintToString(rows);
-        EXPECT_EQ(rows.count("Ruiz Gil, Ana / Horario"), 0u) << ::testing::PrintToString(rows);
+        EXPECT_EQ(Total(rows, "E01 - Ruiz Gil, Ana / Vacaciones"), "35.00 h")
+            << ::testing::PrintToString(rows);
+        EXPECT_EQ(rows.count("E01 - Ruiz Gil, Ana / Horario"), 0u) << ::testing::PrintToString(rows);
     }
     ShowPage(plan, plan->tsReportFreeWorkers);
     EXPECT_EQ(FreeEmployees(plan, Jan(18)), std::set<std::string>{"E03"});
@@ -324,8 +325,10 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     plan->RepWeekCounters()->ShowList(Jan(25));
     {
         const auto rows = CounterRows(plan->RepWeekCounters());
-        EXPECT_EQ(Total(rows, "Soto Pla, Luisa / Baja laboral"), "35.00 h") << ::testing::PrintToString(rows);
-        EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Cobertura"), "35.00 h") << ::testing::PrintToString(rows);
+        EXPECT_EQ(Total(rows, "E0_2 - Soto Pla, Luisa / Baja laboral"), "35.00 h")
+            << ::testing::PrintToString(rows);
+        EXPECT_EQ(Total(rows, "E01 - Ruiz Gil, Ana / Cobertura"), "35.00 h")
+            << ::testing::PrintToString(rows);
         // The post's tasks of the week are still done, by the cover.
         EXPECT_EQ(plan->RepWeekCounters()->lbCountHours->text().toStdString(),
                   "Total horas de tareas: 35.00 h");
@@ -425,9 +428,9 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     plan->RepWeekCounters()->ShowList(Jan(4));
     {
         const auto rows = CounterRows(plan->RepWeekCounters());
-        EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Festivo"), "1.00 d") << ::testing::PrintToString(rows);
-        EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Tarea"), "7.00 h") << ::testing::PrintToString(rows);
-        EXPECT_EQ(Total(rows, "Ruiz Gil, Ana / Horario"), "21.00 h") << ::testing::PrintToString(rows);
+        EXPECT_EQ(Total(rows, "E01 - Ruiz Gil, Ana / Festivo"), "1.00 d") << ::testing::PrintToString(rows);
+        EXPECT_EQ(Total(rows, "E01 - Ruiz Gil, Ana / Tarea"), "7.00 h") << ::testing::PrintToString(rows);
+        EXPECT_EQ(Total(rows, "E01 - Ruiz Gil, Ana / Horario"), "21.00 h") << ::testing::PrintToString(rows);
         for (const auto& [name, total] : rows)
             EXPECT_NE(total, "24.00 h") << name;
     }
@@ -435,13 +438,12 @@ TEST_F(DecemberTest, APlannerInDecemberPlansJanuary) {
     // weekday seven hours, E0_2's Thursday the 7th free, her task deleted. The hours of tasks are
     // the post's: E0_2's, the one given to E01 and those E01 does as cover.
     const std::map<std::string, std::string> january = {
-        {"Ruiz Gil, Ana / Festivo", "2.00 d"},         {"Ruiz Gil, Ana / Horario", "56.00 h"},
-        {"Ruiz Gil, Ana / Tarea", "7.00 h"},           {"Ruiz Gil, Ana / Vacaciones", "35.00 h"},
-        {"Ruiz Gil, Ana / Cobertura", "35.00 h"},      {"Soto Pla, Luisa / Festivo", "2.00 d"},
-        {"Soto Pla, Luisa / Horario", "7.00 h"},       {"Soto Pla, Luisa / Libre", "7.00 h"},
-        {"Soto Pla, Luisa / Tarea", "84.00 h"},
-        {"Soto Pla, Luisa / Baja laboral", "35.00 h"}, {"Vera Mas, Eva / Festivo", "2.00 d"},
-        {"Vera Mas, Eva / Horario", "133.00 h"}};
+        {"E01 - Ruiz Gil, Ana / Festivo", "2.00 d"},    {"E01 - Ruiz Gil, Ana / Horario", "56.00 h"},
+        {"E01 - Ruiz Gil, Ana / Tarea", "7.00 h"},      {"E01 - Ruiz Gil, Ana / Vacaciones", "35.00 h"},
+        {"E01 - Ruiz Gil, Ana / Cobertura", "35.00 h"}, {"E0_2 - Soto Pla, Luisa / Festivo", "2.00 d"},
+        {"E0_2 - Soto Pla, Luisa / Horario", "7.00 h"}, {"E0_2 - Soto Pla, Luisa / Libre", "7.00 h"},
+        {"E0_2 - Soto Pla, Luisa / Tarea", "84.00 h"},  {"E0_2 - Soto Pla, Luisa / Baja laboral", "35.00 h"},
+        {"E03 - Vera Mas, Eva / Festivo", "2.00 d"},    {"E03 - Vera Mas, Eva / Horario", "133.00 h"}};
     auto checkMonth = [&](const std::string& when) {
         SCOPED_TRACE(when);
         ShowPage(plan, plan->tsMonthCounters);

@@ -453,7 +453,7 @@ TEST_F(PlannEditorTest, GanttCommandsReachThePlanTheirWindowsAndTheEditor) {
     EXPECT_FALSE(editor->Act_ViewActivity->Checked);
     editor->Act_AnalisisEmp->Execute();
     ASSERT_EQ(analyses.size(), 1u);
-    EXPECT_EQ(analyses[0].Caption, "Ocupación de Ruiz Gil, Ana");
+    EXPECT_EQ(analyses[0].Caption, "Ocupación de E1 - Ruiz Gil, Ana");
     // The coverage analysis of the post Gantt's selected row.
     ShowPage(editor, editor->tsGanttNeeds);
     TGanttViewer* posts = editor->ActivitiesGantt();

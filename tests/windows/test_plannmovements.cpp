@@ -373,8 +373,8 @@ TEST_F(PlannMovementsTest, MovementsOverFreeScheduleTimeReachThePlanItsCountersA
     ShowPage(editor, editor->tsWeekCounters);
     ASSERT_NE(editor->RepWeekCounters(), nullptr);
     const auto counted = Counters(editor->RepWeekCounters(), jan18);
-    EXPECT_EQ(counted.at("Enfermera E01 / Vacaciones"), "35.00 h");
-    EXPECT_EQ(counted.count("Enfermera E01 / Horario"), 0u);
+    EXPECT_EQ(counted.at("E01 - Enfermera E01 / Vacaciones"), "35.00 h");
+    EXPECT_EQ(counted.count("E01 - Enfermera E01 / Horario"), 0u);
     ShowPage(editor, editor->tsReportFreeWorkers);
     EXPECT_TRUE(ReportRows(editor->RepFreeWorkers(), jan18).empty()) << "nadie está libre esa semana";
     ShowPage(editor, editor->tsProperties);
@@ -390,8 +390,8 @@ TEST_F(PlannMovementsTest, MovementsOverFreeScheduleTimeReachThePlanItsCountersA
     }
     ShowPage(editor, editor->tsWeekCounters);
     const auto covered = Counters(editor->RepWeekCounters(), jan25);
-    EXPECT_EQ(covered.at("Enfermera E0_2 / Baja laboral"), "35.00 h");
-    EXPECT_EQ(covered.at("Enfermera E01 / Cobertura"), "35.00 h");
+    EXPECT_EQ(covered.at("E0_2 - Enfermera E0_2 / Baja laboral"), "35.00 h");
+    EXPECT_EQ(covered.at("E01 - Enfermera E01 / Cobertura"), "35.00 h");
     ShowPage(editor, editor->tsProperties);
 
     // --- E03 moves to PL_ENF_2, 01-05/02: the tasks she leaves go to E01, who is free -------
@@ -682,9 +682,9 @@ TEST_F(PlannMovementsTest, ACoverOnAnotherShiftWorksTheAbsentOnesShiftInsteadOfH
     ShowPage(editor, editor->tsWeekCounters);
     ASSERT_NE(editor->RepWeekCounters(), nullptr);
     const auto counted = Counters(editor->RepWeekCounters(), jan25);
-    EXPECT_EQ(counted.at("Enfermera E04 / Cobertura"), "35.00 h");
-    EXPECT_EQ(counted.at("Enfermera E0_2 / Baja laboral"), "35.00 h");
-    EXPECT_EQ(counted.count("Enfermera E04 / Tarea"), 0u);
+    EXPECT_EQ(counted.at("E04 - Enfermera E04 / Cobertura"), "35.00 h");
+    EXPECT_EQ(counted.at("E0_2 - Enfermera E0_2 / Baja laboral"), "35.00 h");
+    EXPECT_EQ(counted.count("E04 - Enfermera E04 / Tarea"), 0u);
     ShowPage(editor, editor->tsShedulesEmployees);
     ASSERT_NE(editor->RepSchedules(), nullptr);
     editor->RepSchedules()->ShowList(jan25);
@@ -803,7 +803,8 @@ TEST_F(PlannMovementsTest, DeletingATaskLeavesTheEmployeesDayFree) {
     ASSERT_EQ(Day(editor, e02, thursday), "08:00-15:00 T");
     ShowPage(editor, editor->tsMonthCounters);
     ASSERT_NE(editor->RepMonthCounters(), nullptr);
-    const double before = CountedHours(Counters(editor->RepMonthCounters(), thursday), "Enfermera E0_2");
+    const double before =
+        CountedHours(Counters(editor->RepMonthCounters(), thursday), "E0_2 - Enfermera E0_2");
     EXPECT_GT(before, 0);
     ShowPage(editor, editor->tsReportFreeWorkers);
     const void* her = editor->WorkPlann()->GetWorker(e02);
@@ -824,7 +825,7 @@ TEST_F(PlannMovementsTest, DeletingATaskLeavesTheEmployeesDayFree) {
     EXPECT_EQ(GanttDay(editor, e02, thursday), "08:00-15:00 L");
     EXPECT_EQ(FreeTasks(editor->WorkPlann(), Posts["PL_ENF_2"], thursday, 1), 1);
     ShowPage(editor, editor->tsMonthCounters);
-    EXPECT_EQ(CountedHours(Counters(editor->RepMonthCounters(), thursday), "Enfermera E0_2"), before);
+    EXPECT_EQ(CountedHours(Counters(editor->RepMonthCounters(), thursday), "E0_2 - Enfermera E0_2"), before);
     ShowPage(editor, editor->tsReportFreeWorkers);
     EXPECT_TRUE(offered());
 
@@ -1230,8 +1231,8 @@ TEST_P(CoveredLeavePlannedAgainTest, APlanningRunARefreshAndARestartGiveThePlanT
     }
     // His Cobertura hours are her hours of leave, and he keeps his own days.
     const std::string covered = std::to_string(7 * herDays) + ".00 h";
-    EXPECT_NE(entered.find("Enfermera E02 / Cobertura: " + covered), std::string::npos) << entered;
-    EXPECT_NE(entered.find("Enfermera E04 / Baja laboral: " + covered), std::string::npos) << entered;
+    EXPECT_NE(entered.find("E02 - Enfermera E02 / Cobertura: " + covered), std::string::npos) << entered;
+    EXPECT_NE(entered.find("E04 - Enfermera E04 / Baja laboral: " + covered), std::string::npos) << entered;
 
     PlanAndSave(editor);
     EXPECT_EQ(Shown(editor), entered) << "planificado de nuevo";

@@ -6,9 +6,10 @@
 // list and nothing of a closed connection, in the status bar or the tool bar; a holiday of the
 // model calendar refused by name; the Gantt printed for the days asked, every box in its place after
 // a printed list, through imports refused and stored and after an employee's editor opened from it,
-// the keyboard left where the user printed from; the calendar view of an employee as his contract
-// rows change; a new box colour at once; the posts' preview without tasks on its calendar's
-// holidays; the passwords of "Conexión HTTP" and of the environment file.
+// the keyboard left where the user printed from; an employee without a full name named by his
+// code in every view that lists him; the calendar view of an employee as his contract rows
+// change; a new box colour at once; the posts' preview without tasks on its calendar's holidays;
+// the passwords of "Conexión HTTP" and of the environment file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +42,8 @@
 #include "Frmganttviewer.h"
 #include "Frmgetinterval.h"
 #include "Frmlogs.h"
+#include "Frmreportcounter.h"
+#include "Frmreportorganize.h"
 #include "Ganttmgr.h"
 #include "Gridtable.h"
 #include "Inifile.h"
@@ -114,7 +117,8 @@ protected:
         for (const char* code : {"E1", "E2"}) {
             auto worker = NewObject<TWorker>(WorkerMgr);
             worker->SetCode(code);
-            worker->SetFullName(std::string("Empleado ") + code);
+            worker->SetFullName(std::string(code) == "E2" && NamelessE2 ? ""
+                                                                        : std::string("Empleado ") + code);
             worker->SetInitWork(from.AsDateTime());
             worker->SetEndWork(until.AsDateTime());
             worker->SetProfessions(TSmartRef(category->GetRef()));
@@ -248,8 +252,27 @@ protected:
         viewer->Grid->viewport()->grab();
     }
 
+    // The names the sheets of a printed Gantt give its rows (the name column's texts), in order.
+    static std::vector<std::string> PrintedNames(const TRecordingPrinter& printer) {
+        std::vector<std::string> names;
+        for (const TRecordedText& t : printer.Texts)
+            if (!t.Bold && t.BrushColor == 0xC0C0C0u) names.push_back(t.Text);
+        return names;
+    }
+    // The first text line of each employee a report or counter lists, in order.
+    static std::vector<std::string> ListedNames(TStringGrid* grid) {
+        std::vector<std::string> names;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (!grid->Cells(0, r).empty())
+                names.push_back(grid->Cells(0, r));
+            else if (const intptr_t object = grid->Objects(0, r))
+                names.push_back(reinterpret_cast<const TBasicPointMgr*>(object)->GetStrings().front());
+        return names;
+    }
+
     TDateTime m_Now = At(16, 9);
     int32_t Plann = 0, E1 = 0, E2 = 0, Calendar = 0;
+    bool NamelessE2 = false; // E2 made without "Nombre completo"
 };
 
 } // namespace
@@ -491,7 +514,7 @@ TEST_F(WhatIsShownTest, AnOpenGanttAndListShowWhatIsStoredThroughImports) {
     ClearLog();
     PageBackAndForth(viewer);
     ASSERT_NE(gantt->GetResource(E1), nullptr);
-    EXPECT_EQ(gantt->GetResource(E1)->GetStrings().front(), "Ana Importada");
+    EXPECT_EQ(gantt->GetResource(E1)->GetStrings().front(), "E1 - Ana Importada");
     EXPECT_EQ(ShownBoxes(gantt, E1), boxes);
     EXPECT_EQ(ShownBoxes(gantt, E2), boxes);
     TGridTable* table = workers->iGetActiveTable();
@@ -776,6 +799,109 @@ TEST_F(WhatIsShownTest, TheGanttHasRowsForTheEmployeesOfItsDays) {
     ASSERT_NE(january, nullptr);
     EXPECT_NE(january->GetGanttMgr()->GetResource(e3), nullptr);
     EXPECT_EQ(january->GetGanttMgr()->Count(), 3u);
+}
+
+} // namespace test_whatisshown
+
+namespace test_whatisshown {
+
+// E2 has no "Nombre completo": every view names him by his code, E1 by his code and name. The
+// Gantt of the days asked for on screen and on paper; the plan editor's "Asignación horarios" on
+// screen and on paper, its reports and counters, its occupation window and his schedules window;
+// the main window's two attendance counters.
+TEST_F(WhatIsShownTest, AnEmployeeWithoutAFullNameIsNamedByHisCode) {
+    NamelessE2 = true;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::vector<std::string> both = {"E1 - Empleado E1", "E2"};
+    TRecordingPrinter& printer = RecordPrints();
+    auto rowNames = [&](TGanttMgr* gantt) {
+        std::vector<std::string> names;
+        for (unsigned r = 0; r < gantt->Count(); ++r)
+            names.push_back(gantt->LinkResource(r)->GetStrings().front());
+        return names;
+    };
+
+    TGanttViewer* days = OpenGantt("Act_PlannHours", 7, 20);
+    ASSERT_NE(days, nullptr);
+    EXPECT_EQ(rowNames(days->GetGanttMgr()), both);
+    days->Act_Print->Execute();
+    ASSERT_EQ(printer.Documents, 1);
+    EXPECT_EQ(PrintedNames(printer),
+              (std::vector<std::string>{both[0], both[1], both[0], both[1]})); // two sheets
+    EXPECT_EQ(PrintedBoxes(printer, days->GetGanttMgr()), 2 * 10);
+    days->Free();
+    QApplication::processEvents();
+
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* plan = PlanEditor();
+    ASSERT_NE(plan, nullptr);
+    PlanAndSave(plan);
+    ClearLog();
+    ShowPage(plan, plan->tsGanttWorkers);
+    ASSERT_NE(plan->WorkersGantt(), nullptr);
+    EXPECT_EQ(rowNames(plan->WorkersGantt()->GetGanttMgr()), both);
+    printer.Texts.clear();
+    plan->WorkersGantt()->Act_Print->Execute();
+    ASSERT_EQ(printer.Documents, 2);
+    const std::vector<std::string> printed = PrintedNames(printer);
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(printed.begin(), printed.begin() + 2), both);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), ""), 0);
+
+    // One employee covers the post's tasks of the week, the other is free: the two weekly reports
+    // list one each.
+    std::vector<std::string> listed;
+    for (QWidget* page : {plan->tsShedulesEmployees, plan->tsReportFreeWorkers}) {
+        ShowPage(plan, page);
+        TReportOrganize* report =
+            page == plan->tsShedulesEmployees ? plan->RepSchedules() : plan->RepFreeWorkers();
+        ASSERT_NE(report, nullptr);
+        report->ShowList(Dec(14));
+        for (const std::string& name : ListedNames(report->Grid))
+            listed.push_back(name);
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, both);
+    ShowPage(plan, plan->tsWeekCounters);
+    ASSERT_NE(plan->RepWeekCounters(), nullptr);
+    plan->RepWeekCounters()->ShowList(Dec(14));
+    EXPECT_EQ(ListedNames(plan->RepWeekCounters()->Grid), both);
+    ShowPage(plan, plan->tsMonthCounters);
+    ASSERT_NE(plan->RepMonthCounters(), nullptr);
+    plan->RepMonthCounters()->ShowList(Dec(1));
+    EXPECT_EQ(ListedNames(plan->RepMonthCounters()->Grid), both);
+
+    // His occupation window and his schedules window, from his box in "Asignación horarios".
+    ShowPage(plan, plan->tsGanttWorkers);
+    ShowWeekOf(plan->WorkersGantt(), Dec(14));
+    TFecha start;
+    for (TBasicPoint* point : plan->WorkPlann()->GetWorker(E2)->GetPoints())
+        if (point->GetInicio() >= Dec(14)) {
+            start = point->GetInicio();
+            break;
+        }
+    ASSERT_NE(PressBox(plan, E2, start), nullptr);
+    std::vector<std::string> captions;
+    for (TAction* command : {plan->Act_AnalisisEmp, plan->Act_ShowTasks}) {
+        runner.Form([&captions](TForm& form) { captions.push_back(form.Caption()); });
+        command->Execute();
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Ocupación de E2", "E2"}));
+
+    // The main window's attendance counters, weekly and monthly.
+    for (const char* item : {"miWeekCounters", "miMonthCounters"}) {
+        SCOPED_TRACE(item);
+        std::vector<std::string> names;
+        runner.Form([&names](TForm& form) {
+            auto& counter = dynamic_cast<TReportCounter&>(form);
+            counter.ShowList(Dec(14));
+            names = ListedNames(counter.Grid);
+        });
+        Form->MenuItem(item)->Click();
+        EXPECT_EQ(names, both);
+    }
+    EXPECT_TRUE(runner.Failures().empty());
+    EXPECT_EQ(runner.Pending(), 0u);
 }
 
 } // namespace test_whatisshown

@@ -141,9 +141,10 @@ TEST_F(WorkersBrowserTest, ScheduleCommandsNeedTheRealPlan) {
     browser->MenuItemWork->Click();
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"No existe el plan real", "No existe el plan real"}));
 
-    // With the real plan the schedules open on the selected employee.
+    // With the real plan the schedules open on the selected employee, titled by his code (he has
+    // no full name, nor a profession) and his profession.
     WithRealPlan();
-    runner.Form([](TForm& form) { EXPECT_NE(form.windowTitle().toStdString().find("E1 - "), std::string::npos); });
+    runner.Form([](TForm& form) { EXPECT_EQ(form.windowTitle().toStdString(), "E1 (<N/A>)"); });
     browser->MenuItemSchedule->Click();
     EXPECT_EQ(runner.Forms().back(), "TTasksCounter");
 }
