@@ -1384,6 +1384,17 @@ void TBasicObjectMgrS::RefuseUnknownReference(const std::string& column, TBasicC
     throw EPropertyValue(plain, column, value, utReferencia, plain);
 }
 
+bool TBasicObjectMgrS::ImportCarriesDetail(pugi::xml_node record, const char* stored, const char* prefix,
+                                           int count) {
+    if (record.attribute(stored)) return true;
+    for (int n = 1; n <= count; ++n) {
+        std::string name = prefix; // appended, not concatenated: sidesteps a false -Wrestrict of GCC 12
+        name += std::to_string(n);
+        if (record.attribute(name.c_str())) return true;
+    }
+    return false;
+}
+
 int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                                     TBasicSubclass subclass) {
     if (count == 0 || xml.empty()) {

@@ -186,6 +186,9 @@ public:
     // Calendarios: CAL-X".
     [[noreturn]] static void RefuseUnknownReference(const std::string& column, TBasicClass cls,
                                                     const std::string& value);
+    // Whether an imported record carries one of a detail's columns: the property that stores
+    // the detail (`stored`), or one of the numbered columns `prefix`1 .. `prefix``count`.
+    static bool ImportCarriesDetail(pugi::xml_node record, const char* stored, const char* prefix, int count);
 
     // Hooks ---------------------------------------------------------------------------------
     // A new query on the session, or on the shared default session for null; null when the
@@ -193,7 +196,10 @@ public:
     virtual TGenericQuery* iGetQuery(TSeance* session);
     // A query on the session holding the INSERT text (state 'N') or the UPDATE text. Raises.
     virtual TGenericQuery* iGetQueryForSave(TSeance* session, TBasicObject* object);
-    // Reads the further content of an imported record into its object; nothing here.
+    // Reads the further content of an imported record into its object; nothing here. The object
+    // starts from its stored row (or a new object's defaults), so a detail whose columns the
+    // record lacks is already what is stored: only a record that carries them replaces it
+    // (ImportCarriesDetail).
     virtual void iCompleteImportObj(TBasicObject* object, pugi::xml_node node);
     // Prepares the new object of an imported record before anything is read into it (a cached
     // object's copy, then the record); nothing here.
