@@ -71,9 +71,9 @@ public:
     TBasicObjectMgrS();
     ~TBasicObjectMgrS() override;
 
-    // Builds the INSERT and UPDATE texts of the class for its main table, and reads the ID
-    // counter (MAX(ID), never below 0) and, when none is stored, the default object (MIN(ID)).
-    // Raises on a database error.
+    // Builds the INSERT and UPDATE texts of the class for its main table, raises the ID counter
+    // to MAX(ID) (it never moves back) and, when none is stored, reads the default object
+    // (MIN(ID)). Raises on a database error.
     void iVerifyTables() override;
     std::string GetMainTableName() override;
 
@@ -237,6 +237,9 @@ public:
     const std::string& GetUpdateSQL() const { return m_UpdateSQL; }
 
 protected:
+    // Whether the last table check found a row in the main table (one of an ID above 0): the
+    // counter alone does not tell, it keeps the identifiers handed out.
+    bool iHasStoredRows() const { return m_StoredLastID >= 1; }
     // The table check of this base, then, when the main table has no row, `addDefaults` (the
     // manager's default rows) and the check again, so that the default object becomes the
     // smallest identifier of the rows just stored. A failure on the way raises `where`, CR LF
@@ -283,6 +286,8 @@ protected:
     std::string m_UpdateSQL;
 
 private:
+    // The main table's highest ID at the last table check.
+    int32_t m_StoredLastID = 0;
     // The context ImportInContext runs an import in; null outside it.
     TImportContext* m_ImportContext = nullptr;
 

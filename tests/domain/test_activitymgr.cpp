@@ -333,10 +333,15 @@ TEST_F(ActivityMgrTest, TheStructureNodeOfAnImportIsRecordedWithTheSave) {
     EXPECT_TRUE(StoredMembers(TActivityMgr::StructureNode).empty());
     EXPECT_TRUE(Clasify->IsClasified(bcPlaza, s1, area));
 
-    // The refused post left no membership: the next post, which takes its identifier, is under
-    // node 12 only.
+    // The refused posts (S3 and S4, given the identifiers after S2) left no membership, stored
+    // or known; their identifiers stay handed out, and the next post, after them, is under node
+    // 12 only.
+    for (const int32_t refused : {s2 + 1, s2 + 2}) {
+        EXPECT_EQ(Count("CLASIFY_OBJECTS_TB", "CLASS = 12 AND ID = " + std::to_string(refused)), 0) << refused;
+        EXPECT_FALSE(Clasify->IsClasified(bcPlaza, refused, area)) << refused;
+    }
     const int32_t next = Save(mgr, "P4");
-    EXPECT_EQ(next, s2 + 1);
+    EXPECT_EQ(next, s2 + 3);
     EXPECT_EQ(StoredMembers(area), std::vector<std::string>{Member(s1)});
     EXPECT_FALSE(Clasify->IsClasified(bcPlaza, next, area));
 }
