@@ -123,12 +123,15 @@ void TActivityMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node)
     }
     post->SetImportNode(structNode);
 
-    post->ResetCycles();
-
     const pugi::xml_attribute init = node.attribute("Init");
     TFecha week = init ? TFecha(std::string(init.value())) : TFecha(::Date()).StartOfYear();
     for (int step = 0; step < DaysPerWeek && week.DayOfWeek() != 1; ++step)
         week = week.IncDay(1);
+
+    // A record without weekday times keeps the stored tasks (Init alone dates none); one with
+    // them (or with NEEDLIST, which never stays) replaces them.
+    if (!ImportCarriesDetail(node, "NEEDLIST", "D", DaysPerWeek)) return;
+    post->ResetCycles();
 
     for (int day = 0; day < DaysPerWeek; ++day) {
         std::string name = "D"; // appended, not concatenated: sidesteps a false -Wrestrict of GCC 12

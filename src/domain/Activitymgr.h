@@ -46,7 +46,9 @@ public:
     // Completes an imported post before it is saved:
     //   - STRUCT: the code of a classification node; a known one becomes the post's import node,
     //     an unknown one is ignored;
-    //   - the occurrences and the need list are emptied (a NEEDLIST of the record never stays);
+    //   - a record without D1 .. D7 and NEEDLIST keeps the stored need list (Init alone dates no
+    //     task); otherwise the occurrences and the need list are emptied (a NEEDLIST of the
+    //     record never stays) and rebuilt from D1 .. D7:
     //   - the week starts at the first Monday on or after Init (a date and time), or on or after
     //     1 January of the current year without Init;
     //   - D1 .. D7, "start-end" (two times of day; an end before the start falls on the next

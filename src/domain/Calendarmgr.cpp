@@ -114,7 +114,9 @@ int TCalendarMgr::ImportFromXML(void* operation, unsigned int count, const std::
 
 void TCalendarMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node) {
     auto* calendar = dynamic_cast<TCalendar*>(object);
-    if (!calendar) return;
+    // A record without holidays keeps those stored; one with them (or with PERIODSLIST, which
+    // never stays) replaces them.
+    if (!calendar || !ImportCarriesDetail(node, "PERIODSLIST", "FESTIV", ImportHolidays)) return;
     TBasicPointMgr* cycles = calendar->GetCyclePointsMgr();
     cycles->ResetPoints();
     for (int n = 1; n <= ImportHolidays; ++n) {

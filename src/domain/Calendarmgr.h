@@ -41,7 +41,8 @@ public:
     // The holidays of an imported calendar: its own cycles are replaced by one yearly holiday
     // (type 4, one day, weekends included, no end) per attribute FESTIV1 .. FESTIV49, in date
     // order; a holiday that overlaps one already taken is dropped. A text that is not a date
-    // raises EConvertError.
+    // raises EConvertError. A record without FESTIV1 .. FESTIV49 and PERIODSLIST keeps the
+    // stored holidays (a PERIODSLIST of the record never stays).
     void iCompleteImportObj(TBasicObject* object, pugi::xml_node node) override;
 
     // Appends the active model calendars (ISMODEL set), each under its own identifier, in

@@ -97,7 +97,7 @@ void TClasifyMgr::iVerifyTables() {
             const std::string name = GetClassAsStringToShow(static_cast<short>(cls));
             iSaveCategory(cls, "<" + name + ">", "Node for classes " + name, 1, MasterNode);
         }
-        if (m_LastID.load() < cls) iSetLastID(cls);
+        iRaiseLastID(cls);
     }
 }
 

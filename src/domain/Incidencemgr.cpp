@@ -20,7 +20,7 @@ TIncidenceMgr::TIncidenceMgr() {
 void TIncidenceMgr::iVerifyTables() {
     if (ConnectionMgr) ConnectionMgr->ControlTable(MainTable, "PROPAUX");
     TBasicObjectMgrS::iVerifyTables();
-    if (m_LastID.load() >= 1) return;
+    if (iHasStoredRows()) return;
     try {
         std::unique_ptr<TBasicObject> type(iGetNewObject());
         type->SetRef(iGetLastValidID());

@@ -212,6 +212,12 @@ bool TSeqScheduleMgr::iCompleteSave(TGenericQuery* target, TBasicObject* object)
 void TSeqScheduleMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node) {
     auto* sequence = dynamic_cast<TSeqSchedule*>(object);
     if (!sequence) return;
+    // A record without days keeps those stored, to its number of days; one with them (or with
+    // SCHEDULES, which never stays) replaces them.
+    if (!ImportCarriesDetail(node, "SCHEDULES", "D", ImportDays)) {
+        sequence->AdjustSchedules();
+        return;
+    }
     sequence->ResetSchedules();
     for (int n = 1; n <= ImportDays; ++n) {
         const pugi::xml_attribute attribute = node.attribute(("D" + std::to_string(n)).c_str());

@@ -74,7 +74,9 @@ public:
     int LoadSecondaryObjects(TBasicClass cls) override;
     // The days of an imported sequence from its attributes D1 to D35 ("hh:mm-hh:mm"; an end
     // before the start is on the next day); an attribute of other than two pieces is ignored,
-    // one that is not a time raises EConvertError. The new daily schedules join the pool.
+    // one that is not a time raises EConvertError. The new daily schedules join the pool. A
+    // record without D1 .. D35 and SCHEDULES keeps the stored days, fitted to its number of
+    // days; one with them replaces them all (a SCHEDULES of the record never stays).
     void iCompleteImportObj(TBasicObject* object, pugi::xml_node node) override;
 
     // The pool as a SCHEDULE_LIST document: 1 written, 0 for an empty pool (`out` untouched),

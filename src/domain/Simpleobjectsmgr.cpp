@@ -36,7 +36,7 @@ void TSimpleObjectsMgr::iVerifyTables() {
     try {
         if (ConnectionMgr) ConnectionMgr->ControlTable(MainTable, "PROPERTIES");
         TBasicObjectMgrS::iVerifyTables();
-        if (m_LastID.load() >= 1) return;
+        if (iHasStoredRows()) return;
         std::unique_ptr<TSimpleObject> entry(static_cast<TSimpleObject*>(iGetNewObject()));
         entry->SetRef(iGetLastValidID());
         entry->SetCode(Transport::Translate("Admin"));

@@ -74,7 +74,7 @@ void TUnityMgr::iVerifyTables() {
         TBasicObjectMgrS::iVerifyTables();
         iStoreNoReferenceAsNull("BASE");
         iStoreNoReferenceAsNull("FAMILY");
-        if (m_LastID.load() < 1) iMakeDefaults();
+        if (!iHasStoredRows()) iMakeDefaults();
     } catch (const std::exception& e) {
         throw Exception(std::string("TUnityMgr::iVerifyInities") + CRLF + e.what());
     }

@@ -98,7 +98,6 @@ void TBasicObjectMgr::iReinit(bool keepDefaults) {
         m_Cache.reserve(100);
         m_CodeIndex.clear();
         m_CodeIndexBuilt = false;
-        m_LastID = 0;
         // The objects leave the cache before they are deleted: references they hold to other
         // objects of this class then find nothing to give back.
         for (auto& entry : objects)
@@ -227,8 +226,10 @@ int32_t TBasicObjectMgr::iGetLastID() const {
     return -m_LastID.load();
 }
 
-void TBasicObjectMgr::iSetLastID(int32_t id) {
-    m_LastID.store(id);
+void TBasicObjectMgr::iRaiseLastID(int32_t id) {
+    int32_t current = m_LastID.load();
+    while (id > current && !m_LastID.compare_exchange_weak(current, id)) {
+    }
 }
 
 // Cache -------------------------------------------------------------------------------------------

@@ -45,7 +45,7 @@ public:
     TBasicObjectMgr(const TBasicObjectMgr&) = delete;
     TBasicObjectMgr& operator=(const TBasicObjectMgr&) = delete;
 
-    // Empties the cache (backups included) and sets the counter to 0; with false also names the
+    // Empties the cache (backups included), keeping the counter; with false also names the
     // environment section after the class and reads the two defaults from it (0 when missing).
     virtual void iReinit(bool keepDefaults);
     virtual void iVerifyTables();
@@ -152,8 +152,10 @@ public:
     int32_t iGetLastValidID();
     // The negated counter, unchanged.
     int32_t iGetLastID() const;
-    // Sets the counter (the database side sets it from its main table).
-    void iSetLastID(int32_t id);
+    // Raises the counter to `id` when it is lower (the database side raises it to its main
+    // table's highest ID). It never moves back: an identifier handed out, stored or not, is
+    // never handed out again while the manager lives.
+    void iRaiseLastID(int32_t id);
 
     // Every cache key in ascending order (backups included); returns the count.
     int iGetLoadedObjects(TObjectRefList& ids, short filter);

@@ -589,9 +589,12 @@ void TBasicObjectMgrS::iVerifyTables() {
     try {
         query->SQL.Add("SELECT MAX(ID) FROM " + m_MainTableName);
         query->Open();
-        // The counter never starts below 0: rows under IDs of 0 and below (no object is ever
+        // The counter reaches the highest stored ID and never moves back: an ID handed out to
+        // an object not stored yet (a new object in an editor, a record an import did not
+        // store) is not handed out again. Rows under IDs of 0 and below (no object is ever
         // loaded from them) leave the next ID at 1.
-        iSetLastID(std::max<int32_t>(0, query->IsEmpty() ? 0 : query->Fields(0).AsInteger()));
+        m_StoredLastID = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
+        iRaiseLastID(m_StoredLastID);
         iReadColumnSizes(query.get());
         if (m_DefaultObject < 1) {
             query->Close();
@@ -608,7 +611,7 @@ void TBasicObjectMgrS::iVerifyTables() {
 void TBasicObjectMgrS::iVerifyTablesWithDefaults(const std::function<void()>& addDefaults,
                                                  const std::string& where) {
     TBasicObjectMgrS::iVerifyTables();
-    if (m_LastID.load() >= 1) return;
+    if (iHasStoredRows()) return;
     try {
         addDefaults();
         TBasicObjectMgrS::iVerifyTables();
@@ -794,10 +797,7 @@ void TBasicObjectMgrS::iMoveCounterPastStored(TSeance* session) {
     if (!query) return;
     query->SQL.Add("SELECT MAX(ID) FROM " + m_MainTableName);
     query->Open();
-    const int32_t stored = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
-    int32_t current = m_LastID.load();
-    while (stored > current && !m_LastID.compare_exchange_weak(current, stored)) {
-    }
+    iRaiseLastID(query->IsEmpty() ? 0 : query->Fields(0).AsInteger());
 }
 
 void TBasicObjectMgrS::iReadColumnSizes(TGenericQuery* query) {
@@ -1384,6 +1384,17 @@ void TBasicObjectMgrS::RefuseUnknownReference(const std::string& column, TBasicC
     throw EPropertyValue(plain, column, value, utReferencia, plain);
 }
 
+bool TBasicObjectMgrS::ImportCarriesDetail(pugi::xml_node record, const char* stored, const char* prefix,
+                                           int count) {
+    if (record.attribute(stored)) return true;
+    for (int n = 1; n <= count; ++n) {
+        std::string name = prefix; // appended, not concatenated: sidesteps a false -Wrestrict of GCC 12
+        name += std::to_string(n);
+        if (record.attribute(name.c_str())) return true;
+    }
+    return false;
+}
+
 int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                                     TBasicSubclass subclass) {
     if (count == 0 || xml.empty()) {
@@ -1599,7 +1610,8 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
         } else {
             session->RollbackTrans();
         }
-        // The table check runs again: the identifiers of records not stored are given again.
+        // The table check runs again (the counter moves past rows other programs stored
+        // meanwhile; the identifiers of records not stored stay handed out).
         try {
             iVerifyTables();
         } catch (const std::exception& e) {

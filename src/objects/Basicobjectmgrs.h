@@ -71,9 +71,9 @@ public:
     TBasicObjectMgrS();
     ~TBasicObjectMgrS() override;
 
-    // Builds the INSERT and UPDATE texts of the class for its main table, and reads the ID
-    // counter (MAX(ID), never below 0) and, when none is stored, the default object (MIN(ID)).
-    // Raises on a database error.
+    // Builds the INSERT and UPDATE texts of the class for its main table, raises the ID counter
+    // to MAX(ID) (it never moves back) and, when none is stored, reads the default object
+    // (MIN(ID)). Raises on a database error.
     void iVerifyTables() override;
     std::string GetMainTableName() override;
 
@@ -186,6 +186,9 @@ public:
     // Calendarios: CAL-X".
     [[noreturn]] static void RefuseUnknownReference(const std::string& column, TBasicClass cls,
                                                     const std::string& value);
+    // Whether an imported record carries one of a detail's columns: the property that stores
+    // the detail (`stored`), or one of the numbered columns `prefix`1 .. `prefix``count`.
+    static bool ImportCarriesDetail(pugi::xml_node record, const char* stored, const char* prefix, int count);
 
     // Hooks ---------------------------------------------------------------------------------
     // A new query on the session, or on the shared default session for null; null when the
@@ -193,7 +196,10 @@ public:
     virtual TGenericQuery* iGetQuery(TSeance* session);
     // A query on the session holding the INSERT text (state 'N') or the UPDATE text. Raises.
     virtual TGenericQuery* iGetQueryForSave(TSeance* session, TBasicObject* object);
-    // Reads the further content of an imported record into its object; nothing here.
+    // Reads the further content of an imported record into its object; nothing here. The object
+    // starts from its stored row (or a new object's defaults), so a detail whose columns the
+    // record lacks is already what is stored: only a record that carries them replaces it
+    // (ImportCarriesDetail).
     virtual void iCompleteImportObj(TBasicObject* object, pugi::xml_node node);
     // Prepares the new object of an imported record before anything is read into it (a cached
     // object's copy, then the record); nothing here.
@@ -231,6 +237,9 @@ public:
     const std::string& GetUpdateSQL() const { return m_UpdateSQL; }
 
 protected:
+    // Whether the last table check found a row in the main table (one of an ID above 0): the
+    // counter alone does not tell, it keeps the identifiers handed out.
+    bool iHasStoredRows() const { return m_StoredLastID >= 1; }
     // The table check of this base, then, when the main table has no row, `addDefaults` (the
     // manager's default rows) and the check again, so that the default object becomes the
     // smallest identifier of the rows just stored. A failure on the way raises `where`, CR LF
@@ -277,6 +286,8 @@ protected:
     std::string m_UpdateSQL;
 
 private:
+    // The main table's highest ID at the last table check.
+    int32_t m_StoredLastID = 0;
     // The context ImportInContext runs an import in; null outside it.
     TImportContext* m_ImportContext = nullptr;
 

@@ -171,7 +171,7 @@ TEST_F(ClientBaseTest, DeletionsAnnounceEachObjectWithoutSender) {
 
 TEST_F(ClientBaseTest, ReplicasAreCachedAndAnnouncedOneByOne) {
     TBasicObject* stored = Stored(5, "C5");
-    Model.iSetLastID(5);
+    Model.iRaiseLastID(5);
     TBasicObjectList made;
     ASSERT_TRUE(Client.ReplicateObject(stored, {"R1", "R2"}, made, false));
     ASSERT_EQ(made.size(), 2u);

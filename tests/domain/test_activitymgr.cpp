@@ -247,6 +247,50 @@ TEST_F(ActivityMgrTest, TheImportBuildsWeeklyTasksFromTheWeekdayTimes) {
     EXPECT_EQ(Starts(*sunday), (std::vector<TFecha>{At(2025, 3, 23, 10), At(2025, 3, 30, 10)}));
 }
 
+// A record replaces the tasks stored only when it carries them (D1 .. D7, or NEEDLIST, which
+// never stays); without them the post keeps its tasks, whatever else it changes (Init alone
+// dates no task).
+TEST_F(ActivityMgrTest, AnImportKeepsTheTasksItsRecordDoesNotCarry) {
+    TActivityMgr& mgr = Connect();
+    const std::string needs =
+        "&lt;POINTSMGR&gt;&lt;POINT&gt;3849984000;3600;3;1;2;1;0;0&lt;/POINT&gt;&lt;/POINTSMGR&gt;";
+    struct TCycle {
+        TFecha Start;
+        int Hours;
+    };
+    struct TStep {
+        std::string Record;
+        const char* Code;
+        const char* Description;
+        std::vector<TCycle> Tasks;
+    };
+    const std::vector<TCycle> first = {{At(2025, 1, 6, 8), 7}, {At(2025, 1, 8, 22), 8}};
+    const std::vector<TStep> steps = {
+        {R"(CODEX="P" PROFESSIONS="Admin" DESCRIPTION="Puesto" D1="08:00-15:00" D3="22:00-06:00")", "P", "Puesto",
+         first},
+        {R"(CODEX="P" DESCRIPTION="Puesto de noche")", "P", "Puesto de noche", first},
+        {R"(CODEX="P" Init="17/03/2025")", "P", "Puesto de noche", first},
+        {R"(CODEX="P" Init="17/03/2025" D2="10:00-12:00")", "P", "Puesto de noche", {{At(2025, 3, 18, 10), 2}}},
+        {R"(CODEX="P" NEEDLIST=")" + needs + R"(")", "P", "Puesto de noche", {}},
+        // A new post without tasks has none.
+        {R"(CODEX="Q" PROFESSIONS="Admin" DESCRIPTION="Nuevo")", "Q", "Nuevo", {}},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Record);
+        EXPECT_EQ(mgr.ImportFromXML(nullptr, 1, ImportDocument({step.Record}), bsGenerico), 1);
+        EXPECT_EQ(Text("SELECT DESCRIPTION FROM ACTIVITY_TB WHERE CODEX = '" + std::string(step.Code) + "'"),
+                  step.Description);
+        TActivity stored;
+        stored.SetNeedList(Text("SELECT NEEDLIST FROM ACTIVITY_TB WHERE CODEX = '" + std::string(step.Code) + "'"));
+        const TBasicPointMgr::TPointList tasks = stored.GetCyclePoints();
+        ASSERT_EQ(tasks.size(), step.Tasks.size());
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            EXPECT_EQ(tasks[i]->GetInicio(), step.Tasks[i].Start);
+            EXPECT_EQ(tasks[i]->GetDurationValue(), step.Tasks[i].Hours * 3600);
+        }
+    }
+}
+
 TEST_F(ActivityMgrTest, ImportedTimesThatAreNoTimesAreReported) {
     TActivityMgr& mgr = Connect();
     for (const char* row : {R"(CODEX="BAD" PROFESSIONS="Admin" D1="ab:cd-10:00")",
@@ -289,10 +333,15 @@ TEST_F(ActivityMgrTest, TheStructureNodeOfAnImportIsRecordedWithTheSave) {
     EXPECT_TRUE(StoredMembers(TActivityMgr::StructureNode).empty());
     EXPECT_TRUE(Clasify->IsClasified(bcPlaza, s1, area));
 
-    // The refused post left no membership: the next post, which takes its identifier, is under
-    // node 12 only.
+    // The refused posts (S3 and S4, given the identifiers after S2) left no membership, stored
+    // or known; their identifiers stay handed out, and the next post, after them, is under node
+    // 12 only.
+    for (const int32_t refused : {s2 + 1, s2 + 2}) {
+        EXPECT_EQ(Count("CLASIFY_OBJECTS_TB", "CLASS = 12 AND ID = " + std::to_string(refused)), 0) << refused;
+        EXPECT_FALSE(Clasify->IsClasified(bcPlaza, refused, area)) << refused;
+    }
     const int32_t next = Save(mgr, "P4");
-    EXPECT_EQ(next, s2 + 1);
+    EXPECT_EQ(next, s2 + 3);
     EXPECT_EQ(StoredMembers(area), std::vector<std::string>{Member(s1)});
     EXPECT_FALSE(Clasify->IsClasified(bcPlaza, next, area));
 }

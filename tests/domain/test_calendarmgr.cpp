@@ -148,6 +148,41 @@ TEST_F(CalendarMgrTest, ImportReplacesTheHolidaysWithTheFestivAttributes) {
     EXPECT_EQ(Count("CALENDAR_TB", "CODEX = 'OTRO'"), 0);
 }
 
+// A record replaces the holidays stored only when it carries them (FESTIVn, or PERIODSLIST,
+// which never stays); without them the calendar keeps its holidays, whatever else it changes.
+TEST_F(CalendarMgrTest, AnImportKeepsTheHolidaysItsRecordDoesNotCarry) {
+    Open();
+    struct TStep {
+        const char* Record;
+        const char* Code;
+        const char* Description;
+        std::vector<int64_t> Holidays; // the stored holidays' starts afterwards
+    };
+    const std::vector<int64_t> national = Starts(Cached(1)->GetCyclePoints());
+    ASSERT_EQ(national.size(), 5u);
+    const std::vector<TStep> steps = {
+        {R"(CODEX="LOCAL" DESCRIPTION="Fiestas" FESTIV1="24/06/2027" FESTIV2="15/08/2027")", "LOCAL", "Fiestas",
+         {Day(2027, 6, 24).Value(), Day(2027, 8, 15).Value()}},
+        {R"(CODEX="LOCAL" DESCRIPTION="Fiestas locales")", "LOCAL", "Fiestas locales",
+         {Day(2027, 6, 24).Value(), Day(2027, 8, 15).Value()}},
+        {R"(CODEX="LOCAL" FESTIV1="08/09/2027")", "LOCAL", "Fiestas locales", {Day(2027, 9, 8).Value()}},
+        {R"(CODEX="LOCAL" PERIODSLIST=" ")", "LOCAL", "Fiestas locales", {}},
+        // The default calendar of the national holidays, renamed only.
+        {R"(CODEX="CAL_FEST_NAC" DESCRIPTION="Nacionales")", "CAL_FEST_NAC", "Nacionales", national},
+        // A new calendar without holidays has none.
+        {R"(CODEX="NUEVO" DESCRIPTION="Sin fiestas")", "NUEVO", "Sin fiestas", {}},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Record);
+        EXPECT_EQ(mgr->ImportFromXML(nullptr, 1, ImportDocument({step.Record}), bsGenerico), 1);
+        const std::string row = " FROM CALENDAR_TB WHERE CODEX = '" + std::string(step.Code) + "'";
+        EXPECT_EQ(Text("SELECT DESCRIPTION" + row), step.Description);
+        TCalendar stored(ctNormal);
+        stored.SetCycles(Text("SELECT PERIODSLIST" + row));
+        EXPECT_EQ(Starts(stored.GetCyclePoints()), step.Holidays);
+    }
+}
+
 TEST_F(CalendarMgrTest, TheTemplateListHoldsTheActiveModelsUnderTheirOwnIdentifiers) {
     Open();
     auto model = [this](const std::string& code) {

@@ -198,6 +198,38 @@ TEST_F(SeqScheduleMgrTest, ImportTakesOneIntervalPerDayAttribute) {
     }
 }
 
+// A record replaces the days stored only when it carries them (Dn, or SCHEDULES, which never
+// stays); without them the sequence keeps its days, fitted to its number of days.
+TEST_F(SeqScheduleMgrTest, AnImportKeepsTheDaysItsRecordDoesNotCarry) {
+    Open();
+    struct TStep {
+        const char* Record;
+        const char* Code;
+        const char* Description;
+        const char* Days; // SCHEDULES stored afterwards
+    };
+    const std::vector<TStep> steps = {
+        {R"(CODEX="NOCHE" DESCRIPTION="Noche" D1="22:00-06:00" D2="23:00-07:00")", "NOCHE", "Noche", "6;7;0;0;0;0;0"},
+        {R"(CODEX="NOCHE" DESCRIPTION="Turno de noche")", "NOCHE", "Turno de noche", "6;7;0;0;0;0;0"},
+        {R"(CODEX="NOCHE" COUNTDAYS="14")", "NOCHE", "Turno de noche", "6;7;0;0;0;0;0;0;0;0;0;0;0;0"},
+        {R"(CODEX="NOCHE" COUNTDAYS="7" D3="09:00-13:00")", "NOCHE", "Turno de noche", "0;0;8;0;0;0;0"},
+        {R"(CODEX="NOCHE" SCHEDULES="6;7;0;0;0;0;0")", "NOCHE", "Turno de noche", "0;0;0;0;0;0;0"},
+        // A new sequence without days has none.
+        {R"(CODEX="LIBRE" DESCRIPTION="Libre")", "LIBRE", "Libre", "0;0;0;0;0;0;0"},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Record);
+        EXPECT_EQ(mgr->ImportFromXML(nullptr, 1, ImportDocument({step.Record}), bsGenerico), 1);
+        const std::string row = " FROM SCHEDULES_TB WHERE CODEX = '" + std::string(step.Code) + "'";
+        EXPECT_EQ(Text("SELECT DESCRIPTION" + row), step.Description);
+        EXPECT_EQ(Text("SELECT SCHEDULES" + row), step.Days);
+    }
+    // The kept days are the stored daily schedules, read again as they were.
+    EXPECT_EQ(Count("SCHEDULE_TB"), 8);
+    EXPECT_EQ(Text("SELECT POINTLIST FROM SCHEDULE_TB WHERE ID = 6"), "79200;28800;0;1");
+    EXPECT_EQ(Text("SELECT POINTLIST FROM SCHEDULE_TB WHERE ID = 7"), "82800;28800;0;1");
+}
+
 TEST_F(SeqScheduleMgrTest, AnImportThatIsNotStoredLeavesItsDailySchedulesNew) {
     Open();
     const std::string xml = ImportDocument({R"(CODEX="BUENO" D1="09:00-13:00")", R"(CODEX="MALO" D1="nueve-diez")"});

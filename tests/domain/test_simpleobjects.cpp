@@ -109,7 +109,7 @@ TEST_F(SimpleObjectsTest, TheDefaultTakesIdOneAboveEveryIdBelowOne) {
 
 TEST_F(SimpleObjectsTest, NewEntriesTakeTheNextOrTheProvisionalIdentifier) {
     TSimpleObjectsMgr& mgr = Connect();
-    mgr.iSetLastID(5);
+    mgr.iRaiseLastID(5);
     std::unique_ptr<TBasicObject> real(mgr.GetNewObject(bsProfesiones, true));
     EXPECT_EQ(real->GetRef(), 6);
     EXPECT_EQ(real->GetCode(), "Objeto auxiliar_6");

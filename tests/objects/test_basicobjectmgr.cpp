@@ -318,22 +318,25 @@ TEST_F(BasicObjectMgrTest, ABackupLivesUnderTheNegatedIdUntilTheUnlock) {
     EXPECT_EQ(Mgr().GetObjectA(-9, false), nullptr);
 }
 
-TEST_F(BasicObjectMgrTest, ReinitDeletesEverythingCached) {
+TEST_F(BasicObjectMgrTest, ReinitDeletesEverythingCachedAndKeepsTheCounter) {
     Mgr().Add(5, "A");
     Mgr().Backup(5);
-    Mgr().iSetLastID(40);
+    Mgr().iRaiseLastID(40);
     const int alive = TTestObject::Alive;
     Mgr().Reset();
     EXPECT_EQ(TTestObject::Alive, alive - 2);
     EXPECT_EQ(Mgr().CacheSize(), 0u);
-    EXPECT_EQ(Mgr().iGetLastID(), 0);
+    // Identifiers handed out stay handed out; a lower one never takes the counter back.
+    EXPECT_EQ(Mgr().iGetLastID(), -40);
+    Mgr().iRaiseLastID(12);
+    EXPECT_EQ(Mgr().iGetLastValidID(), 41);
 }
 
 // New objects ---------------------------------------------------------------------------------------
 
 TEST_F(BasicObjectMgrTest, NewObjectsTakeProvisionalOrRealIdentifiersAndCodes) {
     const std::string name = GetClassAsStringToShow(bcEmpleado);
-    Mgr().iSetLastID(57);
+    Mgr().iRaiseLastID(57);
 
     std::unique_ptr<TBasicObject> provisional(Mgr().GetNewObject(bsGenerico, false));
     ASSERT_NE(provisional, nullptr);
@@ -354,7 +357,7 @@ TEST_F(BasicObjectMgrTest, CopiesKeepOrRenewTheIdentity) {
     TBasicObject* source = Mgr().Add(5, "A");
     source->SetDescription("d");
     source->m_State = 'S';
-    Mgr().iSetLastID(10);
+    Mgr().iRaiseLastID(10);
 
     std::unique_ptr<TBasicObject> same(Mgr().GetCopyObject(source, false));
     EXPECT_EQ(same->GetRef(), 5);
@@ -372,7 +375,7 @@ TEST_F(BasicObjectMgrTest, ReplicationGivesNewObjectsPerCode) {
     TBasicObject* source = Mgr().Add(5, "A");
     source->SetDescription("d");
     source->m_State = 'S';
-    Mgr().iSetLastID(5);
+    Mgr().iRaiseLastID(5);
 
     TBasicObjectList copies;
     ASSERT_TRUE(Mgr().ReplicateObject(source, {"X", "Y"}, copies, true));
@@ -404,7 +407,7 @@ TEST_F(BasicObjectMgrTest, AFailedReplicationHandsOutNothingDeleted) {
 TEST_F(BasicObjectMgrTest, ARegisteredReplicationStopsAtACachedId) {
     TBasicObject* source = Mgr().Add(5, "A");
     Mgr().Add(7, "Taken");
-    Mgr().iSetLastID(5);
+    Mgr().iRaiseLastID(5);
     const int alive = TTestObject::Alive;
     TBasicObjectList copies;
     EXPECT_FALSE(Mgr().ReplicateObject(source, {"X", "Y", "Z"}, copies, true));

@@ -73,7 +73,7 @@ TEST_F(BasicObjectMgrSTest, TheCounterNeverStartsBelowZero) {
     EXPECT_EQ(mgr.iGetLastValidID(), 1);
     AddWorker(0, "C");
     mgr.Reset();
-    EXPECT_EQ(mgr.iGetLastValidID(), 1);
+    EXPECT_EQ(mgr.iGetLastValidID(), 2); // 1 was handed out
 }
 
 TEST_F(BasicObjectMgrSTest, StoredDefaultObjectIsKept) {

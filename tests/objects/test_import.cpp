@@ -240,6 +240,39 @@ TEST_F(ImportTest, NothingSavedCommitsNothingAndStillSummarises) {
     EXPECT_EQ(m.back(), kSummaryHead + "0 / 2  " + kPlural);
 }
 
+// An identifier handed out is never handed out again: not after an import that stored nothing
+// while a new object (a list's "Insertar", not saved yet) holds one, nor after a save that did
+// not stay, nor after the manager is reset.
+TEST_F(ImportTest, IdentifiersHandedOutAreNeverHandedOutAgain) {
+    AddWorker(7, "E7");
+    TWorkerMgr& mgr = Make();
+    std::unique_ptr<TBasicObject> inserted(mgr.GetNewObject(bsGenerico, true));
+    EXPECT_EQ(inserted->GetRef(), 8);
+    // X1 is given 9 and its save fails; X2 is not read.
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 2, Packet({"CODEX=\"X1\" NOTE=\"FAIL\"", "CODEX=\"X2\" HOURS=\"x\""}),
+                                bsGenerico),
+              0);
+    std::unique_ptr<TBasicObject> next(mgr.GetNewObject(bsGenerico, true));
+    EXPECT_EQ(next->GetRef(), 10);
+
+    // A save rolled back keeps its identifier for the object that holds it, and for it alone.
+    next->SetCode("N10");
+    static_cast<TWorker*>(next.get())->m_Note = "FAIL";
+    EXPECT_FALSE(mgr.SaveObject(next.get()));
+    EXPECT_EQ(next->GetRef(), 10);
+    mgr.Reset();
+    std::unique_ptr<TBasicObject> after(mgr.GetNewObject(bsGenerico, true));
+    EXPECT_EQ(after->GetRef(), 11);
+
+    // The held objects store under their own identifiers.
+    for (TBasicObject* object : {inserted.get(), next.get()}) {
+        object->SetCode("H" + std::to_string(object->GetRef()));
+        static_cast<TWorker*>(object)->m_Note.clear();
+        EXPECT_TRUE(mgr.SaveObject(object)) << object->GetRef();
+    }
+    EXPECT_EQ(Db->Text("SELECT GROUP_CONCAT(ID) FROM (SELECT ID FROM TESTWORKERS_TB ORDER BY ID)"), "7,8,10");
+}
+
 TEST_F(ImportTest, TheFirstRecordMustBeAHeader) {
     const std::string records = "<RECORD CODEX=\"A\"/><RECORD CODEX=\"B\"/>";
     // Both headers the import knows: the table export's columns and the properties' labels.

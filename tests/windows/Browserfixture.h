@@ -70,7 +70,7 @@ protected:
         if (!models.count(cls)) {
             models[cls] = std::make_unique<clienttest::TMemModelMgr>(cls);
             // New identifiers follow the stored ones.
-            models[cls]->iSetLastID(1000);
+            models[cls]->iRaiseLastID(1000);
             clients[cls] = std::make_unique<TUsesClientMgr>(cls);
         }
         return *models[cls];

@@ -101,11 +101,13 @@ protected:
 
     // --- Imports ------------------------------------------------------------------------------------
 
-    // The file imported as a user does: "Integración > Empleados", "Archivo...", "Configurar" with
-    // each property's row on the file's column of its name, "Importar", and the window closed;
-    // `opened` sees the window as it opens. What the log window says.
+    // The file imported as a user does: "Integración > Empleados" (or the entry `item` names),
+    // "Archivo...", "Configurar" with each property's row on the file's column of its name,
+    // "Importar", and the window closed; `opened` sees the window as it opens. What the log
+    // window says.
     std::string ImportThroughTheWindow(const std::string& file, const std::vector<std::string>& properties,
-                                       const std::function<void(TImportBrowser&)>& opened = nullptr) {
+                                       const std::function<void(TImportBrowser&)>& opened = nullptr,
+                                       const char* item = "MI_ImportWorkers") {
         runner.Form([&](TForm& form) {
             auto& window = dynamic_cast<TImportBrowser&>(form);
             if (opened) opened(window);
@@ -116,7 +118,7 @@ protected:
             window.tbImportarClick();
             window.close();
         });
-        Form->MenuItem("MI_ImportWorkers")->Click();
+        Form->MenuItem(item)->Click();
         std::string told;
         if (LogForm)
             for (const std::string& line : LogForm->Lines())
