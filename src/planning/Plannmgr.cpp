@@ -171,7 +171,7 @@ void TPlannMgr::iVerifyTables() {
             ConnectionMgr->ControlTable(ItemsTable, "ACTIVITYGROUP");
         }
         TBasicObjectMgrS::iVerifyTables();
-        if (m_LastID.load() < 1 && DatasetMgr) {
+        if (!iHasStoredRows() && DatasetMgr) {
             iAddRealPlann();
             // Once more, so that the plan just stored becomes the default object.
             TBasicObjectMgrS::iVerifyTables();
