@@ -1712,10 +1712,13 @@ bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObje
                   : 0;
     const std::string lateText = Transport::Translate("Retraso: Control de presencia");
     const std::string earlyText = Transport::Translate("Adelanto: Control de presencia");
-    auto delay = [&](int32_t worker, int64_t from, int64_t gap, const std::string& text) {
+    // A delay is on the post of the item it comes from.
+    auto delay = [&](int32_t worker, const TItemPlann& item, int64_t from, int64_t gap,
+                     const std::string& text) {
         auto* made = new TRetraso(TFecha(from), TDuration(gap));
         made->SetIDPlann(plan->GetRef());
         made->SetIDWorker(worker);
+        made->SetIDPost(item.GetActivity());
         made->SetDescription(text);
         delays.push_back(made);
     };
@@ -1750,9 +1753,9 @@ bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObje
             // (or only touches) stays as it was.
             if (!(ps < ie && is < pe)) continue;
             // Came after the item's start: late by the time missed, from the item's start.
-            if (ps > is && ps - is > tolerance) delay(worker, is, ps - is, lateText);
+            if (ps > is && ps - is > tolerance) delay(worker, *item, is, ps - is, lateText);
             // Left before the item's end: early by the time missed, from the departure.
-            if (pe < ie && ie - pe > tolerance) delay(worker, pe, ie - pe, earlyText);
+            if (pe < ie && ie - pe > tolerance) delay(worker, *item, pe, ie - pe, earlyText);
             item->SetDone(true);
             iAddModifiedWorker(worker);
             marked = true;

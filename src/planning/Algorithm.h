@@ -693,9 +693,9 @@ public:
     // or only touches stays as it is. A "0002" followed by a mark that is no "0003" is passed over
     // with it, unless that mark is another employee's: the walk goes on with it. The tolerance is
     // CONTROL_PRESENCIA/TOLERANCIA, a number with a unit (0 when missing), exact at any length.
-    // Each item marked records its employee among the modified ones. `delays` is emptied (not
-    // freed) and receives the delays made (TRetraso, the caller's). True when an item was marked
-    // done.
+    // Each delay is on the item's post (ID_POST, 0 for an item on none). Each item marked records
+    // its employee among the modified ones. `delays` is emptied (not freed) and receives the delays
+    // made (TRetraso, the caller's). True when an item was marked done.
     bool ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
                           std::vector<TAutomaticObject*>& delays);
     // Marks done every work item of every planned employee lying wholly within [START_DATE,

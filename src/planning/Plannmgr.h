@@ -57,6 +57,7 @@ class TItemActivity;
 class TItemPlann;
 class TParamsAlgorithm;
 class TPlann;
+class TPresenceCtrl;
 class TScopedTransaction;
 class TSmartParams;
 class TUnderOperation;
@@ -333,73 +334,31 @@ private:
     std::map<int32_t, std::thread::id> m_EditLocks;
 
     // Presence control ----------------------------------------------------------------------------
-    // Time-clock marks (TPresence, PRESENCECTRL_TB) come from the mark file that the presence
-    // control reads at every cycle (CONTROL_PRESENCIA/FILENAME) and from the presence import; they
-    // are confronted with the real plan (TAlgorithm::ProcessPresences): worked items become done,
-    // late arrivals and early departures delays (TRetraso, RETRASOS_TB). Both store a mark in one
-    // form (PresenceFile::StoredForm), and a mark equal in its six values to a stored one is not
-    // stored again, whichever of them stored it. The confirmation of presence marks done every
-    // work item of a plan up to a date, without looking at marks.
+    // The control, its cycle over the mark file, the confrontation of the marks with the real plan
+    // and the import of marks are the presence control's (TPresenceCtrl, which the manager owns);
+    // the confirmation of presence marks done every work item of a plan up to a date, without
+    // looking at marks.
+    friend class TPresenceCtrl;
+
 public:
     // The identifier under which the control's background operation is registered.
     static constexpr int32_t PresenceOperation = -999999999;
 
-    // (Re)starts the control from CONTROL_PRESENCIA: when ACTIVE is 1 and FREQUENCE (a number with
-    // a unit) is above 0, stops the running control and starts a new one cycling every FREQUENCE.
-    // Otherwise false, and a running control goes on as it was started.
+    // TPresenceCtrl::Restart.
     bool RestartControlPresence();
-    // One cycle of the control, without its wait: reads the mark file whole, stores its marks in
-    // one transaction (rolled back when none is new) and, when some were stored, confronts the
-    // stored marks with the real plan of today's year (created when missing), and on 1 January
-    // also with last year's stored real plan. A mark that names its employee by code only is
-    // given his identifier, as the import gives it (one stored form whichever reads it first).
-    // A line that cannot be stored is passed over and told by its line, employee code and cause,
-    // its column named as the import names it ("Línea 3 (E17): «Hora» no es una fecha y hora
-    // válida: 31/02/2024 08:00"); a file that cannot be read at all (none at the path, none
-    // configured, unreadable, or a header without TIME_CTRL, without an employee column or with a
-    // name that is no column) is told in one message and stores nothing. What a version of the
-    // file gives is told once: a later cycle over the same text (or the same absence) tells it no
-    // more, until it changes or the control is restarted. The version counts as told only once
-    // the cycle has gone through all its lines. A text longer than its column takes is refused as
-    // such a line, never cut ("Línea 4 (E17): «Código marca» admite como mucho 10 caracteres:
-    // 0002000000… (11 caracteres)"). Marks stored by a cycle whose confrontation raised are
-    // confronted by the next cycle even when it stores none. The number of marks stored (or
-    // given their employee); any other failure raises.
+    // One cycle of the control without its wait (TPresenceCtrl::RunCycle), never stopped.
     int RunPresenceCycle();
-    // The same for the control's operation: `stopped` is asked before each line, while the marks
-    // are read back and before the confrontation, so that a control stopped meanwhile (the user
-    // disconnects or leaves) ends at once, before what it uses goes; its lines not yet committed
-    // are not stored, nothing is confronted, and its refused lines are told again by the next
-    // cycle.
+    // TPresenceCtrl::RunCycle.
     int RunPresenceCycle(const std::function<bool()>& stopped);
-    // Confronts every stored mark not controlled, read with the query in the order terminal,
-    // employee code, time, mark code, with the plan of the given plan's identifier (cached): takes
-    // it for editing (a locked plan is left alone, its message pushed), marks its items, stores
-    // the changed employees and, once stored, inserts the delays (with the query, in one
-    // transaction) and pushes 30 underscores and "Creados <n> Retrasos". The process-wide write
-    // lock is held from taking the plan to releasing it. Raises on database failures.
+    // TPresenceCtrl::ProcessPresences.
     void ProcessPresences(TGenericQuery* query, TPlann* plan);
-    // Inserts the object's write properties with the insert text (the query's statement is
-    // replaced); true when a row was written.
+    // TPresenceCtrl::InsertObject.
     bool iInsertObject(TGenericQuery* query, TAutomaticObject* object, const std::string& insertText);
     // The import of the model managers: 0 for a count of 0 or an empty text; the presence import
     // for subclass 4 (Presencia); the generic import otherwise.
     int ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                       TBasicSubclass subclass) override;
-    // Stores `count` marks of the grid table XML (read by position after the first record when
-    // that one is a header, from the first record otherwise: PresenceFile::IsGridHeader), each
-    // with the identifier of the employee whose code it carries (0 when none), in one
-    // transaction; then, when the last record was read, confronts them with the real plan of the
-    // year of the first mark stored. Reports to the operation (a TUnderOperation*, or null).
-    // A record that cannot be read or stored is passed over and told by the file's line, the
-    // employee code and the cause ("Línea 3 (E17): «Hora» no es una fecha y hora válida:
-    // 31/02/2024 08:00"); its values and its employee follow the rules of the control's
-    // (PresenceFile::ReadRecord, the same refusal of a text too long, of a code of no employee
-    // and of an identifier and a code of different employees).
-    // Pushes "__ Importación de Presencias __" and, at the end, 30 underscores and
-    // "Importados <stored> / <marks in the document>  Presencias", then "Ya estaban grabadas: <n>"
-    // when n marks were found stored. The number of marks stored (or given their employee):
-    // 0 when nothing was committed (the transaction is then rolled back).
+    // TPresenceCtrl::Import.
     int ImportPresences(void* operation, unsigned int count, const std::string& xml, TBasicSubclass subclass);
     // Marks done every work item of every planned employee of the plan lying within the plan's
     // first day and END_DATE of the parameters, under the process-wide write lock; with
@@ -409,52 +368,11 @@ public:
     // The same as a plan service: the planning parameters' object XML in; on success the packed
     // plan XML (ZipAndCode64 of SaveToXML) of the plan edited in `reply`.
     bool ConfirmaPresencia(const std::string& parametersXml, std::string& reply);
-    // "INSERT INTO PRESENCECTRL_TB (<the six columns>) SELECT :p<column>... WHERE NOT EXISTS" a
-    // stored mark with the same six values (PresenceSameTerm). The parameters hold the mark's
-    // stored form.
-    static std::string PresenceInsertText();
-    // The SQL term by which a stored mark holds the same value of that column (PresenceFile's
-    // TMarkColumn) as the parameter :p<column>: texts without their blanks, an absent, empty or
-    // blank text being none; times in the same second; an absent identifier being 0.
-    static std::string PresenceSameTerm(int column);
 
 private:
-    // Makes the presence tables when they are missing, and the index of the marks by time.
-    void iVerifyPresenceTables();
-    // The marks to confront (TPresence), read with the query; the caller deletes them. A mark
-    // stored twice by an earlier version is read once. Reading ends early, with what was read,
-    // once `stopped` answers true.
-    std::vector<TAutomaticObject*> iReadPresences(TGenericQuery* query,
-                                                  const std::function<bool()>& stopped = nullptr);
-    // The confrontation of the marks with the cached plan of that identifier. False when the
-    // plan's changed items could not be stored (the next cycle confronts again); a locked plan is
-    // left alone (true).
-    bool iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan);
-    // Inserts the delays of a confrontation with the query, in one transaction, each once: a delay
-    // equal to a stored one (plan, employee, start and duration to the second, description) is
-    // not stored again. Raises when they cannot be stored.
-    void iInsertDelays(TGenericQuery* query, const std::vector<TAutomaticObject*>& delays);
-
-    // Stores the marks of the file (RunPresenceCycle): the number stored or given their employee;
-    // -1 when stopped on its way (nothing of it stored).
-    int iStoreMarkFile(const std::function<bool()>& stopped);
-
-    // The version of the mark file whose refusals the control has told: its path, and its text's
-    // length and hash (or its absence); and how many times the control was started, so that a
-    // cycle of a control started again meanwhile marks nothing told. Whether stored marks wait
-    // for a confrontation that raised.
-    std::mutex m_PresenceToldMutex;
-    std::string m_PresenceTold;
-    uint64_t m_PresenceRestarts = 0;
-    bool m_PresencePending = false;
+    std::unique_ptr<TPresenceCtrl> m_Presence;
 };
 
-class TUnderOperation;
-// The work of the presence control's operation: from its parameters (1: the plan manager, 2: the
-// interval in milliseconds, pointer-sized) a cycle after every interval, until the operation is
-// stopped (which wakes the wait). A cycle that raises is told ("EXP - Excepción en el control de
-// presencia" and its cause; once while the same failure repeats) and the next cycle runs.
-void PresenceControlLoop(TUnderOperation* operation);
 // The work of the operations that StartPlanify registers: Planify of PlannMgr on the operation's
 // plan (its first parameter) with its parameters (the second, deleted afterwards).
 void PlanifyOperationEvent(TUnderOperation* operation);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,7 +15,10 @@
 #include "../domain/test_storesupport.h"
 #include "../objects/test_dbmgrsupport.h"
 #include "Algorithm.h"
+#include "Datasetmgr.h"
 #include "Encoding.h"
+#include "Genericquery.h"
+#include "Globalmgr.h"
 #include "Itemplann.h"
 #include "Paramsalgorithm.h"
 #include "Planifiedobject.h"
@@ -64,7 +68,8 @@ struct TMarks {
 // What a confrontation made, its delays freed.
 struct TOutcome {
     bool Marked = false;
-    std::vector<std::string> Delays; // "description|start|seconds"
+    std::vector<std::string> Delays; // "description|start|seconds|employee"
+    std::vector<int32_t> Posts;      // the post of each delay
     std::vector<int32_t> Modified;
 };
 
@@ -77,7 +82,7 @@ TOutcome Confront(TPlann& plan, const TMarks& marks) {
         auto* delay = dynamic_cast<TRetraso*>(object);
         EXPECT_NE(delay, nullptr);
         EXPECT_EQ(delay->GetIDPlann(), plan.GetRef());
-        EXPECT_EQ(delay->GetIDPost(), 0);
+        outcome.Posts.push_back(delay->GetIDPost());
         outcome.Delays.push_back(delay->GetDescription() + "|" + std::to_string(delay->GetStart().Value()) +
                                  "|" + std::to_string(delay->GetLength().Value()) + "|" +
                                  std::to_string(delay->GetIDWorker()));
@@ -193,15 +198,16 @@ TEST_F(ConfrontTest, LateArrivalsAndEarlyDeparturesAgainstOnePairOfMarks) {
     }
 }
 
-// One presence interval over a split shift: each item is confronted on its own.
+// One presence interval over a split shift, each part on its own post: each item is confronted on
+// its own, and each delay is on the post of the item it comes from.
 TEST_F(ConfrontTest, EachItemOfTheDayIsConfrontedOnItsOwn) {
     Tolerance("5min");
     TPlann plan;
     plan.SetRef(4);
     const int64_t day = At(2024, 3, 12);
-    ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + 8 * Hour, 4 * Hour)));
-    ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + 16 * Hour, 4 * Hour)));
-    ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + 21 * Hour, Hour)));
+    ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + 8 * Hour, 4 * Hour, tpTarea, 5)));
+    ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + 16 * Hour, 4 * Hour, tpTarea, 6)));
+    ASSERT_TRUE(plan.AddItemWorker(17, plantest::Item(day + 21 * Hour, Hour, tpTarea, 7)));
     TMarks marks;
     marks.Add(17, day + 9 * Hour, "0002").Add(17, day + 18 * Hour, "0003");
     const TOutcome outcome = Confront(plan, marks);
@@ -211,6 +217,7 @@ TEST_F(ConfrontTest, EachItemOfTheDayIsConfrontedOnItsOwn) {
     EXPECT_EQ(outcome.Delays,
               (std::vector<std::string>{Delay("Retraso: Control de presencia", day + 8 * Hour, Hour),
                                         Delay("Adelanto: Control de presencia", day + 18 * Hour, 2 * Hour)}));
+    EXPECT_EQ(outcome.Posts, (std::vector<int32_t>{5, 6}));
     EXPECT_EQ(outcome.Modified, std::vector<int32_t>{17});
 }
 
@@ -421,12 +428,12 @@ protected:
     // The real plan of the year with an item of each listed employee from 08:00 to 15:00 of the
     // day (or another span), saved.
     TPlann* PlanWith(int year, const std::vector<int32_t>& employees, int64_t start,
-                     int64_t length = 7 * Hour) {
+                     int64_t length = 7 * Hour, int32_t post = 0) {
         TPlann* plan = Mgr->LoadPlanReal(TFecha(At(year, 6, 1)));
         EXPECT_NE(plan, nullptr);
         for (int32_t emp : employees) {
             plan->AddWorker(emp);
-            EXPECT_TRUE(plan->AddItemWorker(emp, plantest::Item(start, length)));
+            EXPECT_TRUE(plan->AddItemWorker(emp, plantest::Item(start, length, tpTarea, post)));
         }
         EXPECT_TRUE(Mgr->SaveObject(plan));
         return plan;
@@ -819,28 +826,137 @@ TEST_F(PresenceTest, AFailedCycleIsToldAndTheControlGoesOn) {
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
 }
 
-// A confrontation whose items cannot be stored (the plan's save refused) is made again by the next
-// cycle, though it brings no new mark: the items are done then, and the delays, stored with the
-// first, are not stored twice.
+// A confrontation whose items cannot be stored (the plan's row refused, or the commit) stores
+// neither its items nor its delays, leaves the cached plan as stored, and is made again by the next
+// cycle, though it brings no new mark: the items are done then, with their delays.
 TEST_F(PresenceTest, AConfrontationNotStoredIsMadeAgainByTheNextCycle) {
     const int64_t item = At(2024, 3, 15, 8);
-    PlanWith(2024, {17}, item);
-    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 08:30\t0002\n17\t15/03/2024 14:00\t0003\n");
-    env.Exec(
-        "CREATE TRIGGER HOLD_PLANS BEFORE UPDATE ON PLANN_TB BEGIN SELECT RAISE(ABORT, 'retenido'); END");
-    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
-    EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - Excepción en TBDStream::WriteObject"));
-    EXPECT_EQ(StoredDone(17, item), 0);
-    EXPECT_EQ(Count("RETRASOS_TB"), 2);
+    const int32_t id = PlanWith(2024, {17, 18}, item)->GetRef();
+    struct TCase {
+        const char* Hold;
+        int32_t Employee;
+        std::vector<std::string> Make;
+        bool Raises; // the cycle fails (told by the control's loop)
+    };
+    const TCase cases[] = {
+        {"fila del plan rechazada",
+         17,
+         {"CREATE TRIGGER HOLD BEFORE UPDATE ON PLANN_TB BEGIN SELECT RAISE(ABORT, 'retenido'); END"},
+         false},
+        {"confirmación rechazada",
+         18,
+         {"CREATE TABLE HOLD_PARENT (ID INTEGER PRIMARY KEY)",
+          "CREATE TABLE HOLD_CHILD (ID INTEGER REFERENCES HOLD_PARENT (ID) DEFERRABLE INITIALLY DEFERRED)",
+          "CREATE TRIGGER HOLD AFTER INSERT ON PLANNITEMS_TB BEGIN INSERT INTO HOLD_CHILD VALUES (1); END"},
+         true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Hold);
+        const std::string emp = std::to_string(c.Employee);
+        const std::string delays = "ID_WORKER = " + emp;
+        // On a terminal of his own: the marks read back do not mix with the other's.
+        MarkFile("CODE_TERMINAL\tID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\nT" + emp + "\t" + emp +
+                 "\t15/03/2024 08:30\t0002\nT" + emp + "\t" + emp + "\t15/03/2024 14:00\t0003\n");
+        for (const std::string& sql : c.Make)
+            env.Exec(sql);
+        if (c.Raises) {
+            EXPECT_THROW(Mgr->RunPresenceCycle(), EDatabaseError);
+        } else {
+            EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+            EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - Excepción en TBDStream::WriteObject"));
+        }
+        Messages();
+        EXPECT_EQ(Count("PRESENCECTRL_TB", "ID_EMPLOYEE = " + emp), 2);
+        EXPECT_EQ(StoredDone(c.Employee, item), 0);
+        EXPECT_EQ(Count("RETRASOS_TB", delays), 0);
+        EXPECT_FALSE(Done(*Mgr->LoadPlann(id), c.Employee, item));
 
-    env.Exec("DROP TRIGGER HOLD_PLANS");
+        env.Exec("DROP TRIGGER HOLD");
+        EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(30, '_'), "Creados 2 Retrasos"}));
+        EXPECT_EQ(StoredDone(c.Employee, item), 1);
+        EXPECT_EQ(Count("RETRASOS_TB", delays), 2);
+        EXPECT_TRUE(Done(*Mgr->LoadPlann(id), c.Employee, item));
+        // Confronted: the next cycle leaves the plan alone.
+        EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+    }
+}
+
+// Marks stored while the plan is locked for an edit wait for it: the cycles while it stays locked
+// tell the lock once, and the first cycle after it is free confronts them, with no new mark. The
+// delays made are on the post of the item they come from.
+TEST_F(PresenceTest, MarksStoredWhileThePlanIsLockedAreConfrontedByTheFirstCycleAfterItIsFree) {
+    const int64_t item = At(2024, 3, 15, 8);
+    const int32_t id = PlanWith(2024, {17}, item, 7 * Hour, 5)->GetRef();
+    const std::vector<std::string> locked{"El cambio en el plan no se puede realizar porque está bloqueado"};
+    ASSERT_TRUE(Mgr->LockObject(id));
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 08:30\t0002\n17\t15/03/2024 14:00\t0003\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    EXPECT_EQ(Messages(), locked);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(StoredDone(17, item), 0);
+
+    ASSERT_TRUE(Mgr->UnlockObject(id));
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(30, '_'), "Creados 2 Retrasos"}));
     EXPECT_EQ(StoredDone(17, item), 1);
-    EXPECT_EQ(Count("RETRASOS_TB"), 2);
-    // Confronted: the next cycle leaves the plan alone.
+    EXPECT_TRUE(Done(*Mgr->LoadPlann(id), 17, item));
+    EXPECT_EQ(
+        Rows("SELECT DESCRIPTION, ID_POST FROM RETRASOS_TB ORDER BY ID"),
+        (std::vector<std::string>{"Retraso: Control de presencia|5", "Adelanto: Control de presencia|5"}));
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+    // Locked again, a new mark waits again, and the lock is told again.
+    ASSERT_TRUE(Mgr->LockObject(id));
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t16/03/2024 08:00\t0002\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
+    EXPECT_EQ(Messages(), locked);
+    ASSERT_TRUE(Mgr->UnlockObject(id));
+}
+
+// The control's confrontation while another thread (here as a delete of the main thread does)
+// holds a transaction on the program's shared session, takes the process-wide lock inside it and
+// rolls it back: the confirmation is written through the control's own session, so the rollback
+// takes only the other thread's work, and the cycle stores it without waiting for the lock the
+// other thread needs.
+TEST_F(PresenceTest, AConfirmationIsNotLostToAnotherThreadsTransaction) {
+    const int64_t item = At(2024, 3, 15, 8);
+    const int32_t id = PlanWith(2024, {17}, item)->GetRef();
+    env.Exec("CREATE TABLE OTHER_TB (X INTEGER)");
+    // Marks stored while the plan was locked wait for a confrontation; no file brings more.
+    ASSERT_TRUE(Mgr->LockObject(id));
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    ASSERT_TRUE(Mgr->UnlockObject(id));
+    std::remove(env.File("marcas.txt").c_str());
+    Messages();
+
+    std::promise<void> opened;
+    std::future<void> open = opened.get_future();
+    std::thread other([&opened] {
+        std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
+        TScopedTransaction transaction(query->GetSeance());
+        query->SQL.Add("INSERT INTO OTHER_TB (X) VALUES (1)");
+        query->ExecSQL();
+        opened.set_value();
+        // Time for the control to reach its confrontation; no measure: it only makes the overlap
+        // likely.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        TGlobalReadLock lock;
+        transaction.Rollback();
+    });
+    open.wait();
+    EXPECT_NO_THROW(Mgr->RunPresenceCycle());
+    other.join();
+    EXPECT_EQ(Count("OTHER_TB"), 0);
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_TRUE(Done(*Mgr->LoadPlann(id), 17, item));
+    // Stored: the next cycle has nothing to confront.
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(StoredDone(17, item), 1);
 }
 
 // The database locked by another program fails the cycle, not its lines: nothing is stored, no

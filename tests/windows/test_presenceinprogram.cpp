@@ -421,8 +421,8 @@ TEST_F(PresenceInProgramTest, TheControlSwitchedOnRunsFromConnectingAndShowsEach
 // enters, for that day, a change of post of E1_2 to E01's post (which E01 covers: her day becomes
 // free time of that post), a leave of E03 covered by E05 and E04's day reduced to half. Each
 // comes at 08:45 and leaves at 13:00 (E04 at 11:00): "Control de retrasos" lists the late arrival
-// and the early departure of each, E01's ordinary day as much as the others; and the file's
-// refused line is told once over the cycles that read it unchanged.
+// and the early departure of each, on the post of the day, E01's ordinary day as much as the
+// others; and the file's refused line is told once over the cycles that read it unchanged.
 class PresenceOnMovementDaysTest : public PlannerTest {
 protected:
     static constexpr int64_t H = 3600;
@@ -458,16 +458,65 @@ protected:
         }
         StopModel();
     }
+    // The database made, the program connected and the master plan open in its editor, planned
+    // over the objects named and saved.
+    void OpenPlanned(const std::vector<const char*>& codes, TPlannEditor*& editor) {
+        MakeDatabase();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(ShowConnected());
+        Act("Act_MasterPlann")->Execute();
+        editor = PlanEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->Act_Editar->Execute();
+        ASSERT_TRUE(editor->IsEditing());
+        for (const char* code : codes)
+            Include(editor, code);
+        runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+        editor->Act_Planify->Execute();
+        editor->Act_Save->Execute();
+        ASSERT_FALSE(editor->IsEditing());
+    }
     std::string Day(TPlannEditor* editor, const std::string& code) const {
         TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(Employees.at(code));
         return planned ? Boxes(*planned, TFecha(EncodeDate(2026, 12, 16))) : "<sin plan>";
     }
-    // The delays stored, as the client's list of them reads them.
-    static size_t StoredDelays() {
-        TRetraso record;
-        TPropauxMgrC delays(record);
-        delays.LoadSystem();
-        return delays.Count();
+    // The delays (or marks) stored, as the client's list of them reads them.
+    static size_t StoredDelays() { return Stored(TRetraso()); }
+    static size_t Stored(TPropaux&& record) {
+        TPropauxMgrC rows(record);
+        rows.LoadSystem();
+        return rows.Count();
+    }
+    // Switches the control on over the marks file with "Configurar control de presencia".
+    void StartControl(const std::string& marks) {
+        for (const auto& [key, value] : std::map<std::string, std::string>{
+                 {"ACTIVE", "1"}, {"FREQUENCE", "1"}, {"FILENAME", marks}, {"TOLERANCIA", "5min"}})
+            ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", key, value));
+        runner.Form([](TForm& form) { dynamic_cast<TEnviroment&>(form).butAceptar->click(); });
+        Form->MenuItem("miConfiguracionPresence")->Click();
+        ASSERT_NE(UnderOperationMgr, nullptr);
+        ASSERT_NE(UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation), nullptr);
+    }
+    // Lets the program run until `done` or a bound that ends a hang (no measure).
+    static void RunUntil(const std::function<bool()>& done, int rounds = 300) {
+        for (int i = 0; i < rounds && !done(); ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    // What was told, in the messages window or still to show.
+    std::string Told() const {
+        QApplication::processEvents();
+        std::string told = MessagesMgr->PopMessages();
+        for (const std::string& line : LogLines())
+            told += "\n" + line;
+        return told;
+    }
+    static size_t Times(const std::string& text, const std::string& what) {
+        size_t times = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++times;
+        return times;
     }
 
     FixedClock m_Clock{EncodeDateTime(2026, 12, 16, 18, 0, 0, 0)};
@@ -475,20 +524,9 @@ protected:
 };
 
 TEST_F(PresenceOnMovementDaysTest, TheControlConfrontsTheDaysOfStaffMovementsLikeAnyOther) {
-    MakeDatabase();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NO_FATAL_FAILURE(ShowConnected());
-    Act("Act_MasterPlann")->Execute();
-    TPlannEditor* editor = PlanEditor();
-    ASSERT_NE(editor, nullptr);
-    editor->Act_Editar->Execute();
-    ASSERT_TRUE(editor->IsEditing());
-    for (const char* code : {"P_ENF_1", "P_ENF_2", "P_ENF_3", "P_ENF_4", "E01", "E1_2", "E03", "E04", "E05"})
-        Include(editor, code);
-    runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
-    editor->Act_Planify->Execute();
-    editor->Act_Save->Execute();
-    ASSERT_FALSE(editor->IsEditing());
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPlanned(
+        {"P_ENF_1", "P_ENF_2", "P_ENF_3", "P_ENF_4", "E01", "E1_2", "E03", "E04", "E05"}, editor));
     for (const char* code : {"E01", "E1_2", "E03", "E04"})
         ASSERT_EQ(Day(editor, code), "08:00-15:00 T") << code;
     ASSERT_EQ(Day(editor, "E05"), "08:00-15:00 H");
@@ -544,51 +582,85 @@ TEST_F(PresenceOnMovementDaysTest, TheControlConfrontsTheDaysOfStaffMovementsLik
                  << "T1\t" << id << "\t" << code << "\t16/12/2026 " << out << "\t0003\r\n";
         }
     }
-    for (const auto& [key, value] : std::map<std::string, std::string>{
-             {"ACTIVE", "1"}, {"FREQUENCE", "1"}, {"FILENAME", marks}, {"TOLERANCIA", "5min"}})
-        ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", key, value));
-    runner.Form([](TForm& form) { dynamic_cast<TEnviroment&>(form).butAceptar->click(); });
-    Form->MenuItem("miConfiguracionPresence")->Click();
-    ASSERT_NE(UnderOperationMgr, nullptr);
-    ASSERT_NE(UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation), nullptr);
-    for (int i = 0; i < 300 && StoredDelays() < 8; ++i) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    RunUntil([] { return StoredDelays() >= 8; });
     // A few cycles more over the same file.
-    for (int i = 0; i < 60; ++i) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    RunUntil([] { return false; }, 60);
     UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
     // Its refused line was told once, its column named as the import names it, in the messages
     // window as the cycle that told it ended.
-    QApplication::processEvents();
-    std::string told = MessagesMgr->PopMessages();
-    for (const std::string& line : LogLines())
-        told += "\n" + line;
-    const std::string refused = "Línea 2 (E9): «Hora» no es una fecha y hora válida: 31/02/2026 09:00";
-    size_t times = 0;
-    for (size_t at = told.find(refused); at != std::string::npos; at = told.find(refused, at + 1))
-        ++times;
-    EXPECT_EQ(times, 1u) << told;
+    const std::string told = Told();
+    EXPECT_EQ(Times(told, "Línea 2 (E9): «Hora» no es una fecha y hora válida: 31/02/2026 09:00"), 1u)
+        << told;
     EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
 
     std::vector<std::string> listed;
     runner.Form([&](TForm& form) {
         auto& list = dynamic_cast<TBrowserPropaux&>(form);
-        listed = TableRows(*list.iGetActiveTable(), {"ID_WORKER", "DESCRIPTION", "INICIO", "DURATION"});
+        listed =
+            TableRows(*list.iGetActiveTable(), {"ID_WORKER", "DESCRIPTION", "INICIO", "DURATION", "ID_POST"});
     });
     Form->MenuItem("miListaRestrasos")->Click();
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"E01|Adelanto: Control de presencia|16/12/2026|02:00",
-                                                "E01|Retraso: Control de presencia|16/12/2026|00:45",
-                                                "E04|Adelanto: Control de presencia|16/12/2026|00:30",
-                                                "E04|Retraso: Control de presencia|16/12/2026|00:45",
-                                                "E05|Adelanto: Control de presencia|16/12/2026|02:00",
-                                                "E05|Retraso: Control de presencia|16/12/2026|00:45",
-                                                "E1_2|Adelanto: Control de presencia|16/12/2026|02:00",
-                                                "E1_2|Retraso: Control de presencia|16/12/2026|00:45"}));
+    // Each on the post of the day: E1_2 on the post he changed to, E05 on the post he covers.
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"E01|Adelanto: Control de presencia|16/12/2026|02:00|P_ENF_1",
+                                        "E01|Retraso: Control de presencia|16/12/2026|00:45|P_ENF_1",
+                                        "E04|Adelanto: Control de presencia|16/12/2026|00:30|P_ENF_4",
+                                        "E04|Retraso: Control de presencia|16/12/2026|00:45|P_ENF_4",
+                                        "E05|Adelanto: Control de presencia|16/12/2026|02:00|P_ENF_3",
+                                        "E05|Retraso: Control de presencia|16/12/2026|00:45|P_ENF_3",
+                                        "E1_2|Adelanto: Control de presencia|16/12/2026|02:00|P_ENF_1",
+                                        "E1_2|Retraso: Control de presencia|16/12/2026|00:45|P_ENF_1"}));
+}
+
+// The plan edited in its window ("Editar") while the control reads the marks of its day: the marks
+// are stored and wait, the lock told once over the cycles; once the editor lets the plan go
+// ("Cancelar"), the control's next reading confronts them, though the file brings no new mark.
+TEST_F(PresenceOnMovementDaysTest, MarksReadWhileThePlanIsEditedAreConfrontedOnceTheEditorLetsItGo) {
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPlanned({"P_ENF_1", "E01"}, editor));
+    ASSERT_EQ(Day(editor, "E01"), "08:00-15:00 T");
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    ClearLog();
+    MessagesMgr->PopMessages();
+
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+                                           << "T1\tE01\t16/12/2026 08:45\t0002\r\n"
+                                           << "T1\tE01\t16/12/2026 13:00\t0003\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    RunUntil([] { return Stored(TPresence()) >= 2; });
+    ASSERT_EQ(Stored(TPresence()), 2u);
+    // A few cycles more while the plan stays locked.
+    RunUntil([] { return false; }, 60);
+    EXPECT_EQ(StoredDelays(), 0u);
+    const std::string locked = "El cambio en el plan no se puede realizar porque está bloqueado";
+    EXPECT_EQ(Times(Told(), locked), 1u);
+
+    editor->Act_Cancel->Execute();
+    ASSERT_FALSE(editor->IsEditing());
+    RunUntil([] { return StoredDelays() >= 2; });
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    EXPECT_EQ(StoredDelays(), 2u);
+    EXPECT_EQ(Stored(TPresence()), 2u);
+    TPlann* plan = PlannMgr->LoadPlanReal(TFecha(EncodeDate(2026, 12, 16)));
+    ASSERT_NE(plan, nullptr);
+    const TPlanifiedObject* planned = plan->GetWorker(Employees["E01"]);
+    ASSERT_NE(planned, nullptr);
+    // Her item of the day done, and only that one.
+    std::vector<std::string> done;
+    for (int i = 0; i < planned->Count(); ++i) {
+        const TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
+        if (item && item->GetDone()) done.push_back(item->GetInicio().ToString("dd/mm/yyyy hh:nn"));
+    }
+    EXPECT_EQ(done, std::vector<std::string>{"16/12/2026 08:00"});
+    // The messages window holds the lock told once, and the delays made.
+    const std::string told = Told();
+    EXPECT_EQ(Times(told, locked), 1u) << told;
+    EXPECT_EQ(Times(told, "Creados 2 Retrasos"), 1u) << told;
+    EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
 }
 
 // An employees file with an impossible date on its third line: the other lines are imported,

@@ -11,14 +11,30 @@ const std::string TDatasetMgr::m_DefaultSession = "XXX_Vardex_Session";
 
 namespace {
 
+// The calling thread's own session (TThreadSession).
+thread_local TSeance* t_Session = nullptr;
+
 void RequireName(const std::string& name) {
     if (!IsValidSQLName(name)) throw EDatabaseError("Nombre de tabla o columna no válido: \"" + name + "\"");
 }
 
 } // namespace
 
+TThreadSession::TThreadSession(TSeance* session) : m_Outer(t_Session) {
+    if (session) t_Session = session;
+}
+
+TThreadSession::~TThreadSession() {
+    t_Session = m_Outer;
+}
+
+TSeance* TThreadSession::Current() {
+    return t_Session;
+}
+
 TGenericQuery* TDatasetMgr::GetQuery(TSeance* s) {
     auto query = std::make_unique<TGenericQuery>();
+    if (!s) s = t_Session;
     if (!s) {
         if (!ConnectionMgr) return nullptr;
         bool taken = false;

@@ -3,7 +3,8 @@
 // A query is bound either to a session that the caller holds (several statements in one
 // transaction) or to the shared default session borrowed from the pool: every query asked for
 // without a session shares the session lent under "XXX_Vardex_Session", and that session goes
-// back to the pool when the last of them is destroyed. The caller owns every query returned.
+// back to the pool when the last of them is destroyed; on a thread that works on a session of its
+// own (TThreadSession) they are on that one instead. The caller owns every query returned.
 //
 // Table and column names that reach SQL text must consist of letters, digits and "_"; any other
 // name is refused. Conditions and statements passed in are SQL written by the program, never
@@ -25,8 +26,9 @@ public:
     // The session name under which queries without a session borrow theirs.
     static const std::string m_DefaultSession;
 
-    // A new, closed query without SQL on `s`, or on the shared default session when `s` is null;
-    // null when the pool has no session to give. A failure of the pool creating a session passes.
+    // A new, closed query without SQL on `s`; when `s` is null, on the calling thread's own
+    // session (TThreadSession) or else the shared default one; null when the pool has no session
+    // to give. A failure of the pool creating a session passes.
     TGenericQuery* GetQuery(TSeance* s);
     // An open query over every row of the table (its name in upper case), with their number;
     // null on any failure.
@@ -47,6 +49,26 @@ public:
     void CloseDataset(TDataSet* ds, bool handBack);
     // Runs a SELECT on a free session and gives its rows as result-set XML. Throws on failure.
     bool ExecSQL(std::string sql, std::string& xml);
+};
+
+// While it lives, the queries that the calling thread asks for without a session (GetQuery with
+// null, and so every manager's reads and writes made on that thread) are on `session` instead of
+// the shared default one. A thread that works beside the main thread keeps so to a session of its
+// own: nothing it writes joins a transaction that another thread holds on the shared session, and
+// nothing it reads is another thread's work not yet committed. A null session changes nothing.
+// Made and ended on one thread; the session outlives it.
+class TThreadSession {
+public:
+    explicit TThreadSession(TSeance* session);
+    ~TThreadSession();
+    TThreadSession(const TThreadSession&) = delete;
+    TThreadSession& operator=(const TThreadSession&) = delete;
+
+    // The calling thread's own session; null when it has none (it works on the shared one).
+    static TSeance* Current();
+
+private:
+    TSeance* m_Outer;
 };
 
 // The process's dataset manager.

@@ -7,8 +7,7 @@
 
 namespace {
 
-// How long a statement waits for a lock held by another session.
-constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyTimeoutMs = TDBConnection::BusyTimeoutMs;
 // The page cache of a connection: 32 MB.
 const char* const kCacheSizePragma = "PRAGMA cache_size=-32768";
 // How many unused statements a connection keeps for texts that come again.
@@ -265,6 +264,24 @@ int TDBConnection::BeginTrans() {
     return ++m_TransLevel;
 }
 
+bool TDBConnection::TryBeginTrans() {
+    TLock lock(m_Mutex);
+    iRequireConnected();
+    if (m_TransLevel > 0) {
+        BeginTrans();
+        return true;
+    }
+    sqlite3_busy_timeout(m_Handle, 0);
+    std::string why;
+    const int rc = iRun("BEGIN IMMEDIATE", why);
+    sqlite3_busy_timeout(m_Handle, kBusyTimeoutMs);
+    if ((rc & 0xFF) == SQLITE_BUSY) return false;
+    if (rc != SQLITE_OK) throw EDatabaseError("Error de la base de datos: " + why, rc);
+    m_Lost = false;
+    m_TransLevel = 1;
+    return true;
+}
+
 void TDBConnection::CommitTrans() {
     TLock lock(m_Mutex);
     if (m_TransLevel == 0) return;
@@ -414,6 +431,10 @@ void TSeance::SetConnectionTexts(const std::string& dataSource, const std::strin
 
 void TSeance::BeginTrans() {
     m_Connection->BeginTrans();
+}
+
+bool TSeance::TryBeginTrans() {
+    return m_Connection->TryBeginTrans();
 }
 
 bool TSeance::CommitTrans() {

@@ -37,6 +37,9 @@ private:
 // engine's handle. Transactions nest: an inner one is a savepoint of the outer one.
 class TDBConnection {
 public:
+    // How long a statement waits for a lock that another session holds.
+    static constexpr int BusyTimeoutMs = 5000;
+
     explicit TDBConnection(const std::string& name);
     ~TDBConnection();
     TDBConnection(const TDBConnection&) = delete;
@@ -63,6 +66,9 @@ public:
 
     // The nesting level reached (1 for the outermost transaction).
     int BeginTrans();
+    // As BeginTrans, without waiting for the database: false at once, with nothing begun, while
+    // another session holds it for writing. An inner level waits for nothing and is always begun.
+    bool TryBeginTrans();
     // Ends the innermost transaction. Throws EDatabaseError when the commit fails, after rolling
     // back everything, or when the engine had already rolled the transaction back by itself.
     void CommitTrans();
@@ -151,6 +157,8 @@ public:
     TSeance& operator=(const TSeance&) = delete;
 
     void BeginTrans();
+    // See TDBConnection::TryBeginTrans.
+    bool TryBeginTrans();
     // True when there was nothing to commit or the commit succeeded; false when the commit
     // failed, or when the transaction begun here was rolled back meanwhile (by the engine, or
     // because the pool took the session back): nothing was stored then.
@@ -203,8 +211,11 @@ private:
 class TScopedTransaction {
 public:
     explicit TScopedTransaction(TSeance* seance) : m_Seance(seance) { m_Seance->BeginTrans(); }
+    // Begun only when no other session holds the database for writing (TryBeginTrans): see Held.
+    TScopedTransaction(TSeance* seance, std::try_to_lock_t)
+        : m_Seance(seance), m_Held(seance->TryBeginTrans()) {}
     ~TScopedTransaction() {
-        if (!m_Done) {
+        if (m_Held && !m_Done) {
             try {
                 m_Seance->RollbackTrans();
             } catch (...) {
@@ -214,17 +225,23 @@ public:
     TScopedTransaction(const TScopedTransaction&) = delete;
     TScopedTransaction& operator=(const TScopedTransaction&) = delete;
 
-    // The result of TSeance::CommitTrans; a failed commit has already rolled back.
+    // Whether the transaction was begun.
+    bool Held() const { return m_Held; }
+    // The result of TSeance::CommitTrans; a failed commit has already rolled back. False for a
+    // transaction not begun.
     bool Commit() {
+        if (!m_Held) return false;
         m_Done = true;
         return m_Seance->CommitTrans();
     }
     void Rollback() {
+        if (!m_Held) return;
         m_Done = true;
         m_Seance->RollbackTrans();
     }
 
 private:
     TSeance* m_Seance;
+    bool m_Held = true;
     bool m_Done = false;
 };

@@ -1,0 +1,724 @@
+#include "Presencectrl.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <limits>
+#include <map>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "Algorithm.h"
+#include "Bdstream.h"
+#include "Datasetmgr.h"
+#include "Dbconnectionmgr.h"
+#include "Encoding.h"
+#include "Genericquery.h"
+#include "Globalmgr.h"
+#include "Messagesmgr.h"
+#include "Paramsalgorithm.h"
+#include "Plann.h"
+#include "Plannmgr.h"
+#include "Presence.h"
+#include "Presencefile.h"
+#include "Retrasos.h"
+#include "Sysutils.h"
+#include "Translate.h"
+#include "Tseance.h"
+#include "Underoperation.h"
+#include "Underoperationmgr.h"
+#include "Xmldoc.h"
+
+namespace {
+
+// Reflective rows made here and freed with the list.
+struct TOwnedRows {
+    std::vector<TAutomaticObject*> Rows;
+    TOwnedRows() = default;
+    explicit TOwnedRows(std::vector<TAutomaticObject*> rows) : Rows(std::move(rows)) {}
+    TOwnedRows(const TOwnedRows&) = delete;
+    TOwnedRows& operator=(const TOwnedRows&) = delete;
+    ~TOwnedRows() {
+        for (TAutomaticObject* row : Rows)
+            delete row;
+    }
+};
+
+std::string EnvPresence(const char* key) {
+    return GlobalMgr ? GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", key) : std::string();
+}
+
+// Waits the interval in slices the operation's wait can take; true once the operation is
+// stopped.
+bool WaitInterval(TUnderOperation* operation, int64_t milliseconds) {
+    constexpr int64_t Slice = 0x7FFFFFFF;
+    do {
+        const int64_t wait = std::clamp<int64_t>(milliseconds, 0, Slice);
+        if (operation->WaitForStop(static_cast<uint32_t>(wait))) return true;
+        milliseconds -= wait;
+    } while (milliseconds > 0);
+    return operation->Terminated();
+}
+
+// Sets the query's statement; the text is kept when it is the same, so that the prepared
+// statement is reused.
+void SetStatement(TGenericQuery* query, const std::string& text) {
+    query->Close();
+    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
+}
+
+// The most characters each text column of the marks' table takes, as the table declares them.
+PresenceFile::TTextLimits ReadTextLimits(TGenericQuery* query) {
+    PresenceFile::TTextLimits limits{};
+    query->Close();
+    query->SQL.Clear();
+    query->SQL.Add(std::string("SELECT name, type FROM pragma_table_info('") + TPresence::Table + "')");
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+        const int column = PresenceFile::FindColumn(query->Fields(0).AsString());
+        const std::string type = query->Fields(1).AsString();
+        const size_t open = type.find('(');
+        if (column < 0 || open == std::string::npos) continue;
+        const int64_t size = StrToInt64Def(type.substr(open + 1, type.find(')', open) - open - 1), 0);
+        limits[static_cast<size_t>(column)] = size > 0 ? static_cast<size_t>(size) : 0;
+    }
+    query->Close();
+    return limits;
+}
+
+// A new query on the session; raises when none can be had.
+std::unique_ptr<TGenericQuery> QueryOn(TSeance* session) {
+    std::unique_ptr<TGenericQuery> query(DatasetMgr ? DatasetMgr->GetQuery(session) : nullptr);
+    if (!query) throw Exception(Transport::Translate("No se pudo obtener una conexión con la base de datos"));
+    return query;
+}
+
+// Stores marks with the query, in the transaction of its session: each in its stored form
+// (PresenceFile::StoredForm), passed over when the same mark is stored already
+// (TPresenceCtrl::InsertText). The control's cycle and the import both store through it, so
+// that a mark is stored once whichever of them reads it first. A mark with its employee gives him
+// to its copies stored without one (as earlier versions of the control stored a line that named
+// the employee by his code only), so that the copy is confronted and no second one is stored.
+class TMarkWriter {
+public:
+    enum TStored { msAlready, msStored, msCompleted };
+
+    explicit TMarkWriter(TGenericQuery* query)
+        : m_Query(query), m_Limits(ReadTextLimits(query)), m_Complete(QueryOn(query->GetSeance())) {
+        query->SQL.SetText(TPresenceCtrl::InsertText());
+        m_Complete->SQL.SetText(CompleteText());
+        for (int c = 0; c < PresenceFile::mcCount; ++c) {
+            const std::string name = std::string("p") + PresenceFile::ColumnName(c);
+            m_Params[static_cast<size_t>(c)] = {&query->ParamByName(name), &m_Complete->ParamByName(name)};
+        }
+    }
+    // msStored when the mark was stored, msCompleted when it gave its employee to a copy stored
+    // without one, msAlready when it was stored already. Raises for a text longer than its column
+    // takes, and on a database failure.
+    TStored Store(const PresenceFile::TMarkValues& given) {
+        const PresenceFile::TMarkValues mark = PresenceFile::StoredForm(given);
+        PresenceFile::CheckTextLimits(mark, m_Limits);
+        for (size_t c = 0; c < m_Params.size(); ++c)
+            for (TParameter* param : m_Params[c]) {
+                if (!mark.Given[c])
+                    param->SetNull();
+                else if (c == PresenceFile::mcTime)
+                    param->SetDateTime(mark.Time);
+                else if (c == PresenceFile::mcIdEmployee)
+                    param->SetInteger(mark.IdEmployee);
+                else
+                    param->SetString(mark.Text[c]);
+            }
+        const bool completes = mark.Given[PresenceFile::mcIdEmployee] &&
+                               mark.Given[PresenceFile::mcEmployee] && m_Complete->ExecSQL() > 0;
+        if (m_Query->ExecSQL() > 0) return msStored;
+        return completes ? msCompleted : msAlready;
+    }
+
+private:
+    // The copies of the mark stored without an employee take the mark's.
+    static std::string CompleteText() {
+        std::string same;
+        for (int c = 0; c < PresenceFile::mcCount; ++c)
+            if (c != PresenceFile::mcIdEmployee)
+                same += (same.empty() ? "" : " AND ") + TPresenceCtrl::SameTerm(c);
+        return std::string("UPDATE ") + TPresence::Table + " SET ID_EMPLOYEE = :pID_EMPLOYEE WHERE " + same +
+               " AND COALESCE(ID_EMPLOYEE,0) = 0";
+    }
+
+    TGenericQuery* m_Query;
+    PresenceFile::TTextLimits m_Limits;
+    std::unique_ptr<TGenericQuery> m_Complete;
+    std::array<std::array<TParameter*, 2>, PresenceFile::mcCount> m_Params{};
+};
+
+// The employees of marks, found with a query of its own on the session of the marks' writer; each
+// code and identifier is looked up once. Without an employee manager nothing is looked up.
+class TMarkEmployees {
+public:
+    explicit TMarkEmployees(TSeance* session) {
+        TBasicObjectMgr* workers = TBasicObjectMgr::GetMgr(bcEmpleado);
+        m_Table = workers ? workers->GetMainTableName() : std::string();
+        if (IsValidSQLName(m_Table)) m_Query = QueryOn(session);
+    }
+    // Gives the mark the employee its code names, when its line gives no identifier (or 0), as
+    // both the control and the import read a mark. Raises for a code that names no employee, and
+    // for an identifier and a code that name different employees: such a mark is refused with
+    // its line.
+    void Resolve(PresenceFile::TMarkValues& mark) {
+        using namespace PresenceFile;
+        const std::string code = mark.Given[mcEmployee] ? Trim(mark.Text[mcEmployee]) : std::string();
+        if (!m_Query || code.empty()) return;
+        const int32_t found = Find(code);
+        if (found == 0) throw EConvertError(UnknownEmployeeText(code));
+        const bool hasId = mark.Given[mcIdEmployee] && mark.IdEmployee != 0;
+        if (hasId && mark.IdEmployee != found)
+            throw EConvertError(OtherEmployeeText(mark.IdEmployee, CodeOf(mark.IdEmployee), code));
+        mark.Given[mcIdEmployee] = true;
+        mark.IdEmployee = found;
+        mark.Text[mcIdEmployee] = std::to_string(found);
+    }
+
+private:
+    // The ID of the employee of that code; 0 when there is none.
+    int32_t Find(const std::string& code) {
+        const auto known = m_Found.find(code);
+        if (known != m_Found.end()) return known->second;
+        const int32_t id = TBasicObjectMgrS::GetValidID(m_Query.get(), code, m_Table);
+        m_Found.emplace(code, id);
+        return id;
+    }
+    // The code of the employee of that ID; empty when there is none.
+    std::string CodeOf(int32_t id) {
+        m_Query->Close();
+        m_Query->SQL.SetText("SELECT CODEX FROM " + m_Table + " WHERE ID=:pID");
+        m_Query->ParamByName("pID").SetInteger(id);
+        m_Query->Open();
+        const std::string code = m_Query->IsEmpty() ? std::string() : m_Query->Fields(0).AsString();
+        m_Query->Close();
+        return code;
+    }
+
+    std::string m_Table;
+    std::unique_ptr<TGenericQuery> m_Query;
+    std::map<std::string, int32_t> m_Found;
+};
+
+// A session of the pool that the calling thread has to itself while the object lives: the
+// queries it asks for without a session are on it (TThreadSession). Handed back at the end, its
+// open transaction rolled back; the queries made on it must be gone by then.
+class TOwnSession {
+public:
+    TOwnSession() {
+        bool taken = false;
+        if (ConnectionMgr) m_Session = ConnectionMgr->GetFreeConnection(taken);
+        if (!taken) m_Session = nullptr;
+        m_Scope = std::make_unique<TThreadSession>(m_Session);
+    }
+    ~TOwnSession() {
+        m_Scope.reset();
+        if (m_Session && ConnectionMgr) ConnectionMgr->SetFreeConnection(&m_Session);
+    }
+    TOwnSession(const TOwnSession&) = delete;
+    TOwnSession& operator=(const TOwnSession&) = delete;
+    // Null when the pool had none to give.
+    TSeance* Get() const { return m_Session; }
+
+private:
+    TSeance* m_Session = nullptr;
+    std::unique_ptr<TThreadSession> m_Scope;
+};
+
+// The plan taken for an edit (TPlannMgr::iPrepareForUpdate), released on every path.
+class TPlanTaken {
+public:
+    TPlanTaken(TPlannMgr& plans, int32_t id, TParamsAlgorithm& params)
+        : m_Plans(plans), m_Id(id), m_Params(params),
+          m_Plan(dynamic_cast<TPlann*>(plans.iPrepareForUpdate(id, &params))) {}
+    ~TPlanTaken() { m_Plans.iUnprepareUpdate(m_Id, &m_Params); }
+    TPlanTaken(const TPlanTaken&) = delete;
+    TPlanTaken& operator=(const TPlanTaken&) = delete;
+    // The working copy to edit; null when the plan was not taken (locked: its message pushed).
+    TPlann* Plan() const { return m_Plan; }
+
+private:
+    TPlannMgr& m_Plans;
+    int32_t m_Id;
+    TParamsAlgorithm& m_Params;
+    TPlann* m_Plan;
+};
+
+// How long a confrontation that finds the database held waits before it tries again.
+constexpr std::chrono::milliseconds BusyPause{20};
+
+} // namespace
+
+TPresenceCtrl::TPresenceCtrl(TPlannMgr& plans) : m_Plans(plans) {}
+
+void TPresenceCtrl::VerifyTables() {
+    if (!ConnectionMgr) return;
+    ConnectionMgr->ControlTable(TPresence::Table, "CONTROLED");
+    ConnectionMgr->ControlTable(TRetraso::Table, "DESCRIPTION");
+    // A mark is looked for by its time before it is stored (InsertText); tables made before get
+    // the index here. Like the checks above, this one ends silently: storing a mark finds out.
+    try {
+        std::unique_ptr<TGenericQuery> query = QueryOn(nullptr);
+        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_TIME ON ") + TPresence::Table +
+                       " (TIME_CTRL)");
+        query->ExecSQL();
+    } catch (const std::exception&) {
+    }
+}
+
+std::string TPresenceCtrl::SameTerm(int column) {
+    // The parameters hold a mark in its stored form; the rows compared with it may hold an earlier
+    // form (a blank or empty text for none, a time off its second by its last digits or by its
+    // milliseconds).
+    const std::string name = PresenceFile::ColumnName(column);
+    const std::string param = ":p" + name;
+    if (column == PresenceFile::mcTime)
+        // The second the parameter holds, as TFecha reads a time: to the nearest millisecond.
+        return "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param +
+               " + 0.9995/86400 OR " + name + " IS NULL AND " + param + " IS NULL)";
+    if (column == PresenceFile::mcIdEmployee) return "COALESCE(" + name + ",0) = COALESCE(" + param + ",0)";
+    return "COALESCE(TRIM(" + name + "),'') = COALESCE(" + param + ",'')";
+}
+
+std::string TPresenceCtrl::InsertText() {
+    std::string columns, values, same;
+    for (int c = 0; c < PresenceFile::mcCount; ++c) {
+        const std::string name = PresenceFile::ColumnName(c);
+        columns += (columns.empty() ? "" : ",") + name;
+        values += (values.empty() ? "" : ",") + (":p" + name);
+        same += (same.empty() ? "" : " AND ") + SameTerm(c);
+    }
+    const std::string table = TPresence::Table;
+    return "INSERT INTO " + table + " (" + columns + ") SELECT " + values +
+           " WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE " + same + ")";
+}
+
+bool TPresenceCtrl::InsertObject(TGenericQuery* query, TAutomaticObject* object,
+                                 const std::string& insertText) {
+    const auto* row = dynamic_cast<const TPropaux*>(object);
+    if (!query || !row) return false;
+    SetStatement(query, insertText);
+    return TBDStream::WriteObject(query, row->GetClass(), object);
+}
+
+// The control's cycle ------------------------------------------------------------------------------
+
+bool TPresenceCtrl::Restart() {
+    const std::string frequence = EnvPresence("FREQUENCE");
+    if (PresenceFile::LeadingInteger(EnvPresence("ACTIVE")) != 1 ||
+        PresenceFile::LeadingInteger(frequence) <= 0 || !UnderOperationMgr)
+        return false;
+    const int64_t seconds = PresenceFile::SecondsWithUnit(frequence);
+    constexpr int64_t Longest = std::numeric_limits<int64_t>::max() / 1000;
+    const int64_t interval = seconds > Longest ? std::numeric_limits<int64_t>::max() : seconds * 1000;
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    TUnderOperation* operation = UnderOperationMgr->GetNewOperation(TPlannMgr::PresenceOperation);
+    if (!operation) return false;
+    operation->SetDescription(Transport::Translate("Control de presencia"));
+    operation->SetParam1(&m_Plans);
+    operation->SetParam2(reinterpret_cast<void*>(static_cast<intptr_t>(interval)));
+    operation->AddEvent(&PresenceControlLoop);
+    {
+        // The control started again tells the refused lines of its file again, and a plan still
+        // locked.
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        m_Told.clear();
+        ++m_Restarts;
+        m_LockTold.clear();
+    }
+    return UnderOperationMgr->Run(TPlannMgr::PresenceOperation);
+}
+
+int TPresenceCtrl::RunCycle(const std::function<bool()>& stopped) {
+    // The whole cycle on a session of its own: never inside another thread's transaction.
+    TOwnSession own;
+    if (!own.Get()) return 0;
+    const int stored = iStoreMarkFile(stopped);
+    if (stored < 0 || stopped()) return 0;
+    uint64_t leftWaiting = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        if (stored == 0 && !m_Pending) return 0;
+        m_Pending = true;
+        leftWaiting = m_LeftWaiting;
+    }
+    const TFecha today(::Date());
+    TPlann* plan = m_Plans.LoadPlanReal(today);
+    if (!plan || stopped()) return stored;
+    const int32_t current = plan->GetRef();
+    std::unique_ptr<TGenericQuery> query = QueryOn(own.Get());
+    TOwnedRows marks(iReadPresences(query.get(), stopped));
+    if (stopped()) return stored;
+    bool confronted = iConfront(query.get(), marks.Rows, current, stopped, true);
+    // A night shift of 31 December belongs to last year's plan.
+    const TFecha yesterday = today.IncDay(-1);
+    if (yesterday.Year() != today.Year()) {
+        const int32_t last = m_Plans.iGetPlanReal(yesterday);
+        if (last > 0 && last != current && m_Plans.LoadPlann(last))
+            confronted = iConfront(query.get(), marks.Rows, last, stopped, true) && confronted;
+    }
+    std::lock_guard<std::mutex> guard(m_Mutex);
+    // Marks an import left waiting meanwhile were not among those read.
+    m_Pending = !confronted || m_LeftWaiting != leftWaiting;
+    return stored;
+}
+
+int TPresenceCtrl::iStoreMarkFile(const std::function<bool()>& stopped) {
+    uint64_t restarts = 0;
+    std::string told;
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        told = m_Told;
+        restarts = m_Restarts;
+    }
+    // Once a version is told, the next cycles over it tell nothing, unless the control was started
+    // again meanwhile (the new control tells it again).
+    const auto markTold = [&](const std::string& version) {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        if (m_Restarts == restarts) m_Told = version;
+    };
+    // What keeps the file from being read, told once per version of what is found at its path.
+    const auto refuseFile = [&](const std::string& version, const std::string& message) {
+        if (told != version) {
+            PushMessage(message);
+            markTold(version);
+        }
+        return 0;
+    };
+    const std::string path = EnvPresence("FILENAME");
+    const std::string file = Transport::Translate("el fichero de marcas del control de presencia");
+    if (path.empty()) return refuseFile("\n", Transport::Translate("No se ha indicado") + " " + file);
+    if (!FileExists(path))
+        return refuseFile(path + "\n-", Transport::Translate("No existe") + " " + file + ": " + path);
+    std::string text;
+    if (!TryReadTextFile(path, text))
+        return refuseFile(path + "\n?", Transport::Translate("No se puede leer") + " " + file + ": " + path);
+    // The file read again as it was: its refused lines were told already.
+    const std::string version =
+        path + '\n' + std::to_string(text.size()) + ':' + std::to_string(std::hash<std::string>{}(text));
+    const PresenceFile::TMarkFile marks(text);
+    if (marks.HasHeader()) {
+        const std::string fault = marks.HeaderFault();
+        if (!fault.empty())
+            return refuseFile(version,
+                              Transport::Translate("No se lee") + " " + file + " " + path + ": " + fault);
+    }
+    if (!marks.HasMarks()) return 0;
+    std::unique_ptr<TGenericQuery> query = QueryOn(nullptr);
+    const bool tell = told != version;
+    auto refused = [tell](const std::string& message) {
+        if (tell) PushMessage(message);
+    };
+
+    int stored = 0;
+    TScopedTransaction transaction(query->GetSeance());
+    TMarkWriter writer(query.get());
+    TMarkEmployees employees(query->GetSeance());
+    PresenceFile::TMarkValues mark;
+    for (size_t i = 0; i < marks.Count(); ++i) {
+        // Stopped: the transaction goes back, and the next start stores these lines.
+        if (stopped()) return -1;
+        try {
+            if (!marks.ReadLine(i, mark)) continue;
+            employees.Resolve(mark);
+            if (writer.Store(mark) != TMarkWriter::msAlready) ++stored;
+        } catch (const EDatabaseError&) {
+            // The database failed, not the line (locked by another program): the cycle fails.
+            throw;
+        } catch (const std::exception& e) {
+            // The file's own line number: the header is line 1.
+            refused(TBasicObjectMgrS::ImportLineText(
+                i + 2, PresenceFile::Quoted(marks.Value(i, PresenceFile::mcEmployee)), e));
+        }
+    }
+    // Every line told: this version is told. A cycle that stopped on its way marks nothing.
+    if (tell) markTold(version);
+    // A cycle that stored nothing rolls its transaction back.
+    if (stored == 0 || stopped()) return stopped() ? -1 : 0;
+    if (!transaction.Commit())
+        throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+    return stored;
+}
+
+std::vector<TAutomaticObject*> TPresenceCtrl::iReadPresences(TGenericQuery* query,
+                                                             const std::function<bool()>& stopped) {
+    TPresence prototype;
+    prototype.StartAutomatization();
+    TOwnedRows marks;
+    const bool forwardOnly = query->ForwardOnly();
+    query->Close();
+    query->SQL.Clear();
+    query->SQL.Add("SELECT * FROM PRESENCECTRL_TB");
+    query->SQL.Add(" WHERE (CONTROLED IS NULL OR CONTROLED=0)");
+    query->SQL.Add(" ORDER BY CODE_TERMINAL,CODE_EMPLOYEE,TIME_CTRL,CODE_CTRL");
+    query->SetForwardOnly(true);
+    try {
+        query->Open();
+        for (query->First(); !query->Eof() && !(stopped && stopped()); query->Next()) {
+            auto mark = std::make_unique<TPresence>();
+            if (!TBDStream::ReadObject(query, TPresence::Class, mark.get())) continue;
+            // A copy (stored twice by an earlier version) comes right after its mark in this order,
+            // and would keep it from pairing with the next one: it is passed over.
+            if (!marks.Rows.empty() && static_cast<const TPresence*>(marks.Rows.back())->IsSameMark(*mark))
+                continue;
+            marks.Rows.push_back(mark.release());
+        }
+    } catch (...) {
+        query->Close();
+        query->SetForwardOnly(forwardOnly);
+        throw;
+    }
+    query->Close();
+    query->SetForwardOnly(forwardOnly);
+    return std::exchange(marks.Rows, {});
+}
+
+// The confrontation ----------------------------------------------------------------------------------
+
+void TPresenceCtrl::ProcessPresences(TGenericQuery* query, TPlann* plan) {
+    if (!query || !plan) return;
+    const int32_t id = plan->GetRef();
+    TOwnedRows marks(iReadPresences(query));
+    if (iConfront(query, marks.Rows, id, nullptr, false)) return;
+    // Confronted by the control's next cycle.
+    std::lock_guard<std::mutex> guard(m_Mutex);
+    m_Pending = true;
+    ++m_LeftWaiting;
+}
+
+bool TPresenceCtrl::iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t id,
+                              const std::function<bool()>& stopped, bool cycle) {
+    // The plan manager's store of the plan on the query's session, inside the confrontation's
+    // transaction.
+    TThreadSession same(query->GetSeance());
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(TDBConnection::BusyTimeoutMs);
+    for (;;) {
+        size_t made = 0;
+        TTry result;
+        {
+            // The plan is edited beside the main thread: the process-wide lock from taking it to
+            // releasing it.
+            TGlobalWriteLock lock;
+            result = iTryConfront(query, marks, id, cycle, made);
+        }
+        if (result == trWaits) return false;
+        if (result == trStored) {
+            if (made > 0) {
+                PushMessage(std::string(30, '_'));
+                PushMessage(Transport::Translate("Creados") + " " + IntToStr(static_cast<int64_t>(made)) +
+                            " " + GetClassAsStringToShowP(TRetraso::Class));
+            }
+            return true;
+        }
+        // Another session writes: it may be a save of the main thread waiting for the lock just
+        // let go. Tried again after a pause, as long as a statement waits for the database.
+        if (stopped && stopped()) return false;
+        if (std::chrono::steady_clock::now() >= until)
+            throw EDatabaseError("Error de la base de datos: " +
+                                 Transport::Translate("la base de datos está ocupada por otra sesión"));
+        std::this_thread::sleep_for(BusyPause);
+    }
+}
+
+TPresenceCtrl::TTry TPresenceCtrl::iTryConfront(TGenericQuery* query,
+                                                const std::vector<TAutomaticObject*>& marks, int32_t id,
+                                                bool cycle, size_t& made) {
+    // A plan whose lock a cycle told waits for the next cycles without their telling it again.
+    if (cycle && m_Plans.IsLocked(id)) {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        if (m_LockTold.count(id) > 0) return trWaits;
+    }
+    TScopedTransaction transaction(query->GetSeance(), std::try_to_lock);
+    if (!transaction.Held()) return trBusy;
+    TParamsAlgorithm params;
+    params.SetInmediateSave(true);
+    TPlanTaken taken(m_Plans, id, params);
+    TPlann* plan = taken.Plan();
+    if (cycle) {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        if (plan)
+            m_LockTold.erase(id);
+        else
+            m_LockTold.insert(id);
+    }
+    if (!plan) return trWaits;
+    TOwnedRows delays;
+    TAlgorithm algorithm;
+    if (!algorithm.ProcessPresences(plan, marks, delays.Rows)) return trStored;
+    // The items and the delays they come from are stored together, or neither.
+    iInsertDelays(query, delays.Rows);
+    if (!m_Plans.iUpdateAndSave(&algorithm, plan)) return trWaits;
+    if (!transaction.Commit()) {
+        // The cached plan took the items when they were written: it goes back to what is stored.
+        m_Plans.iReadBack(id);
+        throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+    }
+    made = delays.Rows.size();
+    return trStored;
+}
+
+void TPresenceCtrl::iInsertDelays(TGenericQuery* query, const std::vector<TAutomaticObject*>& delays) {
+    if (delays.empty()) return;
+    TRetraso prototype;
+    prototype.StartAutomatization();
+    const auto* first = static_cast<const TRetraso*>(delays.front());
+    const std::string table = first->GetTableName();
+    // "INSERT INTO RETRASOS_TB (...) VALUES (...)" becomes "... SELECT ... WHERE NOT EXISTS" the
+    // same delay (its times to the second).
+    std::string insert = TAutomaticObject::GetTextQueryForInsert(TRetraso::Class, delays.front(), table);
+    const size_t values = insert.find(") VALUES (");
+    if (values == std::string::npos || insert.back() != ')')
+        throw EDatabaseError("No se pudo grabar los retrasos");
+    insert = insert.substr(0, values + 1) + " SELECT " +
+             insert.substr(values + 10, insert.size() - values - 11) + " WHERE NOT EXISTS (SELECT 1 FROM " +
+             table +
+             " WHERE ID_PLANN = :pID_PLANN AND ID_WORKER = :pID_WORKER AND ABS(INICIO - :pINICIO) < 0.5/86400"
+             " AND ABS(DURATION - :pDURATION) < 0.5/86400 AND DESCRIPTION = :pDESCRIPTION)";
+    for (TAutomaticObject* delay : delays)
+        InsertObject(query, delay, insert);
+}
+
+// The import -----------------------------------------------------------------------------------------
+
+int TPresenceCtrl::Import(void* operation, unsigned int count, const std::string& xml) {
+    if (count == 0 || xml.empty()) return 0;
+    auto* op = static_cast<TUnderOperation*>(operation);
+    TOperationProgress* progress = op ? op->GetProgress() : nullptr;
+    auto phase = [progress](const char* text, const std::string& more = "") {
+        if (progress) progress->SetActualPhase(Transport::Translate(text) + more);
+    };
+    if (op) {
+        op->SetDescription(Transport::Translate("Importación de control de presencia"));
+        progress->SetTotalCount(static_cast<int32_t>(count));
+    }
+    phase("Preparando datos previos");
+    const std::string plural = GetClassAsStringToShowP(TPresence::Class);
+
+    int stored = 0;
+    bool committed = false;
+    try {
+        TXMLDocumentPtr document = CreateXMLDocument();
+        std::unique_ptr<TGenericQuery> query = QueryOn(nullptr);
+        TScopedTransaction transaction(query->GetSeance());
+        TOperationProgress::ReportActivity(progress, 10, 0);
+
+        phase("Leyendo datos XML");
+        PushMessage(Transport::Translate("__ Importación de ") + plural + " __");
+        LoadXMLText(*document, xml);
+        const std::vector<pugi::xml_node> records = PresenceFile::GridRecords(*document);
+
+        // Employees are looked up with a query of their own, so that the insert stays prepared.
+        TMarkEmployees employees(query->GetSeance());
+        TMarkWriter writer(query.get());
+        // The first record describes the columns only when it is a header: a document that
+        // starts with a mark keeps that mark.
+        const size_t first = !records.empty() && PresenceFile::IsGridHeader(records[0]) ? 1 : 0;
+        const size_t marks = records.size() - first;
+        TOperationProgress::ReportActivity(progress, 20, 0);
+        phase("Ejecutando importación de ", plural);
+
+        TFecha firstStored;
+        int already = 0; // marks found stored already
+        bool lastRead = false;
+        const float step = 80.0f / static_cast<float>(count);
+        float percent = 20.0f;
+        for (unsigned int i = 0; i < count; ++i) {
+            if (i >= marks)
+                throw Exception("Faltan registros: se esperaban " + IntToStr(count) + " y hay " +
+                                IntToStr(static_cast<int64_t>(marks)));
+            const pugi::xml_node record = records[first + i];
+            // The file's line: its header is line 1, and the header record stands for it.
+            const size_t line = first + i + 1;
+            const std::string code = Trim(GetAttributeText(record, "CODE_EMPLOYEE"));
+            PresenceFile::TMarkValues mark;
+            lastRead = false;
+            try {
+                if (PresenceFile::ReadRecord(record, mark)) {
+                    employees.Resolve(mark);
+                    lastRead = true;
+                    if (writer.Store(mark) == TMarkWriter::msAlready) {
+                        ++already;
+                    } else {
+                        if (stored == 0) firstStored = TFecha(mark.Time);
+                        ++stored;
+                    }
+                }
+            } catch (const EDatabaseError&) {
+                throw; // the database failed, not the record: the import fails
+            } catch (const std::exception& e) {
+                lastRead = false;
+                PushMessage(TBasicObjectMgrS::ImportLineText(line, PresenceFile::Quoted(code), e));
+            }
+            percent += step;
+            TOperationProgress::ReportActivity(progress, static_cast<int16_t>(percent),
+                                               static_cast<int32_t>(i + 1));
+        }
+
+        phase("Finalizando importación");
+        if (stored > 0) {
+            if (!transaction.Commit())
+                throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+            committed = true;
+            if (lastRead) {
+                TOperationProgress::ReportActivity(progress, 95, static_cast<int32_t>(count));
+                phase("Actualizando plan real");
+                if (TPlann* plan = m_Plans.LoadPlanReal(firstStored)) ProcessPresences(query.get(), plan);
+            }
+        }
+        PushMessage(std::string(30, '_'));
+        PushMessage(Transport::Translate("Importados") + " " + IntToStr(stored) + " / " +
+                    IntToStr(static_cast<int64_t>(marks)) + "  " + plural);
+        if (already > 0) PushMessage(Transport::Translate("Ya estaban grabadas") + ": " + IntToStr(already));
+        TOperationProgress::ReportActivity(progress, 100, static_cast<int32_t>(count));
+    } catch (const std::exception& e) {
+        PushException(std::string("EXP - ") + "TPlannMgr::ImportFromXML()" + CRLF + e.what());
+        // Marks whose transaction was not committed are not stored.
+        if (!committed) stored = 0;
+    }
+    return stored;
+}
+
+// The control's operation ------------------------------------------------------------------------------
+
+void PresenceControlLoop(TUnderOperation* operation) {
+    if (!operation) return;
+    auto* mgr = static_cast<TPlannMgr*>(operation->GetParam1());
+    const auto interval = static_cast<int64_t>(reinterpret_cast<intptr_t>(operation->GetParam2()));
+    const std::function<bool()> stopped = [operation] { return operation->Terminated(); };
+    // What a cycle told (its refused lines, the delays it made) is shown as the cycle ends, also
+    // when it fails, not left for the next command that shows messages.
+    struct TShowWhenEnded {
+        TShowWhenEnded() = default;
+        TShowWhenEnded(const TShowWhenEnded&) = delete;
+        TShowWhenEnded& operator=(const TShowWhenEnded&) = delete;
+        ~TShowWhenEnded() {
+            if (MessagesMgr) MessagesMgr->ShowMessages(true);
+        }
+    };
+    // A cycle that fails (the database locked by another program, a commit refused) is told, once
+    // while it fails the same way, and the control goes on with the next cycle.
+    std::string failed;
+    const auto tell = [&failed](const std::string& why) {
+        if (why == failed) return;
+        failed = why;
+        PushException("EXP - " + Transport::Translate("Excepción en el control de presencia") + CRLF + why);
+    };
+    while (!WaitInterval(operation, interval)) {
+        if (!mgr) return;
+        TShowWhenEnded show;
+        try {
+            mgr->RunPresenceCycle(stopped);
+            failed.clear();
+        } catch (const std::exception& e) {
+            tell(e.what());
+        } catch (...) {
+            tell(Transport::Translate("Error desconocido"));
+        }
+    }
+}

@@ -1,0 +1,161 @@
+// The presence control of the plan manager. Time-clock marks (TPresence, PRESENCECTRL_TB) come
+// from the mark file that the control reads at every cycle (CONTROL_PRESENCIA/FILENAME) and from
+// the presence import; they are confronted with the real plan (TAlgorithm::ProcessPresences):
+// worked items become done, late arrivals and early departures delays (TRetraso, RETRASOS_TB, on
+// the post of the item they come from). Both store a mark in one form (PresenceFile::StoredForm),
+// and a mark equal in its six values to a stored one is not stored again, whichever of them stored
+// it. The plan manager owns the control and answers its services through it.
+//
+// Sessions. The control's cycle runs on its operation's thread, beside the main thread, on a
+// session of the pool of its own for the whole cycle (TThreadSession): the marks, the plan it
+// loads or makes, the items it marks done and the delays are read and written there, never inside
+// a transaction that another thread holds on the shared session.
+//
+// Locks. A confrontation takes the plan for its edit and stores it under the process-wide write
+// lock, as the plan services do, so that neither refuses the other; it stores the items and the
+// delays together in one transaction, begun only while no other session writes: while one does
+// (a save of the main thread, which may wait for the process-wide lock itself, or another
+// program), it lets the lock go and tries again, up to the database's busy time-out. Once
+// committed, the cached plan holds the items done; a confrontation not stored leaves the cached
+// plan and its working copy as stored.
+//
+// Marks that wait. The marks a cycle stores wait until a confrontation of them is stored: a plan
+// locked for an edit (its message told once while it stays locked), a store that failed or raised,
+// a control stopped on its way, or an import whose confrontation did not go through leave them to
+// the next cycle, which confronts them though it brings no new mark.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class TAutomaticObject;
+class TGenericQuery;
+class TPlann;
+class TPlannMgr;
+class TUnderOperation;
+
+class TPresenceCtrl {
+public:
+    explicit TPresenceCtrl(TPlannMgr& plans);
+    TPresenceCtrl(const TPresenceCtrl&) = delete;
+    TPresenceCtrl& operator=(const TPresenceCtrl&) = delete;
+
+    // Makes the presence tables when they are missing, and the index of the marks by time.
+    void VerifyTables();
+
+    // (Re)starts the control from CONTROL_PRESENCIA: when ACTIVE is 1 and FREQUENCE (a number with
+    // a unit) is above 0, stops the running control and starts a new one cycling every FREQUENCE
+    // (TPlannMgr::PresenceOperation). Otherwise false, and a running control goes on as it was
+    // started.
+    bool Restart();
+
+    // One cycle of the control, without its wait: reads the mark file whole, stores its marks in
+    // one transaction (rolled back when none is new) and, when some were stored or marks wait,
+    // confronts the stored marks with the real plan of today's year (created when missing), and
+    // on 1 January also with last year's stored real plan. A mark that names its employee by code
+    // only is given his identifier, as the import gives it (one stored form whichever reads it
+    // first). A line that cannot be stored is passed over and told by its line, employee code and
+    // cause, its column named as the import names it ("Línea 3 (E17): «Hora» no es una fecha y
+    // hora válida: 31/02/2024 08:00"); a file that cannot be read at all (none at the path, none
+    // configured, unreadable, or a header without TIME_CTRL, without an employee column or with a
+    // name that is no column) is told in one message and stores nothing. What a version of the
+    // file gives is told once: a later cycle over the same text (or the same absence) tells it no
+    // more, until it changes or the control is restarted. The version counts as told only once
+    // the cycle has gone through all its lines. A text longer than its column takes is refused as
+    // such a line, never cut ("Línea 4 (E17): «Código marca» admite como mucho 10 caracteres:
+    // 0002000000… (11 caracteres)"). `stopped` is asked before each line, while the marks are read
+    // back, before the confrontation and while it waits for the database, so that a control
+    // stopped meanwhile (the user disconnects or leaves) ends at once, before what it uses goes:
+    // its lines not yet committed are not stored, its marks wait, and its refused lines are told
+    // again by the next cycle. The number of marks stored (or given their employee); any other
+    // failure raises.
+    int RunCycle(const std::function<bool()>& stopped);
+
+    // Confronts every stored mark not controlled, read with the query in the order terminal,
+    // employee code, time, mark code, with the cached plan of the given plan's identifier, on the
+    // query's session: the plan taken for editing (a locked plan is left alone, its message
+    // pushed), its items marked, and the changed employees' items and the delays stored together
+    // (each delay once: one equal to a stored one is not stored again); then 30 underscores and
+    // "Creados <n> Retrasos". Marks not confronted so wait for the control's next cycle. Raises on
+    // database failures.
+    void ProcessPresences(TGenericQuery* query, TPlann* plan);
+
+    // Stores `count` marks of the grid table XML (read by position after the first record when
+    // that one is a header, from the first record otherwise: PresenceFile::IsGridHeader), each
+    // with the identifier of the employee whose code it carries (0 when none), in one
+    // transaction; then, when the last record was read, confronts them with the real plan of the
+    // year of the first mark stored. Reports to the operation (a TUnderOperation*, or null).
+    // A record that cannot be read or stored is passed over and told by the file's line, the
+    // employee code and the cause ("Línea 3 (E17): «Hora» no es una fecha y hora válida:
+    // 31/02/2024 08:00"); its values and its employee follow the rules of the control's
+    // (PresenceFile::ReadRecord, the same refusal of a text too long, of a code of no employee
+    // and of an identifier and a code of different employees).
+    // Pushes "__ Importación de Presencias __" and, at the end, 30 underscores and
+    // "Importados <stored> / <marks in the document>  Presencias", then "Ya estaban grabadas: <n>"
+    // when n marks were found stored. The number of marks stored (or given their employee):
+    // 0 when nothing was committed (the transaction is then rolled back).
+    int Import(void* operation, unsigned int count, const std::string& xml);
+
+    // Inserts the object's write properties with the insert text (the query's statement is
+    // replaced); true when a row was written.
+    static bool InsertObject(TGenericQuery* query, TAutomaticObject* object, const std::string& insertText);
+    // "INSERT INTO PRESENCECTRL_TB (<the six columns>) SELECT :p<column>... WHERE NOT EXISTS" a
+    // stored mark with the same six values (SameTerm). The parameters hold the mark's stored form.
+    static std::string InsertText();
+    // The SQL term by which a stored mark holds the same value of that column (PresenceFile's
+    // TMarkColumn) as the parameter :p<column>: texts without their blanks, an absent, empty or
+    // blank text being none; times in the same second; an absent identifier being 0.
+    static std::string SameTerm(int column);
+
+private:
+    // Stores the marks of the file: the number stored or given their employee; -1 when stopped on
+    // its way (nothing of it stored).
+    int iStoreMarkFile(const std::function<bool()>& stopped);
+    // The marks to confront (TPresence), read with the query; the caller deletes them. A mark
+    // stored twice by an earlier version is read once. Reading ends early, with what was read,
+    // once `stopped` answers true.
+    std::vector<TAutomaticObject*> iReadPresences(TGenericQuery* query,
+                                                  const std::function<bool()>& stopped = nullptr);
+    // The confrontation of the marks with the cached plan of that identifier, on the query's
+    // session: true once its changes are stored (or there were none); false when the marks wait
+    // (the plan locked, its store refused, the control stopped). The control's cycles (`cycle`)
+    // tell a plan's lock once while it stays locked; an import tells it every time. Raises when
+    // the database stays held by another session beyond its busy time-out, and when the commit
+    // fails.
+    bool iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan,
+                   const std::function<bool()>& stopped, bool cycle);
+    // What one try of a confrontation gave.
+    enum TTry { trStored, trWaits, trBusy };
+    // One try, under the process-wide write lock: `made` gets the number of delays stored.
+    TTry iTryConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan,
+                      bool cycle, size_t& made);
+    // Inserts the delays of a confrontation with the query, inside the caller's transaction, each
+    // once: a delay equal to a stored one (plan, employee, start and duration to the second,
+    // description) is not stored again. Raises when they cannot be stored.
+    static void iInsertDelays(TGenericQuery* query, const std::vector<TAutomaticObject*>& delays);
+
+    TPlannMgr& m_Plans;
+
+    // The version of the mark file whose refusals the control has told: its path, and its text's
+    // length and hash (or its absence); and how many times the control was started, so that a
+    // cycle of a control started again meanwhile marks nothing told. Whether stored marks wait
+    // for a confrontation, and how many times marks were left waiting by another caller (an
+    // import), so that a cycle that confronted what it read leaves waiting what came meanwhile.
+    std::mutex m_Mutex;
+    std::string m_Told;
+    uint64_t m_Restarts = 0;
+    bool m_Pending = false;
+    uint64_t m_LeftWaiting = 0;
+    // The plans whose lock a cycle told and that no cycle has taken since.
+    std::set<int32_t> m_LockTold;
+};
+
+// The work of the presence control's operation: from its parameters (1: the plan manager, 2: the
+// interval in milliseconds, pointer-sized) a cycle after every interval, until the operation is
+// stopped (which wakes the wait). A cycle that raises is told ("EXP - Excepción en el control de
+// presencia" and its cause; once while the same failure repeats) and the next cycle runs.
+void PresenceControlLoop(TUnderOperation* operation);
