@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -105,6 +106,38 @@ protected:
         Insert(categories, [code](TBasicObject* entry) { entry->SetCode(code); });
         return IdOf(categories, code);
     }
+    // Inserted through their browsers: a post of the category with a task every day from 08:00 to
+    // 15:00 of this year, and an employee of it whose contract takes the first schedule sequence
+    // over the year. Their identifiers (0 for one not listed).
+    std::pair<int32_t, int32_t> InsertPostAndEmployee(int32_t category) {
+        const TFecha first = TFecha(Now()).StartOfYear(), last = TFecha(Now()).EndOfYear();
+        TObjectsBrowser* posts = Browse("Act_Posts", bcPlaza);
+        Insert(posts, [category, first](TBasicObject* object) {
+            auto* post = static_cast<TActivity*>(object);
+            post->SetCode("PNUEVA");
+            post->SetProfessions(TSmartRef(category));
+            post->SetInitTasks(first.AsDateTime());
+            TCyclePoint task(first.IncHour(8), tpTarea, TDuration(7 * 3600));
+            task.SetPeriodicity(tgDiario);
+            task.SetWithWeekend(true);
+            post->AddCycle(&task, nullptr, false);
+        });
+        TObjectsBrowser* workers = Browse("Act_Workers", bcEmpleado);
+        Insert(workers, [category, first, last](TBasicObject* object) {
+            auto* worker = static_cast<TWorker*>(object);
+            worker->SetCode("ENUEVO");
+            worker->SetFullName("Nuevo, Empleado");
+            worker->SetProfessions(TSmartRef(category));
+            worker->SetInitWork(first.AsDateTime());
+            TPlanifyRest contract;
+            contract.SetRestType(rtContrato);
+            contract.SetInitWorkRest(first);
+            contract.SetEndWork(last);
+            contract.SetSchedule(1);
+            worker->AddCycle(&contract, nullptr, false);
+        });
+        return {IdOf(posts, "PNUEVA"), IdOf(workers, "ENUEVO")};
+    }
     // The plan editor of the master plan, opened by the main window's command.
     TPlannEditor* MasterPlann() {
         Form->Action("Act_MasterPlann")->Execute();
@@ -141,36 +174,7 @@ TEST_F(ObjectsInProgramTest, PostsAndEmployeesSavedInTheSessionReachTheOpenPlanE
     TPlannEditor* editor = MasterPlann();
     ASSERT_NE(editor, nullptr);
 
-    // A post with a task every day from 08:00 to 15:00 of this year, and an employee of its
-    // category whose contract takes the first schedule sequence over the year.
-    const TFecha first = TFecha(Now()).StartOfYear(), last = TFecha(Now()).EndOfYear();
-    TObjectsBrowser* posts = Browse("Act_Posts", bcPlaza);
-    Insert(posts, [nurse, first](TBasicObject* object) {
-        auto* post = static_cast<TActivity*>(object);
-        post->SetCode("PNUEVA");
-        post->SetProfessions(TSmartRef(nurse));
-        post->SetInitTasks(first.AsDateTime());
-        TCyclePoint task(first.IncHour(8), tpTarea, TDuration(7 * 3600));
-        task.SetPeriodicity(tgDiario);
-        task.SetWithWeekend(true);
-        post->AddCycle(&task, nullptr, false);
-    });
-    const int32_t post = IdOf(posts, "PNUEVA");
-    TObjectsBrowser* workers = Browse("Act_Workers", bcEmpleado);
-    Insert(workers, [nurse, first, last](TBasicObject* object) {
-        auto* worker = static_cast<TWorker*>(object);
-        worker->SetCode("ENUEVO");
-        worker->SetFullName("Nuevo, Empleado");
-        worker->SetProfessions(TSmartRef(nurse));
-        worker->SetInitWork(first.AsDateTime());
-        TPlanifyRest contract;
-        contract.SetRestType(rtContrato);
-        contract.SetInitWorkRest(first);
-        contract.SetEndWork(last);
-        contract.SetSchedule(1);
-        worker->AddCycle(&contract, nullptr, false);
-    });
-    const int32_t worker = IdOf(workers, "ENUEVO");
+    const auto [post, worker] = InsertPostAndEmployee(nurse);
     ASSERT_GT(post, 0);
     ASSERT_GT(worker, 0);
 
@@ -207,33 +211,7 @@ TEST_F(ObjectsInProgramTest, AFirstRunOfAPlanThatIncludesNothingSaysHowToInclude
     const int32_t nurse = Category("ENF");
     TPlannEditor* editor = MasterPlann();
     ASSERT_NE(editor, nullptr);
-    const TFecha first = TFecha(Now()).StartOfYear(), last = TFecha(Now()).EndOfYear();
-    TObjectsBrowser* posts = Browse("Act_Posts", bcPlaza);
-    Insert(posts, [nurse, first](TBasicObject* object) {
-        auto* post = static_cast<TActivity*>(object);
-        post->SetCode("PNUEVA");
-        post->SetProfessions(TSmartRef(nurse));
-        post->SetInitTasks(first.AsDateTime());
-        TCyclePoint task(first.IncHour(8), tpTarea, TDuration(7 * 3600));
-        task.SetPeriodicity(tgDiario);
-        task.SetWithWeekend(true);
-        post->AddCycle(&task, nullptr, false);
-    });
-    const int32_t post = IdOf(posts, "PNUEVA");
-    TObjectsBrowser* workers = Browse("Act_Workers", bcEmpleado);
-    Insert(workers, [nurse, first, last](TBasicObject* object) {
-        auto* worker = static_cast<TWorker*>(object);
-        worker->SetCode("ENUEVO");
-        worker->SetProfessions(TSmartRef(nurse));
-        worker->SetInitWork(first.AsDateTime());
-        TPlanifyRest contract;
-        contract.SetRestType(rtContrato);
-        contract.SetInitWorkRest(first);
-        contract.SetEndWork(last);
-        contract.SetSchedule(1);
-        worker->AddCycle(&contract, nullptr, false);
-    });
-    const int32_t worker = IdOf(workers, "ENUEVO");
+    const auto [post, worker] = InsertPostAndEmployee(nurse);
     ASSERT_GT(post, 0);
     ASSERT_GT(worker, 0);
     Form->PageControl->setCurrentWidget(editor);
