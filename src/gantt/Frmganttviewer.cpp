@@ -330,6 +330,15 @@ TGanttViewer::TGanttViewer(QWidget* owner) : TDockable(owner) {
     // The Gantt.
     m_GanttMgr = new TGanttMgr(Grid->Adapter());
     m_GanttMgr->SetOnRowsReleased([this] { iForgetRows(); });
+    // Rows an import or an edit elsewhere adds or takes away are counted at once, with the days
+    // their data cover. Only the status bar follows: such a change comes while the command that
+    // made it still runs (an import's window opened from the main menu), and the main menu is not
+    // rebuilt under it.
+    m_GanttMgr->SetOnRowsChanged([this] {
+        if (!m_GanttMgr->IsEnabled()) return;
+        iShowAuxMessage(m_GanttMgr->GetRealIntervalStr());
+        iShowRowCount();
+    });
     Grid->OnDrawCell = [this](QObject* s, int col, int row, TRect rect, unsigned state) {
         GridDrawCell(s, col, row, rect, state);
     };
@@ -528,12 +537,17 @@ void TGanttViewer::iUpdateViewMode(short page, short pageCount) {
     if (m_GanttMgr->IsEnabled()) {
         lbInterval->setText(ToQ(m_GanttMgr->GetViewModeStr()));
         iShowAuxMessage(m_GanttMgr->GetRealIntervalStr());
-        iShowStatus(std::to_string(m_GanttMgr->Count()) + " / " + std::to_string(m_GanttMgr->CountHeld()));
+        iShowRowCount();
     }
     if (page >= 0 && page < GroupPopup->Items()->Count())
         for (int i = 0; i < GroupPopup->Items()->Count(); ++i)
             GroupPopup->Items()->Items(i)->Default = i == page;
     ToolBarGantt->update();
+}
+
+void TGanttViewer::iShowRowCount() {
+    iShowStatus(Transport::Translate("Filas: ") + std::to_string(m_GanttMgr->Count()) + " / " +
+                std::to_string(m_GanttMgr->CountHeld()));
 }
 
 // --- Options ---------------------------------------------------------------------------------
@@ -730,8 +744,7 @@ void TGanttViewer::iExecuteFiltr(const std::vector<std::string>& values, short k
     m_GanttMgr->GridUpdate(true);
     m_GanttMgr->ResizeGrid(true);
     iShowAuxMessage(m_GanttMgr->GetRealIntervalStr());
-    iShowStatus(Transport::Translate("Filas: ") + std::to_string(m_GanttMgr->Count()) + " / " +
-                std::to_string(m_GanttMgr->CountHeld()));
+    iShowRowCount();
     RefresGantt();
     iSyncControls();
 }

@@ -163,6 +163,8 @@ public:
 
     // Steps -------------------------------------------------------------------------------
     void iUpdateViewMode(short page, short pageCount);
+    // The status bar's count: "Filas: ", the rows shown, " / ", the rows held.
+    void iShowRowCount();
     void iExecuteOrder(short order);
     void iExecuteFiltr(const std::vector<std::string>& values, short kind);
     void evSetIndexFechas(QObject* menuItem);

@@ -96,6 +96,7 @@ TGanttMgr::~TGanttMgr() {
     m_Follower.reset();
     m_Grid = nullptr;
     m_OnRowsReleased = nullptr;
+    m_OnRowsChanged = nullptr;
     iResetList();
     try {
         SaveConfig();
@@ -255,6 +256,7 @@ void TGanttMgr::RowsChanged() {
     GridUpdate(true);
     ResizeGrid(true);
     if (m_Grid) m_Grid->Repaint();
+    if (m_OnRowsChanged) m_OnRowsChanged();
 }
 
 void TGanttMgr::SetFollower(std::unique_ptr<IGanttFollower> follower) {

@@ -172,6 +172,9 @@ public:
     IGanttFollower* GetFollower() const { return m_Follower.get(); }
     // Told whenever rows are released or replaced, so holders of row or box pointers forget them.
     void SetOnRowsReleased(TRowsReleased handler) { m_OnRowsReleased = std::move(handler); }
+    // Told once rows changed by their follower (RowsChanged) are shown, so that what counts them
+    // counts them again.
+    void SetOnRowsChanged(std::function<void()> handler) { m_OnRowsChanged = std::move(handler); }
 
     // Flags ----------------------------------------------------------------------------
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
@@ -408,6 +411,7 @@ private:
     std::unordered_map<const TBasicPointMgr*, std::vector<TBasicPoint*>> m_ReadPoints;
     mutable std::unordered_map<const TBasicPointMgr*, TRowIndex> m_RowIndex;
     TRowsReleased m_OnRowsReleased;
+    std::function<void()> m_OnRowsChanged;
     std::unique_ptr<IGanttFollower> m_Follower;
 
     static short s_HalfRowHeight;

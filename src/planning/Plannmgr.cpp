@@ -217,23 +217,48 @@ void TPlannMgr::iIncludeStaff(TPlann& plan, TBasicClass cls, const TFecha& from,
     plan.AddObjectsClass(cls, kept);
 }
 
+std::string TPlannMgr::iIncludeHint(TBasicClass cls, bool none) {
+    using Transport::Translate;
+    // A run is made while the plan is being edited: there a double click on an object's node of
+    // the tree includes it, and «Actualizar referencias plan», which takes in every one left out
+    // at once, waits for the edit to end.
+    const std::string all =
+        Translate("termine la edición («Guardar» o «Cancelar») y use «Actualizar referencias plan»");
+    const bool post = cls == bcPlaza;
+    if (none)
+        return Translate(
+                   post ? "El plan no incluye ninguna plaza: para incluir una, haga doble clic sobre ella "
+                          "en el árbol del plan; para incluirlas todas,"
+                        : "El plan no incluye ningún empleado: para incluir uno, haga doble clic sobre "
+                          "él en el árbol del plan; para incluirlos todos,") +
+               " " + all;
+    return Translate(post ? "para incluirla, haga doble clic sobre ella en el árbol del plan, o"
+                          : "para incluirlo, haga doble clic sobre él en el árbol del plan, o") +
+           " " + all;
+}
+
+void TPlannMgr::iReportNoneIncluded(const TPlann& plan, TBasicClass cls, const TFecha& from,
+                                    const TFecha& to) {
+    std::string told =
+        cls == bcPlaza ? "La lista de actividades está vacía" : "La lista de empleados está vacía";
+    // How to include them, when there is any to include.
+    if (!iStaffReaching(cls, from, to, &plan).empty()) told += ". " + iIncludeHint(cls, true);
+    PushMessage(told);
+}
+
 void TPlannMgr::iReportLeftOut(const TPlann& plan, TBasicClass cls, const TFecha& from, const TFecha& to) {
     using Transport::Translate;
     for (TBasicObject* object : iStaffReaching(cls, from, to, &plan)) {
         if (cls == bcPlaza) {
-            PushMessage(
-                Translate("La plaza") + " " + object->GetCode() + " " +
-                Translate("no está incluida en el plan y queda fuera de la planificación: para incluirla, "
-                          "pulse «Editar» y haga doble clic sobre ella en el árbol del plan, o use "
-                          "«Actualizar referencias plan»"));
+            PushMessage(Translate("La plaza") + " " + object->GetCode() + " " +
+                        Translate("no está incluida en el plan y queda fuera de la planificación") + ": " +
+                        iIncludeHint(cls, false));
         } else {
             const auto* worker = dynamic_cast<const TWorker*>(object);
-            PushMessage(
-                Translate("El empleado") + " " + object->GetCode() +
-                (worker ? " - " + worker->GetFullName() : std::string()) + " " +
-                Translate("no está incluido en el plan y queda fuera de la planificación: para incluirlo, "
-                          "pulse «Editar» y haga doble clic sobre él en el árbol del plan, o use "
-                          "«Actualizar referencias plan»"));
+            PushMessage(Translate("El empleado") + " " + object->GetCode() +
+                        (worker ? " - " + worker->GetFullName() : std::string()) + " " +
+                        Translate("no está incluido en el plan y queda fuera de la planificación") + ": " +
+                        iIncludeHint(cls, false));
         }
     }
 }
@@ -759,7 +784,7 @@ bool TPlannMgr::Planify(TPlann* plan, TParamsAlgorithm* params, TUnderOperation*
         const TFecha to = params->GetToDate();
         if (params->IsPlanify()) {
             if (posts.empty()) {
-                PushMessage("La lista de actividades está vacía");
+                iReportNoneIncluded(*plan, bcPlaza, from, to);
             } else {
                 iReportLeftOut(*plan, bcPlaza, from, to);
                 ReportPhase(operation, "Preparando lista de actividades");
@@ -770,7 +795,7 @@ bool TPlannMgr::Planify(TPlann* plan, TParamsAlgorithm* params, TUnderOperation*
 
         if (params->IsPlanify()) {
             if (employees.empty()) {
-                PushMessage("La lista de empleados está vacía");
+                iReportNoneIncluded(*plan, bcEmpleado, from, to);
             } else if (WorkerMgr) {
                 iReportLeftOut(*plan, bcEmpleado, from, to);
                 ReportPhase(operation, "Cargando lista de empleados");

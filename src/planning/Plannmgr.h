@@ -323,9 +323,18 @@ private:
     // Tells the planner each post (or employee) a run over [from, to) leaves out because the plan
     // does not include it (made after the plan, or taken out of it), and how to include it:
     // "La plaza P3_1 no está incluida en el plan y queda fuera de la planificación: para
-    // incluirla, pulse «Editar» y haga doble clic sobre ella en el árbol del plan, o use
-    // «Actualizar referencias plan»" ("El empleado E05 - <name> no está incluido ...").
+    // incluirla, haga doble clic sobre ella en el árbol del plan, o termine la edición («Guardar»
+    // o «Cancelar») y use «Actualizar referencias plan»" ("El empleado E05 - <name> no está
+    // incluido ...").
     static void iReportLeftOut(const TPlann& plan, TBasicClass cls, const TFecha& from, const TFecha& to);
+    // Tells the planner that a run over [from, to) has no post (or employee) to plan: "La lista de
+    // actividades está vacía" ("La lista de empleados está vacía"), followed, when some reach those
+    // days, by how to include them ("El plan no incluye ninguna plaza: para incluir una, ...").
+    static void iReportNoneIncluded(const TPlann& plan, TBasicClass cls, const TFecha& from,
+                                    const TFecha& to);
+    // How the planner includes the posts (or employees) of a run while the plan is edited: one left
+    // out ("para incluirla, ..."), or `none` when the plan includes none of them.
+    static std::string iIncludeHint(TBasicClass cls, bool none);
     // Stores the real plan of the clock's year. Raises.
     void iAddRealPlann();
 

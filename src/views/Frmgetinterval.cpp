@@ -1,5 +1,7 @@
 #include "Frmgetinterval.h"
 
+#include <utility>
+
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -47,15 +49,20 @@ TGetInterval::TGetInterval(QWidget* owner, TFecha& start, TFecha& end)
     SetCaption("Intervalo");
     SetBorderStyle(bsToolWindow);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("Fecha inicial", this), 0, 0);
-    grid->addWidget(new QLabel("Fecha final", this), 0, 1);
     edFechaInicial = new QDateEdit(this);
     edFechaInicial->setObjectName("edFechaInicial");
     edFechaFinal = new QDateEdit(this);
     edFechaFinal->setObjectName("edFechaFinal");
     for (QDateEdit* e : {edFechaInicial, edFechaFinal}) SetupDateEdit(e);
-    grid->addWidget(edFechaInicial, 1, 0);
-    grid->addWidget(edFechaFinal, 1, 1);
+    // Each date under its label, which names it when a day is refused.
+    int column = 0;
+    for (auto [caption, edit] :
+         {std::pair{"Fecha inicial", edFechaInicial}, std::pair{"Fecha final", edFechaFinal}}) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(edit);
+        grid->addWidget(label, 0, column);
+        grid->addWidget(edit, 1, column++);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(iMakeDialogButtons(Aceptar, Cancelar));

@@ -7,9 +7,11 @@
 // days, keeps its keys off them, and refuses one clicked; its own steps (arrow keys, wheel) stop
 // at them. The limits are the field's own (its minimum and maximum dates, never before
 // RutinasFecha::EarliestDate) and those its neighbours set: another field, or a date of the
-// object edited, named in the refusal. A refusal on leaving the field waits for the focus to
-// settle, unless the window reads the field first through Take, which tells it then: a window
-// that reads its dates on a click calls Take. A field refused keeps the focus and what was typed,
+// object edited, named in the refusal. The refusal names the field too, as the user knows it: by
+// the label its window shows for it (its form row's, or a label whose buddy it is), or by the
+// name its window gives it (a grid cell's editor, named after its row). A refusal on leaving the
+// field waits for the focus to settle, unless the window reads the field first through Take,
+// which tells it then: a window that reads its dates on a click calls Take. A field refused keeps the focus and what was typed,
 // selected: the next keys type over it (or Backspace wipes it, Escape goes back to the date held);
 // left as it is, it is not told again: the next take (Enter, leaving, a command) goes back to the
 // date held.
@@ -59,6 +61,12 @@ public:
     static void SetNeighbours(QDateTimeEdit* edit, TNarrowing narrowing);
     // The days the field takes now.
     RutinasFecha::TDateRange Range() const;
+    // The name the field's refusals give it in place of its label's ("Inicio" for a cell of the
+    // row "Inicio"); empty goes back to its label.
+    static void SetFieldName(QDateTimeEdit* edit, const std::string& name);
+    // What the field's refusals name it: the name given, else its label's text without its
+    // shortcut mark and colon; empty when it has neither.
+    std::string FieldName() const;
     bool IsTyping() const { return m_Typing; }
     // A field that cannot change: read-only, looking so, its hint `hint` followed by why. The
     // hint alone when it can change.
@@ -104,6 +112,7 @@ private:
     QLineEdit* m_Line = nullptr;
     const QValidator* m_Validator = nullptr;
     TNarrowing m_Narrowing;
+    std::string m_FieldName;
     QString m_Typed;
     int m_Seed = 0; // characters of the date shown kept before what is typed
     bool m_Typing = false;

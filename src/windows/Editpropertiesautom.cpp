@@ -248,6 +248,7 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
             m_Picker, time ? TTypedDate::TNarrowing() : [this, property](RutinasFecha::TDateRange& range) {
                 NarrowByPairedDate(m_Class, m_Object, *property, range);
             });
+        TTypedDate::SetFieldName(m_Picker, property->m_Label);
         iPlace(m_Picker, cell);
         shown = m_Picker;
         break;

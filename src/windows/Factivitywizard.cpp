@@ -231,6 +231,7 @@ void TActivityWizard::iShowStep() {
             m_SelDate->setDisplayFormat(time ? "HH:mm:ss" : "dd/MM/yyyy");
             m_SelDate->setCalendarPopup(!time);
             TTypedDate::Attach(m_SelDate); // its calendar, now it has one
+            TTypedDate::SetFieldName(m_SelDate, step->m_Label);
             const QScopedValueRollback<bool> showing(m_Showing, true);
             m_SelDate->setDateTime(ToQDateTime(step->GetValue<TDateTime>(object)));
             m_SelDate->show();

@@ -530,6 +530,7 @@ QLabel* TPlannEditor::iLink(const char* name, const char* caption, const char* h
     link->setTextFormat(Qt::RichText);
     link->setProperty("caption", ToQ(Translate(caption)));
     iPaintLink(link, true);
+    link->setProperty("hint", ToQ(Translate(hint)));
     link->setToolTip(ToQ(Translate(hint)));
     link->setCursor(Qt::PointingHandCursor);
     link->setContentsMargins(12, 0, 0, 0);
@@ -649,9 +650,15 @@ void TPlannEditor::vApplyStates() {
     for (auto [edit, hint] : {std::pair{edStartPlanify, kStartPlanifyHint}, std::pair{edEndPlanify, kEndPlanifyHint},
                               std::pair{edStartPlanifyReal, kStartPlanifyRealHint}})
         TTypedDate::SetLocked(edit, !s.Pickers, Translate(hint), why);
-    for (QLabel* link : {lbActualizePlann, lbAddHolidays, lbAddEmployeeBaja, lbEmployeeBajaCovered, lbPostChange,
-                         lbReductionPost, lbAddSchedule, lbConfirmaPresencia})
+    // The links store what they do at once: while the plan is edited they wait for the edit to
+    // end, and their hint tells so.
+    const QString wait = ToQ(Translate("Termine la edición del plan («Guardar» o «Cancelar») para usarlo."));
+    for (QLabel* link : {lbActualizePlann, lbAddHolidays, lbAddEmployeeBaja, lbEmployeeBajaCovered,
+                         lbPostChange, lbReductionPost, lbAddSchedule, lbConfirmaPresencia}) {
         iPaintLink(link, s.Links);
+        const QString hint = link->property("hint").toString();
+        link->setToolTip(!s.Links && IsEditing() ? hint + "\n" + wait : hint);
+    }
     iPaintLink(lbExchangePost, s.ExchangePost);
     for (TPointsReport* report : iReports())
         if (report) report->SetPendingRefresh(true);

@@ -245,6 +245,7 @@ void TPlanifyRestView::evOnSelectCell(int col, int row) {
             TTypedDate::SetNeighbours(m_SelDate, [this, index, property](RutinasFecha::TDateRange& range) {
                 m_List->NarrowDate(index, property, range);
             });
+            TTypedDate::SetFieldName(m_SelDate, property->m_Label);
             m_SelDate->setDate(ToQDate(m_List->DateToOpen(index, property)));
             m_SelDate->show();
             m_SelDate->setFocus();

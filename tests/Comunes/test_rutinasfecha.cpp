@@ -216,6 +216,9 @@ TEST(TypedDate, RefusalsGiveTheFormAndTheRangeWithWhatSetsEachLimit) {
     using RutinasFecha::TDateRange;
     EXPECT_EQ(RutinasFecha::TypedDateRefusal(" 35 "),
               "\"35\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día del mes que se muestra.");
+    EXPECT_EQ(RutinasFecha::TypedDateRefusal("35", "Fin plan"),
+              "\"35\" no es una fecha: escríbala en «Fin plan» como dd/mm/aaaa, o sólo el día del mes que se "
+              "muestra.");
     const TDateTime jan1 = EncodeDate(2027, 1, 1), dec31 = EncodeDate(2027, 12, 31);
     const TDateLimit none, floor{RutinasFecha::EarliestDate()};
     const struct {

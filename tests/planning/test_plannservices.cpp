@@ -219,7 +219,8 @@ TEST_F(PlannServicesTest, ARunNamesEachEmployeeItLeavesOutAndWhy) {
 }
 
 // A post and an employee the plan does not include (taken out of it, or made after it) are named
-// by the run, with how to include them.
+// by the run, with how to include them there, where the plan is being edited: a double click on
+// the tree, or «Actualizar referencias plan» once the edit is over.
 TEST_F(PlannServicesTest, ARunNamesEachPostAndEmployeeThePlanDoesNotInclude) {
     const int32_t post = W.Posts[1], employee = W.Employees[2];
     ASSERT_TRUE(Plan->DelObjectClass(bcPlaza, post));
@@ -232,17 +233,17 @@ TEST_F(PlannServicesTest, ARunNamesEachPostAndEmployeeThePlanDoesNotInclude) {
     const std::string code = ActivityMgr->GetObjectA(post, false)->GetCode();
     EXPECT_NE(
         messages.find("La plaza " + code +
-                      " no está incluida en el plan y queda fuera de la planificación: para incluirla, pulse "
-                      "«Editar» y haga doble clic sobre ella en el árbol del plan, o use «Actualizar "
-                      "referencias plan»"),
+                      " no está incluida en el plan y queda fuera de la planificación: para incluirla, "
+                      "haga doble clic sobre ella en el árbol del plan, o termine la edición («Guardar» "
+                      "o «Cancelar») y use «Actualizar referencias plan»\r\n"),
         std::string::npos)
         << messages;
-    EXPECT_NE(messages.find(
-                  "El empleado " + worker->GetCode() + " - " + worker->GetFullName() +
-                  " no está incluido en el plan y queda fuera de la planificación: para incluirlo, pulse "
-                  "«Editar» y haga doble clic sobre él en el árbol del plan, o use «Actualizar referencias "
-                  "plan»"),
-              std::string::npos)
+    EXPECT_NE(
+        messages.find("El empleado " + worker->GetCode() + " - " + worker->GetFullName() +
+                      " no está incluido en el plan y queda fuera de la planificación: para incluirlo, "
+                      "haga doble clic sobre él en el árbol del plan, o termine la edición («Guardar» o "
+                      "«Cancelar») y use «Actualizar referencias plan»"),
+        std::string::npos)
         << messages;
     // Only those two.
     size_t named = 0;
@@ -284,14 +285,42 @@ TEST_F(PlannServicesTest, ARunWithoutPlanningReorganisesAndExpandsNothing) {
     EXPECT_EQ(MessagesMgr->GetMessages(), "");
     EXPECT_EQ(Plan->GetLastOrganize(), EncodeDateTime(2024, 3, 16, 9, 0, 0, 0));
     EXPECT_TRUE(RunParams.GetReassignPosts());
+}
 
-    // A plan that includes nobody pushes both empty-list messages when it is to be planned.
-    TPlann empty;
-    empty.SetStart(W.From);
-    empty.SetEnd(W.To.IncDay(-1));
-    RunParams.SetIsPlanify(true);
-    EXPECT_TRUE(PlannMgr->Planify(&empty, &RunParams, nullptr));
-    EXPECT_EQ(MessagesMgr->GetMessages(), "La lista de actividades está vacía\r\nLa lista de empleados está vacía");
+// A plan that includes nobody pushes both empty-list messages when it is to be planned, each saying
+// how to include the posts and employees that reach its days; over days nobody reaches, the
+// messages alone: there is nothing to include.
+TEST_F(PlannServicesTest, APlanThatIncludesNobodySaysHowToIncludeWhatReachesItsDays) {
+    const std::string posts =
+        "La lista de actividades está vacía. El plan no incluye ninguna plaza: para incluir "
+        "una, haga doble clic sobre ella en el árbol del plan; para incluirlas todas, termine "
+        "la edición («Guardar» o «Cancelar») y use «Actualizar referencias plan»";
+    const std::string employees = "La lista de empleados está vacía. El plan no incluye ningún empleado: "
+                                  "para incluir uno, haga doble clic "
+                                  "sobre él en el árbol del plan; para incluirlos todos, termine la edición "
+                                  "(«Guardar» o «Cancelar») y use "
+                                  "«Actualizar referencias plan»";
+    const struct {
+        const char* Days;
+        TFecha From, To;
+        std::string Told;
+    } cases[] = {
+        {"the workload's month", W.From, W.To, posts + "\r\n" + employees},
+        {"a month of 1990", TFecha(EncodeDate(1990, 1, 1)), TFecha(EncodeDate(1990, 2, 1)),
+         "La lista de actividades está vacía\r\nLa lista de empleados está vacía"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Days);
+        TPlann empty;
+        empty.SetStart(c.From);
+        empty.SetEnd(c.To.IncDay(-1));
+        plannworkload::RunParams(W, RunParams);
+        RunParams.SetFromDate(c.From);
+        RunParams.SetToDate(c.To);
+        MessagesMgr->PopMessages();
+        PlannMgr->Planify(&empty, &RunParams, nullptr);
+        EXPECT_EQ(MessagesMgr->GetMessages(), c.Told);
+    }
 }
 
 TEST_F(PlannServicesTest, StartPlanifyLoadsThePlanRunsItsWorkingCopyAndRefusesWhatItCannotRead) {

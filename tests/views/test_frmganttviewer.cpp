@@ -266,6 +266,24 @@ TEST_F(GanttViewerTest, LoadConfigAppliesTheStoredSection) {
 
 // Views and paging ------------------------------------------------------------------------
 
+// Rows their follower adds or takes away (an import, a delete elsewhere) are counted at once, also
+// under a filter, and the count keeps its words through the pages.
+TEST_F(GanttViewerTest, RowsAddedOrTakenAwayAreCountedAtOnce) {
+    Fill();
+    m_Viewer->iExecuteFiltr({"Cocina"}, 1);
+    EXPECT_EQ(m_Bar->PanelText(2), " Filas: 2 / 3");
+    Box(Row(4, "Nuria", "Cocina"), At(2025, 5, 13, 8), 8, "M4");
+    Gantt()->AddResource(m_Rows.back().get());
+    Gantt()->RowsChanged();
+    EXPECT_EQ(m_Bar->PanelText(2), " Filas: 3 / 4");
+    ASSERT_TRUE(Gantt()->DelResource(2));
+    Gantt()->RowsChanged();
+    EXPECT_EQ(m_Bar->PanelText(2), " Filas: 3 / 3");
+    m_Viewer->Act_NoFiltr->Execute();
+    m_Viewer->Act_FirstP->Execute();
+    EXPECT_EQ(m_Bar->PanelText(2), " Filas: 3 / 3");
+}
+
 TEST_F(GanttViewerTest, ViewsFillThePageListAndTheTexts) {
     Fill(); // 30 April to 14 May: three weeks
     EXPECT_EQ(m_Viewer->N1da1->Caption, "1 día en cada celda");
@@ -275,7 +293,7 @@ TEST_F(GanttViewerTest, ViewsFillThePageListAndTheTexts) {
     EXPECT_FALSE(m_Viewer->GroupPopup->Items()->Items(0)->Default);
     EXPECT_EQ(FromQ(m_Viewer->lbInterval->text()), "Semanal: mayo 2025 S20");
     EXPECT_EQ(m_Bar->PanelText(1), " Datos: 30 abr 25 - 14 may 25");
-    EXPECT_EQ(m_Bar->PanelText(2), " 3 / 3"); // rows shown / rows held
+    EXPECT_EQ(m_Bar->PanelText(2), " Filas: 3 / 3"); // rows shown / rows held
     // The last page: back and first enabled, next, last and today... today is here.
     EXPECT_TRUE(m_Viewer->Act_PreviusP->Enabled);
     EXPECT_TRUE(m_Viewer->Act_FirstP->Enabled);
@@ -288,8 +306,10 @@ TEST_F(GanttViewerTest, ViewsFillThePageListAndTheTexts) {
     EXPECT_FALSE(m_Viewer->Act_PreviusP->Enabled);
     EXPECT_TRUE(m_Viewer->Act_NextP->Enabled);
     EXPECT_TRUE(m_Viewer->GroupPopup->Items()->Items(0)->Default);
+    EXPECT_EQ(m_Bar->PanelText(2), " Filas: 3 / 3") << "paged";
     m_Viewer->GroupPopup->Items()->Items(1)->Click();
     EXPECT_EQ(Gantt()->GetIndexFechas(), 1);
+    EXPECT_EQ(m_Bar->PanelText(2), " Filas: 3 / 3") << "a page chosen";
 
     m_Viewer->Act_QuarterYear->Execute();
     EXPECT_EQ(m_Viewer->N1da1->Caption, "7 días en cada celda");

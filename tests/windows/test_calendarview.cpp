@@ -150,8 +150,9 @@ TEST_F(PointDialogsTest, AcceptingChecksNumbersAndTheTwoYearEnd) {
 }
 
 // In each entry dialog a repetition that would end before a listed day is refused, naming both
-// days: typed into "Hasta fecha", at once, the field keeping its date; left as proposed, by
-// "Aceptar", the dialog staying open. An end on or after the day is taken, its whole day counted.
+// days and the field, "Hasta fecha", alike however it comes: typed into it, at once, the field
+// keeping its date; left as proposed, by "Aceptar", the dialog staying open. An end on or after
+// the day is taken, its whole day counted.
 TEST_F(PointDialogsTest, AnEndBeforeTheFirstDayIsRefusedInEachEntryDialog) {
     using TSelect = bool (*)(const TSelectFestives::TDays&, TDateTime, std::vector<TCyclePoint>&);
     const std::pair<TSelect, const char*> dialogs[] = {{&TSelectFestives::SelectFestivos, " Festivos"},
@@ -182,7 +183,7 @@ TEST_F(PointDialogsTest, AnEndBeforeTheFirstDayIsRefusedInEachEntryDialog) {
         ASSERT_TRUE(select({Day(2027, 1, 10)}, EncodeDate(2026, 12, 31), cycles));
         ASSERT_EQ(runner.Boxes().size(), 2u);
         EXPECT_EQ(runner.Boxes()[0].Text,
-                  "La fecha 30/12/2026 no se admite aquí: debe ser igual o posterior al "
+                  "La fecha 30/12/2026 no se admite en «Hasta fecha»: debe ser igual o posterior al "
                   "10/01/2027 («Fechas»).");
         EXPECT_EQ(runner.Boxes()[1].Text,
                   "La fecha 31/12/2026 no se admite en «Hasta fecha»: debe ser igual o "

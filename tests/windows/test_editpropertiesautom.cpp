@@ -232,7 +232,7 @@ TEST_F(PropertyGridWindowTest, ADateRowTakesADayTypedAloneAndRefusesWhatIsNoDate
     } cases[] = {
         {"14", EncodeDate(2027, 1, 14), nullptr},
         {"35", EncodeDate(2027, 1, 14),
-         "\"35\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día del mes que se muestra."},
+         "\"35\" no es una fecha: escríbala en «Día» como dd/mm/aaaa, o sólo el día del mes que se muestra."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

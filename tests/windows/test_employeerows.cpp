@@ -149,15 +149,15 @@ TEST_F(EmployeeRowsTest, AfterARefusedDateTheNextKeysGoIntoTheFieldRefused) {
             const char* Next;
         } cases[] = {
             {true, "ENDWORK", "31/02/2027",
-             "\"31/02/2027\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día del mes que se "
-             "muestra.",
+             "\"31/02/2027\" no es una fecha: escríbala en «Fin empleo» como dd/mm/aaaa, o sólo el día del "
+             "mes que se muestra.",
              "30/11/2027"},
             {false, "INITWORKREST", "01/01/2030",
-             "La fecha 01/01/2030 no se admite aquí: debe estar entre el 01/01/2027 («Inicio empleo») y el "
-             "30/06/2027 («Fin»).",
+             "La fecha 01/01/2030 no se admite en «Inicio»: debe estar entre el 01/01/2027 («Inicio empleo») "
+             "y el 30/06/2027 («Fin»).",
              "05/01/2027"},
             {false, "ENDWORK", "30/12/2027",
-             "La fecha 30/12/2027 no se admite aquí: debe estar entre el 05/01/2027 («Inicio») y el "
+             "La fecha 30/12/2027 no se admite en «Fin»: debe estar entre el 05/01/2027 («Inicio») y el "
              "30/11/2027 "
              "(«Fin empleo»).",
              "30/09/2027"},
@@ -209,11 +209,12 @@ TEST_F(EmployeeRowsTest, TheEmploymentKeepsToItsRowsAndARowOutsideIsTold) {
             QTest::keyClick(pages->Picker(), Qt::Key_Return);
             Keyboard(editor);
         }
-        EXPECT_EQ(boxes.Texts, (std::vector<std::string>{
-                                   "La fecha 30/12/2027 no se admite aquí: debe ser igual o posterior al "
-                                   "31/12/2027 («Fin de la restricción 1»).",
-                                   "La fecha 05/01/2027 no se admite aquí: debe ser igual o anterior al "
-                                   "04/01/2027 («Inicio de la restricción 1»)."}));
+        EXPECT_EQ(boxes.Texts,
+                  (std::vector<std::string>{
+                      "La fecha 30/12/2027 no se admite en «Fin empleo»: debe ser igual o posterior al "
+                      "31/12/2027 («Fin de la restricción 1»).",
+                      "La fecha 05/01/2027 no se admite en «Inicio empleo»: debe ser igual o anterior al "
+                      "04/01/2027 («Inicio de la restricción 1»)."}));
         EXPECT_EQ(Cell(editor, "INITWORK"), "01/01/2027");
         EXPECT_EQ(Cell(editor, "ENDWORK"), "31/12/2027");
     });

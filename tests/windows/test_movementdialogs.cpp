@@ -166,8 +166,9 @@ TEST_F(MovementDialogsTest, DaysTypedAloneAndDaysTheWrongWayRound) {
     int32_t employee = Ana->GetRef();
     ASSERT_TRUE(TEmployeeBaja::Execute(nullptr, record, employee));
     ASSERT_EQ(runner.Boxes().size(), 2u);
-    EXPECT_EQ(runner.Boxes()[0].Text, "La fecha 27/03/2006 no se admite aquí: debe estar entre el 01/01/2006 "
-                                      "(«Validez contrato») y el 25/03/2006 («Hasta fecha»).");
+    EXPECT_EQ(runner.Boxes()[0].Text,
+              "La fecha 27/03/2006 no se admite en «Desde fecha»: debe estar entre el 01/01/2006 "
+              "(«Validez contrato») y el 25/03/2006 («Hasta fecha»).");
     EXPECT_EQ(runner.Boxes()[1].Text, wrong);
     EXPECT_EQ(record.GetInitWorkRest(), Day(2006, 3, 23));
     EXPECT_EQ(record.GetEndWork(), Day(2006, 3, 23));

@@ -1,6 +1,7 @@
 // Objects made, deleted and counted in the running program: the main window with the windows the
 // program installs, connected to a new database. A post and an employee inserted through their
-// browsers' editors appear in the open plan editor's tree and are planned; deleting a category in
+// browsers' editors appear in the open plan editor's tree and are planned, and a first run of a
+// plan made before them says how to include them with what works there; deleting a category in
 // use is refused in a box naming its users, an unused one goes; a second object with a stored code is
 // refused in words, in a box over the editor that stays open on what was typed.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -104,6 +106,38 @@ protected:
         Insert(categories, [code](TBasicObject* entry) { entry->SetCode(code); });
         return IdOf(categories, code);
     }
+    // Inserted through their browsers: a post of the category with a task every day from 08:00 to
+    // 15:00 of this year, and an employee of it whose contract takes the first schedule sequence
+    // over the year. Their identifiers (0 for one not listed).
+    std::pair<int32_t, int32_t> InsertPostAndEmployee(int32_t category) {
+        const TFecha first = TFecha(Now()).StartOfYear(), last = TFecha(Now()).EndOfYear();
+        TObjectsBrowser* posts = Browse("Act_Posts", bcPlaza);
+        Insert(posts, [category, first](TBasicObject* object) {
+            auto* post = static_cast<TActivity*>(object);
+            post->SetCode("PNUEVA");
+            post->SetProfessions(TSmartRef(category));
+            post->SetInitTasks(first.AsDateTime());
+            TCyclePoint task(first.IncHour(8), tpTarea, TDuration(7 * 3600));
+            task.SetPeriodicity(tgDiario);
+            task.SetWithWeekend(true);
+            post->AddCycle(&task, nullptr, false);
+        });
+        TObjectsBrowser* workers = Browse("Act_Workers", bcEmpleado);
+        Insert(workers, [category, first, last](TBasicObject* object) {
+            auto* worker = static_cast<TWorker*>(object);
+            worker->SetCode("ENUEVO");
+            worker->SetFullName("Nuevo, Empleado");
+            worker->SetProfessions(TSmartRef(category));
+            worker->SetInitWork(first.AsDateTime());
+            TPlanifyRest contract;
+            contract.SetRestType(rtContrato);
+            contract.SetInitWorkRest(first);
+            contract.SetEndWork(last);
+            contract.SetSchedule(1);
+            worker->AddCycle(&contract, nullptr, false);
+        });
+        return {IdOf(posts, "PNUEVA"), IdOf(workers, "ENUEVO")};
+    }
     // The plan editor of the master plan, opened by the main window's command.
     TPlannEditor* MasterPlann() {
         Form->Action("Act_MasterPlann")->Execute();
@@ -140,36 +174,7 @@ TEST_F(ObjectsInProgramTest, PostsAndEmployeesSavedInTheSessionReachTheOpenPlanE
     TPlannEditor* editor = MasterPlann();
     ASSERT_NE(editor, nullptr);
 
-    // A post with a task every day from 08:00 to 15:00 of this year, and an employee of its
-    // category whose contract takes the first schedule sequence over the year.
-    const TFecha first = TFecha(Now()).StartOfYear(), last = TFecha(Now()).EndOfYear();
-    TObjectsBrowser* posts = Browse("Act_Posts", bcPlaza);
-    Insert(posts, [nurse, first](TBasicObject* object) {
-        auto* post = static_cast<TActivity*>(object);
-        post->SetCode("PNUEVA");
-        post->SetProfessions(TSmartRef(nurse));
-        post->SetInitTasks(first.AsDateTime());
-        TCyclePoint task(first.IncHour(8), tpTarea, TDuration(7 * 3600));
-        task.SetPeriodicity(tgDiario);
-        task.SetWithWeekend(true);
-        post->AddCycle(&task, nullptr, false);
-    });
-    const int32_t post = IdOf(posts, "PNUEVA");
-    TObjectsBrowser* workers = Browse("Act_Workers", bcEmpleado);
-    Insert(workers, [nurse, first, last](TBasicObject* object) {
-        auto* worker = static_cast<TWorker*>(object);
-        worker->SetCode("ENUEVO");
-        worker->SetFullName("Nuevo, Empleado");
-        worker->SetProfessions(TSmartRef(nurse));
-        worker->SetInitWork(first.AsDateTime());
-        TPlanifyRest contract;
-        contract.SetRestType(rtContrato);
-        contract.SetInitWorkRest(first);
-        contract.SetEndWork(last);
-        contract.SetSchedule(1);
-        worker->AddCycle(&contract, nullptr, false);
-    });
-    const int32_t worker = IdOf(workers, "ENUEVO");
+    const auto [post, worker] = InsertPostAndEmployee(nurse);
     ASSERT_GT(post, 0);
     ASSERT_GT(worker, 0);
 
@@ -196,6 +201,59 @@ TEST_F(ObjectsInProgramTest, PostsAndEmployeesSavedInTheSessionReachTheOpenPlanE
     const size_t assigned = editor->WorkPlann()->GetActivityEmp(worker, post, false).size();
     const size_t free = editor->WorkPlann()->GetFreeTasks(post, false).size();
     EXPECT_GT(assigned + free, 0u);
+}
+
+// A first "Planificar" of the master plan, made before the post and the employee, says how to
+// include them with what works there: while the plan is edited «Actualizar referencias plan» waits,
+// and its hint says so; the edit ended («Cancelar»), the link takes both in, and the next run plans
+// them without a word of empty lists.
+TEST_F(ObjectsInProgramTest, AFirstRunOfAPlanThatIncludesNothingSaysHowToIncludeWhatThereIs) {
+    const int32_t nurse = Category("ENF");
+    TPlannEditor* editor = MasterPlann();
+    ASSERT_NE(editor, nullptr);
+    const auto [post, worker] = InsertPostAndEmployee(nurse);
+    ASSERT_GT(post, 0);
+    ASSERT_GT(worker, 0);
+    Form->PageControl->setCurrentWidget(editor);
+    if (LogForm) LogForm->ActionBorrarExecute();
+
+    const std::string wait = "Termine la edición del plan («Guardar» o «Cancelar») para usarlo.";
+    const std::string hint = editor->lbActualizePlann->toolTip().toStdString();
+    EXPECT_TRUE(editor->lbActualizePlann->isEnabled());
+    EXPECT_EQ(hint.find(wait), std::string::npos) << hint;
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+    editor->Act_Planify->Execute();
+    const std::vector<std::string> lines = LogLines();
+    for (const char* told :
+         {"La lista de actividades está vacía. El plan no incluye ninguna plaza: para incluir una, haga doble "
+          "clic sobre ella en el árbol del plan; para incluirlas todas, termine la edición («Guardar» o "
+          "«Cancelar») y use «Actualizar referencias plan»",
+          "La lista de empleados está vacía. El plan no incluye ningún empleado: para incluir uno, haga doble "
+          "clic sobre él en el árbol del plan; para incluirlos todos, termine la edición («Guardar» o "
+          "«Cancelar») y use «Actualizar referencias plan»"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(told)), 1) << Joined(lines);
+    EXPECT_FALSE(editor->lbActualizePlann->isEnabled());
+    EXPECT_EQ(editor->lbActualizePlann->toolTip().toStdString(), hint + "\n" + wait);
+
+    editor->Act_Cancel->Execute();
+    ASSERT_FALSE(editor->IsEditing());
+    EXPECT_TRUE(editor->lbActualizePlann->isEnabled());
+    EXPECT_EQ(editor->lbActualizePlann->toolTip().toStdString(), hint);
+    editor->LinkClick(editor->lbActualizePlann);
+    for (auto [cls, id] : {std::pair{bcPlaza, post}, std::pair{bcEmpleado, worker}}) {
+        EXPECT_TRUE(editor->WorkPlann()->Contain(cls, id)) << cls;
+        EXPECT_EQ(TTreeView::ImageIndex(TreeItem(editor, cls, id)), TPlannEditor::IconIncluded) << cls;
+    }
+    LogForm->ActionBorrarExecute();
+    editor->Act_Editar->Execute();
+    runner.Box(IDYES);
+    editor->Act_Planify->Execute();
+    EXPECT_FALSE(Logged("está vacía")) << Joined(LogLines());
+    EXPECT_FALSE(Logged("no está incluid")) << Joined(LogLines());
+    EXPECT_GT(editor->WorkPlann()->GetActivityEmp(worker, post, false).size(), 0u);
+    editor->Act_Cancel->Execute();
 }
 
 TEST_F(ObjectsInProgramTest, TheBrowsersRowCountFollowsEachSaveOnTheMainWindowsBar) {

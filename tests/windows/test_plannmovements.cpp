@@ -765,8 +765,8 @@ TEST_F(PlannMovementsTest, APostMadeAfterThePlanIsNamedByTheRunAndCoveredOnceInc
 
     const std::string named =
         "La plaza PL_NUEVA_1 no está incluida en el plan y queda fuera de la planificación: "
-        "para incluirla, pulse «Editar» y haga doble clic sobre ella en el árbol del plan, o "
-        "use «Actualizar referencias plan»";
+        "para incluirla, haga doble clic sobre ella en el árbol del plan, o termine la edición "
+        "(«Guardar» o «Cancelar») y use «Actualizar referencias plan»";
     editor->Act_Editar->Execute();
     ASSERT_TRUE(editor->IsEditing());
     runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."

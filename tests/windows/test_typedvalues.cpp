@@ -157,9 +157,10 @@ TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNo
                 if (step == "INITACTIVITY") {
                     TypeInto(wizard->m_SelDate, "35/12", Qt::Key_unknown);
                     wizard->butSiguienteClick();
-                    EXPECT_EQ(NewBoxes(),
-                              One("\"35/12\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día "
-                                  "del mes que se muestra."));
+                    EXPECT_EQ(
+                        NewBoxes(),
+                        One("\"35/12\" no es una fecha: escríbala en «Inicio tareas» como dd/mm/aaaa, o "
+                            "sólo el día del mes que se muestra."));
                     EXPECT_EQ(wizard->Steps().Step()->m_Name, "INITACTIVITY");
                     TypeInto(wizard->m_SelDate, "01/12/2026", Qt::Key_unknown);
                 }
@@ -206,19 +207,20 @@ TEST_F(TypedValuesTest, TheWizardsTasksDoNotStartBeforeThePost) {
                 if (step == "CALENDAR" || step == "PROFESSIONS") wizard->butClick->click();
                 if (step == "INITACTIVITY") {
                     EXPECT_EQ(wizard->m_SelDate->date(), QDate(2026, 12, 1)) << "it followed the first day";
-                    ExpectRefused(wizard->m_SelDate,
-                                  {{"01/11/2026", "La fecha 01/11/2026 no se admite aquí: debe ser igual o "
-                                                  "posterior al 01/12/2026 («Inicio puesto») y anterior al " +
-                                                      end + " («Fin tareas»)."}});
+                    ExpectRefused(
+                        wizard->m_SelDate,
+                        {{"01/11/2026", "La fecha 01/11/2026 no se admite en «Inicio tareas»: debe ser "
+                                        "igual o posterior al 01/12/2026 («Inicio puesto») y anterior al " +
+                                            end + " («Fin tareas»)."}});
                     TypeInto(wizard->m_SelDate, "07/12/2026");
                 }
                 if (!wizard->Steps().CanNext()) break;
                 wizard->butSiguienteClick();
             }
-            ExpectRefused(
-                wizard->edStartDate,
-                {{"08/12/2026", "La fecha 08/12/2026 no se admite aquí: debe ser igual o anterior al "
-                                "07/12/2026 («Inicio tareas»)."}});
+            ExpectRefused(wizard->edStartDate,
+                          {{"08/12/2026",
+                            "La fecha 08/12/2026 no se admite en «Inicio puesto»: debe ser igual o anterior "
+                            "al 07/12/2026 («Inicio tareas»)."}});
             TypeInto(wizard->edStartDate, "07/12/2026");
             wizard->butAceptarClick();
         },
@@ -419,8 +421,9 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(view->Grid, at));
         ASSERT_TRUE(view->m_SelDate->isVisible());
         TypeInto(view->m_SelDate, "01/12/2026", Qt::Key_Return);
-        EXPECT_EQ(NewBoxes(), One("La fecha 01/12/2026 no se admite aquí: debe estar entre el " + first +
-                                  " («Inicio empleo») y el " + Cell(editor, "ENDWORK") + " («Fin empleo»)."));
+        EXPECT_EQ(NewBoxes(),
+                  One("La fecha 01/12/2026 no se admite en «Inicio»: debe estar entre el " + first +
+                      " («Inicio empleo») y el " + Cell(editor, "ENDWORK") + " («Fin empleo»)."));
         EXPECT_EQ(Cell(view, "INITWORKREST"), "14/01/2027");
         Save(editor);
     });
@@ -578,16 +581,17 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
             if (step == "INITACTIVITY") {
                 ExpectRefused(
                     wizard->m_SelDate,
-                    {{"01/01/1700", "La fecha 01/01/1700 no se admite aquí: debe ser igual o posterior al "
-                                    "01/01/1900 y anterior al " +
+                    {{"01/01/1700", "La fecha 01/01/1700 no se admite en «Inicio tareas»: debe ser igual o "
+                                    "posterior al 01/01/1900 y anterior al " +
                                         end + " («Fin tareas»)."},
-                     {"01/01/9999", "La fecha 01/01/9999 no se admite aquí: debe ser anterior al " + end +
-                                        " («Fin tareas»)."}});
+                     {"01/01/9999",
+                      "La fecha 01/01/9999 no se admite en «Inicio tareas»: debe ser anterior al " + end +
+                          " («Fin tareas»)."}});
                 TypeInto(wizard->m_SelDate, "01/12/2026", Qt::Key_unknown);
             }
             if (step == "ENDACTIVITY") {
                 const std::string told =
-                    "no se admite aquí: debe ser posterior al 01/12/2026 («Inicio tareas»).";
+                    "no se admite en «Fin tareas»: debe ser posterior al 01/12/2026 («Inicio tareas»).";
                 ExpectRefused(wizard->m_SelDate, {{"30/11/2026", "La fecha 30/11/2026 " + told},
                                                   {"01/12/2026", "La fecha 01/12/2026 " + told}});
                 TypeInto(wizard->m_SelDate, "31/12/2027");
@@ -597,7 +601,7 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
             wizard->butSiguienteClick();
         }
         ExpectRefused(wizard->edStartDate,
-                      {{"03/01/2028", "La fecha 03/01/2028 no se admite aquí: debe ser igual o "
+                      {{"03/01/2028", "La fecha 03/01/2028 no se admite en «Inicio puesto»: debe ser igual o "
                                       "anterior al 01/12/2026 («Inicio tareas»)."}});
         wizard->butCancelarClick();
     });
@@ -629,8 +633,9 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
         TypeInto(view->m_SelDate, "30/06/2027", Qt::Key_Return);
         EXPECT_EQ(Cell(view, "ENDWORK"), "30/06/2027");
         ASSERT_NO_FATAL_FAILURE(open("INITWORKREST"));
-        const std::string start = "no se admite aquí: debe estar entre el 01/01/2027 («Inicio empleo») y el "
-                                  "30/06/2027 («Fin»).";
+        const std::string start =
+            "no se admite en «Inicio»: debe estar entre el 01/01/2027 («Inicio empleo») y "
+            "el 30/06/2027 («Fin»).";
         ExpectRefused(view->m_SelDate,
                       {{"01/01/2030", "La fecha 01/01/2030 " + start},
                        {"01/07/2027", "La fecha 01/07/2027 " + start},
@@ -639,7 +644,7 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
         TypeInto(view->m_SelDate, "4", Qt::Key_Return);
         EXPECT_EQ(Cell(view, "INITWORKREST"), "04/01/2027");
         ASSERT_NO_FATAL_FAILURE(open("ENDWORK"));
-        const std::string finish = "no se admite aquí: debe estar entre el 04/01/2027 («Inicio») y el "
+        const std::string finish = "no se admite en «Fin»: debe estar entre el 04/01/2027 («Inicio») y el "
                                    "31/12/2027 («Fin empleo»).";
         ExpectRefused(view->m_SelDate,
                       {{"01/01/2028", "La fecha 01/01/2028 " + finish},
@@ -664,12 +669,13 @@ TEST_F(TypedValuesTest, DatesTypedPastTheirNeighboursAreRefusedNamingThem) {
         ASSERT_EQ(dialog.edFromDate->date(), QDate(2027, 1, 4));
         ASSERT_EQ(dialog.edToDate->date(), QDate(2027, 1, 8));
         const std::string from =
-            "no se admite aquí: debe estar entre el 01/01/2027 («Validez contrato») y el "
+            "no se admite en «Desde fecha»: debe estar entre el 01/01/2027 («Validez contrato») y el "
             "08/01/2027 («Hasta fecha»).";
         ExpectRefused(dialog.edFromDate, {{"01/01/1990", "La fecha 01/01/1990 " + from},
                                           {"09/01/2027", "La fecha 09/01/2027 " + from}});
-        const std::string to = "no se admite aquí: debe estar entre el 04/01/2027 («Desde fecha») y el "
-                               "31/12/2027 («Validez contrato»).";
+        const std::string to =
+            "no se admite en «Hasta fecha»: debe estar entre el 04/01/2027 («Desde fecha») y "
+            "el 31/12/2027 («Validez contrato»).";
         ExpectRefused(dialog.edToDate, {{"31/12/9999", "La fecha 31/12/9999 " + to},
                                         {"03/01/2027", "La fecha 03/01/2027 " + to}});
         // Stepped up day by day, "Desde fecha" stops at "Hasta fecha".
@@ -735,13 +741,15 @@ TEST_F(TypedValuesTest, AStartAndItsEndRowKeepToEachOther) {
                                        "anterior al 30/09/2027 («" + c.EndLabel + "»).";
             const std::string after = std::string("debe ser ") + (c.SameDay ? "igual o " : "") +
                                       "posterior al 01/03/2027 («" + c.StartLabel + "»).";
+            const std::string inStart = std::string("no se admite en «") + c.StartLabel + "»: ";
+            const std::string inEnd = std::string("no se admite en «") + c.EndLabel + "»: ";
             type(c.Start, "01/10/2027");
-            EXPECT_EQ(NewBoxes(), One("La fecha 01/10/2027 no se admite aquí: " + before));
+            EXPECT_EQ(NewBoxes(), One("La fecha 01/10/2027 " + inStart + before));
             type(c.End, "28/02/2027");
-            EXPECT_EQ(NewBoxes(), One("La fecha 28/02/2027 no se admite aquí: " + after));
+            EXPECT_EQ(NewBoxes(), One("La fecha 28/02/2027 " + inEnd + after));
             type(c.End, "01/03/2027");
-            EXPECT_EQ(NewBoxes(), c.SameDay ? std::vector<std::string>{}
-                                            : One("La fecha 01/03/2027 no se admite aquí: " + after));
+            EXPECT_EQ(NewBoxes(),
+                      c.SameDay ? std::vector<std::string>{} : One("La fecha 01/03/2027 " + inEnd + after));
             EXPECT_EQ(Cell(editor, c.Start), "01/03/2027");
             EXPECT_EQ(Cell(editor, c.End), c.SameDay ? "01/03/2027" : "30/09/2027");
         });
@@ -768,8 +776,9 @@ TEST_F(TypedValuesTest, FinPlanTakesALaterDayAndRefusesAnEarlierOneTypedOrClicke
     ASSERT_EQ(end->date(), QDate(2027, 12, 31));
     NewBoxes();
 
-    const std::string refused = "La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al "
-                                "31/12/2027 («fin del plan guardado»).";
+    const std::string refused =
+        "La fecha 20/12/2027 no se admite en «Fin plan»: debe ser igual o posterior al "
+        "31/12/2027 («fin del plan guardado»).";
     runner.Box(IDOK);
     TypeInto(end, "20/12/2027");
     EXPECT_EQ(NewBoxes(), One(refused));
@@ -825,8 +834,8 @@ TEST_F(TypedValuesTest, ToolBarCommandsTakeTheDateTypedInThePlanFirst) {
     runner.Box(IDOK);
     save->click();
     EXPECT_EQ(NewBoxes(),
-              One("La fecha 20/12/2027 no se admite aquí: debe ser igual o posterior al 31/12/2027 («fin del "
-                  "plan guardado»)."));
+              One("La fecha 20/12/2027 no se admite en «Fin plan»: debe ser igual o posterior al 31/12/2027 "
+                  "(«fin del plan guardado»)."));
     EXPECT_TRUE(plan->IsEditing()) << "nothing saved";
     EXPECT_EQ(end->date(), QDate(2028, 1, 15));
 
@@ -878,8 +887,8 @@ TEST_F(TypedValuesTest, AFinPlanTypedAloneIsSavedByGuardar) {
     plan->Act_Editar->Execute();
     ExpectRefused(
         plan->edStartPlanifyReal,
-        {{"20/01/2028", "La fecha 20/01/2028 no se admite aquí: debe estar entre el 01/01/2027 («Inicio "
-                        "plan») y el 15/01/2028 («Fin plan»)."}});
+        {{"20/01/2028", "La fecha 20/01/2028 no se admite en «Inicio planificación»: debe estar entre el "
+                        "01/01/2027 («Inicio plan») y el 15/01/2028 («Fin plan»)."}});
     end->setFocus();
     TypeInto(end, "31/01/2028", Qt::Key_unknown);
     runner.Box(IDNO); // "Se han detectado cambios en el plan. ¿Quiere cerrar el editor?"
@@ -1005,8 +1014,8 @@ TEST_F(TypedValuesTest, TheHolidaysDialogStaysOpenOnARefusedEndDate) {
         TypeInto(end, "31/06/2027", Qt::Key_unknown);
         QTest::mouseClick(dialog.Controls.butAceptar, Qt::LeftButton);
         EXPECT_EQ(NewBoxes(),
-                  One("\"31/06/2027\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el día del mes "
-                      "que se muestra."));
+                  One("\"31/06/2027\" no es una fecha: escríbala en «Hasta fecha» como dd/mm/aaaa, o sólo "
+                      "el día del mes que se muestra."));
         EXPECT_EQ(form.ModalResult(), mrNone) << "still open";
         dialog.Controls.butCancelar->click();
     });
@@ -1103,8 +1112,8 @@ TEST_F(TypedValuesTest, EnterInAnEmployeesDateRowTakesTheDateTyped) {
             EXPECT_EQ(Cell(editor, c.Key), c.Cell);
             EXPECT_EQ(pages->Picker()->isVisible(), c.Refused);
             EXPECT_EQ(NewBoxes(), c.Refused ? One("\"" + std::string(c.Typed) +
-                                                  "\" no es una fecha: escríbala como dd/mm/aaaa, o sólo el "
-                                                  "día del mes que se muestra.")
+                                                  "\" no es una fecha: escríbala en «Fin empleo» como "
+                                                  "dd/mm/aaaa, o sólo el día del mes que se muestra.")
                                             : std::vector<std::string>{});
         }
         EXPECT_EQ(worker->GetInitWork().Val(), EncodeDate(2027, 2, 3).Val());

@@ -529,6 +529,35 @@ TEST_F(WhatIsShownTest, AnOpenGanttAndListShowWhatIsStoredThroughImports) {
     EXPECT_EQ(PrintedBoxes(printer, gantt), 2 * boxes);
 }
 
+// "Gantt de horarios asignados" (7 to 20 December) open while "Integración > Empleados" imports two
+// employees of December: the status bar counts their rows as soon as the import ends, the menu the
+// import ran from left as it was, and the count keeps its words as the Gantt is paged back and
+// forth.
+TEST_F(WhatIsShownTest, AnOpenGanttCountsTheRowsAnImportAddsAndKeepsItsCountThroughItsPages) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TGanttViewer* viewer = OpenGantt("Act_PlannHours", 7, 20);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(Trimmed(Panel(2)), "Filas: 2 / 2");
+    PageBackAndForth(viewer);
+    EXPECT_EQ(Trimmed(Panel(2)), "Filas: 2 / 2") << "paged";
+
+    const std::string file = TGlobalMgr::GetWorkingDir() + "nuevos.txt";
+    std::ofstream(file) << "CODEX\tFULLNAME\tINITWORK\tENDWORK\n"
+                           "E3\tEmpleado E3\t01/12/2026\t31/12/2027\n"
+                           "E4\tEmpleado E4\t01/12/2026\t31/12/2027\n";
+    // The menu the import runs from stays as it is under it: none of its menus goes.
+    ASSERT_EQ(Form->MainMenu->Merged(), viewer->GanttMenu);
+    const QList<QAction*> menus = Form->MainMenu->MenuBar()->actions();
+    const std::string told = ImportThroughTheWindow(file, {"CODEX", "FULLNAME", "INITWORK", "ENDWORK"});
+    EXPECT_NE(told.find("Importados 2 / 2"), std::string::npos) << told;
+    EXPECT_EQ(Form->MainMenu->MenuBar()->actions(), menus);
+    ClearLog();
+    EXPECT_EQ(viewer->GetGanttMgr()->Count(), 4u);
+    EXPECT_EQ(Trimmed(Panel(2)), "Filas: 4 / 4");
+    PageBackAndForth(viewer);
+    EXPECT_EQ(Trimmed(Panel(2)), "Filas: 4 / 4") << "paged";
+}
+
 // An employee's editor opened from "Gantt de horarios asignados" by a click on his name and closed
 // with "Cerrar", nothing changed: his row keeps its boxes on screen and on paper.
 TEST_F(WhatIsShownTest, AnEmployeesEditorOpenedFromTheGanttAndClosedLeavesHisRow) {

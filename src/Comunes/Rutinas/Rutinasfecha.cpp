@@ -135,9 +135,12 @@ bool ReadTypedDate(const std::string& text, TDateTime shown, TDateTime& out) {
     return TryEncodeDate(year, month, day, out);
 }
 
-std::string TypedDateRefusal(const std::string& text) {
-    return "\"" + Trim(text) + "\" " + Transport::Translate("no es una fecha") + ": " +
-           Transport::Translate("escríbala como dd/mm/aaaa, o sólo el día del mes que se muestra") + ".";
+std::string TypedDateRefusal(const std::string& text, const std::string& field) {
+    using Transport::Translate;
+    const std::string how = Translate("como dd/mm/aaaa, o sólo el día del mes que se muestra");
+    return "\"" + Trim(text) + "\" " + Translate("no es una fecha") + ": " +
+           (field.empty() ? Translate("escríbala") : Translate("escríbala en") + " «" + field + "»") + " " +
+           how + ".";
 }
 
 TDateTime EarliestDate() {

@@ -45,8 +45,9 @@ int WorkYear();
 // "." serve as separators too, and one trailing separator is forgiven; a field without a date
 // yet (before 1900) completes from today. False for anything else, or a day the calendar lacks.
 bool ReadTypedDate(const std::string& text, TDateTime shown, TDateTime& out);
-// Why a typed text is not a date, with the form expected.
-std::string TypedDateRefusal(const std::string& text);
+// Why a typed text is not a date, with the form expected, in the field named when there is one
+// ("\"35/12\" no es una fecha: escríbala en «Fin plan» como dd/mm/aaaa, ...").
+std::string TypedDateRefusal(const std::string& text, const std::string& field = "");
 
 // The earliest day a date field takes, 01/01/1900: the time model's day 0 (30/12/1899) stands
 // for no date, and a field showing a day before 1900 holds none.
