@@ -255,8 +255,7 @@ void TPlannMgr::iReportLeftOut(const TPlann& plan, TBasicClass cls, const TFecha
                         iIncludeHint(cls, false));
         } else {
             const auto* worker = dynamic_cast<const TWorker*>(object);
-            PushMessage(Translate("El empleado") + " " + object->GetCode() +
-                        (worker ? " - " + worker->GetFullName() : std::string()) + " " +
+            PushMessage(Translate("El empleado") + " " + (worker ? worker->ShownName() : object->GetCode()) + " " +
                         Translate("no está incluido en el plan y queda fuera de la planificación") + ": " +
                         iIncludeHint(cls, false));
         }

@@ -225,11 +225,13 @@ TEST_F(PlannServicesTest, ARunNamesEachPostAndEmployeeThePlanDoesNotInclude) {
     const int32_t post = W.Posts[1], employee = W.Employees[2];
     ASSERT_TRUE(Plan->DelObjectClass(bcPlaza, post));
     ASSERT_TRUE(Plan->DelObjectClass(bcEmpleado, employee));
+    // An employee without a full name is named by his code alone.
+    auto* worker = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(employee, false));
+    ASSERT_NE(worker, nullptr);
+    worker->SetFullName("");
     MessagesMgr->PopMessages();
     ASSERT_TRUE(Run(Plan));
     const std::string messages = MessagesMgr->PopMessages();
-    const auto* worker = dynamic_cast<TWorker*>(WorkerMgr->GetObjectA(employee, false));
-    ASSERT_NE(worker, nullptr);
     const std::string code = ActivityMgr->GetObjectA(post, false)->GetCode();
     EXPECT_NE(
         messages.find("La plaza " + code +
@@ -239,7 +241,7 @@ TEST_F(PlannServicesTest, ARunNamesEachPostAndEmployeeThePlanDoesNotInclude) {
         std::string::npos)
         << messages;
     EXPECT_NE(
-        messages.find("El empleado " + worker->GetCode() + " - " + worker->GetFullName() +
+        messages.find("El empleado " + worker->GetCode() +
                       " no está incluido en el plan y queda fuera de la planificación: para incluirlo, "
                       "haga doble clic sobre él en el árbol del plan, o termine la edición («Guardar» o "
                       "«Cancelar») y use «Actualizar referencias plan»"),
