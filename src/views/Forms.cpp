@@ -453,15 +453,24 @@ void TForm::iTakeOwnerKeys() {
             if (key.isEmpty() || std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
             skip.push_back(key);
             auto* shortcut = new QShortcut(key, this);
-            connect(shortcut, &QShortcut::activated, this, [this, key] { Guard([this, &key] { iRunOwnerKey(key); }); });
+            connect(shortcut, &QShortcut::activated, this, [this, key] { iRunOwnerKey(key); });
             m_OwnerKeys.emplace_back(shortcut);
         }
 }
 
 void TForm::iRunOwnerKey(const QKeySequence& key) {
-    if (!iFloatsForOwner() || !m_Owner->window()->isEnabled()) return;
-    for (QMenuBar* bar : BarsOf(m_Owner->window()))
-        if (RunMenuBarKey(bar, key)) return;
+    if (!iFloatsForOwner()) return;
+    // Run once the key is done with here: the command may close this window (closing its list
+    // takes a search bar along).
+    QPointer<QWidget> owner(m_Owner->window());
+    QMetaObject::invokeMethod(
+        owner,
+        [owner, key] {
+            if (!owner || !owner->isEnabled()) return;
+            for (QMenuBar* bar : BarsOf(owner))
+                if (RunMenuBarKey(bar, key)) return;
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm::setVisible(bool visible) {

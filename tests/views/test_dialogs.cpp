@@ -507,17 +507,22 @@ TEST_F(DialogTest, AFloatingToolWindowKeepsItsOwnersKeysItsOwnFirst) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
     field->setFocus();
 
+    // The owner's command runs once the key is done with.
+    auto press = [field](Qt::Key key, Qt::KeyboardModifier modifier) {
+        QTest::keyClick(field, key, modifier);
+        QApplication::processEvents();
+    };
     QTest::keyClicks(field, "ab");
-    QTest::keyClick(field, Qt::Key_L, Qt::ControlModifier);
+    press(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
-    QTest::keyClick(field, Qt::Key_G, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier); // the field's undo
+    press(Qt::Key_G, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier); // the field's undo
     EXPECT_EQ(saved, 0);
     EXPECT_NE(FromQ(field->text()), "ab");
-    QTest::keyClick(field, Qt::Key_A, Qt::AltModifier); // the button's, not "Archivo"'s
+    press(Qt::Key_A, Qt::AltModifier); // the button's, not "Archivo"'s
     EXPECT_TRUE(QTest::qWaitFor([&previousClicks] { return previousClicks == 1; }));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    QTest::keyClick(field, Qt::Key_L, Qt::AltModifier);
+    press(Qt::Key_L, Qt::AltModifier);
     auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(FromQ(open->title()), "&Listados");
@@ -525,8 +530,8 @@ TEST_F(DialogTest, AFloatingToolWindowKeepsItsOwnersKeysItsOwnFirst) {
 
     runner.Form([&](TForm& f) {
         QApplication::setActiveWindow(&f);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-        QTest::keyClick(field, Qt::Key_L, Qt::ControlModifier);
+        ASSERT_TRUE(f.isActiveWindow());
+        press(Qt::Key_L, Qt::ControlModifier);
         EXPECT_EQ(opened, 1);
     });
     tool->ShowModal();

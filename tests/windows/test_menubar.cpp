@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QtTest/QTest>
 
 #include "Clientstart.h"
@@ -53,9 +54,15 @@ protected:
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     }
+    // A key pressed in `where`, and what it runs once done with (a tool window's key given to the
+    // main window).
+    static void Press(QWidget* where, Qt::Key key, Qt::KeyboardModifiers modifier) {
+        QTest::keyClick(where, key, modifier);
+        QApplication::processEvents();
+    }
     // The menu Alt+L opened from `where` is "Listados"; it is closed again.
     static void ExpectAltLOpensListados(QWidget* where) {
-        QTest::keyClick(where, Qt::Key_L, Qt::AltModifier);
+        Press(where, Qt::Key_L, Qt::AltModifier);
         auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(open, nullptr) << "Alt+L opened no menu";
         EXPECT_EQ(FromQ(open->title()), "&Listados");
@@ -133,20 +140,20 @@ TEST_F(MenuBarTest, TheSearchBarKeepsTheMainWindowsKeysAndTheChartsDialogGivesTh
     QTest::keyClicks(search->edTexto, "HL");
     EXPECT_EQ(FromQ(search->edTexto->text()), "HL");
 
-    QTest::keyClick(search->edTexto, Qt::Key_H, Qt::ControlModifier);
+    Press(search->edTexto, Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(Page(), "Horarios");
     ExpectAltLOpensListados(search->edTexto);
     // A key of its field stays the field's: Ctrl+Z undoes, it opens no posts list.
-    QTest::keyClick(search->edTexto, Qt::Key_Z, Qt::ControlModifier);
+    Press(search->edTexto, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(Opened("Act_Posts"));
     EXPECT_NE(FromQ(search->edTexto->text()), "HL");
-    QTest::keyClick(search->edTexto, Qt::Key_L, Qt::ControlModifier);
+    Press(search->edTexto, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(Page(), "Calendarios");
 
     runner.Form([this](TForm& form) {
         EXPECT_EQ(form.Caption(), "Columnas a graficar");
         Activate(&form);
-        QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_T, Qt::ControlModifier);
+        Press(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_T, Qt::ControlModifier);
         EXPECT_FALSE(Opened("Act_Workers"));
         QTest::keyClick(&form, Qt::Key_Escape);
         EXPECT_EQ(form.ModalResult(), mrCancel);
@@ -156,7 +163,14 @@ TEST_F(MenuBarTest, TheSearchBarKeepsTheMainWindowsKeysAndTheChartsDialogGivesTh
     lines->trigger();
     EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TSelectCols"});
     ExpectBarAnswers("after Búsqueda en la tabla, Gráficas lineales and Escape");
-    search->Close();
+
+    // "Cerrar todas las ventanas" from the search bar: its list closes, and the bar goes with it.
+    QPointer<TSearchDlg> gone(search);
+    Activate(search);
+    Press(search->edTexto, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ControlMgrsC::Dockables()->DockedCount(), 0);
+    EXPECT_TRUE(gone.isNull());
 }
 
 TEST_F(MenuBarTest, AListOpenedFromTheMenuRightAfterConnectingLeavesTheBarAnswering) {
