@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Inifile.h"
+#include "Menus.h"
 
 #include <cxxabi.h>
 
@@ -15,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QWindow>
@@ -406,6 +409,70 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+namespace {
+
+// The keys a window uses itself: the shortcuts of its actions (its menu bar's entries among them) and
+// shortcuts, and the access keys of its buttons, labelled fields, group boxes and menus.
+std::vector<QKeySequence> OwnKeys(const QWidget* window) {
+    std::vector<QKeySequence> keys;
+    for (const QAction* action : window->findChildren<QAction*>()) {
+        for (const QKeySequence& key : action->shortcuts()) keys.push_back(key);
+        if (action->menu()) keys.push_back(QKeySequence::mnemonic(action->text()));
+    }
+    for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
+        for (const QKeySequence& key : shortcut->keys()) keys.push_back(key);
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            keys.push_back(QKeySequence::mnemonic(button->text()));
+        else if (const auto* label = qobject_cast<const QLabel*>(w); label && label->buddy())
+            keys.push_back(QKeySequence::mnemonic(label->text()));
+        else if (const auto* group = qobject_cast<const QGroupBox*>(w))
+            keys.push_back(QKeySequence::mnemonic(group->title()));
+    }
+    return keys;
+}
+
+std::vector<QMenuBar*> BarsOf(const QWidget* window) {
+    const QList<QMenuBar*> bars = window->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly);
+    return {bars.begin(), bars.end()};
+}
+
+} // namespace
+
+bool TForm::iFloatsForOwner() const {
+    return isWindow() && windowType() == Qt::Tool && !m_InModal && m_Owner && m_Owner->window() != this;
+}
+
+void TForm::iTakeOwnerKeys() {
+    for (const QPointer<QObject>& taken : m_OwnerKeys) delete taken.data();
+    m_OwnerKeys.clear();
+    if (!iFloatsForOwner()) return;
+    std::vector<QKeySequence> skip = OwnKeys(this);
+    for (const QMenuBar* bar : BarsOf(m_Owner->window()))
+        for (const QKeySequence& key : MenuBarKeys(bar)) {
+            if (key.isEmpty() || std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+            skip.push_back(key);
+            auto* shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, this, [this, key] { iRunOwnerKey(key); });
+            m_OwnerKeys.emplace_back(shortcut);
+        }
+}
+
+void TForm::iRunOwnerKey(const QKeySequence& key) {
+    if (!iFloatsForOwner()) return;
+    // Run once the key is done with here: the command may close this window (closing its list
+    // takes a search bar along).
+    QPointer<QWidget> owner(m_Owner->window());
+    QMetaObject::invokeMethod(
+        owner,
+        [owner, key] {
+            if (!owner || !owner->isEnabled()) return;
+            for (QMenuBar* bar : BarsOf(owner))
+                if (RunMenuBarKey(bar, key)) return;
+        },
+        Qt::QueuedConnection);
+}
+
 void TForm::setVisible(bool visible) {
     if (visible && isWindow() && m_Owner && m_Owner->window() != this) iTieToOwner();
     QWidget::setVisible(visible);
@@ -518,6 +585,7 @@ bool TForm::event(QEvent* event) {
         return done;
     }
     if (event->type() == QEvent::ParentChange) iFollowParent();
+    if (event->type() == QEvent::WindowActivate) Guard([this] { iTakeOwnerKeys(); });
     if (event->type() == QEvent::Hide) m_ReckonedFrame = QRect();
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_ReckonedFrame.isNull() &&
         isWindow()) {

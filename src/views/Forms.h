@@ -171,7 +171,10 @@ public:
     bool InModal() const { return m_InModal; }
 
     // Escape clicks the cancel button (a modal form without one closes); Enter clicks the push
-    // button with the focus, else the default one.
+    // button with the focus, else the default one. A floating tool window that belongs to another
+    // window (a search bar beside a list) keeps that window's keys working while it has the
+    // keyboard: a shortcut or access key of that window's menu bar runs there, unless the tool
+    // window has the key itself (its fields first: what they type stays theirs).
     void SetCancelButton(QAbstractButton* button) { m_CancelButton = button; }
     void SetDefaultButton(QAbstractButton* button) { m_DefaultButton = button; }
 
@@ -259,6 +262,12 @@ private:
     void iScheduleDeletion();
     void iFollowParent();
     void iTieToOwner();
+    // A tool window of another window's, not run modally.
+    bool iFloatsForOwner() const;
+    // Takes on, as its own shortcuts, the keys of the owner window's menu bar that it does not use
+    // itself (see SetCancelButton); renewed each time it is activated, dropped while it runs modally.
+    void iTakeOwnerKeys();
+    void iRunOwnerKey(const QKeySequence& key);
     // A window of its own opens wide enough for its title (never wider than the screen).
     void iHoldTitle();
     // The window the form opens over: its owner's window, else the active one; none when neither
@@ -288,6 +297,7 @@ private:
     QPointer<QAbstractButton> m_CancelButton;
     QPointer<QAbstractButton> m_DefaultButton;
     QPointer<QWidget> m_AlignedTo;
+    std::vector<QPointer<QObject>> m_OwnerKeys;
     TDockSite* m_HostDockSite = nullptr;
     std::vector<std::unique_ptr<TTranslatableComponent>> m_TextAdapters;
     static int s_NoDeleteDepth;

@@ -242,3 +242,51 @@ void FillMenu(QMenu* menu, TMenuItem* parent, const std::vector<int>& withheld) 
         });
     }
 }
+
+namespace {
+
+void EntryKeys(const QList<QAction*>& actions, std::vector<QKeySequence>& out) {
+    for (const QAction* a : actions) {
+        if (const QMenu* sub = a->menu())
+            EntryKeys(sub->actions(), out);
+        else if (!a->shortcut().isEmpty())
+            out.push_back(a->shortcut());
+    }
+}
+
+QAction* CommandOfKey(const QList<QAction*>& actions, const QKeySequence& key) {
+    for (QAction* a : actions) {
+        if (!a->isVisible() || !a->isEnabled() || a->isSeparator()) continue;
+        if (const QMenu* sub = a->menu()) {
+            if (QAction* found = CommandOfKey(sub->actions(), key)) return found;
+        } else if (a->shortcut() == key) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<QKeySequence> MenuBarKeys(const QMenuBar* bar) {
+    std::vector<QKeySequence> keys;
+    if (!bar) return keys;
+    for (const QAction* a : bar->actions())
+        if (const QKeySequence access = QKeySequence::mnemonic(a->text()); !access.isEmpty()) keys.push_back(access);
+    EntryKeys(bar->actions(), keys);
+    return keys;
+}
+
+bool RunMenuBarKey(QMenuBar* bar, const QKeySequence& key) {
+    if (!bar || !bar->isVisible() || !bar->isEnabled() || key.isEmpty()) return false;
+    if (QAction* command = CommandOfKey(bar->actions(), key)) {
+        command->trigger();
+        return true;
+    }
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == key) {
+            bar->setActiveAction(a);
+            return true;
+        }
+    return false;
+}

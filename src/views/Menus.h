@@ -150,6 +150,14 @@ private:
 // an item whose shortcut is withheld shows without it.
 void FillMenu(QMenu* menu, TMenuItem* parent, const std::vector<int>& withheld = {});
 
+// The keys of a menu bar: the access keys of its menus (Alt and the underlined letter) and the
+// shortcuts of their entries, at any depth.
+std::vector<QKeySequence> MenuBarKeys(const QMenuBar* bar);
+// Runs what `key` does in a menu bar that is on and shown: the enabled, visible entry of its menus
+// with that shortcut is triggered, or the menu of that access key opens. False when the key does
+// nothing there.
+bool RunMenuBarKey(QMenuBar* bar, const QKeySequence& key);
+
 // A menu shown at a point, such as a control's context menu; its items form a tree as a main
 // menu's do.
 class TPopupMenu : public QObject {

@@ -42,6 +42,9 @@ TViewClasify::TViewClasify(QWidget* owner, int32_t rootId, bool)
     MenuVer = new TMenuItem(cMainMenu);
     MenuVer->setObjectName("MenuVer");
     MenuVer->Caption = "&Ver";
+    // In the group of "&Editar": merged into the main window's menu, it stands beside the main
+    // window's own menus and takes none of them away.
+    MenuVer->GroupIndex = MenuEditar->GroupIndex;
     cMainMenu->Items()->Add(MenuVer);
     miViewClasified = iItem(MenuVer, "miViewClasified", "Ver elementos clasificados", [this] { Act_ViewClasifiedExecute(); });
     miViewClasified->Checked = true;

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
@@ -20,6 +23,7 @@
 #include "Globalmgr.h"
 #include "Grids.h"
 #include "Guitest.h"
+#include "Menus.h"
 #include "Selectlistrows.h"
 #include "Xmldoc.h"
 
@@ -456,4 +460,80 @@ TEST_F(DialogTest, AModalWindowIsNeverLeftMinimised) {
     QApplication::processEvents();
     EXPECT_TRUE(form->isMinimized()); // not modal: the user may put it away
     form->Free();
+}
+
+// A floating tool window of another window (a search bar beside a list) keeps that window's keys
+// working while it has the keyboard: the shortcuts of the window's menu entries and the access keys
+// of its menus, except the keys the tool window uses itself (its buttons' access keys, what its
+// field types or undoes) and the entries that are off; run modally it takes none.
+TEST_F(DialogTest, AFloatingToolWindowKeepsItsOwnersKeysItsOwnFirst) {
+    QWidget window;
+    auto* bar = new QMenuBar(&window);
+    (new QVBoxLayout(&window))->setMenuBar(bar);
+    TMainMenu menu(&window);
+    int opened = 0, saved = 0;
+    auto top = [&menu](const char* caption) {
+        auto* item = new TMenuItem(&menu);
+        item->Caption = caption;
+        menu.Items()->Add(item);
+        return item;
+    };
+    auto entry = [](TMenuItem* parent, const char* caption, QKeyCombination key, int& runs) {
+        auto* item = new TMenuItem(parent);
+        item->Caption = caption;
+        item->ShortCut = key.toCombined();
+        item->OnClick = [&runs](QObject*) { ++runs; };
+        parent->Add(item);
+        return item;
+    };
+    TMenuItem* archivo = top("&Archivo");
+    entry(archivo, "Abrir", Qt::CTRL | Qt::Key_L, opened);
+    entry(archivo, "Guardar", Qt::CTRL | Qt::Key_G, saved)->Enabled = false;
+    entry(top("&Listados"), "Deshacer", Qt::CTRL | Qt::Key_Z, saved);
+    menu.SetMenuBar(bar);
+    window.show();
+
+    auto* tool = TForm::Create<TForm>(bar);
+    tool->SetBorderStyle(bsToolWindow);
+    auto* field = new QLineEdit(tool);
+    auto* previous = new QPushButton("&Anterior", tool);
+    auto* layout = new QVBoxLayout(tool);
+    layout->addWidget(field);
+    layout->addWidget(previous);
+    int previousClicks = 0;
+    QObject::connect(previous, &QPushButton::clicked, [&previousClicks] { ++previousClicks; });
+    tool->Show();
+    QApplication::setActiveWindow(tool);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+    field->setFocus();
+
+    // The owner's command runs once the key is done with.
+    auto press = [field](Qt::Key key, Qt::KeyboardModifier modifier) {
+        QTest::keyClick(field, key, modifier);
+        QApplication::processEvents();
+    };
+    QTest::keyClicks(field, "ab");
+    press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
+    press(Qt::Key_G, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier); // the field's undo
+    EXPECT_EQ(saved, 0);
+    EXPECT_NE(FromQ(field->text()), "ab");
+    press(Qt::Key_A, Qt::AltModifier); // the button's, not "Archivo"'s
+    EXPECT_TRUE(QTest::qWaitFor([&previousClicks] { return previousClicks == 1; }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    press(Qt::Key_L, Qt::AltModifier);
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(FromQ(open->title()), "&Listados");
+    open->close();
+
+    runner.Form([&](TForm& f) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(f.isActiveWindow());
+        press(Qt::Key_L, Qt::ControlModifier);
+        EXPECT_EQ(opened, 1);
+    });
+    tool->ShowModal();
+    tool->Free();
 }
