@@ -561,6 +561,72 @@ TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
               "TYPE=2||ACTIVE=1||MINHOURS=1600||MAXHOURS=2000||MAXEXTRAHOURS=40");
 }
 
+// Typing over an employee's "Calendario" replaces the code it shows ("CAL_NO_FEST", not
+// "CAL_FEST_NACAL_NO_FEST" nor "AL_NO_FEST"), however the row was chosen: a click on its value
+// beside the code, a click on its label, or the keyboard left on the grid with the row's cell put
+// away (Escape): the first key opens the row's cell and goes into it, and looks for no other row.
+// Clicks and keys go where the mouse and the keyboard give them.
+TEST_F(TypedValuesTest, TypingOverAReferenceRowReplacesItsCodeHoweverTheRowWasChosen) {
+    NewCategory("ENF");
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    NewBoxes();
+    // A click at a point of the grid's client area, on the widget there.
+    const auto click = [](TStringGrid* grid, int x, int y) {
+        grid->viewport()->grab(); // laid out as shown
+        const QPoint at = grid->ClientOrigin() + QPoint(x, y);
+        QWidget* under = grid->childAt(at);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid, at));
+    };
+    // The code typed and Enter, as the keyboard gives them; the row's code after it.
+    const auto type = [](TBasicObjectEdit& editor, const char* code) {
+        if (QApplication::focusWidget() == nullptr) {
+            ADD_FAILURE() << "no window has the keyboard";
+            return std::string();
+        }
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), code);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        return Cell(editor, "CALENDAR");
+    };
+    OnActiveEditor([&](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "E1");
+        Choose(editor, "PROFESSIONS");
+        QApplication::processEvents(); // the picker gone, the editor has the keyboard again
+        TStringGrid* grid = editor.eMainGrid;
+        TEditProperties* pages = editor.Properties();
+        const int row = pages->RowOf(TAutomaticObject::GetProperty(bcEmpleado, "CALENDAR"));
+        ASSERT_GT(row, 1);
+        const TRect value = grid->CellRect(1, row), label = grid->CellRect(0, row);
+        const int middle = (value.Top + value.Bottom) / 2;
+        ASSERT_EQ(Cell(editor, "CALENDAR"), "CAL_FEST_NAC");
+        // Beside the code, left of the "···" button (a click on the code opens its calendar).
+        grid->SetRow(row - 1);
+        click(grid, value.Right - 22, middle);
+        ASSERT_EQ(grid->Row(), row);
+        EXPECT_EQ(type(editor, "CAL_NO_FEST"), "CAL_NO_FEST");
+        // On its label, from the row below, where Enter went.
+        ASSERT_EQ(grid->Row(), row + 1);
+        click(grid, (label.Left + label.Right) / 2, middle);
+        EXPECT_EQ(grid->Row(), row);
+        EXPECT_EQ(type(editor, "CAL_FEST_REG"), "CAL_FEST_REG");
+        // The keyboard on the grid, the row's cell put away.
+        grid->SetRow(row);
+        ASSERT_TRUE(pages->EditBox()->isVisible());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        ASSERT_FALSE(pages->EditBox()->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(type(editor, "CAL_NO_FEST"), "CAL_NO_FEST");
+        EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+        Save(editor);
+    });
+    Pick("ENF");
+    workers->Act_New->Execute();
+    auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->GetCalendarName(), "CAL_NO_FEST");
+}
+
 // A date typed past what its neighbour allows is refused, naming the neighbour and its date, and
 // the limits follow the neighbour as it changes: a post's "Inicio tareas" not on or after its "Fin
 // tareas", nor before 1900, its "Fin tareas" after its "Inicio tareas", its first day ("Inicio
