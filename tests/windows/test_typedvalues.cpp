@@ -115,6 +115,20 @@ protected:
         }
     }
 
+    // The employee "E1" made with the employees' list's "Nuevo": the script fills and saves its
+    // editor, choosing the category "ENF" (picked); null when it was not stored.
+    TWorker* EmployeeE1(const std::function<void(TBasicObjectEdit&)>& script) {
+        NewCategory("ENF");
+        TMasterBrowser* workers = Browse("Act_Workers");
+        EXPECT_NE(workers, nullptr);
+        if (!workers) return nullptr;
+        NewBoxes();
+        OnActiveEditor(script);
+        Pick("ENF");
+        workers->Act_New->Execute();
+        return dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
+    }
+
     // The real plan's editor, as "Plan director" opens it (the log window the opening showed put
     // away); null when it did not open.
     TPlannEditor* OpenPlanDirector() {
@@ -516,10 +530,6 @@ TEST_F(TypedValuesTest, HourLimitsOutsideAYearOrOutOfOrderAreRefusedNamingTheRow
 // typed replaces it ("2000" over "1500" is 2000, not "15002000"), in the editor's own rows and in
 // its hour limits; a click on the current row whose cell was left (Escape) opens it again.
 TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
-    NewCategory("ENF");
-    TMasterBrowser* workers = Browse("Act_Workers");
-    ASSERT_NE(workers, nullptr);
-    NewBoxes();
     // The value cell of the row clicked, and what is typed into the cell it opens, then the key.
     const auto clickAndType = [](TEditPropertiesAutom* grid, const char* key, TBasicClass cls,
                                  const char* text, Qt::Key end) {
@@ -536,7 +546,7 @@ TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
         QTest::keyClick(grid->EditBox(), end);
         return cells->Cells(1, row);
     };
-    OnActiveEditor([&](TBasicObjectEdit& editor) {
+    TWorker* worker = EmployeeE1([&](TBasicObjectEdit& editor) {
         Type(editor, "CODEX", "E1");
         Type(editor, "FULLNAME", "Ana");
         EXPECT_EQ(clickAndType(editor.Properties(), "FULLNAME", bcEmpleado, "Ana Gil", Qt::Key_Return),
@@ -552,9 +562,6 @@ TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
         EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
         Save(editor);
     });
-    Pick("ENF");
-    workers->Act_New->Execute();
-    auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
     ASSERT_NE(worker, nullptr);
     EXPECT_EQ(worker->GetFullName(), "Ana Gil");
     EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, worker->GetYearHours()),
@@ -567,10 +574,6 @@ TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
 // away (Escape): the first key opens the row's cell and goes into it, and looks for no other row.
 // Clicks and keys go where the mouse and the keyboard give them.
 TEST_F(TypedValuesTest, TypingOverAReferenceRowReplacesItsCodeHoweverTheRowWasChosen) {
-    NewCategory("ENF");
-    TMasterBrowser* workers = Browse("Act_Workers");
-    ASSERT_NE(workers, nullptr);
-    NewBoxes();
     // A click at a point of the grid's client area, on the widget there.
     const auto click = [](TStringGrid* grid, int x, int y) {
         grid->viewport()->grab(); // laid out as shown
@@ -589,7 +592,7 @@ TEST_F(TypedValuesTest, TypingOverAReferenceRowReplacesItsCodeHoweverTheRowWasCh
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
         return Cell(editor, "CALENDAR");
     };
-    OnActiveEditor([&](TBasicObjectEdit& editor) {
+    TWorker* worker = EmployeeE1([&](TBasicObjectEdit& editor) {
         Type(editor, "CODEX", "E1");
         Choose(editor, "PROFESSIONS");
         QApplication::processEvents(); // the picker gone, the editor has the keyboard again
@@ -620,9 +623,6 @@ TEST_F(TypedValuesTest, TypingOverAReferenceRowReplacesItsCodeHoweverTheRowWasCh
         EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
         Save(editor);
     });
-    Pick("ENF");
-    workers->Act_New->Execute();
-    auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
     ASSERT_NE(worker, nullptr);
     EXPECT_EQ(worker->GetCalendarName(), "CAL_NO_FEST");
 }
