@@ -118,6 +118,13 @@ void TSearchDlg::Buscar(int columna, bool elegirColumna) {
         connect(edTexto, &QLineEdit::textChanged, this, [this] { Guard([this] { edTextoChange(); }); });
     }
     Show();
+    // The window opens with the keyboard, in the text to search: what is typed is searched and
+    // Escape closes it.
+    activateWindow();
+    if (edTexto->isEnabled())
+        edTexto->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        But_Cancelar->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 int TSearchDlg::iColumna() const {

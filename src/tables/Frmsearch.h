@@ -23,7 +23,7 @@ public:
 
     // Fills the column list, starts on the given item (else the grid's first selected column,
     // else the first item), lets the user choose another when `elegirColumna`, and shows the
-    // window.
+    // window with the keyboard in the text to search.
     void Buscar(int columna, bool elegirColumna);
     // One step forward or backward; true when the grid moved to a match.
     bool BuscaSiguiente(const std::string& texto, bool desdeActual);

@@ -85,6 +85,14 @@ TSelectCols::TSelectCols(QWidget* owner, TGridTable* table) : TForm(owner), m_Ta
     CLB_ColumnasX->setEnabled(columnas);
     CLB_ColumnasY->setEnabled(columnas);
     But_Aceptar->setEnabled(m_CountX > 0);
+    // The dialog opens with the keyboard in the first list, on its first column: space ticks it,
+    // Escape cancels.
+    if (CLB_ColumnasX->count() > 0) {
+        CLB_ColumnasX->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        CLB_ColumnasX->setFocus();
+    } else {
+        But_Cancelar->setFocus();
+    }
     connect(CLB_ColumnasX, &QListWidget::itemChanged, this, [this] { CLB_ColumnasXClickCheck(); });
     connect(CLB_ColumnasY, &QListWidget::itemChanged, this, [this] { CLB_ColumnasYClickCheck(); });
 }

@@ -128,6 +128,22 @@ protected:
     }
 };
 
+// Once a modal window or box has closed, gives the keyboard back to the window the user worked in
+// before it. Left to itself, the window manager gives it to a window of the program of its own
+// choice: one that belongs to all of them (the log, the search window), even one out of sight.
+class TKeyboardBack {
+public:
+    explicit TKeyboardBack(QWidget* window) : m_Window(window ? window->window() : nullptr) {}
+    ~TKeyboardBack() {
+        if (m_Window && m_Window->isVisible() && !m_Window->isMinimized()) m_Window->activateWindow();
+    }
+    TKeyboardBack(const TKeyboardBack&) = delete;
+    TKeyboardBack& operator=(const TKeyboardBack&) = delete;
+
+private:
+    QPointer<QWidget> m_Window;
+};
+
 TInteractiveRunner g_Interactive;
 // The window the last box belonged to.
 QPointer<QWidget> g_LastOwner;
@@ -236,6 +252,7 @@ int TInteractiveRunner::RunBox(const TBoxRequest& box) {
     // The box belongs to the window the user works in, as every other dialog does to its owner
     // (it stays above it and is centred on it); a window that goes meanwhile takes it along.
     QWidget* owner = ActiveWindow();
+    const TKeyboardBack back(owner);
     QPointer<QMessageBox> mb(CreateMessageBox(box, owner));
     KeepInSight(mb);
     int pressed = mb->exec();
@@ -249,6 +266,7 @@ int TInteractiveRunner::RunBox(const TBoxRequest& box) {
 }
 
 int TInteractiveRunner::RunForm(TForm& form) {
+    const TKeyboardBack back(QApplication::activeWindow() ? QApplication::activeWindow() : form.Owner());
     form.m_InModal = true;
     Qt::WindowModality oldModality = form.windowModality();
     form.setWindowModality(Qt::ApplicationModal);
@@ -273,6 +291,7 @@ bool TInteractiveRunner::RunFile(const TFileRequest& request, std::string& chose
     // from a thread of its own): a desktop's dialog shown in this process would read the files it
     // lists as well.
     TNameOnlyIconProvider names;
+    const TKeyboardBack back(ActiveWindow());
     QFileDialog dialog(ActiveWindow(), ToQ(request.Title), ToQ(request.InitialDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     KeepInSight(&dialog);
@@ -292,6 +311,7 @@ bool TInteractiveRunner::RunFile(const TFileRequest& request, std::string& chose
 }
 
 bool TInteractiveRunner::RunPageSetup(TPageSetup& page, const std::string& printer) {
+    const TKeyboardBack back(ActiveWindow());
     TPageSetupDialog dialog(page, printer, ActiveWindow());
     KeepInSight(dialog.Dialog());
     if (dialog.Dialog()->exec() != QDialog::Accepted) return false;
@@ -368,6 +388,8 @@ int TScriptedRunner::RunForm(TForm& form) {
     }
     TFormStep step = std::move(m_Queue.front().Step);
     m_Queue.pop_front();
+    // As the interactive runner: the window the user worked in takes the keyboard back after.
+    const TKeyboardBack back(QApplication::activeWindow() ? QApplication::activeWindow() : form.Owner());
     form.m_InModal = true;
     form.show();
     try {

@@ -105,6 +105,8 @@ void KeepInSight(QWidget* dialog);
 TDialogRunner& GetDialogRunner();
 void SetDialogRunner(TDialogRunner* runner);
 
+// Once a modal window, box or dialog has closed, the window the user worked in before it takes the
+// keyboard back.
 class TInteractiveRunner : public TDialogRunner {
 public:
     int RunBox(const TBoxRequest& box) override;

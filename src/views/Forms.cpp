@@ -230,8 +230,27 @@ void TForm::iFollowParent() {
     setGeometry(m_AlignedTo->contentsRect());
 }
 
+void TForm::StayInUseBeside(QWidget* modal) {
+    QWindow* own = isWindow() ? windowHandle() : nullptr;
+    QWindow* over = modal && modal != this ? modal->window()->windowHandle() : nullptr;
+    if (!own || !over || own->transientParent() == over) return;
+    // A window is not blocked by the modal window it belongs to; the tie is Qt's alone (the
+    // window system reads it only when the window is shown again).
+    own->setTransientParent(over);
+    if (m_InUseBeside) m_InUseBeside->removeEventFilter(this);
+    m_InUseBeside = modal->window();
+    m_InUseBeside->installEventFilter(this);
+}
+
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     QEvent::Type type = event->type();
+    if (watched == m_InUseBeside && type == QEvent::Hide) {
+        // The modal window closed: the window is blocked again by the next one, as any other.
+        m_InUseBeside->removeEventFilter(this);
+        m_InUseBeside = nullptr;
+        if (QWindow* own = windowHandle()) own->setTransientParent(nullptr);
+        if (m_Owner && isVisible()) iTieToOwner();
+    }
     if (watched == m_AlignedTo && parentWidget() == m_AlignedTo &&
         (type == QEvent::Resize || type == QEvent::Show || type == QEvent::ContentsRectChange))
         setGeometry(m_AlignedTo->contentsRect());

@@ -194,6 +194,9 @@ public:
     // Show and hide, also inside a dock site.
     virtual void Show();
     virtual void Hide();
+    // A window of its own shown while a modal window runs (the log, the help) stays in use beside
+    // it: tied to the modal window, which blocks every other, until that one closes.
+    void StayInUseBeside(QWidget* modal);
     // Closes the form as its close action says (OnClose may change it; hide by default).
     // A modal form ends with mrCancel.
     void Close();
@@ -298,6 +301,7 @@ private:
     QPointer<QAbstractButton> m_DefaultButton;
     QPointer<QWidget> m_AlignedTo;
     std::vector<QPointer<QObject>> m_OwnerKeys;
+    QPointer<QWidget> m_InUseBeside;
     TDockSite* m_HostDockSite = nullptr;
     std::vector<std::unique_ptr<TTranslatableComponent>> m_TextAdapters;
     static int s_NoDeleteDepth;

@@ -33,9 +33,6 @@ TEditProperties::TEditProperties(TBasicObjectEdit* editor, TAutomaticObject* obj
     : TEditPropertiesAutom(editor->eMainGrid, object, cls), m_Editor(editor) {
     TStringGrid* grid = editor->eMainGrid;
     grid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { evOnMouseMove(x, y); };
-    grid->OnMouseDown = [this](QObject*, TMouseButton button, TShiftState, int x, int y) {
-        if (button == mbLeft) evOnMouseDown(x, y);
-    };
     disconnect(m_Button, nullptr, this, nullptr);
     connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(m_Button); }); });
     disconnect(m_Combo, nullptr, this, nullptr);
@@ -291,7 +288,10 @@ void TEditProperties::evOnMouseDown(int x, int y) {
     int col = -1, row = -1;
     m_Grid->MouseToCell(x, y, col, row);
     AutomaticPropertyBase* property = RowProperty(row);
-    if (col != 1 || !property || !property->HayHyperLink() || !iMouseInText(x, row)) return;
+    if (col != 1 || !property || !property->HayHyperLink() || !iMouseInText(x, row)) {
+        TEditPropertiesAutom::evOnMouseDown(x, y);
+        return;
+    }
     iSetControlVisibility(false);
     SetControlHint(m_Grid, property->m_Description);
     TBasicClass cls = property->m_Class;

@@ -39,7 +39,7 @@ public:
     void evCaptureChangeExtern(void* sender);
     // A mouse press on a link's text opens it (selecting a row, by keys or beside the text,
     // only places the cell editor).
-    void evOnMouseDown(int x, int y);
+    void evOnMouseDown(int x, int y) override;
     void evOnMouseMove(int x, int y);
     void FlushMemos();
     // Leaves the cell being edited, in the main grid and in the nested ones.

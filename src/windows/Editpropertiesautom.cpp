@@ -91,6 +91,7 @@ bool TEditPropertiesAutom::iTakeOpenCell(QWidget* editor) {
 TEditPropertiesAutom::~TEditPropertiesAutom() {
     if (m_Grid) {
         m_Grid->OnSelectCell = nullptr;
+        m_Grid->OnMouseDown = nullptr;
         m_Grid->OnMouseMove = nullptr;
         m_Grid->OnDrawCell = nullptr;
         m_Grid->removeEventFilter(this);
@@ -165,6 +166,9 @@ void TEditPropertiesAutom::iEndShow() {
     grid->OnSelectCell = [this](QObject* s, int c, int r, bool& can) { evOnSelectCell(s, c, r, can); };
     grid->OnDrawCell = [this](QObject* s, int c, int r, TRect rect, unsigned state) {
         evGridDrawCell(s, c, r, rect, state);
+    };
+    grid->OnMouseDown = [this](QObject*, TMouseButton button, TShiftState, int x, int y) {
+        if (button == mbLeft) evOnMouseDown(x, y);
     };
     grid->removeEventFilter(this);
     grid->installEventFilter(this);
@@ -330,6 +334,42 @@ void TEditPropertiesAutom::iReopenAt(const QPoint& at) {
     if (!index.isValid() || index.row() + 1 != m_Grid->Row() || index.column() != m_Grid->Col()) return;
     bool canSelect = true;
     evOnSelectCell(m_Grid, m_Grid->Col(), m_Grid->Row(), canSelect);
+}
+
+void TEditPropertiesAutom::evOnMouseDown(int x, int y) {
+    // A click on a row's label chooses the row as a click on its value does: its cell opens (again,
+    // on the current row), its text selected.
+    if (!m_Grid) return;
+    int col = -1, row = -1;
+    m_Grid->MouseToCell(x, y, col, row);
+    if (col < 0 || col >= m_Grid->FixedCols() || !RowProperty(row)) return;
+    if (row != m_Grid->Row()) {
+        m_Grid->SetRow(row);
+    } else if (m_Editing) {
+        bool canSelect = true;
+        evOnSelectCell(m_Grid, m_Grid->Col(), row, canSelect);
+    }
+}
+
+bool TEditPropertiesAutom::iTypeOver(QKeyEvent* key) {
+    // Typed on the grid while editing: the current row's cell opens, its text selected, and takes
+    // the key, so that what is typed replaces the value (the grid itself would look for a row by
+    // the key, and the key would be lost).
+    if (!m_Editing || !m_Object || !m_Grid) return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key->text();
+    if (text.isEmpty() || !text.front().isPrint()) return false;
+    AutomaticPropertyBase* property = RowProperty(m_Grid->Row());
+    if (!property || property->m_Flags.Contains(opReadOnly)) return true;
+    bool canSelect = true;
+    evOnSelectCell(m_Grid, m_Grid->Col(), m_Grid->Row(), canSelect);
+    QWidget* editor = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_Edit, m_Combo, m_Picker})
+        if (w && w->isVisible()) editor = w;
+    if (!editor) return true;
+    editor->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(editor, key);
+    return true;
 }
 
 int32_t TEditPropertiesAutom::iRefValue(TAutomaticObject* object, AutomaticPropertyBase* property) {
@@ -641,6 +681,11 @@ bool TEditPropertiesAutom::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     } else if (qobject_cast<TStringGrid*>(watched) && watched == m_Grid) {
+        if (event->type() == QEvent::KeyPress) {
+            bool taken = false;
+            TApplication::Guard([&] { taken = iTypeOver(static_cast<QKeyEvent*>(event)); });
+            if (taken) return true;
+        }
         if (event->type() == QEvent::KeyRelease)
             TApplication::Guard([&] { evGridKeyUp(static_cast<QKeyEvent*>(event)->key()); });
         if (event->type() == QEvent::Resize) evResizeGrid();

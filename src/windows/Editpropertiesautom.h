@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+class QKeyEvent;
+
 class TEditPropertiesAutom : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +59,9 @@ public:
     void evOnPickerEnter();
     // Delete clears a link or a date of the selected row.
     void evGridKeyUp(int key);
+    // A press of the left button on the grid (client coordinates): a click on a row's label
+    // chooses that row.
+    virtual void evOnMouseDown(int x, int y);
     void evGridDrawCell(QObject* sender, int col, int row, TRect rect, unsigned state);
     void evResizeGrid();
     // The grid's width that shows every label whole and a value column that reads well.
@@ -119,6 +124,9 @@ private:
     bool iCellOpen(const AutomaticPropertyBase& property) const;
     // A click released at a point of the grid's cells (viewport coordinates).
     void iReopenAt(const QPoint& at);
+    // A key typed on the grid: true when it went into the current row's cell (or was kept from
+    // the grid while editing).
+    bool iTypeOver(QKeyEvent* key);
     bool m_Refused = false; // the last write of a cell editor was refused
     AutomaticPropertyBase* m_EditFor = nullptr;
     AutomaticPropertyBase* m_ComboFor = nullptr;

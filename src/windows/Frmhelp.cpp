@@ -1,7 +1,9 @@
 #include "Frmhelp.h"
 
-#include <QLineEdit>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -98,9 +100,30 @@ void THelpWindow::ShowList(bool finder) {
         lvTopics->SetRow(1);
         ShowTopic(*m_Listed.front());
     }
+    // Asked for from a modal window (its help button), the help is read over it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        winId();
+        StayInUseBeside(modal);
+    }
     Show();
     raise();
-    if (finder) edSearch->setFocus();
+    // The window the user asked for takes the keyboard: the search field of the finder, else the
+    // list of topics.
+    activateWindow();
+    if (finder)
+        edSearch->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        lvTopics->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void THelpWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape puts the window away, as it does a dialog; it keeps its place and its topic.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Guard([this] { Close(); });
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 void THelpWindow::ShowTopic(const HelpTopics::TTopic& topic) {

@@ -1,5 +1,6 @@
 // The application's help window: the list of topics (the contents), the list with a search field
-// (the finder) or one topic (a context). One window serves every call; it is not modal.
+// (the finder) or one topic (a context). One window serves every call; it is not modal. Shown, it
+// takes the keyboard; Escape puts it away.
 #pragma once
 
 #include <string>
@@ -42,6 +43,9 @@ public:
     QLineEdit* edSearch;
     TStringGrid* lvTopics;
     QTextBrowser* Text;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void iFill();

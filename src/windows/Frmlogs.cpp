@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QScrollBar>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -76,6 +77,14 @@ TLogForm::TLogForm(QWidget* owner) : TBasicForm(owner) {
     RichEdit1->SetName("RichEdit1");
     RichEdit1->setReadOnly(true);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A log read to its end keeps its last line in sight as lines come and as the window is
+    // narrowed (beside a modal window); one scrolled back stays where the user left it.
+    QScrollBar* scroll = RichEdit1->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, this,
+            [this, scroll](int value) { m_AtEnd = value >= scroll->maximum(); });
+    connect(scroll, &QScrollBar::rangeChanged, this, [this, scroll](int, int maximum) {
+        if (m_AtEnd) scroll->setValue(maximum);
+    });
     StatusBar = new TStatusBar(this);
     StatusBar->setObjectName("StatusBar");
 
@@ -243,6 +252,9 @@ bool TLogForm::iModalInFront() {
             MoveFrameTo(this, placed.topLeft());
         }
     }
+    // Beside it, the log is read while the modal window runs: it scrolls, though every other
+    // window waits.
+    StayInUseBeside(modal);
     modal->raise();
     return true;
 }

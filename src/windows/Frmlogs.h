@@ -25,7 +25,8 @@ public:
     // modal window that is open, which keeps the keyboard).
     void Show() override;
     // Shows the window in front of the others, the keyboard left in the window the user works in:
-    // a command's messages, which the user reads without leaving his work.
+    // a command's messages, which the user reads without leaving his work. Beside a modal window
+    // the log can still be scrolled and read.
     void ShowUnfocused();
     // Clear and save follow whether the log holds a line.
     void iSetControls();
@@ -69,6 +70,7 @@ private:
     bool iSave(const std::string& content);
 
     std::vector<std::string> m_Lines;
+    bool m_AtEnd = true; // the log shows its last line
 };
 
 // The process's log window (created by the client layer's start, deleted by the main window).

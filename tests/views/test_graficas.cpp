@@ -191,6 +191,31 @@ TEST_F(SearchWindow, PlaceIsStoredOnClosingAndKeptOnTheScreen) {
     EXPECT_EQ(TIniFile(ini.FileName()).ReadInteger(seccion, "SearchTop", 0), 77);
 }
 
+// The window opens with the keyboard in its text: what is typed is searched at once, and Escape
+// closes it; over a table without rows, the keyboard waits on "Cancelar", and Escape closes it too.
+TEST_F(SearchWindow, OpensWithTheKeyboardInItsTextAndEscapeClosesIt) {
+    TGridTable& t = Tabla();
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == ventana; }, 2000));
+    grid->setFocus();
+    TSearchDlg* d = Abrir(0);
+    EXPECT_TRUE(QTest::qWaitFor([d] { return QApplication::focusWidget() == d->edTexto; }, 2000));
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "Sanc");
+    EXPECT_EQ(d->edTexto->text(), "Sanc");
+    EXPECT_EQ(t.GetFilaSeleccionada(), 3);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Ventana<TSearchDlg>(), nullptr);
+
+    tabla->DelFilas(0, 3);
+    tabla->GridRefresh(false);
+    d = Abrir(0);
+    EXPECT_TRUE(QTest::qWaitFor([d] { return QApplication::focusWidget() == d->But_Cancelar; }, 2000));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Ventana<TSearchDlg>(), nullptr);
+}
+
 // --- Discretisation --------------------------------------------------------------------------
 
 class Discretization : public GridTableTest {

@@ -93,6 +93,33 @@ TEST_F(ChartColumns, AnswersTheTickedIndicesOnlyAfterOkWithBothLists) {
     }
 }
 
+// The dialog opens with the keyboard in the X list, on its first column, which space ticks and
+// unticks; Escape cancels from either list.
+TEST_F(ChartColumns, TheKeyboardStartsInTheXListAndEscapeCancels) {
+    TGridTable& t = Tabla();
+    bool keyboard = false;
+    std::vector<unsigned> spaced, again;
+    runner.Form([&](TForm& f) {
+        auto& d = dynamic_cast<TSelectCols&>(f);
+        f.activateWindow();
+        keyboard = QTest::qWaitFor([&d] { return QApplication::focusWidget() == d.CLB_ColumnasX; }, 2000);
+        ASSERT_TRUE(keyboard);
+        const std::vector<unsigned> before = TSelectCols::Marcadas(d.CLB_ColumnasX);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Space);
+        spaced = TSelectCols::Marcadas(d.CLB_ColumnasX);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Space);
+        again = TSelectCols::Marcadas(d.CLB_ColumnasX);
+        EXPECT_NE(spaced, before);
+        EXPECT_EQ(again, before);
+        d.CLB_ColumnasY->setFocus();
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    });
+    std::vector<unsigned> x, y;
+    EXPECT_FALSE(SeleccionarColumnasGrafica(&t, x, y));
+    EXPECT_TRUE(keyboard);
+    EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TSelectCols"});
+}
+
 TEST_F(ChartColumns, NoNumericColumnGivesEmptyListsAndFalse) {
     TGridTable& t = Crear({{"Id", utString}, {"Zona", utString}}, {{"a", "N"}});
     runner.Form([](TForm& f) {

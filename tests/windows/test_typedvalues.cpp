@@ -115,6 +115,20 @@ protected:
         }
     }
 
+    // The employee "E1" made with the employees' list's "Nuevo": the script fills and saves its
+    // editor, choosing the category "ENF" (picked); null when it was not stored.
+    TWorker* EmployeeE1(const std::function<void(TBasicObjectEdit&)>& script) {
+        NewCategory("ENF");
+        TMasterBrowser* workers = Browse("Act_Workers");
+        EXPECT_NE(workers, nullptr);
+        if (!workers) return nullptr;
+        NewBoxes();
+        OnActiveEditor(script);
+        Pick("ENF");
+        workers->Act_New->Execute();
+        return dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
+    }
+
     // The real plan's editor, as "Plan director" opens it (the log window the opening showed put
     // away); null when it did not open.
     TPlannEditor* OpenPlanDirector() {
@@ -519,10 +533,6 @@ TEST_F(TypedValuesTest, HourLimitsOutsideAYearOrOutOfOrderAreRefusedNamingTheRow
 // typed replaces it ("2000" over "1500" is 2000, not "15002000"), in the editor's own rows and in
 // its hour limits; a click on the current row whose cell was left (Escape) opens it again.
 TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
-    NewCategory("ENF");
-    TMasterBrowser* workers = Browse("Act_Workers");
-    ASSERT_NE(workers, nullptr);
-    NewBoxes();
     // The value cell of the row clicked, and what is typed into the cell it opens, then the key.
     const auto clickAndType = [](TEditPropertiesAutom* grid, const char* key, TBasicClass cls,
                                  const char* text, Qt::Key end) {
@@ -539,7 +549,7 @@ TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
         QTest::keyClick(grid->EditBox(), end);
         return cells->Cells(1, row);
     };
-    OnActiveEditor([&](TBasicObjectEdit& editor) {
+    TWorker* worker = EmployeeE1([&](TBasicObjectEdit& editor) {
         Type(editor, "CODEX", "E1");
         Type(editor, "FULLNAME", "Ana");
         EXPECT_EQ(clickAndType(editor.Properties(), "FULLNAME", bcEmpleado, "Ana Gil", Qt::Key_Return),
@@ -555,13 +565,69 @@ TEST_F(TypedValuesTest, AClickOnAValueAndTypingReplacesIt) {
         EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
         Save(editor);
     });
-    Pick("ENF");
-    workers->Act_New->Execute();
-    auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
     ASSERT_NE(worker, nullptr);
     EXPECT_EQ(worker->GetFullName(), "Ana Gil");
     EXPECT_EQ(TAutomaticObject::GetAsString(THoursRest::Class, worker->GetYearHours()),
               "TYPE=2||ACTIVE=1||MINHOURS=1600||MAXHOURS=2000||MAXEXTRAHOURS=40");
+}
+
+// Typing over an employee's "Calendario" replaces the code it shows ("CAL_NO_FEST", not
+// "CAL_FEST_NACAL_NO_FEST" nor "AL_NO_FEST"), however the row was chosen: a click on its value
+// beside the code, a click on its label, or the keyboard left on the grid with the row's cell put
+// away (Escape): the first key opens the row's cell and goes into it, and looks for no other row.
+// Clicks and keys go where the mouse and the keyboard give them.
+TEST_F(TypedValuesTest, TypingOverAReferenceRowReplacesItsCodeHoweverTheRowWasChosen) {
+    // A click at a point of the grid's client area, on the widget there.
+    const auto click = [](TStringGrid* grid, int x, int y) {
+        grid->viewport()->grab(); // laid out as shown
+        const QPoint at = grid->ClientOrigin() + QPoint(x, y);
+        QWidget* under = grid->childAt(at);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid, at));
+    };
+    // The code typed and Enter, as the keyboard gives them; the row's code after it.
+    const auto type = [](TBasicObjectEdit& editor, const char* code) {
+        if (QApplication::focusWidget() == nullptr) {
+            ADD_FAILURE() << "no window has the keyboard";
+            return std::string();
+        }
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), code);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        return Cell(editor, "CALENDAR");
+    };
+    TWorker* worker = EmployeeE1([&](TBasicObjectEdit& editor) {
+        Type(editor, "CODEX", "E1");
+        Choose(editor, "PROFESSIONS");
+        QApplication::processEvents(); // the picker gone, the editor has the keyboard again
+        TStringGrid* grid = editor.eMainGrid;
+        TEditProperties* pages = editor.Properties();
+        const int row = pages->RowOf(TAutomaticObject::GetProperty(bcEmpleado, "CALENDAR"));
+        ASSERT_GT(row, 1);
+        const TRect value = grid->CellRect(1, row), label = grid->CellRect(0, row);
+        const int middle = (value.Top + value.Bottom) / 2;
+        ASSERT_EQ(Cell(editor, "CALENDAR"), "CAL_FEST_NAC");
+        // Beside the code, left of the "···" button (a click on the code opens its calendar).
+        grid->SetRow(row - 1);
+        click(grid, value.Right - 22, middle);
+        ASSERT_EQ(grid->Row(), row);
+        EXPECT_EQ(type(editor, "CAL_NO_FEST"), "CAL_NO_FEST");
+        // On its label, from the row below, where Enter went.
+        ASSERT_EQ(grid->Row(), row + 1);
+        click(grid, (label.Left + label.Right) / 2, middle);
+        EXPECT_EQ(grid->Row(), row);
+        EXPECT_EQ(type(editor, "CAL_FEST_REG"), "CAL_FEST_REG");
+        // The keyboard on the grid, the row's cell put away.
+        grid->SetRow(row);
+        ASSERT_TRUE(pages->EditBox()->isVisible());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        ASSERT_FALSE(pages->EditBox()->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(type(editor, "CAL_NO_FEST"), "CAL_NO_FEST");
+        EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+        Save(editor);
+    });
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->GetCalendarName(), "CAL_NO_FEST");
 }
 
 // A date typed past what its neighbour allows is refused, naming the neighbour and its date, and
