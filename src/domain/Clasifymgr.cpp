@@ -35,11 +35,6 @@ TMemberKey MemberKey(TBasicClass cls, int32_t id) {
     return {static_cast<int8_t>(cls), id};
 }
 
-// Sets the statement of a query, keeping it prepared when the text stays the same.
-void SetStatement(TGenericQuery* query, const std::string& text) {
-    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
-}
-
 } // namespace
 
 // Construction -----------------------------------------------------------------------------------
@@ -253,7 +248,7 @@ bool TClasifyMgr::iCompleteSave(TGenericQuery* target, TBasicObject* object) {
             const std::string table = mgr ? mgr->GetMainTableName() : std::string();
             if (!IsValidSQLName(table)) continue;
             deleted.push_back(key);
-            SetStatement(query.get(), std::string("DELETE FROM ") + MembersTable +
+            query->SetStatement(std::string("DELETE FROM ") + MembersTable +
                                           " WHERE NODE = :pNODE AND CLASS = :pCLASS AND ID = :pID"
                                           " AND ID IN (SELECT ID FROM " + table + " WHERE ACTIVITY = 1)");
             query->ParamByName("pNODE").SetInteger(node);
@@ -263,7 +258,7 @@ bool TClasifyMgr::iCompleteSave(TGenericQuery* target, TBasicObject* object) {
         }
 
         // Held memberships not stored yet.
-        SetStatement(query.get(), std::string("INSERT INTO ") + MembersTable +
+        query->SetStatement(std::string("INSERT INTO ") + MembersTable +
                                       " (NODE,CLASS,ID) VALUES (:pNODE,:pCLASS,:pID)");
         for (const TClasifiedPtr& membership : members) {
             const TMemberKey key = MemberKey(membership->GetClass(), membership->GetRef());

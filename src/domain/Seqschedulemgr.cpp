@@ -31,11 +31,6 @@ void RaiseLastScheduleId(int32_t id) {
     if (id > TSeqSchedule::m_LastScheduleId) TSeqSchedule::m_LastScheduleId = id;
 }
 
-// Sets the statement of a query, keeping it prepared when the text stays the same.
-void SetStatement(TGenericQuery* query, const std::string& text) {
-    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
-}
-
 // The entries of m_NewSchedules made from here on leave the list at the end of the scope: the
 // schedules that no pool and no sequence holds are then deleted.
 class TNewSchedulesScope {
@@ -182,7 +177,7 @@ bool TSeqScheduleMgr::iCompleteSave(TGenericQuery* target, TBasicObject* object)
         for (TSchedule* schedule : sequence->GetScheduleList()) {
             if (!schedule) continue;
             const bool insert = schedule->m_Mark == TSchedule::MarkNew;
-            SetStatement(writer.get(), insert ? m_ScheduleInsertSQL : m_ScheduleUpdateSQL);
+            writer->SetStatement(insert ? m_ScheduleInsertSQL : m_ScheduleUpdateSQL);
             writer->ParamByName("pID").SetInteger(schedule->GetId());
             writer->ParamByName("pCODEX").SetString(schedule->GetCode());
             writer->ParamByName("pDURATION")

@@ -263,7 +263,7 @@ TBasicObject* TBasicObjectMgrS::iReadStored(TGenericQuery* query, int32_t id) {
     iRequireTable();
     const std::string text = "SELECT * FROM " + m_MainTableName + " WHERE ID=:pID";
     query->Close();
-    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
+    query->SetStatement(text);
     query->ParamByName("pID").SetInteger(id);
     query->Open();
     if (query->IsEmpty()) return nullptr;
@@ -568,7 +568,7 @@ int32_t TBasicObjectMgrS::GetValidID(TGenericQuery* query, const std::string& co
 bool TBasicObjectMgrS::RowExists(TGenericQuery* query, int32_t id, const std::string& table) {
     if (!IsValidSQLName(table)) throw Exception("Nombre de tabla no válido: \"" + table + "\"");
     const std::string text = "SELECT ID FROM " + table + " WHERE ID=:pID AND ACTIVITY <> 2";
-    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
+    query->SetStatement(text);
     query->ParamByName("pID").SetInteger(id);
     int32_t found = 0;
     return FirstID(query, found);
@@ -898,10 +898,7 @@ bool TBasicObjectMgrS::iSaveObject(TGenericQuery* query, TBasicObject* object, b
             savepoint = true;
         }
         const std::string& text = object->m_State == TBasicObject::StateNew ? m_InsertSQL : m_UpdateSQL;
-        if (query->SQL.Count() != 1 || query->SQL[0] != text) {
-            query->SQL.Clear();
-            query->SQL.Add(text);
-        }
+        query->SetStatement(text);
         query->ParamByName("pID").SetInteger(object->GetRef());
         TDateTime stamp = Now();
         result = !checkChange || !session || object->m_State == TBasicObject::StateNew ||
@@ -990,7 +987,7 @@ int TBasicObjectMgrS::SaveObjects(TBasicObjectList& objects) {
                 saved.push_back(iKeepState(object));
                 const std::string& text =
                     object->m_State == TBasicObject::StateNew ? m_InsertSQL : m_UpdateSQL;
-                if (writer->SQL.Count() != 1 || writer->SQL[0] != text) writer->SQL.SetText(text);
+                writer->SetStatement(text);
                 if (!idWritten) writer->ParamByName("pID").SetInteger(object->GetRef());
                 TDateTime own = stamp;
                 if (object->m_State != TBasicObject::StateNew &&

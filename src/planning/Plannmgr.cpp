@@ -70,7 +70,7 @@ const char* const InsertItem =
 // so that the prepared statement is reused.
 void SetText(TGenericQuery* query, const char* text) {
     query->Close();
-    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
+    query->SetStatement(text);
 }
 
 // The ten stored properties of an item, by column. While they are all the stored properties of

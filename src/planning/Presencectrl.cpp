@@ -61,13 +61,6 @@ bool WaitInterval(TUnderOperation* operation, int64_t milliseconds) {
     return operation->Terminated();
 }
 
-// Sets the query's statement; the text is kept when it is the same, so that the prepared
-// statement is reused.
-void SetStatement(TGenericQuery* query, const std::string& text) {
-    query->Close();
-    if (query->SQL.Count() != 1 || query->SQL[0] != text) query->SQL.SetText(text);
-}
-
 // The most characters each text column of the marks' table takes, as the table declares them.
 PresenceFile::TTextLimits ReadTextLimits(TGenericQuery* query) {
     PresenceFile::TTextLimits limits{};
@@ -302,7 +295,8 @@ bool TPresenceCtrl::InsertObject(TGenericQuery* query, TAutomaticObject* object,
                                  const std::string& insertText) {
     const auto* row = dynamic_cast<const TPropaux*>(object);
     if (!query || !row) return false;
-    SetStatement(query, insertText);
+    query->Close();
+    query->SetStatement(insertText);
     return TBDStream::WriteObject(query, row->GetClass(), object);
 }
 

@@ -237,6 +237,11 @@ public:
     std::string ClassName() const override { return "TGenericQuery"; }
 
     TSQLText SQL{this};
+    // Makes the text the query's one statement. A text the query holds already is kept, and with
+    // it the statement prepared from it: a query run again and again with one text prepares it once.
+    void SetStatement(const std::string& text) {
+        if (SQL.Count() != 1 || SQL[0] != text) SQL.SetText(text);
+    }
 
     // The session whose connection runs the statements (not owned).
     TSeance* GetSeance() const { return m_Seance; }
