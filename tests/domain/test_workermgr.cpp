@@ -275,6 +275,36 @@ TEST_F(WorkerMgrTest, AnImportReplacesTheContractRowsOfItsRecordAndKeepsTheMovem
     EXPECT_EQ(worker->GetProfessions().Value(), m_Profession);
 }
 
+// A text longer than its column takes (a code, a DNI) refuses its line by its line and column
+// before anything else is said of an employee that is never stored; the other lines are stored.
+TEST_F(WorkerMgrTest, ATextLongerThanItsColumnRefusesItsLineFirst) {
+    const std::string longCode(31, 'E');
+    const std::string xml = storetest::ImportDocument({
+        R"(CODEX=")" + longCode + R"(" SCHEDULE="HL-V")",
+        R"(CODEX="E8" DNI="1234567890123")",
+        R"(CODEX="E9" DNI="12345678Z")",
+    });
+    EXPECT_EQ(WorkerMgr->ImportFromXML(nullptr, 3, xml, bsGenerico), 1);
+    const std::vector<std::string> messages = workertest::Messages();
+    const std::vector<std::string> told = {
+        "Línea 2 (" + longCode + "): «Código» admite como mucho 30 caracteres: " + std::string(30, 'E') +
+            "… (31 caracteres)",
+        "Línea 3 (E8): «DNI» admite como mucho 12 caracteres: 123456789012… (13 caracteres)",
+    };
+    for (const std::string& line : told)
+        EXPECT_NE(std::find(messages.begin(), messages.end(), line), messages.end())
+            << line << "\n"
+            << ::testing::PrintToString(messages);
+    // Said of E9 alone, the one stored; no save was tried for the others.
+    EXPECT_EQ(
+        std::count(messages.begin(), messages.end(), "El empleado no está asociado a ninguna estructura"), 1)
+        << ::testing::PrintToString(messages);
+    for (const std::string& m : messages)
+        EXPECT_EQ(m.rfind("ERR", 0), std::string::npos) << m;
+    EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM EMPLOYEES_TB WHERE CODEX IN ('E8', '" + longCode + "')"), 0);
+    EXPECT_EQ(Column("DNI", WorkerMgr->GetObjectS("E9", false)->GetRef()), "12345678Z");
+}
+
 // An employee imported without dates lies in the year worked on that the client tells, as one
 // made in a window does; his record's dates, or those of the stored employee, stay. The client
 // learns which were stored. Without the client's year, the clock's.
