@@ -22,14 +22,6 @@ namespace {
 
 constexpr int DaysPerWeek = 7;
 
-// A time of day ("hh:nn", "hh:nn:ss"); a text that is no time, a date among them, raises
-// EConvertError.
-TFecha TimeOfDay(const std::string& text) {
-    const TFecha time(text);
-    if (time.Value() < 0 || time.Value() >= SecondsPerDay) throw EConvertError("'" + text + "' no es una hora válida");
-    return time;
-}
-
 } // namespace
 
 TActivityMgr::TActivityMgr() {
@@ -124,30 +116,31 @@ void TActivityMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node)
     post->SetImportNode(structNode);
 
     const pugi::xml_attribute init = node.attribute("Init");
-    TFecha week = init ? TFecha(std::string(init.value())) : TFecha(::Date()).StartOfYear();
+    TFecha week = init ? ImportDate(init) : TFecha(::Date()).StartOfYear();
     for (int step = 0; step < DaysPerWeek && week.DayOfWeek() != 1; ++step)
         week = week.IncDay(1);
 
     // A record without weekday times keeps the stored tasks (Init alone dates none); one with
     // them (or with NEEDLIST, which never stays) replaces them.
     if (!ImportCarriesDetail(node, "NEEDLIST", "D", DaysPerWeek)) return;
-    post->ResetCycles();
-
+    // Every weekday's times are read before the tasks stored go: times that are none refuse
+    // the record.
+    std::vector<TCyclePoint> tasks;
     for (int day = 0; day < DaysPerWeek; ++day) {
         std::string name = "D"; // appended, not concatenated: sidesteps a false -Wrestrict of GCC 12
         name += std::to_string(day + 1);
-        const pugi::xml_attribute times = node.attribute(name.c_str());
-        if (!times) continue;
-        std::vector<std::string> parts;
-        if (RutinasText::GetStrings(times.value(), "-", parts) != 2) continue;
-        const TFecha from = TimeOfDay(parts[0]);
-        TFecha to = TimeOfDay(parts[1]);
-        if (to < from) to = to.IncDay(1);
+        TFecha from, to;
+        if (const pugi::xml_attribute times = node.attribute(name.c_str());
+            !times || !ImportInterval(times, true, from, to))
+            continue;
         TCyclePoint task(week.IncDay(static_cast<short>(day)) + TDuration(from.Value()), tpTarea, to - from);
         task.SetPeriodicity(tgSemanal);
         task.SetWithWeekend(true);
-        post->AddCycle(&task, nullptr, false);
+        tasks.push_back(task);
     }
+    post->ResetCycles();
+    for (TCyclePoint& task : tasks)
+        post->AddCycle(&task, nullptr, false);
 }
 
 // Expansion ---------------------------------------------------------------------------------------

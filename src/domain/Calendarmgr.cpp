@@ -117,13 +117,15 @@ void TCalendarMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node)
     // A record without holidays keeps those stored; one with them (or with PERIODSLIST, which
     // never stays) replaces them.
     if (!calendar || !ImportCarriesDetail(node, "PERIODSLIST", "FESTIV", ImportHolidays)) return;
+    // Every date is read before the holidays stored go: one that is none refuses the record.
+    std::vector<TFecha> days;
+    for (int n = 1; n <= ImportHolidays; ++n)
+        if (const pugi::xml_attribute attribute = node.attribute(("FESTIV" + std::to_string(n)).c_str()))
+            days.push_back(ImportDate(attribute));
     TBasicPointMgr* cycles = calendar->GetCyclePointsMgr();
     cycles->ResetPoints();
-    for (int n = 1; n <= ImportHolidays; ++n) {
-        const pugi::xml_attribute attribute = node.attribute(("FESTIV" + std::to_string(n)).c_str());
-        if (!attribute) continue;
-        auto holiday = std::make_unique<TCyclePoint>(TFecha(std::string(attribute.value())), tpFestivo,
-                                                     TDuration(SecondsPerDay));
+    for (const TFecha& day : days) {
+        auto holiday = std::make_unique<TCyclePoint>(day, tpFestivo, TDuration(SecondsPerDay));
         holiday->SetWithWeekend(true);
         holiday->SetPeriodicity(tgAnual);
         holiday->SetEndDate(TFecha());

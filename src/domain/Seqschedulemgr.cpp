@@ -213,19 +213,24 @@ void TSeqScheduleMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node no
         sequence->AdjustSchedules();
         return;
     }
-    sequence->ResetSchedules();
+    // Every interval is read before the days stored go: one that is none refuses the record,
+    // before any daily schedule is made for it.
+    struct TDay {
+        int Index;
+        TFecha Start, End;
+    };
+    std::vector<TDay> days;
     for (int n = 1; n <= ImportDays; ++n) {
-        const pugi::xml_attribute attribute = node.attribute(("D" + std::to_string(n)).c_str());
-        if (!attribute) continue;
-        std::vector<std::string> pieces;
-        RutinasText::GetStrings(attribute.value(), "-", pieces);
-        if (pieces.size() != 2) continue;
-        const TFecha start(pieces[0]);
-        TFecha end(pieces[1]);
-        if (end < start) end = TFecha(end.Value() + SecondsPerDay);
-        auto interval = std::make_unique<TBasicPoint>(start, end - start);
+        TDay day{n - 1, TFecha(), TFecha()};
+        if (const pugi::xml_attribute attribute = node.attribute(("D" + std::to_string(n)).c_str());
+            attribute && ImportInterval(attribute, false, day.Start, day.End))
+            days.push_back(day);
+    }
+    sequence->ResetSchedules();
+    for (const TDay& day : days) {
+        auto interval = std::make_unique<TBasicPoint>(day.Start, day.End - day.Start);
         // A refused interval stays ours and goes.
-        if (sequence->AddInterval(n - 1, interval.get()) > 0) interval.release();
+        if (sequence->AddInterval(day.Index, interval.get()) > 0) interval.release();
         ReuseSchedules(TSeqSchedule::m_NewSchedules, true);
     }
 }

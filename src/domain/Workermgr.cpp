@@ -40,6 +40,18 @@ private:
     bool m_Locked;
 };
 
+// The days of a movement, its last day included, as "del 18/01/2027 al 22/01/2027".
+std::string MovementDays(const TPlanifyRest& movement) {
+    return Transport::Translate("del") + " " + movement.GetInitWorkRest().ToString("dd/mm/yyyy") + " " +
+           Transport::Translate("al") + " " + movement.GetEndWork().ToString("dd/mm/yyyy");
+}
+
+// Whether two rows share a day: each runs from its first day to its last one, both whole.
+bool ShareADay(const TPlanifyRest& a, const TPlanifyRest& b) {
+    return a.GetInitWorkRest().Date() <= b.GetEndWork().Date() &&
+           b.GetInitWorkRest().Date() <= a.GetEndWork().Date();
+}
+
 } // namespace
 
 // Construction ------------------------------------------------------------------------------------
@@ -176,22 +188,29 @@ void TWorkerMgr::iCompleteImportObj(TBasicObject* object, pugi::xml_node node) {
         PushMessage(Translate("El empleado no tiene restricciones de contrato"));
         return;
     }
-    worker->ResetCycles();
 
+    // The record's contract: one "Contrato" row over his whole employment.
     TPlanifyRest contract;
     contract.SetInitWorkRest(worker->GetAlterInit());
     contract.SetEndWork(worker->GetAlterEnd());
+    if (post.GetRef() > 0) contract.SetActivity(post.GetRef());
+    if (sequence.GetRef() > 0) contract.SetSchedule(sequence.GetRef());
+    contract.ActualizeDuration();
+    // It takes the place of the contract rows it shares a day with, and of those only: his
+    // movements (vacations, leaves, covers, changes of post, reduced days), his agreements and
+    // the contract rows of other periods stay as they are.
     TCyclePointMgr cycles;
-    TPlanifyRest* stored = TPlanifyRest::Cast(cycles.AddCycle(&contract, nullptr, false));
-    if (!stored) return;
-    if (post.GetRef() > 0) {
-        stored->SetActivity(post.GetRef());
-        worker->SetProfessions(GetPostProfessions(post.GetPointer()));
+    for (TBasicPoint* point : worker->GetCyclePoints()) {
+        const TPlanifyRest* row = TPlanifyRest::Cast(point);
+        if (row && row->GetRestType() == rtContrato && ShareADay(*row, contract)) continue;
+        cycles.AddCycle(point, nullptr, false);
     }
-    if (sequence.GetRef() > 0) stored->SetSchedule(sequence.GetRef());
-    stored->ActualizeDuration();
+    cycles.AddCycle(&contract, nullptr, false);
     std::string xml;
-    if (cycles.SaveCyclesToXML(xml)) worker->SetRestrictions(xml);
+    if (!cycles.SaveCyclesToXML(xml))
+        throw Exception(Translate("No fue posible preparar las restricciones del empleado"));
+    worker->SetRestrictions(xml);
+    if (post.GetRef() > 0) worker->SetProfessions(GetPostProfessions(post.GetPointer()));
 }
 
 // Planning ----------------------------------------------------------------------------------------
@@ -303,21 +322,6 @@ bool TWorkerMgr::iLockForEdit(const TWorker& worker) {
     }
     return LockObject(worker.GetRef());
 }
-
-namespace {
-
-// The days of a movement, its last day included, as "del 18/01/2027 al 22/01/2027".
-std::string MovementDays(const TPlanifyRest& movement) {
-    return Transport::Translate("del") + " " + movement.GetInitWorkRest().ToString("dd/mm/yyyy") + " " +
-           Transport::Translate("al") + " " + movement.GetEndWork().ToString("dd/mm/yyyy");
-}
-
-// Whether two movements share a day: each runs from its first day to its last one, both whole.
-bool ShareADay(const TPlanifyRest& a, const TPlanifyRest& b) {
-    return a.GetInitWorkRest().Date() <= b.GetEndWork().Date() && b.GetInitWorkRest().Date() <= a.GetEndWork().Date();
-}
-
-} // namespace
 
 bool TWorkerMgr::iMovementFits(const TWorker& worker, const TPlanifyRest& movement, TMovementSide side,
                                TWorker& copy) {

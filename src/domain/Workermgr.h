@@ -62,12 +62,13 @@ public:
     void iCompleteClasify(TSeance* session, TBasicObject* object) override;
     int ImportFromXML(void* operation, unsigned int count, const std::string& xml,
                       TBasicSubclass subclass) override;
-    // STRUCT: the code of a classification node to put the employee under once he is saved
-    // (an unknown code is ignored; no attribute pushes "El empleado no está asociado a ninguna
-    // estructura"). SCHEDULE: the employee's restrictions become one "Contrato" over his whole
-    // contract on that schedule sequence and, with POST, on that post, whose PROFESSIONS he
-    // takes (unknown codes leave the reference empty); no attribute pushes "El empleado no tiene
-    // restricciones de contrato" and keeps the restrictions read.
+    // STRUCT: the code of a classification node to put the employee under once he is saved (no
+    // attribute pushes "El empleado no está asociado a ninguna estructura"). SCHEDULE: one
+    // "Contrato" row over his whole employment on that schedule sequence and, with POST, on that
+    // post, whose PROFESSIONS he takes, replaces the contract rows that share a day with it; his
+    // movements, agreements and contract rows of other periods stay. No attribute pushes "El
+    // empleado no tiene restricciones de contrato" and keeps the restrictions read. A code that
+    // names nothing refuses the record (RefuseUnknownReference) before anything changes.
     void iCompleteImportObj(TBasicObject* object, pugi::xml_node node) override;
     // A new employee of an import is employed for the whole year worked on that the client tells
     // (ImportInContext), as one made in the window is; his record's dates, or the stored

@@ -23,6 +23,7 @@
 #include "Globalmgr.h"
 #include "Messagesmgr.h"
 #include "Operationprogress.h"
+#include "Rutinastext.h"
 #include "Sysutils.h"
 #include "Translate.h"
 #include "Tseance.h"
@@ -1376,9 +1377,46 @@ std::string TBasicObjectMgrS::ImportLineText(size_t line, const std::string& cod
 
 void TBasicObjectMgrS::RefuseUnknownReference(const std::string& column, TBasicClass cls,
                                               const std::string& value) {
-    const std::string plain = "«" + column + "» " + Transport::Translate("no es un código de la lista de") +
-                              " " + GetClassAsStringToShowP(cls) + ": " + value;
-    throw EPropertyValue(plain, column, value, utReferencia, plain);
+    RefuseImportValue(column, value, utReferencia,
+                      "«" + column + "» " + Transport::Translate("no es un código de la lista de") + " " +
+                          GetClassAsStringToShowP(cls) + ": " + RutinasText::Quoted(value));
+}
+
+void TBasicObjectMgrS::RefuseImportValue(const std::string& column, const std::string& value,
+                                         TEnumUserTypes type, const std::string& plain) {
+    const std::string quoted = RutinasText::Quoted(value);
+    const std::string text = plain.empty() ? EPropertyValue("", column, quoted, type).Plain() : plain;
+    throw EPropertyValue(text, column, quoted, type, text);
+}
+
+TFecha TBasicObjectMgrS::ImportDate(pugi::xml_attribute column) {
+    try {
+        return TFecha(std::string(column.value()));
+    } catch (const EConvertError&) {
+        RefuseImportValue(column.name(), column.value(), utFecha);
+    }
+}
+
+bool TBasicObjectMgrS::ImportInterval(pugi::xml_attribute column, bool timesOfDay, TFecha& start,
+                                      TFecha& end) {
+    std::vector<std::string> pieces;
+    if (RutinasText::GetStrings(column.value(), "-", pieces) != 2) return false;
+    auto refuse = [column] {
+        RefuseImportValue(column.name(), column.value(), utHora,
+                          "«" + std::string(column.name()) + "» " +
+                              Transport::Translate("no es un intervalo de horas válido (hh:mm-hh:mm)") +
+                              ": " + RutinasText::Quoted(column.value()));
+    };
+    try {
+        start = TFecha(pieces[0]);
+        end = TFecha(pieces[1]);
+    } catch (const EConvertError&) {
+        refuse();
+    }
+    const auto dayTime = [](const TFecha& time) { return time.Value() >= 0 && time.Value() < SecondsPerDay; };
+    if (timesOfDay && !(dayTime(start) && dayTime(end))) refuse();
+    if (end < start) end = end.IncDay(1);
+    return true;
 }
 
 bool TBasicObjectMgrS::ImportCarriesDetail(pugi::xml_node record, const char* stored, const char* prefix,
@@ -1390,6 +1428,17 @@ bool TBasicObjectMgrS::ImportCarriesDetail(pugi::xml_node record, const char* st
         if (record.attribute(name.c_str())) return true;
     }
     return false;
+}
+
+void TBasicObjectMgrS::iRefuseLongTexts(const TTextLimits& limits, TBasicObject* object) {
+    for (const TTextLimit& check : limits) {
+        const std::string text = check.Property->GetValue<std::string>(object);
+        if (text.size() <= check.Limit || Utf8Length(text) <= check.Limit) continue;
+        const std::string column =
+            check.Property->m_Label.empty() ? check.Property->m_Name : check.Property->m_Label;
+        RefuseImportValue(column, text, check.Property->m_Type,
+                          RutinasText::TooLongText(column, text, check.Limit));
+    }
 }
 
 int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const std::string& xml,
@@ -1513,6 +1562,7 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
         // inside the transaction that writes it, no other program changes it meanwhile.
         TQueryPtr rows(iGetQuery(session));
         if (!rows) throw Exception("No se pudo obtener una conexión con la base de datos");
+        const std::shared_ptr<const TTextLimits> texts = iTextLimits();
 
         phase(Transport::Translate("Ejecutando importación de ") + GetClassAsStringToShowP(cls));
         const float step = 80.0f / static_cast<float>(count);
@@ -1526,6 +1576,8 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                                 IntToStr(static_cast<int64_t>(records.size()) - 1));
             pugi::xml_node record = records[i + 1];
             const std::string code = GetAttributeText(record, "CODEX");
+            // How the line's code is shown: a file may hold a code of any length.
+            const std::string shown = RutinasText::Quoted(code);
             bool read = false;
             // The stored row of the record's code, as this transaction reads it: what the record
             // does not carry keeps its stored value, never a value this program read earlier.
@@ -1543,9 +1595,12 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                 }
                 resolve(record);
                 read = TXMLStream::ReadObjectInLine(record, cls, object.get());
+                // A text its column cannot hold is told here, by its line, before anything else
+                // is said of an object that will not be stored.
+                if (read) iRefuseLongTexts(*texts, object.get());
             } catch (const std::exception& e) {
                 // Record i + 1 stands for the file's line i + 2: its header is line 1.
-                PushMessage(ImportLineText(i + 2, code, e));
+                PushMessage(ImportLineText(i + 2, shown, e));
                 read = false;
             }
             if (read) {
@@ -1565,11 +1620,13 @@ int TBasicObjectMgrS::ImportFromXML(void* operation, unsigned int count, const s
                     object->m_State = TBasicObject::StateNew;
                 }
                 // The record's further columns are read as its properties are: one the class
-                // cannot take (a code that names nothing) refuses the record by its line.
+                // cannot take (a code that names nothing, a date that is none) refuses the record
+                // by its line, and so does any other failure of its completion; the import goes
+                // on with the next one.
                 try {
                     iCompleteImportObj(object.get(), record);
-                } catch (const EPropertyValue& e) {
-                    PushMessage(ImportLineText(i + 2, code, e));
+                } catch (const std::exception& e) {
+                    PushMessage(ImportLineText(i + 2, shown, e));
                     read = false;
                 }
             }

@@ -186,6 +186,20 @@ public:
     // Calendarios: CAL-X".
     [[noreturn]] static void RefuseUnknownReference(const std::string& column, TBasicClass cls,
                                                     const std::string& value);
+    // A value of an imported record's column that the column cannot hold, refused so that the
+    // import tells its line: `plain` when given ("«D1» no es un intervalo de horas ..."), else
+    // the column and what the value is not by its data type ("«FESTIV1» no es una fecha válida:
+    // 99/99/2027"); the value quoted (RutinasText::Quoted).
+    [[noreturn]] static void RefuseImportValue(const std::string& column, const std::string& value,
+                                               TEnumUserTypes type, const std::string& plain = std::string());
+    // A date and time of a detail's column (a holiday's FESTIVn, a post's Init), read with the
+    // date routines; a text they cannot read refuses the record (RefuseImportValue).
+    static TFecha ImportDate(pugi::xml_attribute column);
+    // The interval of a day of a detail's column, "hh:mm-hh:mm" (its end before its start ends
+    // on the next day): false for a text that is not two pieces parted by "-", which is passed
+    // over. A piece the date routines cannot read, or with `timesOfDay` one that is no time of a
+    // day, refuses the record (RefuseImportValue).
+    static bool ImportInterval(pugi::xml_attribute column, bool timesOfDay, TFecha& start, TFecha& end);
     // Whether an imported record carries one of a detail's columns: the property that stores
     // the detail (`stored`), or one of the numbered columns `prefix`1 .. `prefix``count`.
     static bool ImportCarriesDetail(pugi::xml_node record, const char* stored, const char* prefix, int count);
@@ -320,6 +334,10 @@ private:
     bool iRefuseText(TBasicObject* object, const AutomaticPropertyBase& prop, const std::string& text,
                      size_t limit);
     struct TRowTexts;
+    // An imported object's first text longer than its column takes refuses its record, named by
+    // the property's label ("«Código» admite como mucho 30 caracteres: E0000…"): it is told by
+    // the record's line, never cut.
+    static void iRefuseLongTexts(const TTextLimits& limits, TBasicObject* object);
     // Whether the main table has the column (as the last table check read it).
     bool iHasColumn(const std::string& name);
     // Column name (upper case) -> the most characters it takes.

@@ -294,18 +294,8 @@ void CheckTextLimits(const TMarkValues& mark, const TTextLimits& limits) {
         const auto i = static_cast<size_t>(c);
         if (!IsText(c) || !mark.Given[i] || limits[i] == 0 || mark.Text[i].size() <= limits[i]) continue;
         if (Utf8Length(mark.Text[i]) <= limits[i]) continue;
-        throw EConvertError("«" + ColumnLabel(c) + "» " + Transport::Translate("admite como mucho") + " " +
-                            std::to_string(limits[i]) + " " + Transport::Translate("caracteres") + ": " +
-                            Quoted(mark.Text[i], limits[i]));
+        throw EConvertError(RutinasText::TooLongText(ColumnLabel(c), mark.Text[i], limits[i]));
     }
-}
-
-std::string Quoted(const std::string& value, size_t most) {
-    if (value.size() <= most) return value;
-    const size_t length = Utf8Length(value);
-    if (length <= most) return value;
-    return Utf8Left(value, most) + "… (" + std::to_string(length) + " " + Transport::Translate("caracteres") +
-           ")";
 }
 
 int64_t LeadingInteger(const std::string& text) {

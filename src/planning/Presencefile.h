@@ -42,6 +42,7 @@
 #include <pugixml.hpp>
 
 #include "Datetime.h"
+#include "Rutinastext.h"
 
 namespace PresenceFile {
 
@@ -81,10 +82,9 @@ using TTextLimits = std::array<size_t, mcCount>;
 // cut.
 void CheckTextLimits(const TMarkValues& mark, const TTextLimits& limits);
 
-// How a refusal quotes a value: whole up to `most` characters; a longer one by its first `most`
-// characters, "…" and its length in characters ("C000000000… (1048576 caracteres)").
-constexpr size_t QuotedLength = 40;
-std::string Quoted(const std::string& value, size_t most = QuotedLength);
+// How a refusal quotes a value (RutinasText::Quoted).
+using RutinasText::Quoted;
+using RutinasText::QuotedLength;
 
 class TMarkFile {
 public:

@@ -291,19 +291,39 @@ TEST_F(ActivityMgrTest, AnImportKeepsTheTasksItsRecordDoesNotCarry) {
     }
 }
 
-TEST_F(ActivityMgrTest, ImportedTimesThatAreNoTimesAreReported) {
+// Times or an Init that are none refuse their line, told by its line, its code and its column,
+// before the tasks stored go; the import goes on with the next line.
+TEST_F(ActivityMgrTest, TimesOrAnInitThatAreNoneRefuseTheirLineAndTheImportGoesOn) {
     TActivityMgr& mgr = Connect();
-    for (const char* row : {R"(CODEX="BAD" PROFESSIONS="Admin" D1="ab:cd-10:00")",
-                            R"(CODEX="BAD" PROFESSIONS="Admin" D1="08:00-01/01/2025")",
-                            R"(CODEX="BAD" PROFESSIONS="Admin" Init="no es fecha" D1="08:00-10:00")"}) {
-        SCOPED_TRACE(row);
-        Messages();
-        EXPECT_EQ(mgr.ImportFromXML(nullptr, 1, ImportDocument({row}), bsGenerico), 0);
-        const std::vector<std::string> messages = Messages();
-        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
-            return m.rfind("EXP - TBasicObjectMgrS::ImportFromXML()", 0) == 0;
-        }));
-        EXPECT_EQ(Count("ACTIVITY_TB"), 0);
+    ASSERT_EQ(mgr.ImportFromXML(nullptr, 1,
+                                ImportDocument({R"(CODEX="KEPT" PROFESSIONS="Admin" D1="08:00-15:00")"}),
+                                bsGenerico),
+              1);
+    Messages();
+    const std::string xml = ImportDocument({
+        R"(CODEX="KEPT" D1="ab:cd-14:00")",
+        R"(CODEX="GOOD" PROFESSIONS="Admin" D2="08:00-10:00")",
+        R"(CODEX="BAD1" PROFESSIONS="Admin" D1="08:00-01/01/2025")",
+        R"(CODEX="BAD2" PROFESSIONS="Admin" Init="no es fecha" D1="08:00-10:00")",
+    });
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 4, xml, bsGenerico), 1);
+    const std::vector<std::string> messages = Messages();
+    for (const char* told :
+         {"Línea 2 (KEPT): «D1» no es un intervalo de horas válido (hh:mm-hh:mm): ab:cd-14:00",
+          "Línea 4 (BAD1): «D1» no es un intervalo de horas válido (hh:mm-hh:mm): 08:00-01/01/2025",
+          "Línea 5 (BAD2): «Init» no es una fecha válida: no es fecha", "Importados 1 / 4  Plazas"})
+        EXPECT_NE(std::find(messages.begin(), messages.end(), told), messages.end())
+            << told << "\n"
+            << ::testing::PrintToString(messages);
+    EXPECT_EQ(Count("ACTIVITY_TB", "CODEX IN ('BAD1', 'BAD2')"), 0);
+    for (const char* code : {"KEPT", "GOOD"}) {
+        SCOPED_TRACE(code);
+        TActivity stored;
+        stored.SetNeedList(
+            Text("SELECT NEEDLIST FROM ACTIVITY_TB WHERE CODEX = '" + std::string(code) + "'"));
+        ASSERT_EQ(stored.GetCyclePoints().size(), 1u);
+        EXPECT_EQ(stored.GetCyclePoints()[0]->GetDurationValue(),
+                  std::string(code) == "KEPT" ? 7 * 3600 : 2 * 3600);
     }
 }
 

@@ -2,6 +2,7 @@
 // of holidays and the list of model calendars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,10 +143,47 @@ TEST_F(CalendarMgrTest, ImportReplacesTheHolidaysWithTheFestivAttributes) {
         EXPECT_TRUE(holiday->GetWithWeekend());
         EXPECT_TRUE(holiday->GetEndDate().IsZero());
     }
+}
 
-    // A holiday that is not a date stops the import.
-    EXPECT_EQ(mgr->ImportFromXML(nullptr, 1, ImportDocument({R"(CODEX="OTRO" FESTIV2="navidad")"}), bsGenerico), 0);
-    EXPECT_EQ(Count("CALENDAR_TB", "CODEX = 'OTRO'"), 0);
+// A holiday that is no date refuses its line, told by its line, its code and its column, before
+// the calendar's holidays go; the import goes on with the next line.
+TEST_F(CalendarMgrTest, AHolidayThatIsNoDateRefusesItsLineAndTheImportGoesOn) {
+    Open();
+    ASSERT_EQ(
+        mgr->ImportFromXML(nullptr, 1, ImportDocument({R"(CODEX="CAL_B" FESTIV1="24/06/2027")"}), bsGenerico),
+        1);
+    Messages();
+    const std::string described = Text("SELECT DESCRIPTION FROM CALENDAR_TB WHERE CODEX = 'CAL_B'");
+    const std::string xml = ImportDocument({
+        R"(CODEX="CAL_A" FESTIV1="15/08/2027")",
+        R"(CODEX="CAL_B" DESCRIPTION="Otra" FESTIV1="01/11/2027" FESTIV2="99/99/2027")",
+        R"(CODEX="CAL_C" FESTIV1="12/10/2027")",
+        R"(CODEX="CAL_D" FESTIV3="navidad")",
+    });
+    EXPECT_EQ(mgr->ImportFromXML(nullptr, 4, xml, bsGenerico), 2);
+    const std::vector<std::string> messages = Messages();
+    for (const char* told :
+         {"Línea 3 (CAL_B): «FESTIV2» no es una fecha válida: 99/99/2027",
+          "Línea 5 (CAL_D): «FESTIV3» no es una fecha válida: navidad", "Importados 2 / 4  Calendarios"})
+        EXPECT_NE(std::find(messages.begin(), messages.end(), told), messages.end())
+            << told << "\n"
+            << ::testing::PrintToString(messages);
+    // The refused line changed nothing of CAL_B.
+    EXPECT_EQ(Text("SELECT DESCRIPTION FROM CALENDAR_TB WHERE CODEX = 'CAL_B'"), described);
+    struct TStored {
+        const char* Code;
+        std::vector<int64_t> Holidays;
+    };
+    for (const TStored& row :
+         {TStored{"CAL_A", {Day(2027, 8, 15).Value()}}, TStored{"CAL_B", {Day(2027, 6, 24).Value()}},
+          TStored{"CAL_C", {Day(2027, 10, 12).Value()}}}) {
+        SCOPED_TRACE(row.Code);
+        TCalendar stored(ctNormal);
+        stored.SetCycles(
+            Text("SELECT PERIODSLIST FROM CALENDAR_TB WHERE CODEX = '" + std::string(row.Code) + "'"));
+        EXPECT_EQ(Starts(stored.GetCyclePoints()), row.Holidays);
+    }
+    EXPECT_EQ(Count("CALENDAR_TB", "CODEX = 'CAL_D'"), 0);
 }
 
 // A record replaces the holidays stored only when it carries them (FESTIVn, or PERIODSLIST,

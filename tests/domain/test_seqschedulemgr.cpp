@@ -3,6 +3,7 @@
 // the pool, the import of day attributes and the SCHEDULE_LIST document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,13 +233,45 @@ TEST_F(SeqScheduleMgrTest, AnImportKeepsTheDaysItsRecordDoesNotCarry) {
 
 TEST_F(SeqScheduleMgrTest, AnImportThatIsNotStoredLeavesItsDailySchedulesNew) {
     Open();
-    const std::string xml = ImportDocument({R"(CODEX="BUENO" D1="09:00-13:00")", R"(CODEX="MALO" D1="nueve-diez")"});
+    // A record missing from the count interrupts the import after BUENO's save.
+    const std::string xml = ImportDocument({R"(CODEX="BUENO" D1="09:00-13:00")"});
     EXPECT_EQ(mgr->ImportFromXML(nullptr, 2, xml, bsGenerico), 0);
     EXPECT_EQ(Count("SCHEDULES_TB"), 1);
     EXPECT_EQ(Count("SCHEDULE_TB"), 5);
     const TSchedule* imported = mgr->iFindSchedule(6);
     ASSERT_NE(imported, nullptr);
     EXPECT_EQ(imported->m_Mark, TSchedule::MarkNew);
+}
+
+// A day whose interval is no times refuses its line, told by its line, its code and its column,
+// before the days stored go and before any daily schedule is made for it; the import goes on.
+TEST_F(SeqScheduleMgrTest, ADayThatIsNoIntervalRefusesItsLineAndTheImportGoesOn) {
+    Open();
+    ASSERT_EQ(mgr->ImportFromXML(nullptr, 1, ImportDocument({R"(CODEX="B" D1="22:00-06:00")"}), bsGenerico),
+              1);
+    Messages();
+    const std::string xml = ImportDocument({
+        R"(CODEX="A" D1="09:00-13:00")",
+        R"(CODEX="B" D1="10:00-11:00" D2="xx-yy")",
+        R"(CODEX="C" D1="08:00-12:00")",
+        R"(CODEX="D" D3="nueve-diez")",
+    });
+    EXPECT_EQ(mgr->ImportFromXML(nullptr, 4, xml, bsGenerico), 2);
+    const std::vector<std::string> messages = Messages();
+    for (const char* told : {"Línea 3 (B): «D2» no es un intervalo de horas válido (hh:mm-hh:mm): xx-yy",
+                             "Línea 5 (D): «D3» no es un intervalo de horas válido (hh:mm-hh:mm): nueve-diez",
+                             "Importados 2 / 4  Horarios"})
+        EXPECT_NE(std::find(messages.begin(), messages.end(), told), messages.end())
+            << told << "\n"
+            << ::testing::PrintToString(messages);
+    EXPECT_EQ(Text("SELECT SCHEDULES FROM SCHEDULES_TB WHERE CODEX = 'A'"), "7;0;0;0;0;0;0");
+    EXPECT_EQ(Text("SELECT SCHEDULES FROM SCHEDULES_TB WHERE CODEX = 'B'"), "6;0;0;0;0;0;0");
+    EXPECT_EQ(Text("SELECT SCHEDULES FROM SCHEDULES_TB WHERE CODEX = 'C'"), "8;0;0;0;0;0;0");
+    EXPECT_EQ(Count("SCHEDULES_TB", "CODEX = 'D'"), 0);
+    // No daily schedule of 10:00-11:00 was made for the refused line.
+    EXPECT_EQ(Count("SCHEDULE_TB"), 8);
+    EXPECT_EQ(mgr->iFindSchedule(9), nullptr);
+    EXPECT_TRUE(TSeqSchedule::m_NewSchedules.empty());
 }
 
 TEST_F(SeqScheduleMgrTest, AFailedDailyScheduleWriteLeavesNoRowAndTheNextSaveStoresAll) {

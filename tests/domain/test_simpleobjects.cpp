@@ -150,15 +150,17 @@ TEST_F(SimpleObjectsTest, TextsBeyondTheirColumnsOrWithANulAreRefused) {
     entry->SetDescription(std::string(100, 'd'));
     EXPECT_TRUE(mgr.SaveObject(entry.get())) << MessagesMgr->PopAllMessages();
 
-    // An import: the record that does not fit is not stored, the others are.
+    // An import: the record that does not fit is not stored, told by its line; the others are.
     const std::string xml = "<DATAPACKET><ROWDATA><RECORD/><RECORD CODEX=\"BUENA\" DESCRIPTION=\"d\"/>"
                             "<RECORD CODEX=\"MALA\" DESCRIPTION=\"" + std::string(101, 'x') + "\"/>"
                             "</ROWDATA></DATAPACKET>";
     EXPECT_EQ(mgr.ImportFromXML(nullptr, 2, xml, bsProfesiones), 1);
     const std::vector<std::string> messages = Messages();
     EXPECT_NE(std::find(messages.begin(), messages.end(),
-                        "ERR: [Objeto auxiliar,MALA] El campo Descripción admite como mucho 100 caracteres (101)"),
-              messages.end());
+                        "Línea 3 (MALA): «Descripción» admite como mucho 100 caracteres: " +
+                            std::string(100, 'x') + "… (101 caracteres)"),
+              messages.end())
+        << ::testing::PrintToString(messages);
     EXPECT_EQ(Count("SIMPLEOBJECTS_TB"), rows + 2);
     EXPECT_EQ(Count("SIMPLEOBJECTS_TB", "CODEX = 'MALA'"), 0);
 }

@@ -197,6 +197,114 @@ TEST_F(WorkerMgrTest, TheImportReadsStructureScheduleAndPost) {
     EXPECT_TRUE(StoredMembers(TWorkerMgr::UnclasifiedNode).empty());
 }
 
+// A record's contract columns replace the contract rows they describe, those that share a day
+// with his employment, by one row over all of it; his movements, his agreement and a contract row
+// of another year stay, through a second import of the same record and one without those columns.
+TEST_F(WorkerMgrTest, AnImportReplacesTheContractRowsOfItsRecordAndKeepsTheMovements) {
+    TWorker* worker = Stored("E7");
+    worker->ResetCycles();
+    struct TRow {
+        TRestrictionType Kind;
+        TFecha Start, End;
+    };
+    const TRow rows[] = {
+        {rtContrato, Day(2005, 1, 1), Day(2005, 12, 31)},
+        {rtContrato, Day(2006, 1, 1), Day(2006, 6, 30)},
+        {rtContrato, Day(2006, 7, 1), Day(2006, 12, 31)},
+        {rtVacaciones, Day(2006, 3, 6), Day(2006, 3, 10)},
+        {rtBaja, Day(2006, 4, 3), Day(2006, 4, 7)},
+        {rtCobertura, Day(2006, 5, 8), Day(2006, 5, 12)},
+        {rtPacto, Day(2006, 9, 4), Day(2006, 9, 8)},
+        {rtCambioPlaza, Day(2006, 10, 2), Day(2006, 10, 6)},
+        {rtReduccion, Day(2006, 11, 6), Day(2006, 11, 10)},
+    };
+    for (const TRow& row : rows) {
+        TPlanifyRest entry = Entry(row.Kind, row.Start, row.End, 1);
+        worker->AddCycle(&entry, nullptr, false);
+    }
+    ASSERT_TRUE(WorkerMgr->SaveObject(worker));
+    const int32_t id = worker->GetRef();
+    // The rows stored, as the database holds them: kind, days and, for a contract row, its post.
+    auto stored = [this, id] {
+        TWorker read;
+        read.SetRestrictions(Column("RESTRICTIONS", id));
+        std::vector<std::string> texts;
+        for (const TBasicPoint* point : read.GetCyclePoints()) {
+            const TPlanifyRest* row = TPlanifyRest::Cast(point);
+            std::string text = row->GetRestTypeStr() + " " + row->GetInitWorkRest().ToString("dd/mm/yyyy") +
+                               "-" + row->GetEndWork().ToString("dd/mm/yyyy");
+            if (row->GetRestType() == rtContrato) text += row->GetActivity() == m_Post ? " P40" : " -";
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    // In the order of their starts.
+    const std::vector<std::string> yearOnP40 = {
+        "Contrato 01/01/2005-31/12/2005 -",   "Contrato 01/01/2006-31/12/2006 P40",
+        "Vacaciones 06/03/2006-10/03/2006",   "Baja 03/04/2006-07/04/2006",
+        "Cobertura 08/05/2006-12/05/2006",    "Pacto 04/09/2006-08/09/2006",
+        "Cambio plaza 02/10/2006-06/10/2006", "Reducción 06/11/2006-10/11/2006"};
+    struct TStep {
+        const char* Record;
+        std::vector<std::string> Rows;
+    };
+    const TStep steps[] = {
+        {R"(CODEX="E7" DNI="1" INITWORK="01/01/2006" ENDWORK="31/12/2006" SCHEDULE="HL-V" POST="P40")",
+         yearOnP40},
+        // The same line again: still one contract row in 2006.
+        {R"(CODEX="E7" DNI="1" INITWORK="01/01/2006" ENDWORK="31/12/2006" SCHEDULE="HL-V" POST="P40")",
+         yearOnP40},
+        // Without the contract's columns, the rows stay.
+        {R"(CODEX="E7" DNI="2")", yearOnP40},
+        // A shorter employment: its one row in place of the year's.
+        {R"(CODEX="E7" INITWORK="01/07/2006" ENDWORK="31/12/2006" SCHEDULE="HL-V")",
+         {"Contrato 01/01/2005-31/12/2005 -", "Vacaciones 06/03/2006-10/03/2006",
+          "Baja 03/04/2006-07/04/2006", "Cobertura 08/05/2006-12/05/2006", "Contrato 01/07/2006-31/12/2006 -",
+          "Pacto 04/09/2006-08/09/2006", "Cambio plaza 02/10/2006-06/10/2006",
+          "Reducción 06/11/2006-10/11/2006"}},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Record);
+        ASSERT_EQ(WorkerMgr->ImportFromXML(nullptr, 1, storetest::ImportDocument({step.Record}), bsGenerico),
+                  1)
+            << ::testing::PrintToString(workertest::Messages());
+        EXPECT_EQ(stored(), step.Rows);
+        // The cached employee is what is stored.
+        EXPECT_EQ(worker->GetRestrictions(), Column("RESTRICTIONS", id));
+    }
+    EXPECT_EQ(worker->GetProfessions().Value(), m_Profession);
+}
+
+// A text longer than its column takes (a code, a DNI) refuses its line by its line and column
+// before anything else is said of an employee that is never stored; the other lines are stored.
+TEST_F(WorkerMgrTest, ATextLongerThanItsColumnRefusesItsLineFirst) {
+    const std::string longCode(31, 'E');
+    const std::string xml = storetest::ImportDocument({
+        R"(CODEX=")" + longCode + R"(" SCHEDULE="HL-V")",
+        R"(CODEX="E8" DNI="1234567890123")",
+        R"(CODEX="E9" DNI="12345678Z")",
+    });
+    EXPECT_EQ(WorkerMgr->ImportFromXML(nullptr, 3, xml, bsGenerico), 1);
+    const std::vector<std::string> messages = workertest::Messages();
+    const std::vector<std::string> told = {
+        "Línea 2 (" + longCode + "): «Código» admite como mucho 30 caracteres: " + std::string(30, 'E') +
+            "… (31 caracteres)",
+        "Línea 3 (E8): «DNI» admite como mucho 12 caracteres: 123456789012… (13 caracteres)",
+    };
+    for (const std::string& line : told)
+        EXPECT_NE(std::find(messages.begin(), messages.end(), line), messages.end())
+            << line << "\n"
+            << ::testing::PrintToString(messages);
+    // Said of E9 alone, the one stored; no save was tried for the others.
+    EXPECT_EQ(
+        std::count(messages.begin(), messages.end(), "El empleado no está asociado a ninguna estructura"), 1)
+        << ::testing::PrintToString(messages);
+    for (const std::string& m : messages)
+        EXPECT_EQ(m.rfind("ERR", 0), std::string::npos) << m;
+    EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM EMPLOYEES_TB WHERE CODEX IN ('E8', '" + longCode + "')"), 0);
+    EXPECT_EQ(Column("DNI", WorkerMgr->GetObjectS("E9", false)->GetRef()), "12345678Z");
+}
+
 // An employee imported without dates lies in the year worked on that the client tells, as one
 // made in a window does; his record's dates, or those of the stored employee, stay. The client
 // learns which were stored. Without the client's year, the clock's.

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,9 +141,11 @@ public:
         q->ExecSQL();
         return worker->m_Note != "FAIL";
     }
+    // A NOTE "RAISE" fails the completion as no value of a column does.
     void iCompleteImportObj(TBasicObject* object, pugi::xml_node node) override {
         ++ImportHookCalls;
         static_cast<TWorker*>(object)->m_Note = node.attribute("NOTE").value();
+        if (static_cast<TWorker*>(object)->m_Note == "RAISE") throw std::runtime_error("sin memoria");
     }
 
     int ImportHookCalls = 0;

@@ -205,11 +205,12 @@ TEST_F(ImportTest, FailedRecordsAreSkippedAndLeaveNoRows) {
         "CODEX=\"BAD\" NOTE=\"FAIL\"", // its note is written, then the save fails
         "CODEX=\"UNREAD\" HOURS=\"abc\"",
         "CODEX=\"WRAP\" ISMODEL=\"65543\"", // would be 7 in 16 bits
+        "CODEX=\"RAISES\" NOTE=\"RAISE\"",  // its completion fails
         "CODEX=\"OK2\"",
     });
-    EXPECT_EQ(mgr.ImportFromXML(nullptr, 5, xml, bsGenerico), 2);
+    EXPECT_EQ(mgr.ImportFromXML(nullptr, 6, xml, bsGenerico), 2);
     EXPECT_EQ(Count(WorkerTable), 2);
-    EXPECT_EQ(Count(WorkerTable, "CODEX IN ('BAD', 'UNREAD', 'WRAP')"), 0);
+    EXPECT_EQ(Count(WorkerTable, "CODEX IN ('BAD', 'UNREAD', 'WRAP', 'RAISES')"), 0);
     EXPECT_EQ(Count(NotesTable), 2);
     // A record not read is told by its line in the file (the header is line 1), its code and
     // its value, in plain words; a whole number as a typed one is refused.
@@ -221,9 +222,12 @@ TEST_F(ImportTest, FailedRecordsAreSkippedAndLeaveNoRows) {
                         "decimales, entre -32768 y 32767."),
               m.end())
         << ::testing::PrintToString(m);
+    // A failure of the record's completion refuses it by its line too, and the import goes on.
+    EXPECT_NE(std::find(m.begin(), m.end(), "Línea 6 (RAISES): sin memoria"), m.end())
+        << ::testing::PrintToString(m);
     for (const std::string& text : m)
         EXPECT_EQ(text.rfind("EXP", 0), std::string::npos) << text;
-    EXPECT_EQ(m.back(), kSummaryHead + "2 / 5  " + kPlural);
+    EXPECT_EQ(m.back(), kSummaryHead + "2 / 6  " + kPlural);
 }
 
 TEST_F(ImportTest, NothingSavedCommitsNothingAndStillSummarises) {

@@ -22,6 +22,15 @@ namespace {
 
 class DetailImportTest : public PlannerTest {
 protected:
+    // The text imported as a file through the entry of "Integración" `item`, the mapping taking
+    // the properties `mapped`: what the log window says.
+    std::string Import(const char* item, const std::string& text, const std::vector<std::string>& mapped) {
+        const std::string file = TGlobalMgr::GetWorkingDir() + "detalle.txt";
+        std::ofstream(file, std::ios::trunc) << text;
+        ClearLog();
+        return ImportThroughTheWindow(file, mapped, nullptr, item);
+    }
+
     FixedClock m_Clock{EncodeDateTime(2026, 12, 17, 9, 0, 0, 0)};
 };
 
@@ -78,17 +87,63 @@ TEST_F(DetailImportTest, AFileOfCodesAndDescriptionsKeepsHolidaysDaysAndTasks) {
         {"miPlazas", "CODEX\tD2\nGUARDIA\t10:00-12:00\n", {"CODEX"}, ActivityMgrC, Tasks,
          {{"GUARDIA", "Guardia de noche | 1 tareas"}}},
     };
-    const std::string file = TGlobalMgr::GetWorkingDir() + "detalle.txt";
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.File);
         ASSERT_NE(step.Mgr, nullptr);
-        std::ofstream(file, std::ios::trunc) << step.File;
-        ClearLog();
-        const std::string told = ImportThroughTheWindow(file, step.Mapped, nullptr, step.Item);
+        const std::string told = Import(step.Item, step.File, step.Mapped);
         const std::string all = std::to_string(step.Shown.size()) + " / " + std::to_string(step.Shown.size());
         EXPECT_NE(told.find("Importados " + all), std::string::npos) << told;
         for (const auto& [code, shown] : step.Shown)
             EXPECT_EQ(Shown(step.Mgr, code, step.Detail), shown) << code;
+    }
+}
+
+// A line whose detail column holds what is no date or no times is refused, told by its line, its
+// code and its column; the import goes on with the next line and stores the others.
+TEST_F(DetailImportTest, ALineWithADetailValueThatIsNoneIsRefusedAndTheOthersStored) {
+    StartOnScreen();
+    struct TCase {
+        const char* Item;
+        std::string File;
+        std::vector<std::string> Mapped;
+        TBasicObjectMgrC* Mgr;
+        std::function<std::string(TBasicObject*)> Detail;
+        std::string Told;
+        std::vector<std::pair<const char*, std::string>> Shown; // code, what is shown of it
+    };
+    const std::vector<TCase> cases = {
+        {"mi_ImportCalendarios",
+         "CODEX\tFESTIV1\nCAL_A\t15/08/2027\nCAL_B\t99/99/2027\nCAL_C\t12/10/2027\n",
+         {"CODEX"},
+         CalendarMgrC,
+         Holidays,
+         "Línea 3 (CAL_B): «FESTIV1» no es una fecha válida: 99/99/2027",
+         {{"CAL_A", " | 1 festivos"}, {"CAL_B", "none"}, {"CAL_C", " | 1 festivos"}}},
+        {"mi_ImportHorarios",
+         "CODEX\tD1\nS_A\t09:00-13:00\nS_B\txx-yy\nS_C\t22:00-06:00\n",
+         {"CODEX"},
+         SeqScheduleMgrC,
+         [](TBasicObject* o) { return Days(o).rfind("0;", 0) == 0 ? "libre" : "con horario"; },
+         "Línea 3 (S_B): «D1» no es un intervalo de horas válido (hh:mm-hh:mm): xx-yy",
+         {{"S_A", " | con horario"}, {"S_B", "none"}, {"S_C", " | con horario"}}},
+        {"miPlazas",
+         "CODEX\tPROFESSIONS\tD1\nP_A\tAdmin\t08:00-15:00\nP_B\tAdmin\tab:cd-14:00\n"
+         "P_C\tAdmin\t22:00-06:00\n",
+         {"CODEX", "PROFESSIONS"},
+         ActivityMgrC,
+         Tasks,
+         "Línea 3 (P_B): «D1» no es un intervalo de horas válido (hh:mm-hh:mm): ab:cd-14:00",
+         {{"P_A", " | 1 tareas"}, {"P_B", "none"}, {"P_C", " | 1 tareas"}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        ASSERT_NE(c.Mgr, nullptr);
+        const std::string told = Import(c.Item, c.File, c.Mapped);
+        EXPECT_NE(told.find(c.Told), std::string::npos) << told;
+        EXPECT_NE(told.find("Importados 2 / 3"), std::string::npos) << told;
+        EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
+        for (const auto& [code, shown] : c.Shown)
+            EXPECT_EQ(Shown(c.Mgr, code, c.Detail), shown) << code;
     }
 }
 

@@ -212,6 +212,28 @@ TEST_F(EmployeeImportTest, ATypeOrACalendarThatIsNoneRefusesItsLine) {
     EXPECT_EQ(kept->GetCalendarName(), "CAL_FEST_REG");
 }
 
+// A code longer than the employees' codes take is told by its line and its column, before
+// anything else is said of an employee that is never stored; the other line is stored.
+TEST_F(EmployeeImportTest, ACodeLongerThanItsColumnIsToldByItsLine) {
+    const std::string longCode = "E" + std::string(34, '0');
+    const std::string file = TGlobalMgr::GetWorkingDir() + "largo.txt";
+    std::ofstream(file) << "CODEX\tFULLNAME\nE60\tAna Gil\n" + longCode + "\tCódigo largo\n";
+    StartOnScreen();
+    const std::string told = ImportThroughTheWindow(file, {"CODEX", "FULLNAME"});
+    EXPECT_NE(told.find("Línea 3 (" + longCode + "): «Código» admite como mucho 30 caracteres: " +
+                        longCode.substr(0, 30) + "… (35 caracteres)"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("Importados 1 / 2"), std::string::npos) << told;
+    // Said of E60 alone; the long code reaches no save.
+    const std::string unclassified = "El empleado no está asociado a ninguna estructura";
+    const size_t first = told.find(unclassified);
+    ASSERT_NE(first, std::string::npos) << told;
+    EXPECT_EQ(told.find(unclassified, first + 1), std::string::npos) << told;
+    EXPECT_EQ(told.find("ERR"), std::string::npos) << told;
+    EXPECT_NE(WorkerMgrC->GetObjectS("E60", true), nullptr);
+}
+
 // A column named after a property that the mapping leaves out is not imported under its name;
 // one that names no property goes as it is; so does nothing when no property is mapped.
 TEST_F(EmployeeImportTest, OnlyColumnsThatNameNoPropertyGoUnmapped) {

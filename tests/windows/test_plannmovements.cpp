@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -429,6 +430,70 @@ TEST_F(PlannMovementsTest, MovementsOverFreeScheduleTimeReachThePlanItsCountersA
     editor = PlanEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(Week(editor, jan18) + Week(editor, jan25) + Week(editor, feb1), shown);
+}
+
+// Employees imported with their contracts through "Integración > Empleados", given holidays, a
+// leave and its cover in the master plan, then imported again from the same file: each keeps one
+// contract row of the file and his movements, and planning again keeps the holidays, the leave
+// and the cover; so does the database, read again after a reconnection.
+TEST_F(PlannMovementsTest, ASecondImportOfTheEmployeesKeepsTheirMovementsAndTheNextRunKeepsTheLeave) {
+    MakeDatabase();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string file = TGlobalMgr::GetWorkingDir() + "empleados.txt";
+    std::ofstream(file) << "CODEX\tDNI\tINITWORK\tENDWORK\tSCHEDULE\tPOST\n"
+                           "E01\t11111111H\t01/01/2027\t31/12/2027\tLV8-15\tPL_ENF_1\n"
+                           "E0_2\t22222222J\t01/01/2027\t31/12/2027\tLV8-15\tPL_ENF_2\n"
+                           "E03\t33333333P\t01/01/2027\t31/12/2027\tLV8-15\tPL_ENF_1\n"
+                           "E04\t44444444A\t01/01/2027\t31/12/2027\tLV8-15\tPL_ENF_2\n"
+                           "E05\t55555555K\t01/01/2027\t31/12/2027\tLV8-15\tPL_ENF_1\n";
+    const std::vector<std::string> mapped = {"CODEX", "DNI", "INITWORK", "ENDWORK"};
+    ASSERT_NO_FATAL_FAILURE(ShowConnected());
+    ChooseYear(2027);
+    std::string told = ImportThroughTheWindow(file, mapped);
+    ASSERT_NE(told.find("Importados 5 / 5"), std::string::npos) << told;
+    for (const char* code : {"E04", "E05"}) {
+        TBasicObject* imported = WorkerMgrC->GetObjectS(code, true);
+        ASSERT_NE(imported, nullptr) << code;
+        Employees[code] = imported->GetRef();
+    }
+    const int32_t e01 = Employees["E01"], e03 = Employees["E03"], e04 = Employees["E04"];
+    const std::string contract = Rows(e01);
+    ASSERT_EQ(contract.rfind("Contrato ", 0), 0u) << contract;
+    ASSERT_EQ(contract.find(','), std::string::npos) << contract;
+
+    Act("Act_MasterPlann")->Execute();
+    TPlannEditor* editor = PlanEditor();
+    ASSERT_NE(editor, nullptr);
+    PlanAndSave(editor);
+    ClearLog();
+    MessagesMgr->PopMessages();
+    ScriptHolidays("E01", QDate(2027, 1, 18), QDate(2027, 1, 22));
+    emit editor->lbAddHolidays->linkActivated("#");
+    ScriptCoveredLeave("E04", "E03", QDate(2027, 1, 25), QDate(2027, 1, 29));
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(Told(), "");
+    const auto rows = [&] { return Rows(e01) + " | " + Rows(e04) + " | " + Rows(e03); };
+    const std::string moved =
+        contract + ", Vacaciones 5 | " + contract + ", Baja 5 | " + contract + ", Cobertura 5";
+    ASSERT_EQ(rows(), moved);
+    const TFecha jan18(EncodeDate(2027, 1, 18)), jan25(EncodeDate(2027, 1, 25));
+    for (int d = 0; d < 5; ++d) {
+        ASSERT_EQ(Day(editor, e01, jan18.IncDay(d)), "08:00-15:00 V") << Week(editor, jan18);
+        ASSERT_EQ(Day(editor, e04, jan25.IncDay(d)), "08:00-15:00 B") << Week(editor, jan25);
+        ASSERT_EQ(Day(editor, e03, jan25.IncDay(d)), "08:00-15:00 C") << Week(editor, jan25);
+    }
+    const std::string planned = Week(editor, jan18) + Week(editor, jan25);
+
+    // --- The same file again, the plan open: the movements stay, and the next run keeps them ---
+    ClearLog();
+    told = ImportThroughTheWindow(file, mapped);
+    EXPECT_NE(told.find("Importados 5 / 5"), std::string::npos) << told;
+    EXPECT_EQ(rows(), moved);
+    PlanAndSave(editor);
+    EXPECT_EQ(Week(editor, jan18) + Week(editor, jan25), planned);
+
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    EXPECT_EQ(rows(), moved);
 }
 
 // Types a code into a dialog's box and leaves it.

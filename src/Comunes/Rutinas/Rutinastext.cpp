@@ -6,6 +6,7 @@
 
 #include "Encoding.h"
 #include "Sysutils.h"
+#include "Translate.h"
 
 namespace RutinasText {
 
@@ -25,6 +26,19 @@ std::string ToString(const std::string& separator, const std::vector<int32_t>& i
         result += std::to_string(items[i]);
     }
     return result;
+}
+
+std::string Quoted(const std::string& value, size_t most) {
+    if (value.size() <= most) return value;
+    const size_t length = Utf8Length(value);
+    if (length <= most) return value;
+    return Utf8Left(value, most) + "… (" + std::to_string(length) + " " + Transport::Translate("caracteres") +
+           ")";
+}
+
+std::string TooLongText(const std::string& column, const std::string& value, size_t most) {
+    return "«" + column + "» " + Transport::Translate("admite como mucho") + " " + std::to_string(most) +
+           " " + Transport::Translate("caracteres") + ": " + Quoted(value, most);
 }
 
 namespace {

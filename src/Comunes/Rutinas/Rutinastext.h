@@ -21,6 +21,15 @@ int GetViews(std::string_view text, char separator, std::string_view* out, int m
 // As GetStrings, converting each field by its leading decimal number (0 when it has none).
 int GetNumbers(const std::string& text, const std::string& separators, std::vector<int32_t>& out);
 
+// How a refusal quotes a value read from a file, which may be of any length: whole up to `most`
+// characters; a longer one by its first `most` characters, "…" and its length in characters
+// ("C000000000… (1048576 caracteres)").
+constexpr size_t QuotedLength = 40;
+std::string Quoted(const std::string& value, size_t most = QuotedLength);
+// How a refusal tells a text longer than its column takes, by the column's name: "«Código marca»
+// admite como mucho 10 caracteres: 0002000000… (11 caracteres)".
+std::string TooLongText(const std::string& column, const std::string& value, size_t most);
+
 // A key/value text held as lines "key=value"; keys compared without regard to case.
 class TBlobStream {
 public:
