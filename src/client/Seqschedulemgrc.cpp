@@ -31,6 +31,10 @@ TBasicObject* TSeqScheduleMgrC::iGetNewObject() {
 }
 
 bool TSeqScheduleMgrC::iCompleteLoad(TGenericQuery*, TBasicObject* object) {
+    // The sequence is the model's, resolved in the model pool, which may hold schedules stored
+    // since this pool copied it (an import's): its days keep them here too.
+    if (auto* model = dynamic_cast<TSeqScheduleMgrCom*>(GetModelMgr(bcHorarios, false)))
+        iTakeDaysFrom(*model, object);
     CompleteSchedule(object);
     return true;
 }

@@ -1,8 +1,9 @@
 // The client manager of schedule sequences (class 18, global SeqScheduleMgrC). Its pool of daily
 // schedules holds the model pool's schedules (shared), so that the days of every sequence reaching
-// the client are resolved and identical days share one schedule. A sequence is compacted against
-// the pool before it is saved (its new schedules join the pool); after a save the pool also takes
-// the schedules the model pool gained since it was copied.
+// the client are resolved and identical days share one schedule; a sequence whose days name
+// schedules the model stored since the copy (an import's) brings them along. A sequence is
+// compacted against the pool before it is saved (its new schedules join the pool); after a save
+// the pool also takes the schedules the model pool gained since it was copied.
 //
 // Property hooks: "SCHEDULES" shows the schedule grid (made once per page, rebound afterwards,
 // and let go of its sequence by the page's release call); "ID_TURN" picks a turn.
@@ -22,7 +23,8 @@ public:
 
     TBasicObject* iGetNewObject() override;
     TBasicClass GetClass() const override { return bcHorarios; }
-    // Resolves the sequence's days in the pool.
+    // Resolves the sequence's days in the pool, after taking from the model pool the schedules
+    // of its days that this pool lacks.
     bool iCompleteLoad(TGenericQuery* source, TBasicObject* object) override;
     // The pool becomes the model pool's schedules; their number. The class is not consulted.
     int LoadSecondaryObjects(TBasicClass cls) override;

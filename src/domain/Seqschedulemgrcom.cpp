@@ -86,6 +86,15 @@ bool TSeqScheduleMgrCom::CompleteSchedule(TBasicObject* seq) {
     return iCompleteSchedules(seq, "");
 }
 
+int TSeqScheduleMgrCom::iTakeDaysFrom(const TSeqScheduleMgrCom& source, const TBasicObject* seq) {
+    const auto* sequence = dynamic_cast<const TSeqSchedule*>(seq);
+    if (!sequence || &source == this) return 0;
+    int taken = 0;
+    for (int32_t id : sequence->GetSchedulesIds())
+        if (id > 0 && !iFindSchedule(id) && iAddSchedule(source.iFindSchedule(id))) ++taken;
+    return taken;
+}
+
 void TSeqScheduleMgrCom::iCompact(TBasicObject* seq) {
     auto* sequence = dynamic_cast<TSeqSchedule*>(seq);
     if (!sequence) return;

@@ -31,7 +31,9 @@
 //     every loaded sequence with CompleteSchedule, and hands imported schedules over with
 //     ReuseSchedules(TSeqSchedule::m_NewSchedules, true);
 //   - the client manager copies the storage's GetScheduleList into its own pool with
-//     iAddSchedules, hands the editors' new schedules over after each editing command with
+//     iAddSchedules, takes from the storage's pool the schedules of each sequence it completes
+//     that the copy lacks (iTakeDaysFrom: those stored since, by an import among others), hands
+//     the editors' new schedules over after each editing command with
 //     ReuseSchedules(TSeqSchedule::m_NewSchedules, true), and calls iCompact before a save;
 //   - the planning engine calls FindSchedule(sequence, length) and
 //     FindSchedule(date + INITHOUR, date + end hour, length) (TSeqSchedule::GetInitHour and
@@ -82,6 +84,11 @@ public:
     bool iCompleteSchedules(TBasicObject* seq, const std::string& ids);
     // iCompleteSchedules(seq, ""): after a sequence is read.
     bool CompleteSchedule(TBasicObject* seq);
+    // Each daily schedule that the sequence's days name and this pool lacks joins it from
+    // `source` when `source` holds it (the same schedule, shared): a pool that copied another
+    // one earlier resolves the sequences that the other one resolved since as it did. The number
+    // taken.
+    int iTakeDaysFrom(const TSeqScheduleMgrCom& source, const TBasicObject* seq);
     // Before a sequence is saved: a day whose schedule spans less than 100 s loses it; a day
     // whose schedule equals a stored ('S') pool schedule of smaller identifier takes the
     // smallest such one; then every new ('N') schedule the days held is added to the pool.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -531,6 +532,46 @@ TEST_F(PlanningClientsTest, SavedSequencesShareThePoolsSchedules) {
                                                  {second.get(), 2, bcHorarios, second->GetRef()}}));
     // The client cache never owns them: the model manager does not either, so they stay ours.
     SequencesC->Reset();
+}
+
+// A sequence the model stored on daily schedules new to both pools after the client copied the
+// model's (an import: "Integración" stores behind the client's back) reaches the client with its
+// days, whichever way the client takes it; the instance is the model's, so a planning run finds
+// them too. Taken again after a second import gave it other days, it shows those.
+TEST_F(PlanningClientsTest, ASequenceTheModelStoredSinceThePoolWasCopiedKeepsItsDaysInTheClient) {
+    using TTake = std::function<TBasicObject*(const std::string& code)>;
+    const auto model = [](const std::string& code) { return SeqScheduleMgr->GetObjectS(code, false); };
+    const std::vector<std::pair<const char*, TTake>> routes = {
+        {"GetObjectS", [this](const std::string& code) { return SequencesC->GetObjectS(code, false); }},
+        {"GetObjectA", [&](const std::string& code) { return SequencesC->GetObjectA(model(code)->GetRef(), true); }},
+        {"GetObjectList",
+         [&](const std::string& code) {
+             TBasicObjectList all;
+             SequencesC->GetObjectList(all, bsGenerico, 0, false);
+             return Find(all, model(code)->GetRef());
+         }},
+        {"ReloadObject", [&](const std::string& code) { return SequencesC->ReloadObject(model(code)->GetRef()); }},
+    };
+    const auto import = [](const std::string& record) {
+        const std::string xml = "<DATAPACKET><ROWDATA><ROW/><ROW " + record + "/></ROWDATA></DATAPACKET>";
+        EXPECT_EQ(SeqScheduleMgr->ImportFromXML(nullptr, 1, xml, bsGenerico), 1) << MessagesMgr->PopMessages();
+    };
+    for (const auto& [name, take] : routes) {
+        SCOPED_TRACE(name);
+        const std::string code = std::string("IMP_") + name;
+        import("CODEX=\"" + code + "\" D1=\"09:00-13:00\" D2=\"22:00-06:00\"");
+        TBasicObject* taken = take(code);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken, model(code));
+        const auto& sequence = dynamic_cast<const TSeqSchedule&>(*taken);
+        EXPECT_EQ(sequence.GetScheduleStr(0), "Lunes:  [09:00 - 13:00] 4 h ");
+        EXPECT_EQ(sequence.GetScheduleStr(1), "Martes:  [22:00 - 06:00] 8 h ");
+
+        import("CODEX=\"" + code + "\" D3=\"07:00-15:00\"");
+        EXPECT_EQ(take(code), taken);
+        EXPECT_EQ(sequence.GetScheduleStr(0), "");
+        EXPECT_EQ(sequence.GetScheduleStr(2), "Miércoles:  [07:00 - 15:00] 8 h ");
+    }
 }
 
 TEST_F(PlanningClientsTest, ASequenceAsXmlListsItsRealDays) {
