@@ -736,7 +736,7 @@ void TGraficas::DeleteSerieNumber(int i) {
         for (TMenuItem* entrada : EntradasSeries())
             if (entrada->Tag == i + 1) {
                 Popup_Series->Items()->Remove(entrada);
-                entrada->deleteLater();
+                DisposeLater(entrada);
             }
         if (m_Modelo.Vivas() == 1) {
             iHerramientas(false);
@@ -758,7 +758,7 @@ void TGraficas::EvEliminarSerieClick(QObject* sender) {
     const int i = entrada->Tag - 1;
     Popup_Series->Items()->Remove(entrada);
     entrada->Tag = 0;
-    entrada->deleteLater();
+    DisposeLater(entrada);
     DeleteSerieNumber(i);
     ActivaSerie(m_Modelo.Primera());
 }

@@ -12,7 +12,6 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,7 +134,7 @@ TPrintConfig::TPrintConfig(QWidget* owner) : TForm(owner) {
             item->Checked = !item->Checked;
             if (memo) memo->setVisible(item->Checked);
             m_Changed = true;
-            QTimer::singleShot(0, MainMenu1, [m = MainMenu1] { m->Rebuild(); });
+            MainMenu1->Rebuild();
         };
     };
     MI_Mostrartitulo = entrada("Mostrar título", alternar(MI_Mostrartitulo, RE_Titulo));

@@ -324,16 +324,23 @@ void TForm::Free() {
 }
 
 void TForm::Release() {
-    if (s_NoDeleteDepth > 0)
+    if (iMustWait())
         iPostponeDeletion();
     else
         deleteLater();
 }
 
+bool TForm::iMustWait() const {
+    return s_NoDeleteDepth > 0 || TRunningCommand::StandsOn(this);
+}
+
 void TForm::iPostponeDeletion() {
     if (m_DeletionPending) return;
     m_DeletionPending = true;
-    s_Postponed.emplace_back(this);
+    if (s_NoDeleteDepth > 0)
+        s_Postponed.emplace_back(this);
+    else
+        TRunningCommand::WhenFree(this, [this] { iScheduleDeletion(); });
 }
 
 void TForm::iScheduleDeletion() {
@@ -345,7 +352,7 @@ void TForm::iScheduleDeletion() {
     QPointer<TForm> target(this);
     QObject::connect(carrier, &QObject::destroyed, [target] {
         if (!target) return;
-        if (s_NoDeleteDepth > 0) {
+        if (target->iMustWait()) {
             target->iPostponeDeletion();
             return;
         }
@@ -593,7 +600,7 @@ void TForm::iKeepOnScreen(const QRect& frame) {
 
 bool TForm::event(QEvent* event) {
     if (event->type() == QEvent::DeferredDelete) {
-        if (s_NoDeleteDepth > 0) {
+        if (iMustWait()) {
             iPostponeDeletion();
             return true;
         }

@@ -209,7 +209,7 @@ public:
     // Destroys the form now, after its destroy chain.
     void Free();
     // Destroys the form once control is back in the event loop (never inside a progress
-    // report), after its destroy chain.
+    // report, nor while a command of the form runs), after its destroy chain.
     void Release();
     bool IsFreeing() const { return m_HooksRun; }
 
@@ -259,8 +259,12 @@ protected:
 private:
     void iInitialise() { InitForm(); }
     void iRunDestroyHooks();
+    // Inside a TNoDeleteScope, or while a running command stands on the form (see
+    // TRunningCommand), its deletion waits.
+    bool iMustWait() const;
     // A deletion asked for inside a TNoDeleteScope waits in s_Postponed until the last scope
-    // ends, then is scheduled again.
+    // ends, one asked for under a running command until the command returns; then it is
+    // scheduled again.
     void iPostponeDeletion();
     void iScheduleDeletion();
     void iFollowParent();

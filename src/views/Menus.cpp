@@ -15,10 +15,75 @@ bool TImageList::GetBitmap(int index, QPixmap& out) const {
     return true;
 }
 
+// --- Running commands ----------------------------------------------------------------------
+
+namespace {
+
+// What the running commands were started from, the innermost last.
+std::vector<QPointer<QObject>>& RunningSources() {
+    static std::vector<QPointer<QObject>> sources;
+    return sources;
+}
+
+struct TWaitingRelease {
+    QPointer<QObject> Object;
+    std::function<void()> Release;
+};
+
+std::vector<TWaitingRelease>& WaitingReleases() {
+    static std::vector<TWaitingRelease> waiting;
+    return waiting;
+}
+
+} // namespace
+
+TRunningCommand::TRunningCommand(QObject* source) {
+    RunningSources().emplace_back(source);
+}
+
+TRunningCommand::~TRunningCommand() {
+    RunningSources().pop_back();
+    // What this command alone stood on goes now; a release may ask to wait again.
+    std::vector<TWaitingRelease> waiting;
+    waiting.swap(WaitingReleases());
+    for (TWaitingRelease& entry : waiting) {
+        if (!entry.Object) continue;
+        if (StandsOn(entry.Object))
+            WaitingReleases().push_back(std::move(entry));
+        else
+            entry.Release();
+    }
+}
+
+bool TRunningCommand::StandsOn(const QObject* object) {
+    if (!object) return false;
+    for (const QPointer<QObject>& source : RunningSources())
+        for (const QObject* o = source.data(); o; o = o->parent())
+            if (o == object) return true;
+    return false;
+}
+
+void TRunningCommand::WhenFree(QObject* object, std::function<void()> release) {
+    if (!object || !release) return;
+    if (StandsOn(object))
+        WaitingReleases().push_back(TWaitingRelease{object, std::move(release)});
+    else
+        release();
+}
+
+void DisposeLater(QObject* object) {
+    TRunningCommand::WhenFree(object, [object] { object->deleteLater(); });
+}
+
+// --- Actions -------------------------------------------------------------------------------
+
 bool TAction::Execute() {
     if (!OnExecute || !Enabled) return false;
+    const TRunningCommand running(this);
     if (TakesTyped && !TakeTyped(this)) return false;
-    TApplication::Guard([this] { OnExecute(this); });
+    // The handler runs from a copy: the command may give the action another one.
+    const TMenuEvent handler = OnExecute;
+    TApplication::Guard([this, &handler] { handler(this); });
     return true;
 }
 
@@ -51,7 +116,16 @@ void TMenuItem::Remove(TMenuItem* item) {
 }
 
 void TMenuItem::Clear() {
-    while (!m_Items.empty()) delete m_Items.back(); // each removes itself
+    while (!m_Items.empty()) {
+        TMenuItem* item = m_Items.back();
+        if (TRunningCommand::StandsOn(item)) {
+            // Chosen and still running: it leaves the menu now and is deleted once it returns.
+            Remove(item);
+            DisposeLater(item);
+        } else {
+            delete item; // it removes itself
+        }
+    }
 }
 
 int TMenuItem::IndexOf(const TMenuItem* item) const {
@@ -61,9 +135,12 @@ int TMenuItem::IndexOf(const TMenuItem* item) const {
 
 void TMenuItem::Click() {
     if (!Enabled) return;
+    const TRunningCommand running(this);
     if (OnClick) {
         if (!TakeTyped(this)) return;
-        TApplication::Guard([this] { OnClick(this); });
+        // The handler runs from a copy: the command may give the item another one.
+        const TMenuEvent handler = OnClick;
+        TApplication::Guard([this, &handler] { handler(this); });
     } else if (Action) {
         Action->Execute();
     }
@@ -147,9 +224,10 @@ void TMainMenu::SetMenuBar(QMenuBar* bar) {
 void TMainMenu::Rebuild() {
     if (!m_Bar) return;
     m_Bar->clear();
-    // Deleted later: a menu command may merge or unmerge while its menu is open.
+    // A menu command may merge, unmerge or rebuild while its menu is open: the old menus leave
+    // the bar now and are deleted once no command stands on them.
     for (const QPointer<QMenu>& old : m_Menus)
-        if (old) old->deleteLater();
+        if (old) DisposeLater(old);
     m_Menus.clear();
     const std::vector<TMenuItem*> shown = DisplayedItems();
     std::vector<int> shortcuts;
@@ -178,11 +256,15 @@ bool TMainMenu::iIsMerged(const TMenuItem* item) const {
 TPopupMenu::TPopupMenu(QObject* owner) : QObject(owner), m_Root(new TMenuItem(this)) {}
 
 TPopupMenu::~TPopupMenu() {
-    if (m_Menu) delete m_Menu.data();
+    if (!m_Menu) return;
+    if (TRunningCommand::StandsOn(m_Menu))
+        DisposeLater(m_Menu);
+    else
+        delete m_Menu.data();
 }
 
 void TPopupMenu::Popup(int x, int y) {
-    if (m_Menu) m_Menu->deleteLater();
+    if (m_Menu) DisposeLater(m_Menu);
     m_Point = TPoint{x, y};
     ++m_Popups;
     if (OnPopup) TApplication::Guard([this] { OnPopup(this); });
@@ -237,7 +319,9 @@ void FillMenu(QMenu* menu, TMenuItem* parent, const std::vector<int>& withheld) 
             radios->addAction(a);
         }
         QPointer<TMenuItem> guard(item);
-        QObject::connect(a, &QAction::triggered, menu, [guard] {
+        QObject::connect(a, &QAction::triggered, menu, [guard, menu] {
+            // The menu the entry was chosen in is stood on as well as the entry.
+            const TRunningCommand running(menu);
             if (guard) guard->Click();
         });
     }

@@ -19,6 +19,28 @@
 
 using TMenuEvent = std::function<void(QObject* sender)>;
 
+// A command running: a menu entry's click or an action, from the moment it is chosen until it
+// returns, whatever windows and message boxes it runs meanwhile. What a running command stands
+// on (the entry, the action, the menu it was chosen in, the window they belong to) outlives it:
+// a deletion asked for meanwhile waits until no running command stands on the object any more.
+class TRunningCommand {
+public:
+    // `source` is what the command was started from; everything it lies inside is stood on too.
+    explicit TRunningCommand(QObject* source);
+    ~TRunningCommand();
+    TRunningCommand(const TRunningCommand&) = delete;
+    TRunningCommand& operator=(const TRunningCommand&) = delete;
+
+    // Whether a running command was started from the object or from something inside it.
+    static bool StandsOn(const QObject* object);
+    // Runs `release` once no running command stands on the object, at once when none does;
+    // never when the object is gone before.
+    static void WhenFree(QObject* object, std::function<void()> release);
+};
+
+// Deletes the object once control is back in the event loop and no running command stands on it.
+void DisposeLater(QObject* object);
+
 // Images shared by menus and tool bars.
 class TImageList : public QObject {
     Q_OBJECT

@@ -5,16 +5,9 @@
 
 #include "Frmdockable.h"
 #include "Guitest.h"
+#include "Menumouse.h"
 
 namespace {
-
-TMenuItem* AddItem(TMenuItem* parent, const std::string& caption, uint8_t group = 0) {
-    auto* item = new TMenuItem(parent);
-    item->Caption = caption;
-    item->GroupIndex = group;
-    parent->Add(item);
-    return item;
-}
 
 std::string Captions(const std::vector<TMenuItem*>& items) {
     std::string out;
