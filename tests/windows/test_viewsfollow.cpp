@@ -27,7 +27,6 @@
 #include "Cyclepoint.h"
 #include "Fplanneditor.h"
 #include "Frmganttviewer.h"
-#include "Frmgetinterval.h"
 #include "Frmreportcounter.h"
 #include "Ganttmgr.h"
 #include "Plann.h"
@@ -64,17 +63,6 @@ protected:
         PlannerTest::TearDown();
     }
 
-    // The Gantt window a main window command opens for the days asked for.
-    TGanttViewer* OpenGantt(const char* action, QDate first, QDate last) {
-        runner.Form([first, last](TForm& form) {
-            auto& dialog = dynamic_cast<TGetInterval&>(form);
-            dialog.edFechaInicial->setDate(first);
-            dialog.edFechaFinal->setDate(last);
-            dialog.Aceptar->click();
-        });
-        Act(action)->Execute();
-        return qobject_cast<TGanttViewer*>(Form->PageControl->currentWidget());
-    }
     // The entries of a menu of the main window's bar, by its caption: caption to enabled.
     std::vector<std::pair<std::string, bool>> BarMenu(const std::string& caption) const {
         std::vector<std::pair<std::string, bool>> entries;
@@ -91,34 +79,12 @@ protected:
         return nullptr;
     }
 
-    // --- What the planner has -------------------------------------------------------------------
-
-    template <class T> T* New(TBasicClass cls, const std::string& code, TBasicSubclass subclass = bsGenerico) {
-        TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(cls);
-        auto* object = mgr ? dynamic_cast<T*>(mgr->GetNewObject(subclass, true)) : nullptr;
-        EXPECT_NE(object, nullptr) << code;
-        if (object) object->SetCode(code);
-        return object;
-    }
-    template <class T> T* Stored(TBasicClass cls, T* object) {
-        EXPECT_TRUE(TBasicObjectMgrC::GetMgrC(cls)->SaveNewObject(object)) << MessagesMgr->PopMessages();
-        return object;
-    }
-    int32_t National() {
-        TBasicObject* national = TBasicObjectMgrC::GetMgrC(bcCalendario)->GetObjectS("CAL_FEST_NAC", true);
-        EXPECT_NE(national, nullptr);
-        return national ? national->GetRef() : 0;
-    }
     // A week of 08:00-16:00 from Monday to Friday, the post P1 that needs the category from 10:00
     // for three hours every weekday of December 2026 and 2027, and E26 on it, employed that long:
     // each of his working days keeps two free parts, before and after the task.
     void Data() {
-        auto* week = New<TSeqSchedule>(bcHorarios, "LV8-16");
-        week->SetCountDays(7);
-        week->SetInitDay(0);
-        week->ResetSchedules();
-        for (int day = 0; day < 5; ++day) week->AddInterval(day, new TBasicPoint(TFecha(8 * H), TDuration(8 * H)));
-        Stored(bcHorarios, week);
+        TSeqSchedule* week = StoredWeek("LV8-16", 8 * H, 8 * H);
+        ASSERT_NE(week, nullptr);
         TBasicObject* category =
             Stored(bcObjetoAuxiliar, New<TBasicObject>(bcObjetoAuxiliar, "CELADOR", bsProfesiones));
         const TFecha from = Day(2026, 12, 1), until = Day(2027, 12, 31);
@@ -137,20 +103,8 @@ protected:
     }
     // The master plan of 2027 takes P1 and E26 in and is planned from 1 January, and saved.
     TPlannEditor* Planned() {
-        Act("Act_MasterPlann")->Execute();
-        TPlannEditor* plan = PlanEditor();
-        EXPECT_NE(plan, nullptr);
+        TPlannEditor* plan = PlanMaster(QDate(2027, 1, 1), {"P1", "E26"});
         if (!plan) return nullptr;
-        ShowPage(plan, plan->tsProperties);
-        plan->Act_Editar->Execute();
-        EXPECT_TRUE(plan->IsEditing());
-        plan->edStartPlanifyReal->setDate(QDate(2027, 1, 1));
-        for (const std::string code : {"P1", "E26"}) {
-            Include(plan, code);
-            if (HasFatalFailure()) return nullptr;
-        }
-        runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
-        plan->Act_Planify->Execute();
         plan->Act_Save->Execute();
         EXPECT_FALSE(plan->IsEditing());
         return plan;
@@ -166,12 +120,10 @@ protected:
         const auto points = row->GetPoints();
         return std::any_of(points.begin(), points.end(), [type](const TBasicPoint* p) { return p->GetType() == type; });
     }
-    // The row of an analysis by its secondary code, and by its code when several share it.
-    static const TBasicPointMgr* AnalysisRow(TGanttMgr* gantt, const std::string& code2, const std::string& code = "") {
-        for (unsigned r = 0; r < gantt->Count(); ++r) {
-            const TBasicPointMgr* row = gantt->LinkResource(r);
-            if (row->m_Code2 == code2 && (code.empty() || row->m_Code == code)) return row;
-        }
+    // The row of an analysis by its secondary code.
+    static const TBasicPointMgr* AnalysisRow(TGanttMgr* gantt, const std::string& code2) {
+        for (unsigned r = 0; r < gantt->Count(); ++r)
+            if (gantt->LinkResource(r)->m_Code2 == code2) return gantt->LinkResource(r);
         return nullptr;
     }
 
