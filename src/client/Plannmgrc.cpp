@@ -121,6 +121,12 @@ TActivity* CachedPost(int32_t id, bool load) {
     return ActivityMgrC ? dynamic_cast<TActivity*>(ActivityMgrC->GetObjectA(id, load)) : nullptr;
 }
 
+// Whether a point laid out up to the day of `last` starts by the end of that day: an employee's
+// expansion reaches the day after, which a view of the days asked for does not show.
+bool StartsByTheDayOf(const TBasicPoint* point, const TFecha& last) {
+    return point->StartValue() < last.Date() + SecondsPerDay;
+}
+
 // Takes the employee's prepared uses back while his text is read, and gives them again afterwards
 // (re-expanding his points), on every way out.
 class TPreparedUses {
@@ -679,6 +685,48 @@ void AddRow(TGanttAnalysis& analysis, const std::string& code, TBasicPointMgr::T
     analysis.Rows.push_back(Row(analysis, code, std::move(points), code2));
 }
 
+// An object's points laid out over the days of an analysis, from `from` to the day of `to`, which
+// the analysis keeps: the object keeps the points it holds, laid out for whatever days the windows
+// that show it laid them out, and an analysis never shows days other than its own (another
+// year's, another Gantt's).
+TBasicPointMgr::TPointList LaidOut(TGanttAnalysis& analysis, TBasicPointMgr& object, const TFecha& to,
+                                   const std::function<void()>& layOut) {
+    TBasicPointMgr::TPointList held = object.GetPoints();
+    object.ClearPoints();
+    TBasicPointMgr::TPointList laid;
+    try {
+        layOut();
+        laid = object.GetPoints();
+        object.ClearPoints();
+    } catch (...) {
+        object.ResetPoints();
+        object.Add(held);
+        throw;
+    }
+    object.Add(held);
+    TBasicPointMgr::TPointList shown;
+    for (TBasicPoint* point : laid) {
+        analysis.Owned.emplace_back(point);
+        if (StartsByTheDayOf(point, to)) shown.push_back(point);
+    }
+    return shown;
+}
+
+// An employee's schedule over the days, as a Gantt of employees lays it out.
+TBasicPointMgr::TPointList ScheduleOver(TGanttAnalysis& analysis, TWorker& worker, const TFecha& from,
+                                        const TFecha& to) {
+    return LaidOut(analysis, worker, to, [&] { worker.Expand(from, to, true); });
+}
+
+// A post's tasks over the days, as a Gantt of posts lays them out: none on its holidays.
+TBasicPointMgr::TPointList TasksOver(TGanttAnalysis& analysis, TActivity& post, const TFecha& from,
+                                     const TFecha& to) {
+    return LaidOut(analysis, post, to, [&] {
+        post.ExpandBoxes(from, to, true);
+        post.CutHolidays(from, to, false);
+    });
+}
+
 } // namespace
 
 void TPlannMgrC::ActivityAnalyze(int32_t postId, TPlann* plan, bool withSchedules) {
@@ -688,16 +736,14 @@ void TPlannMgrC::ActivityAnalyze(int32_t postId, TPlann* plan, bool withSchedule
     const TFecha from(RutinasFecha::StartViewDate.Date()), to(RutinasFecha::EndViewDate.Date());
     TGanttAnalysis analysis;
     analysis.Section = "GanttActivityCovereds";
-    post->Expand(from, to, false);
-    AddRow(analysis, post->GetCode(), post->GetPoints(), GetClassFormat(bcPlaza));
+    AddRow(analysis, post->GetCode(), TasksOver(analysis, *post, from, to), GetClassFormat(bcPlaza));
     plan->FillActivitiesList(false);
     for (int32_t employee : plan->GetWorkersAct(postId)) {
         TWorker* worker = CachedWorker(employee, false);
         if (!worker) continue;
-        if (withSchedules) {
-            worker->Expand(from, to, false);
-            AddRow(analysis, "* " + worker->ShownName(), worker->GetPoints(), GetClassFormat(bcHorarios));
-        }
+        if (withSchedules)
+            AddRow(analysis, "* " + worker->ShownName(), ScheduleOver(analysis, *worker, from, to),
+                   GetClassFormat(bcHorarios));
         TBasicPointMgr::TPointList tasks = plan->GetActivityEmp(employee, postId, false);
         if (!tasks.empty())
             AddRow(analysis, worker->ShownName(), tasks, Translate("(horarios planificados)"));
@@ -720,15 +766,12 @@ void TPlannMgrC::EmployeeAnalyze(int32_t employee, TPlann* plan, bool withPosts)
     const TFecha from(RutinasFecha::StartViewDate.Date()), to(RutinasFecha::EndViewDate.Date());
     TGanttAnalysis analysis;
     analysis.Section = "GanttHorariosCovereds";
-    worker->Expand(from, to, false);
-    AddRow(analysis, worker->ShownName(), worker->GetPoints(), Translate("(horario)"));
+    AddRow(analysis, worker->ShownName(), ScheduleOver(analysis, *worker, from, to), Translate("(horario)"));
     for (int32_t postId : plan->GetActivityEmp(employee)) {
         TActivity* post = CachedPost(postId, false);
         if (!post) continue;
-        if (withPosts) {
-            post->Expand(from, to, false);
-            AddRow(analysis, "* " + post->GetCode(), post->GetPoints(), Translate("(tareas)"));
-        }
+        if (withPosts)
+            AddRow(analysis, "* " + post->GetCode(), TasksOver(analysis, *post, from, to), Translate("(tareas)"));
         TBasicPointMgr::TPointList tasks = plan->GetActivityEmp(employee, postId, false);
         if (!tasks.empty()) AddRow(analysis, post->GetCode(), tasks, Translate("(tareas asignadas)"));
     }
@@ -824,7 +867,7 @@ private:
         TBasicPointMgr::TPointList copies;
         copies.reserve(static_cast<size_t>(laidOut->Count()));
         for (const TBasicPoint* point : laidOut->GetPoints())
-            copies.push_back(point->Instance());
+            if (StartsByTheDayOf(point, m_End)) copies.push_back(point->Instance());
         TBasicPointMgr* row = m_Gantt->GetResource(id);
         if (row)
             m_Gantt->UpdateResourceA(id, copies);
@@ -860,8 +903,10 @@ void TPlannMgrC::FillGantt(TBasicClass cls, TFecha start, TFecha end, TGanttMgr*
     const bool showFestives = ShowFestives(section);
     start = TFecha(start.Date());
     end = TFecha(end.Date());
-    // The rows before go with their follower; the new rows own their points.
+    // The rows before go with their follower; the new rows own their points. Until rows bring
+    // points, the Gantt stands for the days asked for.
     gantt->SetFollower(nullptr);
+    gantt->SetEmptyInterval(start, end.EndOfDay());
     gantt->ClearList();
     gantt->SetOwnsPoints(true);
     TLoadStatus status(nullptr);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct TGanttAnalysis {
     std::string Caption;
     std::vector<TRow> Rows;
     std::vector<TTimePointType> HiddenTypes; // taken out of the model's mask of drawn types
+    // The points laid out for the analysis alone (its rows' schedules and tasks), kept as long as
+    // the analysis or a copy of it.
+    std::vector<std::shared_ptr<TBasicPoint>> Owned;
 };
 
 class TWindowServices {

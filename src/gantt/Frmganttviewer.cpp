@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -330,15 +332,7 @@ TGanttViewer::TGanttViewer(QWidget* owner) : TDockable(owner) {
     // The Gantt.
     m_GanttMgr = new TGanttMgr(Grid->Adapter());
     m_GanttMgr->SetOnRowsReleased([this] { iForgetRows(); });
-    // Rows an import or an edit elsewhere adds or takes away are counted at once, with the days
-    // their data cover. Only the status bar follows: such a change comes while the command that
-    // made it still runs (an import's window opened from the main menu), and the main menu is not
-    // rebuilt under it.
-    m_GanttMgr->SetOnRowsChanged([this] {
-        if (!m_GanttMgr->IsEnabled()) return;
-        iShowAuxMessage(m_GanttMgr->GetRealIntervalStr());
-        iShowRowCount();
-    });
+    m_GanttMgr->SetOnRowsChanged([this] { iRowsChanged(); });
     Grid->OnDrawCell = [this](QObject* s, int col, int row, TRect rect, unsigned state) {
         GridDrawCell(s, col, row, rect, state);
     };
@@ -373,6 +367,11 @@ TGanttViewer* TGanttMgr::ShowGantt(QWidget* owner, QWidget* site, TMainMenu* men
 }
 
 void TGanttViewer::iSyncControls() {
+    iSyncOwnControls();
+    if (m_MainMenu && m_MainMenu->Merged() == GanttMenu) m_MainMenu->Rebuild();
+}
+
+void TGanttViewer::iSyncOwnControls() {
     for (auto& [item, own] : m_ActionItems) {
         if (!item->Action) continue;
         item->Caption = own.empty() ? item->Action->Caption : own;
@@ -389,7 +388,38 @@ void TGanttViewer::iSyncControls() {
         if (auto* placed = qobject_cast<QAction*>(button->property("placed").value<QObject*>()))
             placed->setVisible(action->Visible);
     }
-    if (m_MainMenu && m_MainMenu->Merged() == GanttMenu) m_MainMenu->Rebuild();
+}
+
+void TGanttViewer::iRebuildMenuWhenIdle() {
+    if (!m_MenuTimer) {
+        m_MenuTimer = new QTimer(this);
+        m_MenuTimer->setSingleShot(true);
+        connect(m_MenuTimer, &QTimer::timeout, this, [this] {
+            // Not while a command still runs: a modal window or a menu is open, or an event loop
+            // runs inside a command (the menu the command was chosen from must outlive it).
+            if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+                QThread::currentThread()->loopLevel() > 1) {
+                m_MenuTimer->start(100);
+                return;
+            }
+            if (m_MainMenu && m_MainMenu->Merged() == GanttMenu) m_MainMenu->Rebuild();
+        });
+    }
+    m_MenuTimer->start(0);
+}
+
+void TGanttViewer::iRowsChanged() {
+    // Rows an import or an edit elsewhere adds or takes away: the pages, the commands and the
+    // texts follow them at once. Such a change comes while the command that made it still runs
+    // (an import's window opened from the main menu): the main menu shows the commands as they
+    // now are once that command is over.
+    const short page = m_GanttMgr->GetIndexFechas();
+    iFillGroupPopup(page);
+    iUpdateViewMode(page, m_GanttMgr->PageCount());
+    iShowAuxMessage(m_GanttMgr->GetRealIntervalStr());
+    iShowRowCount();
+    iSyncOwnControls();
+    iRebuildMenuWhenIdle();
 }
 
 void TGanttViewer::iCheckOne(const std::vector<TAction*>& group, TAction* checked) {
@@ -487,21 +517,24 @@ void TGanttViewer::Act_ViewAllExecute(QObject* sender) {
     short pageCount = 0;
     const short page = m_GanttMgr->SetModeView(static_cast<TTimesGroup>(action->Tag), pageCount);
     iUpdateViewMode(page, pageCount);
-    GroupPopup->Items()->Clear();
-    if (m_GanttMgr->GetModeView() >= 2) {
-        const auto labels = m_GanttMgr->GetIntervalosStr(true);
-        for (size_t i = 0; i < labels.size(); ++i) {
-            auto* item = new TMenuItem(GroupPopup->Items());
-            item->Caption = labels[i];
-            item->Tag = static_cast<int>(i);
-            item->Default = static_cast<short>(i) == page;
-            item->OnClick = [this](QObject* s) { evSetIndexFechas(s); };
-            GroupPopup->Items()->Add(item);
-        }
-    }
+    iFillGroupPopup(page);
     N1da1->Caption =
         Transport::Translate(m_GanttMgr->GetCellMode() == 2 ? "7 días" : "1 día") + Transport::Translate(" en cada celda");
     iSyncControls();
+}
+
+void TGanttViewer::iFillGroupPopup(short page) {
+    GroupPopup->Items()->Clear();
+    if (m_GanttMgr->GetModeView() < 2) return;
+    const auto labels = m_GanttMgr->GetIntervalosStr(true);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        auto* item = new TMenuItem(GroupPopup->Items());
+        item->Caption = labels[i];
+        item->Tag = static_cast<int>(i);
+        item->Default = static_cast<short>(i) == page;
+        item->OnClick = [this](QObject* s) { evSetIndexFechas(s); };
+        GroupPopup->Items()->Add(item);
+    }
 }
 
 void TGanttViewer::evSetIndexFechas(QObject* menuItem) {

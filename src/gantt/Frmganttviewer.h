@@ -19,6 +19,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QToolBar;
+class QTimer;
 class QToolButton;
 
 // The day-data window: the texts of the points of a day.
@@ -170,6 +171,15 @@ public:
     void evSetIndexFechas(QObject* menuItem);
     // Brings the menus and toolbar buttons in line with the actions.
     void iSyncControls();
+    // The same for the window's own menu items and buttons; the main menu it is merged into is
+    // left as it is.
+    void iSyncOwnControls();
+    // The main menu the window's menu is merged into shows its commands again once no command
+    // runs (no modal window, no open menu, no event loop inside a command).
+    void iRebuildMenuWhenIdle();
+    // After rows changed under the window (RowsChanged): the pages, the commands, the view's
+    // texts and the status bar follow the rows.
+    void iRowsChanged();
 
 protected:
     void InitForm() override;
@@ -190,6 +200,8 @@ private:
     void iFillShowBoxes(int col, int row);
     // Offers the values of the code filter (0) or the structure filter (1) and applies the choice.
     void iChooseFiltr(short kind);
+    // The list of pages of `Intervalo` ("A&grupaciones" views of a week or more), `page` shown.
+    void iFillGroupPopup(short page);
     void iForgetRows();
 
     TGanttMgr* m_GanttMgr = nullptr;
@@ -206,6 +218,7 @@ private:
     TMoveEvent m_OnMoveBoxes;
     TBoxEvent m_OnDoubleClick;
     bool m_Resizing = true;
+    QTimer* m_MenuTimer = nullptr;
     std::vector<TAction*> m_ViewActions;
     std::vector<TAction*> m_OrderActions;
     std::vector<TAction*> m_FilterActions;

@@ -146,7 +146,7 @@ void TGanttMgr::DrawBoxes(TCanvas* canvas, int column, int row, TGanttRect& r) {
         double scale = m_PixelsPerMinute;
         for (TBasicPoint* point : points) {
             auto* box = dynamic_cast<TBasicBox*>(point);
-            if (!box || !m_VisiblePoints.Contains(box->GetType())) continue;
+            if (!box || !IsVisibleType(box->GetType())) continue;
             const TRect b = m_ProportionalBoxes ? box->CalculateBox(area, origin, x0, scale)
                                                 : box->CalculateFullBox(area, origin, x0, scale);
             canvas->Brush.Color = box->GetColor();
@@ -258,7 +258,7 @@ void TGanttMgr::PrintBoxes(TCanvas* canvas, int column, int row, TGanttRect& r) 
     double scale = m_PixelsPerMinute;
     for (TBasicPoint* point : PointsDay(resource, day)) {
         auto* box = dynamic_cast<TBasicBox*>(point);
-        if (!box || !m_VisiblePoints.Contains(box->GetType())) continue;
+        if (!box || !IsVisibleType(box->GetType())) continue;
         // Paper places are worked out on a copy: the box keeps its place on screen.
         TBasicBox paper(box);
         TRect b = m_ProportionalBoxes ? paper.CalculateBox(r.Rect, origin, x0, scale) : r.Rect;

@@ -252,7 +252,10 @@ void TGanttMgr::RowsChanged() {
         iApplyFiltr();
     else
         iApplyOrder();
-    if (m_FechasList.empty()) UpdateFechasList();
+    if (m_FechasList.empty())
+        UpdateFechasList();
+    else
+        iFollowData();
     GridUpdate(true);
     ResizeGrid(true);
     if (m_Grid) m_Grid->Repaint();
@@ -461,7 +464,7 @@ TBasicBox* TGanttMgr::GetBoxInPoint(unsigned int row, int column, int x, int y) 
     if (static_cast<size_t>(column) >= m_CellsList.size()) return nullptr;
     for (TBasicPoint* p : PointsDay(m_Resources[row], m_CellsList[static_cast<size_t>(column)].Start)) {
         auto* box = dynamic_cast<TBasicBox*>(p);
-        if (box && m_VisiblePoints.Contains(box->GetType()) && box->IsPointXInBox(x, y)) return box;
+        if (box && IsVisibleType(box->GetType()) && box->IsPointXInBox(x, y)) return box;
     }
     return nullptr;
 }
@@ -604,6 +607,25 @@ void TGanttMgr::iUpdateIndexFechas(TFecha day) {
         }
     }
     iSetCurrentPage(chosen < 0 ? 0 : chosen);
+}
+
+void TGanttMgr::iFollowData() {
+    RestoreInterval();
+    RutinasFecha::TFechasPairList pages = iPages(m_ModeView);
+    const auto same = [](const RutinasFecha::TFechasPair& a, const RutinasFecha::TFechasPair& b) {
+        return a.Start == b.Start && a.End == b.End;
+    };
+    if (std::equal(pages.begin(), pages.end(), m_FechasList.begin(), m_FechasList.end(), same)) return;
+    const bool paged = m_IndexFechas >= 0;
+    const TFecha shown = paged ? m_FechasList[static_cast<size_t>(m_IndexFechas)].Start : TFecha();
+    m_FechasList = std::move(pages);
+    if (paged)
+        for (size_t i = 0; i < m_FechasList.size(); ++i)
+            if (m_FechasList[i].Start == shown) {
+                iSetCurrentPage(static_cast<short>(i));
+                return;
+            }
+    iUpdateIndexFechas(TFecha(Now()));
 }
 
 void TGanttMgr::UpdateFechasList() {

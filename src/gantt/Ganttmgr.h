@@ -164,8 +164,10 @@ public:
     // The points of a row changed outside the Gantt (a box moved by its owner).
     void PointsChanged(const TBasicPointMgr* resource = nullptr);
     // Rows filled again, added or taken away by their follower while the Gantt is shown: holders
-    // of row or box pointers forget them, the filter and order apply, the grid takes the rows'
-    // number and sizes and is painted again. The page shown stays.
+    // of row or box pointers forget them, the filter and order apply, the real interval becomes
+    // the days the rows hold and the pages follow it, the grid takes the rows' number and sizes
+    // and is painted again. The page shown stays while it is among the pages; else the page of
+    // today, or the first one, is shown.
     void RowsChanged();
     // The follower of the rows (replacing the one before); null lets it go.
     void SetFollower(std::unique_ptr<IGanttFollower> follower);
@@ -192,7 +194,11 @@ public:
     void SetEnabledPoints(int32_t mask) { m_EnabledPoints = TTimePointTypes(static_cast<uint32_t>(mask)); }
     int32_t GetVisiblePoints() const { return static_cast<int32_t>(m_VisiblePoints.Mask()); }
     void SetVisiblePoints(int32_t mask) { m_VisiblePoints = TTimePointTypes(static_cast<uint32_t>(mask)); }
-    bool IsVisibleType(TTimePointType type) const { return m_VisiblePoints.Contains(type); }
+    // Whether boxes of the type are drawn: a type the window offers (1 to 12) only while it is
+    // among the enabled types, whatever the visible types read from the settings say.
+    bool IsVisibleType(TTimePointType type) const {
+        return m_VisiblePoints.Contains(type) && (type < 1 || type > 12 || m_EnabledPoints.Contains(type));
+    }
     void ShowGridHours(bool show) { m_ShowGridHours = show; }
     void ShowLinesH(bool show) { m_ShowLinesH = show; }
     void ShowLinesV(bool show) { m_ShowLinesV = show; }
@@ -348,6 +354,9 @@ private:
     // Flags, intervals, pages and columns as after construction.
     void iResetView();
     void iSetCurrentPage(short page);
+    // The real interval taken again from the rows, and the pages of the view mode made over it
+    // when it moved (RowsChanged).
+    void iFollowData();
     void iAfterPageChange();
     void iUpdateScale();
     void iRowsReleased();

@@ -355,6 +355,10 @@ TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup grou
                     if (p->IsTask()) tasks += p->GetDurationValue();
                 });
                 cells.SetText(n - 1, r, DurationOfType(rows[i].Type, rows[i].Total.Value()));
+                // A further point of a day stands on a row of its own below: that row names its
+                // type too.
+                for (int below = r + 1; below <= last; ++below)
+                    cells.SetText(1, below, GetIncidenceTypeAsStr(rows[i].Type));
                 r = last;
             }
         }

@@ -149,9 +149,10 @@ TBasicEditor::TBasicEditor(QWidget* owner) : TDockable(owner) {
     TopPanel = NewPanel(RightPanel, "TopPanel");
     auto* rightLayout = new QVBoxLayout(RightPanel);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(TopPanel);
-    rightLayout->addStretch(1);
-    TopPanel->setFixedHeight(m_TopPanelHeight);
+    // The side view (a calendar with its table of points, a week's schedules) takes the panel's
+    // whole height: no room is left blank below it.
+    rightLayout->addWidget(TopPanel, 1);
+    TopPanel->setMinimumHeight(m_TopPanelHeight);
     Splitter->addWidget(eEditPanel);
     Splitter->addWidget(RightPanel);
     Splitter->setStretchFactor(0, 0);
@@ -582,7 +583,7 @@ void TBasicEditor::SetEditPanelWidth(int width) {
 
 void TBasicEditor::SetTopPanelHeight(int height) {
     m_TopPanelHeight = height;
-    TopPanel->setFixedHeight(height);
+    TopPanel->setMinimumHeight(height);
 }
 
 void TBasicEditor::iLoadFormConfig(QObject* sender) {

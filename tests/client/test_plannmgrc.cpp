@@ -3,6 +3,7 @@
 // reloading, and the plan views (maps, analyses, Gantt fillings).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -679,12 +680,35 @@ TEST_F(PlannMgrCTest, AnalysesListTheirRowsInOrderAndHideTheirTypes) {
         return result;
     };
 
+    // Another window laid the post and the employee out for the next week: the analyses show the
+    // view window's days, and leave them as they were.
+    ASSERT_EQ(WorkerC->GetObjectA(emp, false), worker);
+    ASSERT_EQ(ActivityC->GetObjectA(pid, false), post);
+    post->ExpandBoxes(Day(2006, 3, 8), Day(2006, 3, 14), true);
+    worker->Expand(Day(2006, 3, 8), Day(2006, 3, 14), true);
+    const TBasicPointMgr::TPointList heldPost = post->GetPoints(), heldWorker = worker->GetPoints();
+    ASSERT_FALSE(heldPost.empty());
+    ASSERT_FALSE(heldWorker.empty());
+
     PlannC->ActivityAnalyze(pid, Real, true);
     PlannC->EmployeeAnalyze(emp, Real, true);
     PlannC->ActivityAnalyze(pid, Real, false);
     ASSERT_EQ(shown.size(), 3u);
-    const size_t postPoints = post->Count(), workerPoints = worker->Count();
-    EXPECT_GT(postPoints, 0u);
+    EXPECT_EQ(post->GetPoints(), heldPost);
+    EXPECT_EQ(worker->GetPoints(), heldWorker);
+    for (const TGanttAnalysis& analysis : shown)
+        for (const auto& row : analysis.Rows)
+            for (const TBasicPoint* point : row.Points)
+                EXPECT_LT(point->GetInicio(), Day(2006, 3, 8)) << analysis.Caption << " " << row.Code2;
+    // Laid out over the view window, they hold what the rows show (an employee's expansion reaches
+    // the day after: not shown).
+    const size_t postPoints = size_t(post->Expand(Day(2006, 3, 1), Day(2006, 3, 7), true));
+    worker->Expand(Day(2006, 3, 1), Day(2006, 3, 7), true);
+    const TBasicPointMgr::TPointList laid = worker->GetPoints();
+    const size_t workerPoints = size_t(std::count_if(
+        laid.begin(), laid.end(), [](const TBasicPoint* p) { return p->GetInicio() < Day(2006, 3, 8); }));
+    EXPECT_EQ(postPoints, 7u);
+    EXPECT_GT(workerPoints, 0u);
     EXPECT_EQ(shown[0].Caption, "Análisis de cobertura");
     EXPECT_EQ(shown[0].Section, "GanttActivityCovereds");
     EXPECT_EQ(rows(shown[0]),

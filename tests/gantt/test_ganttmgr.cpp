@@ -267,6 +267,46 @@ TEST_F(GanttTest, RealIntervalSpansEveryPointOfEveryRow) {
     m_Gantt->ClearList();
 }
 
+// Rows a follower brings to a Gantt shown without points (an import into a new database) take
+// the pages to their days: the page of today when they reach it, else the first one. Rows filled
+// again over the same days keep the page chosen; the days shrink with the rows that go.
+TEST_F(GanttTest, RowsChangedTakeThePagesToTheDaysTheRowsHold) {
+    m_Gantt->AddResource(1, "A");
+    m_Gantt->EndUpdate();
+    short pages = 0;
+    m_Gantt->SetModeView(tgMensual, pages);
+    EXPECT_EQ(pages, 12);
+    EXPECT_EQ(m_Gantt->GetFirstViewDay(), At(2025, 5, 1));
+
+    // Next year's January to March.
+    std::vector<TBasicPoint*> january{Box(At(2026, 1, 2, 8), 3600)};
+    m_Gantt->UpdateResourceA(1, january);
+    Row(2, "B", {Box(At(2026, 3, 31, 8), 3600)});
+    m_Gantt->RowsChanged();
+    EXPECT_EQ(m_Gantt->PageCount(), 3);
+    EXPECT_EQ(m_Gantt->GetFirstViewDay(), At(2026, 1, 1));
+    EXPECT_EQ(m_Gantt->GetViewModeStr(), "Mensual: enero 2026");
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 02 ene 26 - 31 mar 26");
+    EXPECT_EQ(m_Grid.Cols, 32);
+
+    EXPECT_TRUE(m_Gantt->SetIndexFechas(1));
+    m_Gantt->RowsChanged();
+    EXPECT_EQ(m_Gantt->GetFirstViewDay(), At(2026, 2, 1));
+    // March's row goes, and February with it.
+    ASSERT_TRUE(m_Gantt->DelResource(2));
+    m_Gantt->RowsChanged();
+    EXPECT_EQ(m_Gantt->PageCount(), 1);
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 02 ene 26 - 02 ene 26");
+    EXPECT_EQ(m_Gantt->GetFirstViewDay(), At(2026, 1, 1));
+    // Rows of this May in its place: the page of today.
+    ASSERT_TRUE(m_Gantt->DelResource(1));
+    Row(3, "C", {Box(At(2025, 5, 20, 8), 3600)});
+    m_Gantt->RowsChanged();
+    EXPECT_EQ(m_Gantt->PageCount(), 1);
+    EXPECT_EQ(m_Gantt->GetFirstViewDay(), At(2025, 5, 1));
+    EXPECT_EQ(m_Gantt->GetRealIntervalStr(), "Datos: 20 may 25 - 20 may 25");
+}
+
 TEST_F(GanttTest, PagesAreCutFromTheFirstDayMidnight) {
     // The first point starts at 08:00, the last ends at 07:00 of its day: the day stays in.
     Row(1, "A", {Box(At(2025, 5, 10, 8), 3600), Box(At(2025, 5, 12, 5), 7200)});
@@ -698,6 +738,15 @@ TEST_F(GanttTest, HitTestingFindsVisibleBoxesOnTheirEdges) {
     EXPECT_EQ(m_Gantt->GetBoxInPoint(0, -1, r.Left, r.Top), nullptr);
     EXPECT_EQ(m_Gantt->GetBoxInPoint(0, 99, r.Left, r.Top), nullptr);
     EXPECT_EQ(m_Gantt->GetBoxInPoint(1, col, r.Left, r.Top), nullptr);
+    // A type the window does not offer is neither drawn nor found, whatever the settings made
+    // visible (an analysis that hides holidays).
+    m_Gantt->SetEnabledPoints(0x1FFE & ~(1 << 2));
+    EXPECT_FALSE(m_Gantt->IsVisibleType(tpHorario));
+    EXPECT_EQ(m_Gantt->GetBoxInPoint(0, col, r.Left, r.Top), nullptr);
+    m_Gantt->SetVisiblePoints(0x3FFF);
+    EXPECT_FALSE(m_Gantt->IsVisibleType(tpHorario));
+    EXPECT_TRUE(m_Gantt->IsVisibleType(tpIncidencia));
+    EXPECT_TRUE(m_Gantt->IsVisibleType(tpAny)) << "no window offers it";
 }
 
 // Texts --------------------------------------------------------------------------------------

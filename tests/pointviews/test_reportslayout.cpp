@@ -291,6 +291,35 @@ TEST_F(ReportsLayout, WeeklyCounterOfTheWeek) {
     EXPECT_EQ(t.Longest, "E1001 García");
 }
 
+// A second point of one type on a day stands one row below the first in that day's column; that
+// row names its type too (its total stays on the block's first row), and the next type starts
+// below it; a week and a month alike.
+TEST_F(ReportsLayout, EveryRowOfACounterNamesItsType) {
+    ScopedViewWindow next(At(2027, 1, 1), At(2027, 12, 31));
+    TBasicPointMgr ana;
+    ana.m_Code = "E26";
+    AddPoint(ana, At(2027, 1, 13, 8), 240, tpLibre);
+    AddPoint(ana, At(2027, 1, 13, 14), 120, tpLibre);
+    AddPoint(ana, At(2027, 1, 13, 8), 480, tpHorario);
+    const struct {
+        TTimesGroup group;
+        int day; // the column of Wednesday 13 January
+    } cases[] = {{tgSemanal, 4}, {tgMensual, 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.group));
+        const TReportTable t = LayCounter({{1, &ana}}, At(2027, 1, 13), c.group, tpAny);
+        const int total = t.Cells.ColCount() - 1;
+        ASSERT_EQ(t.Cells.RowCount(), 4);
+        const std::vector<std::vector<std::string>> rows = {
+            {"E26", "Libre", "4 h ", "6.00 h"}, {"", "Libre", "2 h ", ""}, {"", "Horario", "8 h ", "8.00 h"}};
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_EQ((std::vector<std::string>{t.Cells.Text(0, r), t.Cells.Text(1, r), t.Cells.Text(c.day, r),
+                                                t.Cells.Text(total, r)}),
+                      rows[size_t(r - 1)])
+                << r;
+    }
+}
+
 TEST_F(ReportsLayout, MonthlyCounterColumnsFollowTheMonth) {
     ScopedViewWindow wide(At(2026, 1, 1), At(2028, 12, 31));
     TBasicPointMgr ana;

@@ -33,6 +33,7 @@
 #include <QtTest/QTest>
 
 #include "Activity.h"
+#include "Basicobjectmgrc.h"
 #include "Basicpointmgr.h"
 #include "Calendar.h"
 #include "Comctrls.h"
@@ -47,6 +48,7 @@
 #include "Fplanneditor.h"
 #include "Frmclientconfig.h"
 #include "Frmganttviewer.h"
+#include "Frmgetinterval.h"
 #include "Frmselfestives.h"
 #include "Frmlogs.h"
 #include "Frmpointsreport.h"
@@ -59,6 +61,7 @@
 #include "Plann.h"
 #include "Programtest.h"
 #include "Rutinasfecha.h"
+#include "Seqschedule.h"
 #include "Tconfigimport.h"
 #include "Timportbrowser.h"
 #include "Tmasterbrowser.h"
@@ -464,6 +467,17 @@ protected:
         editor->Act_Save->Execute();
         EXPECT_FALSE(editor->IsEditing());
     }
+    // The Gantt window a main window command opens for the days asked for.
+    TGanttViewer* OpenGantt(const char* action, QDate first, QDate last) {
+        runner.Form([first, last](TForm& form) {
+            auto& dialog = dynamic_cast<TGetInterval&>(form);
+            dialog.edFechaInicial->setDate(first);
+            dialog.edFechaFinal->setDate(last);
+            dialog.Aceptar->click();
+        });
+        Act(action)->Execute();
+        return qobject_cast<TGanttViewer*>(Form->PageControl->currentWidget());
+    }
     // The Gantt by weeks, on the week of the day.
     static void ShowWeekOf(TGanttViewer* gantt, TFecha day) {
         ASSERT_TRUE(gantt->Act_ViewWeek->Execute());
@@ -532,6 +546,57 @@ protected:
                  << Kind(item ? int(item->GetState()) : int(p->GetType()));
         }
         return text.str();
+    }
+
+    // --- What the planner has, stored through the client managers ---------------------------------
+
+    // A new object of the class, its code set, stored as its editor stores it (Stored).
+    template <class T> T* New(TBasicClass cls, const std::string& code, TBasicSubclass subclass = bsGenerico) {
+        TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(cls);
+        EXPECT_NE(mgr, nullptr) << code;
+        auto* object = mgr ? dynamic_cast<T*>(mgr->GetNewObject(subclass, true)) : nullptr;
+        EXPECT_NE(object, nullptr) << code;
+        if (object) object->SetCode(code);
+        return object;
+    }
+    template <class T> T* Stored(TBasicClass cls, T* object) {
+        EXPECT_TRUE(TBasicObjectMgrC::GetMgrC(cls)->SaveNewObject(object)) << MessagesMgr->PopMessages();
+        return object;
+    }
+    // The national calendar a new database carries.
+    static int32_t National() {
+        TBasicObject* national = TBasicObjectMgrC::GetMgrC(bcCalendario)->GetObjectS("CAL_FEST_NAC", true);
+        EXPECT_NE(national, nullptr);
+        return national ? national->GetRef() : 0;
+    }
+    // A stored week from Monday to Friday, `length` seconds a day from `start` seconds into it.
+    TSeqSchedule* StoredWeek(const std::string& code, int64_t start, int64_t length) {
+        auto* week = New<TSeqSchedule>(bcHorarios, code);
+        if (!week) return nullptr;
+        week->SetCountDays(7);
+        week->SetInitDay(0);
+        week->ResetSchedules();
+        for (int day = 0; day < 5; ++day) week->AddInterval(day, new TBasicPoint(TFecha(start), TDuration(length)));
+        return Stored(bcHorarios, week);
+    }
+    // "Plan director", taken for editing: the master plan of the year worked on takes in the objects
+    // of the codes and is planned from `first`.
+    TPlannEditor* PlanMaster(QDate first, const std::vector<std::string>& codes) {
+        Act("Act_MasterPlann")->Execute();
+        TPlannEditor* plan = PlanEditor();
+        EXPECT_NE(plan, nullptr);
+        if (!plan) return nullptr;
+        ShowPage(plan, plan->tsProperties);
+        plan->Act_Editar->Execute();
+        EXPECT_TRUE(plan->IsEditing());
+        plan->edStartPlanifyReal->setDate(first);
+        for (const std::string& code : codes) {
+            Include(plan, code);
+            if (::testing::Test::HasFatalFailure()) return nullptr;
+        }
+        runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+        plan->Act_Planify->Execute();
+        return plan;
     }
 
     // --- What an earlier session stored ---------------------------------------------------------

@@ -383,7 +383,7 @@ TEST_F(BasicEditorTest, PanelSizesAreKeptDockedOrNotButThePlaceOnlyWhenFloating)
     docked->iLoadFormConfig();
     EXPECT_EQ(docked->EditPanelWidth(), 260);
     EXPECT_EQ(docked->TopPanelHeight(), 120);
-    EXPECT_EQ(docked->TopPanel->height(), 120);
+    EXPECT_EQ(docked->TopPanel->minimumHeight(), 120) << "the side view's least height; it takes the panel's";
     docked->SetEditPanelWidth(230);
     docked->SetLeft(77);
     docked->iSaveFormConfig();

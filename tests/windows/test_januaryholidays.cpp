@@ -49,29 +49,11 @@ const char* const kEmployees[] = {"E01", "E02", "E03"};
 
 class JanuaryHolidaysTest : public PlannerTest {
 protected:
-    // A new object of the class, stored as its editor stores it.
-    template <class T> T* New(TBasicClass cls, const std::string& code, TBasicSubclass subclass = bsGenerico) {
-        TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(cls);
-        EXPECT_NE(mgr, nullptr) << code;
-        auto* object = mgr ? dynamic_cast<T*>(mgr->GetNewObject(subclass, true)) : nullptr;
-        EXPECT_NE(object, nullptr) << code;
-        if (object) object->SetCode(code);
-        return object;
-    }
-    template <class T> T* Stored(TBasicClass cls, T* object) {
-        EXPECT_TRUE(TBasicObjectMgrC::GetMgrC(cls)->SaveNewObject(object)) << MessagesMgr->PopMessages();
-        return object;
-    }
-
     // What the planner has before planning: a week from Monday to Friday 08:00-15:00, the category,
     // CAL_PRUEBA over the national calendar, the post URG of January and three employees.
     void Data() {
-        auto* week = New<TSeqSchedule>(bcHorarios, "LV8-15");
-        week->SetCountDays(7);
-        week->SetInitDay(0);
-        week->ResetSchedules();
-        for (int day = 0; day < 5; ++day) week->AddInterval(day, new TBasicPoint(TFecha(8 * H), TDuration(7 * H)));
-        Stored(bcHorarios, week);
+        TSeqSchedule* week = StoredWeek("LV8-15", 8 * H, 7 * H);
+        ASSERT_NE(week, nullptr);
 
         TBasicObject* category = Stored(bcObjetoAuxiliar, New<TBasicObject>(bcObjetoAuxiliar, "CELADOR", bsProfesiones));
 
@@ -100,31 +82,8 @@ protected:
             m_Workers[worker->GetRef()] = code;
         }
     }
-    // The national calendar a new database carries.
-    int32_t National() {
-        TBasicObject* national = TBasicObjectMgrC::GetMgrC(bcCalendario)->GetObjectS("CAL_FEST_NAC", true);
-        EXPECT_NE(national, nullptr);
-        return national ? national->GetRef() : 0;
-    }
-
     // The master plan of 2027 takes the post and the employees in and plans from 1 January.
-    TPlannEditor* Planned() {
-        Act("Act_MasterPlann")->Execute();
-        TPlannEditor* plan = PlanEditor();
-        EXPECT_NE(plan, nullptr);
-        if (!plan) return nullptr;
-        ShowPage(plan, plan->tsProperties);
-        plan->Act_Editar->Execute();
-        EXPECT_TRUE(plan->IsEditing());
-        plan->edStartPlanifyReal->setDate(QDate(2027, 1, 1));
-        for (const std::string code : {"URG", "E01", "E02", "E03"}) {
-            Include(plan, code);
-            if (HasFatalFailure()) return nullptr;
-        }
-        runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
-        plan->Act_Planify->Execute();
-        return plan;
-    }
+    TPlannEditor* Planned() { return PlanMaster(QDate(2027, 1, 1), {"URG", "E01", "E02", "E03"}); }
     // The tasks' days each employee has in the plan.
     std::map<std::string, std::set<int>> TaskDays(TPlann* plan) {
         std::map<std::string, std::set<int>> days;

@@ -210,7 +210,7 @@ TEST_F(ProgramTest, EveryWindowServiceIsAnsweredByTheProgram) {
              TCyclePoint point;
              WindowServices.SelIncidence(Now(), point);
          }},
-        {"TGanttViewer", [] { WindowServices.ShowGanttAnalysis(TGanttAnalysis{"GanttActivityCovereds", "Análisis", {}, {}}); }},
+        {"TGanttViewer", [] { WindowServices.ShowGanttAnalysis(TGanttAnalysis{"GanttActivityCovereds", "Análisis", {}, {}, {}}); }},
         {"TEmployeeBaja",
          [] {
              int32_t employee = 0;

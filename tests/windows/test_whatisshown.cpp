@@ -179,14 +179,7 @@ protected:
     }
     // The Gantt window a main window command opens for the days of December asked for.
     TGanttViewer* OpenGantt(const char* action, int first, int last) {
-        runner.Form([first, last](TForm& form) {
-            auto& dialog = dynamic_cast<TGetInterval&>(form);
-            dialog.edFechaInicial->setDate(QDate(2026, 12, first));
-            dialog.edFechaFinal->setDate(QDate(2026, 12, last));
-            dialog.Aceptar->click();
-        });
-        Act(action)->Execute();
-        return qobject_cast<TGanttViewer*>(Form->PageControl->currentWidget());
+        return PlannerTest::OpenGantt(action, QDate(2026, 12, first), QDate(2026, 12, last));
     }
     // The printed header labels of the Gantt's day columns, in order.
     static std::vector<std::string> PrintedDays(const TRecordingPrinter& printer) {
