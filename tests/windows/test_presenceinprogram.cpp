@@ -47,6 +47,7 @@
 #include "Worker.h"
 #include "Workermgrc.h"
 #include "Xmldoc.h"
+#include "../objects/test_dbmgrsupport.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace test_presenceinprogram {
@@ -476,6 +477,15 @@ protected:
         editor->Act_Save->Execute();
         ASSERT_FALSE(editor->IsEditing());
     }
+    // Whether the employee's item from 08:00 of that day is done in the editor's copy.
+    bool DoneOn(TPlannEditor* editor, const std::string& code) const {
+        TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(Employees.at(code));
+        const int64_t at = TFecha(EncodeDateTime(2026, 12, 16, 8, 0, 0, 0)).Value();
+        for (int i = 0; planned && i < planned->Count(); ++i)
+            if (const TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i)); item && item->StartValue() == at)
+                return item->GetDone();
+        return false;
+    }
     std::string Day(TPlannEditor* editor, const std::string& code) const {
         TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(Employees.at(code));
         return planned ? Boxes(*planned, TFecha(EncodeDate(2026, 12, 16))) : "<sin plan>";
@@ -661,6 +671,44 @@ TEST_F(PresenceOnMovementDaysTest, MarksReadWhileThePlanIsEditedAreConfrontedOnc
     EXPECT_EQ(Times(told, locked), 1u) << told;
     EXPECT_EQ(Times(told, "Creados 2 Retrasos"), 1u) << told;
     EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
+}
+
+// The control confirms E01's day while her plan is open in its editor, not being edited. "Editar"
+// then starts from the plan as stored: her item shown done, so that a run from the next day and
+// "Guardar" are stored (before, the save was refused as made over a plan changed since it was
+// read), her item still done.
+TEST_F(PresenceOnMovementDaysTest, AnEditBegunAfterTheControlConfirmedADayIsSaved) {
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPlanned({"P_ENF_1", "E01"}, editor));
+    ASSERT_EQ(Day(editor, "E01"), "08:00-15:00 T");
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+                                           << "T1\tE01\t16/12/2026 08:45\t0002\r\n"
+                                           << "T1\tE01\t16/12/2026 13:00\t0003\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    RunUntil([] { return StoredDelays() >= 2; });
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    ASSERT_EQ(StoredDelays(), 2u);
+    const std::string done = "SELECT DONE FROM PLANNITEMS_TB WHERE ID_WORKER = " +
+                             std::to_string(Employees["E01"]) +
+                             " AND INICIO = " + std::to_string(TFecha(EncodeDateTime(2026, 12, 16, 8, 0, 0, 0)).Value());
+    ASSERT_EQ(dbmgrtest::TDirectDb(Database).Number(done), 1);
+    ClearLog();
+    MessagesMgr->PopMessages();
+
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    EXPECT_TRUE(DoneOn(editor, "E01"));
+    editor->edStartPlanifyReal->setDate(QDate(2026, 12, 17));
+    runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+    editor->Act_Planify->Execute();
+    editor->Act_Save->Execute();
+    EXPECT_FALSE(editor->IsEditing()) << Told();
+    const std::string told = Told();
+    EXPECT_EQ(told.find("ERR"), std::string::npos) << told;
+    EXPECT_TRUE(DoneOn(editor, "E01"));
+    EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number(done), 1);
+    EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"), 1);
 }
 
 // An employees file with an impossible date on its third line: the other lines are imported,
