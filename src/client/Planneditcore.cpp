@@ -212,7 +212,6 @@ void TPlannEditorCore::RefreshData() {
     if (!HasPlan() || m_Editing) return;
     iTakeStored();
     SetActivityControls(true);
-    Status("");
 }
 
 void TPlannEditorCore::iTakeStored() {
@@ -221,6 +220,7 @@ void TPlannEditorCore::iTakeStored() {
     vRefreshProperties();
     iMarkGanttPending();
     vRebuildGanttPage();
+    Status("");
 }
 
 int TPlannEditorCore::ToggleObject(TBasicClass cls, int32_t id, int icon) {

@@ -250,7 +250,8 @@ bool TPlannMgrC::IsBehindStore(const TPlann& plan) {
     if (!model) return false;
     model->RefreshFromStore(plan.GetRef());
     const TPlann* stored = model->LoadPlann(plan.GetRef());
-    return stored && stored != &plan && !TBasicObjectMgrS::SameChange(stored->GetLastChange(), plan.GetLastChange());
+    return stored && stored != &plan &&
+           !TBasicObjectMgrS::SameChange(stored->GetLastChange(), plan.GetLastChange());
 }
 
 bool TPlannMgrC::ReloadPlann(TPlann* plan) {

@@ -895,7 +895,11 @@ void PlanifyOperationEvent(TUnderOperation* operation) {
     operation->SetParam2(nullptr);
     // The plan is the working copy, which the plan manager's cache keeps.
     auto* plan = dynamic_cast<TPlann*>(static_cast<TBasicObject*>(operation->GetParam1()));
-    if (plan && params && PlannMgr) PlannMgr->Planify(plan, params.get(), operation);
+    if (!plan || !params || !PlannMgr) return;
+    // The run reads beside the main thread: through a session of its own, never what another
+    // thread's transaction has not committed yet (and may roll back).
+    TOwnSession own;
+    PlannMgr->Planify(plan, params.get(), operation);
 }
 
 // Plan-edit services ------------------------------------------------------------------------------

@@ -388,7 +388,8 @@ private:
 };
 
 // The work of the operations that StartPlanify registers: Planify of PlannMgr on the operation's
-// plan (its first parameter) with its parameters (the second, deleted afterwards).
+// plan (its first parameter) with its parameters (the second, deleted afterwards), reading through
+// a session of the operation's thread of its own (TOwnSession).
 void PlanifyOperationEvent(TUnderOperation* operation);
 
 // The one plan manager while the model stands; null otherwise. Both names are the same pointer.

@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "../domain/test_clasifysupport.h"
+#include "Calendarmgr.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
+#include "Genericquery.h"
 #include "Globalmgr.h"
 #include "Messagepump.h"
 #include "Plannworkload.h"
 #include "Smartparams.h"
 #include "Tinflaterdeflater.h"
+#include "Tseance.h"
 #include "Underoperation.h"
 #include "Underoperationmgr.h"
 #include "Xmlstream.h"
@@ -362,6 +365,36 @@ TEST_F(PlannServicesTest, StartPlanifyLoadsThePlanRunsItsWorkingCopyAndRefusesWh
 
     EXPECT_EQ(PlannMgr->StartPlanify("sesión", "<no es xml"), 0);
     EXPECT_EQ(clasifytest::Messages(), std::vector<std::string>{"No fue posible leer los parámetros de planificación"});
+}
+
+// A run in the background reads through a session of its own: a calendar that another thread
+// writes in a transaction on the program's shared session, and rolls back once the run is over,
+// is never read by the run, and so never cached as if it were stored.
+TEST_F(PlannServicesTest, ABackgroundRunReadsNothingOfAnotherThreadsTransaction) {
+    plannworkload::RunParams(W, RunParams);
+    std::string run;
+    ASSERT_TRUE(TXMLStream::WriteObject(run, TParamsAlgorithm::Class, &RunParams));
+    const int32_t id = PlannMgr->StartPlanify("sesión", run);
+    ASSERT_GT(id, 0);
+    SetProcessMessagesHook(nullptr);
+    constexpr int32_t Never = 900001;
+    {
+        std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
+        TScopedTransaction transaction(query->GetSeance());
+        query->SQL.Add("INSERT INTO CALENDAR_TB (ID, CODEX, ACTIVITY) VALUES (" + std::to_string(Never) +
+                       ", 'CAL_NUNCA', 1)");
+        query->ExecSQL();
+        ASSERT_TRUE(UnderOperationMgr->Run(id));
+        std::string text;
+        // The bound ends a hang; it is no measure.
+        for (int i = 0; i < 3000 && !UnderOperationMgr->IsTerminated(id, text); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(UnderOperationMgr->IsTerminated(id, text));
+        EXPECT_EQ(text.find("EXP"), std::string::npos) << text;
+    } // rolled back
+    EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM CALENDAR_TB WHERE ID = " + std::to_string(Never)), 0);
+    EXPECT_FALSE(CalendarMgr->ObjectExists(Never, true));
+    EXPECT_EQ(CalendarMgr->GetObjectS("CAL_NUNCA", false), nullptr);
 }
 
 TEST_F(PlannServicesTest, AnOperationThatNeverRunsFreesItsParameters) {

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "../objects/test_dbmgrsupport.h"
 #include "Activity.h"
 #include "Connectionmgrc.h"
 #include "Employeechangepost.h"
@@ -47,7 +48,6 @@
 #include "Worker.h"
 #include "Workermgrc.h"
 #include "Xmldoc.h"
-#include "../objects/test_dbmgrsupport.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace test_presenceinprogram {
@@ -477,15 +477,23 @@ protected:
         editor->Act_Save->Execute();
         ASSERT_FALSE(editor->IsEditing());
     }
-    // Whether the employee's item from 08:00 of that day is done in the editor's copy.
+    // Whether the employee's item from 08:00 of the day is done in the editor's copy, and in the
+    // database (its DONE).
     bool DoneOn(TPlannEditor* editor, const std::string& code) const {
         TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(Employees.at(code));
-        const int64_t at = TFecha(EncodeDateTime(2026, 12, 16, 8, 0, 0, 0)).Value();
+        const int64_t at = MorningOfTheDay();
         for (int i = 0; planned && i < planned->Count(); ++i)
-            if (const TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i)); item && item->StartValue() == at)
+            if (const TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
+                item && item->StartValue() == at)
                 return item->GetDone();
         return false;
     }
+    long long StoredDone(const std::string& code) const {
+        return dbmgrtest::TDirectDb(Database).Number(
+            "SELECT DONE FROM PLANNITEMS_TB WHERE ID_WORKER = " + std::to_string(Employees.at(code)) +
+            " AND INICIO = " + std::to_string(MorningOfTheDay()));
+    }
+    static int64_t MorningOfTheDay() { return TFecha(EncodeDateTime(2026, 12, 16, 8, 0, 0, 0)).Value(); }
     std::string Day(TPlannEditor* editor, const std::string& code) const {
         TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(Employees.at(code));
         return planned ? Boxes(*planned, TFecha(EncodeDate(2026, 12, 16))) : "<sin plan>";
@@ -673,6 +681,39 @@ TEST_F(PresenceOnMovementDaysTest, MarksReadWhileThePlanIsEditedAreConfrontedOnc
     EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
 }
 
+// The plan held in its editor ("Editar") while the control stores the marks of its day: they wait.
+// "Desconectar" and connecting again, the control switched on in the settings runs again with the
+// connection, and its first reading confronts them, though the file brings no new mark.
+TEST_F(PresenceOnMovementDaysTest, MarksWaitingWhenTheProgramDisconnectsAreConfrontedOnceItConnectsAgain) {
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPlanned({"P_ENF_1", "E01"}, editor));
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+                                           << "T1\tE01\t16/12/2026 08:45\t0002\r\n"
+                                           << "T1\tE01\t16/12/2026 13:00\t0003\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    const std::string locked = "El cambio en el plan no se puede realizar porque está bloqueado";
+    std::string told;
+    RunUntil([&] {
+        told += Told();
+        return Stored(TPresence()) >= 2 && Times(told, locked) > 0;
+    });
+    ASSERT_EQ(Stored(TPresence()), 2u);
+    ASSERT_EQ(StoredDelays(), 0u);
+
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ASSERT_NE(UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation), nullptr);
+    RunUntil([] { return StoredDelays() >= 2; });
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    EXPECT_EQ(StoredDelays(), 2u);
+    EXPECT_EQ(Stored(TPresence()), 2u);
+    EXPECT_EQ(StoredDone("E01"), 1);
+    EXPECT_EQ(
+        dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1"), 2);
+}
+
 // The control confirms E01's day while her plan is open in its editor, not being edited. "Editar"
 // then starts from the plan as stored: her item shown done, so that a run from the next day and
 // "Guardar" are stored (before, the save was refused as made over a plan changed since it was
@@ -689,10 +730,7 @@ TEST_F(PresenceOnMovementDaysTest, AnEditBegunAfterTheControlConfirmedADayIsSave
     RunUntil([] { return StoredDelays() >= 2; });
     UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
     ASSERT_EQ(StoredDelays(), 2u);
-    const std::string done = "SELECT DONE FROM PLANNITEMS_TB WHERE ID_WORKER = " +
-                             std::to_string(Employees["E01"]) +
-                             " AND INICIO = " + std::to_string(TFecha(EncodeDateTime(2026, 12, 16, 8, 0, 0, 0)).Value());
-    ASSERT_EQ(dbmgrtest::TDirectDb(Database).Number(done), 1);
+    ASSERT_EQ(StoredDone("E01"), 1);
     ClearLog();
     MessagesMgr->PopMessages();
 
@@ -707,7 +745,7 @@ TEST_F(PresenceOnMovementDaysTest, AnEditBegunAfterTheControlConfirmedADayIsSave
     const std::string told = Told();
     EXPECT_EQ(told.find("ERR"), std::string::npos) << told;
     EXPECT_TRUE(DoneOn(editor, "E01"));
-    EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number(done), 1);
+    EXPECT_EQ(StoredDone("E01"), 1);
     EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"), 1);
 }
 
