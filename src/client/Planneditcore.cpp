@@ -151,6 +151,10 @@ void TPlannEditorCore::vRefused(const std::string&) {
 void TPlannEditorCore::Edit() {
     if (!HasPlan() || m_Editing) return;
     m_Editing = PlannMgrC->LockObject(m_OrigPlann->GetRef());
+    // Held for the edit, the plan is stored by nothing else until the edit ends: the edit starts
+    // from the plan as stored, not from the copy read before (the presence control or another
+    // program may have stored it since), so that its save is not refused.
+    if (m_Editing && PlannMgrC->IsBehindStore(*m_WorkPlann)) iTakeStored();
     SetActivityControls(false);
     // Held by another editor (refused without a word): why, in a box over the editor.
     if (!m_Editing)
@@ -206,11 +210,15 @@ void TPlannEditorCore::Cancel() {
 
 void TPlannEditorCore::RefreshData() {
     if (!HasPlan() || m_Editing) return;
+    iTakeStored();
+    SetActivityControls(true);
+}
+
+void TPlannEditorCore::iTakeStored() {
     iCopyChanging(true);
     PlannMgrC->ReloadPlann(m_WorkPlann.get());
     vRefreshProperties();
     iMarkGanttPending();
-    SetActivityControls(true);
     vRebuildGanttPage();
     Status("");
 }

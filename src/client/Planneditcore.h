@@ -221,6 +221,8 @@ private:
     // the views let go; on success their rows are refreshed (`full`: with membership).
     void iEditEmployees(bool full, const std::function<bool(TObjectRefList&, std::string&)>& send);
     void iReleaseLock();
+    // The copy takes the plan as stored (the views let go first and are rebuilt).
+    void iTakeStored();
     void iParamsFromCopy();
     bool iTypedChange() const { return m_TypingDate && m_Editing; }
 

@@ -251,9 +251,19 @@ bool TPlannMgrC::UnloadObject(int32_t id, bool remove) {
     return true;
 }
 
+bool TPlannMgrC::IsBehindStore(const TPlann& plan) {
+    TPlannMgr* model = iModel();
+    if (!model) return false;
+    model->RefreshFromStore(plan.GetRef());
+    const TPlann* stored = model->LoadPlann(plan.GetRef());
+    return stored && stored != &plan &&
+           !TBasicObjectMgrS::SameChange(stored->GetLastChange(), plan.GetLastChange());
+}
+
 bool TPlannMgrC::ReloadPlann(TPlann* plan) {
     if (!plan) return false;
     Status("Actualizando datos del plan");
+    if (TPlannMgr* model = iModel()) model->RefreshFromStore(plan->GetRef());
     TPlann* loaded = LoadPlann(plan->GetRef());
     if (!loaded) return false;
     // The model's own instance is up to date already; copying it onto itself would empty it.

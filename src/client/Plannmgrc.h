@@ -91,9 +91,14 @@ public:
     // or the first plan of its year), which the main window's lists, the browsers and the
     // presence control go on using.
     bool UnloadObject(int32_t id, bool remove) override;
-    // The plan takes the model's state of its ID; false (plan unchanged) when that no longer
-    // loads. The model's own instance is left alone.
+    // The plan takes the model's state of its ID, which first takes the plan as stored when
+    // another program stored it since (TPlannMgr::RefreshFromStore); false (plan unchanged) when
+    // that no longer loads. The model's own instance is left alone.
     bool ReloadPlann(TPlann* plan);
+    // Whether `plan`, a copy of a plan, is behind the plan as stored (its LASTCHANGE is not the
+    // stored one's: the presence control or another program stored it since the copy was made).
+    // The model's plan is brought to the store first.
+    bool IsBehindStore(const TPlann& plan);
     // Fetches the plan's posts and employees into their client managers. True.
     bool iCompleteLoad(void* sender, TPlann* plan);
 

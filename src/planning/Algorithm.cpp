@@ -1702,7 +1702,37 @@ bool IsPresenceTime(const TItemPlann* item) {
 
 } // namespace
 
+std::vector<TAlgorithm::TPresencePair>
+TAlgorithm::PresencePairs(const std::vector<TAutomaticObject*>& marks) {
+    std::vector<TPresencePair> pairs;
+    size_t i = 0;
+    while (i < marks.size()) {
+        const auto* in = dynamic_cast<const TPresence*>(marks[i]);
+        if (!in || in->GetCodeMarca() != TPresence::CodeIn) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= marks.size()) break;
+        const auto* out = dynamic_cast<const TPresence*>(marks[i + 1]);
+        const int32_t worker = in->GetIDEmployee();
+        if (!out || out->GetIDEmployee() != worker) {
+            // Another employee's mark opens or closes his own interval: the walk goes on with it.
+            ++i;
+            continue;
+        }
+        i += 2;
+        if (out->GetCodeMarca() == TPresence::CodeOut && worker > 0) pairs.push_back({i - 2, i - 1});
+    }
+    return pairs;
+}
+
 bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
+                                  std::vector<TAutomaticObject*>& delays) {
+    return ProcessPresences(plan, marks, PresencePairs(marks), delays);
+}
+
+bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
+                                  const std::vector<TPresencePair>& pairs,
                                   std::vector<TAutomaticObject*>& delays) {
     delays.clear();
     m_Plann = plan;
@@ -1723,23 +1753,11 @@ bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObje
         delays.push_back(made);
     };
     bool marked = false;
-    size_t i = 0;
-    while (i < marks.size()) {
-        const auto* in = dynamic_cast<const TPresence*>(marks[i]);
-        if (!in || in->GetCodeMarca() != TPresence::CodeIn) {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= marks.size()) break;
-        const auto* out = dynamic_cast<const TPresence*>(marks[i + 1]);
+    for (const TPresencePair& pair : pairs) {
+        const auto* in = pair.In < marks.size() ? dynamic_cast<const TPresence*>(marks[pair.In]) : nullptr;
+        const auto* out = pair.Out < marks.size() ? dynamic_cast<const TPresence*>(marks[pair.Out]) : nullptr;
+        if (!in || !out) continue;
         const int32_t worker = in->GetIDEmployee();
-        if (!out || out->GetIDEmployee() != worker) {
-            // Another employee's mark opens or closes his own interval: the walk goes on with it.
-            ++i;
-            continue;
-        }
-        i += 2;
-        if (out->GetCodeMarca() != TPresence::CodeOut || worker <= 0) continue;
         TPlanifiedObject* planned = plan->GetWorker(worker);
         if (!planned) continue;
         const int64_t ps = TFecha(in->GetTime()).Value();

@@ -698,6 +698,17 @@ public:
     // made (TRetraso, the caller's). True when an item was marked done.
     bool ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
                           std::vector<TAutomaticObject*>& delays);
+    // A presence interval of a list of marks: the places of its "0002" and of the "0003" closing it.
+    struct TPresencePair {
+        size_t In = 0;
+        size_t Out = 0;
+        bool operator==(const TPresencePair&) const = default;
+    };
+    // The presence intervals of the marks, as the walk above pairs them, in list order.
+    static std::vector<TPresencePair> PresencePairs(const std::vector<TAutomaticObject*>& marks);
+    // The same confrontation over the given intervals of the marks only (PresencePairs).
+    bool ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
+                          const std::vector<TPresencePair>& pairs, std::vector<TAutomaticObject*>& delays);
     // Marks done every work item of every planned employee lying wholly within [START_DATE,
     // END_DATE] of the parameters (both become the operation's); each employee with a marked item
     // is recorded once among the modified ones. True when an item was marked.

@@ -421,13 +421,34 @@ bool TPlannMgr::iReloadStored(int32_t id) {
     return !IsLocked(id) && iReadBack(id);
 }
 
-bool TPlannMgr::iReadBack(int32_t id) {
+bool TPlannMgr::RefreshFromStore(int32_t id) {
+    try {
+        TDateTime stored;
+        TDateTime read;
+        {
+            TGlobalReadLock lock;
+            TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false);
+            if (!cached) return false;
+            read = cached->GetLastChange();
+        }
+        if (!iStoredChange(nullptr, id, stored) || SameChange(stored, read)) return true;
+        return iReadBack(id, read);
+    } catch (const std::exception& e) {
+        iPushCaught("Ocurrió una excepción al cargar el plan", e);
+        return false;
+    }
+}
+
+bool TPlannMgr::iReadBack(int32_t id, std::optional<TDateTime> readWith) {
     std::unique_ptr<TBasicObject> fresh(iReadStored(id));
     auto* plan = dynamic_cast<TPlann*>(fresh.get());
     if (!plan || !CompleteLoadPlann(plan)) return false;
     TGlobalWriteLock lock;
     auto* cached = dynamic_cast<TPlann*>(TBasicObjectMgr::GetObjectA(id, false));
-    if (!cached || !cached->CopyPlann(*plan, true)) return false;
+    if (!cached) return false;
+    // Stored meanwhile by this program (the presence control): the cache took that store.
+    if (readWith && !SameChange(cached->GetLastChange(), *readWith)) return true;
+    if (!cached->CopyPlann(*plan, true)) return false;
     // A working copy left by earlier edits holds the plan as it was.
     UnloadObject(-id, true);
     return true;
@@ -874,7 +895,11 @@ void PlanifyOperationEvent(TUnderOperation* operation) {
     operation->SetParam2(nullptr);
     // The plan is the working copy, which the plan manager's cache keeps.
     auto* plan = dynamic_cast<TPlann*>(static_cast<TBasicObject*>(operation->GetParam1()));
-    if (plan && params && PlannMgr) PlannMgr->Planify(plan, params.get(), operation);
+    if (!plan || !params || !PlannMgr) return;
+    // The run reads beside the main thread: through a session of its own, never what another
+    // thread's transaction has not committed yet (and may roll back).
+    TOwnSession own;
+    PlannMgr->Planify(plan, params.get(), operation);
 }
 
 // Plan-edit services ------------------------------------------------------------------------------

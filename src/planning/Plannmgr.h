@@ -93,6 +93,10 @@ public:
     // A cached plan that another program saved takes the stored plan whole (row, included
     // objects, items), read beside the cache; its working copy is dropped. Not while locked.
     bool iReloadStored(int32_t id) override;
+    // The cached plan brought to the plan as stored when its row holds another LASTCHANGE than
+    // the cached one (another program stored it since it was read): read again whole, its
+    // working copy dropped. False when the plan is not cached or the stored one cannot be read.
+    bool RefreshFromStore(int32_t id);
 
     // Reads the included objects and the items of a plan whose row is loaded; false (the plan
     // emptied, message pushed) on failure.
@@ -290,8 +294,9 @@ private:
         std::vector<int32_t> m_Employees;
     };
     // The stored plan read again into the cached one, its working copy dropped, whatever locks
-    // it; false when it cannot be read.
-    bool iReadBack(int32_t id);
+    // it; false when it cannot be read. With `readWith`, only while the cached plan still holds
+    // that LASTCHANGE: a plan stored meanwhile by this program is cached as stored already.
+    bool iReadBack(int32_t id, std::optional<TDateTime> readWith = std::nullopt);
     // A plan edit that could not be stored: "ERR - No fue posible grabar el plan <code>: " and
     // what else was not stored with it.
     void iPushPlanNotStored(const TPlann& plan, const std::string& lost);
@@ -383,7 +388,8 @@ private:
 };
 
 // The work of the operations that StartPlanify registers: Planify of PlannMgr on the operation's
-// plan (its first parameter) with its parameters (the second, deleted afterwards).
+// plan (its first parameter) with its parameters (the second, deleted afterwards), reading through
+// a session of the operation's thread of its own (TOwnSession).
 void PlanifyOperationEvent(TUnderOperation* operation);
 
 // The one plan manager while the model stands; null otherwise. Both names are the same pointer.

@@ -198,31 +198,6 @@ private:
     std::map<std::string, int32_t> m_Found;
 };
 
-// A session of the pool that the calling thread has to itself while the object lives: the
-// queries it asks for without a session are on it (TThreadSession). Handed back at the end, its
-// open transaction rolled back; the queries made on it must be gone by then.
-class TOwnSession {
-public:
-    TOwnSession() {
-        bool taken = false;
-        if (ConnectionMgr) m_Session = ConnectionMgr->GetFreeConnection(taken);
-        if (!taken) m_Session = nullptr;
-        m_Scope = std::make_unique<TThreadSession>(m_Session);
-    }
-    ~TOwnSession() {
-        m_Scope.reset();
-        if (m_Session && ConnectionMgr) ConnectionMgr->SetFreeConnection(&m_Session);
-    }
-    TOwnSession(const TOwnSession&) = delete;
-    TOwnSession& operator=(const TOwnSession&) = delete;
-    // Null when the pool had none to give.
-    TSeance* Get() const { return m_Session; }
-
-private:
-    TSeance* m_Session = nullptr;
-    std::unique_ptr<TThreadSession> m_Scope;
-};
-
 // The plan taken for an edit (TPlannMgr::iPrepareForUpdate), released on every path.
 class TPlanTaken {
 public:
@@ -247,6 +222,48 @@ constexpr std::chrono::milliseconds BusyPause{20};
 
 } // namespace
 
+struct TPresenceCtrl::TWaiting {
+    // The marks (TPresence), in the order terminal, employee code, time, mark code.
+    TOwnedRows Marks;
+    // The identifiers of the rows of each mark: its own, and its copies'.
+    std::vector<std::vector<int32_t>> Rows;
+    // The presence intervals the marks make.
+    std::vector<TAlgorithm::TPresencePair> Pairs;
+
+    // The year of the day an interval opens.
+    int YearOf(const TAlgorithm::TPresencePair& pair) const {
+        return TFecha(static_cast<const TPresence*>(Marks.Rows[pair.In])->GetTime()).Year();
+    }
+    // The years in which intervals open, in order.
+    std::set<int> Years() const {
+        std::set<int> years;
+        for (const TAlgorithm::TPresencePair& pair : Pairs)
+            years.insert(YearOf(pair));
+        return years;
+    }
+    // The intervals that open in the year.
+    std::vector<TAlgorithm::TPresencePair> PairsOf(int year) const {
+        std::vector<TAlgorithm::TPresencePair> pairs;
+        for (const TAlgorithm::TPresencePair& pair : Pairs)
+            if (YearOf(pair) == year) pairs.push_back(pair);
+        return pairs;
+    }
+    // Marks the rows of the intervals' marks confronted (CONTROLED 1) with the query, inside the
+    // transaction of its session.
+    void MarkConfronted(TGenericQuery* query, const std::vector<TAlgorithm::TPresencePair>& pairs) const {
+        query->Close();
+        query->SetStatement(std::string("UPDATE ") + TPresence::Table + " SET CONTROLED = 1 WHERE ID = :pID");
+        TParameter& row = query->ParamByName("pID");
+        for (const TAlgorithm::TPresencePair& pair : pairs)
+            for (size_t mark : {pair.In, pair.Out})
+                for (int32_t id : Rows[mark]) {
+                    row.SetInteger(id);
+                    query->ExecSQL();
+                }
+        query->Close();
+    }
+};
+
 TPresenceCtrl::TPresenceCtrl(TPlannMgr& plans) : m_Plans(plans) {}
 
 void TPresenceCtrl::VerifyTables() {
@@ -254,11 +271,18 @@ void TPresenceCtrl::VerifyTables() {
     ConnectionMgr->ControlTable(TPresence::Table, "CONTROLED");
     ConnectionMgr->ControlTable(TRetraso::Table, "DESCRIPTION");
     // A mark is looked for by its time before it is stored (InsertText); tables made before get
-    // the index here. Like the checks above, this one ends silently: storing a mark finds out.
+    // the index here, and the one of the marks that wait. Like the checks above, this one ends
+    // silently: storing a mark finds out.
     try {
         std::unique_ptr<TGenericQuery> query = QueryOn(nullptr);
         query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_TIME ON ") + TPresence::Table +
                        " (TIME_CTRL)");
+        query->ExecSQL();
+        // Every cycle reads the marks that wait, in their order: an index of those alone.
+        query->SQL.Clear();
+        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_WAITING ON ") + TPresence::Table +
+                       " (CODE_TERMINAL, CODE_EMPLOYEE, TIME_CTRL, CODE_CTRL)"
+                       " WHERE (CONTROLED IS NULL OR CONTROLED=0)");
         query->ExecSQL();
     } catch (const std::exception&) {
     }
@@ -334,31 +358,12 @@ int TPresenceCtrl::RunCycle(const std::function<bool()>& stopped) {
     if (!own.Get()) return 0;
     const int stored = iStoreMarkFile(stopped);
     if (stored < 0 || stopped()) return 0;
-    uint64_t leftWaiting = 0;
-    {
-        std::lock_guard<std::mutex> guard(m_Mutex);
-        if (stored == 0 && !m_Pending) return 0;
-        m_Pending = true;
-        leftWaiting = m_LeftWaiting;
-    }
     const TFecha today(::Date());
-    TPlann* plan = m_Plans.LoadPlanReal(today);
-    if (!plan || stopped()) return stored;
-    const int32_t current = plan->GetRef();
-    std::unique_ptr<TGenericQuery> query = QueryOn(own.Get());
-    TOwnedRows marks(iReadPresences(query.get(), stopped));
+    // Marks of the year come: its real plan is made when missing.
+    if (stored > 0) m_Plans.LoadPlanReal(today);
     if (stopped()) return stored;
-    bool confronted = iConfront(query.get(), marks.Rows, current, stopped, true);
-    // A night shift of 31 December belongs to last year's plan.
-    const TFecha yesterday = today.IncDay(-1);
-    if (yesterday.Year() != today.Year()) {
-        const int32_t last = m_Plans.iGetPlanReal(yesterday);
-        if (last > 0 && last != current && m_Plans.LoadPlann(last))
-            confronted = iConfront(query.get(), marks.Rows, last, stopped, true) && confronted;
-    }
-    std::lock_guard<std::mutex> guard(m_Mutex);
-    // Marks an import left waiting meanwhile were not among those read.
-    m_Pending = !confronted || m_LeftWaiting != leftWaiting;
+    std::unique_ptr<TGenericQuery> query = QueryOn(own.Get());
+    iConfrontWaiting(query.get(), stopped, true, today.Year());
     return stored;
 }
 
@@ -439,11 +444,10 @@ int TPresenceCtrl::iStoreMarkFile(const std::function<bool()>& stopped) {
     return stored;
 }
 
-std::vector<TAutomaticObject*> TPresenceCtrl::iReadPresences(TGenericQuery* query,
-                                                             const std::function<bool()>& stopped) {
+void TPresenceCtrl::iReadPresences(TGenericQuery* query, TWaiting& waiting,
+                                   const std::function<bool()>& stopped) {
     TPresence prototype;
     prototype.StartAutomatization();
-    TOwnedRows marks;
     const bool forwardOnly = query->ForwardOnly();
     query->Close();
     query->SQL.Clear();
@@ -451,16 +455,22 @@ std::vector<TAutomaticObject*> TPresenceCtrl::iReadPresences(TGenericQuery* quer
     query->SQL.Add(" WHERE (CONTROLED IS NULL OR CONTROLED=0)");
     query->SQL.Add(" ORDER BY CODE_TERMINAL,CODE_EMPLOYEE,TIME_CTRL,CODE_CTRL");
     query->SetForwardOnly(true);
+    std::vector<TAutomaticObject*>& marks = waiting.Marks.Rows;
     try {
         query->Open();
+        TField& row = query->FieldByName("ID");
         for (query->First(); !query->Eof() && !(stopped && stopped()); query->Next()) {
             auto mark = std::make_unique<TPresence>();
             if (!TBDStream::ReadObject(query, TPresence::Class, mark.get())) continue;
             // A copy (stored twice by an earlier version) comes right after its mark in this order,
-            // and would keep it from pairing with the next one: it is passed over.
-            if (!marks.Rows.empty() && static_cast<const TPresence*>(marks.Rows.back())->IsSameMark(*mark))
+            // and would keep it from pairing with the next one: it is passed over, and confronted
+            // with its mark.
+            if (!marks.empty() && static_cast<const TPresence*>(marks.back())->IsSameMark(*mark)) {
+                waiting.Rows.back().push_back(row.AsInteger());
                 continue;
-            marks.Rows.push_back(mark.release());
+            }
+            marks.push_back(mark.release());
+            waiting.Rows.push_back({row.AsInteger()});
         }
     } catch (...) {
         query->Close();
@@ -469,24 +479,44 @@ std::vector<TAutomaticObject*> TPresenceCtrl::iReadPresences(TGenericQuery* quer
     }
     query->Close();
     query->SetForwardOnly(forwardOnly);
-    return std::exchange(marks.Rows, {});
+    waiting.Pairs = TAlgorithm::PresencePairs(marks);
 }
 
 // The confrontation ----------------------------------------------------------------------------------
 
 void TPresenceCtrl::ProcessPresences(TGenericQuery* query, TPlann* plan) {
     if (!query || !plan) return;
-    const int32_t id = plan->GetRef();
-    TOwnedRows marks(iReadPresences(query));
-    if (iConfront(query, marks.Rows, id, nullptr, false)) return;
-    // Confronted by the control's next cycle.
-    std::lock_guard<std::mutex> guard(m_Mutex);
-    m_Pending = true;
-    ++m_LeftWaiting;
+    TWaiting waiting;
+    iReadPresences(query, waiting);
+    // Not confronted: they wait for the control's next cycle.
+    iConfront(query, waiting, plan->GetStart().Year(), plan->GetRef(), nullptr, false);
 }
 
-bool TPresenceCtrl::iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t id,
+void TPresenceCtrl::iConfrontWaiting(TGenericQuery* query, const std::function<bool()>& stopped, bool cycle,
+                                     int makeYear) {
+    TWaiting waiting;
+    iReadPresences(query, waiting, stopped);
+    for (int year : waiting.Years()) {
+        if (stopped && stopped()) return;
+        // A year without a real plan: its marks wait for one.
+        if (const int32_t plan = iPlanOfYear(year, year == makeYear); plan > 0)
+            iConfront(query, waiting, year, plan, stopped, cycle);
+    }
+}
+
+int32_t TPresenceCtrl::iPlanOfYear(int year, bool make) {
+    const TFecha first(EncodeDate(static_cast<uint16_t>(year), 1, 1));
+    if (make) {
+        const TPlann* plan = m_Plans.LoadPlanReal(first);
+        return plan ? plan->GetRef() : 0;
+    }
+    const int32_t id = m_Plans.iGetPlanReal(first);
+    return id > 0 && m_Plans.LoadPlann(id) ? id : 0;
+}
+
+bool TPresenceCtrl::iConfront(TGenericQuery* query, const TWaiting& waiting, int year, int32_t id,
                               const std::function<bool()>& stopped, bool cycle) {
+    if (waiting.PairsOf(year).empty()) return true;
     // The plan manager's store of the plan on the query's session, inside the confrontation's
     // transaction.
     TThreadSession same(query->GetSeance());
@@ -499,7 +529,7 @@ bool TPresenceCtrl::iConfront(TGenericQuery* query, const std::vector<TAutomatic
             // The plan is edited beside the main thread: the process-wide lock from taking it to
             // releasing it.
             TGlobalWriteLock lock;
-            result = iTryConfront(query, marks, id, cycle, made);
+            result = iTryConfront(query, waiting, year, id, cycle, made);
         }
         if (result == trWaits) return false;
         if (result == trStored) {
@@ -520,9 +550,8 @@ bool TPresenceCtrl::iConfront(TGenericQuery* query, const std::vector<TAutomatic
     }
 }
 
-TPresenceCtrl::TTry TPresenceCtrl::iTryConfront(TGenericQuery* query,
-                                                const std::vector<TAutomaticObject*>& marks, int32_t id,
-                                                bool cycle, size_t& made) {
+TPresenceCtrl::TTry TPresenceCtrl::iTryConfront(TGenericQuery* query, const TWaiting& waiting, int year,
+                                                int32_t id, bool cycle, size_t& made) {
     // A plan whose lock a cycle told waits for the next cycles without their telling it again.
     if (cycle && m_Plans.IsLocked(id)) {
         std::lock_guard<std::mutex> guard(m_Mutex);
@@ -542,15 +571,18 @@ TPresenceCtrl::TTry TPresenceCtrl::iTryConfront(TGenericQuery* query,
             m_LockTold.insert(id);
     }
     if (!plan) return trWaits;
+    const std::vector<TAlgorithm::TPresencePair> pairs = waiting.PairsOf(year);
     TOwnedRows delays;
     TAlgorithm algorithm;
-    if (!algorithm.ProcessPresences(plan, marks, delays.Rows)) return trStored;
-    // The items and the delays they come from are stored together, or neither.
+    const bool marked = algorithm.ProcessPresences(plan, waiting.Marks.Rows, pairs, delays.Rows);
+    // The items, the delays they come from and the marks confronted are stored together, or none
+    // of them. The items last: once written, the cached plan holds them.
     iInsertDelays(query, delays.Rows);
-    if (!m_Plans.iUpdateAndSave(&algorithm, plan)) return trWaits;
+    waiting.MarkConfronted(query, pairs);
+    if (marked && !m_Plans.iUpdateAndSave(&algorithm, plan)) return trWaits;
     if (!transaction.Commit()) {
         // The cached plan took the items when they were written: it goes back to what is stored.
-        m_Plans.iReadBack(id);
+        if (marked) m_Plans.iReadBack(id);
         throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
     }
     made = delays.Rows.size();
@@ -574,8 +606,15 @@ void TPresenceCtrl::iInsertDelays(TGenericQuery* query, const std::vector<TAutom
              table +
              " WHERE ID_PLANN = :pID_PLANN AND ID_WORKER = :pID_WORKER AND ABS(INICIO - :pINICIO) < 0.5/86400"
              " AND ABS(DURATION - :pDURATION) < 0.5/86400 AND DESCRIPTION = :pDESCRIPTION)";
-    for (TAutomaticObject* delay : delays)
-        InsertObject(query, delay, insert);
+    for (TAutomaticObject* delay : delays) {
+        query->Close();
+        query->SetStatement(insert);
+        // A delay refused takes the confrontation back: the items it comes from are not stored
+        // without it.
+        std::string failure;
+        TBDStream::WriteObject(query, TRetraso::Class, delay, &failure);
+        if (!failure.empty()) throw EDatabaseError(failure);
+    }
 }
 
 // The import -----------------------------------------------------------------------------------------
@@ -662,7 +701,8 @@ int TPresenceCtrl::Import(void* operation, unsigned int count, const std::string
             if (lastRead) {
                 TOperationProgress::ReportActivity(progress, 95, static_cast<int32_t>(count));
                 phase("Actualizando plan real");
-                if (TPlann* plan = m_Plans.LoadPlanReal(firstStored)) ProcessPresences(query.get(), plan);
+                // What waits, the marks just stored with it, each with the plan of its year.
+                if (m_Plans.LoadPlanReal(firstStored)) iConfrontWaiting(query.get(), nullptr, false, 0);
             }
         }
         PushMessage(std::string(30, '_'));

@@ -19,10 +19,18 @@
 // committed, the cached plan holds the items done; a confrontation not stored leaves the cached
 // plan and its working copy as stored.
 //
-// Marks that wait. The marks a cycle stores wait until a confrontation of them is stored: a plan
+// Marks that wait. A stored mark waits for its confrontation until the confrontation is stored:
+// its row's CONTROLED is then 1, written in the transaction that stores the items and the delays
+// (empty or 0: it waits; rows of earlier versions, which never wrote it, wait, and confronted again
+// make nothing twice: a done item is passed over, a delay stored is not stored again). Every cycle
+// confronts what waits, read from the database, whatever ended the work that stored it: a plan
 // locked for an edit (its message told once while it stays locked), a store that failed or raised,
-// a control stopped on its way, or an import whose confrontation did not go through leave them to
-// the next cycle, which confronts them though it brings no new mark.
+// a control stopped on its way, the program or the connection ended meanwhile, an import whose
+// confrontation did not go through or whose last record was refused. A mark confronted is one of a
+// presence interval ("0002" and the "0003" that closes it, TAlgorithm::PresencePairs) met with the
+// real plan of the year of the day it opens, whatever today's year is; a mark that makes no
+// interval waits, as a later mark may close it, and so do the intervals of a year without a real
+// plan.
 #pragma once
 
 #include <cstdint>
@@ -54,9 +62,9 @@ public:
     bool Restart();
 
     // One cycle of the control, without its wait: reads the mark file whole, stores its marks in
-    // one transaction (rolled back when none is new) and, when some were stored or marks wait,
-    // confronts the stored marks with the real plan of today's year (created when missing), and
-    // on 1 January also with last year's stored real plan. A mark that names its employee by code
+    // one transaction (rolled back when none is new; when some are new, the real plan of today's
+    // year is made if missing) and confronts every stored mark that waits, each interval with the
+    // real plan of its year (today's year's made when missing). A mark that names its employee by code
     // only is given his identifier, as the import gives it (one stored form whichever reads it
     // first). A line that cannot be stored is passed over and told by its line, employee code and
     // cause, its column named as the import names it ("Línea 3 (E17): «Hora» no es una fecha y
@@ -75,20 +83,21 @@ public:
     // failure raises.
     int RunCycle(const std::function<bool()>& stopped);
 
-    // Confronts every stored mark not controlled, read with the query in the order terminal,
-    // employee code, time, mark code, with the cached plan of the given plan's identifier, on the
-    // query's session: the plan taken for editing (a locked plan is left alone, its message
-    // pushed), its items marked, and the changed employees' items and the delays stored together
-    // (each delay once: one equal to a stored one is not stored again); then 30 underscores and
-    // "Creados <n> Retrasos". Marks not confronted so wait for the control's next cycle. Raises on
-    // database failures.
+    // Confronts the stored marks that wait, read with the query in the order terminal, employee
+    // code, time, mark code, whose intervals open in the year of the given plan's start, with the
+    // cached plan of its identifier, on the query's session: the plan taken for editing (a locked
+    // plan is left alone, its message pushed), its items marked, and the changed employees' items,
+    // the delays (each once: one equal to a stored one is not stored again) and the marks
+    // confronted stored together; then 30 underscores and "Creados <n> Retrasos". Marks not
+    // confronted so wait for the control's next cycle. Raises on database failures.
     void ProcessPresences(TGenericQuery* query, TPlann* plan);
 
     // Stores `count` marks of the grid table XML (read by position after the first record when
     // that one is a header, from the first record otherwise: PresenceFile::IsGridHeader), each
     // with the identifier of the employee whose code it carries (0 when none), in one
-    // transaction; then, when the last record was read, confronts them with the real plan of the
-    // year of the first mark stored. Reports to the operation (a TUnderOperation*, or null).
+    // transaction; then, when the last record was read and the real plan of the year of the first
+    // mark stored is had (made when missing), confronts every stored mark that waits, each interval
+    // with the real plan of its year. Reports to the operation (a TUnderOperation*, or null).
     // A record that cannot be read or stored is passed over and told by the file's line, the
     // employee code and the cause ("Línea 3 (E17): «Hora» no es una fecha y hora válida:
     // 31/02/2024 08:00"); its values and its employee follow the rules of the control's
@@ -115,24 +124,32 @@ private:
     // Stores the marks of the file: the number stored or given their employee; -1 when stopped on
     // its way (nothing of it stored).
     int iStoreMarkFile(const std::function<bool()>& stopped);
-    // The marks to confront (TPresence), read with the query; the caller deletes them. A mark
-    // stored twice by an earlier version is read once. Reading ends early, with what was read,
-    // once `stopped` answers true.
-    std::vector<TAutomaticObject*> iReadPresences(TGenericQuery* query,
-                                                  const std::function<bool()>& stopped = nullptr);
-    // The confrontation of the marks with the cached plan of that identifier, on the query's
-    // session: true once its changes are stored (or there were none); false when the marks wait
-    // (the plan locked, its store refused, the control stopped). The control's cycles (`cycle`)
-    // tell a plan's lock once while it stays locked; an import tells it every time. Raises when
-    // the database stays held by another session beyond its busy time-out, and when the commit
-    // fails.
-    bool iConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan,
+    // The stored marks that wait, with their rows and the intervals they make (defined with the
+    // control).
+    struct TWaiting;
+    // Reads the marks that wait with the query. A mark stored twice by an earlier version is read
+    // once, with both rows. Reading ends early, with what was read, once `stopped` answers true.
+    static void iReadPresences(TGenericQuery* query, TWaiting& waiting,
+                               const std::function<bool()>& stopped = nullptr);
+    // Confronts what waits with the query's session, each year's intervals with the real plan of
+    // that year: the stored one, made when missing for `makeYear` only; a year without one waits.
+    void iConfrontWaiting(TGenericQuery* query, const std::function<bool()>& stopped, bool cycle,
+                          int makeYear);
+    // The real plan of the year, cached; 0 when there is none (or, with `make`, none could be made).
+    int32_t iPlanOfYear(int year, bool make);
+    // The confrontation of the intervals that open in the year with the cached plan of that
+    // identifier, on the query's session: true once its changes are stored (or there were none),
+    // its marks then confronted; false when the marks wait (the plan locked, its store refused, the
+    // control stopped). The control's cycles (`cycle`) tell a plan's lock once while it stays
+    // locked; an import tells it every time. Raises when the database stays held by another
+    // session beyond its busy time-out, and when the commit fails.
+    bool iConfront(TGenericQuery* query, const TWaiting& waiting, int year, int32_t plan,
                    const std::function<bool()>& stopped, bool cycle);
     // What one try of a confrontation gave.
     enum TTry { trStored, trWaits, trBusy };
     // One try, under the process-wide write lock: `made` gets the number of delays stored.
-    TTry iTryConfront(TGenericQuery* query, const std::vector<TAutomaticObject*>& marks, int32_t plan,
-                      bool cycle, size_t& made);
+    TTry iTryConfront(TGenericQuery* query, const TWaiting& waiting, int year, int32_t plan, bool cycle,
+                      size_t& made);
     // Inserts the delays of a confrontation with the query, inside the caller's transaction, each
     // once: a delay equal to a stored one (plan, employee, start and duration to the second,
     // description) is not stored again. Raises when they cannot be stored.
@@ -142,14 +159,10 @@ private:
 
     // The version of the mark file whose refusals the control has told: its path, and its text's
     // length and hash (or its absence); and how many times the control was started, so that a
-    // cycle of a control started again meanwhile marks nothing told. Whether stored marks wait
-    // for a confrontation, and how many times marks were left waiting by another caller (an
-    // import), so that a cycle that confronted what it read leaves waiting what came meanwhile.
+    // cycle of a control started again meanwhile marks nothing told.
     std::mutex m_Mutex;
     std::string m_Told;
     uint64_t m_Restarts = 0;
-    bool m_Pending = false;
-    uint64_t m_LeftWaiting = 0;
     // The plans whose lock a cycle told and that no cycle has taken since.
     std::set<int32_t> m_LockTold;
 };

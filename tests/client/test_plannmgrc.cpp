@@ -558,6 +558,20 @@ TEST_F(PlannMgrCTest, SavingAndReloadingKeepTheCachedPlanRight) {
     EXPECT_TRUE(PlannC->ReloadPlann(Real));
     EXPECT_EQ(Real->GetPlanifiedWorkers().size(), 1u);
 
+    // Stored by another program since: a copy made before is behind the store; the model's plan
+    // and then the copy take the plan as stored.
+    ASSERT_TRUE(PlannC->SaveObject(Real));
+    TPlann before(*Real);
+    EXPECT_FALSE(PlannC->IsBehindStore(before));
+    Db->Exec("UPDATE PLANN_TB SET DESCRIPTION = 'De otro programa', LASTCHANGE = LASTCHANGE + 1 WHERE ID = " +
+             std::to_string(Real->GetRef()));
+    EXPECT_TRUE(PlannC->IsBehindStore(before));
+    EXPECT_EQ(Real->GetDescription(), "De otro programa");
+    EXPECT_EQ(Real->GetPlanifiedWorkers().size(), 1u);
+    EXPECT_TRUE(PlannC->ReloadPlann(&before));
+    EXPECT_EQ(before.GetDescription(), "De otro programa");
+    EXPECT_FALSE(PlannC->IsBehindStore(before));
+
     // A plan that no longer loads stays as it was.
     TPlann gone;
     gone.SetRef(4242);

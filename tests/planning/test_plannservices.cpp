@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "../domain/test_clasifysupport.h"
+#include "Calendarmgr.h"
 #include "Datasetmgr.h"
 #include "Dbconnectionmgr.h"
+#include "Genericquery.h"
 #include "Globalmgr.h"
 #include "Messagepump.h"
 #include "Plannworkload.h"
 #include "Smartparams.h"
 #include "Tinflaterdeflater.h"
+#include "Tseance.h"
 #include "Underoperation.h"
 #include "Underoperationmgr.h"
 #include "Xmlstream.h"
@@ -116,6 +119,22 @@ protected:
         return PlannMgr->Planify(plan, &RunParams, operation);
     }
     TPlann* Copy() { return dynamic_cast<TPlann*>(PlannMgr->Backup(W.Plann)); }
+    // A background run of the plan over January registered (StartPlanify): its identifier.
+    int32_t StartRun() {
+        plannworkload::RunParams(W, RunParams);
+        std::string run;
+        EXPECT_TRUE(TXMLStream::WriteObject(run, TParamsAlgorithm::Class, &RunParams));
+        return PlannMgr->StartPlanify("sesión", run);
+    }
+    // Runs the registered run to its end, with no window messages processed; true once it ended,
+    // `text` what it ended with. The bound ends a hang; it is no measure.
+    static bool RunToEnd(int32_t id, std::string& text) {
+        SetProcessMessagesHook(nullptr);
+        if (!UnderOperationMgr->Run(id)) return false;
+        for (int i = 0; i < 3000 && !UnderOperationMgr->IsTerminated(id, text); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return UnderOperationMgr->IsTerminated(id, text);
+    }
     int16_t Uses(TBasicObjectMgr* mgr, int32_t id) {
         TBasicObject* object = mgr->TBasicObjectMgr::GetObjectA(id, false);
         return object ? object->m_UseCount : -999;
@@ -330,20 +349,13 @@ TEST_F(PlannServicesTest, StartPlanifyLoadsThePlanRunsItsWorkingCopyAndRefusesWh
     ShutDown();
     ASSERT_TRUE(StartUp());
     MessagesMgr->PopMessages();
-    plannworkload::RunParams(W, RunParams);
-    std::string run;
-    ASSERT_TRUE(TXMLStream::WriteObject(run, TParamsAlgorithm::Class, &RunParams));
-    const int32_t id = PlannMgr->StartPlanify("sesión", run);
+    const int32_t id = StartRun();
     ASSERT_GT(id, 0);
     EXPECT_EQ(MessagesMgr->GetMessages(), "");
     TUnderOperation* operation = UnderOperationMgr->GetOperation(id);
     ASSERT_NE(operation, nullptr);
-    SetProcessMessagesHook(nullptr);
-    ASSERT_TRUE(UnderOperationMgr->Run(id));
     std::string text;
-    for (int i = 0; i < 500 && !UnderOperationMgr->IsTerminated(id, text); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(UnderOperationMgr->IsTerminated(id, text));
+    ASSERT_TRUE(RunToEnd(id, text));
     // The working copy was planned; the cached plan was not.
     auto* copy = dynamic_cast<TPlann*>(PlannMgr->TBasicObjectMgr::GetObjectA(-W.Plann, false));
     ASSERT_NE(copy, nullptr);
@@ -364,12 +376,31 @@ TEST_F(PlannServicesTest, StartPlanifyLoadsThePlanRunsItsWorkingCopyAndRefusesWh
     EXPECT_EQ(clasifytest::Messages(), std::vector<std::string>{"No fue posible leer los parámetros de planificación"});
 }
 
+// A run in the background reads through a session of its own: a calendar that another thread
+// writes in a transaction on the program's shared session, and rolls back once the run is over,
+// is never read by the run, and so never cached as if it were stored.
+TEST_F(PlannServicesTest, ABackgroundRunReadsNothingOfAnotherThreadsTransaction) {
+    const int32_t id = StartRun();
+    ASSERT_GT(id, 0);
+    constexpr int32_t Never = 900001;
+    {
+        std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
+        TScopedTransaction transaction(query->GetSeance());
+        query->SQL.Add("INSERT INTO CALENDAR_TB (ID, CODEX, ACTIVITY) VALUES (" + std::to_string(Never) +
+                       ", 'CAL_NUNCA', 1)");
+        query->ExecSQL();
+        std::string text;
+        ASSERT_TRUE(RunToEnd(id, text));
+        EXPECT_EQ(text.find("EXP"), std::string::npos) << text;
+    } // rolled back
+    EXPECT_EQ(Db->Number("SELECT COUNT(*) FROM CALENDAR_TB WHERE ID = " + std::to_string(Never)), 0);
+    EXPECT_FALSE(CalendarMgr->ObjectExists(Never, true));
+    EXPECT_EQ(CalendarMgr->GetObjectS("CAL_NUNCA", false), nullptr);
+}
+
 TEST_F(PlannServicesTest, AnOperationThatNeverRunsFreesItsParameters) {
     // The leak check of the sanitizer build sees parameters left behind.
-    plannworkload::RunParams(W, RunParams);
-    std::string run;
-    ASSERT_TRUE(TXMLStream::WriteObject(run, TParamsAlgorithm::Class, &RunParams));
-    const int32_t id = PlannMgr->StartPlanify("sesión", run);
+    const int32_t id = StartRun();
     ASSERT_GT(id, 0);
     ASSERT_NE(UnderOperationMgr->GetOperation(id)->GetParam2(), nullptr);
     UnderOperationMgr->ResetList();

@@ -20,6 +20,7 @@
 #include "Genericquery.h"
 #include "Globalmgr.h"
 #include "Itemplann.h"
+#include "Messagepump.h"
 #include "Paramsalgorithm.h"
 #include "Planifiedobject.h"
 #include "Plann.h"
@@ -909,10 +910,10 @@ TEST_F(PresenceTest, MarksStoredWhileThePlanIsLockedAreConfrontedByTheFirstCycle
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
 
-    // Locked again, a new mark waits again, and the lock is told again.
+    // Locked again, a new interval waits again, and the lock is told again.
     ASSERT_TRUE(Mgr->LockObject(id));
-    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t16/03/2024 08:00\t0002\n");
-    EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t16/03/2024 08:00\t0002\n17\t16/03/2024 15:00\t0003\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
     EXPECT_EQ(Messages(), locked);
     ASSERT_TRUE(Mgr->UnlockObject(id));
 }
@@ -1413,6 +1414,194 @@ TEST_F(PresenceImportTest, AMarkOfAnImplausibleDateIsRefusedAndMakesNoPlan) {
         EXPECT_EQ(Count("PLANN_TB"), plans);
     }
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 0);
+}
+
+// Marks that wait ------------------------------------------------------------------------------------
+
+// The import's confrontation held up by another program: once the marks are committed (the import
+// reports 95 %), the other program takes the database for writing until the import has ended.
+TUnderOperation* g_Import = nullptr;
+dbmgrtest::TDirectDb* g_Holder = nullptr;
+bool g_Held = false;
+void HoldOnceCommitted() {
+    if (g_Import && g_Holder && !g_Held && g_Import->GetProgress()->GetProgress() == 95) {
+        g_Holder->Exec("BEGIN IMMEDIATE");
+        g_Held = true;
+    }
+}
+
+// Each way in which the work that stored an entry and an exit of E17 ends before confronting them,
+// on a day of its own: the marks wait in the database (CONTROLED empty), and the next cycle
+// confronts them with no new mark, also when the program was started again meanwhile: the item
+// is done, its two delays are stored once and both marks are confronted (CONTROLED 1). A further
+// cycle makes nothing more.
+TEST_F(PresenceImportTest, MarksThatWaitAreConfrontedWhateverEndedTheWorkThatStoredThem) {
+    Setting("FILENAME", env.File("marcas.txt"));
+    struct TCase {
+        const char* Name;
+        // Stores the day's marks ("15:00" as the exit's hour, given the file's line or the
+        // grid's records) and ends as the case ends.
+        std::function<void(const std::string& lines, const std::string& grid)> Store;
+        bool Restart; // the program ends and starts again before the next cycle
+    };
+    const auto importFails = [this](std::vector<std::string> make, std::vector<std::string> undo) {
+        return [this, make, undo](const std::string&, const std::string& grid) {
+            for (const std::string& sql : make)
+                env.Exec(sql);
+            EXPECT_EQ(Mgr->ImportPresences(nullptr, 2, grid, bsPresencia), 2);
+            EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()"))
+                << "su confrontación falla";
+            for (const std::string& sql : undo)
+                env.Exec(sql);
+        };
+    };
+    const std::vector<std::string> refusedCommit{
+        "CREATE TABLE HOLD_PARENT (ID INTEGER PRIMARY KEY)",
+        "CREATE TABLE HOLD_CHILD (ID INTEGER REFERENCES HOLD_PARENT (ID) DEFERRABLE INITIALLY DEFERRED)",
+        "CREATE TRIGGER HOLD AFTER INSERT ON PLANNITEMS_TB BEGIN INSERT INTO HOLD_CHILD VALUES (1); END"};
+    const TCase cases[] = {
+        {"el programa termina con el plan bloqueado por una edición",
+         [this](const std::string& lines, const std::string&) {
+             const int32_t plan = Mgr->iGetPlanReal(TFecha(At(2024, 3, 1)));
+             ASSERT_TRUE(Mgr->LockObject(plan));
+             MarkFile(lines);
+             EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+         },
+         true},
+        {"el control se detiene nada más grabarlas",
+         [this](const std::string& lines, const std::string&) {
+             MarkFile(lines);
+             const long long before = Count("PRESENCECTRL_TB");
+             // Stopped once its marks are committed (another session sees them).
+             Mgr->RunPresenceCycle([&] { return Count("PRESENCECTRL_TB") > before; });
+             EXPECT_EQ(Count("PRESENCECTRL_TB"), before + 2);
+         },
+         false},
+        {"la importación: su confirmación rechazada",
+         importFails(refusedCommit, {"DROP TRIGGER HOLD", "DROP TABLE HOLD_CHILD", "DROP TABLE HOLD_PARENT"}),
+         false},
+        {"la importación: sus retrasos rechazados",
+         importFails(
+             {"CREATE TRIGGER HOLD BEFORE INSERT ON RETRASOS_TB BEGIN SELECT RAISE(ABORT, 'retenido'); END"},
+             {"DROP TRIGGER HOLD"}),
+         false},
+        {"la importación: sus marcas no se pueden dar por confrontadas",
+         importFails(
+             {"CREATE TRIGGER HOLD BEFORE UPDATE OF CONTROLED ON PRESENCECTRL_TB BEGIN SELECT RAISE(ABORT, "
+              "'retenido'); END"},
+             {"DROP TRIGGER HOLD"}),
+         false},
+        {"la importación: la base de datos ocupada por otro programa",
+         [this](const std::string&, const std::string& grid) {
+             dbmgrtest::TDirectDb other(env.Db());
+             TUnderOperation operation(true);
+             g_Import = &operation;
+             g_Holder = &other;
+             g_Held = false;
+             SetProcessMessagesHook(&HoldOnceCommitted);
+             EXPECT_EQ(Mgr->ImportPresences(&operation, 2, grid, bsPresencia), 2);
+             SetProcessMessagesHook(nullptr);
+             g_Import = nullptr;
+             g_Holder = nullptr;
+             EXPECT_TRUE(g_Held);
+             other.Exec("COMMIT");
+             EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()"));
+         },
+         false},
+        {"la importación: su último registro rechazado",
+         [this](const std::string&, const std::string& grid) {
+             // The grid's records with a third that does not read.
+             const std::string bad = grid.substr(0, grid.find("</ROWDATA>")) + "<RECORD " +
+                                     Mark("E17", "no es una hora", "0002") + "/></ROWDATA></DATAPACKET>";
+             EXPECT_EQ(Mgr->ImportPresences(nullptr, 3, bad, bsPresencia), 2);
+         },
+         false},
+    };
+    int day = 4;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int64_t item = At(2024, 3, day, 8);
+        PlanWith(2024, {17}, item);
+        const std::string date = (day < 10 ? "0" : "") + std::to_string(day) + "/03/2024 ";
+        const std::string lines =
+            "ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\n17\tE17\t" + date +
+            "08:30\t0002\tT1\n17\tE17\t" + date + "14:00\t0003\tT1\n";
+        const std::string grid = Grid(
+            {Mark("E17", (date + "08:30").c_str(), "0002"), Mark("E17", (date + "14:00").c_str(), "0003")});
+        const std::string ofDay = "CAST(TIME_CTRL AS INTEGER) = " + std::to_string(At(2024, 3, day) / 86400);
+        const std::string delays = "CAST(INICIO AS INTEGER) = " + std::to_string(At(2024, 3, day) / 86400);
+        c.Store(lines, grid);
+        Messages();
+        ASSERT_EQ(Count("PRESENCECTRL_TB", ofDay), 2);
+        // Nothing of a confrontation not stored whole stays.
+        EXPECT_EQ(Count("PRESENCECTRL_TB", ofDay + " AND CONTROLED = 1"), 0);
+        EXPECT_EQ(StoredDone(17, item), 0);
+        EXPECT_EQ(Count("RETRASOS_TB", delays), 0);
+        if (c.Restart) {
+            Mgr.reset();
+            Mgr = std::make_unique<TPlannMgr>();
+        }
+
+        // The file brings nothing new.
+        EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+        EXPECT_EQ(StoredDone(17, item), 1);
+        EXPECT_EQ(Count("RETRASOS_TB", delays), 2);
+        EXPECT_EQ(Count("PRESENCECTRL_TB", ofDay + " AND CONTROLED = 1"), 2);
+        Messages();
+        EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_EQ(Count("RETRASOS_TB", delays), 2);
+        ++day;
+    }
+}
+
+// An entry and an exit of 31 December still waiting on 2 January (the plan was edited over the
+// year's end) meet the plan of their own year, not this year's.
+TEST_F(PresenceTest, MarksOfLastYearStillWaitingMeetLastYearsPlan) {
+    const int64_t item = At(2024, 12, 31, 8);
+    const int32_t last = PlanWith(2024, {17}, item)->GetRef();
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t31/12/2024 08:30\t0002\n17\t31/12/2024 14:00\t0003\n");
+    {
+        FixedClock evening(EncodeDateTime(2024, 12, 31, 20, 0, 0, 0));
+        ASSERT_TRUE(Mgr->LockObject(last));
+        EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+        ASSERT_TRUE(Mgr->UnlockObject(last));
+    }
+    FixedClock january(EncodeDateTime(2025, 1, 2, 9, 0, 0, 0));
+    EXPECT_EQ(StoredDone(17, item), 0);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(Count("RETRASOS_TB", "ID_PLANN = " + std::to_string(last)), 2);
+    EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED = 1"), 2);
+}
+
+// Marks confronted by an earlier version, which never marked a row confronted, are confronted
+// again once: their done item is passed over and their delays are not stored twice; the rows are
+// marked confronted then. A mark that makes no interval (an entry whose exit has not come) waits
+// and is confronted with the exit that comes later.
+TEST_F(PresenceTest, MarksConfrontedBeforeMakeNothingTwiceAndAnOpenEntryWaitsForItsExit) {
+    const int64_t item = At(2024, 3, 14, 8);
+    PlanWith(2024, {17}, item);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t14/03/2024 08:30\t0002\n17\t14/03/2024 14:00\t0003\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    ASSERT_EQ(StoredDone(17, item), 1);
+    ASSERT_EQ(Count("RETRASOS_TB"), 2);
+    env.Exec("UPDATE PRESENCECTRL_TB SET CONTROLED = NULL");
+    Messages();
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(Count("RETRASOS_TB"), 2);
+    EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED = 1"), 2);
+
+    const int64_t next = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, next);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 07:55\t0002\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
+    EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED IS NULL"), 1);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t15/03/2024 07:55\t0002\n17\t15/03/2024 15:05\t0003\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
+    EXPECT_EQ(StoredDone(17, next), 1);
+    EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED IS NULL"), 0);
 }
 
 // The confirmation ---------------------------------------------------------------------------------

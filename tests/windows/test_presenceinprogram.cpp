@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "../objects/test_dbmgrsupport.h"
 #include "Activity.h"
 #include "Connectionmgrc.h"
 #include "Employeechangepost.h"
@@ -476,6 +477,23 @@ protected:
         editor->Act_Save->Execute();
         ASSERT_FALSE(editor->IsEditing());
     }
+    // Whether the employee's item from 08:00 of the day is done in the editor's copy, and in the
+    // database (its DONE).
+    bool DoneOn(TPlannEditor* editor, const std::string& code) const {
+        TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(Employees.at(code));
+        const int64_t at = MorningOfTheDay();
+        for (int i = 0; planned && i < planned->Count(); ++i)
+            if (const TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
+                item && item->StartValue() == at)
+                return item->GetDone();
+        return false;
+    }
+    long long StoredDone(const std::string& code) const {
+        return dbmgrtest::TDirectDb(Database).Number(
+            "SELECT DONE FROM PLANNITEMS_TB WHERE ID_WORKER = " + std::to_string(Employees.at(code)) +
+            " AND INICIO = " + std::to_string(MorningOfTheDay()));
+    }
+    static int64_t MorningOfTheDay() { return TFecha(EncodeDateTime(2026, 12, 16, 8, 0, 0, 0)).Value(); }
     std::string Day(TPlannEditor* editor, const std::string& code) const {
         TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(Employees.at(code));
         return planned ? Boxes(*planned, TFecha(EncodeDate(2026, 12, 16))) : "<sin plan>";
@@ -661,6 +679,74 @@ TEST_F(PresenceOnMovementDaysTest, MarksReadWhileThePlanIsEditedAreConfrontedOnc
     EXPECT_EQ(Times(told, locked), 1u) << told;
     EXPECT_EQ(Times(told, "Creados 2 Retrasos"), 1u) << told;
     EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
+}
+
+// The plan held in its editor ("Editar") while the control stores the marks of its day: they wait.
+// "Desconectar" and connecting again, the control switched on in the settings runs again with the
+// connection, and its first reading confronts them, though the file brings no new mark.
+TEST_F(PresenceOnMovementDaysTest, MarksWaitingWhenTheProgramDisconnectsAreConfrontedOnceItConnectsAgain) {
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPlanned({"P_ENF_1", "E01"}, editor));
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+                                           << "T1\tE01\t16/12/2026 08:45\t0002\r\n"
+                                           << "T1\tE01\t16/12/2026 13:00\t0003\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    const std::string locked = "El cambio en el plan no se puede realizar porque está bloqueado";
+    std::string told;
+    RunUntil([&] {
+        told += Told();
+        return Stored(TPresence()) >= 2 && Times(told, locked) > 0;
+    });
+    ASSERT_EQ(Stored(TPresence()), 2u);
+    ASSERT_EQ(StoredDelays(), 0u);
+
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ASSERT_NE(UnderOperationMgr->GetOperation(TPlannMgr::PresenceOperation), nullptr);
+    RunUntil([] { return StoredDelays() >= 2; });
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    EXPECT_EQ(StoredDelays(), 2u);
+    EXPECT_EQ(Stored(TPresence()), 2u);
+    EXPECT_EQ(StoredDone("E01"), 1);
+    EXPECT_EQ(
+        dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1"), 2);
+}
+
+// The control confirms E01's day while her plan is open in its editor, not being edited. "Editar"
+// then starts from the plan as stored: her item shown done, so that a run from the next day and
+// "Guardar" are stored (before, the save was refused as made over a plan changed since it was
+// read), her item still done.
+TEST_F(PresenceOnMovementDaysTest, AnEditBegunAfterTheControlConfirmedADayIsSaved) {
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPlanned({"P_ENF_1", "E01"}, editor));
+    ASSERT_EQ(Day(editor, "E01"), "08:00-15:00 T");
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+                                           << "T1\tE01\t16/12/2026 08:45\t0002\r\n"
+                                           << "T1\tE01\t16/12/2026 13:00\t0003\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    RunUntil([] { return StoredDelays() >= 2; });
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    ASSERT_EQ(StoredDelays(), 2u);
+    ASSERT_EQ(StoredDone("E01"), 1);
+    ClearLog();
+    MessagesMgr->PopMessages();
+
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    EXPECT_TRUE(DoneOn(editor, "E01"));
+    editor->edStartPlanifyReal->setDate(QDate(2026, 12, 17));
+    runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+    editor->Act_Planify->Execute();
+    editor->Act_Save->Execute();
+    EXPECT_FALSE(editor->IsEditing()) << Told();
+    const std::string told = Told();
+    EXPECT_EQ(told.find("ERR"), std::string::npos) << told;
+    EXPECT_TRUE(DoneOn(editor, "E01"));
+    EXPECT_EQ(StoredDone("E01"), 1);
+    EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"), 1);
 }
 
 // An employees file with an impossible date on its third line: the other lines are imported,

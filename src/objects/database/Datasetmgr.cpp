@@ -32,6 +32,18 @@ TSeance* TThreadSession::Current() {
     return t_Session;
 }
 
+TOwnSession::TOwnSession() {
+    bool taken = false;
+    if (ConnectionMgr) m_Session = ConnectionMgr->GetFreeConnection(taken);
+    if (!taken) m_Session = nullptr;
+    m_Scope = std::make_unique<TThreadSession>(m_Session);
+}
+
+TOwnSession::~TOwnSession() {
+    m_Scope.reset();
+    if (m_Session && ConnectionMgr) ConnectionMgr->SetFreeConnection(&m_Session);
+}
+
 TGenericQuery* TDatasetMgr::GetQuery(TSeance* s) {
     auto query = std::make_unique<TGenericQuery>();
     if (!s) s = t_Session;

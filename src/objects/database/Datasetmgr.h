@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,26 @@ public:
 
 private:
     TSeance* m_Outer;
+};
+
+// A session of the pool that the calling thread has to itself while the object lives, as its own
+// session (TThreadSession): a background operation reads and writes there, never through the
+// shared session, where it would read what another thread's transaction has not committed (and
+// may roll back) and write inside it. Handed back at the end, its open transaction rolled back;
+// the queries made on it must be gone by then. When the pool has none to give, the thread stays
+// on the shared session.
+class TOwnSession {
+public:
+    TOwnSession();
+    ~TOwnSession();
+    TOwnSession(const TOwnSession&) = delete;
+    TOwnSession& operator=(const TOwnSession&) = delete;
+    // Null when the pool had none to give.
+    TSeance* Get() const { return m_Session; }
+
+private:
+    TSeance* m_Session = nullptr;
+    std::unique_ptr<TThreadSession> m_Scope;
 };
 
 // The process's dataset manager.
