@@ -27,6 +27,7 @@
 #include "Translate.h"
 
 class TForm;
+class QKeyEvent;
 class QLayout;
 class QMouseEvent;
 
@@ -174,7 +175,9 @@ public:
     // button with the focus, else the default one. A floating tool window that belongs to another
     // window (a search bar beside a list) keeps that window's keys working while it has the
     // keyboard: a shortcut or access key of that window's menu bar runs there, unless the tool
-    // window has the key itself (its fields first: what they type stays theirs).
+    // window has the key itself (its fields first: what they type stays theirs), or its focused
+    // widget edits or moves with it (Supr, Retroceso and their Ctrl forms in a field, the arrows
+    // with Ctrl and Shift, Inicio and Fin, Ctrl+A, C, V, X, Z and Y, Enter).
     void SetCancelButton(QAbstractButton* button) { m_CancelButton = button; }
     void SetDefaultButton(QAbstractButton* button) { m_DefaultButton = button; }
 
@@ -275,6 +278,8 @@ private:
     // itself (see SetCancelButton); renewed each time it is activated, dropped while it runs modally.
     void iTakeOwnerKeys();
     void iRunOwnerKey(const QKeySequence& key);
+    // The key pressed is one taken on from the owner.
+    bool iIsOwnerKey(const QKeyEvent& event) const;
     // A window of its own opens wide enough for its title (never wider than the screen).
     void iHoldTitle();
     // The window the form opens over: its owner's window, else the active one; none when neither
