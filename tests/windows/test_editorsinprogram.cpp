@@ -1044,6 +1044,99 @@ TEST_F(EditorsInProgramTest, TheSearchBarsFieldKeepsTheKeysItEditsAndMovesWith) 
     }
 }
 
+// The search bar belongs to its list: opened on the employees list, it goes out of sight when
+// another page is shown in its place (Ctrl+L from the bar or from the main window, a click on a
+// tab) and comes back with its list, still searching it; it hides while the employee's editor
+// runs modally and comes back once the editor closes.
+TEST_F(EditorsInProgramTest, TheSearchBarGoesAndComesBackWithItsList) {
+    Employee("E10");
+    Employee("E11");
+    Form->show();
+    ASSERT_TRUE(Activate(Form));
+    TMasterBrowser* employees = Listed("Act_Workers", bcEmpleado);
+    ASSERT_NE(employees, nullptr);
+    TGridTable* table = employees->iGetActiveTable();
+    const int code = table->GetIndiceCol("CODEX");
+    ASSERT_GE(code, 0);
+    const auto selected = [table, code] {
+        const int row = table->GetFilaSeleccionada();
+        return row < 0 ? std::string() : table->GetDato(unsigned(row), unsigned(code));
+    };
+    employees->bMainGrid->setFocus();
+    Press(Qt::Key_F, Qt::ControlModifier);
+    QPointer<TSearchDlg> search = Window<TSearchDlg>();
+    ASSERT_NE(search, nullptr);
+    search->CB_Columnas->setCurrentIndex(search->CB_Columnas->findData(code));
+    QTabBar* tabs = Form->PageControl->tabBar();
+    const auto clickTab = [tabs](QWidget* page) {
+        const int index = qobject_cast<QTabWidget*>(tabs->parentWidget())->indexOf(page);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        QApplication::processEvents();
+    };
+    TForm* calendarsPage = nullptr; // opened by the first way
+    const struct {
+        const char* Name;
+        std::function<void()> ShowCalendars;
+    } ways[] = {
+        {"Ctrl+L en la barra", [&] {
+             ASSERT_TRUE(Activate(search));
+             search->edTexto->setFocus();
+             Press(Qt::Key_L, Qt::ControlModifier);
+         }},
+        {"Ctrl+L en la ventana principal", [&] {
+             ASSERT_TRUE(Activate(Form));
+             Press(Qt::Key_L, Qt::ControlModifier);
+         }},
+        {"clic en la pestaña", [&] { clickTab(calendarsPage); }},
+    };
+    std::string searched = "E10";
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        way.ShowCalendars();
+        calendarsPage = Form->PageControl->ActiveForm();
+        ASSERT_NE(calendarsPage, employees);
+        EXPECT_EQ(FromQ(Form->PageControl->tabText(Form->PageControl->currentIndex()).trimmed()), "Calendarios");
+        ASSERT_FALSE(search.isNull());
+        EXPECT_FALSE(search->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), Form) << "the keyboard stays in the program's window";
+
+        clickTab(employees);
+        ASSERT_EQ(Form->PageControl->ActiveForm(), employees);
+        ASSERT_FALSE(search.isNull());
+        EXPECT_TRUE(search->isVisible());
+        // Still the employees list's: what is typed is found there.
+        searched = searched == "E10" ? "E11" : "E10";
+        ASSERT_TRUE(Activate(search));
+        search->edTexto->setFocus();
+        search->edTexto->clear();
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), ToQ(searched));
+        EXPECT_EQ(selected(), searched);
+    }
+
+    // The employee's editor, run modally as the program runs it from the bar: the bar is out of
+    // sight while it runs, and back beside its list after, with the keyboard it had.
+    ASSERT_TRUE(Activate(search));
+    TInteractiveRunner interactive;
+    SetDialogRunner(&interactive);
+    bool ran = false, hidden = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<TBasicObjectEdit*>(QApplication::activeModalWidget());
+        if (!editor) return;
+        ran = true;
+        hidden = search && !search->isVisible();
+        editor->SetModalResult(mrCancel);
+    });
+    employees->Act_Editar->Execute();
+    SetDialogRunner(&Runner());
+    QApplication::processEvents();
+    EXPECT_TRUE(ran) << "the editor ran";
+    EXPECT_TRUE(hidden) << "the bar hid while the editor ran";
+    ASSERT_FALSE(search.isNull());
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(search, 2000));
+    search->Close();
+}
+
 // A new post saved without a category is refused, told in a box over its editor; the box gone,
 // the editor keeps the keyboard, though the window manager offers it to the log shown beside: Alt+I
 // does not print the log. Closed without saving ("No"), the editor gives the keyboard back to the
