@@ -322,6 +322,13 @@ void TForm::Close() {
     }
 }
 
+void TForm::CloseAgreed() {
+    QPointer<TForm> self(this);
+    m_CloseAgreed = true;
+    Close();
+    if (self) m_CloseAgreed = false;
+}
+
 void TForm::Free() {
     TIniFile::TBatch settings; // what the window saves reaches each file in one write
     iRunDestroyHooks();

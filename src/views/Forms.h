@@ -208,6 +208,11 @@ public:
     // many windows at once (all of them, on disconnecting or leaving the program) asks each one
     // first and closes none when one says no.
     virtual bool CloseQuery() { return true; }
+    // What a window's close rules (its OnClose) ask: CloseQuery, unless the window is being
+    // closed by CloseAgreed, after CloseQuery has said yes already. One close asks once.
+    bool MayClose() { return m_CloseAgreed || CloseQuery(); }
+    // Closes the window (Close) once its CloseQuery has said yes.
+    void CloseAgreed();
 
     // Destroys the form now, after its destroy chain.
     void Free();
@@ -306,6 +311,7 @@ private:
     // Shown, and its frame not yet told by the window manager: the frame reckoned at its place.
     QRect m_ReckonedFrame;
     bool m_DeletionPending = false;
+    bool m_CloseAgreed = false;
     QPointer<QAbstractButton> m_CancelButton;
     QPointer<QAbstractButton> m_DefaultButton;
     QPointer<QWidget> m_AlignedTo;
