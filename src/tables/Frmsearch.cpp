@@ -84,8 +84,55 @@ TSearchDlg::TSearchDlg(QWidget* owner, TGridTable* table)
         iGuardarPosicion();
         action = caFree;
     };
-    // The window lives as long as the grid it searches.
-    if (owner) connect(owner, &QObject::destroyed, this, [this] { Free(); });
+    // The window lives as long as the grid it searches, and is in sight while the grid is.
+    if (owner) {
+        connect(owner, &QObject::destroyed, this, [this] { Free(); });
+        owner->installEventFilter(this);
+    }
+}
+
+bool TSearchDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Owner() && (event->type() == QEvent::Hide || event->type() == QEvent::Show))
+        Guard([this, event] { iApartar(m_PorLista, event->type() == QEvent::Hide); });
+    return TForm::eventFilter(watched, event);
+}
+
+bool TSearchDlg::event(QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        Guard([this, event] { iApartar(m_PorModal, event->type() == QEvent::WindowBlocked); });
+    return TForm::event(event);
+}
+
+void TSearchDlg::iApartar(bool& motivo, bool apartar) {
+    const bool apartada = m_PorLista || m_PorModal;
+    if (apartar) {
+        if (motivo || (!apartada && !isVisible())) return;
+        motivo = true;
+        if (apartada) return;
+        // Out of sight. The keyboard it had comes back with it after a modal window; when its list
+        // goes, it goes to the list's window.
+        const bool teclado = isActiveWindow();
+        m_Teclado = teclado && m_PorModal;
+        hide();
+        QWidget* lista = Owner() ? Owner()->window() : nullptr;
+        if (teclado && !m_PorModal && lista && lista != this && lista->isVisible()) lista->activateWindow();
+        return;
+    }
+    if (!motivo) return;
+    motivo = false;
+    // Back once what brought it back is over: the window the user worked in has taken the keyboard
+    // back from a modal window by then.
+    if (!m_PorLista && !m_PorModal) QMetaObject::invokeMethod(this, [this] { Guard([this] { iVolver(); }); }, Qt::QueuedConnection);
+}
+
+void TSearchDlg::iVolver() {
+    if (m_PorLista || m_PorModal || isVisible()) return;
+    // Beside its list as it was; with the keyboard only when it had it before a modal window.
+    setAttribute(Qt::WA_ShowWithoutActivating, !m_Teclado);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (m_Teclado) activateWindow();
+    m_Teclado = false;
 }
 
 TGridTable* TSearchDlg::GetTabla() const {
@@ -117,6 +164,7 @@ void TSearchDlg::Buscar(int columna, bool elegirColumna) {
         connect(CB_Columnas, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { edTextoChange(); }); });
         connect(edTexto, &QLineEdit::textChanged, this, [this] { Guard([this] { edTextoChange(); }); });
     }
+    m_PorLista = m_PorModal = m_Teclado = false;
     Show();
     // The window opens with the keyboard, in the text to search: what is typed is searched and
     // Escape closes it.

@@ -2,7 +2,9 @@
 // grid's current row to the rows whose text in a column begins with what the user types. It
 // searches from the start while the user types, and "&Siguiente" and "&Anterior" step from the
 // current row. It keeps its place in the grid table's settings section; owned by the grid, it
-// may outlive its grid table and then does nothing.
+// may outlive its grid table and then does nothing. It belongs to its grid: it goes out of sight
+// with the grid (another page shown in its place) and comes back with it, and hides while a modal
+// window runs, to come back once that one closes.
 #pragma once
 
 #include <QPointer>
@@ -48,7 +50,15 @@ public:
     QPushButton* But_Siguiente;
     QPushButton* But_Cancelar;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
+    // Puts the window out of sight for a reason (its grid hidden, a modal window running), or
+    // takes the reason back: it is shown again once no reason is left.
+    void iApartar(bool& motivo, bool apartar);
+    void iVolver();
     bool iTieneFilas() const;
     int iColumna() const;
     void iIrAFila(int fila);
@@ -61,4 +71,7 @@ private:
     QPointer<TGraphicContainer> m_Vive;   // gone with the grid table
     bool m_Memos = false;
     bool m_Conectado = false;
+    bool m_PorLista = false;   // hidden with its grid
+    bool m_PorModal = false;   // hidden while a modal window runs
+    bool m_Teclado = false;    // had the keyboard when a modal window came
 };

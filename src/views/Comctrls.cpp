@@ -117,8 +117,11 @@ void TPageControl::ClosePage(int index) {
     auto* form = qobject_cast<TForm*>(widget(index));
     if (!form) return;
     QPointer<TForm> guard(form);
+    // The window is asked before it leaves its page: one that says no (unsaved changes kept)
+    // stays where it was, docked, and asks nothing more when it closes.
+    if (!form->CloseQuery() || !guard) return;
     if (!UndockClient(form, nullptr) || !guard) return;
-    form->Close();
+    form->CloseAgreed();
 }
 
 void TPageControl::DragOffPage(int index, QPoint globalPos) {

@@ -8,8 +8,11 @@
 #include <cxxabi.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -18,9 +21,12 @@
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWindow>
 
 int TForm::s_NoDeleteDepth = 0;
@@ -316,6 +322,13 @@ void TForm::Close() {
     }
 }
 
+void TForm::CloseAgreed() {
+    QPointer<TForm> self(this);
+    m_CloseAgreed = true;
+    Close();
+    if (self) m_CloseAgreed = false;
+}
+
 void TForm::Free() {
     TIniFile::TBatch settings; // what the window saves reaches each file in one write
     iRunDestroyHooks();
@@ -458,6 +471,64 @@ std::vector<QKeySequence> OwnKeys(const QWidget* window) {
     return keys;
 }
 
+// The keys a field that takes typed text edits with (Ctrl+Y and Ctrl+Shift+Z redo).
+bool IsEditingKey(int key, Qt::KeyboardModifiers mods) {
+    switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace: return mods == Qt::NoModifier || mods == Qt::ControlModifier || mods == Qt::ShiftModifier;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return mods == Qt::NoModifier;
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_Y: return mods == Qt::ControlModifier;
+    case Qt::Key_Z: return mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    case Qt::Key_Insert: return mods == Qt::ShiftModifier;
+    default: return false;
+    }
+}
+
+// The keys that move through a field or a list, with Ctrl (by words, to the ends) and Shift
+// (selecting).
+bool IsMovingKey(int key, Qt::KeyboardModifiers mods) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return (mods & ~(Qt::ControlModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    default: return false;
+    }
+}
+
+// Select all and copy.
+bool IsCopyingKey(int key, Qt::KeyboardModifiers mods) {
+    return mods == Qt::ControlModifier && (key == Qt::Key_A || key == Qt::Key_C || key == Qt::Key_Insert);
+}
+
+// Whether the focused widget does something of its own with the key: a field that takes typed
+// text (a line, a text, a spin box or a date, an editable list) edits, moves, selects and copies
+// with its keys (a read-only one does not edit); a list or a table moves, selects and copies; a
+// closed list moves.
+bool FocusTakesKey(const QWidget* focus, const QKeyEvent& event) {
+    if (!focus || !focus->isEnabled()) return false;
+    const int key = event.key();
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    const auto field = [&](bool readOnly) {
+        return IsMovingKey(key, mods) || IsCopyingKey(key, mods) || (!readOnly && IsEditingKey(key, mods));
+    };
+    if (const auto* line = qobject_cast<const QLineEdit*>(focus)) return field(line->isReadOnly());
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(focus)) return field(spin->isReadOnly());
+    if (const auto* text = qobject_cast<const QTextEdit*>(focus)) return field(text->isReadOnly());
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus)) return field(plain->isReadOnly());
+    if (const auto* combo = qobject_cast<const QComboBox*>(focus))
+        return combo->isEditable() ? field(false) : IsMovingKey(key, mods);
+    if (qobject_cast<const QAbstractItemView*>(focus)) return IsMovingKey(key, mods) || IsCopyingKey(key, mods);
+    return false;
+}
+
 std::vector<QMenuBar*> BarsOf(const QWidget* window) {
     const QList<QMenuBar*> bars = window->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly);
     return {bars.begin(), bars.end()};
@@ -482,6 +553,14 @@ void TForm::iTakeOwnerKeys() {
             connect(shortcut, &QShortcut::activated, this, [this, key] { iRunOwnerKey(key); });
             m_OwnerKeys.emplace_back(shortcut);
         }
+}
+
+bool TForm::iIsOwnerKey(const QKeyEvent& event) const {
+    const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+    for (const QPointer<QObject>& taken : m_OwnerKeys)
+        if (const auto* shortcut = qobject_cast<const QShortcut*>(taken.data()); shortcut && shortcut->key() == pressed)
+            return true;
+    return false;
 }
 
 void TForm::iRunOwnerKey(const QKeySequence& key) {
@@ -612,6 +691,13 @@ bool TForm::event(QEvent* event) {
     }
     if (event->type() == QEvent::ParentChange) iFollowParent();
     if (event->type() == QEvent::WindowActivate) Guard([this] { iTakeOwnerKeys(); });
+    // A key taken on from the owner that the focused widget edits or moves with is that widget's:
+    // the key goes to it, not to the owner's command.
+    if (event->type() == QEvent::ShortcutOverride && iIsOwnerKey(*static_cast<QKeyEvent*>(event)) &&
+        FocusTakesKey(focusWidget(), *static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::Hide) m_ReckonedFrame = QRect();
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_ReckonedFrame.isNull() &&
         isWindow()) {

@@ -27,6 +27,7 @@
 #include "Translate.h"
 
 class TForm;
+class QKeyEvent;
 class QLayout;
 class QMouseEvent;
 
@@ -174,7 +175,9 @@ public:
     // button with the focus, else the default one. A floating tool window that belongs to another
     // window (a search bar beside a list) keeps that window's keys working while it has the
     // keyboard: a shortcut or access key of that window's menu bar runs there, unless the tool
-    // window has the key itself (its fields first: what they type stays theirs).
+    // window has the key itself (its fields first: what they type stays theirs), or its focused
+    // widget edits or moves with it (Supr, Retroceso and their Ctrl forms in a field, the arrows
+    // with Ctrl and Shift, Inicio and Fin, Ctrl+A, C, V, X, Z and Y, Enter).
     void SetCancelButton(QAbstractButton* button) { m_CancelButton = button; }
     void SetDefaultButton(QAbstractButton* button) { m_DefaultButton = button; }
 
@@ -205,6 +208,11 @@ public:
     // many windows at once (all of them, on disconnecting or leaving the program) asks each one
     // first and closes none when one says no.
     virtual bool CloseQuery() { return true; }
+    // What a window's close rules (its OnClose) ask: CloseQuery, unless the window is being
+    // closed by CloseAgreed, after CloseQuery has said yes already. One close asks once.
+    bool MayClose() { return m_CloseAgreed || CloseQuery(); }
+    // Closes the window (Close) once its CloseQuery has said yes.
+    void CloseAgreed();
 
     // Destroys the form now, after its destroy chain.
     void Free();
@@ -275,6 +283,8 @@ private:
     // itself (see SetCancelButton); renewed each time it is activated, dropped while it runs modally.
     void iTakeOwnerKeys();
     void iRunOwnerKey(const QKeySequence& key);
+    // The key pressed is one taken on from the owner.
+    bool iIsOwnerKey(const QKeyEvent& event) const;
     // A window of its own opens wide enough for its title (never wider than the screen).
     void iHoldTitle();
     // The window the form opens over: its owner's window, else the active one; none when neither
@@ -301,6 +311,7 @@ private:
     // Shown, and its frame not yet told by the window manager: the frame reckoned at its place.
     QRect m_ReckonedFrame;
     bool m_DeletionPending = false;
+    bool m_CloseAgreed = false;
     QPointer<QAbstractButton> m_CancelButton;
     QPointer<QAbstractButton> m_DefaultButton;
     QPointer<QWidget> m_AlignedTo;

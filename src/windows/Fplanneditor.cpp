@@ -1019,7 +1019,7 @@ void TPlannEditor::iFormClose(TCloseAction& action) {
     // While the registry closes every window, each was asked first.
     auto* registry = dynamic_cast<TDockablesControl*>(ControlMgrsC::Dockables());
     const bool closingAll = registry && registry->IsDestroying();
-    action = closingAll || CloseQuery() ? caFree : caNone;
+    action = closingAll || MayClose() ? caFree : caNone;
 }
 
 // Settings and destruction ---------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QApplication>
 
 #include "Frmdockable.h"
 #include "Guitest.h"
@@ -266,6 +268,52 @@ TEST_F(DockableTest, TheWindowThatLeavesTakesItsMenuAndSiteWithIt) {
     EXPECT_EQ(Shown(), "Archivo,Ver,Ayuda");
     EXPECT_EQ(undocked, (std::vector<std::string>{"A", "A", "A+", "B"}));
     b->Free();
+}
+
+// A window whose close can be refused is asked before it leaves its page: refused, it stays docked
+// where it was, shown with its menu; agreed, it leaves and closes, asked once.
+TEST_F(DockableTest, APageAsksItsWindowBeforeItLeaves) {
+    struct TAsking : TSampleDockable {
+        TAsking(bool agrees, int* asked) : TSampleDockable("Q"), agrees(agrees), asked(asked) {
+            OnClose = [this](QObject*, TCloseAction& action) { action = MayClose() ? caFree : caNone; };
+        }
+        bool CloseQuery() override {
+            ++*asked;
+            return agrees;
+        }
+        bool agrees;
+        int* asked;
+    };
+    for (const bool agrees : {false, true}) {
+        SCOPED_TRACE(agrees ? "agreed" : "refused");
+        int asked = 0;
+        QPointer<TAsking> asking = TForm::Create<TAsking>(agrees, &asked);
+        asking->MyManualDock(pages);
+        TSampleDockable* other = Make("B");
+        other->MyManualDock(pages);
+        pages->setCurrentWidget(asking);
+        asking->Show();
+        ASSERT_EQ(Shown(), "Archivo,Q,Ayuda");
+        undocked.clear();
+
+        pages->ClosePage(pages->indexOf(asking));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(asked, 1);
+        if (agrees) {
+            EXPECT_TRUE(asking.isNull());
+            EXPECT_EQ(pages->count(), 1);
+        } else {
+            ASSERT_FALSE(asking.isNull());
+            EXPECT_EQ(pages->indexOf(asking), 0);
+            EXPECT_EQ(pages->currentWidget(), asking);
+            EXPECT_EQ(asking->DockSite(), pages);
+            EXPECT_TRUE(asking->isVisible());
+            EXPECT_EQ(Shown(), "Archivo,Q,Ayuda");
+            EXPECT_TRUE(undocked.empty());
+            asking->Free();
+        }
+        other->Free();
+    }
 }
 
 TEST_F(DockableTest, AfterTheLastDockedWindowDiesTheSiteStillServesTheOthers) {

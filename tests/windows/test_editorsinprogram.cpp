@@ -15,6 +15,8 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QDialog>
 #include <QListWidget>
 #include <QMessageBox>
@@ -953,6 +955,186 @@ TEST_F(EditorsInProgramTest, TheWindowsAListAndTheHelpOpenTakeTheKeyboardAndEsca
     EXPECT_TRUE(QTest::qWaitFor([help] { return help->isAncestorOf(QApplication::focusWidget()); }, 2000));
     Press(Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());
+}
+
+// A key the search bar's text field edits or moves with is the field's, though the calendars list
+// beside it has a command of the same key ("Borrar" for Ctrl+Supr, "Copiar objeto", "Pegar
+// objeto"): the field does with the keys what a field alone does, and the list runs nothing.
+TEST_F(EditorsInProgramTest, TheSearchBarsFieldKeepsTheKeysItEditsAndMovesWith) {
+    using TKeys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    const struct {
+        const char* Name;
+        TKeys Keys;
+        bool Edits; // the field changes (its text, its cursor or what it selects)
+    } cases[] = {
+        {"Supr", {{Qt::Key_Delete, none}}, true},
+        {"Ctrl+Supr", {{Qt::Key_Delete, ctrl}}, true},
+        {"Retroceso", {{Qt::Key_Backspace, none}}, true},
+        {"Ctrl+Retroceso", {{Qt::Key_Backspace, ctrl}}, true},
+        {"Ctrl+A", {{Qt::Key_A, ctrl}}, true},
+        {"Ctrl+Mayús+Derecha, Ctrl+C, Fin, Ctrl+V", {{Qt::Key_Right, ctrl | shift}, {Qt::Key_C, ctrl}, {Qt::Key_End, none}, {Qt::Key_V, ctrl}}, true},
+        {"Ctrl+V", {{Qt::Key_V, ctrl}}, true},
+        {"Mayús+Fin, Ctrl+X", {{Qt::Key_End, shift}, {Qt::Key_X, ctrl}}, true},
+        {"Ctrl+Z", {{Qt::Key_Z, ctrl}}, true},
+        {"Ctrl+Z, Ctrl+Y", {{Qt::Key_Z, ctrl}, {Qt::Key_Y, ctrl}}, true},
+        {"Inicio", {{Qt::Key_Home, none}}, true},
+        {"Fin", {{Qt::Key_End, none}}, true},
+        {"Mayús+Inicio", {{Qt::Key_Home, shift}}, true},
+        {"Ctrl+Izquierda", {{Qt::Key_Left, ctrl}}, true},
+        {"Ctrl+Derecha", {{Qt::Key_Right, ctrl}}, true},
+        {"Mayús+Izquierda", {{Qt::Key_Left, shift}}, true},
+        {"Ctrl+Mayús+Izquierda", {{Qt::Key_Left, ctrl | shift}}, true},
+        {"Intro", {{Qt::Key_Return, none}}, false},
+    };
+    // "ABC DEF GHI", its end inserted (what Ctrl+Z takes back), the cursor before "DEF", "xy" to paste.
+    const auto prepare = [](QLineEdit* field) {
+        QApplication::clipboard()->setText("xy");
+        field->setText("ABC DEF");
+        field->setCursorPosition(7);
+        field->insert(" GHI");
+        field->setCursorPosition(4);
+    };
+    const auto state = [](const QLineEdit* field) {
+        return FromQ(field->text()) + "|" + std::to_string(field->cursorPosition()) + "|" + FromQ(field->selectedText());
+    };
+    struct : QLineEdit {
+        void Press(QKeyEvent* event) { keyPressEvent(event); }
+    } alone;
+    prepare(&alone);
+    const std::string start = state(&alone);
+
+    Form->show();
+    ASSERT_TRUE(Activate(Form));
+    TMasterBrowser* calendars = Listed("Act_Calendars", bcCalendario);
+    ASSERT_NE(calendars, nullptr);
+    TGridTable* table = calendars->iGetActiveTable();
+    const unsigned rows = table->GetNumFilasVisibles();
+    ASSERT_GE(rows, 1u);
+    calendars->bMainGrid->setFocus();
+    Press(Qt::Key_F, Qt::ControlModifier);
+    QPointer<TSearchDlg> search = Window<TSearchDlg>();
+    ASSERT_NE(search, nullptr);
+    QLineEdit* field = search->edTexto;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        prepare(&alone);
+        for (const auto& [key, mods] : c.Keys) {
+            // Straight to the field: no window's shortcut sees them.
+            QKeyEvent press(QEvent::KeyPress, key, mods);
+            alone.Press(&press);
+        }
+        ASSERT_TRUE(Activate(search));
+        field->setFocus();
+        prepare(field);
+        for (const auto& [key, mods] : c.Keys) Press(key, mods);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(state(field), state(&alone));
+        if (c.Edits) {
+            EXPECT_NE(state(&alone), start) << "the keys do something in a field";
+        }
+        EXPECT_TRUE(runner.Boxes().empty()) << (runner.Boxes().empty() ? "" : runner.Boxes().back().Text);
+        ASSERT_FALSE(search.isNull());
+        EXPECT_TRUE(search->isVisible());
+        EXPECT_EQ(Form->PageControl->ActiveForm(), calendars);
+        EXPECT_EQ(ControlMgrsC::Dockables()->DockedCount(), 1);
+        EXPECT_EQ(table->GetNumFilasVisibles(), rows);
+        runner.Reset();
+    }
+}
+
+// The search bar belongs to its list: opened on the employees list, it goes out of sight when
+// another page is shown in its place (Ctrl+L from the bar or from the main window, a click on a
+// tab) and comes back with its list, still searching it; it hides while the employee's editor
+// runs modally and comes back once the editor closes.
+TEST_F(EditorsInProgramTest, TheSearchBarGoesAndComesBackWithItsList) {
+    Employee("E10");
+    Employee("E11");
+    Form->show();
+    ASSERT_TRUE(Activate(Form));
+    TMasterBrowser* employees = Listed("Act_Workers", bcEmpleado);
+    ASSERT_NE(employees, nullptr);
+    TGridTable* table = employees->iGetActiveTable();
+    const int code = table->GetIndiceCol("CODEX");
+    ASSERT_GE(code, 0);
+    const auto selected = [table, code] {
+        const int row = table->GetFilaSeleccionada();
+        return row < 0 ? std::string() : table->GetDato(unsigned(row), unsigned(code));
+    };
+    employees->bMainGrid->setFocus();
+    Press(Qt::Key_F, Qt::ControlModifier);
+    QPointer<TSearchDlg> search = Window<TSearchDlg>();
+    ASSERT_NE(search, nullptr);
+    search->CB_Columnas->setCurrentIndex(search->CB_Columnas->findData(code));
+    QTabBar* tabs = Form->PageControl->tabBar();
+    const auto clickTab = [tabs](QWidget* page) {
+        const int index = qobject_cast<QTabWidget*>(tabs->parentWidget())->indexOf(page);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        QApplication::processEvents();
+    };
+    TForm* calendarsPage = nullptr; // opened by the first way
+    const struct {
+        const char* Name;
+        std::function<void()> ShowCalendars;
+    } ways[] = {
+        {"Ctrl+L en la barra", [&] {
+             ASSERT_TRUE(Activate(search));
+             search->edTexto->setFocus();
+             Press(Qt::Key_L, Qt::ControlModifier);
+         }},
+        {"Ctrl+L en la ventana principal", [&] {
+             ASSERT_TRUE(Activate(Form));
+             Press(Qt::Key_L, Qt::ControlModifier);
+         }},
+        {"clic en la pestaña", [&] { clickTab(calendarsPage); }},
+    };
+    std::string searched = "E10";
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        way.ShowCalendars();
+        calendarsPage = Form->PageControl->ActiveForm();
+        ASSERT_NE(calendarsPage, employees);
+        EXPECT_EQ(FromQ(Form->PageControl->tabText(Form->PageControl->currentIndex()).trimmed()), "Calendarios");
+        ASSERT_FALSE(search.isNull());
+        EXPECT_FALSE(search->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), Form) << "the keyboard stays in the program's window";
+
+        clickTab(employees);
+        ASSERT_EQ(Form->PageControl->ActiveForm(), employees);
+        ASSERT_FALSE(search.isNull());
+        EXPECT_TRUE(search->isVisible());
+        // Still the employees list's: what is typed is found there.
+        searched = searched == "E10" ? "E11" : "E10";
+        ASSERT_TRUE(Activate(search));
+        search->edTexto->setFocus();
+        search->edTexto->clear();
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), ToQ(searched));
+        EXPECT_EQ(selected(), searched);
+    }
+
+    // The employee's editor, run modally as the program runs it from the bar: the bar is out of
+    // sight while it runs, and back beside its list after, with the keyboard it had.
+    ASSERT_TRUE(Activate(search));
+    TInteractiveRunner interactive;
+    SetDialogRunner(&interactive);
+    bool ran = false, hidden = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<TBasicObjectEdit*>(QApplication::activeModalWidget());
+        if (!editor) return;
+        ran = true;
+        hidden = search && !search->isVisible();
+        editor->SetModalResult(mrCancel);
+    });
+    employees->Act_Editar->Execute();
+    SetDialogRunner(&Runner());
+    QApplication::processEvents();
+    EXPECT_TRUE(ran) << "the editor ran";
+    EXPECT_TRUE(hidden) << "the bar hid while the editor ran";
+    ASSERT_FALSE(search.isNull());
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(search, 2000));
+    search->Close();
 }
 
 // A new post saved without a category is refused, told in a box over its editor; the box gone,

@@ -18,7 +18,9 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -413,6 +415,81 @@ TEST_F(ProgramTest, UnsavedPlanChangesAreAskedForOnEveryWayOut) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(runner.Boxes().size(), 2u);
+}
+
+// The x of a changed plan editor's tab asks the editor's question before anything goes: "No"
+// leaves the tab where it was, docked and shown, with the main window's keys answering from it;
+// "Sí" closes it, asked once. The master plan (Alt+P) and a plan of the plans list ("Planificar")
+// alike.
+TEST_F(ProgramTest, ThePlanEditorsTabAsksBeforeItCloses) {
+    const std::string question = "Se han detectado cambios en el plan. ¿Quiere cerrar el editor?";
+    OpenConnected();
+    ASSERT_NE(PlannMgrC->LoadPlannReal(), nullptr);
+    Form->show();
+    QApplication::setActiveWindow(Form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    const struct {
+        const char* Name;
+        std::function<TPlannEditor*()> Open;
+    } ways[] = {
+        {"Plan director", [this] { return ModifiedMasterPlan(); }},
+        {"Planificar", [this]() -> TPlannEditor* {
+             auto* plans = qobject_cast<TPlannBrowser*>(Registry()->ActiveForm(Act("Act_Planes"), bcPlan, 0));
+             if (!plans) return nullptr;
+             plans->PopupPlanify->Click();
+             if (plans->Editor()) Modify(plans->Editor());
+             return plans->Editor();
+         }},
+    };
+    TPageControl* pages = Form->PageControl;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        runner.Reset();
+        QPointer<TPlannEditor> editor = way.Open();
+        ASSERT_FALSE(editor.isNull()) << MessagesMgr->PopMessages();
+        const int index = pages->indexOf(editor);
+        const int count = pages->count();
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(pages->currentIndex(), index);
+        const auto closeButton = [&] { return pages->tabBar()->tabButton(pages->indexOf(editor), QTabBar::RightSide); };
+        ASSERT_NE(closeButton(), nullptr);
+
+        runner.Box(IDNO);
+        qobject_cast<QAbstractButton*>(closeButton())->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{question});
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->IsModified());
+        EXPECT_EQ(pages->indexOf(editor), index);
+        EXPECT_EQ(pages->count(), count);
+        EXPECT_EQ(pages->currentIndex(), index);
+        EXPECT_EQ(editor->HostDockSite(), pages);
+        EXPECT_EQ(editor->window(), Form);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(Form->MainMenu->Merged(), editor->Menu());
+        // The main window's keys answer from the editor: Alt+L opens "Listados", Ctrl+L and Ctrl+H
+        // bring their lists forward; a click on its tab brings the editor back.
+        QApplication::setActiveWindow(Form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+        editor->PageControl->setFocus();
+        QTest::keyClick(editor->PageControl, Qt::Key_L, Qt::AltModifier);
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(open, nullptr) << "Alt+L opened no menu";
+        EXPECT_EQ(FromQ(open->title()), "&Listados");
+        open->close();
+        for (const auto& [key, caption] : {std::pair{Qt::Key_L, "Calendarios"}, {Qt::Key_H, "Horarios"}}) {
+            editor->PageControl->setFocus();
+            QTest::keyClick(editor->PageControl, key, Qt::ControlModifier);
+            EXPECT_EQ(FromQ(pages->tabText(pages->currentIndex()).trimmed()), caption);
+            pages->setCurrentIndex(pages->indexOf(editor));
+        }
+
+        runner.Box(IDYES);
+        qobject_cast<QAbstractButton*>(closeButton())->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{question, question})) << "asked once more, not twice";
+        EXPECT_TRUE(editor.isNull());
+    }
 }
 
 TEST_F(ProgramTest, SeveralChangedPlanEditorsEachAskAndOneNoKeepsThemAll) {
