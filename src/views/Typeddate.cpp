@@ -226,9 +226,11 @@ void TTypedDate::iKeepRefused(const QString& typed) {
     m_Validator = m_Line->validator();
     m_Line->setValidator(nullptr);
     emit typing(true);
+    // The focus first: coming back to a date field (the refusal told on a click elsewhere) shows
+    // the field's own date again.
+    m_Edit->setFocus(Qt::OtherFocusReason);
     iShowTyped();
     m_Line->selectAll();
-    m_Edit->setFocus(Qt::OtherFocusReason);
 }
 
 void TTypedDate::iLeft() {

@@ -1,0 +1,312 @@
+// The cells of the editors' grids as a user leaves them, in the program as its entry wires it: a
+// stored employee's contract row opened with the employees' list's "Editar", keys typed into the
+// cell editors and the cells left by Tab, Shift+Tab, a click on another cell or "Grabar", then
+// the employee saved and read back from the database. What was typed is taken as Return takes it,
+// or refused aloud with the editor kept open on its cell; an editor left as it opened changes
+// nothing, nor does any other cell of the row; Escape closes it, the cell keeping its value.
+// Today is 17/12/2026; the year worked on, 2027.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QtTest/QTest>
+
+#include "Activity.h"
+#include "Activitymgr.h"
+#include "Basicobjectmgrc.h"
+#include "Plannertest.h"
+#include "Typeddate.h"
+#include "Workermgrc.h"
+
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_gridcells {
+
+namespace {
+
+// How a cell is left.
+enum class TLeave { Tab, ShiftTab, Click, Grabar };
+
+std::string Name(TLeave leave) {
+    switch (leave) {
+    case TLeave::Tab: return "Tab";
+    case TLeave::ShiftTab: return "Mayús+Tab";
+    case TLeave::Click: return "clic";
+    case TLeave::Grabar: return "Grabar";
+    }
+    return "";
+}
+
+class GridCellsTest : public NextYearPlannerTest {
+protected:
+    GridCellsTest() : NextYearPlannerTest(EncodeDateTime(2026, 12, 17, 9, 0, 0, 0)) {}
+
+    // The employee E1, stored with one contract row for 2027 on the weekly schedule H0815, the
+    // post P1 and the schedule HL-V there to be typed.
+    void StoredEmployee() {
+        ASSERT_NO_FATAL_FAILURE(NewOfficeWeek("H0815"));
+        ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
+        auto* post = static_cast<TActivity*>(ActivityMgr->GetNewObject(bsGenerico, true));
+        post->SetCode("P1");
+        const TBasicObject* category = TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar)->GetObjectS("ENF", false);
+        ASSERT_NE(category, nullptr);
+        post->SetProfessions(TSmartRef(category->GetRef()));
+        ASSERT_TRUE(ActivityMgr->SaveObject(post)) << MessagesMgr->PopMessages();
+        ActivityMgr->RegisterObject(post);
+        ASSERT_NO_FATAL_FAILURE(NewEmployee("E1", "Ana Gil", "ENF", "", "", "H0815"));
+        ASSERT_EQ(Stored().at("INITWORKREST"), "01/01/2027");
+    }
+    // E1's editor, as the employees' list's "Editar" opens it, in front with the keyboard; the
+    // script works on it and its contract rows.
+    void OnEmployee(const std::function<void(TBasicObjectEdit&, TPlanifyRestView*)>& script) {
+        TMasterBrowser* workers = Browse("Act_Workers");
+        ASSERT_NE(workers, nullptr);
+        OnEditor([=](TBasicObjectEdit& editor) {
+            ASSERT_TRUE(editor.IsEditing());
+            editor.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+            auto* view = editor.findChild<TPlanifyRestView*>();
+            ASSERT_NE(view, nullptr);
+            ASSERT_EQ(view->List().Count(), 1);
+            script(editor, view);
+        });
+        workers->Act_Editar->Execute();
+    }
+    // E1's contract row as the database holds it: the program connected again.
+    std::map<std::string, std::string> Stored() {
+        Reconnect();
+        std::map<std::string, std::string> row;
+        auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
+        EXPECT_NE(worker, nullptr);
+        if (!worker) return row;
+        TPlanifyRestList sets;
+        sets.Bind(worker, TAutomaticObject::GetProperty(bcEmpleado, "RESTRICTIONS"));
+        EXPECT_EQ(sets.Count(), 1);
+        for (AutomaticPropertyBase* column : sets.Columns())
+            if (sets.Count() > 0) row[column->m_Name] = sets.Text(0, column);
+        return row;
+    }
+    // The row as its grid shows it.
+    static std::map<std::string, std::string> Shown(TPlanifyRestView* view) {
+        std::map<std::string, std::string> row;
+        for (AutomaticPropertyBase* column : view->List().Columns())
+            row[column->m_Name] = view->Grid->Cells(Column(view, column->m_Name), 1);
+        return row;
+    }
+    // A press and release of the left button on a cell of the grid, as the user clicks it.
+    static void ClickCell(TPlanifyRestView* view, const std::string& column) {
+        const TRect r = view->Grid->CellRect(Column(view, column), 1);
+        const QPoint at = view->Grid->ClientOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        QWidget* under = view->Grid->childAt(at);
+        ASSERT_NE(under, nullptr) << column;
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(view->Grid, at));
+        QApplication::processEvents();
+    }
+    // The widget with the keyboard.
+    static QWidget* Keys() { return QApplication::focusWidget(); }
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_NE(Keys(), nullptr);
+        QTest::keyClick(Keys(), key, modifiers);
+        QApplication::processEvents();
+    }
+    // Opens the cell's editor with a click and types the text over what it shows.
+    static void TypeInto(TPlanifyRestView* view, const std::string& column, const std::string& text) {
+        ClickCell(view, column);
+        ASSERT_EQ(view->Grid->Col(), Column(view, column));
+        QWidget* keys = Keys();
+        ASSERT_TRUE(keys == view->m_Edit || keys == view->m_SelDate || view->m_SelDate->isAncestorOf(keys))
+            << column << " " << (keys ? keys->metaObject()->className() : "sin teclado");
+        if (keys == view->m_Edit) view->m_Edit->selectAll();
+        QTest::keyClicks(keys, QString::fromStdString(text));
+    }
+    // Leaves the cell being edited in the way asked; "Grabar" saves the employee.
+    static void Leave(TBasicObjectEdit& editor, TPlanifyRestView* view, TLeave leave, const std::string& other) {
+        switch (leave) {
+        case TLeave::Tab: Press(Qt::Key_Tab); break;
+        case TLeave::ShiftTab: Press(Qt::Key_Backtab, Qt::ShiftModifier); break;
+        case TLeave::Click: ClickCell(view, other); break;
+        case TLeave::Grabar: QTest::mouseClick(editor.But_Grabar, Qt::LeftButton); break;
+        }
+    }
+    // Whether the keyboard is in the editor.
+    static bool HasKeys(QWidget* editor) { return Keys() && (Keys() == editor || editor->isAncestorOf(Keys())); }
+};
+
+// The case: the date editor that Tab opens from «Descripción» is «Inicio»'s, and left as
+// it opened, by a click on another cell, by Tab or Shift+Tab, it changes nothing: «Fin» and
+// «Nº días» keep theirs, saved and read back.
+TEST_F(GridCellsTest, AnEditorLeftAsItOpenedChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StoredEmployee());
+    const std::map<std::string, std::string> before = Stored();
+    ASSERT_EQ(before.at("ENDWORK"), "31/12/2027");
+    ASSERT_EQ(before.at("DAYSWORK"), "365");
+    OnEmployee([&](TBasicObjectEdit& editor, TPlanifyRestView* view) {
+        for (const TLeave leave : {TLeave::Click, TLeave::Tab, TLeave::ShiftTab}) {
+            SCOPED_TRACE(Name(leave));
+            ClickCell(view, "DESCRIPTION");
+            ASSERT_TRUE(HasKeys(view->m_Edit));
+            Press(Qt::Key_Tab);
+            EXPECT_EQ(view->Grid->Col(), Column(view, "INITWORKREST"));
+            ASSERT_TRUE(view->m_SelDate->isVisible());
+            EXPECT_TRUE(HasKeys(view->m_SelDate));
+            EXPECT_EQ(view->m_SelDate->date(), QDate(2027, 1, 1));
+            Leave(editor, view, leave, "FIXEDSCHEDULE");
+            EXPECT_EQ(Shown(view), before);
+        }
+        // Every editor of the row opened in turn by Tab and passed by.
+        ClickCell(view, "RESTTYPE");
+        for (size_t i = 1; i < view->List().Columns().size(); ++i) Press(Qt::Key_Tab);
+        EXPECT_EQ(Shown(view), before);
+        QTest::mouseClick(editor.But_Grabar, Qt::LeftButton);
+        EXPECT_EQ(MessagesMgr->PopMessages(), "");
+    });
+    EXPECT_EQ(Stored(), before);
+}
+
+// Typed and left by Tab, Shift+Tab, a click elsewhere or "Grabar", each cell takes what was
+// typed as Return does (a code, a text, a date), the other cells of the row following only as
+// Return makes them follow (the days); saved and read back.
+TEST_F(GridCellsTest, WhatIsTypedIsTakenHoweverTheCellIsLeft) {
+    ASSERT_NO_FATAL_FAILURE(StoredEmployee());
+    struct TCase {
+        const char* Column;
+        const char* Typed;
+        TLeave Leave;
+        const char* Shown;
+    };
+    const TCase cases[] = {
+        {"ACTIVITY", "P1", TLeave::Tab, "P1"},
+        {"SCHEDULE", "HL-V", TLeave::Click, "HL-V"},
+        {"DESCRIPTION", "turno B", TLeave::Tab, "turno B"},
+        {"DESCRIPTION", "turno C", TLeave::ShiftTab, "turno C"},
+        {"DESCRIPTION", "turno D", TLeave::Click, "turno D"},
+        {"INITWORKREST", "15/01/2027", TLeave::Tab, "15/01/2027"},
+        {"ENDWORK", "30/11/2027", TLeave::ShiftTab, "30/11/2027"},
+        {"ENDWORK", "15", TLeave::Click, "15/11/2027"},
+        {"DESCRIPTION", "turno E", TLeave::Grabar, "turno E"},
+    };
+    OnEmployee([&](TBasicObjectEdit& editor, TPlanifyRestView* view) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Column) + " " + c.Typed + " " + Name(c.Leave));
+            std::map<std::string, std::string> expected = Shown(view);
+            expected[c.Column] = c.Shown;
+            TypeInto(view, c.Column, c.Typed);
+            Leave(editor, view, c.Leave, "FIXEDSCHEDULE");
+            // The days follow the dates, as with Return.
+            const auto day = [&](const char* column) {
+                return QDate::fromString(QString::fromStdString(expected[column]), "dd/MM/yyyy");
+            };
+            expected["DAYSWORK"] = std::to_string(day("INITWORKREST").daysTo(day("ENDWORK")) + 1);
+            if (c.Leave == TLeave::Grabar) {
+                EXPECT_EQ(MessagesMgr->PopMessages(), "");
+                EXPECT_FALSE(TBasicEditor::IsLiving(&editor)) << "saved and closed";
+                return;
+            }
+            EXPECT_EQ(Shown(view), expected);
+            EXPECT_EQ(runner.Boxes().size(), 0u);
+        }
+    });
+    const std::map<std::string, std::string> stored = Stored();
+    EXPECT_EQ(stored.at("ACTIVITY"), "P1");
+    EXPECT_EQ(stored.at("SCHEDULE"), "HL-V");
+    EXPECT_EQ(stored.at("DESCRIPTION"), "turno E");
+    EXPECT_EQ(stored.at("INITWORKREST"), "15/01/2027");
+    EXPECT_EQ(stored.at("ENDWORK"), "15/11/2027");
+    EXPECT_EQ(stored.at("DAYSWORK"), "305");
+}
+
+// A value the cell does not take, however the cell is left, is refused once, aloud, naming the
+// field; its editor stays open on its cell with what was typed and the keyboard, the row as it
+// was, and "Grabar" saves nothing. Escape then closes the editor and the cell shows its value
+// again; after a refused date, Return closes it too.
+TEST_F(GridCellsTest, ARefusedValueKeepsItsEditorUntilEscapeOrReturn) {
+    ASSERT_NO_FATAL_FAILURE(StoredEmployee());
+    struct TCase {
+        const char* Column;
+        const char* Typed;
+        TLeave Leave;
+        std::string Told;
+        Qt::Key Close;
+    };
+    const std::string noDate = "\"31/02/2027\" no es una fecha: escríbala en «Inicio» como dd/mm/aaaa, o sólo el día "
+                               "del mes que se muestra.";
+    const std::string lateEnd = "La fecha 01/01/2030 no se admite en «Fin»: debe estar entre el 01/01/2027 "
+                                "(«Inicio empleo») y el 31/12/2027 («Fin empleo»).";
+    const std::string noSchedule = "No existe ningún objeto de la clase Horario con el código \"H9999\".";
+    const TCase cases[] = {
+        {"SCHEDULE", "H9999", TLeave::Tab, noSchedule, Qt::Key_Escape},
+        {"SCHEDULE", "H9999", TLeave::Click, noSchedule, Qt::Key_Escape},
+        {"ACTIVITY", "P9", TLeave::ShiftTab, "No existe ningún objeto de la clase Plaza con el código \"P9\".",
+         Qt::Key_Escape},
+        {"SCHEDULE", "H9999", TLeave::Grabar, noSchedule, Qt::Key_Escape},
+        {"INITWORKREST", "31/02/2027", TLeave::Tab, noDate, Qt::Key_Escape},
+        {"INITWORKREST", "31/02/2027", TLeave::Grabar, noDate, Qt::Key_Return},
+        {"ENDWORK", "01/01/2030", TLeave::Click,
+         lateEnd,
+         Qt::Key_Return},
+        {"ENDWORK", "01/01/2030", TLeave::ShiftTab,
+         lateEnd,
+         Qt::Key_Escape},
+    };
+    std::map<std::string, std::string> shown;
+    OnEmployee([&](TBasicObjectEdit& editor, TPlanifyRestView* view) {
+        // A first change, taken with Return: "Grabar" can save.
+        TypeInto(view, "DESCRIPTION", "turno A");
+        Press(Qt::Key_Return);
+        ASSERT_TRUE(editor.Act_Grabar->Enabled);
+        shown = Shown(view);
+        ASSERT_EQ(shown.at("DESCRIPTION"), "turno A");
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Column) + " " + c.Typed + " " + Name(c.Leave));
+            runner.Reset();
+            runner.Box(IDOK);
+            TypeInto(view, c.Column, c.Typed);
+            QWidget* field = Keys();
+            Leave(editor, view, c.Leave, "FIXEDSCHEDULE");
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.Told});
+            EXPECT_TRUE(TBasicEditor::IsLiving(&editor) && editor.IsEditing()) << "nothing saved";
+            EXPECT_EQ(view->Grid->Col(), Column(view, c.Column));
+            EXPECT_TRUE(field->isVisible());
+            EXPECT_TRUE(HasKeys(field));
+            auto* line = qobject_cast<QLineEdit*>(field);
+            if (!line) line = field->findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->text().toStdString(), c.Typed);
+            EXPECT_EQ(Shown(view), shown);
+
+            Press(c.Close);
+            EXPECT_FALSE(view->m_Edit->isVisible() || view->m_SelDate->isVisible());
+            EXPECT_TRUE(HasKeys(view->Grid));
+            EXPECT_EQ(view->Grid->Col(), Column(view, c.Column));
+            EXPECT_EQ(Shown(view), shown);
+            EXPECT_EQ(runner.Boxes().size(), 1u) << "told once";
+        }
+        runner.Reset();
+        // Escape over a list: it closes, the editor stays.
+        ClickCell(view, "RESTTYPE");
+        ASSERT_TRUE(HasKeys(view->m_Combo));
+        Press(Qt::Key_Escape);
+        EXPECT_FALSE(view->m_Combo->isVisible());
+        EXPECT_TRUE(TBasicEditor::IsLiving(&editor) && editor.IsEditing());
+        // Escape over what was typed in a text or a date: the cell keeps its value.
+        for (const auto& [column, typed] : {std::pair{"DESCRIPTION", "nada"}, std::pair{"ENDWORK", "30/06/2027"}}) {
+            TypeInto(view, column, typed);
+            Press(Qt::Key_Escape);
+            EXPECT_FALSE(view->m_Edit->isVisible() || view->m_SelDate->isVisible()) << column;
+            EXPECT_EQ(Shown(view), shown) << column;
+        }
+        QTest::mouseClick(editor.But_Grabar, Qt::LeftButton);
+        EXPECT_EQ(MessagesMgr->PopMessages(), "");
+    });
+    EXPECT_EQ(runner.Boxes().size(), 0u);
+    EXPECT_EQ(Stored(), shown);
+}
+
+} // namespace
+
+} // namespace test_gridcells
