@@ -250,18 +250,7 @@ void TPlanifyRestView::iSettle() {
 void TPlanifyRestView::iBackToOpen() {
     QWidget* editor = iOpenEditor();
     if (!editor) return;
-    const int col = m_OpenCol, row = m_OpenRow;
-    {
-        const bool was = m_Restoring;
-        m_Restoring = true;
-        Grid->SetRow(row);
-        Grid->SetCol(col);
-        m_Restoring = was;
-    }
-    // A click leaves its cell selected once the press is over: the open editor's cell is again.
-    QTimer::singleShot(0, Grid, [grid = Grid, col, row] {
-        if (grid->Col() == col && grid->Row() == row) grid->SetSelection({col, row, col, row});
-    });
+    Grid->KeepCell(m_OpenCol, m_OpenRow);
     if (!editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -276,7 +265,6 @@ void TPlanifyRestView::ChooseRow(int row) {
 }
 
 void TPlanifyRestView::evOnSelectCell(int col, int row) {
-    if (m_Restoring) return;
     // What the open editor of another cell holds goes into its own cell first, as Return would
     // put it; refused (told), the editor stays open on its cell and the current cell goes back.
     if (iOpenEditor() && (col != m_OpenCol || row != m_OpenRow) && !iTakeOpen()) {

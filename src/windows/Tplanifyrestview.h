@@ -109,7 +109,6 @@ private:
     TPropertyNotify m_OnChange;
     bool m_Placing = false; // editors being placed: their change signals commit nothing
     bool m_RowOnly = false; // a row chosen by its number: no editor opens
-    bool m_Restoring = false; // the current cell going back to the open editor's
     // The cell the open editor belongs to (grid column and row, its property) and what it opened
     // with.
     int m_OpenCol = -1;

@@ -21,6 +21,7 @@
 #include "Activitymgr.h"
 #include "Basicobjectmgrc.h"
 #include "Plannertest.h"
+#include "Seqschedulemgrc.h"
 #include "Typeddate.h"
 #include "Workermgrc.h"
 
@@ -305,6 +306,92 @@ TEST_F(GridCellsTest, ARefusedValueKeepsItsEditorUntilEscapeOrReturn) {
     });
     EXPECT_EQ(runner.Boxes().size(), 0u);
     EXPECT_EQ(Stored(), shown);
+}
+
+// The weekly schedule's rows, in its editor as the schedules' list's "Editar" opens it: each row
+// takes what is typed however it is left, Shift+Tab going to the row above; the hour's editor
+// passed by changes nothing; a number too large for its row is refused once, aloud, the editor
+// staying open on its row with it, and Escape gives the row its value back. Saved and read back.
+TEST_F(GridCellsTest, AWeeklyScheduleRowKeepsWhatIsTypedHoweverItIsLeft) {
+    TMasterBrowser* schedules = Browse("Act_Schedules");
+    ASSERT_NE(schedules, nullptr);
+    OnEditor([&](TBasicObjectEdit& editor) {
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        ASSERT_TRUE(editor.IsEditing());
+        TStringGrid* grid = editor.eMainGrid;
+        TEditProperties* pages = editor.Properties();
+        const auto row = [&](const char* key) { return pages->RowOf(TAutomaticObject::GetProperty(bcHorarios, key)); };
+        const auto click = [&](int at) {
+            const TRect r = grid->CellRect(1, at);
+            const QPoint point = grid->ClientOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            QWidget* under = grid->childAt(point);
+            ASSERT_NE(under, nullptr);
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid, point));
+            QApplication::processEvents();
+        };
+        const int code = row("CODEX"), extName = row("EXTNAME"), description = row("DESCRIPTION"),
+                  days = row("COUNTDAYS"), hour = row("INITHOUR");
+        const std::string hours = Cell(editor, "INITHOUR"), count = Cell(editor, "COUNTDAYS");
+        struct TCase {
+            int Row;
+            const char* Typed;
+            TLeave Leave;
+            int Then; // the row current then
+        };
+        const TCase cases[] = {
+            {description, "uno", TLeave::Tab, description + 1},
+            {description, "dos", TLeave::ShiftTab, extName},
+            {description, "tres", TLeave::Click, code},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Typed) + " " + Name(c.Leave));
+            click(c.Row);
+            ASSERT_TRUE(HasKeys(pages->EditBox()));
+            pages->EditBox()->selectAll();
+            QTest::keyClicks(Keys(), c.Typed);
+            if (c.Leave == TLeave::Click) click(c.Then);
+            else Leave(editor, nullptr, c.Leave, "");
+            EXPECT_EQ(Cell(editor, "DESCRIPTION"), c.Typed);
+            EXPECT_EQ(grid->Row(), c.Then);
+            EXPECT_TRUE(pages->EditBox()->isVisible() && HasKeys(pages->EditBox())) << "the next row's editor";
+        }
+        // The hour's editor passed by: by Tab, by a click.
+        for (const TLeave leave : {TLeave::Tab, TLeave::Click}) {
+            click(hour);
+            ASSERT_TRUE(HasKeys(pages->Picker()));
+            if (leave == TLeave::Tab) Press(Qt::Key_Tab);
+            else click(description);
+            EXPECT_EQ(Cell(editor, "INITHOUR"), hours) << Name(leave);
+        }
+        // Too large for its row, left by Tab: told once, kept to be mended; Escape.
+        runner.Box(IDOK);
+        click(days);
+        pages->EditBox()->selectAll();
+        QTest::keyClicks(Keys(), "99999");
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(BoxTexts().size(), 1u);
+        EXPECT_EQ(grid->Row(), days);
+        EXPECT_TRUE(HasKeys(pages->EditBox()));
+        EXPECT_EQ(pages->EditBox()->text().toStdString(), "99999");
+        Press(Qt::Key_Escape);
+        EXPECT_EQ(Cell(editor, "COUNTDAYS"), count);
+        EXPECT_FALSE(pages->EditBox()->isVisible());
+        // Typed, and "Grabar".
+        click(description);
+        pages->EditBox()->selectAll();
+        QTest::keyClicks(Keys(), "cuatro");
+        Leave(editor, nullptr, TLeave::Grabar, "");
+        EXPECT_EQ(MessagesMgr->PopMessages(), "");
+        EXPECT_FALSE(TBasicEditor::IsLiving(&editor)) << "saved and closed";
+    });
+    schedules->Act_Editar->Execute();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"El valor de \"# días\" debe ser un número entero sin letras ni "
+                                                   "decimales, entre 1 y 32767."});
+    Reconnect();
+    const TBasicObject* stored = SeqScheduleMgrC->GetObjectS("HL-V", true);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetDescription(), "cuatro");
 }
 
 } // namespace
