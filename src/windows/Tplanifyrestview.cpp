@@ -198,7 +198,7 @@ AutomaticPropertyBase* TPlanifyRestView::iCellProperty(int col, int row) const {
 }
 
 void TPlanifyRestView::iHide(QWidget* editor) {
-    if (!editor->isVisible()) return;
+    if (editor->isHidden()) return;
     Placing(m_Placing, [&] {
         const QWidget* focus = QApplication::focusWidget();
         if (focus && (focus == editor || editor->isAncestorOf(focus)) && Grid->isVisible())

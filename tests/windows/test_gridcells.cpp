@@ -99,15 +99,17 @@ protected:
             row[column->m_Name] = view->Grid->Cells(Column(view, column->m_Name), 1);
         return row;
     }
-    // A press and release of the left button on a cell of the grid, as the user clicks it.
-    static void ClickCell(TPlanifyRestView* view, const std::string& column) {
-        const TRect r = view->Grid->CellRect(Column(view, column), 1);
-        const QPoint at = view->Grid->ClientOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        QWidget* under = view->Grid->childAt(at);
-        ASSERT_NE(under, nullptr) << column;
-        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(view->Grid, at));
+    // A press and release of the left button on a cell of a grid, as the user clicks it.
+    static void Click(TStringGrid* grid, int col, int row) {
+        const TRect r = grid->CellRect(col, row);
+        const QPoint at = grid->ClientOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        QWidget* under = grid->childAt(at);
+        ASSERT_NE(under, nullptr) << col << "," << row;
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid, at));
         QApplication::processEvents();
     }
+    // The cell of the contract row.
+    static void ClickCell(TPlanifyRestView* view, const std::string& column) { Click(view->Grid, Column(view, column), 1); }
     // The widget with the keyboard.
     static QWidget* Keys() { return QApplication::focusWidget(); }
     static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -322,14 +324,7 @@ TEST_F(GridCellsTest, AWeeklyScheduleRowKeepsWhatIsTypedHoweverItIsLeft) {
         TStringGrid* grid = editor.eMainGrid;
         TEditProperties* pages = editor.Properties();
         const auto row = [&](const char* key) { return pages->RowOf(TAutomaticObject::GetProperty(bcHorarios, key)); };
-        const auto click = [&](int at) {
-            const TRect r = grid->CellRect(1, at);
-            const QPoint point = grid->ClientOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-            QWidget* under = grid->childAt(point);
-            ASSERT_NE(under, nullptr);
-            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid, point));
-            QApplication::processEvents();
-        };
+        const auto click = [grid](int at) { Click(grid, 1, at); };
         const int code = row("CODEX"), extName = row("EXTNAME"), description = row("DESCRIPTION"),
                   days = row("COUNTDAYS"), hour = row("INITHOUR");
         const std::string hours = Cell(editor, "INITHOUR"), count = Cell(editor, "COUNTDAYS");
