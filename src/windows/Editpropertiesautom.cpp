@@ -73,6 +73,14 @@ TEditPropertiesAutom::TEditPropertiesAutom(TStringGrid* grid, TAutomaticObject* 
     connect(m_Combo, &QComboBox::activated, this, [this] { TApplication::Guard([this] { evOnControlExit(m_Combo); }); });
     m_Edit->installEventFilter(this);
     m_Picker->installEventFilter(this);
+    // What is typed into a cell marks the object changed: "Grabar" can then take it.
+    connect(m_Edit, &QLineEdit::textEdited, this, [this] { iTyped(); });
+    connect(TTypedDate::Of(m_Picker), &TTypedDate::typing, this, [this](bool on) {
+        if (on) iTyped();
+    });
+    connect(m_Picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (m_Picker->isVisible() && m_Picker->hasFocus()) iTyped();
+    });
     // A command first has the open cell write what it holds; a value refused stops it.
     // The focus gone elsewhere, the edit still holds what was typed until it settles.
     SetTypedField(m_Edit, TTypedField{[this] { return m_Edit->isVisible() && m_Edit->isModified(); },
@@ -82,6 +90,10 @@ TEditPropertiesAutom::TEditPropertiesAutom(TStringGrid* grid, TAutomaticObject* 
                                             return typed && typed->IsTyping();
                                         },
                                         [this] { return iTakeOpenCell(m_Picker); }});
+}
+
+void TEditPropertiesAutom::iTyped() {
+    if (m_Editing && !m_Writing && m_OnTyping) m_OnTyping();
 }
 
 bool TEditPropertiesAutom::iTakeOpenCell(QWidget* editor) {

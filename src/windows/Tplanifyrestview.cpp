@@ -102,6 +102,15 @@ TPlanifyRestView::TPlanifyRestView(QWidget* owner, TPropertyNotify onChange, TAu
         if (!m_Placing && m_SelDate->isVisible()) TApplication::Guard([this] { evOnControlExit(m_SelDate); });
     });
     connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(); }); });
+    // What is typed into a cell (or a date stepped) marks the object changed: "Grabar" can then
+    // take it.
+    connect(m_Edit, &QLineEdit::textEdited, this, [this] { iTyped(); });
+    connect(TTypedDate::Of(m_SelDate), &TTypedDate::typing, this, [this](bool on) {
+        if (on) iTyped();
+    });
+    connect(m_SelDate, &QDateEdit::dateChanged, this, [this] {
+        if (m_SelDate->isVisible()) iTyped();
+    });
     // A command (the pop-up menu's, the editor's "Grabar"...) first takes what the open editor
     // holds; refused, it does not run.
     // The focus gone elsewhere (a click on a field of the editor), the open editor still holds it.
@@ -351,6 +360,10 @@ void TPlanifyRestView::iChanged(void* sender) {
     // again.
     if (CalendarMgrC) CalendarMgrC->PointsChanged(dynamic_cast<TCyclePointMgr*>(m_List->Object()));
     if (m_OnChange) m_OnChange(sender);
+}
+
+void TPlanifyRestView::iTyped() {
+    if (m_List->Editable && !m_Placing && m_OnTyping) m_OnTyping();
 }
 
 bool TPlanifyRestView::evOnControlExit(QObject* sender) {

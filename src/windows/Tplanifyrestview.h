@@ -10,6 +10,7 @@
 // value. No editor ever writes into another cell than its own.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QDate>
@@ -42,6 +43,9 @@ public:
     void SetInterval(const TFecha& first, const TFecha& last);
     void LoadRestrictions(bool editable, TAutomaticObject* object, AutomaticPropertyBase* property);
     void SetOnChange(TPropertyNotify onChange) { m_OnChange = std::move(onChange); }
+    // Told when the user types into a cell's editor (or steps its date), before anything is
+    // written: what is typed is a change a save must take.
+    void SetOnTyping(std::function<void()> onTyping) { m_OnTyping = std::move(onTyping); }
 
     TStringGrid* Grid;
     QLineEdit* m_Edit;
@@ -101,12 +105,15 @@ private:
     void iBackToOpen();
     AutomaticPropertyBase* iCellProperty(int col, int row) const;
     void iChanged(void* sender);
+    // The user typed into an editor (or stepped its date): the host hears of it.
+    void iTyped();
     // Shows again every cell of a row: a change of one value may change others (the days follow
     // the start and the end).
     void iRefreshRow(int row);
 
     std::unique_ptr<TPlanifyRestList> m_List;
     TPropertyNotify m_OnChange;
+    std::function<void()> m_OnTyping;
     bool m_Placing = false; // editors being placed: their change signals commit nothing
     bool m_RowOnly = false; // a row chosen by its number: no editor opens
     // The cell the open editor belongs to (grid column and row, its property) and what it opened

@@ -310,6 +310,75 @@ TEST_F(GridCellsTest, ARefusedValueKeepsItsEditorUntilEscapeOrReturn) {
     EXPECT_EQ(Stored(), shown);
 }
 
+// "Grabar" on an employee left as it was stored until a cell was typed into: typing marks the
+// editor changed, and "Grabar" takes what the open editor holds (a contract cell's text or date,
+// a row of the property grid), saved and read back; a value refused is told once, aloud, nothing
+// saved, its editor open with it and the keyboard, and the value typed then is saved.
+TEST_F(GridCellsTest, GrabarTakesWhatIsTypedIntoAnUnchangedEmployee) {
+    ASSERT_NO_FATAL_FAILURE(StoredEmployee());
+    struct TCase {
+        const char* Column; // of the contract row; null: the row Key of the property grid
+        const char* Key;
+        const char* Typed;
+        std::string Told;
+        const char* Then; // typed after the refusal
+    };
+    const TCase cases[] = {
+        {"DESCRIPTION", nullptr, "turno B", "", nullptr},
+        {"ENDWORK", nullptr, "30/11/2027", "", nullptr},
+        {nullptr, "FULLNAME", "Ana Gil Sanz", "", nullptr},
+        {"SCHEDULE", nullptr, "H9999", "No existe ningún objeto de la clase Horario con el código \"H9999\".",
+         "HL-V"},
+    };
+    // E1's name as the database holds it.
+    const auto name = [this] {
+        Reconnect();
+        auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectS("E1", true));
+        return worker ? worker->GetAsString(TAutomaticObject::GetProperty(bcEmpleado, "FULLNAME"), true)
+                      : std::string("sin E1");
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Column ? c.Column : c.Key) + " " + c.Typed);
+        runner.Reset();
+        OnEmployee([&](TBasicObjectEdit& editor, TPlanifyRestView* view) {
+            ASSERT_FALSE(editor.Act_Grabar->Enabled) << "nothing changed yet";
+            if (c.Column) {
+                TypeInto(view, c.Column, c.Typed);
+            } else {
+                const int row = editor.Properties()->RowOf(TAutomaticObject::GetProperty(bcEmpleado, c.Key));
+                Click(editor.eMainGrid, 1, row);
+                ASSERT_TRUE(HasKeys(editor.Properties()->EditBox()));
+                editor.Properties()->EditBox()->selectAll();
+                QTest::keyClicks(Keys(), c.Typed);
+            }
+            EXPECT_TRUE(editor.Act_Grabar->Enabled) << "typing is a change";
+            QWidget* field = Keys();
+            if (!c.Told.empty()) runner.Box(IDOK);
+            QTest::mouseClick(editor.But_Grabar, Qt::LeftButton);
+            if (c.Told.empty()) {
+                EXPECT_EQ(MessagesMgr->PopMessages(), "");
+                EXPECT_FALSE(TBasicEditor::IsLiving(&editor)) << "saved and closed";
+                return;
+            }
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.Told});
+            ASSERT_TRUE(TBasicEditor::IsLiving(&editor) && editor.IsEditing()) << "nothing saved";
+            EXPECT_TRUE(field->isVisible() && HasKeys(field));
+            EXPECT_EQ(view->m_Edit->text().toStdString(), c.Typed);
+            view->m_Edit->selectAll();
+            QTest::keyClicks(Keys(), c.Then);
+            QTest::mouseClick(editor.But_Grabar, Qt::LeftButton);
+            EXPECT_EQ(MessagesMgr->PopMessages(), "");
+            EXPECT_FALSE(TBasicEditor::IsLiving(&editor)) << "saved and closed";
+        });
+        EXPECT_EQ(runner.Boxes().size(), c.Told.empty() ? 0u : 1u);
+        if (c.Column) EXPECT_EQ(Stored().at(c.Column), c.Then ? c.Then : c.Typed);
+        else EXPECT_EQ(name(), c.Typed);
+    }
+    const std::map<std::string, std::string> stored = Stored();
+    EXPECT_EQ(stored.at("DESCRIPTION"), "turno B");
+    EXPECT_EQ(stored.at("DAYSWORK"), "334");
+}
+
 // The weekly schedule's rows, in its editor as the schedules' list's "Editar" opens it: each row
 // takes what is typed however it is left, Shift+Tab going to the row above; the hour's editor
 // passed by changes nothing; a number too large for its row is refused once, aloud, the editor
