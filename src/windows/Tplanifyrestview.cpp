@@ -99,7 +99,9 @@ TPlanifyRestView::TPlanifyRestView(QWidget* owner, TPropertyNotify onChange, TAu
     });
     connect(TTypedDate::Of(m_SelDate), &TTypedDate::taken, this, [this] {
         // A day chosen in the drop-down calendar, or typed and ended with Enter, commits at once.
-        if (!m_Placing && m_SelDate->isVisible()) TApplication::Guard([this] { evOnControlExit(m_SelDate); });
+        if (m_Placing || !m_SelDate->isVisible()) return;
+        m_DateGiven = true;
+        TApplication::Guard([this] { evOnControlExit(m_SelDate); });
     });
     connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(); }); });
     // What is typed into a cell (or a date stepped) marks the object changed: "Grabar" can then
@@ -314,6 +316,7 @@ void TPlanifyRestView::evOnSelectCell(int col, int row) {
             TTypedDate::SetFieldName(m_SelDate, property->m_Label);
             m_SelDate->setDate(ToQDate(m_List->DateToOpen(index, property)));
             m_OpenDate = m_SelDate->date();
+            m_DateGiven = false;
             m_SelDate->show();
             m_SelDate->setFocus();
             break;
@@ -384,6 +387,11 @@ bool TPlanifyRestView::evOnControlExit(QObject* sender) {
             changed = m_List->CommitIndex(index, property, m_Combo->currentIndex());
             refused = m_List->TakeRefused();
         } else if (sender == m_SelDate) {
+            // A date typed (not the one refused last, left as it was) or chosen is given, even
+            // the one the editor opened on; otherwise only a date stepped to is.
+            const TTypedDate* typing = TTypedDate::Of(m_SelDate);
+            const bool given = m_DateGiven || (typing && typing->IsTyping() && !typing->IsKept());
+            m_DateGiven = false;
             bool typed = true;
             {
                 // What was typed is taken (or refused, told) before the date is read; taking it
@@ -393,9 +401,9 @@ bool TPlanifyRestView::evOnControlExit(QObject* sender) {
             }
             // Refused, the field keeps what was typed, and the focus, to be mended.
             if (!typed) return false;
-            // Nothing typed or stepped: the cell keeps its date (the editor may have opened on
-            // another, the first it takes).
-            if (m_SelDate->date() != m_OpenDate)
+            // Nothing typed, chosen or stepped: the cell keeps its date (the editor may have
+            // opened on another, the first it takes).
+            if (given || m_SelDate->date() != m_OpenDate)
                 changed = m_List->CommitDate(index, property, FromQDate(m_SelDate->date()));
             refused = m_List->TakeRefused();
             if (refused.empty()) iHide(m_SelDate);

@@ -123,4 +123,5 @@ private:
     AutomaticPropertyBase* m_OpenProperty = nullptr;
     QString m_OpenText;
     QDate m_OpenDate;
+    bool m_DateGiven = false; // a day chosen in the date editor's calendar, to be committed
 };

@@ -223,6 +223,43 @@ TEST_F(GridCellsTest, WhatIsTypedIsTakenHoweverTheCellIsLeft) {
     EXPECT_EQ(stored.at("DAYSWORK"), "305");
 }
 
+// A contract row added to a new employee whose employment starts after the row: the start's
+// editor opens on the employment's first day, and that day typed and left by Tab is taken as any
+// other, not dropped for being the one the editor opened on. Saved and read back.
+TEST_F(GridCellsTest, TheDayAStartsEditorOpensOnIsTakenWhenTyped) {
+    ASSERT_NO_FATAL_FAILURE(NewOfficeWeek("H0815"));
+    ASSERT_NO_FATAL_FAILURE(NewCategory("ENF"));
+    TMasterBrowser* workers = Browse("Act_Workers");
+    ASSERT_NE(workers, nullptr);
+    OnEditor([&](TBasicObjectEdit& editor) {
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        Type(editor, "CODEX", "E1");
+        Type(editor, "FULLNAME", "Ana Gil");
+        Choose(editor, "PROFESSIONS");
+        TypeDate(editor, "INITWORK", QDate(2027, 2, 1));
+        auto* view = editor.findChild<TPlanifyRestView*>();
+        ASSERT_NE(view, nullptr);
+        view->mi_Add->Click();
+        ASSERT_EQ(view->List().Count(), 1);
+        ASSERT_EQ(Shown(view).at("INITWORKREST"), "01/01/2027");
+        TypeInto(view, "SCHEDULE", "H0815");
+        Press(Qt::Key_Tab);
+        TypeInto(view, "INITWORKREST", "01/02/2027");
+        EXPECT_EQ(view->m_SelDate->date(), QDate(2027, 2, 1)) << "the day it opened on";
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(Shown(view).at("INITWORKREST"), "01/02/2027");
+        EXPECT_EQ(Shown(view).at("DAYSWORK"), "334");
+        QTest::mouseClick(editor.But_Grabar, Qt::LeftButton);
+        EXPECT_EQ(MessagesMgr->PopMessages(), "");
+        EXPECT_FALSE(TBasicEditor::IsLiving(&editor)) << "saved and closed";
+    });
+    Pick("ENF");
+    workers->Act_New->Execute();
+    EXPECT_EQ(runner.Boxes().size(), 0u) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ(Stored().at("INITWORKREST"), "01/02/2027");
+}
+
 // A value the cell does not take, however the cell is left, is refused once, aloud, naming the
 // field; its editor stays open on its cell with what was typed and the keyboard, the row as it
 // was, and "Grabar" saves nothing. Escape then closes the editor and the cell shows its value
