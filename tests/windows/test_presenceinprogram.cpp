@@ -73,6 +73,15 @@ std::vector<std::string> TableRows(const TGridTable& table, const std::vector<st
 class PresenceInProgramTest : public InstalledProgramTest {
 protected:
     void Click(const char* item) const { Form->MenuItem(item)->Click(); }
+    // A settings window in front, its grid laid out as shown.
+    static TStringGrid* InFront(TEnviroment& editor) {
+        QApplication::setActiveWindow(&editor);
+        editor.activateWindow();
+        editor.ValueListEditor->viewport()->grab();
+        return editor.ValueListEditor;
+    }
+    // The open value's editor, where the window's focus stands (null when none is open).
+    static QLineEdit* OpenValue(TEnviroment& editor) { return qobject_cast<QLineEdit*>(editor.focusWidget()); }
     // A stored employee of that code; his id (0 when he could not be stored).
     int32_t NewEmployee(const std::string& code) {
         auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
@@ -714,12 +723,8 @@ TEST_F(PresenceInProgramTest, ValuesTypedInThePresenceSettingsAreTakenByEnterAnd
     ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
     runner.Form([](TForm& form) {
         auto& editor = dynamic_cast<TEnviroment&>(form);
-        QApplication::setActiveWindow(&editor);
-        editor.activateWindow();
-        TStringGrid* grid = editor.ValueListEditor;
-        grid->viewport()->grab(); // laid out as shown
-        // The open cell's editor, where the window's focus stands.
-        const auto open = [&editor]() { return qobject_cast<QLineEdit*>(editor.focusWidget()); };
+        TStringGrid* grid = InFront(editor);
+        const auto open = [&editor]() { return OpenValue(editor); };
         // Grid row 3 is FREQUENCE (5min), row 5 TOLERANCIA (5min).
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(3 - 1, 1)).center());
@@ -769,11 +774,8 @@ TEST_F(PresenceInProgramTest, ValuesTypedInThePresenceSettingsAreKeptHoweverThey
     };
     runner.Form([&](TForm& form) {
         auto& editor = dynamic_cast<TEnviroment&>(form);
-        QApplication::setActiveWindow(&editor);
-        editor.activateWindow();
-        TStringGrid* grid = editor.ValueListEditor;
-        grid->viewport()->grab(); // laid out as shown
-        const auto open = [&editor]() { return qobject_cast<QLineEdit*>(editor.focusWidget()); };
+        TStringGrid* grid = InFront(editor);
+        const auto open = [&editor]() { return OpenValue(editor); };
         const auto click = [grid](int row) {
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                               grid->visualRect(grid->model()->index(row - 1, 1)).center());
