@@ -1376,8 +1376,7 @@ std::string TBasicObjectMgrS::ImportLineText(size_t line, const std::string& cod
 
 void TBasicObjectMgrS::RefuseUnknownReference(const std::string& column, TBasicClass cls,
                                               const std::string& value) {
-    const std::string plain = "«" + column + "» " + Transport::Translate("no es un código de la lista de") +
-                              " " + GetClassAsStringToShowP(cls) + ": " + value;
+    const std::string plain = UnknownCodeText(column, cls, value);
     throw EPropertyValue(plain, column, value, utReferencia, plain);
 }
 
