@@ -86,6 +86,11 @@ std::string GetClassAsStringToShowP(TBasicClass cls) {
     return row ? Text(row->plural, row->trPlural) : NA;
 }
 
+std::string UnknownCodeText(const std::string& field, TBasicClass cls, const std::string& code) {
+    return "«" + field + "» " + Transport::Translate("no es un código de la lista de") + " " +
+           GetClassAsStringToShowP(cls) + ": " + code;
+}
+
 std::string GetClassFormat(TBasicClass cls) {
     const ClassTexts* row = ClassRow(cls);
     return row ? Text(row->bracketed, row->trBracketed) : NA;

@@ -110,6 +110,9 @@ std::string GetClassAsString(short cls);              // internal name, never tr
 std::string GetClassAsStringToShow(short cls);        // singular display name
 std::string GetClassAsStringToShowP(TBasicClass cls); // plural display name
 std::string GetClassFormat(TBasicClass cls);          // " [" + plural + "]"
+// The refusal of a code that no object of the class has, naming the field it was given in:
+// "«Motivo» no es un código de la lista de Incidencias: XX".
+std::string UnknownCodeText(const std::string& field, TBasicClass cls, const std::string& code);
 std::string GetUserTypesAsStr(short type);            // never translated
 std::string GetIncidenceTypeAsStr(short type);
 std::string GetGroupModeStr(TTimesGroup group);

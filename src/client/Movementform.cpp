@@ -160,11 +160,44 @@ void TMovementForm::ShowData(bool enableSecond) {
 }
 
 bool TMovementForm::Resolve(TMovementBox box, const std::string& code) {
+    if (code.empty()) {
+        Held(box) = m_Kind == mkAddSchedule ? 0 : NoObject;
+        switch (box) {
+        case mbEmployee:
+            EmployeeCode.clear(), EmployeeName.clear(), Profession.clear(), Contract.clear();
+            break;
+        case mbReason:
+            ReasonCode.clear(), ReasonDesc.clear();
+            break;
+        case mbSecond:
+            SecondCode.clear(), SecondName.clear();
+            break;
+        case mbPost:
+            PostCode.clear(), PostDesc.clear();
+            break;
+        }
+        ShowData(false);
+        return true;
+    }
     SmartObject object(BoxClass(box));
     if (!object.Exists(code)) return false;
     Held(box) = object.GetRef();
     ShowData(false);
     return true;
+}
+
+const std::string& TMovementForm::Code(TMovementBox box) const {
+    switch (box) {
+    case mbEmployee:
+        return EmployeeCode;
+    case mbReason:
+        return ReasonCode;
+    case mbSecond:
+        return SecondCode;
+    case mbPost:
+        break;
+    }
+    return PostCode;
 }
 
 bool TMovementForm::Pick(TMovementBox box, TWindowRef owner) {

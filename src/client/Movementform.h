@@ -52,8 +52,10 @@ public:
     // enables the second box when asked to (it then stays enabled), and works out OkEnabled.
     void ShowData(bool enableSecond);
     // A typed code: when an object of the box's class has it, it is held and the texts refreshed
-    // (true); otherwise nothing changes.
+    // (true); an empty code holds none, its texts cleared (true); otherwise nothing changes.
     bool Resolve(TMovementBox box, const std::string& code);
+    // The code the box shows for the object it holds; empty for none.
+    const std::string& Code(TMovementBox box) const;
     // The object picker of the box's class: a different choice is held and the texts refreshed.
     // A leave's cover is picked among the employees other than the one on leave.
     bool Pick(TMovementBox box, TWindowRef owner);

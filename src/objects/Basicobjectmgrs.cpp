@@ -1377,9 +1377,7 @@ std::string TBasicObjectMgrS::ImportLineText(size_t line, const std::string& cod
 
 void TBasicObjectMgrS::RefuseUnknownReference(const std::string& column, TBasicClass cls,
                                               const std::string& value) {
-    RefuseImportValue(column, value, utReferencia,
-                      "«" + column + "» " + Transport::Translate("no es un código de la lista de") + " " +
-                          GetClassAsStringToShowP(cls) + ": " + RutinasText::Quoted(value));
+    RefuseImportValue(column, value, utReferencia, UnknownCodeText(column, cls, RutinasText::Quoted(value)));
 }
 
 void TBasicObjectMgrS::RefuseImportValue(const std::string& column, const std::string& value,

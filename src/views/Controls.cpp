@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 #include <QVariant>
@@ -111,6 +113,26 @@ bool TakeTyped(const QObject* from) {
         if (pending && !Taken(way->How.Take)) return false;
     }
     return true;
+}
+
+std::string FieldCaption(const QWidget* field) {
+    if (!field) return {};
+    const QLabel* shown = nullptr;
+    const QWidget* window = field->window();
+    for (const QFormLayout* form : window->findChildren<QFormLayout*>())
+        if ((shown = qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(field))))) break;
+    if (!shown)
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (label->buddy() == field) {
+                shown = label;
+                break;
+            }
+    if (!shown) return {};
+    QString text = shown->text();
+    text.replace(QRegularExpression("&(.)"), "\\1");
+    text = text.trimmed();
+    if (text.endsWith(':')) text.chop(1);
+    return text.trimmed().toStdString();
 }
 
 bool LeavesField(const QEvent* event) {

@@ -190,6 +190,11 @@ bool TakeTyped(const QObject* from = nullptr);
 // which stays as it was (a cell's editor open, with what is typed in it).
 bool LeavesField(const QEvent* event);
 
+// What a window calls a field: the text of the label it shows for it (its form row's, or one whose
+// buddy it is), without its shortcut mark ("&Hasta fecha:") and its closing colon; empty when it
+// shows none.
+std::string FieldCaption(const QWidget* field);
+
 // Moves the focus from `field` to the next (previous) field of its window, as Tab (Shift+Tab)
 // moves it from a plain field; a field inside a grid moves the grid's current cell instead. For the
 // fields whose own Tab does something else (a date or time field steps through its day, month and

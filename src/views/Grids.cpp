@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "Forms.h"
 
@@ -665,6 +666,10 @@ QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     QModelIndex next = TDrawGrid::moveCursor(action, modifiers);
     if (next.isValid() && next.column() < FixedCols()) {
         if (FixedCols() >= ColCount()) return currentIndex();
+        // Shift+Tab from a row's first cell goes to the last cell of the row before (none: it
+        // stays, and the focus goes on to the previous field).
+        if (action == MovePrevious && next.row() == currentIndex().row())
+            return next.row() > 0 ? m_Model->index(next.row() - 1, ColCount() - 1) : QModelIndex();
         next = m_Model->index(next.row(), FixedCols());
     }
     return next;
@@ -755,6 +760,18 @@ void TStringGrid::SetRow(int row) {
     if (row < 1 || row >= RowCount()) return;
     QModelIndex at = m_Model->index(row - 1, std::max(Col(), FixedCols()));
     if (at.isValid()) setCurrentIndex(at);
+}
+
+void TStringGrid::KeepCell(int col, int row) {
+    const QModelIndex at = m_Model->index(row - 1, col);
+    if (!at.isValid()) return;
+    m_Syncing = true;
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    m_Syncing = false;
+    // A click selects the cell it pressed once its press is over: the cell kept is selected again.
+    QTimer::singleShot(0, this, [this, col, row] {
+        if (Col() == col && Row() == row) SetSelection({col, row, col, row});
+    });
 }
 
 TGridRect TStringGrid::Selection() const {

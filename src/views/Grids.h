@@ -272,6 +272,9 @@ public:
     int Row() const override;
     void SetCol(int col) override;
     void SetRow(int row) override;
+    // The current cell goes back to (col, row) without OnSelectCell, selected: a cell editor that
+    // refused to be left keeps its cell, whatever cell a key or a click had made current.
+    void KeepCell(int col, int row);
     TGridRect Selection() const;
     void SetSelection(const TGridRect& rect);
 

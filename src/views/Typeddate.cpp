@@ -5,12 +5,10 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTextCharFormat>
@@ -33,24 +31,6 @@ bool IsSeparator(QChar c) {
 
 bool IsDateKey(const QString& text) {
     return text.size() == 1 && (text.at(0).isDigit() || IsSeparator(text.at(0)));
-}
-
-// The label a window shows for a field: its form row's, or one whose buddy it is.
-const QLabel* ShownLabel(QWidget* field) {
-    const QWidget* window = field->window();
-    for (const QFormLayout* form : window->findChildren<QFormLayout*>())
-        if (auto* label = qobject_cast<const QLabel*>(form->labelForField(field))) return label;
-    for (const QLabel* label : window->findChildren<QLabel*>())
-        if (label->buddy() == field) return label;
-    return nullptr;
-}
-
-// A label's text as read: without its shortcut mark ("&Hasta fecha:") and its closing colon.
-std::string LabelCaption(QString text) {
-    text.replace(QRegularExpression("&(.)"), "\\1");
-    text = text.trimmed();
-    if (text.endsWith(':')) text.chop(1);
-    return FromQ(text.trimmed());
 }
 
 } // namespace
@@ -133,9 +113,7 @@ void TTypedDate::SetFieldName(QDateTimeEdit* edit, const std::string& name) {
 }
 
 std::string TTypedDate::FieldName() const {
-    if (!m_FieldName.empty()) return m_FieldName;
-    const QLabel* label = ShownLabel(m_Edit);
-    return label ? LabelCaption(label->text()) : std::string();
+    return m_FieldName.empty() ? FieldCaption(m_Edit) : m_FieldName;
 }
 
 bool TTypedDate::iInLimits(QDate day) const {
@@ -226,9 +204,11 @@ void TTypedDate::iKeepRefused(const QString& typed) {
     m_Validator = m_Line->validator();
     m_Line->setValidator(nullptr);
     emit typing(true);
+    // The focus first: coming back to a date field (the refusal told on a click elsewhere) shows
+    // the field's own date again.
+    m_Edit->setFocus(Qt::OtherFocusReason);
     iShowTyped();
     m_Line->selectAll();
-    m_Edit->setFocus(Qt::OtherFocusReason);
 }
 
 void TTypedDate::iLeft() {

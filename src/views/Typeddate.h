@@ -68,6 +68,9 @@ public:
     // shortcut mark and colon; empty when it has neither.
     std::string FieldName() const;
     bool IsTyping() const { return m_Typing; }
+    // Whether the text shown is the one refused last, untouched since: the next take goes back to
+    // the date the field holds, giving none.
+    bool IsKept() const { return m_Kept; }
     // A field that cannot change: read-only, looking so, its hint `hint` followed by why. The
     // hint alone when it can change.
     static void SetLocked(QDateTimeEdit* edit, bool locked, const std::string& hint, const std::string& why);

@@ -113,6 +113,7 @@ void TEditProperties::iLayoutProperty(AutomaticPropertyBase* property) {
             m_Nested.push_back(std::make_unique<TEditPropertiesAutom>(grid, nested, property->m_Class));
             auto_ = m_Nested.back().get();
             auto_->CaptureOnChange([this](void* sender) { evCaptureChangeExtern(sender); });
+            auto_->CaptureOnTyping([this] { iTyped(); });
             m_Controls[property] = auto_;
         }
         auto_->SetEditing(m_Editing);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 
 #include "Basicobjectmgr.h"
@@ -72,13 +73,27 @@ TEditPropertiesAutom::TEditPropertiesAutom(TStringGrid* grid, TAutomaticObject* 
     connect(m_Combo, &QComboBox::activated, this, [this] { TApplication::Guard([this] { evOnControlExit(m_Combo); }); });
     m_Edit->installEventFilter(this);
     m_Picker->installEventFilter(this);
+    // What is typed into a cell marks the object changed: "Grabar" can then take it.
+    connect(m_Edit, &QLineEdit::textEdited, this, [this] { iTyped(); });
+    connect(TTypedDate::Of(m_Picker), &TTypedDate::typing, this, [this](bool on) {
+        if (on) iTyped();
+    });
+    connect(m_Picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (m_Picker->isVisible() && m_Picker->hasFocus()) iTyped();
+    });
     // A command first has the open cell write what it holds; a value refused stops it.
-    SetTypedField(m_Edit, TTypedField{nullptr, [this] { return iTakeOpenCell(m_Edit); }});
+    // The focus gone elsewhere, the edit still holds what was typed until it settles.
+    SetTypedField(m_Edit, TTypedField{[this] { return m_Edit->isVisible() && m_Edit->isModified(); },
+                                      [this] { return iTakeOpenCell(m_Edit); }});
     SetTypedField(m_Picker, TTypedField{[this] {
                                             const TTypedDate* typed = TTypedDate::Of(m_Picker);
                                             return typed && typed->IsTyping();
                                         },
                                         [this] { return iTakeOpenCell(m_Picker); }});
+}
+
+void TEditPropertiesAutom::iTyped() {
+    if (m_Editing && !m_Writing && m_OnTyping) m_OnTyping();
 }
 
 bool TEditPropertiesAutom::iTakeOpenCell(QWidget* editor) {
@@ -233,9 +248,16 @@ void TEditPropertiesAutom::evOnSelectCell(QObject*, int col, int row, bool&) {
     AutomaticPropertyBase* property = RowProperty(row);
     if (!property || !m_Object) return;
     // What was typed or picked in the cell being left is kept (Tab, the arrow keys, a click on
-    // another row): it is written for its own row before the editor moves.
-    if (m_Edit->isVisible() && m_Edit->isModified()) evOnControlExit(m_Edit);
-    if (m_Picker->isVisible()) evOnControlExit(m_Picker);
+    // another row): it is written for its own row before the editor moves. Refused (told), the
+    // editor stays open on its row with what was typed, and the keyboard.
+    for (QWidget* editor : std::initializer_list<QWidget*>{m_Edit, m_Picker}) {
+        const bool holds = editor->isVisible() && (editor != m_Edit || m_Edit->isModified());
+        if (!holds || iTakeOpenCell(editor)) continue;
+        const int kept = RowOf(iOpenedFor(editor));
+        if (kept > 0 && kept != row) m_Grid->KeepCell(col, kept);
+        if (!editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     LeaveCell();
     SetControlHint(m_Grid, property->m_Description);
     if (!m_Editing || property->m_Flags.Contains(opReadOnly)) return;
@@ -541,15 +563,19 @@ void TEditPropertiesAutom::evOnControlExit(QObject* sender) {
                 if (changed) iAfterStore(property, sender);
             }
         } else if (sender == m_Picker) {
-            // A date typed is taken first; refused, it was told and the picker holds the old one.
-            if (!TTypedDate::Take(m_Picker)) m_Refused = true;
-            const bool time = property->m_Type == utHora;
-            const std::string text = FromQ(m_Picker->dateTime().toString(time ? "HH:mm:ss" : "dd/MM/yyyy"));
-            if (text != m_Object->GetAsString(property, true)) {
-                changed = m_Object->SetProperty(property, text);
-                if (changed) iAfterStore(property, sender);
+            // A date typed is taken first; refused, it was told and the picker stays open with it.
+            if (!TTypedDate::Take(m_Picker)) {
+                m_Refused = true;
+            } else {
+                const bool time = property->m_Type == utHora;
+                const std::string text =
+                    FromQ(m_Picker->dateTime().toString(time ? "HH:mm:ss" : "dd/MM/yyyy"));
+                if (text != m_Object->GetAsString(property, true)) {
+                    changed = m_Object->SetProperty(property, text);
+                    if (changed) iAfterStore(property, sender);
+                }
+                iHide(m_Picker);
             }
-            iHide(m_Picker);
         }
         if (changed && sender == m_Edit) {
             const int row = RowOf(property);
@@ -662,7 +688,19 @@ bool TEditPropertiesAutom::eventFilter(QObject* watched, QEvent* event) {
     // The controls are told apart by their class first: one being destroyed has lost it
     // already (its focus leaving then is no edit of the user), and is not touched.
     if (qobject_cast<QLineEdit*>(watched) && watched == m_Edit) {
-        if (event->type() == QEvent::FocusOut) TApplication::Guard([this] { evOnControlExit(m_Edit); });
+        if (event->type() == QEvent::FocusOut) {
+            // A click on another row takes the text as the row changes (refused, once); a click on
+            // the grid that changes no row, once the click is over; the focus gone elsewhere, now.
+            const QWidget* to = QApplication::focusWidget();
+            if (m_Grid && to && (to == m_Grid || m_Grid->isAncestorOf(to)))
+                QTimer::singleShot(0, this, [this] {
+                    const QWidget* focus = QApplication::focusWidget();
+                    if (m_Edit && focus != m_Edit && m_Edit->isVisible() && m_Edit->isModified())
+                        TApplication::Guard([this] { evOnControlExit(m_Edit); });
+                });
+            else
+                TApplication::Guard([this] { evOnControlExit(m_Edit); });
+        }
         if (event->type() == QEvent::KeyPress) {
             bool handled = false;
             TApplication::Guard([&] { handled = evOnEditKeyDown(static_cast<QKeyEvent*>(event)->key()); });

@@ -34,6 +34,9 @@ public:
     void SetEditing(bool editing);
     bool Editing() const { return m_Editing; }
     void CaptureOnChange(std::function<void(void* sender)> onChange) { m_Writer.OnChange = std::move(onChange); }
+    // Told when the user types into a cell editor (or steps its date), before anything is
+    // written: what is typed is a change a save must take.
+    void CaptureOnTyping(std::function<void()> onTyping) { m_OnTyping = std::move(onTyping); }
     TStringGrid* GetGrid() const { return m_Grid; }
     TAutomaticObject* Object() const { return m_Object; }
 
@@ -99,6 +102,8 @@ protected:
     static bool iEditDuration(TAutomaticObject* object, AutomaticPropertyBase* property);
     // The identifier the selection hooks get (the base passes the current value).
     virtual int32_t iHookArgument(AutomaticPropertyBase* property, int32_t current);
+    // The user typed into a cell editor (or stepped its date): the host hears of it.
+    void iTyped();
 
     bool m_Editing = false;
     TBasicClass m_Class;
@@ -110,6 +115,7 @@ protected:
     QPointer<QComboBox> m_Combo;
     QPointer<QDateTimeEdit> m_Picker;
     TPropertyWriter m_Writer;
+    std::function<void()> m_OnTyping;
     bool m_Writing = false;
     int m_MinValues = 0;
 

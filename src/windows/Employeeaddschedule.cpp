@@ -8,6 +8,7 @@
 #include "Employeeheader.h"
 #include "Planifyrest.h"
 #include "Translate.h"
+#include "Typedcode.h"
 
 TEmployeeAddSchedule::TEmployeeAddSchedule(QWidget* owner)
     : TMovementDialog(owner, mkAddSchedule, " Tramitar ampliación de jornada") {
@@ -24,9 +25,9 @@ TEmployeeAddSchedule::TEmployeeAddSchedule(QWidget* owner)
 }
 
 void TEmployeeAddSchedule::iShowSecond() {
-    edNewSchedule->setText(QString::fromStdString(m_Form.SecondCode));
+    TTypedCode::Show(edNewSchedule, m_Form.SecondCode);
     edScheduleSec->setText(QString::fromStdString(m_Form.SecondName));
-    edPostCode->setText(QString::fromStdString(m_Form.PostCode));
+    TTypedCode::Show(edPostCode, m_Form.PostCode);
     edPostDesc->setText(QString::fromStdString(m_Form.PostDesc));
 }
 

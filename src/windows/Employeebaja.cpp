@@ -8,6 +8,7 @@
 #include "Employeeheader.h"
 #include "Planifyrest.h"
 #include "Translate.h"
+#include "Typedcode.h"
 
 TEmployeeBaja::TEmployeeBaja(QWidget* owner)
     : TMovementDialog(owner, mkLeave, " Tramitar movimiento de contrato") {
@@ -23,7 +24,7 @@ TEmployeeBaja::TEmployeeBaja(QWidget* owner)
 void TEmployeeBaja::iShowSecond() {
     edEmployeeCode2->setEnabled(m_Form.SecondEnabled);
     butSelEmployee2->setEnabled(m_Form.SecondEnabled);
-    edEmployeeCode2->setText(QString::fromStdString(m_Form.SecondCode));
+    TTypedCode::Show(edEmployeeCode2, m_Form.SecondCode);
     edEmployeeName2->setText(QString::fromStdString(m_Form.SecondName));
 }
 

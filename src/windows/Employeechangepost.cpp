@@ -8,6 +8,7 @@
 #include "Employeeheader.h"
 #include "Planifyrest.h"
 #include "Translate.h"
+#include "Typedcode.h"
 
 TEmployeeChangePost::TEmployeeChangePost(QWidget* owner)
     : TMovementDialog(owner, mkChangePost, " Tramitar cambio de plaza") {
@@ -22,7 +23,7 @@ TEmployeeChangePost::TEmployeeChangePost(QWidget* owner)
 void TEmployeeChangePost::iShowSecond() {
     edPostCode->setEnabled(m_Form.SecondEnabled);
     butSelPost->setEnabled(m_Form.SecondEnabled);
-    edPostCode->setText(QString::fromStdString(m_Form.SecondCode));
+    TTypedCode::Show(edPostCode, m_Form.SecondCode);
     edPostDesc->setText(QString::fromStdString(m_Form.SecondName));
 }
 

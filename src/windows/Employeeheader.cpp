@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "Translate.h"
+#include "Typedcode.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void TEmployeeHeader::SetTitle(const std::string& title) {
 
 void TEmployeeHeader::ShowEmployee(const std::string& code, const std::string& name,
                                    const std::string& profession, const std::string& contract) {
-    edEmployeeCode->setText(Q(code));
+    TTypedCode::Show(edEmployeeCode, code);
     edEmployeeName->setText(Q(name));
     edProfesion->setText(Q(profession));
     edRangoFechas->setText(Q(contract));

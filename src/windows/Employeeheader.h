@@ -47,6 +47,7 @@ public:
     QLineEdit* edRangoFechas;
 
     void SetTitle(const std::string& title);
+    // The employee's texts; the code box keeps a code typed and not taken yet (TTypedCode::Show).
     void ShowEmployee(const std::string& code, const std::string& name, const std::string& profession,
                       const std::string& contract);
 };

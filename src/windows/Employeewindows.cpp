@@ -1,5 +1,7 @@
 #include "Employeewindows.h"
 
+#include <QPointer>
+
 #include "Fcalendar.h"
 #include "Frmbasiceditor.h"
 #include "Timportbrowser.h"
@@ -16,6 +18,10 @@ TPlanifyRestView* ShowRestrictionView(const TRestrictionViewRequest& request) {
     auto* view = editor->bottomPanel->findChild<TPlanifyRestView*>(QString(), Qt::FindDirectChildrenOnly);
     if (!view) view = TPlanifyRestView::CreatePlanifyRestView(editor->bottomPanel, request.OnChange, request.Worker, request.Property);
     view->SetOnChange(request.OnChange);
+    // What is typed into a contract cell is a change of the employee: "Grabar" takes it.
+    view->SetOnTyping([editor = QPointer<TBasicEditor>(editor)] {
+        if (editor) editor->evChanged(editor);
+    });
     view->SetInterval(request.From, request.To);
     view->LoadRestrictions(request.Editable, request.Worker, request.Property);
     return view;

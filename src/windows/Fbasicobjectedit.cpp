@@ -96,6 +96,7 @@ void TBasicObjectEdit::CreateControls() {
     if (m_Work) m_Work->Prepare();
     m_Pages->Show(eMainGrid, m_Work);
     m_Pages->CaptureOnChange([this](void*) { evChanged(this); });
+    m_Pages->CaptureOnTyping([this] { evChanged(this); });
     m_Created = true;
     iFitGrid();
     FormResize();

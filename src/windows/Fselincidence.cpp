@@ -19,6 +19,7 @@
 #include "Smartobject.h"
 #include "Sysutils.h"
 #include "Translate.h"
+#include "Typedcode.h"
 
 TSelIncidence::TSelIncidence(QWidget* owner) : TBasicForm(owner) {
     SetName("SelIncidence");
@@ -45,11 +46,18 @@ TSelIncidence::TSelIncidence(QWidget* owner) : TBasicForm(owner) {
     layout->addLayout(iMakeDialogButtons(Controls.butAceptar, Controls.butCancelar));
     Controls.butAceptar->setEnabled(false);
     connect(Controls.butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
-    connect(edIncidence, &QLineEdit::editingFinished, this, [this] { Guard([this] { edIncidenceExit(); }); });
+    // A code typed is taken as typed, else upper-cased; one that no type has is refused, naming
+    // the field by the class (the box has no label of its own).
+    TTypedCode::Attach(edIncidence, TCodeField{bcIncidencia, [this] { return iShownCode(); },
+                                               [this](const std::string& code) { return iTakeCode(code); }});
     connect(butSelIncidence, &QToolButton::clicked, this, [this] { Guard([this] { butSelIncidenceClick(); }); });
     resize(460, 360);
     m_Type = TBasicObjectMgr::GetDefaultObject(bcIncidencia);
     ShowType();
+}
+
+TSelIncidence::~TSelIncidence() {
+    TTypedCode::Detach(this);
 }
 
 void TSelIncidence::ShowType() {
@@ -58,15 +66,33 @@ void TSelIncidence::ShowType() {
         edIncidence->setText(ToQ(type->GetCode()));
         lbIncidenceDesc->setText(ToQ(type->GetDescription()));
         Controls.butAceptar->setEnabled(true);
+    } else if (m_Type == 0) {
+        // No type (the box emptied): nothing to accept.
+        edIncidence->clear();
+        lbIncidenceDesc->clear();
+        Controls.butAceptar->setEnabled(false);
     }
 }
 
-void TSelIncidence::edIncidenceExit() {
-    const std::string typed = FromQ(edIncidence->text());
+std::string TSelIncidence::iShownCode() const {
+    SmartObject type(bcIncidencia, m_Type);
+    return m_Type > 0 && type.Load() ? type->GetCode() : std::string();
+}
+
+bool TSelIncidence::iTakeCode(const std::string& code) {
     SmartObject found(bcIncidencia);
-    if (found.Exists(typed) || found.Exists(UpperCase(typed))) m_Type = found.GetRef();
-    // A code matching nothing shows the held type again.
+    if (code.empty())
+        m_Type = 0;
+    else if (found.Exists(code) || found.Exists(UpperCase(code)))
+        m_Type = found.GetRef();
+    else
+        return false;
     ShowType();
+    return true;
+}
+
+void TSelIncidence::edIncidenceExit() {
+    TTypedCode::Leave(edIncidence);
 }
 
 void TSelIncidence::butSelIncidenceClick() {

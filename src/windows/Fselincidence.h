@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Frmbasic.h"
 #include "Frmselfestives.h"
@@ -13,13 +14,16 @@ class TSelIncidence : public TBasicForm {
     Q_OBJECT
 public:
     explicit TSelIncidence(QWidget* owner = nullptr);
+    ~TSelIncidence() override;
 
     // The cycle's duration presets the length; on OK the cycle takes the dialog's point.
     static bool Execute(TDateTime date, TCyclePoint& cycle);
     static bool ShowIncidence(QWidget* owner, const TCyclePoint& cycle, bool editable);
 
-    // Shows the held incidence type (code, description) and enables "Aceptar" when it exists.
+    // Shows the held incidence type (code, description) and enables "Aceptar" when it exists;
+    // no type clears the box and disables it.
     void ShowType();
+    // Takes the code typed, or refuses it (TTypedCode::Leave).
     void edIncidenceExit();
     void butSelIncidenceClick();
     void butAceptarClick();
@@ -37,5 +41,11 @@ public:
     QToolButton* butSelIncidence = nullptr;
 
 private:
+    // The code of the held type, as the box shows it; empty for none.
+    std::string iShownCode() const;
+    // The type of the code, as typed or upper-cased, held and shown; none for an empty code.
+    // False when no type has it.
+    bool iTakeCode(const std::string& code);
+
     int32_t m_Type = 0; // the held type
 };

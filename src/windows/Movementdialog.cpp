@@ -16,6 +16,7 @@
 #include "Planifyrest.h"
 #include "Rutinasmsg.h"
 #include "Translate.h"
+#include "Typedcode.h"
 #include "Typeddate.h"
 
 namespace {
@@ -94,8 +95,7 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
     OnClose = [this](QObject* sender, TCloseAction& action) { FormClose(sender, action); };
     connect(butSelEmployee, &QToolButton::clicked, this,
             [this] { Guard([this] { butSelEmployeeClick(); }); });
-    connect(edEmployeeCode, &QLineEdit::editingFinished, this,
-            [this] { Guard([this] { edEmployeeCodeExit(); }); });
+    iWatchCode(edEmployeeCode, mbEmployee);
     connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
     connect(edFromDate, &QDateEdit::dateChanged, this, [this] {
         Guard([this] {
@@ -121,6 +121,7 @@ TMovementDialog::TMovementDialog(QWidget* owner, TMovementKind kind, const std::
 }
 
 TMovementDialog::~TMovementDialog() {
+    TTypedCode::Detach(this);
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->disconnect(this);
 }
@@ -175,7 +176,7 @@ void TMovementDialog::iFollowFrom() {
 
 void TMovementDialog::iRefresh() {
     Header->ShowEmployee(m_Form.EmployeeCode, m_Form.EmployeeName, m_Form.Profession, m_Form.Contract);
-    edIncidence->setText(Q(m_Form.ReasonCode));
+    TTypedCode::Show(edIncidence, m_Form.ReasonCode);
     edInicidenceDesc->setText(Q(m_Form.ReasonDesc));
     iShowSecond();
     butAceptar->setEnabled(m_Form.OkEnabled);
@@ -193,21 +194,33 @@ TCodeRow TMovementDialog::iAddCodeRow(QGridLayout* grid, int row, const std::str
                                       const std::string& hint, TMovementBox box) {
     TCodeRow result = AddCodeRow(grid, row, this, caption, code, select, name);
     if (!hint.empty()) result.Code->setToolTip(Q(Transport::Translate(hint)));
-    QLineEdit* edit = result.Code;
     connect(result.Select, &QToolButton::clicked, this, [this, box] { Guard([this, box] { iPick(box); }); });
-    connect(edit, &QLineEdit::editingFinished, this,
-            [this, box, edit] { Guard([this, box, edit] { iResolve(box, edit); }); });
+    iWatchCode(result.Code, box);
     return result;
 }
 
-void TMovementDialog::iPick(TMovementBox box) {
-    iReadInputs();
-    if (m_Form.Pick(box, this)) iRefresh();
+void TMovementDialog::iWatchCode(QLineEdit* edit, TMovementBox box) {
+    m_CodeBoxes.emplace_back(edit, box);
+    TTypedCode::Attach(edit, TCodeField{m_Form.BoxClass(box), [this, box] { return m_Form.Code(box); },
+                                        [this, box](const std::string& code) {
+                                            iReadInputs();
+                                            if (!m_Form.Resolve(box, code)) return false;
+                                            iRefresh();
+                                            return true;
+                                        }});
 }
 
-void TMovementDialog::iResolve(TMovementBox box, QLineEdit* edit) {
+void TMovementDialog::iPick(TMovementBox box) {
+    // The picker shows the held objects of the other boxes afresh: what is typed in them is
+    // taken, or refused, first. What is typed in the box's own is what the picker replaces.
+    for (const auto& [edit, other] : m_CodeBoxes)
+        if (other != box && !TTypedCode::Take(edit)) return;
     iReadInputs();
-    if (m_Form.Resolve(box, edit->text().toStdString())) iRefresh();
+    if (!m_Form.Pick(box, this)) return;
+    // The object picked replaces what was typed in its box.
+    for (const auto& [edit, own] : m_CodeBoxes)
+        if (own == box) edit->setText(Q(m_Form.Code(box)));
+    iRefresh();
 }
 
 void TMovementDialog::butSelEmployeeClick() {
@@ -215,7 +228,7 @@ void TMovementDialog::butSelEmployeeClick() {
 }
 
 void TMovementDialog::edEmployeeCodeExit() {
-    iResolve(mbEmployee, edEmployeeCode);
+    TTypedCode::Leave(edEmployeeCode);
 }
 
 void TMovementDialog::butAceptarClick() {

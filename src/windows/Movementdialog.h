@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Employeeheader.h"
 #include "Frmbasic.h"
@@ -61,6 +63,7 @@ public:
     // Handlers.
     void FormClose(QObject* sender, TCloseAction& action);
     void butSelEmployeeClick();
+    // Takes the employee's code typed, or refuses it (TTypedCode::Leave).
     void edEmployeeCodeExit();
     // The checks, then the record: a failed check shows its message, a failure to make the record
     // is told through the messages; either keeps the dialog open with what was typed. Only an
@@ -78,9 +81,11 @@ protected:
     // the object of `box`.
     TCodeRow iAddCodeRow(QGridLayout* grid, int row, const std::string& caption, const char* code,
                          const char* select, const char* name, const std::string& hint, TMovementBox box);
-    // A picker or a typed code of one box; refreshes the boxes when the held object changed.
+    // The picker of one box; refreshes the boxes when the held object changed.
     void iPick(TMovementBox box);
-    void iResolve(TMovementBox box, QLineEdit* edit);
+    // Makes `edit` the code field of the box: what is typed in it is taken into the form, or
+    // refused naming the box (TTypedCode).
+    void iWatchCode(QLineEdit* edit, TMovementBox box);
     // Shows the held texts in every box.
     void iRefresh();
     // Marks "Hasta fecha" and tells why while it lies before "Desde fecha"; otherwise the day
@@ -109,6 +114,8 @@ private:
     static void iReportFailure(const std::string& failure);
 
     QGridLayout* m_SecondGrid;
+    // The code boxes, each with its box of the form.
+    std::vector<std::pair<QLineEdit*, TMovementBox>> m_CodeBoxes;
     // While the dialog sets its days itself: they are proposed, not given by the user.
     bool m_Proposing = false;
     // The record made when OK was accepted.

@@ -13,6 +13,7 @@
 #include "Propertyhooks.h"
 #include "Smartobject.h"
 #include "Translate.h"
+#include "Typedcode.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ TAddRetraso::TAddRetraso(QWidget* owner) : TBasicForm(owner), m_Worker(kNoDelayW
     edMotivo = MakeEdit(this, "edMotivo", "Indica el motivo de cambio del retraso", false);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(MakeLabel(this, "lbEmployeeCode", "Empleado"), 0, 0, 1, 3);
+    QLabel* employee = MakeLabel(this, "lbEmployeeCode", "Empleado");
+    employee->setBuddy(edEmployeeCode);
+    grid->addWidget(employee, 0, 0, 1, 3);
     grid->addWidget(edEmployeeCode, 1, 0);
     grid->addWidget(butSelEmployee, 1, 1);
     grid->addWidget(edEmployeeName, 1, 2, 1, 2);
@@ -90,13 +93,18 @@ TAddRetraso::TAddRetraso(QWidget* owner) : TBasicForm(owner), m_Worker(kNoDelayW
 
     connect(butAceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(butSelEmployee, &QToolButton::clicked, this, [this] { Guard([this] { butSelEmployeeClick(); }); });
-    connect(edEmployeeCode, &QLineEdit::editingFinished, this, [this] { Guard([this] { edEmployeeCodeExit(); }); });
+    TTypedCode::Attach(edEmployeeCode, TCodeField{bcEmpleado, [this] { return m_WorkerCode; },
+                                                  [this](const std::string& code) { return iTakeCode(code); }});
     connect(butSelFromDate, &QToolButton::clicked, this, [this] { Guard([this] { butSelFromDateClick(); }); });
     connect(butSelDuration, &QToolButton::clicked, this, [this] { Guard([this] { butSelDurationClick(); }); });
 
     edFromDate->setText(ToQ(DelayStartText(Now())));
     edDuration->setText(ToQ(DelayLengthText(TDuration(m_Length))));
-    iRefreshWorker();
+    iRefreshAccept();
+}
+
+TAddRetraso::~TAddRetraso() {
+    TTypedCode::Detach(this);
 }
 
 void TAddRetraso::SetWorker(int32_t id) {
@@ -107,12 +115,18 @@ void TAddRetraso::SetWorker(int32_t id) {
 void TAddRetraso::iRefreshWorker() {
     const TDelayWorkerTexts texts = DelayWorkerTexts(m_Worker);
     m_WorkerFound = texts.Found;
-    if (texts.Found) {
+    m_WorkerCode = texts.Code;
+    // No employee (the box emptied): his texts go with him.
+    if (texts.Found || m_Worker == kNoDelayWorker) {
         edEmployeeCode->setText(ToQ(texts.Code));
         edEmployeeName->setText(ToQ(texts.Name));
         edRangoFechas->setText(ToQ(texts.Contract));
         edProfesion->setText(ToQ(texts.Profession));
     }
+    iRefreshAccept();
+}
+
+void TAddRetraso::iRefreshAccept() {
     butAceptar->setEnabled(
         DelayCanAccept(m_WorkerFound, FromQ(edFromDate->text()), FromQ(edDuration->text())));
 }
@@ -123,9 +137,18 @@ void TAddRetraso::butSelEmployeeClick() {
 }
 
 void TAddRetraso::edEmployeeCodeExit() {
+    TTypedCode::Leave(edEmployeeCode);
+}
+
+bool TAddRetraso::iTakeCode(const std::string& code) {
     SmartObject employee(bcEmpleado);
-    const std::string code = FromQ(edEmployeeCode->text());
-    if (!code.empty() && employee.Exists(code) && employee.GetRef() != m_Worker) SetWorker(employee.GetRef());
+    if (code.empty())
+        SetWorker(kNoDelayWorker);
+    else if (employee.Exists(code))
+        SetWorker(employee.GetRef());
+    else
+        return false;
+    return true;
 }
 
 void TAddRetraso::butSelFromDateClick() {
@@ -133,7 +156,7 @@ void TAddRetraso::butSelFromDateClick() {
     if (!ReadDelayStart(FromQ(edFromDate->text()), start)) start = TFecha(Now());
     TDateTime value = start.AsDateTime();
     if (TSelDateTime::GetDateTime(this, value, "")) edFromDate->setText(ToQ(DateTimeToStr(value)));
-    iRefreshWorker();
+    iRefreshAccept();
 }
 
 void TAddRetraso::butSelDurationClick() {
@@ -141,7 +164,7 @@ void TAddRetraso::butSelDurationClick() {
     if (!TEditTime::EditTime(this, value, "")) return;
     m_Length = DelayLengthFromTime(value).Value();
     edDuration->setText(ToQ(DelayLengthText(TDuration(m_Length))));
-    iRefreshWorker();
+    iRefreshAccept();
 }
 
 bool TAddRetraso::Execute(QWidget* owner, int32_t& worker, TPropaux* record) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Frmbasic.h"
 
@@ -16,6 +17,7 @@ class TAddRetraso : public TBasicForm {
     Q_OBJECT
 public:
     explicit TAddRetraso(QWidget* owner = nullptr);
+    ~TAddRetraso() override;
 
     // Runs the dialog for the employee `worker`. True when accepted: `worker` is then the chosen
     // employee and the record (a delay record only) is filled; false leaves both as they were.
@@ -43,14 +45,21 @@ public:
     int64_t Length() const { return m_Length; }
 
     void butSelEmployeeClick();
+    // Takes the employee's code typed, or refuses it (TTypedCode::Leave).
     void edEmployeeCodeExit();
     void butSelFromDateClick();
     void butSelDurationClick();
 
 private:
     void iRefreshWorker();
+    // "Aceptar" is enabled while an employee is found and the start and the length read.
+    void iRefreshAccept();
+    // The employee of the code held and shown; none for an empty code. False when no employee
+    // has it.
+    bool iTakeCode(const std::string& code);
 
     int32_t m_Worker;
     bool m_WorkerFound = false;
+    std::string m_WorkerCode; // the code of the employee held, as the box shows it
     int64_t m_Length;
 };

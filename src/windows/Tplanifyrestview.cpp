@@ -1,5 +1,6 @@
 #include "Tplanifyrestview.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,24 +93,32 @@ TPlanifyRestView::TPlanifyRestView(QWidget* owner, TPropertyNotify onChange, TAu
     Grid->installEventFilter(this);
     m_Edit->installEventFilter(this);
     m_SelDate->installEventFilter(this);
+    m_Combo->installEventFilter(this);
     connect(m_Combo, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_Placing) TApplication::Guard([this] { evOnControlExit(m_Combo); });
     });
     connect(TTypedDate::Of(m_SelDate), &TTypedDate::taken, this, [this] {
         // A day chosen in the drop-down calendar, or typed and ended with Enter, commits at once.
-        if (!m_Placing && m_SelDate->isVisible()) TApplication::Guard([this] { evOnControlExit(m_SelDate); });
+        if (m_Placing || !m_SelDate->isVisible()) return;
+        m_DateGiven = true;
+        TApplication::Guard([this] { evOnControlExit(m_SelDate); });
     });
     connect(m_Button, &QToolButton::clicked, this, [this] { TApplication::Guard([this] { evOnButtonClick(); }); });
+    // What is typed into a cell (or a date stepped) marks the object changed: "Grabar" can then
+    // take it.
+    connect(m_Edit, &QLineEdit::textEdited, this, [this] { iTyped(); });
+    connect(TTypedDate::Of(m_SelDate), &TTypedDate::typing, this, [this](bool on) {
+        if (on) iTyped();
+    });
+    connect(m_SelDate, &QDateEdit::dateChanged, this, [this] {
+        if (m_SelDate->isVisible()) iTyped();
+    });
     // A command (the pop-up menu's, the editor's "Grabar"...) first takes what the open editor
     // holds; refused, it does not run.
-    SetTypedField(m_Edit,
-                  TTypedField{nullptr, [this] { return !m_Edit->isVisible() || evOnControlExit(m_Edit); }});
-    SetTypedField(m_SelDate,
-                  TTypedField{[this] {
-                                  const TTypedDate* typed = TTypedDate::Of(m_SelDate);
-                                  return m_SelDate->isVisible() && typed && typed->IsTyping();
-                              },
-                              [this] { return !m_SelDate->isVisible() || evOnControlExit(m_SelDate); }});
+    // The focus gone elsewhere (a click on a field of the editor), the open editor still holds it.
+    for (QWidget* editor : std::initializer_list<QWidget*>{m_Edit, m_SelDate})
+        SetTypedField(editor, TTypedField{[this, editor] { return iOpenEditor() == editor && iHolds(); },
+                                          [this] { return iTakeOpen(); }});
     // A press on a row's number chooses that row, for the menu's commands.
     Grid->OnMouseDown = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
         int col = -1, row = -1;
@@ -198,13 +208,61 @@ AutomaticPropertyBase* TPlanifyRestView::iCellProperty(int col, int row) const {
     return reinterpret_cast<AutomaticPropertyBase*>(Grid->Objects(col, row));
 }
 
-void TPlanifyRestView::iHideEditors() {
-    Placing(m_Placing, [this] {
-        m_Edit->hide();
-        m_SelDate->hide();
-        m_Combo->hide();
-        m_Button->hide();
+void TPlanifyRestView::iHide(QWidget* editor) {
+    if (editor->isHidden()) return;
+    Placing(m_Placing, [&] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == editor || editor->isAncestorOf(focus)) && Grid->isVisible())
+            Grid->setFocus(Qt::OtherFocusReason);
+        editor->hide();
     });
+    if (editor == m_Edit || editor == m_SelDate || editor == m_Combo) {
+        m_OpenCol = m_OpenRow = -1;
+        m_OpenProperty = nullptr;
+    }
+}
+
+void TPlanifyRestView::iHideEditors() {
+    for (QWidget* editor : std::initializer_list<QWidget*>{m_Edit, m_SelDate, m_Combo, m_Button}) iHide(editor);
+    m_OpenCol = m_OpenRow = -1;
+    m_OpenProperty = nullptr;
+}
+
+QWidget* TPlanifyRestView::iOpenEditor() const {
+    if (!m_OpenProperty) return nullptr;
+    for (QWidget* editor : std::initializer_list<QWidget*>{m_Edit, m_SelDate})
+        if (editor->isVisible()) return editor;
+    return nullptr;
+}
+
+bool TPlanifyRestView::iHolds() const {
+    const QWidget* editor = iOpenEditor();
+    if (editor == m_Edit) return m_Edit->text() != m_OpenText;
+    if (editor == m_SelDate) {
+        const TTypedDate* typed = TTypedDate::Of(m_SelDate);
+        return (typed && typed->IsTyping()) || m_SelDate->date() != m_OpenDate;
+    }
+    return false;
+}
+
+bool TPlanifyRestView::iTakeOpen() {
+    QWidget* editor = iOpenEditor();
+    if (!editor || !iHolds()) return true;
+    return evOnControlExit(editor);
+}
+
+void TPlanifyRestView::iSettle() {
+    QWidget* editor = iOpenEditor();
+    const QWidget* focus = QApplication::focusWidget();
+    if (!editor || m_Placing || (focus && (focus == editor || editor->isAncestorOf(focus)))) return;
+    iTakeOpen();
+}
+
+void TPlanifyRestView::iBackToOpen() {
+    QWidget* editor = iOpenEditor();
+    if (!editor) return;
+    Grid->KeepCell(m_OpenCol, m_OpenRow);
+    if (!editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
 }
 
 void TPlanifyRestView::ChooseRow(int row) {
@@ -218,21 +276,31 @@ void TPlanifyRestView::ChooseRow(int row) {
 }
 
 void TPlanifyRestView::evOnSelectCell(int col, int row) {
+    // What the open editor of another cell holds goes into its own cell first, as Return would
+    // put it; refused (told), the editor stays open on its cell and the current cell goes back.
+    if (iOpenEditor() && (col != m_OpenCol || row != m_OpenRow) && !iTakeOpen()) {
+        iBackToOpen();
+        return;
+    }
     AutomaticPropertyBase* property = iCellProperty(col, row);
-    if (!property) return;
     iHideEditors();
+    if (!property) return;
     Grid->setToolTip(ToQ(property->m_Description));
     if (m_RowOnly) return;
     const int index = row - 1;
     const TRect r = Grid->CellRect(col, row);
     const QPoint origin = Grid->ClientOrigin();
     const QRect cell(origin.x() + r.Left, origin.y() + r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    m_OpenCol = col;
+    m_OpenRow = row;
+    m_OpenProperty = property;
     Placing(m_Placing, [&] {
         switch (m_List->EditorAt(property)) {
         case TRestEditor::Text:
             m_Edit->setGeometry(cell);
             m_Edit->setText(ToQ(m_List->EditText(index, property)));
             m_Edit->setEchoMode(property->m_PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+            m_OpenText = m_Edit->text();
             m_Edit->show();
             m_Edit->setFocus();
             break;
@@ -247,6 +315,8 @@ void TPlanifyRestView::evOnSelectCell(int col, int row) {
             });
             TTypedDate::SetFieldName(m_SelDate, property->m_Label);
             m_SelDate->setDate(ToQDate(m_List->DateToOpen(index, property)));
+            m_OpenDate = m_SelDate->date();
+            m_DateGiven = false;
             m_SelDate->show();
             m_SelDate->setFocus();
             break;
@@ -255,6 +325,7 @@ void TPlanifyRestView::evOnSelectCell(int col, int row) {
             m_Edit->setGeometry(cell.adjusted(0, 0, -16, 0));
             m_Edit->setText(ToQ(m_List->LinkCode(index, property)));
             m_Edit->setEchoMode(QLineEdit::Normal);
+            m_OpenText = m_Edit->text();
             m_Edit->show();
             m_Edit->selectAll();
             m_Edit->setFocus();
@@ -280,8 +351,7 @@ void TPlanifyRestView::evOnSelectCell(int col, int row) {
     });
 }
 
-void TPlanifyRestView::iRefreshRow() {
-    const int row = Grid->Row();
+void TPlanifyRestView::iRefreshRow(int row) {
     for (int col = 1; col < Grid->ColCount(); ++col)
         if (AutomaticPropertyBase* property = iCellProperty(col, row))
             Grid->SetCells(col, row, m_List->Text(row - 1, property));
@@ -295,10 +365,15 @@ void TPlanifyRestView::iChanged(void* sender) {
     if (m_OnChange) m_OnChange(sender);
 }
 
+void TPlanifyRestView::iTyped() {
+    if (m_List->Editable && !m_Placing && m_OnTyping) m_OnTyping();
+}
+
 bool TPlanifyRestView::evOnControlExit(QObject* sender) {
     if (!m_List->Editable || m_Placing) return true;
-    const int index = Grid->Row() - 1;
-    AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
+    // The cell the editor was opened on, whatever cell is the grid's current one by now.
+    const int index = m_OpenRow - 1;
+    AutomaticPropertyBase* property = m_OpenProperty;
     bool changed = false;
     std::string refused;
     if (property) {
@@ -307,11 +382,16 @@ bool TPlanifyRestView::evOnControlExit(QObject* sender) {
                           ? m_List->CommitCode(index, property, FromQ(m_Edit->text()))
                           : m_List->CommitText(index, property, FromQ(m_Edit->text()));
             refused = m_List->TakeRefused();
-            if (refused.empty()) Placing(m_Placing, [this] { m_Edit->hide(); });
+            if (refused.empty()) iHide(m_Edit);
         } else if (sender == m_Combo) {
             changed = m_List->CommitIndex(index, property, m_Combo->currentIndex());
             refused = m_List->TakeRefused();
         } else if (sender == m_SelDate) {
+            // A date typed (not the one refused last, left as it was) or chosen is given, even
+            // the one the editor opened on; otherwise only a date stepped to is.
+            const TTypedDate* typing = TTypedDate::Of(m_SelDate);
+            const bool given = m_DateGiven || (typing && typing->IsTyping() && !typing->IsKept());
+            m_DateGiven = false;
             bool typed = true;
             {
                 // What was typed is taken (or refused, told) before the date is read; taking it
@@ -321,13 +401,16 @@ bool TPlanifyRestView::evOnControlExit(QObject* sender) {
             }
             // Refused, the field keeps what was typed, and the focus, to be mended.
             if (!typed) return false;
-            changed = m_List->CommitDate(index, property, FromQDate(m_SelDate->date()));
+            // Nothing typed, chosen or stepped: the cell keeps its date (the editor may have
+            // opened on another, the first it takes).
+            if (given || m_SelDate->date() != m_OpenDate)
+                changed = m_List->CommitDate(index, property, FromQDate(m_SelDate->date()));
             refused = m_List->TakeRefused();
-            if (refused.empty()) Placing(m_Placing, [this] { m_SelDate->hide(); });
+            if (refused.empty()) iHide(m_SelDate);
         }
     }
     if (changed) {
-        iRefreshRow();
+        iRefreshRow(index + 1);
         iChanged(sender);
         return true;
     }
@@ -353,8 +436,8 @@ void TPlanifyRestView::evOnButtonClick() {
     if (!property || TPlanifyRestList::EditorOf(property) == TRestEditor::None) return;
     if (m_List->Pick(index, property, m_Button)) {
         // The code box beside the button goes without writing: the choice is made.
-        Placing(m_Placing, [this] { m_Edit->hide(); });
-        iRefreshRow();
+        iHide(m_Edit);
+        iRefreshRow(Grid->Row());
         iChanged(m_Button);
     } else {
         MessagesMgr->ShowMessages();
@@ -365,7 +448,7 @@ void TPlanifyRestView::GridKeyDown(int key) {
     if (!m_List->Editable || key != Qt::Key_Delete) return;
     AutomaticPropertyBase* property = iCellProperty(Grid->Col(), Grid->Row());
     if (property && m_List->ResetValue(Grid->Row() - 1, property)) {
-        iRefreshRow();
+        iRefreshRow(Grid->Row());
         iChanged(Grid);
     }
 }
@@ -380,14 +463,15 @@ void TPlanifyRestView::evOnEditKeyDown(int key) {
         if (evOnControlExit(m_Edit) && !m_Edit->isVisible() && !last) Grid->SetRow(row + 1);
         break;
     case Qt::Key_Escape:
-        Placing(m_Placing, [this] { m_Edit->hide(); });
+        // The cell's editors go (a link's button too), the cell keeping its value.
+        iHideEditors();
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
         // Leaving the box keeps what it holds, as leaving it with the mouse does; refused, the
         // box stays.
-        if (!evOnControlExit(m_Edit)) return;
-        Placing(m_Placing, [this] { m_Edit->hide(); });
+        if (!iTakeOpen()) return;
+        iHide(m_Edit);
         if (key == Qt::Key_Up && row > 1) Grid->SetRow(row - 1);
         if (key == Qt::Key_Down && !last) Grid->SetRow(row + 1);
         break;
@@ -395,6 +479,12 @@ void TPlanifyRestView::evOnEditKeyDown(int key) {
         return;
     }
     if (wasVisible && !m_Edit->isVisible() && Grid->isVisible()) Grid->setFocus();
+}
+
+void TPlanifyRestView::evOnDateEnter() {
+    if (iOpenEditor() != m_SelDate) return;
+    // A date refused before and left as it was goes back to the cell's: the editor closes on it.
+    evOnControlExit(m_SelDate);
 }
 
 bool TPlanifyRestView::eventFilter(QObject* watched, QEvent* event) {
@@ -405,14 +495,26 @@ bool TPlanifyRestView::eventFilter(QObject* watched, QEvent* event) {
             TApplication::Guard([=, this] { evOnEditKeyDown(key); });
             return true;
         }
+        // Seen before the date editor's own typing helper, which was attached first.
+        if (watched == m_SelDate && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            TApplication::Guard([this] { evOnDateEnter(); });
+            return true;
+        }
+        // Escape closes the cell's editor, the cell keeping its value (a list's choice was taken
+        // as it was made); a list's open drop-down closes first, on its own.
+        if ((watched == m_SelDate || watched == m_Combo) && key == Qt::Key_Escape) {
+            iHide(static_cast<QWidget*>(watched));
+            return true;
+        }
         if (watched == Grid && key == Qt::Key_Delete) {
             TApplication::Guard([=, this] { GridKeyDown(key); });
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && (watched == m_Edit || watched == m_SelDate) &&
-               LeavesField(event)) {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isVisible() && !m_Placing) TApplication::Guard([=, this] { evOnControlExit(watched); });
+               LeavesField(event) && !m_Placing) {
+        // A click on another cell takes what the editor holds as the current cell changes; a click
+        // elsewhere (another field, the grid's titles), once the focus settled.
+        QTimer::singleShot(0, this, [this] { TApplication::Guard([this] { iSettle(); }); });
     }
     return TFrame::eventFilter(watched, event);
 }

@@ -136,7 +136,7 @@ TEST_F(MovementFormTest, TheDaysProposedLieInThePlanWorkedOn) {
     }
 }
 
-TEST_F(MovementFormTest, TypedCodesAndPickersChangeOnlyOnAMatch) {
+TEST_F(MovementFormTest, TypedCodesAndPickersChangeOnlyOnAMatchOrAnEmptyBox) {
     const int32_t other = NewIncidenceType("VAC");
     TMovementForm form = Form(mkLeave);
     form.ShowData(false);
@@ -148,6 +148,15 @@ TEST_F(MovementFormTest, TypedCodesAndPickersChangeOnlyOnAMatch) {
     EXPECT_EQ(form.ReasonDesc, "Motivo VAC");
     EXPECT_TRUE(form.Resolve(mbEmployee, "E2"));
     EXPECT_EQ(form.EmployeeName, "Luis");
+    EXPECT_TRUE(form.OkEnabled);
+    // An emptied box holds nothing, shows nothing, and OK goes off.
+    EXPECT_TRUE(form.Resolve(mbReason, ""));
+    EXPECT_EQ(form.Reason, TMovementForm::NoObject);
+    EXPECT_EQ(form.Code(mbReason), "");
+    EXPECT_EQ(form.ReasonDesc, "");
+    EXPECT_FALSE(form.OkEnabled);
+    EXPECT_TRUE(form.Resolve(mbReason, "VAC"));
+    EXPECT_EQ(form.Code(mbReason), "VAC");
 
     TScriptedWindows windows;
     ViewWindow(Day(2006, 1, 1), Day(2006, 12, 31));

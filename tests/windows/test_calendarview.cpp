@@ -266,15 +266,25 @@ TEST_F(IncidenceDialogTest, TheTypeIsChosenByCodeAndTheProposedLengthKept) {
         EXPECT_EQ(d.IncidenceType(), 7);
         EXPECT_EQ(FromQ(d.edIncidence->text()), "VAC");
         EXPECT_TRUE(d.Controls.butAceptar->isEnabled());
-        d.edIncidence->setText("XYZ"); // no such code: the held type is shown again
+        // No such code: refused aloud, the box keeping it, and "Aceptar" refuses it too.
+        d.edIncidence->setText("XYZ");
         d.edIncidenceExit();
         EXPECT_EQ(d.IncidenceType(), 7);
-        EXPECT_EQ(FromQ(d.edIncidence->text()), "VAC");
+        EXPECT_EQ(FromQ(d.edIncidence->text()), "XYZ");
+        d.Controls.butAceptar->click();
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        d.edIncidence->setText("vac");
+        d.edIncidenceExit();
         d.Controls.butAceptar->click();
     });
+    runner.Box(IDOK);
+    runner.Box(IDOK);
     TCyclePoint cycle(Day(2026, 3, 3) + TDuration(8 * 3600), tpIncidencia, TDuration(4800));
     cycle.SetGroup(5);
     ASSERT_TRUE(TSelIncidence::Execute(EncodeDate(2026, 3, 3) + 8.0 / 24, cycle));
+    ASSERT_EQ(runner.Boxes().size(), 2u);
+    for (const TBoxRequest& box : runner.Boxes())
+        EXPECT_EQ(box.Text, "«Incidencia» no es un código de la lista de Incidencias: XYZ");
     EXPECT_EQ(cycle.GetDurationValue(), 4800);
     EXPECT_EQ(cycle.GetIncidence(), 7);
     EXPECT_EQ(cycle.GetType(), tpIncidencia);

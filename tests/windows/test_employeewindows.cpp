@@ -99,16 +99,25 @@ TEST_F(EmployeeWindowsTest, WithoutAKnownEmployeeOkStaysOffAndCancelKeepsEveryth
         dialog.edEmployeeCodeExit();
         EXPECT_EQ(dialog.Worker(), worker->GetRef());
         EXPECT_TRUE(dialog.butAceptar->isEnabled());
-        // An unknown code keeps the employee chosen.
+        // An unknown code is refused aloud, the box keeping it, the employee chosen kept; an
+        // emptied box chooses none, and OK goes off.
         dialog.edEmployeeCode->setText("NADIE");
         dialog.edEmployeeCodeExit();
         EXPECT_EQ(dialog.Worker(), worker->GetRef());
+        EXPECT_EQ(Text(dialog.edEmployeeCode), "NADIE");
+        dialog.edEmployeeCode->clear();
+        dialog.edEmployeeCodeExit();
+        EXPECT_EQ(Text(dialog.edEmployeeName), "");
+        EXPECT_FALSE(dialog.butAceptar->isEnabled());
         dialog.butCancelar->click();
     });
+    runner.Box(IDOK);
     int32_t id = 0;
     TRetraso delay;
     delay.SetDescription("antes");
     EXPECT_FALSE(TAddRetraso::Execute(nullptr, id, &delay));
+    ASSERT_EQ(runner.Boxes().size(), 1u);
+    EXPECT_EQ(runner.Boxes()[0].Text, "«Empleado» no es un código de la lista de Empleados: NADIE");
     EXPECT_EQ(id, 0);
     EXPECT_EQ(delay.GetIDWorker(), 0);
     EXPECT_EQ(delay.GetDescription(), "antes");

@@ -3,6 +3,9 @@
 // values, cancel, and the window services that open each dialog for its movement type.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,9 +17,12 @@
 #include "Employeeaddschedule.h"
 #include "Employeebaja.h"
 #include "Employeechangepost.h"
+#include "Fcalendar.h"
+#include "Frmgetinterval.h"
 #include "Guitest.h"
 #include "Messagesmgr.h"
 #include "Planifyrest.h"
+#include "Cyclepoint.h"
 #include "Plannmgrc.h"
 #include "Plannwindows.h"
 #include "Schedulereduction.h"
@@ -317,6 +323,178 @@ TEST_F(MovementDialogsTest, AFailureOnAcceptIsToldAndTheDialogKeepsWhatWasTyped)
     EXPECT_EQ(record.GetInitWorkRest(), Day(2006, 3, 8));
     EXPECT_EQ(record.GetEndWork(), Day(2006, 3, 10));
     EXPECT_EQ(record.GetRestType(), rtBaja);
+}
+
+// A code typed into a code box of a movement or of an incidence, as the plan's entry points open
+// them, and left by Tab, by a click on another field or by pressing "Aceptar": a code that no object
+// has is told, naming the box, the box keeping it and the keyboard, and "Aceptar" refuses it the
+// same way without closing; the object the box held before is never stored in its place. The code
+// of an object typed over it then is the one stored. Left for "Cancelar" or Escape, nothing is told.
+TEST_F(MovementDialogsTest, AnUnknownCodeTypedIsRefusedNamingItsBoxAndTheCodeShownIsTheOneStored) {
+    InstallPlannWindows();
+    InstallCalendarViews();
+    TPlannMgrC plans;
+    TPlannMgrC* const oldPlans = PlannMgrC;
+    PlannMgrC = &plans;
+    TWorker* pedro = NamedWorker("E3", "Pedro");
+    const int32_t vac = NewIncidenceType("VAC", "Vacaciones");
+    NewPost("P1");
+    const int32_t p2 = NewPost("P2")->GetRef();
+    const int32_t ana = Ana->GetRef(), luis = Luis->GetRef();
+
+    // The employee's movement of the kind from the day, as the client holds it once stored.
+    const auto movement = [](int32_t who, TRestrictionType kind, const TFecha& from) -> const TPlanifyRest* {
+        auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(who, true));
+        if (!worker) return nullptr;
+        for (TBasicPoint* point : worker->GetCyclePoints())
+            if (auto* rest = TPlanifyRest::Cast(point);
+                rest && rest->GetRestType() == kind && rest->GetInitWorkRest() == from)
+                return rest;
+        return nullptr;
+    };
+    // The incidence types of the employee's incidences, in order.
+    const auto incidences = [](int32_t who) {
+        std::vector<int32_t> types;
+        if (auto* worker = dynamic_cast<TWorker*>(WorkerMgrC->GetObjectA(who, true)))
+            for (TBasicPoint* point : worker->GetIncidencesMgr()->GetPoints())
+                if (auto* incidence = dynamic_cast<TCyclePoint*>(point)) types.push_back(incidence->GetIncidence());
+        return types;
+    };
+    enum TLeave { lvTab, lvClick, lvAceptar };
+    struct TCase {
+        const char* Name;
+        TTimePointType Type; // tpIncidencia: the incidence dialog
+        // Boxes given first, in order: the box tried among them holds another object then.
+        std::vector<std::pair<const char*, const char*>> First;
+        const char* Box;
+        const char* Unknown;
+        const char* Valid;
+        TLeave Leave;
+        const char* Clicked; // the field a click leaves the box for
+        std::string Told;
+        // Whether what was stored (a movement from the day) holds the valid code's object.
+        std::function<bool(const TFecha& from)> Stored;
+    };
+    const std::vector<TCase> cases = {
+        {"baja, «Motivo» dejado con Tab", tpBajaLaboral, {}, "edIncidence", "ZZ", "VAC", lvTab, "",
+         "«Motivo» no es un código de la lista de Incidencias: ZZ",
+         [&](const TFecha& from) {
+             const TPlanifyRest* leave = movement(ana, rtBaja, from);
+             return leave && leave->GetDailySchedule() == vac;
+         }},
+        {"vacaciones, «Motivo» y Aceptar", tpVacaciones, {}, "edIncidence", "ZZ", "VAC", lvAceptar, "",
+         "«Motivo» no es un código de la lista de Incidencias: ZZ",
+         [&](const TFecha& from) {
+             const TPlanifyRest* holidays = movement(ana, rtVacaciones, from);
+             return holidays && holidays->GetDailySchedule() == vac;
+         }},
+        {"cobertura, «Empleado cobertura» dejado con un clic", tpCobertura,
+         {{"edEmployeeCode", "E1"}, {"edEmployeeCode2", "E2"}}, "edEmployeeCode2", "NADIE", "E3", lvClick,
+         "edIncidence", "«Empleado cobertura» no es un código de la lista de Empleados: NADIE",
+         [&](const TFecha& from) {
+             const TPlanifyRest* leave = movement(ana, rtBaja, from);
+             return leave && leave->GetId() == pedro->GetRef();
+         }},
+        {"cambio de plaza, «Nueva plaza» y Aceptar", tpCambioPlaza, {{"edPostCode", "P1"}}, "edPostCode", "P9", "P2",
+         lvAceptar, "", "«Nueva plaza» no es un código de la lista de Plazas: P9",
+         [&](const TFecha& from) {
+             const TPlanifyRest* change = movement(ana, rtCambioPlaza, from);
+             return change && change->GetActivity() == p2;
+         }},
+        {"reducción, «Empleado» dejado con un clic", tpReduccionJornada, {}, "edEmployeeCode", "NADIE", "E2",
+         lvClick, "edFromDate", "«Empleado» no es un código de la lista de Empleados: NADIE",
+         [&](const TFecha& from) { return movement(luis, rtReduccion, from) && !movement(ana, rtReduccion, from); }},
+        {"incidencia, dejada con Tab", tpIncidencia, {{"edIncidence", "IT"}}, "edIncidence", "ZZ", "vac", lvTab, "",
+         "«Incidencia» no es un código de la lista de Incidencias: ZZ",
+         [&](const TFecha&) { return incidences(ana) == std::vector<int32_t>{vac}; }},
+        {"incidencia, dejada con un clic", tpIncidencia, {{"edIncidence", "IT"}}, "edIncidence", "ZZ", "VAC", lvClick, "edDuration",
+         "«Incidencia» no es un código de la lista de Incidencias: ZZ",
+         [&](const TFecha&) { return incidences(ana) == std::vector<int32_t>{vac, vac}; }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        // Each movement on a week of its own.
+        const QDate from = QDate(2006, 4, 3).addDays(7 * int(i));
+        runner.Reset();
+        runner.Form([&](TForm& form) {
+            QApplication::setActiveWindow(&form);
+            if (auto* start = form.findChild<QDateEdit*>("edFromDate")) {
+                start->setDate(from);
+                form.findChild<QDateEdit*>("edToDate")->setDate(from.addDays(2));
+            }
+            for (const auto& [name, code] : c.First) {
+                auto* first = form.findChild<QLineEdit*>(name);
+                ASSERT_NE(first, nullptr) << name;
+                first->setFocus();
+                first->selectAll();
+                QTest::keyClicks(first, code);
+                QTest::keyClick(first, Qt::Key_Tab);
+            }
+            auto* box = form.findChild<QLineEdit*>(c.Box);
+            auto* aceptar = form.findChild<QPushButton*>("butAceptar");
+            if (!aceptar) aceptar = form.findChild<QPushButton*>("Aceptar");
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(aceptar, nullptr);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, c.Unknown);
+            if (c.Leave == lvTab) QTest::keyClick(box, Qt::Key_Tab);
+            if (c.Leave == lvClick) {
+                auto* other = form.findChild<QWidget*>(c.Clicked);
+                ASSERT_NE(other, nullptr) << c.Clicked;
+                QTest::mouseClick(other, Qt::LeftButton);
+            }
+            QApplication::processEvents();
+            const size_t told = c.Leave == lvAceptar ? 0 : 1;
+            ASSERT_EQ(runner.Boxes().size(), told);
+            // "Aceptar" takes the box first: refused, told once, and the dialog stays.
+            QTest::mouseClick(aceptar, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(form.ModalResult(), mrNone);
+            ASSERT_EQ(runner.Boxes().size(), told + 1);
+            for (const TBoxRequest& request : runner.Boxes()) EXPECT_EQ(request.Text, c.Told);
+            EXPECT_EQ(box->text().toStdString(), c.Unknown);
+            EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+            EXPECT_EQ(box->selectedText(), box->text());
+            // Typed over, the code of an object is taken and stored.
+            QTest::keyClicks(box, c.Valid);
+            QTest::mouseClick(aceptar, Qt::LeftButton);
+            EXPECT_NE(form.ModalResult(), mrNone);
+        });
+        runner.Box(IDOK);
+        if (c.Leave != lvAceptar) runner.Box(IDOK);
+        std::string error;
+        const bool stored = c.Type == tpIncidencia ? PlannMgrC->ExecuteIncidence(TFecha(FromQDate(from)), ana, 0, error)
+                                                   : PlannMgrC->ExecuteMovement(c.Type, ana, 0, error);
+        EXPECT_TRUE(stored) << error;
+        EXPECT_EQ(runner.Pending(), 0u);
+        EXPECT_TRUE(c.Stored(TFecha(FromQDate(from))));
+    }
+
+    // An unknown code typed and left for "Cancelar" or Escape: nothing told, nothing stored.
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancelar");
+        runner.Reset();
+        runner.Form([escape](TForm& form) {
+            auto& d = static_cast<TEmployeeBaja&>(form);
+            QApplication::setActiveWindow(&form);
+            d.edIncidence->setFocus();
+            d.edIncidence->selectAll();
+            QTest::keyClicks(d.edIncidence, "ZZ");
+            if (escape)
+                QTest::keyClick(d.edIncidence, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d.butCancelar, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(form.ModalResult(), mrCancel);
+        });
+        std::string error;
+        EXPECT_FALSE(PlannMgrC->ExecuteMovement(tpBajaLaboral, luis, 0, error));
+        QApplication::processEvents();
+        EXPECT_TRUE(runner.Boxes().empty());
+    }
+    PlannMgrC = oldPlans;
 }
 
 TEST_F(MovementDialogsTest, WindowServicesOpenTheDialogOfEachMovementType) {

@@ -74,6 +74,15 @@ std::vector<std::string> TableRows(const TGridTable& table, const std::vector<st
 class PresenceInProgramTest : public InstalledProgramTest {
 protected:
     void Click(const char* item) const { Form->MenuItem(item)->Click(); }
+    // A settings window in front, its grid laid out as shown.
+    static TStringGrid* InFront(TEnviroment& editor) {
+        QApplication::setActiveWindow(&editor);
+        editor.activateWindow();
+        editor.ValueListEditor->viewport()->grab();
+        return editor.ValueListEditor;
+    }
+    // The open value's editor, where the window's focus stands (null when none is open).
+    static QLineEdit* OpenValue(TEnviroment& editor) { return qobject_cast<QLineEdit*>(editor.focusWidget()); }
     // A stored employee of that code; his id (0 when he could not be stored).
     int32_t NewEmployee(const std::string& code) {
         auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
@@ -800,12 +809,8 @@ TEST_F(PresenceInProgramTest, ValuesTypedInThePresenceSettingsAreTakenByEnterAnd
     ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
     runner.Form([](TForm& form) {
         auto& editor = dynamic_cast<TEnviroment&>(form);
-        QApplication::setActiveWindow(&editor);
-        editor.activateWindow();
-        TStringGrid* grid = editor.ValueListEditor;
-        grid->viewport()->grab(); // laid out as shown
-        // The open cell's editor, where the window's focus stands.
-        const auto open = [&editor]() { return qobject_cast<QLineEdit*>(editor.focusWidget()); };
+        TStringGrid* grid = InFront(editor);
+        const auto open = [&editor]() { return OpenValue(editor); };
         // Grid row 3 is FREQUENCE (5min), row 5 TOLERANCIA (5min).
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(3 - 1, 1)).center());
@@ -831,6 +836,59 @@ TEST_F(PresenceInProgramTest, ValuesTypedInThePresenceSettingsAreTakenByEnterAnd
     GlobalMgr->SetFileEnv(EnvFile);
     EXPECT_EQ(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "FREQUENCE"), "10min");
     EXPECT_EQ(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA"), "3min");
+}
+
+// A value typed into "Configurar control de presencia" and left by Tab, Shift+Tab, a click on
+// another value or a click on "Aceptar" is kept as Enter keeps it; a value opened and left as it
+// was, and the other rows, keep theirs. All of it is in the file the control restarts from.
+TEST_F(PresenceInProgramTest, ValuesTypedInThePresenceSettingsAreKeptHoweverTheyAreLeft) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    enum class TLeave { Tab, ShiftTab, Click, Aceptar };
+        // Grid rows: 2 ACTIVE (0), 3 FREQUENCE (5min), 4 FILENAME (empty), 5 TOLERANCIA (5min).
+    const struct {
+        int Row;
+        const char* Typed;
+        TLeave Leave;
+        int Then; // the value clicked
+    } cases[] = {
+        {3, "10min", TLeave::Tab, 0},
+        {5, "3min", TLeave::ShiftTab, 0},
+        {4, "marcas.txt", TLeave::Click, 2},
+        {3, "15min", TLeave::Aceptar, 0},
+    };
+    runner.Form([&](TForm& form) {
+        auto& editor = dynamic_cast<TEnviroment&>(form);
+        TStringGrid* grid = InFront(editor);
+        const auto open = [&editor]() { return OpenValue(editor); };
+        const auto click = [grid](int row) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(row - 1, 1)).center());
+            QApplication::processEvents();
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Typed);
+            click(c.Row);
+            ASSERT_NE(open(), nullptr);
+            QTest::keyClicks(open(), c.Typed);
+            switch (c.Leave) {
+            case TLeave::Tab: QTest::keyClick(open(), Qt::Key_Tab); break;
+            case TLeave::ShiftTab: QTest::keyClick(open(), Qt::Key_Backtab, Qt::ShiftModifier); break;
+            case TLeave::Click: click(c.Then); break;
+            case TLeave::Aceptar: QTest::mouseClick(editor.butAceptar, Qt::LeftButton); return;
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(editor.Rows()[size_t(c.Row - 2)].Value, c.Typed);
+        }
+    });
+    Click("miConfiguracionPresence");
+    EXPECT_EQ(runner.Forms(), std::vector<std::string>{"TEnviroment"});
+    GlobalMgr->SetFileEnv(EnvFile);
+    const std::map<std::string, std::string> expected = {
+        {"ACTIVE", "0"}, {"FREQUENCE", "15min"}, {"FILENAME", "marcas.txt"}, {"TOLERANCIA", "3min"}};
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", key), value) << key;
 }
 
 // Dunmere alone makes the environment file and the database of an empty working folder; the

@@ -415,8 +415,9 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
         QTest::keyClick(view->m_Edit, Qt::Key_Return);
         EXPECT_EQ(NewBoxes(), One("No existe ningún objeto de la clase Horario con el código \"H9999\"."));
         EXPECT_EQ(Cell(view, "SCHEDULE"), none);
-        view->Grid->SetCol(Column(view, "DESCRIPTION"));
-        view->Grid->SetCol(Column(view, "SCHEDULE"));
+        // Still open on its cell with what was typed, to be mended there.
+        ASSERT_TRUE(view->m_Edit->isVisible());
+        EXPECT_EQ(view->m_Edit->text().toStdString(), "H9999");
         view->m_Edit->setText("H0815");
         QTest::keyClick(view->m_Edit, Qt::Key_Return);
         EXPECT_EQ(Cell(view, "SCHEDULE"), "H0815");
