@@ -316,12 +316,13 @@ std::string TPresenceCtrl::InsertText() {
 }
 
 bool TPresenceCtrl::InsertObject(TGenericQuery* query, TAutomaticObject* object,
-                                 const std::string& insertText) {
+                                 const std::string& insertText, std::string* failure) {
     const auto* row = dynamic_cast<const TPropaux*>(object);
     if (!query || !row) return false;
     query->Close();
     query->SetStatement(insertText);
-    return TBDStream::WriteObject(query, row->GetClass(), object);
+    return failure ? TBDStream::WriteObject(query, row->GetClass(), object, failure)
+                   : TBDStream::WriteObject(query, row->GetClass(), object);
 }
 
 // The control's cycle ------------------------------------------------------------------------------
@@ -607,12 +608,10 @@ void TPresenceCtrl::iInsertDelays(TGenericQuery* query, const std::vector<TAutom
              " WHERE ID_PLANN = :pID_PLANN AND ID_WORKER = :pID_WORKER AND ABS(INICIO - :pINICIO) < 0.5/86400"
              " AND ABS(DURATION - :pDURATION) < 0.5/86400 AND DESCRIPTION = :pDESCRIPTION)";
     for (TAutomaticObject* delay : delays) {
-        query->Close();
-        query->SetStatement(insert);
         // A delay refused takes the confrontation back: the items it comes from are not stored
         // without it.
         std::string failure;
-        TBDStream::WriteObject(query, TRetraso::Class, delay, &failure);
+        InsertObject(query, delay, insert, &failure);
         if (!failure.empty()) throw EDatabaseError(failure);
     }
 }

@@ -110,8 +110,10 @@ public:
     int Import(void* operation, unsigned int count, const std::string& xml);
 
     // Inserts the object's write properties with the insert text (the query's statement is
-    // replaced); true when a row was written.
-    static bool InsertObject(TGenericQuery* query, TAutomaticObject* object, const std::string& insertText);
+    // replaced); true when a row was written. With `failure`, the text of a failure is handed
+    // there instead of pushed (empty when the row was written or the insert passed it over).
+    static bool InsertObject(TGenericQuery* query, TAutomaticObject* object, const std::string& insertText,
+                             std::string* failure = nullptr);
     // "INSERT INTO PRESENCECTRL_TB (<the six columns>) SELECT :p<column>... WHERE NOT EXISTS" a
     // stored mark with the same six values (SameTerm). The parameters hold the mark's stored form.
     static std::string InsertText();
