@@ -1691,39 +1691,61 @@ bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen
 
 // Presence ------------------------------------------------------------------------------------------
 
-namespace {
-
-// Whether the employee is expected at work in the item: his work (a task on his post or on
-// another, a cover, a reduced or longer day, free schedule time), and the free time given to a
-// post, which a change of post makes of the time he would have worked on his own.
-bool IsPresenceTime(const TItemPlann* item) {
-    return item->IsWork() || (item->GetState() == tpLibre && item->GetActivity() > 0);
+bool TAlgorithm::IsPresenceTime(const TItemPlann& item) {
+    return item.IsWork() || (item.GetState() == tpLibre && item.GetActivity() > 0);
 }
 
-} // namespace
-
-std::vector<TAlgorithm::TPresencePair>
-TAlgorithm::PresencePairs(const std::vector<TAutomaticObject*>& marks) {
-    std::vector<TPresencePair> pairs;
+TAlgorithm::TPresenceWalk TAlgorithm::WalkPresences(const std::vector<TAutomaticObject*>& marks) {
+    TPresenceWalk walk;
     size_t i = 0;
     while (i < marks.size()) {
         const auto* in = dynamic_cast<const TPresence*>(marks[i]);
-        if (!in || in->GetCodeMarca() != TPresence::CodeIn) {
+        if (!in) {
             ++i;
             continue;
         }
+        const int32_t worker = in->GetIDEmployee();
+        // A mark of no employee pairs with none; an exit or another code here closes nothing.
+        if (worker <= 0 || in->GetCodeMarca() != TPresence::CodeIn) {
+            walk.SetAside.push_back(i++);
+            continue;
+        }
+        // The last mark of the list: the entry waits for its exit.
         if (i + 1 >= marks.size()) break;
         const auto* out = dynamic_cast<const TPresence*>(marks[i + 1]);
-        const int32_t worker = in->GetIDEmployee();
         if (!out || out->GetIDEmployee() != worker) {
-            // Another employee's mark opens or closes his own interval: the walk goes on with it.
+            // Another employee's mark follows: this entry waits for its exit, and the walk goes on
+            // with that mark, which opens or closes his own interval.
             ++i;
             continue;
         }
+        if (out->GetCodeMarca() == TPresence::CodeOut) {
+            walk.Pairs.push_back({i, i + 1});
+        } else {
+            walk.SetAside.push_back(i);
+            walk.SetAside.push_back(i + 1);
+        }
         i += 2;
-        if (out->GetCodeMarca() == TPresence::CodeOut && worker > 0) pairs.push_back({i - 2, i - 1});
     }
-    return pairs;
+    return walk;
+}
+
+std::vector<TAlgorithm::TPresencePair>
+TAlgorithm::PresencePairs(const std::vector<TAutomaticObject*>& marks) {
+    return WalkPresences(marks).Pairs;
+}
+
+std::vector<TItemPlann*> TAlgorithm::PresenceItems(const TPlanifiedObject& planned, int64_t ps, int64_t pe) {
+    std::vector<TItemPlann*> items;
+    // The items starting on the mark's day: the look-up answers from the instant given on.
+    for (TBasicPoint* point : planned.GetPointsInitDay(TFecha(TFecha(ps).Date()), tpAny)) {
+        TItemPlann* item = TItemPlann::Cast(point);
+        if (!item || !IsPresenceTime(*item) || item->GetDone()) continue;
+        // Only an item the employee was present in is confronted: one the interval misses (or
+        // only touches) stays as it was.
+        if (ps < item->EndValue() && item->StartValue() < pe) items.push_back(item);
+    }
+    return items;
 }
 
 bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
@@ -1762,14 +1784,8 @@ bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObje
         if (!planned) continue;
         const int64_t ps = TFecha(in->GetTime()).Value();
         const int64_t pe = TFecha(out->GetTime()).Value();
-        // The items starting on the mark's day: the look-up answers from the instant given on.
-        for (TBasicPoint* point : planned->GetPointsInitDay(TFecha(TFecha(ps).Date()), tpAny)) {
-            TItemPlann* item = TItemPlann::Cast(point);
-            if (!item || !IsPresenceTime(item) || item->GetDone()) continue;
+        for (TItemPlann* item : PresenceItems(*planned, ps, pe)) {
             const int64_t is = item->StartValue(), ie = item->EndValue();
-            // Only an item the employee was present in is confronted: one the interval misses
-            // (or only touches) stays as it was.
-            if (!(ps < ie && is < pe)) continue;
             // Came after the item's start: late by the time missed, from the item's start.
             if (ps > is && ps - is > tolerance) delay(worker, *item, is, ps - is, lateText);
             // Left before the item's end: early by the time missed, from the departure.

@@ -681,8 +681,8 @@ protected:
 
     // Presence ------------------------------------------------------------------------------------
 public:
-    // Confronts time-clock marks (TPresence, in the order terminal, employee code, time, mark
-    // code) with the plan, which becomes the operation's plan. A "0002" followed by a "0003" of
+    // Confronts time-clock marks (TPresence, in the order terminal, employee code, employee
+    // identifier, time, mark code: each employee's marks together) with the plan, which becomes the operation's plan. A "0002" followed by a "0003" of
     // the same employee (identifier above 0) is a presence interval [PS, PE]; each work item of
     // that employee starting on the day of PS and not yet done, [IS, IE], that the interval
     // overlaps (PS < IE and IS < PE) becomes done, and records
@@ -704,8 +704,26 @@ public:
         size_t Out = 0;
         bool operator==(const TPresencePair&) const = default;
     };
+    // What the walk above makes of a list of marks: the presence intervals, and the places of the
+    // marks it passes over that no later mark can pair any more (set aside, in list order): a mark
+    // of no employee (identifier 0), a "0003" or another code that closes nothing, and an entry
+    // followed by a mark of its employee that is no exit, with that mark. An entry that is the last
+    // mark of its employee waits for its exit: it is in neither.
+    struct TPresenceWalk {
+        std::vector<TPresencePair> Pairs;
+        std::vector<size_t> SetAside;
+    };
+    static TPresenceWalk WalkPresences(const std::vector<TAutomaticObject*>& marks);
     // The presence intervals of the marks, as the walk above pairs them, in list order.
     static std::vector<TPresencePair> PresencePairs(const std::vector<TAutomaticObject*>& marks);
+    // Whether the employee is expected at work in the item: his work (a task on his post or on
+    // another, a cover, a reduced or longer day, free schedule time), and the free time given to
+    // a post, which a change of post makes of the time he would have worked on his own.
+    static bool IsPresenceTime(const TItemPlann& item);
+    // The items of the planned employee that the presence interval [ps, pe] (in seconds) confronts:
+    // his work items not yet done that start on the day of ps and that the interval overlaps (more
+    // than touches), in start order.
+    static std::vector<TItemPlann*> PresenceItems(const TPlanifiedObject& planned, int64_t ps, int64_t pe);
     // The same confrontation over the given intervals of the marks only (PresencePairs).
     bool ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
                           const std::vector<TPresencePair>& pairs, std::vector<TAutomaticObject*>& delays);

@@ -282,8 +282,8 @@ TPlann* TPlannMgr::CreatePlann(const TFecha& date) {
     }
 }
 
-int32_t TPlannMgr::iFindPlanReal(const TFecha& date) {
-    std::unique_ptr<TGenericQuery> query = iQuery(nullptr);
+int32_t TPlannMgr::iFindPlanReal(const TFecha& date, TSeance* session) {
+    std::unique_ptr<TGenericQuery> query = iQuery(session);
     query->SQL.Add("SELECT ID,START_DATE,MASTER FROM " + m_MainTableName + " ORDER BY ID");
     query->SetForwardOnly(true);
     query->Open();
@@ -476,15 +476,21 @@ bool TPlannMgr::iUpdateList(TGenericQuery* query, TPlann* plan, TObjectRefList& 
     const int32_t planId = plan->GetRef();
     // Each employee's rows once, whatever the list repeats.
     TObjectRefList listed = workers;
-    if (listed.empty()) {
-        SetText(query, DeleteItems);
-        query->ParamByName("pID_PLAN").SetInteger(planId);
-        query->ExecSQL();
+    const bool whole = listed.empty();
+    if (whole) {
         plan->GetObjectsClass(bcEmpleado, workers);
         listed = workers;
     } else {
         std::sort(listed.begin(), listed.end());
         listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    }
+    // What the presence control confirmed of the items written again is confirmed again.
+    m_Presence->WaitAgain(query, *plan, listed);
+    if (whole) {
+        SetText(query, DeleteItems);
+        query->ParamByName("pID_PLAN").SetInteger(planId);
+        query->ExecSQL();
+    } else {
         SetText(query, DeleteWorkerItems);
         query->ParamByName("pID_PLAN").SetInteger(planId);
         TParameter& worker = query->ParamByName("pID_WORKER");

@@ -316,9 +316,9 @@ private:
 
     // A query on the session (the default one for null); raises when none can be had.
     std::unique_ptr<TGenericQuery> iQuery(TSeance* session);
-    // The ID of the first plan by ID whose START_DATE lies in the year of `date`; 0 when none.
-    // Raises.
-    int32_t iFindPlanReal(const TFecha& date);
+    // The ID of the real plan of the year of `date` (see above), read on the session (the default
+    // one for null); 0 when none. Raises.
+    int32_t iFindPlanReal(const TFecha& date, TSeance* session = nullptr);
     // Includes in the plan the active objects of the class whose range overlaps [from, to).
     void iIncludeStaff(TPlann& plan, TBasicClass cls, const TFecha& from, const TFecha& to);
     // The active objects of the class (posts, employees) whose range overlaps [from, to), but

@@ -4,6 +4,7 @@
 
 #include "Controlmgrs.h"
 #include "Fecha.h"
+#include "Genericquery.h"
 #include "Smartobject.h"
 #include "Translate.h"
 
@@ -25,7 +26,26 @@ std::string_view Trimmed(const std::string& text) {
     return std::string_view(text).substr(begin, end - begin);
 }
 
+// The state of a mark as the lists show it.
+std::string MarkStateText(short state) {
+    switch (state) {
+    case TPresence::msWaiting: return Transport::Translate("Pendiente");
+    case TPresence::msConfronted: return Transport::Translate("Confrontada");
+    case TPresence::msSetAside: return Transport::Translate("Apartada");
+    default: return std::to_string(state);
+    }
+}
+
 } // namespace
+
+std::string TPresence::GetStateStr() const {
+    return MarkStateText(m_Controled);
+}
+
+void TPresence::iReadUnwritten(TGenericQuery& query) {
+    TField* state = query.FindField("CONTROLED");
+    m_Controled = state && !state->IsNull() ? static_cast<short>(state->AsInteger()) : short{msWaiting};
+}
 
 bool TPresence::IsSameMark(const TPresence& other) const {
     // The times last: most marks differ in a text already.
@@ -68,7 +88,8 @@ void TPresence::iStartAutomatization() {
     employee->SetGetDatoStr(&P::GetWorkerName);
     auto* controled = add(new AutomaticProperty<short>(utEnumerado, "CONTROLED", &P::WasControled),
                           "Controlada", "Indica si la fila ha sido controlada", true);
-    controled->SetEnumLimits(0, 1, GetBooleanAsStr);
+    controled->SetEnumLimits(msWaiting, msSetAside, MarkStateText);
+    controled->SetGetDatoStr(&P::GetStateStr);
 }
 
 void RegisterPresencePrototype() {

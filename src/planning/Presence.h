@@ -11,7 +11,8 @@
 //   CODE_EMPLOYEE  code of the employee                     CODE_CTRL    kind of mark ("0002" in,
 //   CODE_CARD      card of the mark                                      "0003" out)
 //   ID_EMPLOYEE    internal identifier of the employee; shown as the employee's code
-//   CONTROLED      whether the row was controlled; never written nor read
+//   CONTROLED      where the mark stands with the confrontation (TMarkState), as stored; read
+//                  with the row, written by the presence control only
 // The model's start-up registers them on a prototype (RegisterPresencePrototype); the first
 // registration for the class is the only one.
 #pragma once
@@ -24,6 +25,13 @@
 
 class TPresence : public TPropaux {
 public:
+    // Where a stored mark stands (its row's CONTROLED; empty reads as waiting).
+    enum TMarkState : short {
+        msWaiting = 0,    // read by the control's next confrontation
+        msConfronted = 1, // met with the plan: its items are done
+        msSetAside = 2,   // can pair with no mark any more: kept, no longer read
+    };
+
     static constexpr TBasicClass Class = bcPresencia;
     static constexpr const char* Table = "PRESENCECTRL_TB";
     // Mark codes: a presence interval runs from a "0002" to the "0003" that follows it.
@@ -51,6 +59,10 @@ public:
     std::string GetCodeCard() const { return m_CodeCard; }
     void SetCodeCard(const std::string& code) { m_CodeCard = code; }
     short WasControled() const { return m_Controled; }
+    // The state as the lists show it: "Pendiente", "Confrontada" or "Apartada".
+    std::string GetStateStr() const;
+    // Takes CONTROLED from the row read (a column without a setter: never imported nor inserted).
+    void iReadUnwritten(TGenericQuery& query) override;
     // The code of the employee ID_EMPLOYEE names, or "<N/A>" when none can be loaded.
     std::string GetWorkerName() const;
     // Whether both are one mark: equal in the six stored values, texts without the blanks around

@@ -16,8 +16,10 @@
 #include "Encoding.h"
 #include "Genericquery.h"
 #include "Globalmgr.h"
+#include "Itemplann.h"
 #include "Messagesmgr.h"
 #include "Paramsalgorithm.h"
+#include "Planifiedobject.h"
 #include "Plann.h"
 #include "Plannmgr.h"
 #include "Presence.h"
@@ -136,8 +138,9 @@ private:
         for (int c = 0; c < PresenceFile::mcCount; ++c)
             if (c != PresenceFile::mcIdEmployee)
                 same += (same.empty() ? "" : " AND ") + TPresenceCtrl::SameTerm(c);
-        return std::string("UPDATE ") + TPresence::Table + " SET ID_EMPLOYEE = :pID_EMPLOYEE WHERE " + same +
-               " AND COALESCE(ID_EMPLOYEE,0) = 0";
+        // A copy without an employee was set aside: with him, it waits again.
+        return std::string("UPDATE ") + TPresence::Table +
+               " SET ID_EMPLOYEE = :pID_EMPLOYEE, CONTROLED = 0 WHERE " + same + " AND COALESCE(ID_EMPLOYEE,0) = 0";
     }
 
     TGenericQuery* m_Query;
@@ -223,12 +226,12 @@ constexpr std::chrono::milliseconds BusyPause{20};
 } // namespace
 
 struct TPresenceCtrl::TWaiting {
-    // The marks (TPresence), in the order terminal, employee code, time, mark code.
+    // The marks (TPresence), in the order of the walk (WalkOrder).
     TOwnedRows Marks;
     // The identifiers of the rows of each mark: its own, and its copies'.
     std::vector<std::vector<int32_t>> Rows;
-    // The presence intervals the marks make.
-    std::vector<TAlgorithm::TPresencePair> Pairs;
+    // The presence intervals the marks make, and the marks that can pair no more.
+    TAlgorithm::TPresenceWalk Walk;
 
     // The year of the day an interval opens.
     int YearOf(const TAlgorithm::TPresencePair& pair) const {
@@ -237,32 +240,55 @@ struct TPresenceCtrl::TWaiting {
     // The years in which intervals open, in order.
     std::set<int> Years() const {
         std::set<int> years;
-        for (const TAlgorithm::TPresencePair& pair : Pairs)
+        for (const TAlgorithm::TPresencePair& pair : Walk.Pairs)
             years.insert(YearOf(pair));
         return years;
     }
     // The intervals that open in the year.
     std::vector<TAlgorithm::TPresencePair> PairsOf(int year) const {
         std::vector<TAlgorithm::TPresencePair> pairs;
-        for (const TAlgorithm::TPresencePair& pair : Pairs)
+        for (const TAlgorithm::TPresencePair& pair : Walk.Pairs)
             if (YearOf(pair) == year) pairs.push_back(pair);
         return pairs;
     }
-    // Marks the rows of the intervals' marks confronted (CONTROLED 1) with the query, inside the
-    // transaction of its session.
-    void MarkConfronted(TGenericQuery* query, const std::vector<TAlgorithm::TPresencePair>& pairs) const {
-        query->Close();
-        query->SetStatement(std::string("UPDATE ") + TPresence::Table + " SET CONTROLED = 1 WHERE ID = :pID");
-        TParameter& row = query->ParamByName("pID");
+    // The rows of the intervals' marks.
+    std::vector<int32_t> RowsOf(const std::vector<TAlgorithm::TPresencePair>& pairs) const {
+        std::vector<int32_t> rows;
         for (const TAlgorithm::TPresencePair& pair : pairs)
             for (size_t mark : {pair.In, pair.Out})
-                for (int32_t id : Rows[mark]) {
-                    row.SetInteger(id);
-                    query->ExecSQL();
-                }
-        query->Close();
+                rows.insert(rows.end(), Rows[mark].begin(), Rows[mark].end());
+        return rows;
+    }
+    // The rows of the marks set aside.
+    std::vector<int32_t> RowsSetAside() const {
+        std::vector<int32_t> rows;
+        for (size_t mark : Walk.SetAside)
+            rows.insert(rows.end(), Rows[mark].begin(), Rows[mark].end());
+        return rows;
     }
 };
+
+namespace {
+
+// The order in which the marks are walked: each employee's together (by his code, and by his
+// identifier for the marks that name him by it alone), in time.
+const char* const WalkOrder = " ORDER BY CODE_TERMINAL,CODE_EMPLOYEE,ID_EMPLOYEE,TIME_CTRL,CODE_CTRL";
+
+// Writes the state of the rows with the query, inside the transaction of its session.
+void WriteState(TGenericQuery* query, const std::vector<int32_t>& rows, TPresence::TMarkState state) {
+    if (rows.empty()) return;
+    query->Close();
+    query->SetStatement(std::string("UPDATE ") + TPresence::Table + " SET CONTROLED = :pSTATE WHERE ID = :pID");
+    query->ParamByName("pSTATE").SetInteger(state);
+    TParameter& row = query->ParamByName("pID");
+    for (int32_t id : rows) {
+        row.SetInteger(id);
+        query->ExecSQL();
+    }
+    query->Close();
+}
+
+} // namespace
 
 TPresenceCtrl::TPresenceCtrl(TPlannMgr& plans) : m_Plans(plans) {}
 
@@ -278,11 +304,20 @@ void TPresenceCtrl::VerifyTables() {
         query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_TIME ON ") + TPresence::Table +
                        " (TIME_CTRL)");
         query->ExecSQL();
-        // Every cycle reads the marks that wait, in their order: an index of those alone.
+        // Every cycle reads the marks that wait, in their order: an index of those alone (the
+        // one of earlier versions left out the employee's identifier).
         query->SQL.Clear();
-        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_WAITING ON ") + TPresence::Table +
-                       " (CODE_TERMINAL, CODE_EMPLOYEE, TIME_CTRL, CODE_CTRL)"
+        query->SQL.Add("DROP INDEX IF EXISTS PRESENCECTRL_WAITING");
+        query->ExecSQL();
+        query->SQL.Clear();
+        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_WAITS ON ") + TPresence::Table +
+                       " (CODE_TERMINAL, CODE_EMPLOYEE, ID_EMPLOYEE, TIME_CTRL, CODE_CTRL)"
                        " WHERE (CONTROLED IS NULL OR CONTROLED=0)");
+        query->ExecSQL();
+        // A save of a plan looks for the marks confronted of each employee whose items it writes.
+        query->SQL.Clear();
+        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_CONFRONTED ON ") + TPresence::Table +
+                       " (ID_EMPLOYEE, TIME_CTRL) WHERE CONTROLED=1");
         query->ExecSQL();
     } catch (const std::exception&) {
     }
@@ -445,18 +480,17 @@ int TPresenceCtrl::iStoreMarkFile(const std::function<bool()>& stopped) {
     return stored;
 }
 
-void TPresenceCtrl::iReadPresences(TGenericQuery* query, TWaiting& waiting,
-                                   const std::function<bool()>& stopped) {
+void TPresenceCtrl::iReadMarks(TGenericQuery* query, const std::string& where, TWaiting& read,
+                               const std::function<void(TGenericQuery&)>& bind,
+                               const std::function<bool()>& stopped) {
     TPresence prototype;
     prototype.StartAutomatization();
     const bool forwardOnly = query->ForwardOnly();
     query->Close();
-    query->SQL.Clear();
-    query->SQL.Add("SELECT * FROM PRESENCECTRL_TB");
-    query->SQL.Add(" WHERE (CONTROLED IS NULL OR CONTROLED=0)");
-    query->SQL.Add(" ORDER BY CODE_TERMINAL,CODE_EMPLOYEE,TIME_CTRL,CODE_CTRL");
+    query->SetStatement(std::string("SELECT * FROM ") + TPresence::Table + " WHERE " + where + WalkOrder);
+    if (bind) bind(*query);
     query->SetForwardOnly(true);
-    std::vector<TAutomaticObject*>& marks = waiting.Marks.Rows;
+    std::vector<TAutomaticObject*>& marks = read.Marks.Rows;
     try {
         query->Open();
         TField& row = query->FieldByName("ID");
@@ -464,14 +498,14 @@ void TPresenceCtrl::iReadPresences(TGenericQuery* query, TWaiting& waiting,
             auto mark = std::make_unique<TPresence>();
             if (!TBDStream::ReadObject(query, TPresence::Class, mark.get())) continue;
             // A copy (stored twice by an earlier version) comes right after its mark in this order,
-            // and would keep it from pairing with the next one: it is passed over, and confronted
-            // with its mark.
+            // and would keep it from pairing with the next one: it is passed over, and stands with
+            // its mark.
             if (!marks.empty() && static_cast<const TPresence*>(marks.back())->IsSameMark(*mark)) {
-                waiting.Rows.back().push_back(row.AsInteger());
+                read.Rows.back().push_back(row.AsInteger());
                 continue;
             }
             marks.push_back(mark.release());
-            waiting.Rows.push_back({row.AsInteger()});
+            read.Rows.push_back({row.AsInteger()});
         }
     } catch (...) {
         query->Close();
@@ -480,7 +514,21 @@ void TPresenceCtrl::iReadPresences(TGenericQuery* query, TWaiting& waiting,
     }
     query->Close();
     query->SetForwardOnly(forwardOnly);
-    waiting.Pairs = TAlgorithm::PresencePairs(marks);
+    read.Walk = TAlgorithm::WalkPresences(marks);
+}
+
+void TPresenceCtrl::iReadPresences(TGenericQuery* query, TWaiting& waiting,
+                                   const std::function<bool()>& stopped) {
+    iReadMarks(query, "(CONTROLED IS NULL OR CONTROLED=0)", waiting, nullptr, stopped);
+    if (stopped && stopped()) return;
+    // The marks that can pair no more are set aside, so that no later reading takes them again.
+    // Only while no other session writes: else the next reading sets them aside.
+    const std::vector<int32_t> aside = waiting.RowsSetAside();
+    if (aside.empty()) return;
+    TScopedTransaction transaction(query->GetSeance(), std::try_to_lock);
+    if (!transaction.Held()) return;
+    WriteState(query, aside, TPresence::msSetAside);
+    transaction.Commit();
 }
 
 // The confrontation ----------------------------------------------------------------------------------
@@ -513,6 +561,57 @@ int32_t TPresenceCtrl::iPlanOfYear(int year, bool make) {
     }
     const int32_t id = m_Plans.iGetPlanReal(first);
     return id > 0 && m_Plans.LoadPlann(id) ? id : 0;
+}
+
+void TPresenceCtrl::WaitAgain(TGenericQuery* query, const TPlann& plan, const std::vector<int32_t>& workers) {
+    if (!query) return;
+    const int year = plan.GetStart().Year();
+    // Each employee's days with work not done, in the plan's year: the first and the last.
+    struct TSpan {
+        const TPlanifiedObject* Planned;
+        int32_t Worker;
+        int64_t From, To;
+    };
+    std::vector<TSpan> spans;
+    for (int32_t worker : workers) {
+        const TPlanifiedObject* planned = plan.GetWorker(worker);
+        if (!planned) continue;
+        TSpan span{planned, worker, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+        for (int i = 0; i < planned->Count(); ++i) {
+            const TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
+            if (!item || item->GetDone() || !TAlgorithm::IsPresenceTime(*item) ||
+                TFecha(item->StartValue()).Year() != year)
+                continue;
+            span.From = std::min(span.From, item->StartValue());
+            span.To = std::max(span.To, item->StartValue());
+        }
+        if (span.From <= span.To) spans.push_back(span);
+    }
+    // Only the real plan of the year is confronted.
+    if (spans.empty() || m_Plans.iFindPlanReal(plan.GetStart(), query->GetSeance()) != plan.GetRef()) return;
+    std::vector<int32_t> again;
+    for (const TSpan& span : spans) {
+        // The marks confronted that open an interval on those days, and the exits after them (a
+        // night's exit on the next day).
+        TWaiting confronted;
+        iReadMarks(query, "CONTROLED=1 AND ID_EMPLOYEE=:pID AND TIME_CTRL>=:pFROM AND TIME_CTRL<:pTO", confronted,
+                   [&span](TGenericQuery& read) {
+                       read.ParamByName("pID").SetInteger(span.Worker);
+                       read.ParamByName("pFROM").SetDateTime(TFecha(TFecha(span.From).Date()).AsDateTime());
+                       read.ParamByName("pTO").SetDateTime(TFecha(TFecha(span.To).Date() + 2 * 86400).AsDateTime());
+                   });
+        for (const TAlgorithm::TPresencePair& pair : confronted.Walk.Pairs) {
+            const auto* in = static_cast<const TPresence*>(confronted.Marks.Rows[pair.In]);
+            const auto* out = static_cast<const TPresence*>(confronted.Marks.Rows[pair.Out]);
+            const int64_t ps = TFecha(in->GetTime()).Value(), pe = TFecha(out->GetTime()).Value();
+            // Its confrontation would mark an item now: it waits for the next one.
+            if (TFecha(ps).Year() == year && !TAlgorithm::PresenceItems(*span.Planned, ps, pe).empty()) {
+                const std::vector<int32_t> rows = confronted.RowsOf({pair});
+                again.insert(again.end(), rows.begin(), rows.end());
+            }
+        }
+    }
+    WriteState(query, again, TPresence::msWaiting);
 }
 
 bool TPresenceCtrl::iConfront(TGenericQuery* query, const TWaiting& waiting, int year, int32_t id,
@@ -578,20 +677,20 @@ TPresenceCtrl::TTry TPresenceCtrl::iTryConfront(TGenericQuery* query, const TWai
     const bool marked = algorithm.ProcessPresences(plan, waiting.Marks.Rows, pairs, delays.Rows);
     // The items, the delays they come from and the marks confronted are stored together, or none
     // of them. The items last: once written, the cached plan holds them.
-    iInsertDelays(query, delays.Rows);
-    waiting.MarkConfronted(query, pairs);
+    const size_t stored = iInsertDelays(query, delays.Rows);
+    WriteState(query, waiting.RowsOf(pairs), TPresence::msConfronted);
     if (marked && !m_Plans.iUpdateAndSave(&algorithm, plan)) return trWaits;
     if (!transaction.Commit()) {
         // The cached plan took the items when they were written: it goes back to what is stored.
         if (marked) m_Plans.iReadBack(id);
         throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
     }
-    made = delays.Rows.size();
+    made = stored;
     return trStored;
 }
 
-void TPresenceCtrl::iInsertDelays(TGenericQuery* query, const std::vector<TAutomaticObject*>& delays) {
-    if (delays.empty()) return;
+size_t TPresenceCtrl::iInsertDelays(TGenericQuery* query, const std::vector<TAutomaticObject*>& delays) {
+    if (delays.empty()) return 0;
     TRetraso prototype;
     prototype.StartAutomatization();
     const auto* first = static_cast<const TRetraso*>(delays.front());
@@ -607,13 +706,15 @@ void TPresenceCtrl::iInsertDelays(TGenericQuery* query, const std::vector<TAutom
              table +
              " WHERE ID_PLANN = :pID_PLANN AND ID_WORKER = :pID_WORKER AND ABS(INICIO - :pINICIO) < 0.5/86400"
              " AND ABS(DURATION - :pDURATION) < 0.5/86400 AND DESCRIPTION = :pDESCRIPTION)";
+    size_t stored = 0;
     for (TAutomaticObject* delay : delays) {
         // A delay refused takes the confrontation back: the items it comes from are not stored
         // without it.
         std::string failure;
-        InsertObject(query, delay, insert, &failure);
+        if (InsertObject(query, delay, insert, &failure)) ++stored;
         if (!failure.empty()) throw EDatabaseError(failure);
     }
+    return stored;
 }
 
 // The import -----------------------------------------------------------------------------------------

@@ -20,17 +20,27 @@
 // plan and its working copy as stored.
 //
 // Marks that wait. A stored mark waits for its confrontation until the confrontation is stored:
-// its row's CONTROLED is then 1, written in the transaction that stores the items and the delays
-// (empty or 0: it waits; rows of earlier versions, which never wrote it, wait, and confronted again
-// make nothing twice: a done item is passed over, a delay stored is not stored again). Every cycle
-// confronts what waits, read from the database, whatever ended the work that stored it: a plan
-// locked for an edit (its message told once while it stays locked), a store that failed or raised,
-// a control stopped on its way, the program or the connection ended meanwhile, an import whose
-// confrontation did not go through or whose last record was refused. A mark confronted is one of a
-// presence interval ("0002" and the "0003" that closes it, TAlgorithm::PresencePairs) met with the
-// real plan of the year of the day it opens, whatever today's year is; a mark that makes no
-// interval waits, as a later mark may close it, and so do the intervals of a year without a real
-// plan.
+// its row's CONTROLED (TPresence::TMarkState) is then 1, written in the transaction that stores the
+// items and the delays (empty or 0: it waits; rows of earlier versions, which never wrote it, wait,
+// and confronted again make nothing twice: a done item is passed over, a delay stored is not stored
+// again). Every cycle confronts what waits, read from the database in the order of the walk (each
+// employee's marks together, by his code and his identifier, in time), whatever ended the work
+// that stored it: a plan locked for an edit (its message told once while it stays locked), a
+// store that failed or raised, a control stopped on its way, the program or the connection ended
+// meanwhile, an import whose confrontation did not go through or whose last record was refused. A
+// mark confronted is one of a presence interval ("0002" and the "0003" that closes it,
+// TAlgorithm::WalkPresences) met with the real plan of the year of the day it opens, whatever
+// today's year is; an entry that is its employee's last mark waits for its exit, and so do the
+// intervals of a year without a real plan. A mark that can pair no more (of no employee, an exit
+// or another code closing nothing, an entry followed by its employee's next entry, and that one)
+// is set aside (2) once read: kept, never read again, unless a copy of it stored without its
+// employee is given him (it then waits again).
+//
+// What was confronted outlives what rebuilds the items: a save of the real plan that writes an
+// employee's items again (a planning run from any day, a reorganisation, a movement, the employee
+// taken out of the plan and back) sets his confronted intervals that would mark one of them done
+// waiting again (WaitAgain, in the save's transaction), so that the next confrontation marks the
+// new items as it marked the old ones, its delays not stored twice.
 #pragma once
 
 #include <cstdint>
@@ -83,13 +93,14 @@ public:
     // failure raises.
     int RunCycle(const std::function<bool()>& stopped);
 
-    // Confronts the stored marks that wait, read with the query in the order terminal, employee
-    // code, time, mark code, whose intervals open in the year of the given plan's start, with the
-    // cached plan of its identifier, on the query's session: the plan taken for editing (a locked
-    // plan is left alone, its message pushed), its items marked, and the changed employees' items,
-    // the delays (each once: one equal to a stored one is not stored again) and the marks
-    // confronted stored together; then 30 underscores and "Creados <n> Retrasos". Marks not
-    // confronted so wait for the control's next cycle. Raises on database failures.
+    // Confronts the stored marks that wait, read with the query in the order of the walk, whose
+    // intervals open in the year of the given plan's start, with the cached plan of its
+    // identifier, on the query's session: the plan taken for editing (a locked plan is left alone,
+    // its message pushed), its items marked, and the changed employees' items, the delays (each
+    // once: one equal to a stored one is not stored again) and the marks confronted stored
+    // together; then, when delays were stored, 30 underscores and "Creados <n> Retrasos" (n the
+    // delays stored). Marks not confronted so wait for the control's next cycle. Raises on
+    // database failures.
     void ProcessPresences(TGenericQuery* query, TPlann* plan);
 
     // Stores `count` marks of the grid table XML (read by position after the first record when
@@ -108,6 +119,12 @@ public:
     // when n marks were found stored. The number of marks stored (or given their employee):
     // 0 when nothing was committed (the transaction is then rolled back).
     int Import(void* operation, unsigned int count, const std::string& xml);
+
+    // Inside the transaction of the query's session, before a save of the plan writes the items of
+    // the employees again: when the plan is the real plan of its year, the confronted intervals of
+    // those employees that would mark one of their work items not done (one written anew since
+    // they were confronted) wait again. Raises on a database failure.
+    void WaitAgain(TGenericQuery* query, const TPlann& plan, const std::vector<int32_t>& workers);
 
     // Inserts the object's write properties with the insert text (the query's statement is
     // replaced); true when a row was written. With `failure`, the text of a failure is handed
@@ -129,8 +146,14 @@ private:
     // The stored marks that wait, with their rows and the intervals they make (defined with the
     // control).
     struct TWaiting;
-    // Reads the marks that wait with the query. A mark stored twice by an earlier version is read
-    // once, with both rows. Reading ends early, with what was read, once `stopped` answers true.
+    // Reads with the query the marks of the condition (its parameters set by `bind`) in the order
+    // of the walk, and walks them. A mark stored twice by an earlier version is read once, with
+    // both rows. Reading ends early, with what was read, once `stopped` answers true.
+    static void iReadMarks(TGenericQuery* query, const std::string& where, TWaiting& read,
+                           const std::function<void(TGenericQuery&)>& bind,
+                           const std::function<bool()>& stopped = nullptr);
+    // Reads the marks that wait, and sets aside those that can pair no more (while no other
+    // session writes; else a later reading does).
     static void iReadPresences(TGenericQuery* query, TWaiting& waiting,
                                const std::function<bool()>& stopped = nullptr);
     // Confronts what waits with the query's session, each year's intervals with the real plan of
@@ -154,8 +177,8 @@ private:
                       size_t& made);
     // Inserts the delays of a confrontation with the query, inside the caller's transaction, each
     // once: a delay equal to a stored one (plan, employee, start and duration to the second,
-    // description) is not stored again. Raises when they cannot be stored.
-    static void iInsertDelays(TGenericQuery* query, const std::vector<TAutomaticObject*>& delays);
+    // description) is not stored again. The number stored; raises when they cannot be stored.
+    static size_t iInsertDelays(TGenericQuery* query, const std::vector<TAutomaticObject*>& delays);
 
     TPlannMgr& m_Plans;
 

@@ -89,6 +89,7 @@ bool TPropauxMgr::iLoad(const std::string& selectText, bool translated) {
         for (query->First(); !query->Eof() && !failed; query->Next()) {
             std::unique_ptr<TPropaux> row(static_cast<TPropaux*>(m_Instance->InstanceOf()));
             if (TBDStream::ReadObject(query.get(), cls, row.get())) {
+                row->iReadUnwritten(*query);
                 AddObject(row.release());
                 continue;
             }

@@ -31,12 +31,17 @@
 
 #include "Automaticobject.h"
 
+class TGenericQuery;
+
 class TPropaux : public TAutomaticObject {
 public:
     // The class number of the row's reflective properties.
     virtual TBasicClass GetClass() const { return static_cast<TBasicClass>(1); }
     // The table holding the rows of the class.
     virtual std::string GetTableName() const { return ""; }
+    // Takes from the row read what its class keeps without a setter (neither imported nor
+    // inserted); the loads call it after the stored columns are read.
+    virtual void iReadUnwritten(TGenericQuery&) {}
 };
 
 class TPropauxMgr {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -1602,6 +1603,154 @@ TEST_F(PresenceTest, MarksConfrontedBeforeMakeNothingTwiceAndAnOpenEntryWaitsFor
     EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
     EXPECT_EQ(StoredDone(17, next), 1);
     EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED IS NULL"), 0);
+}
+
+// Marks naming their employee by his identifier alone, two employees' interleaved in time: each
+// employee's marks are walked together, so both pair.
+TEST_F(PresenceTest, MarksNamingTheirEmployeeByIdentifierAlonePairPerEmployee) {
+    const int64_t item = At(2024, 3, 14, 8);
+    PlanWith(2024, {17, 18}, item);
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\n"
+             "17\t14/03/2024 07:55\t0002\tT1\n"
+             "18\t14/03/2024 07:58\t0002\tT1\n"
+             "17\t14/03/2024 15:05\t0003\tT1\n"
+             "18\t14/03/2024 15:06\t0003\tT1\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 4);
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(StoredDone(18, item), 1);
+    EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED = 1"), 4);
+}
+
+// Marks that can pair no more are set aside once read (CONTROLED 2): kept, listed as such, left
+// by the cycles after. An entry that is its employee's last mark waits for its exit. A mark of no
+// employee given him later (the same mark read with its employee, as earlier versions stored a
+// line naming him by code) waits again and pairs.
+TEST_F(PresenceTest, MarksThatCanPairNoMoreAreSetAsideAndKept) {
+    const int64_t item = At(2024, 3, 14, 8);
+    PlanWith(2024, {17, 18, 19}, item);
+    env.Exec("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL) VALUES "
+             "('T1', " + std::to_string(TFecha(At(2024, 3, 14, 7, 50)).AsDateTime().Val()) + ", 'E19', '0002')");
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\n"
+             "0\t14/03/2024 07:00\t0002\tT1\n"    // a card of no employee
+             "0\t14/03/2024 15:00\t0003\tT1\n"
+             "17\t14/03/2024 06:00\t0003\tT1\n"   // an exit with no entry
+             "17\t14/03/2024 07:55\t0002\tT1\n"   // an entry followed by an entry
+             "17\t14/03/2024 07:57\t0002\tT1\n"
+             "17\t14/03/2024 15:05\t0003\tT1\n"   // and its exit, closing nothing
+             "17\t14/03/2024 16:00\t0009\tT1\n"   // another code
+             "18\t14/03/2024 07:55\t0002\tT1\n"); // an entry waiting for its exit
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 8);
+    const auto states = [this] {
+        return Rows("SELECT COALESCE(ID_EMPLOYEE, 0), CODE_CTRL, COALESCE(CONTROLED, 0) FROM PRESENCECTRL_TB "
+                    "ORDER BY ID_EMPLOYEE, TIME_CTRL");
+    };
+    const std::vector<std::string> aside = {"0|0002|2", "0|0002|2", "0|0003|2", "17|0003|2", "17|0002|2",
+                                            "17|0002|2", "17|0003|2", "17|0009|2", "18|0002|0"};
+    EXPECT_EQ(states(), aside);
+    EXPECT_EQ(StoredDone(17, item), 0);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(states(), aside);
+
+    // As the list reads them.
+    TPresence prototype;
+    TPropauxMgr list(prototype);
+    ASSERT_TRUE(list.LoadSystem());
+    AutomaticPropertyBase* state = nullptr;
+    for (AutomaticPropertyBase* p : TAutomaticObject::GetClassProperties(bcPresencia).Browser)
+        if (p->m_Name == "CONTROLED") state = p;
+    ASSERT_NE(state, nullptr);
+    std::map<std::string, int> shown;
+    for (TAutomaticObject* row : list.GetObjectsAutom())
+        ++shown[state->GetDatoStr(row)];
+    EXPECT_EQ(shown, (std::map<std::string, int>{{"Apartada", 8}, {"Pendiente", 1}}));
+
+    // 19's entry, stored without him, is read with him and his exit.
+    MarkFile("ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\n"
+             "19\tE19\t14/03/2024 07:50\t0002\tT1\n"
+             "19\tE19\t14/03/2024 15:10\t0003\tT1\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    EXPECT_EQ(StoredDone(19, item), 1);
+    EXPECT_EQ(Count("PRESENCECTRL_TB", "ID_EMPLOYEE = 19 AND CONTROLED = 2"), 0);
+}
+
+// What the control confirmed outlives what writes the items of its day again. E17's day is
+// confirmed (his item done, two delays). His items written anew and saved (as a planning run from
+// any day writes them: the item, not done), the marks wait again and the next cycle marks the new
+// item done, its delays not stored twice; so too when he is taken out of the plan and back. A day
+// no longer planned, another plan of the year saved, or a save refused, leave the marks confronted.
+TEST_F(PresenceTest, WhatTheControlConfirmedOutlivesTheItemsWrittenAgain) {
+    const int64_t item = At(2024, 3, 14, 8);
+    TPlann* plan = PlanWith(2024, {17, 18}, item);
+    // A night over the next day, confirmed too.
+    const int64_t night = At(2024, 3, 15, 22);
+    ASSERT_TRUE(plan->AddItemWorker(17, plantest::Item(night, 8 * Hour)));
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n"
+             "17\t14/03/2024 08:30\t0002\n17\t14/03/2024 14:00\t0003\n"
+             "17\t15/03/2024 21:55\t0002\n17\t16/03/2024 06:05\t0003\n"
+             "18\t14/03/2024 07:55\t0002\n18\t14/03/2024 15:05\t0003\n");
+    ASSERT_EQ(Mgr->RunPresenceCycle(), 6);
+    ASSERT_EQ(StoredDone(17, item), 1);
+    ASSERT_EQ(StoredDone(17, night), 1);
+    ASSERT_EQ(Count("RETRASOS_TB"), 2);
+    Messages();
+    const auto confronted = [this] { return Count("PRESENCECTRL_TB", "CONTROLED = 1"); };
+    // His items as a run writes them again: the same, not done.
+    const auto writeAgain = [](TPlann& p, std::vector<int64_t> starts) {
+        p.DelWorker(17);
+        p.AddWorker(17);
+        for (int64_t start : starts)
+            EXPECT_TRUE(p.AddItemWorker(17, plantest::Item(start, start == At(2024, 3, 15, 22) ? 8 * Hour : 7 * Hour)));
+    };
+
+    writeAgain(*plan, {item, night});
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    EXPECT_EQ(StoredDone(17, item), 0);
+    EXPECT_EQ(confronted(), 2); // 18's only
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(StoredDone(17, night), 1);
+    EXPECT_EQ(StoredDone(18, item), 1);
+    EXPECT_EQ(Count("RETRASOS_TB"), 2);
+    EXPECT_EQ(confronted(), 6);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+    // Out of the plan, and back.
+    plan = Mgr->LoadPlann(plan->GetRef());
+    ASSERT_NE(plan, nullptr);
+    plan->DelWorker(17);
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(confronted(), 6);
+    writeAgain(*plan, {item, night});
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    EXPECT_EQ(confronted(), 2);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(StoredDone(17, item), 1);
+    EXPECT_EQ(StoredDone(17, night), 1);
+    EXPECT_EQ(Count("RETRASOS_TB"), 2);
+
+    // His day no longer planned: nothing to confirm, nothing done.
+    writeAgain(*plan, {night});
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Count("PLANNITEMS_TB", "ID_WORKER = 17 AND DONE = 1"), 1);
+    EXPECT_EQ(confronted(), 6);
+
+    // Another plan of the year is not the one confronted.
+    std::unique_ptr<TPlann> other(Mgr->CreatePlann(TFecha(item)));
+    ASSERT_NE(other, nullptr);
+    writeAgain(*other, {item, night});
+    ASSERT_TRUE(Mgr->SaveObject(other.get()));
+    EXPECT_EQ(confronted(), 6);
+
+    // A save refused takes its marks' waiting back with it.
+    writeAgain(*plan, {item, night});
+    env.Exec("CREATE TRIGGER REFUSE BEFORE INSERT ON PLANNITEMS_TB BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_FALSE(Mgr->SaveObject(plan));
+    env.Exec("DROP TRIGGER REFUSE");
+    EXPECT_EQ(confronted(), 6);
+    EXPECT_EQ(StoredDone(17, night), 1);
 }
 
 // The confirmation ---------------------------------------------------------------------------------

@@ -64,8 +64,8 @@ TEST_F(PropauxMgrTest, LoadingAppendsEveryRowOfTheTable) {
     EXPECT_TRUE(mgr.LoadSystem("SELECT * FROM PRESENCECTRL_TB WHERE ID = 2"));
     EXPECT_EQ(Codes(mgr), (std::vector<std::string>{"E1", "E2", "E2"}));
     const auto* first = static_cast<TPresence*>(mgr.GetObjects().front());
-    // CONTROLED is not a stored column: a controlled row still reads as not controlled.
-    EXPECT_EQ(first->WasControled(), 0);
+    // CONTROLED is read as stored, though no import or insert writes it.
+    EXPECT_EQ(first->WasControled(), TPresence::msConfronted);
     EXPECT_EQ(first->GetTime().Val(), 45366.5);
     EXPECT_EQ(mgr.GetObjectsAutom().size(), 3u);
 

@@ -169,6 +169,16 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     Click("miListaRestrasos");
     ASSERT_EQ(runner.Forms().size(), 2u);
     EXPECT_EQ(runner.Forms()[1], "TBrowserPropaux");
+
+    // The marks' list shows each mark's state as stored: both confronted.
+    runner.Form([&](TForm& form) {
+        auto& list = dynamic_cast<TBrowserPropaux&>(form);
+        EXPECT_EQ(list.Caption(), " Listado de Presencias");
+        EXPECT_EQ(TableRows(*list.iGetActiveTable(), {"CODE_EMPLOYEE", "CODE_CTRL", "CONTROLED"}),
+                  (std::vector<std::string>{"E1|0002|Confrontada", "E1|0003|Confrontada"}));
+    });
+    Click("miBrowserPresences");
+    EXPECT_EQ(runner.Forms().size(), 3u);
 }
 
 // One marks file read both by the control's cycle and by "Importar control de presencia", in
@@ -756,6 +766,72 @@ TEST_F(PresenceOnMovementDaysTest, AnEditBegunAfterTheControlConfirmedADayIsSave
     EXPECT_TRUE(DoneOn(editor, "E01"));
     EXPECT_EQ(StoredDone("E01"), 1);
     EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"), 1);
+}
+
+// The control, left on, confirms E01's day (her item done, two delays). A whole planning run from
+// the plan's first day, then a run from a later day, each saved from the plan editor, and then a
+// reduction of her day given from the editor, write her items again: the control's next cycles
+// mark her new item of that day done, store no delay twice and leave every other day as it was.
+TEST_F(PresenceOnMovementDaysTest, WhatTheControlConfirmedOutlivesThePlanningRunsAndMovementsOfItsDay) {
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPlanned({"P_ENF_1", "E01"}, editor));
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+                                           << "T1\tE01\t16/12/2026 08:45\t0002\r\n"
+                                           << "T1\tE01\t16/12/2026 13:00\t0003\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    const auto confronted = [this] {
+        return dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
+    };
+    const auto confirmed = [&] { return StoredDone("E01") == 1 && confronted() == 2; };
+    RunUntil([&] { return confirmed() && StoredDelays() >= 2; });
+    ASSERT_EQ(StoredDelays(), 2u);
+    ASSERT_EQ(StoredDone("E01"), 1);
+    const auto confirmedAgain = [&] {
+        RunUntil(confirmed);
+        EXPECT_EQ(StoredDone("E01"), 1);
+        EXPECT_EQ(confronted(), 2);
+        EXPECT_EQ(StoredDelays(), 2u);
+        EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"), 1);
+    };
+
+    for (const QDate from : {QDate(), QDate(2026, 12, 14)}) {
+        SCOPED_TRACE(from.isValid() ? "desde el 14/12" : "desde el primer día del plan");
+        editor->Act_Editar->Execute();
+        ASSERT_TRUE(editor->IsEditing());
+        if (from.isValid()) {
+            editor->edStartPlanifyReal->setDate(from);
+        } else {
+            ASSERT_EQ(editor->edStartPlanifyReal->date(), QDate(2026, 1, 1));
+        }
+        runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
+        editor->Act_Planify->Execute();
+        ASSERT_EQ(Day(editor, "E01"), "08:00-15:00 T");
+        EXPECT_FALSE(DoneOn(editor, "E01"));
+        editor->Act_Save->Execute();
+        ASSERT_FALSE(editor->IsEditing()) << Told();
+        confirmedAgain();
+    }
+
+    runner.Form([&](TForm& form) {
+        auto* dialog = dynamic_cast<TScheduleReduction*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        dialog->edEmployeeCode->setText("E01");
+        emit dialog->edEmployeeCode->editingFinished();
+        dialog->edFromDate->setDate(QDate(2026, 12, 16));
+        dialog->edToDate->setDate(QDate(2026, 12, 16));
+        dialog->edIncidence->setText("PD");
+        emit dialog->edIncidence->editingFinished();
+        dialog->edPercent->setText("50");
+        dialog->butAceptar->click();
+    });
+    emit editor->lbReductionPost->linkActivated("#");
+    EXPECT_EQ(runner.Pending(), 0u);
+    EXPECT_EQ(Day(editor, "E01"), "08:00-11:30 R");
+    confirmedAgain();
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    const std::string told = Told();
+    EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
 }
 
 // An employees file with an impossible date on its third line: the other lines are imported,
