@@ -1,23 +1,43 @@
-// The presence confrontation beside bare SQLite, in the same run: 500,000 stored time-clock marks
-// (1,000 employees x 250 days, in at 07:55 and out at 15:05, or in at 07:30 and out at 13:00)
-// confronted with the real plan of the same employees (one item from 08:00 to 15:00 a day): the
-// marks read in their order, the plan taken for editing, every item marked done, the changed
-// employees stored and the late arrivals (one day in 25) inserted as delays. The baseline is a bare SELECT of
-// the same rows in the same order, read into plain structures. Before each iteration the cached plan's items
-// are made not done again and the delays removed, outside the time. The counters give the best time of each
-// side over the iterations (layer_ms, sqlite_ms) and their ratio.
+// The presence control beside bare SQLite, in the same run.
+//
+// BM_PresenceConfront500000: 500,000 stored time-clock marks (1,000 employees x 250 days, in at
+// 07:55 and out at 15:05, or in at 08:30 and out at 15:05) confronted with the real plan of the same
+// employees (one item from 08:00 to 15:00 a day): the marks read in their order, the plan taken for
+// editing, every item marked done, the changed employees stored, the late arrivals (one day in 25)
+// inserted as delays and every mark marked confronted. The baseline reads the same rows in the same
+// order into plain structures and marks each confronted (CONTROLED 1, one UPDATE by its ID) in one
+// transaction. Before each side, outside the time, what the confrontation changes is put back:
+// the cached plan's items not done, no delays, every mark waiting.
+//
+// BM_PresenceCycleNothingNew: a cycle of the control whose mark file (the marks of 10 employees'
+// last day) brings nothing new, over 100,000 confronted marks and 20,000 that can pair no more (a
+// card of no employee, an exit with no entry, an entry followed by another), which an earlier cycle
+// set aside. The baseline is the plain work such a cycle cannot do without: the file read and each
+// of its marks looked up, and the marks that wait read in their order, in one transaction.
+//
+// BM_PresenceCycleFewNew: a cycle whose file brings 20 new marks (10 employees in and out on a day
+// not yet confronted) over 100,000 confronted marks: stored, confronted with the real plan (400
+// employees x 130 days), their items done and their delays stored. The baseline writes the same
+// rows plainly in one transaction: the marks, their items done, the delays, the marks confronted.
+// Before each side, outside the time, the new marks, their delays and their items' done flags go.
+//
+// The counters give the best time of each side over the iterations (layer_ms, sqlite_ms) and their
+// ratio; each benchmark prints them on a line of its own.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../support/Benchdb.h"
 #include "../support/Registrations.h"
 #include "Datasetmgr.h"
+#include "Datetime.h"
 #include "Genericquery.h"
 #include "Globalmgr.h"
 #include "Itemplann.h"
@@ -32,9 +52,6 @@ namespace bench_presence {
 
 namespace {
 
-constexpr int Employees = 1000;
-constexpr int Days = 250;
-constexpr int64_t Marks = int64_t(Employees) * Days * 2;
 constexpr int64_t Day = 86400;
 constexpr int64_t Hour = 3600;
 constexpr int64_t Minute = 60;
@@ -43,8 +60,8 @@ constexpr int64_t Start2024 = 45292 * Day; // 1 January 2024
 using benchsupport::Seconds;
 using benchsupport::TClock;
 
-const char* const SelectMarks = "SELECT * FROM PRESENCECTRL_TB WHERE (CONTROLED IS NULL OR CONTROLED=0) "
-                                "ORDER BY CODE_TERMINAL,CODE_EMPLOYEE,TIME_CTRL,CODE_CTRL";
+const char* const SelectWaiting = "SELECT * FROM PRESENCECTRL_TB WHERE (CONTROLED IS NULL OR CONTROLED=0) "
+                                  "ORDER BY CODE_TERMINAL,CODE_EMPLOYEE,ID_EMPLOYEE,TIME_CTRL,CODE_CTRL";
 
 // A mark as the bare side holds it.
 struct TPlainMark {
@@ -62,130 +79,237 @@ std::string Text(sqlite3_stmt* st, int column) {
     return text ? reinterpret_cast<const char*>(text) : std::string();
 }
 
-// The bench database with the project's tables, the marks, the plan manager and the real plan of
-// 2024 (saved and cached), for one benchmark; the classes started meanwhile are taken back with
-// it.
+std::string Code(int32_t emp) {
+    char code[16];
+    std::snprintf(code, sizeof code, "E%04d", emp);
+    return code;
+}
+
+double DayCount(int64_t seconds) {
+    return static_cast<double>(seconds) / Day;
+}
+
+// The marks that wait, read plainly in their order.
+std::vector<TPlainMark> ReadWaiting(benchsupport::TDirect& db) {
+    std::vector<TPlainMark> marks;
+    sqlite3_stmt* st = db.Prepare(SelectWaiting);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        TPlainMark mark;
+        mark.id = sqlite3_column_int64(st, 0);
+        mark.terminal = Text(st, 1);
+        mark.time = sqlite3_column_double(st, 2);
+        mark.employee = Text(st, 3);
+        mark.code = Text(st, 4);
+        mark.card = Text(st, 5);
+        mark.idEmployee = sqlite3_column_int(st, 6);
+        marks.push_back(std::move(mark));
+    }
+    sqlite3_finalize(st);
+    return marks;
+}
+
+// Marks the marks confronted plainly, one UPDATE by ID each.
+void MarkConfronted(benchsupport::TDirect& db, const std::vector<TPlainMark>& marks) {
+    sqlite3_stmt* st = db.Prepare("UPDATE PRESENCECTRL_TB SET CONTROLED = 1 WHERE ID = ?");
+    for (const TPlainMark& mark : marks) {
+        sqlite3_bind_int64(st, 1, mark.id);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+// The bench database with the project's tables, the plan manager and the real plan of 2024
+// (`employees` with one item from 08:00 to 15:00 on each of `days` days, those of the first
+// `doneDays` done, saved and cached), the clock on the evening of the plan's last day, for one
+// benchmark; the classes started meanwhile are taken back with it.
 class TBenchPresence {
     benchsupport::TRegistrations m_Registrations;
+    benchsupport::TScriptsDatabase m_Database;
 
 public:
-    TBenchPresence() {
+    TBenchPresence(int employees, int days, int doneDays = 0) : Employees(employees), Days(days) {
+        SetClock([days] { return TDateTime(DayCount(Start2024 + (days - 1) * Day + 20 * Hour)); });
         TGlobalMgr::Instance().SetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA", "10min");
+        TGlobalMgr::Instance().SetValueEnv("CONTROL_PRESENCIA", "FILENAME", MarkFile());
         Mgr = std::make_unique<TPlannMgr>();
         Direct = std::make_unique<benchsupport::TSessionDirect>(m_Database.Path);
 
         TPlann* plan = Mgr->LoadPlanReal(TFecha(Start2024 + 150 * Day));
         if (!plan) return;
         PlanId = plan->GetRef();
-        for (int32_t emp = 1; emp <= Employees; ++emp) {
+        for (int32_t emp = 1; emp <= employees; ++emp) {
             plan->AddWorker(emp);
-            for (int d = 0; d < Days; ++d) {
+            for (int d = 0; d < days; ++d) {
                 auto* item = new TItemPlann();
                 item->SetState(tpTarea);
                 item->SetActivity(1 + emp % 50);
                 item->SetInicio(TFecha(Start2024 + d * Day + 8 * Hour));
                 item->SetDuration(TDuration(7 * Hour));
+                item->SetDone(d < doneDays);
                 plan->AddItemWorker(emp, item);
             }
         }
         if (!Mgr->SaveObject(plan)) PlanId = 0;
-
-        Direct->Exec("BEGIN");
-        sqlite3_stmt* st =
-            Direct->Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
-                            "CODE_CTRL,CODE_CARD,ID_EMPLOYEE) VALUES ('T1',?,?,?,?,?)");
-        char code[16];
-        for (int32_t emp = 1; emp <= Employees; ++emp) {
-            std::snprintf(code, sizeof code, "E%04d", emp);
-            for (int d = 0; d < Days; ++d) {
-                const bool late = (emp + d) % 25 == 0;
-                // A late day starts 30 minutes after the item: one delay of 30 minutes.
-                const int64_t in =
-                    Start2024 + d * Day + (late ? 8 * Hour + 30 * Minute : 7 * Hour + 55 * Minute);
-                const int64_t out = Start2024 + d * Day + 15 * Hour + 5 * Minute;
-                for (const auto& [when, kind] : {std::pair{in, "0002"}, std::pair{out, "0003"}}) {
-                    sqlite3_bind_double(st, 1, static_cast<double>(when) / Day);
-                    sqlite3_bind_text(st, 2, code, -1, SQLITE_TRANSIENT);
-                    sqlite3_bind_text(st, 3, kind, -1, SQLITE_STATIC);
-                    sqlite3_bind_text(st, 4, code, -1, SQLITE_TRANSIENT);
-                    sqlite3_bind_int(st, 5, emp);
-                    sqlite3_step(st);
-                    sqlite3_reset(st);
-                }
-                Late += late ? 1 : 0;
-            }
-        }
-        sqlite3_finalize(st);
-        Direct->Exec("COMMIT");
         MessagesMgr->PopMessages();
     }
     ~TBenchPresence() {
         Mgr.reset();
         Direct.reset();
+        SetClock(nullptr);
+    }
+    TBenchPresence(const TBenchPresence&) = delete;
+    TBenchPresence& operator=(const TBenchPresence&) = delete;
+
+    std::string MarkFile() const { return std::filesystem::path(m_Database.Path).parent_path() / "marcas.txt"; }
+
+    // Whether the employee comes late on the day: 30 minutes, one day in 25.
+    static bool Late(int32_t emp, int d) { return (emp + d) % 25 == 0; }
+    static int64_t In(int32_t emp, int d) {
+        return Start2024 + d * Day + (Late(emp, d) ? 8 * Hour + 30 * Minute : 7 * Hour + 55 * Minute);
+    }
+    static int64_t Out(int d) { return Start2024 + d * Day + 15 * Hour + 5 * Minute; }
+
+    // Stores the in and out marks of employees [1, employees] on days [from, to), with that state
+    // (-1: none); the number of late arrivals among them.
+    long long StoreMarks(int employees, int from, int to, int state) {
+        Direct->Exec("BEGIN");
+        sqlite3_stmt* st =
+            Direct->Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
+                            "CODE_CTRL,CODE_CARD,ID_EMPLOYEE,CONTROLED) VALUES ('T1',?,?,?,?,?,?)");
+        long long late = 0;
+        for (int32_t emp = 1; emp <= employees; ++emp) {
+            const std::string code = Code(emp);
+            for (int d = from; d < to; ++d) {
+                for (const auto& [when, kind] : {std::pair{In(emp, d), "0002"}, std::pair{Out(d), "0003"}})
+                    Insert(st, when, code, kind, emp, state);
+                late += Late(emp, d) ? 1 : 0;
+            }
+        }
+        sqlite3_finalize(st);
+        Direct->Exec("COMMIT");
+        return late;
+    }
+    // Stores `count` marks that can pair with no other: cards of no employee, exits with no entry
+    // and entries followed by another, spread over the employees and days, waiting.
+    void StoreUnpaired(int count) {
+        Direct->Exec("BEGIN");
+        sqlite3_stmt* st =
+            Direct->Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
+                            "CODE_CTRL,CODE_CARD,ID_EMPLOYEE,CONTROLED) VALUES ('T1',?,?,?,?,?,?)");
+        for (int i = 0; i < count;) {
+            const int32_t emp = 1 + i % Employees;
+            const int d = (i / Employees) % Days;
+            const int64_t day = Start2024 + d * Day;
+            switch (i % 3) {
+            case 0: // a card of no employee
+                Insert(st, day + 9 * Hour + i % 3600, "", "0002", 0, -1);
+                ++i;
+                break;
+            case 1: // an exit with no entry, before the day's entry
+                Insert(st, day + 3 * Hour, Code(emp), "0003", emp, -1);
+                ++i;
+                break;
+            default: // two entries at night
+                Insert(st, day + 22 * Hour, Code(emp), "0002", emp, -1);
+                Insert(st, day + 22 * Hour + 5 * Minute, Code(emp), "0002", emp, -1);
+                i += 2;
+            }
+        }
+        sqlite3_finalize(st);
+        Direct->Exec("COMMIT");
+    }
+    // Writes the mark file with the marks of employees [1, employees] on day d.
+    void WriteMarkFile(int employees, int d) const {
+        std::ofstream file(MarkFile(), std::ios::binary | std::ios::trunc);
+        file << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n";
+        for (int32_t emp = 1; emp <= employees; ++emp)
+            for (const auto& [when, kind] : {std::pair{In(emp, d), "0002"}, std::pair{Out(d), "0003"}})
+                file << "T1\t" << emp << '\t' << Code(emp) << '\t'
+                     << TFecha(when).ToString("dd/mm/yyyy hh:nn") << '\t' << kind << "\r\n";
     }
 
-    // The cached plan's items not done again, and no delays: the next confrontation has the same
-    // work.
-    TPlann* Reset() {
-        Direct->Exec("DELETE FROM RETRASOS_TB");
+    // The cached plan's items of employees [1, employees] on days [from, to) not done again.
+    TPlann* NotDone(int employees, int from, int to) {
         TPlann* plan = Mgr->LoadPlann(PlanId);
         if (!plan) return nullptr;
-        for (auto& [emp, planned] : plan->GetPlanifiedWorkers())
-            for (int i = 0; i < planned->Count(); ++i)
-                if (TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i))) item->SetDone(false);
+        for (int32_t emp = 1; emp <= employees; ++emp) {
+            TPlanifiedObject* planned = plan->GetWorker(emp);
+            for (int i = 0; planned && i < planned->Count(); ++i) {
+                TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
+                const int64_t d = item ? (item->StartValue() - Start2024) / Day : -1;
+                if (item && d >= from && d < to) item->SetDone(false);
+            }
+        }
         return plan;
     }
 
-    // The bare read: the same rows in the same order into plain structures.
-    size_t BareRead() {
-        std::vector<TPlainMark> marks;
-        sqlite3_stmt* st = Direct->Prepare(SelectMarks);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            TPlainMark mark;
-            mark.id = sqlite3_column_int64(st, 0);
-            mark.terminal = Text(st, 1);
-            mark.time = sqlite3_column_double(st, 2);
-            mark.employee = Text(st, 3);
-            mark.code = Text(st, 4);
-            mark.card = Text(st, 5);
-            mark.idEmployee = sqlite3_column_int(st, 6);
-            marks.push_back(std::move(mark));
-        }
-        sqlite3_finalize(st);
-        return marks.size();
-    }
-
-    long long DelaysStored() {
-        sqlite3_stmt* st = Direct->Prepare("SELECT COUNT(*) FROM RETRASOS_TB");
+    long long Number(const std::string& sql) {
+        sqlite3_stmt* st = Direct->Prepare(sql);
         const long long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
         sqlite3_finalize(st);
         return n;
     }
 
-private:
-    benchsupport::TScriptsDatabase m_Database;
-
-public:
     std::unique_ptr<TPlannMgr> Mgr;
     std::unique_ptr<benchsupport::TSessionDirect> Direct;
     int32_t PlanId = 0;
-    long long Late = 0;
+    int Employees;
+    int Days;
+
+private:
+    static void Insert(sqlite3_stmt* st, int64_t when, const std::string& code, const char* kind, int32_t emp,
+                       int state) {
+        sqlite3_bind_double(st, 1, DayCount(when));
+        if (code.empty()) {
+            sqlite3_bind_null(st, 2);
+            sqlite3_bind_null(st, 4);
+        } else {
+            sqlite3_bind_text(st, 2, code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 4, code.c_str(), -1, SQLITE_TRANSIENT);
+        }
+        sqlite3_bind_text(st, 3, kind, -1, SQLITE_STATIC);
+        if (emp > 0)
+            sqlite3_bind_int(st, 5, emp);
+        else
+            sqlite3_bind_null(st, 5);
+        if (state >= 0)
+            sqlite3_bind_int(st, 6, state);
+        else
+            sqlite3_bind_null(st, 6);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
 };
 
+void Print(const char* what, const benchsupport::TBestTimes& times) {
+    std::printf("%s: %.2f ms, bare SQLite %.2f ms, ratio %.2f\n", what, times.Layer * 1000.0, times.Bare * 1000.0,
+                times.Bare > 0 ? times.Layer / times.Bare : 0.0);
+}
+
 void BM_PresenceConfront500000(benchmark::State& state) {
-    TBenchPresence bench;
+    constexpr int Employees = 1000, Days = 250;
+    constexpr int64_t Marks = int64_t(Employees) * Days * 2;
+    TBenchPresence bench(Employees, Days);
     if (bench.PlanId <= 0) {
         state.SkipWithError("the plan could not be made");
         return;
     }
+    const long long late = bench.StoreMarks(Employees, 0, Days, -1);
+    // What the confrontation changes, put back.
+    const auto reset = [&] {
+        bench.Direct->Exec("DELETE FROM RETRASOS_TB");
+        bench.Direct->Exec("UPDATE PRESENCECTRL_TB SET CONTROLED = NULL");
+        return bench.NotDone(Employees, 0, Days);
+    };
     benchsupport::TBestTimes times;
     int round = 0;
     for (auto _ : state) {
         double layer = 0, bare = 0;
         // The two sides take turns at going first.
         for (int side = 0; side < 2; ++side) {
+            TPlann* plan = reset();
             if ((side + round) % 2 == 0) {
-                TPlann* plan = bench.Reset();
                 std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
                 if (!plan || !query) {
                     state.SkipWithError("no plan or no query");
@@ -194,13 +318,19 @@ void BM_PresenceConfront500000(benchmark::State& state) {
                 const auto start = TClock::now();
                 bench.Mgr->ProcessPresences(query.get(), plan);
                 layer = Seconds(start);
-                if (bench.DelaysStored() != bench.Late) state.SkipWithError("the delays were not all stored");
+                if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != late)
+                    state.SkipWithError("the delays were not all stored");
+                if (bench.Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1") != Marks)
+                    state.SkipWithError("the marks were not all confronted");
                 MessagesMgr->PopMessages();
             } else {
                 const auto start = TClock::now();
-                const size_t read = bench.BareRead();
+                bench.Direct->Exec("BEGIN");
+                const std::vector<TPlainMark> marks = ReadWaiting(*bench.Direct);
+                MarkConfronted(*bench.Direct, marks);
+                bench.Direct->Exec("COMMIT");
                 bare = Seconds(start);
-                if (read != static_cast<size_t>(Marks)) state.SkipWithError("the bare read missed rows");
+                if (marks.size() != static_cast<size_t>(Marks)) state.SkipWithError("the bare read missed rows");
             }
         }
         ++round;
@@ -208,12 +338,194 @@ void BM_PresenceConfront500000(benchmark::State& state) {
         times.Add(layer, bare);
     }
     times.Report(state);
-    std::printf("presence confrontation of %lld marks: %.1f ms, bare SELECT %.1f ms, ratio %.2f\n",
-                static_cast<long long>(Marks), times.Layer * 1000.0, times.Bare * 1000.0,
-                times.Bare > 0 ? times.Layer / times.Bare : 0.0);
+    Print("presence confrontation of 500000 marks", times);
     state.SetItemsProcessed(state.iterations() * Marks);
 }
 BENCHMARK(BM_PresenceConfront500000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The database of the cycles: the real plan of 400 employees over 130 days, their marks of the
+// first 125 days confronted (100,000 marks).
+constexpr int CycleEmployees = 400, CycleDays = 130, Confirmed = 125;
+
+void BM_PresenceCycleNothingNew(benchmark::State& state) {
+    TBenchPresence bench(CycleEmployees, CycleDays, Confirmed);
+    if (bench.PlanId <= 0) {
+        state.SkipWithError("the plan could not be made");
+        return;
+    }
+    bench.StoreMarks(CycleEmployees, 0, Confirmed, TPresence::msConfronted);
+    constexpr int Unpaired = 20000;
+    bench.StoreUnpaired(Unpaired);
+    bench.WriteMarkFile(10, Confirmed - 1);
+    // The first cycle sets the marks that can pair no more aside.
+    bench.Mgr->RunPresenceCycle();
+    MessagesMgr->PopMessages();
+    if (bench.Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 2") != Unpaired) {
+        state.SkipWithError("the marks that can pair no more were not set aside");
+        return;
+    }
+    // The plain work of the cycle: the file read, each mark looked up, the waiting ones read.
+    sqlite3_stmt* lookUp = bench.Direct->Prepare(
+        "SELECT 1 FROM PRESENCECTRL_TB WHERE TIME_CTRL = ? AND CODE_TERMINAL = ? AND ID_EMPLOYEE = ? "
+        "AND CODE_EMPLOYEE = ? AND CODE_CTRL = ?");
+    const auto bareCycle = [&] {
+        std::ifstream file(bench.MarkFile(), std::ios::binary);
+        std::string line;
+        std::getline(file, line);
+        size_t found = 0;
+        bench.Direct->Exec("BEGIN");
+        while (std::getline(file, line)) {
+            std::istringstream fields(line);
+            std::string terminal, id, code, when, kind;
+            std::getline(fields, terminal, '\t');
+            std::getline(fields, id, '\t');
+            std::getline(fields, code, '\t');
+            std::getline(fields, when, '\t');
+            std::getline(fields, kind, '\r');
+            sqlite3_bind_double(lookUp, 1, TFecha(StrToDateTime(when)).AsDateTime().Val());
+            sqlite3_bind_text(lookUp, 2, terminal.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(lookUp, 3, std::stoi(id));
+            sqlite3_bind_text(lookUp, 4, code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(lookUp, 5, kind.c_str(), -1, SQLITE_TRANSIENT);
+            found += sqlite3_step(lookUp) == SQLITE_ROW ? 1 : 0;
+            sqlite3_reset(lookUp);
+        }
+        found += ReadWaiting(*bench.Direct).size();
+        bench.Direct->Exec("ROLLBACK");
+        return found;
+    };
+    benchsupport::TBestTimes times;
+    int round = 0;
+    for (auto _ : state) {
+        double layer = 0, bare = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side + round) % 2 == 0) {
+                const auto start = TClock::now();
+                const int stored = bench.Mgr->RunPresenceCycle();
+                layer = Seconds(start);
+                if (stored != 0) state.SkipWithError("the cycle stored a mark again");
+                MessagesMgr->PopMessages();
+            } else {
+                const auto start = TClock::now();
+                const size_t found = bareCycle();
+                bare = Seconds(start);
+                if (found != 20) state.SkipWithError("the bare cycle missed the file's marks");
+            }
+        }
+        ++round;
+        state.SetIterationTime(layer);
+        times.Add(layer, bare);
+    }
+    sqlite3_finalize(lookUp);
+    times.Report(state);
+    Print("presence cycle with nothing new over 100000 confronted and 20000 set-aside marks", times);
+}
+BENCHMARK(BM_PresenceCycleNothingNew)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PresenceCycleFewNew(benchmark::State& state) {
+    TBenchPresence bench(CycleEmployees, CycleDays, Confirmed);
+    if (bench.PlanId <= 0) {
+        state.SkipWithError("the plan could not be made");
+        return;
+    }
+    bench.StoreMarks(CycleEmployees, 0, Confirmed, TPresence::msConfronted);
+    constexpr int NewEmployees = 10;
+    const std::string newItems =
+        "SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1 AND INICIO = " +
+        std::to_string(Start2024 + Confirmed * Day + 8 * Hour);
+    bench.WriteMarkFile(NewEmployees, Confirmed);
+    const std::string newDay = " BETWEEN " + std::to_string(DayCount(Start2024 + Confirmed * Day)) + " AND " +
+                               std::to_string(DayCount(Start2024 + (Confirmed + 1) * Day));
+    long long late = 0;
+    for (int32_t emp = 1; emp <= NewEmployees; ++emp)
+        late += TBenchPresence::Late(emp, Confirmed) ? 1 : 0;
+    // The new day's marks, their delays and their items' done flags gone.
+    const auto reset = [&] {
+        bench.Direct->Exec("DELETE FROM PRESENCECTRL_TB WHERE TIME_CTRL" + newDay);
+        bench.Direct->Exec("DELETE FROM RETRASOS_TB");
+        bench.Direct->Exec("UPDATE PLANNITEMS_TB SET DONE = 0 WHERE INICIO = " +
+                           std::to_string(Start2024 + Confirmed * Day + 8 * Hour));
+        return bench.NotDone(NewEmployees, Confirmed, Confirmed + 1);
+    };
+    // The same rows written plainly.
+    const auto bareCycle = [&] {
+        bench.Direct->Exec("BEGIN");
+        sqlite3_stmt* insert =
+            bench.Direct->Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
+                                  "CODE_CTRL,CODE_CARD,ID_EMPLOYEE) VALUES ('T1',?,?,?,NULL,?)");
+        for (int32_t emp = 1; emp <= NewEmployees; ++emp)
+            for (const auto& [when, kind] :
+                 {std::pair{TBenchPresence::In(emp, Confirmed), "0002"}, std::pair{TBenchPresence::Out(Confirmed), "0003"}}) {
+                sqlite3_bind_double(insert, 1, DayCount(when));
+                sqlite3_bind_text(insert, 2, Code(emp).c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 3, kind, -1, SQLITE_STATIC);
+                sqlite3_bind_int(insert, 4, emp);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+        sqlite3_finalize(insert);
+        const std::vector<TPlainMark> marks = ReadWaiting(*bench.Direct);
+        sqlite3_stmt* done = bench.Direct->Prepare(
+            "UPDATE PLANNITEMS_TB SET DONE = 1 WHERE ID_PLAN = ? AND ID_WORKER = ? AND INICIO = ?");
+        sqlite3_stmt* delay = bench.Direct->Prepare(
+            "INSERT INTO RETRASOS_TB (ID_PLANN,ID_WORKER,INICIO,DURATION,ID_POST,DESCRIPTION) "
+            "VALUES (?,?,?,?,?,'Retraso: Control de presencia')");
+        for (size_t i = 0; i + 1 < marks.size(); i += 2) {
+            const int32_t emp = marks[i].idEmployee;
+            sqlite3_bind_int(done, 1, bench.PlanId);
+            sqlite3_bind_int(done, 2, emp);
+            sqlite3_bind_int64(done, 3, Start2024 + Confirmed * Day + 8 * Hour);
+            sqlite3_step(done);
+            sqlite3_reset(done);
+            if (!TBenchPresence::Late(emp, Confirmed)) continue;
+            sqlite3_bind_int(delay, 1, bench.PlanId);
+            sqlite3_bind_int(delay, 2, emp);
+            sqlite3_bind_double(delay, 3, DayCount(Start2024 + Confirmed * Day + 8 * Hour));
+            sqlite3_bind_double(delay, 4, DayCount(30 * Minute));
+            sqlite3_bind_int(delay, 5, 1 + emp % 50);
+            sqlite3_step(delay);
+            sqlite3_reset(delay);
+        }
+        sqlite3_finalize(done);
+        sqlite3_finalize(delay);
+        MarkConfronted(*bench.Direct, marks);
+        bench.Direct->Exec("COMMIT");
+        return marks.size();
+    };
+    benchsupport::TBestTimes times;
+    int round = 0;
+    for (auto _ : state) {
+        double layer = 0, bare = 0;
+        for (int side = 0; side < 2; ++side) {
+            if (!reset()) {
+                state.SkipWithError("no plan");
+                return;
+            }
+            if ((side + round) % 2 == 0) {
+                const auto start = TClock::now();
+                const int stored = bench.Mgr->RunPresenceCycle();
+                layer = Seconds(start);
+                if (stored != 2 * NewEmployees) state.SkipWithError("the cycle did not store the new marks");
+                if (bench.Number(newItems) != NewEmployees)
+                    state.SkipWithError("the new day's items were not done");
+                if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != late)
+                    state.SkipWithError("the delays were not stored");
+                MessagesMgr->PopMessages();
+            } else {
+                const auto start = TClock::now();
+                const size_t read = bareCycle();
+                bare = Seconds(start);
+                if (read != 2 * NewEmployees) state.SkipWithError("the bare cycle missed the new marks");
+            }
+        }
+        ++round;
+        state.SetIterationTime(layer);
+        times.Add(layer, bare);
+    }
+    times.Report(state);
+    Print("presence cycle with 20 new marks over 100000 confronted", times);
+}
+BENCHMARK(BM_PresenceCycleFewNew)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

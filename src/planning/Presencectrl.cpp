@@ -296,13 +296,19 @@ void TPresenceCtrl::VerifyTables() {
     if (!ConnectionMgr) return;
     ConnectionMgr->ControlTable(TPresence::Table, "CONTROLED");
     ConnectionMgr->ControlTable(TRetraso::Table, "DESCRIPTION");
-    // A mark is looked for by its time before it is stored (InsertText); tables made before get
-    // the index here, and the one of the marks that wait. Like the checks above, this one ends
+    // A mark is looked for by its employee and time before it is stored (InsertText); tables made
+    // before get the index here, and those of the marks that wait and of the marks confronted. Like the checks above, this one ends
     // silently: storing a mark finds out.
     try {
         std::unique_ptr<TGenericQuery> query = QueryOn(nullptr);
-        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_TIME ON ") + TPresence::Table +
-                       " (TIME_CTRL)");
+        // By the employee (as SameTerm compares him) and the time, so that the marks of many
+        // employees at the same minute are not looked through (the index of earlier versions held
+        // the time alone).
+        query->SQL.Add("DROP INDEX IF EXISTS PRESENCECTRL_TIME");
+        query->ExecSQL();
+        query->SQL.Clear();
+        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_MARK ON ") + TPresence::Table +
+                       " (COALESCE(ID_EMPLOYEE,0), TIME_CTRL)");
         query->ExecSQL();
         // Every cycle reads the marks that wait, in their order: an index of those alone (the
         // one of earlier versions left out the employee's identifier).
@@ -330,9 +336,10 @@ std::string TPresenceCtrl::SameTerm(int column) {
     const std::string name = PresenceFile::ColumnName(column);
     const std::string param = ":p" + name;
     if (column == PresenceFile::mcTime)
-        // The second the parameter holds, as TFecha reads a time: to the nearest millisecond.
-        return "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param +
-               " + 0.9995/86400 OR " + name + " IS NULL AND " + param + " IS NULL)";
+        // The second the parameter holds, as TFecha reads a time: to the nearest millisecond. A
+        // mark is never stored without its time, and the range alone lets the look-up take the
+        // index of the times, whatever the table holds.
+        return "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param + " + 0.9995/86400)";
     if (column == PresenceFile::mcIdEmployee) return "COALESCE(" + name + ",0) = COALESCE(" + param + ",0)";
     return "COALESCE(TRIM(" + name + "),'') = COALESCE(" + param + ",'')";
 }
