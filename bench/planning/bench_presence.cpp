@@ -287,6 +287,34 @@ void Print(const char* what, const benchsupport::TBestTimes& times) {
                 times.Bare > 0 ? times.Layer / times.Bare : 0.0);
 }
 
+// Runs the layer's side and the bare one in every iteration, taking turns at going first, with
+// `reset` before each side (false ends the benchmark with an error); each side times its work into
+// the seconds it is given, then checks its outcome. Reports the best times and prints them under
+// `what`.
+template <class Reset, class Layer, class Bare>
+void Alternate(benchmark::State& state, const char* what, Reset reset, Layer layer, Bare bare) {
+    benchsupport::TBestTimes times;
+    int round = 0;
+    for (auto _ : state) {
+        double seconds[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            if (!reset()) {
+                state.SkipWithError("the database could not be put back");
+                return;
+            }
+            if ((side + round) % 2 == 0)
+                layer(seconds[0]);
+            else
+                bare(seconds[1]);
+        }
+        ++round;
+        state.SetIterationTime(seconds[0]);
+        times.Add(seconds[0], seconds[1]);
+    }
+    times.Report(state);
+    Print(what, times);
+}
+
 void BM_PresenceConfront500000(benchmark::State& state) {
     constexpr int Employees = 1000, Days = 250;
     constexpr int64_t Marks = int64_t(Employees) * Days * 2;
@@ -297,48 +325,35 @@ void BM_PresenceConfront500000(benchmark::State& state) {
     }
     const long long late = bench.StoreMarks(Employees, 0, Days, -1);
     // What the confrontation changes, put back.
+    TPlann* plan = nullptr;
     const auto reset = [&] {
         bench.Direct->Exec("DELETE FROM RETRASOS_TB");
         bench.Direct->Exec("UPDATE PRESENCECTRL_TB SET CONTROLED = NULL");
-        return bench.NotDone(Employees, 0, Days);
+        plan = bench.NotDone(Employees, 0, Days);
+        return plan != nullptr;
     };
-    benchsupport::TBestTimes times;
-    int round = 0;
-    for (auto _ : state) {
-        double layer = 0, bare = 0;
-        // The two sides take turns at going first.
-        for (int side = 0; side < 2; ++side) {
-            TPlann* plan = reset();
-            if ((side + round) % 2 == 0) {
-                std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
-                if (!plan || !query) {
-                    state.SkipWithError("no plan or no query");
-                    return;
-                }
-                const auto start = TClock::now();
-                bench.Mgr->ProcessPresences(query.get(), plan);
-                layer = Seconds(start);
-                if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != late)
-                    state.SkipWithError("the delays were not all stored");
-                if (bench.Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1") != Marks)
-                    state.SkipWithError("the marks were not all confronted");
-                MessagesMgr->PopMessages();
-            } else {
-                const auto start = TClock::now();
-                bench.Direct->Exec("BEGIN");
-                const std::vector<TPlainMark> marks = ReadWaiting(*bench.Direct);
-                MarkConfronted(*bench.Direct, marks);
-                bench.Direct->Exec("COMMIT");
-                bare = Seconds(start);
-                if (marks.size() != static_cast<size_t>(Marks)) state.SkipWithError("the bare read missed rows");
-            }
-        }
-        ++round;
-        state.SetIterationTime(layer);
-        times.Add(layer, bare);
-    }
-    times.Report(state);
-    Print("presence confrontation of 500000 marks", times);
+    Alternate(
+        state, "presence confrontation of 500000 marks", reset,
+        [&](double& seconds) {
+            std::unique_ptr<TGenericQuery> query(DatasetMgr->GetQuery(nullptr));
+            const auto start = TClock::now();
+            bench.Mgr->ProcessPresences(query.get(), plan);
+            seconds = Seconds(start);
+            if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != late)
+                state.SkipWithError("the delays were not all stored");
+            if (bench.Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1") != Marks)
+                state.SkipWithError("the marks were not all confronted");
+            MessagesMgr->PopMessages();
+        },
+        [&](double& seconds) {
+            const auto start = TClock::now();
+            bench.Direct->Exec("BEGIN");
+            const std::vector<TPlainMark> marks = ReadWaiting(*bench.Direct);
+            MarkConfronted(*bench.Direct, marks);
+            bench.Direct->Exec("COMMIT");
+            seconds = Seconds(start);
+            if (marks.size() != static_cast<size_t>(Marks)) state.SkipWithError("the bare read missed rows");
+        });
     state.SetItemsProcessed(state.iterations() * Marks);
 }
 BENCHMARK(BM_PresenceConfront500000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -394,31 +409,22 @@ void BM_PresenceCycleNothingNew(benchmark::State& state) {
         bench.Direct->Exec("ROLLBACK");
         return found;
     };
-    benchsupport::TBestTimes times;
-    int round = 0;
-    for (auto _ : state) {
-        double layer = 0, bare = 0;
-        for (int side = 0; side < 2; ++side) {
-            if ((side + round) % 2 == 0) {
-                const auto start = TClock::now();
-                const int stored = bench.Mgr->RunPresenceCycle();
-                layer = Seconds(start);
-                if (stored != 0) state.SkipWithError("the cycle stored a mark again");
-                MessagesMgr->PopMessages();
-            } else {
-                const auto start = TClock::now();
-                const size_t found = bareCycle();
-                bare = Seconds(start);
-                if (found != 20) state.SkipWithError("the bare cycle missed the file's marks");
-            }
-        }
-        ++round;
-        state.SetIterationTime(layer);
-        times.Add(layer, bare);
-    }
+    Alternate(
+        state, "presence cycle with nothing new over 100000 confronted and 20000 set-aside marks", [] { return true; },
+        [&](double& seconds) {
+            const auto start = TClock::now();
+            const int stored = bench.Mgr->RunPresenceCycle();
+            seconds = Seconds(start);
+            if (stored != 0) state.SkipWithError("the cycle stored a mark again");
+            MessagesMgr->PopMessages();
+        },
+        [&](double& seconds) {
+            const auto start = TClock::now();
+            const size_t found = bareCycle();
+            seconds = Seconds(start);
+            if (found != 20) state.SkipWithError("the bare cycle missed the file's marks");
+        });
     sqlite3_finalize(lookUp);
-    times.Report(state);
-    Print("presence cycle with nothing new over 100000 confronted and 20000 set-aside marks", times);
 }
 BENCHMARK(BM_PresenceCycleNothingNew)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -445,7 +451,7 @@ void BM_PresenceCycleFewNew(benchmark::State& state) {
         bench.Direct->Exec("DELETE FROM RETRASOS_TB");
         bench.Direct->Exec("UPDATE PLANNITEMS_TB SET DONE = 0 WHERE INICIO = " +
                            std::to_string(Start2024 + Confirmed * Day + 8 * Hour));
-        return bench.NotDone(NewEmployees, Confirmed, Confirmed + 1);
+        return bench.NotDone(NewEmployees, Confirmed, Confirmed + 1) != nullptr;
     };
     // The same rows written plainly.
     const auto bareCycle = [&] {
@@ -492,38 +498,24 @@ void BM_PresenceCycleFewNew(benchmark::State& state) {
         bench.Direct->Exec("COMMIT");
         return marks.size();
     };
-    benchsupport::TBestTimes times;
-    int round = 0;
-    for (auto _ : state) {
-        double layer = 0, bare = 0;
-        for (int side = 0; side < 2; ++side) {
-            if (!reset()) {
-                state.SkipWithError("no plan");
-                return;
-            }
-            if ((side + round) % 2 == 0) {
-                const auto start = TClock::now();
-                const int stored = bench.Mgr->RunPresenceCycle();
-                layer = Seconds(start);
-                if (stored != 2 * NewEmployees) state.SkipWithError("the cycle did not store the new marks");
-                if (bench.Number(newItems) != NewEmployees)
-                    state.SkipWithError("the new day's items were not done");
-                if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != late)
-                    state.SkipWithError("the delays were not stored");
-                MessagesMgr->PopMessages();
-            } else {
-                const auto start = TClock::now();
-                const size_t read = bareCycle();
-                bare = Seconds(start);
-                if (read != 2 * NewEmployees) state.SkipWithError("the bare cycle missed the new marks");
-            }
-        }
-        ++round;
-        state.SetIterationTime(layer);
-        times.Add(layer, bare);
-    }
-    times.Report(state);
-    Print("presence cycle with 20 new marks over 100000 confronted", times);
+    Alternate(
+        state, "presence cycle with 20 new marks over 100000 confronted", reset,
+        [&](double& seconds) {
+            const auto start = TClock::now();
+            const int stored = bench.Mgr->RunPresenceCycle();
+            seconds = Seconds(start);
+            if (stored != 2 * NewEmployees) state.SkipWithError("the cycle did not store the new marks");
+            if (bench.Number(newItems) != NewEmployees) state.SkipWithError("the new day's items were not done");
+            if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != late)
+                state.SkipWithError("the delays were not stored");
+            MessagesMgr->PopMessages();
+        },
+        [&](double& seconds) {
+            const auto start = TClock::now();
+            const size_t read = bareCycle();
+            seconds = Seconds(start);
+            if (read != 2 * NewEmployees) state.SkipWithError("the bare cycle missed the new marks");
+        });
 }
 BENCHMARK(BM_PresenceCycleFewNew)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
