@@ -144,9 +144,10 @@ TPlannMgr::TPlannMgr() {
     TRetraso().StartAutomatization();
     m_MainTableName = MainTable;
     iReinit(false);
-    iVerifyTables();
+    // The marks' tables first: a plan saved here (the real plan of an empty table) looks at them.
     m_Presence = std::make_unique<TPresenceCtrl>(*this);
     m_Presence->VerifyTables();
+    iVerifyTables();
 }
 
 TPlannMgr::~TPlannMgr() {
