@@ -86,9 +86,12 @@ std::string GetClassAsStringToShowP(TBasicClass cls) {
     return row ? Text(row->plural, row->trPlural) : NA;
 }
 
+std::string UnknownCodeText(const std::string& field, const std::string& list, const std::string& code) {
+    return "«" + field + "» " + Transport::Translate("no es un código de la lista de") + " " + list + ": " + code;
+}
+
 std::string UnknownCodeText(const std::string& field, TBasicClass cls, const std::string& code) {
-    return "«" + field + "» " + Transport::Translate("no es un código de la lista de") + " " +
-           GetClassAsStringToShowP(cls) + ": " + code;
+    return UnknownCodeText(field, GetClassAsStringToShowP(cls), code);
 }
 
 std::string GetClassFormat(TBasicClass cls) {

@@ -110,9 +110,12 @@ std::string GetClassAsString(short cls);              // internal name, never tr
 std::string GetClassAsStringToShow(short cls);        // singular display name
 std::string GetClassAsStringToShowP(TBasicClass cls); // plural display name
 std::string GetClassFormat(TBasicClass cls);          // " [" + plural + "]"
-// The refusal of a code that no object of the class has, naming the field it was given in:
-// "«Motivo» no es un código de la lista de Incidencias: XX".
+// The refusal of a code that no object of the class has, naming the field (the box, the column)
+// it was given in: "«Motivo» no es un código de la lista de Incidencias: XX". Every window and
+// grid that takes a typed code, and the import, refuse one in these words.
 std::string UnknownCodeText(const std::string& field, TBasicClass cls, const std::string& code);
+// The same, the list named as it is shown (a list of simple catalogue entries: "Turnos").
+std::string UnknownCodeText(const std::string& field, const std::string& list, const std::string& code);
 std::string GetUserTypesAsStr(short type);            // never translated
 std::string GetIncidenceTypeAsStr(short type);
 std::string GetGroupModeStr(TTimesGroup group);

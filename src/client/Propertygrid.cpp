@@ -179,9 +179,10 @@ std::string LinkText(const AutomaticPropertyBase& property, const std::string& c
     } else if (SmartObject link(property.m_Class, 0); link.Exists(typed)) {
         return std::to_string(link.GetRef());
     }
-    throw Exception(Transport::Translate("No existe ningún objeto de la clase") + " " +
-                    (simple ? property.m_Label : GetClassAsStringToShow(property.m_Class)) + " " +
-                    Transport::Translate("con el código") + " \"" + typed + "\".");
+    // Refused in the words of every code field, naming the row or column it was typed in.
+    const std::string list = simple ? GetSubclassAsStringP(SimpleSubclassOf(property))
+                                    : GetClassAsStringToShowP(property.m_Class);
+    throw Exception(UnknownCodeText(Trim(property.m_Label), list, typed));
 }
 
 void TPropertyWriter::Changed(AutomaticPropertyBase* property, void* sender) {

@@ -85,7 +85,9 @@ inline constexpr const char* kPasswordMask = "********";
 std::string CellEditText(TAutomaticObject& object, AutomaticPropertyBase& property);
 
 // A code typed into a link: the identifier, in decimal, of the object of the referenced class
-// that has it. No such object raises Exception, whose message names the code and the class.
+// that has it. No such object raises Exception with the refusal of an unknown code
+// (UnknownCodeText), naming the property by its label and the list of its class: for a simple
+// catalogue, its own list (a task's code is no turn).
 std::string LinkText(const AutomaticPropertyBase& property, const std::string& code);
 
 // The writer of one grid: every stored change calls the host's change closure and announces the

@@ -322,19 +322,23 @@ bool TInteractiveRunner::RunPageSetup(TPageSetup& page, const std::string& print
 // --- Scripted ------------------------------------------------------------------------------
 
 void TScriptedRunner::Box(int answer) {
-    m_Queue.push_back(TEntry{TKind::Box, answer, {}, {}, {}});
+    m_Queue.push_back(TEntry{TKind::Box, answer, {}, {}, {}, {}});
+}
+
+void TScriptedRunner::Box(int answer, std::function<void()> meanwhile) {
+    m_Queue.push_back(TEntry{TKind::Box, answer, {}, {}, {}, std::move(meanwhile)});
 }
 
 void TScriptedRunner::Form(TFormStep step) {
-    m_Queue.push_back(TEntry{TKind::Form, 0, std::move(step), {}, {}});
+    m_Queue.push_back(TEntry{TKind::Form, 0, std::move(step), {}, {}, {}});
 }
 
 void TScriptedRunner::File(std::string path) {
-    m_Queue.push_back(TEntry{TKind::File, 0, {}, std::move(path), {}});
+    m_Queue.push_back(TEntry{TKind::File, 0, {}, std::move(path), {}, {}});
 }
 
 void TScriptedRunner::PageSetup(TPageStep step) {
-    m_Queue.push_back(TEntry{TKind::Page, 0, {}, {}, std::move(step)});
+    m_Queue.push_back(TEntry{TKind::Page, 0, {}, {}, std::move(step), {}});
 }
 
 bool TScriptedRunner::RunPageSetup(TPageSetup& page, const std::string&) {
@@ -375,8 +379,10 @@ int TScriptedRunner::RunBox(const TBoxRequest& box) {
         Fail("Cuadro de mensaje inesperado: \"" + box.Title + "\" \"" + box.Text + "\"");
         return BoxEscapeAnswer(box.Flags) ? BoxEscapeAnswer(box.Flags) : IDCANCEL;
     }
-    int answer = m_Queue.front().Answer;
+    const int answer = m_Queue.front().Answer;
+    const std::function<void()> meanwhile = std::move(m_Queue.front().Meanwhile);
     m_Queue.pop_front();
+    if (meanwhile) meanwhile();
     return answer;
 }
 

@@ -130,6 +130,10 @@ public:
     using TPageStep = std::function<bool(TPageSetup& page)>;
 
     void Box(int answer);
+    // A box answered once `meanwhile` has run while it is up: a real box runs an event loop of its
+    // own, which hands the windows under it what is queued (timers, the release of the click that
+    // brought it up) and what the user does meanwhile.
+    void Box(int answer, std::function<void()> meanwhile);
     void Form(TFormStep step);
     // A file choice answered with `path`; an empty path cancels it.
     void File(std::string path);
@@ -163,6 +167,7 @@ private:
         TFormStep Step;
         std::string Path;
         TPageStep PageStep;
+        std::function<void()> Meanwhile;
     };
     void Fail(const std::string& message);
 

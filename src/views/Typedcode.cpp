@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <utility>
@@ -64,16 +65,27 @@ bool TTypedCode::Pending() const {
 }
 
 bool TTypedCode::Take() {
-    if (!Pending()) return true;
+    if (!Pending()) {
+        // The held object's code typed back over a refused one: its texts come back beside it.
+        if (m_Blank) iShowBeside();
+        return true;
+    }
+    // Asked again while its refusal is told (the box's own event loop runs on under it): told once.
+    if (m_Telling) return false;
     ++m_Takes;
     const QString shown = m_Edit->text();
     const std::string typed = Trim(FromQ(shown));
     if (iTake(typed)) return true;
-    StopMsg(UnknownCodeText(FieldName(), m_How.Class, typed));
-    // The field refused is still the one being edited: what was typed stays in it, selected, so
-    // that the next keys type over it or mend it, and no other field takes them.
+    // The field refused is still the one being edited: what was typed stays in it, and nothing
+    // beside it tells of the object held before.
     if (m_Edit->text() != shown) m_Edit->setText(shown);
     m_Edit->setModified(true);
+    iShowBeside();
+    {
+        const QScopedValueRollback<bool> telling(m_Telling, true);
+        StopMsg(UnknownCodeText(FieldName(), m_How.Class, typed));
+    }
+    // Selected, so that the next keys type over it or mend it, and no other field takes them.
     if (m_Edit->isVisible() && m_Edit->isEnabled()) {
         m_Edit->setFocus(Qt::OtherFocusReason);
         m_Edit->selectAll();
@@ -106,10 +118,24 @@ bool TTypedCode::iTake(const std::string& code) {
     return taken;
 }
 
-void TTypedCode::Show(QLineEdit* edit, const std::string& code) {
+void TTypedCode::Show(QLineEdit* edit, const std::string& code, const std::vector<TCodeBeside>& beside) {
     if (!edit) return;
-    if (const TTypedCode* helper = Of(edit); helper && !helper->m_Taking && helper->Pending()) return;
-    edit->setText(ToQ(code));
+    TTypedCode* helper = Of(edit);
+    if (!helper) {
+        edit->setText(ToQ(code));
+        for (const TCodeBeside& box : beside) SetControlText(box.Box, box.Text);
+        return;
+    }
+    if (helper->m_Taking || !helper->Pending()) edit->setText(ToQ(code));
+    helper->m_Beside.clear();
+    for (const TCodeBeside& box : beside) helper->m_Beside.emplace_back(box.Box, box.Text);
+    helper->iShowBeside();
+}
+
+void TTypedCode::iShowBeside() {
+    m_Blank = Pending();
+    for (const auto& [box, text] : m_Beside)
+        if (box) SetControlText(box, m_Blank ? std::string() : text);
 }
 
 void TTypedCode::iLeft() {
@@ -124,7 +150,8 @@ void TTypedCode::iLeft() {
     }
     if (!Pending()) return;
     m_Waiting = true;
-    QTimer::singleShot(0, this, [this, takes = m_Takes] { TApplication::Guard([this, takes] { iSettled(takes); }); });
+    m_LeftAt = m_Takes;
+    QTimer::singleShot(0, this, [this, takes = m_LeftAt] { TApplication::Guard([this, takes] { iSettled(takes); }); });
 }
 
 void TTypedCode::iSettled(int takes) {
@@ -146,7 +173,9 @@ bool TTypedCode::eventFilter(QObject* watched, QEvent* event) {
     if (m_Release && event->type() == QEvent::MouseButtonRelease) {
         m_Release = false;
         qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this, takes = m_Takes] { TApplication::Guard([this, takes] { iSettled(takes); }); });
+        // Still the takes of when the field was left: the click's command, pressed meanwhile, may
+        // have told the refusal already.
+        QTimer::singleShot(0, this, [this, takes = m_LeftAt] { TApplication::Guard([this, takes] { iSettled(takes); }); });
     }
     if (watched != m_Edit) return QObject::eventFilter(watched, event);
     switch (event->type()) {

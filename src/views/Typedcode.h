@@ -10,15 +10,26 @@
 // The text of the object held is nothing typed.
 //
 // The refusal names the field by the label its window shows for it (FieldCaption), or by the name
-// given to it, or else by its class.
+// given to it, or else by its class. It is told once for each action: a take that comes while the
+// field's refusal is being told (a box's own event loop runs the click's release, a timer...), or
+// a refusal left waiting since the field was left when a command has told it meanwhile, tells
+// nothing more.
+//
+// The boxes beside a code field that tell of the object it holds (its name, an employee's
+// profession...) are shown through Show with the code: while the field shows a code refused, or
+// typed and not taken, they are empty, so that no other object's name stands beside it; they show
+// the held object's texts again once its code is in the field.
 //
 // Main thread only.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QObject>
+#include <QPointer>
 
 #include "Basicdefines.h"
 
@@ -32,6 +43,12 @@ struct TCodeField {
     // Holds the object of the code given (none for an empty one) and shows it; false when no
     // object of the class has it, and nothing changes.
     std::function<bool(const std::string& code)> Take;
+};
+
+// A box beside a code field (a QLineEdit or a QLabel) and the text it shows of the object held.
+struct TCodeBeside {
+    QWidget* Box = nullptr;
+    std::string Text;
 };
 
 class TTypedCode : public QObject {
@@ -51,7 +68,8 @@ public:
     bool Pending() const;
     // Shows `code` in the field, unless the field holds text typed and not taken yet (refused, to
     // be mended) and is not the one being taken: a window showing its objects afresh keeps it.
-    static void Show(QLineEdit* edit, const std::string& code);
+    // The boxes beside it show their texts, or nothing while the field keeps such a text.
+    static void Show(QLineEdit* edit, const std::string& code, const std::vector<TCodeBeside>& beside = {});
     // A window going: its code fields take nothing more (the window's own parts are gone).
     static void Detach(const QWidget* window);
     // The name the refusal gives the field in place of its label's.
@@ -70,11 +88,17 @@ private:
     // The focus has settled after the field was left: what was typed is taken unless a command
     // took it meanwhile, the user came back to it, or its window is closing.
     void iSettled(int takes);
+    // The boxes beside the field: empty while it shows text typed and not taken, else their texts.
+    void iShowBeside();
 
     QLineEdit* m_Edit;
     TCodeField m_How;
     std::string m_FieldName;
+    std::vector<std::pair<QPointer<QWidget>, std::string>> m_Beside;
     int m_Takes = 0;         // takes so far: a refusal left waiting is told only when none came since
+    int m_LeftAt = 0;        // ... the field was left (the takes then)
+    bool m_Telling = false;  // the field's refusal is being told
+    bool m_Blank = false;    // the boxes beside are empty
     bool m_Away = false;     // the focus went away for a while (a box, a picker): it comes back
     bool m_Waiting = false;  // a refusal waits for the focus to settle
     bool m_Release = false;  // ... and for the click that moved it to be over

@@ -25,10 +25,8 @@ TEmployeeAddSchedule::TEmployeeAddSchedule(QWidget* owner)
 }
 
 void TEmployeeAddSchedule::iShowSecond() {
-    TTypedCode::Show(edNewSchedule, m_Form.SecondCode);
-    edScheduleSec->setText(QString::fromStdString(m_Form.SecondName));
-    TTypedCode::Show(edPostCode, m_Form.PostCode);
-    edPostDesc->setText(QString::fromStdString(m_Form.PostDesc));
+    TTypedCode::Show(edNewSchedule, m_Form.SecondCode, {{edScheduleSec, m_Form.SecondName}});
+    TTypedCode::Show(edPostCode, m_Form.PostCode, {{edPostDesc, m_Form.PostDesc}});
 }
 
 bool TEmployeeAddSchedule::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record,

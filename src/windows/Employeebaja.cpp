@@ -24,8 +24,7 @@ TEmployeeBaja::TEmployeeBaja(QWidget* owner)
 void TEmployeeBaja::iShowSecond() {
     edEmployeeCode2->setEnabled(m_Form.SecondEnabled);
     butSelEmployee2->setEnabled(m_Form.SecondEnabled);
-    TTypedCode::Show(edEmployeeCode2, m_Form.SecondCode);
-    edEmployeeName2->setText(QString::fromStdString(m_Form.SecondName));
+    TTypedCode::Show(edEmployeeCode2, m_Form.SecondCode, {{edEmployeeName2, m_Form.SecondName}});
 }
 
 bool TEmployeeBaja::Execute(QWidget* owner, TPlanifyRest& record, int32_t& employee,

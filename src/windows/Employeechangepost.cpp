@@ -23,8 +23,7 @@ TEmployeeChangePost::TEmployeeChangePost(QWidget* owner)
 void TEmployeeChangePost::iShowSecond() {
     edPostCode->setEnabled(m_Form.SecondEnabled);
     butSelPost->setEnabled(m_Form.SecondEnabled);
-    TTypedCode::Show(edPostCode, m_Form.SecondCode);
-    edPostDesc->setText(QString::fromStdString(m_Form.SecondName));
+    TTypedCode::Show(edPostCode, m_Form.SecondCode, {{edPostDesc, m_Form.SecondName}});
 }
 
 bool TEmployeeChangePost::Execute(QWidget* owner, int32_t& employee, TPlanifyRest& record,

@@ -102,8 +102,6 @@ void TEmployeeHeader::SetTitle(const std::string& title) {
 
 void TEmployeeHeader::ShowEmployee(const std::string& code, const std::string& name,
                                    const std::string& profession, const std::string& contract) {
-    TTypedCode::Show(edEmployeeCode, code);
-    edEmployeeName->setText(Q(name));
-    edProfesion->setText(Q(profession));
-    edRangoFechas->setText(Q(contract));
+    TTypedCode::Show(edEmployeeCode, code,
+                     {{edEmployeeName, name}, {edProfesion, profession}, {edRangoFechas, contract}});
 }

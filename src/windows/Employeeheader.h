@@ -47,7 +47,8 @@ public:
     QLineEdit* edRangoFechas;
 
     void SetTitle(const std::string& title);
-    // The employee's texts; the code box keeps a code typed and not taken yet (TTypedCode::Show).
+    // The employee's texts; the code box keeps a code typed and not taken yet, the boxes beside it
+    // then empty (TTypedCode::Show).
     void ShowEmployee(const std::string& code, const std::string& name, const std::string& profession,
                       const std::string& contract);
 };

@@ -63,13 +63,11 @@ TSelIncidence::~TSelIncidence() {
 void TSelIncidence::ShowType() {
     SmartObject type(bcIncidencia, m_Type);
     if (m_Type > 0 && type.Load()) {
-        edIncidence->setText(ToQ(type->GetCode()));
-        lbIncidenceDesc->setText(ToQ(type->GetDescription()));
+        TTypedCode::Show(edIncidence, type->GetCode(), {{lbIncidenceDesc, type->GetDescription()}});
         Controls.butAceptar->setEnabled(true);
     } else if (m_Type == 0) {
         // No type (the box emptied): nothing to accept.
-        edIncidence->clear();
-        lbIncidenceDesc->clear();
+        TTypedCode::Show(edIncidence, "", {{lbIncidenceDesc, ""}});
         Controls.butAceptar->setEnabled(false);
     }
 }
@@ -89,6 +87,12 @@ bool TSelIncidence::iTakeCode(const std::string& code) {
         return false;
     ShowType();
     return true;
+}
+
+void TSelIncidence::SetIncidenceType(int32_t type) {
+    m_Type = type;
+    edIncidence->setModified(false);
+    ShowType();
 }
 
 void TSelIncidence::edIncidenceExit() {

@@ -30,10 +30,8 @@ public:
     TPointEntry Entry() const;
 
     int32_t IncidenceType() const { return m_Type; }
-    void SetIncidenceType(int32_t type) {
-        m_Type = type;
-        ShowType();
-    }
+    // The type set (picked) replaces what was typed in the box.
+    void SetIncidenceType(int32_t type);
 
     TPointEntryControls Controls;
     QLineEdit* edIncidence = nullptr;

@@ -176,8 +176,7 @@ void TMovementDialog::iFollowFrom() {
 
 void TMovementDialog::iRefresh() {
     Header->ShowEmployee(m_Form.EmployeeCode, m_Form.EmployeeName, m_Form.Profession, m_Form.Contract);
-    TTypedCode::Show(edIncidence, m_Form.ReasonCode);
-    edInicidenceDesc->setText(Q(m_Form.ReasonDesc));
+    TTypedCode::Show(edIncidence, m_Form.ReasonCode, {{edInicidenceDesc, m_Form.ReasonDesc}});
     iShowSecond();
     butAceptar->setEnabled(m_Form.OkEnabled);
     iShowDates();

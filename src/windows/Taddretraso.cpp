@@ -109,6 +109,8 @@ TAddRetraso::~TAddRetraso() {
 
 void TAddRetraso::SetWorker(int32_t id) {
     m_Worker = id;
+    // The employee set (picked) replaces what was typed in the box.
+    edEmployeeCode->setModified(false);
     iRefreshWorker();
 }
 
@@ -118,10 +120,8 @@ void TAddRetraso::iRefreshWorker() {
     m_WorkerCode = texts.Code;
     // No employee (the box emptied): his texts go with him.
     if (texts.Found || m_Worker == kNoDelayWorker) {
-        edEmployeeCode->setText(ToQ(texts.Code));
-        edEmployeeName->setText(ToQ(texts.Name));
-        edRangoFechas->setText(ToQ(texts.Contract));
-        edProfesion->setText(ToQ(texts.Profession));
+        TTypedCode::Show(edEmployeeCode, texts.Code,
+                         {{edEmployeeName, texts.Name}, {edRangoFechas, texts.Contract}, {edProfesion, texts.Profession}});
     }
     iRefreshAccept();
 }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -248,6 +249,8 @@ bool TPlanifyRestView::iHolds() const {
 bool TPlanifyRestView::iTakeOpen() {
     QWidget* editor = iOpenEditor();
     if (!editor || !iHolds()) return true;
+    // Asked again while its refusal is told (the box's own event loop runs on under it): told once.
+    if (m_Telling) return false;
     return evOnControlExit(editor);
 }
 
@@ -417,7 +420,10 @@ bool TPlanifyRestView::evOnControlExit(QObject* sender) {
     if (!refused.empty()) {
         // A value the cell does not take is told in a box over the list, once; its editor stays
         // open with it, the focus in it, for the next keys to mend it.
-        StopMsg(refused);
+        {
+            const QScopedValueRollback<bool> telling(m_Telling, true);
+            StopMsg(refused);
+        }
         if (m_Edit->isVisible() && sender == m_Edit) {
             m_Edit->selectAll();
             m_Edit->setFocus(Qt::OtherFocusReason);

@@ -116,6 +116,7 @@ private:
     std::function<void()> m_OnTyping;
     bool m_Placing = false; // editors being placed: their change signals commit nothing
     bool m_RowOnly = false; // a row chosen by its number: no editor opens
+    bool m_Telling = false; // a value the open editor holds is being refused aloud
     // The cell the open editor belongs to (grid column and row, its property) and what it opened
     // with.
     int m_OpenCol = -1;

@@ -146,7 +146,7 @@ TEST_F(ActivityStepsTest, AStepWritesOnlyWhatDiffersFromWhatItShowed) {
     EXPECT_FALSE(steps.KeepText("P"));
 
     // A link takes the code of its object typed; a code of none is refused in plain words for
-    // one box, naming the code and the class, is no message, and leaves the link as it was.
+    // one box, naming the step, the list and the code, is no message, and leaves the link as it was.
     TCalendar* calendar = NewCalendar("CAL27", {});
     while (steps.Step() && steps.Step()->m_Name != "CALENDAR")
         steps.Next();
@@ -155,7 +155,7 @@ TEST_F(ActivityStepsTest, AStepWritesOnlyWhatDiffersFromWhatItShowed) {
     EXPECT_TRUE(steps.KeepText("CAL27"));
     EXPECT_EQ(static_cast<TActivity*>(steps.Object())->GetCalendar(), calendar->GetRef());
     EXPECT_FALSE(steps.KeepText("doce"));
-    EXPECT_EQ(steps.TakeRefused(), "No existe ningún objeto de la clase Calendario con el código \"doce\".");
+    EXPECT_EQ(steps.TakeRefused(), "«Calendario» no es un código de la lista de Calendarios: doce");
     EXPECT_EQ(steps.TakeRefused(), "");
     EXPECT_EQ(MessagesMgr->GetMessages(), "");
     EXPECT_EQ(steps.StepText(), "CAL27");

@@ -392,7 +392,7 @@ TEST_F(PlanifyRestListTest, PickersSetThePostTheGroupAndTheSchedule) {
 }
 
 // A post typed by its code in a contract row: taken when a post has it, refused in words naming
-// the code and the class when none has, the row keeping its post; no text empties it.
+// the column, the list of posts and the code when none has, the row keeping its post; no text empties it.
 TEST_F(PlanifyRestListTest, ACodeTypedTakesItsObjectAndAnUnknownOneIsRefused) {
     ViewWindow(Day(2006, 1, 1), Day(2006, 12, 31));
     TActivity* post = NewPost("P1");
@@ -403,7 +403,7 @@ TEST_F(PlanifyRestListTest, ACodeTypedTakesItsObjectAndAnUnknownOneIsRefused) {
     EXPECT_FALSE(List().CommitCode(0, activity, "P1")) << "the code shown";
     EXPECT_EQ(List().TakeRefused(), "");
     EXPECT_FALSE(List().CommitCode(0, activity, "P9"));
-    EXPECT_EQ(List().TakeRefused(), "No existe ningún objeto de la clase Plaza con el código \"P9\".");
+    EXPECT_EQ(List().TakeRefused(), "«Plaza» no es un código de la lista de Plazas: P9");
     EXPECT_EQ(List().Set(0)->GetActivity(), post->GetRef());
     EXPECT_EQ(Stored(worker), Shown());
     EXPECT_TRUE(List().CommitCode(0, activity, ""));

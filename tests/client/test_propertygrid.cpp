@@ -156,13 +156,14 @@ TEST_F(PropertyGridTest, TypedCodeStoresItsIdentifierAndAnUnknownOneIsRefused) {
     // The same code again is no change.
     EXPECT_FALSE(writer.WriteText(&sample, cal, "LABORAL", nullptr));
     EXPECT_EQ(changes, 1);
-    // A code of no calendar is refused in words naming both, and the link keeps its calendar.
+    // A code of no calendar is refused in words naming the row, the list and the code, and the
+    // link keeps its calendar.
     try {
         writer.WriteText(&sample, cal, " CAL99 ", nullptr);
         ADD_FAILURE() << "CAL99 tomado";
     } catch (const std::exception& e) {
         EXPECT_EQ(RefusedValueText(*cal, e.what()),
-                  "No existe ningún objeto de la clase Calendario con el código \"CAL99\".");
+                  "«CAL» no es un código de la lista de Calendarios: CAL99");
     }
     EXPECT_EQ(sample.GetCal(), 5);
     EXPECT_EQ(changes, 1);

@@ -1,8 +1,9 @@
-// Pictures of the leave dialog: a plain leave, a covered one, days the wrong way round, and days
-// that lie outside the employee's contract.
+// Pictures of the leave dialog: a plain leave, a covered one, days the wrong way round, days that
+// lie outside the employee's contract, and a reason's code refused.
 #include "Employeebaja.h"
 #include "Movementshots.h"
 #include "Shotconnection.h"
+#include "Typedcode.h"
 #include "Worker.h"
 #include "Workermgrc.h"
 
@@ -36,6 +37,29 @@ TFormShotRegistrar shotOutside("employeebaja_fuera_del_contrato", [] {
     dialog->edFromDate->setDate(QDate(2027, 1, 1));
     dialog->edToDate->setDate(QDate(2027, 1, 3));
     dialog->ShowData(false);
+    QImage image = GrabWindow(dialog);
+    dialog->Free();
+    return image;
+});
+
+// "ZZ" typed over the reason IT and refused: the box keeps it, with nothing beside it.
+TFormShotRegistrar shotRefusedReason("employeebaja_motivo_rechazado", [] {
+    auto* dialog = TForm::Create<TEmployeeBaja>(nullptr);
+    TMovementForm& form = dialog->Form();
+    form.EmployeeCode = "E0417";
+    form.EmployeeName = "García López, Ana";
+    form.Profession = "Enfermería";
+    form.Contract = "01/01/2006 - 31/12/2006";
+    form.ReasonCode = "IT";
+    form.ReasonDesc = "Incapacidad temporal";
+    dialog->edFromDate->setDate(QDate(2006, 3, 13));
+    dialog->edToDate->setDate(QDate(2006, 3, 19));
+    dialog->ShowData(false);
+    dialog->edIncidence->setText("ZZ");
+    dialog->edIncidence->setModified(true);
+    TScriptedRunner refusal;
+    refusal.Box(IDOK);
+    WithRunner(refusal, [dialog] { TTypedCode::Take(dialog->edIncidence); });
     QImage image = GrabWindow(dialog);
     dialog->Free();
     return image;

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QtTest/QTest>
 
 #include "Activity.h"
@@ -136,6 +137,46 @@ protected:
         case TLeave::Grabar: QTest::mouseClick(editor.But_Grabar, Qt::LeftButton); break;
         }
     }
+    // The same, a click let go only under the box it brings, if it brings one: a real box runs
+    // an event loop of its own, which hands the window below what is queued, then the release
+    // (a box answered by UnderTheBox).
+    void LeaveUnderBox(TBasicObjectEdit& editor, TPlanifyRestView* view, TLeave leave, const std::string& other) {
+        QWidget* under = nullptr;
+        QPoint at;
+        if (leave == TLeave::Click) {
+            const TRect r = view->Grid->CellRect(Column(view, other), 1);
+            const QPoint cell =
+                view->Grid->ClientOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            under = view->Grid->childAt(cell);
+            ASSERT_NE(under, nullptr) << other;
+            at = under->mapFrom(view->Grid, cell);
+        } else if (leave == TLeave::Grabar) {
+            under = editor.But_Grabar;
+            at = under->rect().center();
+        } else {
+            return Leave(editor, view, leave, other);
+        }
+        m_Pressed = under;
+        m_PressedAt = at;
+        QTest::mousePress(under, Qt::LeftButton, {}, at);
+        iRelease();
+    }
+    // A box answered once its own loop ran: what is queued, then the release of the click.
+    void UnderTheBox() {
+        runner.Box(IDOK, [this] { iRelease(); });
+    }
+
+private:
+    void iRelease() {
+        QApplication::processEvents();
+        if (m_Pressed) QTest::mouseRelease(m_Pressed, Qt::LeftButton, {}, m_PressedAt);
+        m_Pressed = nullptr;
+        QApplication::processEvents();
+    }
+    QPointer<QWidget> m_Pressed;
+    QPoint m_PressedAt;
+
+protected:
     // Whether the keyboard is in the editor.
     static bool HasKeys(QWidget* editor) { return Keys() && (Keys() == editor || editor->isAncestorOf(Keys())); }
 };
@@ -261,8 +302,9 @@ TEST_F(GridCellsTest, TheDayAStartsEditorOpensOnIsTakenWhenTyped) {
 }
 
 // A value the cell does not take, however the cell is left, is refused once, aloud, naming the
-// field; its editor stays open on its cell with what was typed and the keyboard, the row as it
-// was, and "Grabar" saves nothing. Escape then closes the editor and the cell shows its value
+// field (a code in the words of every code field, naming its column), also when the click that
+// leaves it is let go under the box; its editor stays open on its cell with what was typed and
+// the keyboard, the row as it was, and "Grabar" saves nothing. Escape then closes the editor and the cell shows its value
 // again; after a refused date, Return closes it too.
 TEST_F(GridCellsTest, ARefusedValueKeepsItsEditorUntilEscapeOrReturn) {
     ASSERT_NO_FATAL_FAILURE(StoredEmployee());
@@ -277,12 +319,11 @@ TEST_F(GridCellsTest, ARefusedValueKeepsItsEditorUntilEscapeOrReturn) {
                                "del mes que se muestra.";
     const std::string lateEnd = "La fecha 01/01/2030 no se admite en «Fin»: debe estar entre el 01/01/2027 "
                                 "(«Inicio empleo») y el 31/12/2027 («Fin empleo»).";
-    const std::string noSchedule = "No existe ningún objeto de la clase Horario con el código \"H9999\".";
+    const std::string noSchedule = "«Horario preferente» no es un código de la lista de Horarios: H9999";
     const TCase cases[] = {
         {"SCHEDULE", "H9999", TLeave::Tab, noSchedule, Qt::Key_Escape},
         {"SCHEDULE", "H9999", TLeave::Click, noSchedule, Qt::Key_Escape},
-        {"ACTIVITY", "P9", TLeave::ShiftTab, "No existe ningún objeto de la clase Plaza con el código \"P9\".",
-         Qt::Key_Escape},
+        {"ACTIVITY", "P9", TLeave::ShiftTab, "«Plaza» no es un código de la lista de Plazas: P9", Qt::Key_Escape},
         {"SCHEDULE", "H9999", TLeave::Grabar, noSchedule, Qt::Key_Escape},
         {"INITWORKREST", "31/02/2027", TLeave::Tab, noDate, Qt::Key_Escape},
         {"INITWORKREST", "31/02/2027", TLeave::Grabar, noDate, Qt::Key_Return},
@@ -304,10 +345,10 @@ TEST_F(GridCellsTest, ARefusedValueKeepsItsEditorUntilEscapeOrReturn) {
         for (const TCase& c : cases) {
             SCOPED_TRACE(std::string(c.Column) + " " + c.Typed + " " + Name(c.Leave));
             runner.Reset();
-            runner.Box(IDOK);
+            UnderTheBox();
             TypeInto(view, c.Column, c.Typed);
             QWidget* field = Keys();
-            Leave(editor, view, c.Leave, "FIXEDSCHEDULE");
+            LeaveUnderBox(editor, view, c.Leave, "FIXEDSCHEDULE");
             EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.Told});
             EXPECT_TRUE(TBasicEditor::IsLiving(&editor) && editor.IsEditing()) << "nothing saved";
             EXPECT_EQ(view->Grid->Col(), Column(view, c.Column));
@@ -364,8 +405,7 @@ TEST_F(GridCellsTest, GrabarTakesWhatIsTypedIntoAnUnchangedEmployee) {
         {"DESCRIPTION", nullptr, "turno B", "", nullptr},
         {"ENDWORK", nullptr, "30/11/2027", "", nullptr},
         {nullptr, "FULLNAME", "Ana Gil Sanz", "", nullptr},
-        {"SCHEDULE", nullptr, "H9999", "No existe ningún objeto de la clase Horario con el código \"H9999\".",
-         "HL-V"},
+        {"SCHEDULE", nullptr, "H9999", "«Horario preferente» no es un código de la lista de Horarios: H9999", "HL-V"},
     };
     // E1's name as the database holds it.
     const auto name = [this] {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include <QPointer>
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "Plannwindows.h"
 #include "Schedulereduction.h"
 #include "Sysutils.h"
+#include "Tworkersbrowser.h"
 #include "Workermgrc.h"
 
 using workertest::Day;
@@ -493,6 +495,131 @@ TEST_F(MovementDialogsTest, AnUnknownCodeTypedIsRefusedNamingItsBoxAndTheCodeSho
         EXPECT_FALSE(PlannMgrC->ExecuteMovement(tpBajaLaboral, luis, 0, error));
         QApplication::processEvents();
         EXPECT_TRUE(runner.Boxes().empty());
+    }
+    PlannMgrC = oldPlans;
+}
+
+// A code refused in a box of a movement, of the incidence or of the delay dialog, as the program
+// opens them, leaves nothing beside it: the name (an employee's profession and contract too) of
+// the object the box held goes while the box shows the code, and comes back with that object's
+// code typed again. One click on "aceptar" tells the refusal once, with the click's release
+// coming while the box is up, as a real box's own event loop hands it to the dialog; left by Tab
+// first, the Tab tells it once and the click once more.
+TEST_F(MovementDialogsTest, ARefusedCodeHasNothingBesideItAndEachActionTellsItOnce) {
+    InstallPlannWindows();
+    InstallCalendarViews();
+    TPlannMgrC plans;
+    TPlannMgrC* const oldPlans = PlannMgrC;
+    PlannMgrC = &plans;
+    const int32_t ana = Ana->GetRef();
+    TPlanifyRest record;
+    int32_t employee = ana;
+    std::string error;
+    struct TCase {
+        const char* Name;
+        std::function<void()> Run; // opens the dialog as the program does
+        std::vector<std::pair<const char*, const char*>> First; // codes typed first, left by Tab
+        const char* Box;
+        std::vector<const char*> Beside; // the first one names the object held
+        bool TabFirst;
+        std::string Told;
+    };
+    const auto movement = [&](TTimePointType type) {
+        return [&, type] { WindowServices.MovementDialog(nullptr, type, employee = ana, record); };
+    };
+    const std::string reason = "«Motivo» no es un código de la lista de Incidencias: ZZ";
+    const std::string someone = "«Empleado» no es un código de la lista de Empleados: ZZ";
+    const std::vector<TCase> cases = {
+        {"baja, «Motivo» dejado con Tab", movement(tpBajaLaboral), {}, "edIncidence", {"edInicidenceDesc"}, true,
+         reason},
+        {"baja, «Motivo» y aceptar", movement(tpBajaLaboral), {}, "edIncidence", {"edInicidenceDesc"}, false, reason},
+        {"vacaciones, «Empleado» y aceptar", movement(tpVacaciones), {}, "edEmployeeCode",
+         {"edEmployeeName", "edProfesion", "edRangoFechas"}, false, someone},
+        {"cobertura, «Empleado cobertura» dejado con Tab", movement(tpCobertura),
+         {{"edEmployeeCode", "E1"}, {"edEmployeeCode2", "E2"}}, "edEmployeeCode2", {"edEmployeeName2"}, true,
+         "«Empleado cobertura» no es un código de la lista de Empleados: ZZ"},
+        {"reducción, «Motivo» y aceptar", movement(tpReduccionJornada), {}, "edIncidence", {"edInicidenceDesc"},
+         false, reason},
+        {"incidencia, dejada con Tab",
+         [&] { PlannMgrC->ExecuteIncidence(Day(2006, 3, 8), ana, 0, error); }, {{"edIncidence", "IT"}}, "edIncidence",
+         {"lbIncidenceDesc"}, true, "«Incidencia» no es un código de la lista de Incidencias: ZZ"},
+        {"retraso, «Empleado» y aceptar", [&] { TWorkersBrowser::evAddRetraso(Ana, nullptr); }, {},
+         "edEmployeeCode", {"edEmployeeName", "edProfesion", "edRangoFechas"}, false, someone},
+    };
+    // The texts of the boxes beside.
+    const auto texts = [](const TForm& form, const std::vector<const char*>& names) {
+        std::vector<std::string> shown;
+        for (const char* name : names) {
+            const auto* beside = form.findChild<QWidget*>(name);
+            shown.push_back(beside ? GetControlText(beside) : std::string("falta ") + name);
+        }
+        return shown;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        runner.Reset();
+        QPointer<QPushButton> aceptar;
+        runner.Form([&](TForm& form) {
+            QApplication::setActiveWindow(&form);
+            for (const auto& [name, code] : c.First) {
+                auto* first = form.findChild<QLineEdit*>(name);
+                ASSERT_NE(first, nullptr) << name;
+                first->setFocus();
+                first->selectAll();
+                QTest::keyClicks(first, code);
+                QTest::keyClick(first, Qt::Key_Tab);
+            }
+            auto* box = form.findChild<QLineEdit*>(c.Box);
+            aceptar = form.findChild<QPushButton*>("butAceptar");
+            if (!aceptar) aceptar = form.findChild<QPushButton*>("Aceptar");
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(aceptar, nullptr);
+            const std::string held = box->text().toStdString();
+            const std::vector<std::string> before = texts(form, c.Beside);
+            ASSERT_FALSE(held.empty());
+            ASSERT_FALSE(before.front().empty()) << "the name of the object held";
+            const std::vector<std::string> none(c.Beside.size());
+
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, "ZZ");
+            if (c.TabFirst) {
+                QTest::keyClick(box, Qt::Key_Tab);
+                QApplication::processEvents();
+                EXPECT_EQ(runner.Boxes().size(), 1u);
+                EXPECT_EQ(texts(form, c.Beside), none);
+            }
+            // One click: pressed here, released under the box it brings.
+            QTest::mousePress(aceptar, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(form.ModalResult(), mrNone);
+            EXPECT_EQ(runner.Boxes().size(), c.TabFirst ? 2u : 1u) << "told once for the click";
+            for (const TBoxRequest& told : runner.Boxes()) EXPECT_EQ(told.Text, c.Told);
+            EXPECT_EQ(box->text().toStdString(), "ZZ");
+            EXPECT_EQ(texts(form, c.Beside), none) << "nothing beside ZZ";
+
+            // The code of the object held typed again: its texts are back beside it.
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromStdString(held));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(texts(form, c.Beside), before);
+            auto* cancelar = form.findChild<QPushButton*>("butCancelar");
+            if (!cancelar) cancelar = form.findChild<QPushButton*>("Cancelar");
+            ASSERT_NE(cancelar, nullptr);
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+        });
+        if (c.TabFirst) runner.Box(IDOK);
+        runner.Box(IDOK, [&] {
+            // The box's own loop runs: the dialog's timers, then the click's release.
+            QApplication::processEvents();
+            if (aceptar) QTest::mouseRelease(aceptar, Qt::LeftButton);
+            QApplication::processEvents();
+        });
+        c.Run();
+        QApplication::processEvents();
+        EXPECT_EQ(runner.Pending(), 0u);
+        EXPECT_TRUE(runner.Failures().empty()) << runner.Failures().front();
     }
     PlannMgrC = oldPlans;
 }

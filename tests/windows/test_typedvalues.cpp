@@ -158,7 +158,7 @@ TEST_F(TypedValuesTest, TheWizardTakesATypedCalendarAndDateAndRefusesWhatNamesNo
                     wizard->m_Edit->setText("CAL99");
                     wizard->butSiguienteClick();
                     EXPECT_EQ(NewBoxes(),
-                              One("No existe ningún objeto de la clase Calendario con el código \"CAL99\"."));
+                              One("«Calendario» no es un código de la lista de Calendarios: CAL99"));
                     EXPECT_EQ(wizard->Steps().Step()->m_Name, "CALENDAR");
                     EXPECT_EQ(wizard->m_Edit->text(), shown);
                     wizard->m_Edit->setText("CAL27");
@@ -358,8 +358,7 @@ TEST_F(TypedValuesTest, ATurnRowTakesOnlyATurnsCode) {
             pages->EditBox()->setText(code);
             QTest::keyClick(pages->EditBox(), Qt::Key_Return);
             EXPECT_EQ(NewBoxes(),
-                      One(std::string("No existe ningún objeto de la clase Turno con el código \"") + code +
-                          "\"."));
+                      One(std::string("«Turno» no es un código de la lista de Turnos: ") + code));
             EXPECT_EQ(Cell(editor, "ID_TURN"), before);
         }
         Type(editor, "ID_TURN", "MAÑ");
@@ -397,7 +396,7 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
         ASSERT_TRUE(pages->EditBox()->isVisible());
         pages->EditBox()->setText("CAL99");
         QTest::keyClick(pages->EditBox(), Qt::Key_Return);
-        EXPECT_EQ(NewBoxes(), One("No existe ningún objeto de la clase Calendario con el código \"CAL99\"."));
+        EXPECT_EQ(NewBoxes(), One("«Calendario» no es un código de la lista de Calendarios: CAL99"));
         EXPECT_EQ(Cell(editor, "CALENDAR"), before);
         EXPECT_EQ(pages->EditBox()->text().toStdString(), before);
         Type(editor, "CALENDAR", "CAL27");
@@ -413,7 +412,7 @@ TEST_F(TypedValuesTest, ReferenceRowsTakeTypedCodesAndContractDatesTakeADayAlone
         const std::string none = Cell(view, "SCHEDULE");
         view->m_Edit->setText("H9999");
         QTest::keyClick(view->m_Edit, Qt::Key_Return);
-        EXPECT_EQ(NewBoxes(), One("No existe ningún objeto de la clase Horario con el código \"H9999\"."));
+        EXPECT_EQ(NewBoxes(), One("«Horario preferente» no es un código de la lista de Horarios: H9999"));
         EXPECT_EQ(Cell(view, "SCHEDULE"), none);
         // Still open on its cell with what was typed, to be mended there.
         ASSERT_TRUE(view->m_Edit->isVisible());
@@ -1220,7 +1219,7 @@ TEST_F(TypedValuesTest, TheWizardKeepsWhatIsTypedGoingBackAndTakesATimeTypedOver
         ASSERT_EQ(step(), "CALENDAR");
         wizard->m_Edit->setText("CAL99");
         wizard->butAnterior->click();
-        EXPECT_EQ(NewBoxes(), One("No existe ningún objeto de la clase Calendario con el código \"CAL99\"."));
+        EXPECT_EQ(NewBoxes(), One("«Calendario» no es un código de la lista de Calendarios: CAL99"));
         EXPECT_EQ(step(), "CALENDAR");
         wizard->m_Edit->setText("CAL27");
         for (; wizard->Steps().CanNext(); wizard->butSiguiente->click())
