@@ -165,7 +165,8 @@ std::vector<std::string> Seeds() {
         // A day that is no times: the line is refused before any daily schedule is made.
         Chosen(1, week + Attribute(1, time(9) + "-" + time(18)) + Attribute(3, time(8) + "-" + "mediodía")),
         Chosen(2, Attribute(1, date(25, 12, 2006)) + Attribute(2, date(1, 1, 2007))),
-        // Found by the fuzzer: a holiday given as a date with a time.
+        // A holiday given as a date with a time (FESTIV6): the import takes it as a holiday from
+        // that time on.
         Chosen(2, Attribute(
                       6, FormatDateTime("dd/mm/yyyy hh:nn:ss", EncodeDateTime(2006, 12, 25, 12, 0, 0, 0)))),
         // A holiday that is no date: the line is refused before the holidays go.
