@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -88,6 +89,21 @@ inline std::string Chosen(int reader, const std::string& text) {
 }
 
 namespace fuzzsupport {
+
+// Runs `read` (the reading of one line of an import: its columns read in line and its import
+// completion) and answers whether the line was refused. The import of objects
+// (TBasicObjectMgrS::ImportFromXML) takes any std::exception raised there as the refusal of that
+// line, tells it by the line and goes on with the next one, and so does this: a refusal of its own
+// (EPropertyValue for a value its column cannot take) or of anything the line's reading calls.
+// Anything else escapes the import as it escapes here, and the target fails.
+template <class Read> bool RefusedLine(Read&& read) {
+    try {
+        read();
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
 
 // The input split at its NUL bytes: always at least one piece (empty pieces kept).
 inline std::vector<std::string> SplitAtNul(const uint8_t* data, size_t size) {

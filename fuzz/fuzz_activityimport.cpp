@@ -2,6 +2,8 @@
 // an empty one means no Init), D1 .. D7 and NEEDLIST, each present when the input has that many
 // pieces. The need list goes to SetNeedList, then the row to the import completion of the post
 // manager, then the post is checked before saving and expanded into boxes over a year.
+// The need list and the completion may refuse the row as the import takes a refusal
+// (fuzzsupport::RefusedLine): a date or times that do not read raise EPropertyValue.
 // Checked: a need list that does not read leaves the post's as it was, one that reads writes
 // back to itself; the import leaves exactly one weekly task cycle (type 3, weekends included,
 // shorter than a day) per weekday text of two parts and nothing of the need list; the boxes lie
@@ -70,6 +72,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             Row({"", "", "", night, "", "", night}),
             Row({monday, "", time(8), "", time(8) + "-" + time(12) + "-" + time(14)}),
             Row({"", "", "", "", "", "", "", "", needs}),
+            // Refused: an Init that is no date, and a weekday's times that are none.
+            Row({"31/02/2024", day}),
+            Row({monday, day, time(8) + "-" + "mediodía"}),
         };
     });
     return 0;
@@ -83,14 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     post.SetCode("FUZZ");
     if (pieces.size() > 8) {
         const std::string before = post.GetNeedList();
-        try {
-            post.SetNeedList(pieces[8]);
+        if (fuzzsupport::RefusedLine([&] { post.SetNeedList(pieces[8]); })) {
+            Check(post.GetNeedList() == before);
+        } else {
             const std::string written = post.GetNeedList();
             TActivity again;
             again.SetNeedList(written);
             Check(again.GetNeedList() == written);
-        } catch (const Exception&) {
-            Check(post.GetNeedList() == before);
         }
     }
 
@@ -104,11 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (RutinasText::GetStrings(pieces[i], "-", parts) == 2) ++tasks;
     }
     if (pieces.size() > 8) row.append_attribute("NEEDLIST").set_value(pieces[8].c_str());
-    try {
-        mgr.iCompleteImportObj(&post, row);
-    } catch (const Exception&) {
-        return 0; // a date or time that does not read: the import reports it
-    }
+    // A refused row: the import tells it by its line and drops the post.
+    if (fuzzsupport::RefusedLine([&] { mgr.iCompleteImportObj(&post, row); })) return 0;
     const TBasicPointMgr::TPointList cycles = post.GetCyclePoints();
     Check(cycles.size() == tasks);
     for (const TBasicPoint* p : cycles) {

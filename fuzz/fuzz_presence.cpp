@@ -2,12 +2,13 @@
 // file of the presence control (written to a file and read back as the control reads it, then
 // every line read into a mark); odd, the grid XML of the presence import (its records taken by
 // position and each read into a mark, as the import does before storing it).
-// A line or record may be refused with the readers' own refusals; nothing else may escape.
+// A line or record (its reading, its stored form and the check of its texts against the table's
+// columns) may be refused as the control's cycle and the import of marks take a refusal: any
+// std::exception but a database failure (EDatabaseError), which fails their whole reading.
 // Checked: a mark time read from a line is a valid date and time (within the marks' dates) that
 // reads the same again from its own text; a line read into a mark gives at least one column; the stored form
 // of a mark has no empty text given and no text with blanks around it, its time on a whole second, and is its
-// own stored form; the check of its texts against the table's columns refuses with its own
-// refusal only.
+// own stored form.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "Presencefile.h"
 #include "Sysutils.h"
 #include "Tablefiles.h"
+#include "Tseance.h"
 #include "Xmldoc.h"
 #include "Xmlstream.h"
 
@@ -32,15 +34,31 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
+// Runs `read` on one line or record and answers whether it was refused, as the control's cycle and
+// the import of marks take a refusal: they tell any std::exception by its line and go on with the
+// next one, but a database failure (which neither reader should raise) fails the whole reading.
+template <class Read> bool Refused(Read&& read) {
+    try {
+        read();
+        return false;
+    } catch (const EDatabaseError&) {
+        __builtin_trap();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 const std::string& MarkFilePath() {
     static const TFuzzDir dir;
     static const std::string path = dir.path + "marcas.txt";
     return path;
 }
 
-// What both readers' marks go through before they are stored.
+// What both readers' marks go through before they are stored; a text longer than its column
+// refuses the line.
 void CheckStoredForm(const PresenceFile::TMarkValues& mark) {
-    const PresenceFile::TMarkValues stored = PresenceFile::StoredForm(mark);
+    PresenceFile::TMarkValues stored;
+    if (Refused([&] { stored = PresenceFile::StoredForm(mark); })) return;
     for (int c = 0; c < PresenceFile::mcCount; ++c) {
         const auto i = static_cast<size_t>(c);
         if (c == PresenceFile::mcTime || c == PresenceFile::mcIdEmployee) continue;
@@ -52,11 +70,8 @@ void CheckStoredForm(const PresenceFile::TMarkValues& mark) {
     const PresenceFile::TMarkValues again = PresenceFile::StoredForm(stored);
     Check(again.Given == stored.Given && again.Text == stored.Text && again.Time.Val() == stored.Time.Val() &&
           again.IdEmployee == stored.IdEmployee);
-    try {
-        // The columns' sizes of the table the scripts make.
-        PresenceFile::CheckTextLimits(stored, {30, 0, 30, 10, 30, 0});
-    } catch (const EConvertError&) {
-    }
+    // The columns' sizes of the table the scripts make.
+    Refused([&] { PresenceFile::CheckTextLimits(stored, {30, 0, 30, 10, 30, 0}); });
 }
 
 void ReadMarkFile(const std::string& bytes) {
@@ -67,13 +82,8 @@ void ReadMarkFile(const std::string& bytes) {
     const PresenceFile::TMarkFile file(ReadTextFile(MarkFilePath()));
     PresenceFile::TMarkValues mark;
     for (size_t i = 0; i < file.Count(); ++i) {
-        try {
-            if (!file.ReadLine(i, mark)) continue;
-        } catch (const EConvertError&) {
-            continue; // a header naming a column that is not one of the six
-        } catch (const EPropertyValue&) {
-            continue; // a value its column cannot take
-        }
+        bool read = false;
+        if (Refused([&] { read = file.ReadLine(i, mark); }) || !read) continue;
         bool any = false;
         for (bool given : mark.Given)
             any = any || given;
@@ -98,13 +108,10 @@ void ReadGrid(const std::string& text) {
     const std::vector<pugi::xml_node> records = PresenceFile::GridRecords(document);
     for (size_t i = 1; i < records.size(); ++i) {
         PresenceFile::TMarkValues mark;
-        try {
-            if (!PresenceFile::ReadRecord(records[i], mark)) continue;
-            Check(PresenceFile::PlausibleMarkTime(mark.Time));
-            CheckStoredForm(mark);
-        } catch (const EPropertyValue&) {
-            continue; // a value its column cannot take
-        }
+        bool read = false;
+        if (Refused([&] { read = PresenceFile::ReadRecord(records[i], mark); }) || !read) continue;
+        Check(PresenceFile::PlausibleMarkTime(mark.Time));
+        CheckStoredForm(mark);
     }
 }
 

@@ -5,10 +5,14 @@
 // Attributes come one per line: the line's first byte gives n (1 .. 60), the rest the value.
 // Every input runs inside a transaction that is rolled back, on managers made for it, so that
 // each input starts from the same database: the default rows and five daily schedules.
+// An import completion may refuse its line as the import takes a refusal (fuzzsupport::RefusedLine):
+// a value that is no date or no times raises EPropertyValue.
 // Checked: the pool stays in identifier order; a pool schedule is marked stored exactly when it
 // has a row; a saved sequence's days are pool schedules; no new schedule is left listed; an
 // imported sequence has one day per COUNTDAYS, each in the pool; an imported calendar's
-// holidays are yearly, one day long, in order and apart.
+// holidays are yearly, one day long, in order and apart; a refused line adds no daily schedule to
+// the pool and leaves the calendar's holidays as they were.
+// With VARDEX_FUZZ_SEEDS naming a folder the target writes its import seeds there and stops.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +28,7 @@
 #include "Calendar.h"
 #include "Calendarmgr.h"
 #include "Datasetmgr.h"
+#include "Datetime.h"
 #include "Dbconnectionmgr.h"
 #include "Fuzzsupport.h"
 #include "Genericquery.h"
@@ -106,26 +111,30 @@ void ImportSequence(TSeqScheduleMgr& mgr, TGenericQuery& query, const std::strin
     TSeqSchedule sequence;
     sequence.SetCountDays(static_cast<short>(static_cast<unsigned char>(text[0]) % 50) - 3);
     pugi::xml_document doc;
-    try {
-        mgr.iCompleteImportObj(&sequence, Element(doc, "D", text.substr(1)));
-    } catch (const EConvertError&) {
-    }
+    const size_t pool = mgr.GetScheduleList().size();
+    const bool refused = fuzzsupport::RefusedLine(
+        [&] { mgr.iCompleteImportObj(&sequence, Element(doc, "D", text.substr(1))); });
     Check(TSeqSchedule::m_NewSchedules.empty());
-    const size_t days = static_cast<size_t>(std::max<short>(sequence.GetCountDays(), 0));
-    Check(sequence.GetScheduleList().size() == days);
-    Check(sequence.GetSchedulesIds().size() == days);
-    for (const TSchedule* day : sequence.GetScheduleList())
-        Check(!day || mgr.iFindSchedule(day->GetId()) == day);
+    if (refused) {
+        // The import drops the sequence of a refused line: only the pool matters.
+        Check(mgr.GetScheduleList().size() == pool);
+    } else {
+        const size_t days = static_cast<size_t>(std::max<short>(sequence.GetCountDays(), 0));
+        Check(sequence.GetScheduleList().size() == days);
+        Check(sequence.GetSchedulesIds().size() == days);
+        for (const TSchedule* day : sequence.GetScheduleList())
+            Check(!day || mgr.iFindSchedule(day->GetId()) == day);
+    }
     CheckPool(mgr, query);
 }
 
 void ImportCalendar(TCalendarMgr& mgr, const std::string& text) {
     std::unique_ptr<TCalendar> calendar(static_cast<TCalendar*>(mgr.iGetNewObject()));
     pugi::xml_document doc;
-    try {
-        mgr.iCompleteImportObj(calendar.get(), Element(doc, "FESTIV", text));
-    } catch (const EConvertError&) {
-    }
+    const size_t holidays = calendar->GetCyclePoints().size();
+    if (fuzzsupport::RefusedLine(
+            [&] { mgr.iCompleteImportObj(calendar.get(), Element(doc, "FESTIV", text)); }))
+        Check(calendar->GetCyclePoints().size() == holidays);
     const TBasicPointMgr::TPointList cycles = calendar->GetCyclePoints();
     Check(cycles.size() <= 49);
     for (size_t i = 0; i < cycles.size(); ++i) {
@@ -137,7 +146,40 @@ void ImportCalendar(TCalendarMgr& mgr, const std::string& text) {
     }
 }
 
+// Attribute n (1 .. 60) of an import line, as Element reads it.
+std::string Attribute(int n, const std::string& value) {
+    return std::string(1, static_cast<char>(n - 1)) + value + "\n";
+}
+
+// Import lines of days and holidays, written as the import's files hold them, and lines that the
+// import refuses.
+std::vector<std::string> Seeds() {
+    const auto date = [](int day, int month, int year) {
+        return FormatDateTime("dd/mm/yyyy", EncodeDate(year, month, day));
+    };
+    const auto time = [](int hour) { return FormatDateTime("hh:nn", EncodeTime(hour, 0, 0, 0)); };
+    // COUNTDAYS 7 (the byte % 50 - 3).
+    const std::string week(1, static_cast<char>(10));
+    return {
+        Chosen(1, week + Attribute(1, time(9) + "-" + time(18)) + Attribute(2, time(22) + "-" + time(6))),
+        // A day that is no times: the line is refused before any daily schedule is made.
+        Chosen(1, week + Attribute(1, time(9) + "-" + time(18)) + Attribute(3, time(8) + "-" + "mediodía")),
+        Chosen(2, Attribute(1, date(25, 12, 2006)) + Attribute(2, date(1, 1, 2007))),
+        // A holiday given as a date with a time (FESTIV6): the import takes it as a holiday from
+        // that time on.
+        Chosen(2, Attribute(
+                      6, FormatDateTime("dd/mm/yyyy hh:nn:ss", EncodeDateTime(2006, 12, 25, 12, 0, 0, 0)))),
+        // A holiday that is no date: the line is refused before the holidays go.
+        Chosen(2, Attribute(1, date(25, 12, 2006)) + Attribute(2, "99/99/2027")),
+    };
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    WriteSeedsAndExit(Seeds);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool opened = (OpenDatabase(), true);

@@ -1,7 +1,9 @@
 // Arbitrary text to an employee's restrictions, to his incidences and to the import completion
-// of an employee record. Whatever is read writes a text that reads back the same, and the
-// employee then expands over two weeks without fault. With VARDEX_FUZZ_SEEDS naming a folder the
-// target writes its seed inputs there (made by the employee's own writers) and stops.
+// of an employee record. Each may refuse the text as the import takes a refusal of a line
+// (fuzzsupport::RefusedLine), what was read so far staying. Whatever is read writes a text that
+// reads back the same, and the employee then expands over two weeks without fault. With
+// VARDEX_FUZZ_SEEDS naming a folder the target writes its seed inputs there (made by the
+// employee's own writers) and stops.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 #include "Basicobjectmgr.h"
 #include "Complexproperty.h"
+#include "Fuzzsupport.h"
 #include "Messagesmgr.h"
 #include "Planifyrest.h"
 #include "Schedule.h"
@@ -95,6 +98,10 @@ void Seeds(const char* folder) {
     worker.AddIncidence(incidence);
     write("incidences", 1, worker.GetIncidences());
     write("import", 2, R"(<ROW CODEX="E1" STRUCT="URG" SCHEDULE="S1" POST="P1" INITWORK="01/01/2006"/>)");
+    // Refused: a schedule's code that names none, and restrictions cut short.
+    write("import_unknown_schedule", 2, R"(<ROW CODEX="E1" SCHEDULE="S9" POST="P1" INITWORK="01/01/2006"/>)");
+    const std::string restrictions = worker.GetRestrictions();
+    write("restrictions_cut", 0, restrictions.substr(0, restrictions.size() / 2));
 }
 
 } // namespace
@@ -115,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TWorker worker;
     worker.SetRef(1);
     worker.SetCode("E1");
-    try {
+    bool parsed = true;
+    fuzzsupport::RefusedLine([&] {
         switch (data[0] % 3) {
         case 0:
             worker.SetRestrictions(text);
@@ -125,14 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         default: {
             pugi::xml_document document;
-            if (!document.load_string(text.c_str())) return 0;
-            World().Workers->iCompleteImportObj(&worker, document.document_element());
+            parsed = static_cast<bool>(document.load_string(text.c_str()));
+            if (parsed) World().Workers->iCompleteImportObj(&worker, document.document_element());
             break;
         }
         }
-    } catch (const Exception&) {
-        // Text that is not XML or a field that is not a number: what was read so far stays.
-    }
+    });
+    if (!parsed) return 0;
     Check(worker);
     if (MessagesMgr) MessagesMgr->PopMessages();
     return 0;

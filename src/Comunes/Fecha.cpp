@@ -24,6 +24,13 @@ int64_t SpanSeconds(TDateTime span) {
     return static_cast<int64_t>(ms) / 1000;
 }
 
+// The value's day: whole days since 30/12/1899, rounded down, so that an instant before that
+// day's 00:00 lies on an earlier day, not on the first one.
+int64_t WholeDays(int64_t seconds) {
+    const int64_t days = seconds / SecondsPerDay;
+    return seconds % SecondsPerDay < 0 ? days - 1 : days;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -42,11 +49,16 @@ void TFecha::SetValue(const std::string& text) {
 }
 
 TDateTime TFecha::AsDateTime() const {
-    return TDateTime(static_cast<double>(m_Value) / SecondsPerDay);
+    const int64_t day = WholeDays(m_Value);
+    if (day >= 0) return TDateTime(static_cast<double>(m_Value) / SecondsPerDay);
+    // The platform holds a day before 30/12/1899 as a negative number of days with its time of day
+    // taken away (-1.25 is 29/12/1899 06:00), as it reads and composes them.
+    const double time = static_cast<double>(m_Value - day * SecondsPerDay) / SecondsPerDay;
+    return TDateTime(static_cast<double>(day) - time);
 }
 
 TDateTime TFecha::AsDate() const {
-    return TDateTime(static_cast<double>(m_Value / SecondsPerDay));
+    return TDateTime(static_cast<double>(WholeDays(m_Value)));
 }
 
 double TFecha::AsDays() const {
@@ -54,7 +66,7 @@ double TFecha::AsDays() const {
 }
 
 int64_t TFecha::Date() const {
-    return (m_Value / SecondsPerDay) * SecondsPerDay;
+    return WholeDays(m_Value) * SecondsPerDay;
 }
 
 int64_t TFecha::Hour() const {

@@ -31,12 +31,14 @@ public:
     int64_t Value() const { return m_Value; }
     explicit operator int64_t() const { return m_Value; }
 
-    TDateTime AsDateTime() const; // value / 86400
-    TDateTime AsDate() const;     // whole days only, truncated toward zero
-    double AsDays() const;        // value / 86400
-    int64_t Date() const;         // 00:00 of the value's day, in seconds
-    int64_t Hour() const;         // time of day in seconds: value - Date()
-    double StartMinutes() const;  // minutes since 00:00 of the value's day
+    // The platform date-time of the same instant: value / 86400 from 30/12/1899 00:00 on; before it,
+    // the platform's form of a day before that one (its time of day taken away from its days).
+    TDateTime AsDateTime() const;
+    TDateTime AsDate() const;    // 00:00 of the value's day
+    double AsDays() const;       // value / 86400
+    int64_t Date() const;        // 00:00 of the value's day, in seconds (rounded down)
+    int64_t Hour() const;        // time of day in seconds, 0 to 86399: value - Date()
+    double StartMinutes() const; // minutes since 00:00 of the value's day
     void GetDecodedDate(unsigned short& year, unsigned short& month, unsigned short& day) const;
     void GetDecodedTime(unsigned short& hour, unsigned short& min, unsigned short& sec) const;
     std::string GetString() const; // the seconds in plain decimal

@@ -206,7 +206,8 @@ bool TryReadMarkTime(const std::string& raw, TDateTime& out) {
     if (pos != text.size()) return false;
     TDateTime date, time;
     if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, 0, time)) return false;
-    out = TDateTime(date.Val() + time.Val());
+    // Composed as the platform composes them: a day before 30/12/1899 takes its time away.
+    out = EncodeDateTime(year, month, day, hour, minute, second, 0);
     return true;
 }
 

@@ -41,11 +41,41 @@ TEST(Fecha, FromDateTimeKeepsWholeSecondsAndDropsMilliseconds) {
 }
 
 TEST(Fecha, EverySecondOfADayRoundTrips) {
-    // The time of day must survive AsDateTime and back for every second.
-    const int64_t day = 38718LL * 86400;
-    for (int64_t s = 0; s < 86400; ++s) {
-        const TFecha f(day + s);
-        ASSERT_EQ(TFecha(f.AsDateTime()).Value(), day + s) << s;
+    // The time of day must survive AsDateTime and back for every second, also on a day before
+    // 30/12/1899 (28/12/1899).
+    for (const int64_t day : {38718LL * 86400, -2LL * 86400}) {
+        for (int64_t s = 0; s < 86400; ++s) {
+            const TFecha f(day + s);
+            ASSERT_EQ(TFecha(f.AsDateTime()).Value(), day + s) << day << " " << s;
+        }
+    }
+}
+
+// An instant before 30/12/1899 00:00, read from its text, is told on its own day at its own time
+// and goes back to the platform's date-time of the same instant (a time-clock mark of 29/02/0024
+// 06:00 was shown, and stored, as 01/03/0024 18:00).
+TEST(Fecha, AnInstantBeforeTheFirstDayKeepsItsDayAndTime) {
+    struct TCase {
+        const char* Text;
+        int Year, Month, Day;
+        int64_t Hour; // seconds of its time of day
+    };
+    const TCase cases[] = {
+        {"29/12/1899 23:59:59", 1899, 12, 29, 86399},
+        {"28/12/1899 06:00:00", 1899, 12, 28, 6 * 3600},
+        {"29/02/0024 06:00:00", 24, 2, 29, 6 * 3600},
+        {"01/01/0001 12:30:45", 1, 1, 1, 45045},
+    };
+    for (const TCase& c : cases) {
+        const TFecha f{std::string(c.Text)};
+        EXPECT_EQ(f.ToString("dd/mm/yyyy hh:nn:ss"), c.Text);
+        EXPECT_EQ(f.AsDateTime().Val(), StrToDateTime(c.Text).Val()) << c.Text;
+        EXPECT_EQ(TFecha(f.AsDateTime()), f) << c.Text;
+        EXPECT_EQ(f.Hour(), c.Hour) << c.Text;
+        EXPECT_EQ(TFecha(f.AsDate()).Value(), f.Date()) << c.Text;
+        EXPECT_EQ((std::array<int, 3>{f.Year(), f.Month(), f.Day()}),
+                  (std::array<int, 3>{c.Year, c.Month, c.Day}))
+            << c.Text;
     }
 }
 
