@@ -45,13 +45,7 @@ TFormShotRegistrar shotOutside("employeebaja_fuera_del_contrato", [] {
 // "ZZ" typed over the reason IT and refused: the box keeps it, with nothing beside it.
 TFormShotRegistrar shotRefusedReason("employeebaja_motivo_rechazado", [] {
     auto* dialog = TForm::Create<TEmployeeBaja>(nullptr);
-    TMovementForm& form = dialog->Form();
-    form.EmployeeCode = "E0417";
-    form.EmployeeName = "García López, Ana";
-    form.Profession = "Enfermería";
-    form.Contract = "01/01/2006 - 31/12/2006";
-    form.ReasonCode = "IT";
-    form.ReasonDesc = "Incapacidad temporal";
+    SampleMovement(dialog->Form());
     dialog->edFromDate->setDate(QDate(2006, 3, 13));
     dialog->edToDate->setDate(QDate(2006, 3, 19));
     dialog->ShowData(false);

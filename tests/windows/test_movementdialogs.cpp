@@ -45,6 +45,18 @@ void Type(QLineEdit* edit, const char* code) {
     emit edit->editingFinished();
 }
 
+// Types each code over its box, by name, and leaves the box by Tab, as the user does.
+template <class Codes> void TypeCodes(TForm& form, const Codes& codes) {
+    for (const auto& [name, code] : codes) {
+        auto* box = form.findChild<QLineEdit*>(name);
+        ASSERT_NE(box, nullptr) << name;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, code);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+}
+
 class MovementDialogsTest : public clienttest::ClientStartUpTest {
 protected:
     void SetUp() override {
@@ -425,14 +437,7 @@ TEST_F(MovementDialogsTest, AnUnknownCodeTypedIsRefusedNamingItsBoxAndTheCodeSho
                 start->setDate(from);
                 form.findChild<QDateEdit*>("edToDate")->setDate(from.addDays(2));
             }
-            for (const auto& [name, code] : c.First) {
-                auto* first = form.findChild<QLineEdit*>(name);
-                ASSERT_NE(first, nullptr) << name;
-                first->setFocus();
-                first->selectAll();
-                QTest::keyClicks(first, code);
-                QTest::keyClick(first, Qt::Key_Tab);
-            }
+            TypeCodes(form, c.First);
             auto* box = form.findChild<QLineEdit*>(c.Box);
             auto* aceptar = form.findChild<QPushButton*>("butAceptar");
             if (!aceptar) aceptar = form.findChild<QPushButton*>("Aceptar");
@@ -561,14 +566,7 @@ TEST_F(MovementDialogsTest, ARefusedCodeHasNothingBesideItAndEachActionTellsItOn
         QPointer<QPushButton> aceptar;
         runner.Form([&](TForm& form) {
             QApplication::setActiveWindow(&form);
-            for (const auto& [name, code] : c.First) {
-                auto* first = form.findChild<QLineEdit*>(name);
-                ASSERT_NE(first, nullptr) << name;
-                first->setFocus();
-                first->selectAll();
-                QTest::keyClicks(first, code);
-                QTest::keyClick(first, Qt::Key_Tab);
-            }
+            TypeCodes(form, c.First);
             auto* box = form.findChild<QLineEdit*>(c.Box);
             aceptar = form.findChild<QPushButton*>("butAceptar");
             if (!aceptar) aceptar = form.findChild<QPushButton*>("Aceptar");
