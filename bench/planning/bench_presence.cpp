@@ -161,7 +161,9 @@ public:
     TBenchPresence(const TBenchPresence&) = delete;
     TBenchPresence& operator=(const TBenchPresence&) = delete;
 
-    std::string MarkFile() const { return std::filesystem::path(m_Database.Path).parent_path() / "marcas.txt"; }
+    std::string MarkFile() const {
+        return std::filesystem::path(m_Database.Path).parent_path() / "marcas.txt";
+    }
 
     // Whether the employee comes late on the day: 30 minutes, one day in 25.
     static bool Late(int32_t emp, int d) { return (emp + d) % 25 == 0; }
@@ -283,8 +285,8 @@ private:
 };
 
 void Print(const char* what, const benchsupport::TBestTimes& times) {
-    std::printf("%s: %.2f ms, bare SQLite %.2f ms, ratio %.2f\n", what, times.Layer * 1000.0, times.Bare * 1000.0,
-                times.Bare > 0 ? times.Layer / times.Bare : 0.0);
+    std::printf("%s: %.2f ms, bare SQLite %.2f ms, ratio %.2f\n", what, times.Layer * 1000.0,
+                times.Bare * 1000.0, times.Bare > 0 ? times.Layer / times.Bare : 0.0);
 }
 
 // Runs the layer's side and the bare one in every iteration, taking turns at going first, with
@@ -410,7 +412,8 @@ void BM_PresenceCycleNothingNew(benchmark::State& state) {
         return found;
     };
     Alternate(
-        state, "presence cycle with nothing new over 100000 confronted and 20000 set-aside marks", [] { return true; },
+        state, "presence cycle with nothing new over 100000 confronted and 20000 set-aside marks",
+        [] { return true; },
         [&](double& seconds) {
             const auto start = TClock::now();
             const int stored = bench.Mgr->RunPresenceCycle();
@@ -436,9 +439,8 @@ void BM_PresenceCycleFewNew(benchmark::State& state) {
     }
     bench.StoreMarks(CycleEmployees, 0, Confirmed, TPresence::msConfronted);
     constexpr int NewEmployees = 10;
-    const std::string newItems =
-        "SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1 AND INICIO = " +
-        std::to_string(Start2024 + Confirmed * Day + 8 * Hour);
+    const std::string newItems = "SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1 AND INICIO = " +
+                                 std::to_string(Start2024 + Confirmed * Day + 8 * Hour);
     bench.WriteMarkFile(NewEmployees, Confirmed);
     const std::string newDay = " BETWEEN " + std::to_string(DayCount(Start2024 + Confirmed * Day)) + " AND " +
                                std::to_string(DayCount(Start2024 + (Confirmed + 1) * Day));
@@ -460,8 +462,8 @@ void BM_PresenceCycleFewNew(benchmark::State& state) {
             bench.Direct->Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
                                   "CODE_CTRL,CODE_CARD,ID_EMPLOYEE) VALUES ('T1',?,?,?,NULL,?)");
         for (int32_t emp = 1; emp <= NewEmployees; ++emp)
-            for (const auto& [when, kind] :
-                 {std::pair{TBenchPresence::In(emp, Confirmed), "0002"}, std::pair{TBenchPresence::Out(Confirmed), "0003"}}) {
+            for (const auto& [when, kind] : {std::pair{TBenchPresence::In(emp, Confirmed), "0002"},
+                                             std::pair{TBenchPresence::Out(Confirmed), "0003"}}) {
                 sqlite3_bind_double(insert, 1, DayCount(when));
                 sqlite3_bind_text(insert, 2, Code(emp).c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(insert, 3, kind, -1, SQLITE_STATIC);
@@ -505,7 +507,8 @@ void BM_PresenceCycleFewNew(benchmark::State& state) {
             const int stored = bench.Mgr->RunPresenceCycle();
             seconds = Seconds(start);
             if (stored != 2 * NewEmployees) state.SkipWithError("the cycle did not store the new marks");
-            if (bench.Number(newItems) != NewEmployees) state.SkipWithError("the new day's items were not done");
+            if (bench.Number(newItems) != NewEmployees)
+                state.SkipWithError("the new day's items were not done");
             if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != late)
                 state.SkipWithError("the delays were not stored");
             MessagesMgr->PopMessages();

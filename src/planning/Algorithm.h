@@ -682,10 +682,11 @@ protected:
     // Presence ------------------------------------------------------------------------------------
 public:
     // Confronts time-clock marks (TPresence, in the order terminal, employee code, employee
-    // identifier, time, mark code: each employee's marks together) with the plan, which becomes the operation's plan. A "0002" followed by a "0003" of
-    // the same employee (identifier above 0) is a presence interval [PS, PE]; each work item of
-    // that employee starting on the day of PS and not yet done, [IS, IE], that the interval
-    // overlaps (PS < IE and IS < PE) becomes done, and records
+    // identifier, time, mark code: each employee's marks together) with the plan, which becomes
+    // the operation's plan. A "0002" followed by a "0003" of the same employee (identifier above
+    // 0) is a presence interval [PS, PE]; each work item of that employee starting on the day of
+    // PS and not yet done, [IS, IE], that the interval overlaps (PS < IE and IS < PE) becomes
+    // done, and records
     //   a late arrival when PS > IS: a delay "Retraso: Control de presencia" of PS - IS from IS,
     //   an early departure when PE < IE: a delay "Adelanto: Control de presencia" of IE - PE
     //   from PE,

@@ -29,10 +29,14 @@ std::string_view Trimmed(const std::string& text) {
 // The state of a mark as the lists show it.
 std::string MarkStateText(short state) {
     switch (state) {
-    case TPresence::msWaiting: return Transport::Translate("Pendiente");
-    case TPresence::msConfronted: return Transport::Translate("Confrontada");
-    case TPresence::msSetAside: return Transport::Translate("Apartada");
-    default: return std::to_string(state);
+    case TPresence::msWaiting:
+        return Transport::Translate("Pendiente");
+    case TPresence::msConfronted:
+        return Transport::Translate("Confrontada");
+    case TPresence::msSetAside:
+        return Transport::Translate("Apartada");
+    default:
+        return std::to_string(state);
     }
 }
 

@@ -140,7 +140,8 @@ private:
                 same += (same.empty() ? "" : " AND ") + TPresenceCtrl::SameTerm(c);
         // A copy without an employee was set aside: with him, it waits again.
         return std::string("UPDATE ") + TPresence::Table +
-               " SET ID_EMPLOYEE = :pID_EMPLOYEE, CONTROLED = 0 WHERE " + same + " AND COALESCE(ID_EMPLOYEE,0) = 0";
+               " SET ID_EMPLOYEE = :pID_EMPLOYEE, CONTROLED = 0 WHERE " + same +
+               " AND COALESCE(ID_EMPLOYEE,0) = 0";
     }
 
     TGenericQuery* m_Query;
@@ -278,7 +279,8 @@ const char* const WalkOrder = " ORDER BY CODE_TERMINAL,CODE_EMPLOYEE,ID_EMPLOYEE
 void WriteState(TGenericQuery* query, const std::vector<int32_t>& rows, TPresence::TMarkState state) {
     if (rows.empty()) return;
     query->Close();
-    query->SetStatement(std::string("UPDATE ") + TPresence::Table + " SET CONTROLED = :pSTATE WHERE ID = :pID");
+    query->SetStatement(std::string("UPDATE ") + TPresence::Table +
+                        " SET CONTROLED = :pSTATE WHERE ID = :pID");
     query->ParamByName("pSTATE").SetInteger(state);
     TParameter& row = query->ParamByName("pID");
     for (int32_t id : rows) {
@@ -297,8 +299,8 @@ void TPresenceCtrl::VerifyTables() {
     ConnectionMgr->ControlTable(TPresence::Table, "CONTROLED");
     ConnectionMgr->ControlTable(TRetraso::Table, "DESCRIPTION");
     // A mark is looked for by its employee and time before it is stored (InsertText); tables made
-    // before get the index here, and those of the marks that wait and of the marks confronted. Like the checks above, this one ends
-    // silently: storing a mark finds out.
+    // before get the index here, and those of the marks that wait and of the marks confronted.
+    // Like the checks above, this one ends silently: storing a mark finds out.
     try {
         std::unique_ptr<TGenericQuery> query = QueryOn(nullptr);
         // By the employee (as SameTerm compares him) and the time, so that the marks of many
@@ -322,8 +324,8 @@ void TPresenceCtrl::VerifyTables() {
         query->ExecSQL();
         // A save of a plan looks for the marks confronted of each employee whose items it writes.
         query->SQL.Clear();
-        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_CONFRONTED ON ") + TPresence::Table +
-                       " (ID_EMPLOYEE, TIME_CTRL) WHERE CONTROLED=1");
+        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_CONFRONTED ON ") +
+                       TPresence::Table + " (ID_EMPLOYEE, TIME_CTRL) WHERE CONTROLED=1");
         query->ExecSQL();
     } catch (const std::exception&) {
     }
@@ -339,7 +341,8 @@ std::string TPresenceCtrl::SameTerm(int column) {
         // The second the parameter holds, as TFecha reads a time: to the nearest millisecond. A
         // mark is never stored without its time, and the range alone lets the look-up take the
         // index of the times, whatever the table holds.
-        return "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param + " + 0.9995/86400)";
+        return "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param +
+               " + 0.9995/86400)";
     if (column == PresenceFile::mcIdEmployee) return "COALESCE(" + name + ",0) = COALESCE(" + param + ",0)";
     return "COALESCE(TRIM(" + name + "),'') = COALESCE(" + param + ",'')";
 }
@@ -601,11 +604,12 @@ void TPresenceCtrl::WaitAgain(TGenericQuery* query, const TPlann& plan, const st
         // The marks confronted that open an interval on those days, and the exits after them (a
         // night's exit on the next day).
         TWaiting confronted;
-        iReadMarks(query, "CONTROLED=1 AND ID_EMPLOYEE=:pID AND TIME_CTRL>=:pFROM AND TIME_CTRL<:pTO", confronted,
-                   [&span](TGenericQuery& read) {
+        iReadMarks(query, "CONTROLED=1 AND ID_EMPLOYEE=:pID AND TIME_CTRL>=:pFROM AND TIME_CTRL<:pTO",
+                   confronted, [&span](TGenericQuery& read) {
                        read.ParamByName("pID").SetInteger(span.Worker);
                        read.ParamByName("pFROM").SetDateTime(TFecha(TFecha(span.From).Date()).AsDateTime());
-                       read.ParamByName("pTO").SetDateTime(TFecha(TFecha(span.To).Date() + 2 * 86400).AsDateTime());
+                       read.ParamByName("pTO").SetDateTime(
+                           TFecha(TFecha(span.To).Date() + 2 * 86400).AsDateTime());
                    });
         for (const TAlgorithm::TPresencePair& pair : confronted.Walk.Pairs) {
             const auto* in = static_cast<const TPresence*>(confronted.Marks.Rows[pair.In]);

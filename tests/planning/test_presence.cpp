@@ -1629,12 +1629,13 @@ TEST_F(PresenceTest, MarksThatCanPairNoMoreAreSetAsideAndKept) {
     const int64_t item = At(2024, 3, 14, 8);
     PlanWith(2024, {17, 18, 19}, item);
     env.Exec("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL) VALUES "
-             "('T1', " + std::to_string(TFecha(At(2024, 3, 14, 7, 50)).AsDateTime().Val()) + ", 'E19', '0002')");
+             "('T1', " +
+             std::to_string(TFecha(At(2024, 3, 14, 7, 50)).AsDateTime().Val()) + ", 'E19', '0002')");
     MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\n"
-             "0\t14/03/2024 07:00\t0002\tT1\n"    // a card of no employee
+             "0\t14/03/2024 07:00\t0002\tT1\n" // a card of no employee
              "0\t14/03/2024 15:00\t0003\tT1\n"
-             "17\t14/03/2024 06:00\t0003\tT1\n"   // an exit with no entry
-             "17\t14/03/2024 07:55\t0002\tT1\n"   // an entry followed by an entry
+             "17\t14/03/2024 06:00\t0003\tT1\n" // an exit with no entry
+             "17\t14/03/2024 07:55\t0002\tT1\n" // an entry followed by an entry
              "17\t14/03/2024 07:57\t0002\tT1\n"
              "17\t14/03/2024 15:05\t0003\tT1\n"   // and its exit, closing nothing
              "17\t14/03/2024 16:00\t0009\tT1\n"   // another code
@@ -1644,7 +1645,7 @@ TEST_F(PresenceTest, MarksThatCanPairNoMoreAreSetAsideAndKept) {
         return Rows("SELECT COALESCE(ID_EMPLOYEE, 0), CODE_CTRL, COALESCE(CONTROLED, 0) FROM PRESENCECTRL_TB "
                     "ORDER BY ID_EMPLOYEE, TIME_CTRL");
     };
-    const std::vector<std::string> aside = {"0|0002|2", "0|0002|2", "0|0003|2", "17|0003|2", "17|0002|2",
+    const std::vector<std::string> aside = {"0|0002|2",  "0|0002|2",  "0|0003|2",  "17|0003|2", "17|0002|2",
                                             "17|0002|2", "17|0003|2", "17|0009|2", "18|0002|0"};
     EXPECT_EQ(states(), aside);
     EXPECT_EQ(StoredDone(17, item), 0);
@@ -1700,7 +1701,8 @@ TEST_F(PresenceTest, WhatTheControlConfirmedOutlivesTheItemsWrittenAgain) {
         p.DelWorker(17);
         p.AddWorker(17);
         for (int64_t start : starts)
-            EXPECT_TRUE(p.AddItemWorker(17, plantest::Item(start, start == At(2024, 3, 15, 22) ? 8 * Hour : 7 * Hour)));
+            EXPECT_TRUE(p.AddItemWorker(
+                17, plantest::Item(start, start == At(2024, 3, 15, 22) ? 8 * Hour : 7 * Hour)));
     };
 
     writeAgain(*plan, {item, night});

@@ -781,7 +781,8 @@ TEST_F(PresenceOnMovementDaysTest, WhatTheControlConfirmedOutlivesThePlanningRun
                                            << "T1\tE01\t16/12/2026 13:00\t0003\r\n";
     ASSERT_NO_FATAL_FAILURE(StartControl(marks));
     const auto confronted = [this] {
-        return dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
+        return dbmgrtest::TDirectDb(Database).Number(
+            "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
     };
     const auto confirmed = [&] { return StoredDone("E01") == 1 && confronted() == 2; };
     RunUntil([&] { return confirmed() && StoredDelays() >= 2; });
@@ -792,7 +793,8 @@ TEST_F(PresenceOnMovementDaysTest, WhatTheControlConfirmedOutlivesThePlanningRun
         EXPECT_EQ(StoredDone("E01"), 1);
         EXPECT_EQ(confronted(), 2);
         EXPECT_EQ(StoredDelays(), 2u);
-        EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"), 1);
+        EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"),
+                  1);
     };
 
     for (const QDate from : {QDate(), QDate(2026, 12, 14)}) {
