@@ -87,7 +87,8 @@ std::string GetClassAsStringToShowP(TBasicClass cls) {
 }
 
 std::string UnknownCodeText(const std::string& field, const std::string& list, const std::string& code) {
-    return "«" + field + "» " + Transport::Translate("no es un código de la lista de") + " " + list + ": " + code;
+    return "«" + field + "» " + Transport::Translate("no es un código de la lista de") + " " + list + ": " +
+           code;
 }
 
 std::string UnknownCodeText(const std::string& field, TBasicClass cls, const std::string& code) {

@@ -123,12 +123,14 @@ void TTypedCode::Show(QLineEdit* edit, const std::string& code, const std::vecto
     TTypedCode* helper = Of(edit);
     if (!helper) {
         edit->setText(ToQ(code));
-        for (const TCodeBeside& box : beside) SetControlText(box.Box, box.Text);
+        for (const TCodeBeside& box : beside)
+            SetControlText(box.Box, box.Text);
         return;
     }
     if (helper->m_Taking || !helper->Pending()) edit->setText(ToQ(code));
     helper->m_Beside.clear();
-    for (const TCodeBeside& box : beside) helper->m_Beside.emplace_back(box.Box, box.Text);
+    for (const TCodeBeside& box : beside)
+        helper->m_Beside.emplace_back(box.Box, box.Text);
     helper->iShowBeside();
 }
 
@@ -151,7 +153,12 @@ void TTypedCode::iLeft() {
     if (!Pending()) return;
     m_Waiting = true;
     m_LeftAt = m_Takes;
-    QTimer::singleShot(0, this, [this, takes = m_LeftAt] { TApplication::Guard([this, takes] { iSettled(takes); }); });
+    iSettleLater();
+}
+
+void TTypedCode::iSettleLater() {
+    QTimer::singleShot(0, this,
+                       [this, takes = m_LeftAt] { TApplication::Guard([this, takes] { iSettled(takes); }); });
 }
 
 void TTypedCode::iSettled(int takes) {
@@ -175,7 +182,7 @@ bool TTypedCode::eventFilter(QObject* watched, QEvent* event) {
         qApp->removeEventFilter(this);
         // Still the takes of when the field was left: the click's command, pressed meanwhile, may
         // have told the refusal already.
-        QTimer::singleShot(0, this, [this, takes = m_LeftAt] { TApplication::Guard([this, takes] { iSettled(takes); }); });
+        iSettleLater();
     }
     if (watched != m_Edit) return QObject::eventFilter(watched, event);
     switch (event->type()) {

@@ -88,6 +88,8 @@ private:
     // The focus has settled after the field was left: what was typed is taken unless a command
     // took it meanwhile, the user came back to it, or its window is closing.
     void iSettled(int takes);
+    // Settles the field once the events queued now have run, with the takes of when it was left.
+    void iSettleLater();
     // The boxes beside the field: empty while it shows text typed and not taken, else their texts.
     void iShowBeside();
 

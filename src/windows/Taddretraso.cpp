@@ -120,8 +120,9 @@ void TAddRetraso::iRefreshWorker() {
     m_WorkerCode = texts.Code;
     // No employee (the box emptied): his texts go with him.
     if (texts.Found || m_Worker == kNoDelayWorker) {
-        TTypedCode::Show(edEmployeeCode, texts.Code,
-                         {{edEmployeeName, texts.Name}, {edRangoFechas, texts.Contract}, {edProfesion, texts.Profession}});
+        TTypedCode::Show(
+            edEmployeeCode, texts.Code,
+            {{edEmployeeName, texts.Name}, {edRangoFechas, texts.Contract}, {edProfesion, texts.Profession}});
     }
     iRefreshAccept();
 }
