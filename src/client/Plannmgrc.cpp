@@ -186,6 +186,12 @@ bool TPlannMgrC::SaveObject(TBasicObject* object) {
     return saved;
 }
 
+TBasicObject* TPlannMgrC::GetCopyObject(TBasicObject* source, bool realId) {
+    auto* plan = dynamic_cast<TPlann*>(source);
+    if (TPlannMgr* model = iModel(); plan && !plan->IsWhole() && model) model->LoadPlann(plan->GetRef());
+    return TBasicObjectMgrC::GetCopyObject(source, realId);
+}
+
 // Loading -----------------------------------------------------------------------------------------
 
 bool TPlannMgrC::iCompleteLoad(void*, TPlann* plan) {

@@ -76,6 +76,8 @@ public:
     // ACTIVITY := 1, then the base's save; when another instance of the ID is cached, it takes
     // the saved values and is announced as changed (type 2).
     bool SaveObject(TBasicObject* object) override;
+    // A copy of the whole plan: a plan a list read as its row only is read whole first.
+    TBasicObject* GetCopyObject(TBasicObject* source, bool realId) override;
     TWindowRef GetBrowser(TWindowRef owner) override;
 
     // Loading ---------------------------------------------------------------------------------

@@ -208,6 +208,7 @@ bool TPlann::CopyPlann(const TBasicObject& source, bool deep) {
     auto* other = dynamic_cast<const TPlann*>(&source);
     if (!other) return false;
     Reset();
+    m_Whole = false;
     try {
         if (!iCopy(Class, const_cast<TPlann*>(other))) return false;
     } catch (const std::exception&) {
@@ -228,6 +229,7 @@ bool TPlann::CopyPlann(const TBasicObject& source, bool deep) {
             copy.release();
         }
     }
+    m_Whole = other->m_Whole;
     return true;
 }
 

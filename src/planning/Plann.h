@@ -97,6 +97,13 @@ public:
     // per-post view. The properties are kept.
     void Reset() override;
 
+    // Whether the plan holds its whole content. A plan read as its stored row only (a list or a
+    // reference names it) holds none of its employees, posts and items until the plan manager
+    // reads the rest, and is never saved over the stored plan. A new plan is whole; a deep copy
+    // takes the source's state, a shallow one is never whole.
+    bool IsWhole() const { return m_Whole; }
+    void SetWhole(bool whole) { m_Whole = whole; }
+
     // Properties -------------------------------------------------------------------------------
     TFecha GetStart() const { return m_Start; }
     void SetStart(const TFecha& date) { m_Start = date; }
@@ -254,6 +261,7 @@ private:
     bool m_Real = true;
     bool m_Locked = false;
     bool m_Master = false;
+    bool m_Whole = true;
     TDateTime m_LastPlanify;
     TDateTime m_LastOrganize;
     std::string m_Propaux;

@@ -315,11 +315,7 @@ TPlann* TPlannMgr::LoadPlanReal(const TFecha& date, bool* created) {
     if (created) *created = false;
     try {
         const int32_t id = iFindPlanReal(date);
-        if (id != 0) {
-            if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false))
-                return dynamic_cast<TPlann*>(cached);
-            return LoadPlann(id);
-        }
+        if (id != 0) return LoadPlann(id);
         // The plan made for a year without one is that year's master plan.
         std::unique_ptr<TPlann> plan(CreatePlann(date));
         if (!plan) return nullptr;
@@ -342,6 +338,7 @@ bool TPlannMgr::CompleteLoadPlann(TBasicObject* object) {
     if (!plan) return false;
     plan->m_State = StateLoading;
     plan->Reset();
+    plan->SetWhole(false);
     try {
         std::unique_ptr<TGenericQuery> query = iQuery(nullptr);
         query->SetForwardOnly(true);
@@ -394,6 +391,7 @@ bool TPlannMgr::CompleteLoadPlann(TBasicObject* object) {
         for (const auto& [emp, planned] : plan->GetPlanifiedWorkers())
             if (!included.count(emp)) plan->DelObjectClass(bcEmpleado, emp);
         plan->m_State = TBasicObject::StateStored;
+        plan->SetWhole(true);
         return true;
     } catch (const std::exception& e) {
         plan->Reset();
@@ -402,10 +400,27 @@ bool TPlannMgr::CompleteLoadPlann(TBasicObject* object) {
     }
 }
 
+bool TPlannMgr::iCompleteLoad(TGenericQuery* query, TBasicObject* object) {
+    // A row read gives the plan's properties only: CompleteLoadPlann reads the rest.
+    if (auto* plan = dynamic_cast<TPlann*>(object)) plan->SetWhole(false);
+    return TBasicObjectMgrS::iCompleteLoad(query, object);
+}
+
+bool TPlannMgr::iMakeWhole(int32_t id) {
+    auto* cached = dynamic_cast<TPlann*>(TBasicObjectMgr::GetObjectA(id, false));
+    if (!cached || cached->IsWhole()) return true;
+    try {
+        return iReadBack(id);
+    } catch (const std::exception& e) {
+        iPushCaught("Excepción al cargar los datos del plan", e);
+        return false;
+    }
+}
+
 TPlann* TPlannMgr::LoadPlann(int32_t id) {
     try {
         if (TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false))
-            return dynamic_cast<TPlann*>(cached);
+            return iMakeWhole(id) ? dynamic_cast<TPlann*>(cached) : nullptr;
         TBasicObject* object = GetObjectA(id, false); // reads and caches the row
         if (!object) return nullptr;
         if (CompleteLoadPlann(object)) return dynamic_cast<TPlann*>(object);
@@ -420,6 +435,16 @@ TPlann* TPlannMgr::LoadPlann(int32_t id) {
 
 bool TPlannMgr::iReloadStored(int32_t id) {
     return !IsLocked(id) && iReadBack(id);
+}
+
+TBasicObject* TPlannMgr::ReloadObject(int32_t id) {
+    try {
+        TBasicObject* cached = TBasicObjectMgr::GetObjectA(id, false);
+        return cached && iReadBack(id) ? cached : nullptr;
+    } catch (const std::exception& e) {
+        iPushCaught("Ocurrió una excepción al cargar el plan", e);
+        return nullptr;
+    }
 }
 
 bool TPlannMgr::RefreshFromStore(int32_t id) {
@@ -458,6 +483,11 @@ bool TPlannMgr::iReadBack(int32_t id, std::optional<TDateTime> readWith) {
 // Saving ------------------------------------------------------------------------------------------
 
 void TPlannMgr::iUpdateIncluded(TGenericQuery* query, TPlann* plan) {
+    // Every save of a plan's content passes here before anything stored is deleted.
+    if (!plan->IsWhole())
+        throw Exception(
+            Transport::Translate("El plan") + " \"" + plan->GetCode() + "\" " +
+            Transport::Translate("no se ha leído entero y no se graba, para no perder lo que tiene grabado"));
     SetText(query, DeleteObjects);
     query->ParamByName("pID_PLAN").SetInteger(plan->GetRef());
     query->ExecSQL();
@@ -558,6 +588,8 @@ bool TPlannMgr::iCompleteSave(TGenericQuery* query, TBasicObject* object) {
 // Edits -------------------------------------------------------------------------------------------
 
 TBasicObject* TPlannMgr::iPrepareForUpdate(int32_t id, TParamsAlgorithm* params) {
+    // An edit works on the whole plan, never on a row a list left in the cache.
+    if (!iMakeWhole(id)) return nullptr;
     if (!params || !params->GetInmediateSave()) return Backup(id);
     if (IsLocked(id)) {
         PushMessage(Transport::Translate("El cambio en el plan no se puede realizar porque está bloqueado"));

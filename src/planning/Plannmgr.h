@@ -7,11 +7,13 @@
 //   PLANNOBJECTS_TB   ID_PLAN, CLASS, ID_OBJECT: one row per included object
 //   PLANNITEMS_TB     ID_PLAN, ID_WORKER and the ten properties of a planned item: one row per
 //                     item of an included employee
-// The generic load of one plan (GetObjectA) reads its row only; LoadPlann completes a plan that
-// it reads itself (CompleteLoadPlann). Item rows of an employee that PLANNOBJECTS_TB does not
-// include give him a planned object without including him; of two overlapping rows of one
-// employee the later one read is dropped. A save (SaveObject) writes the row, then rewrites the
-// included objects and every included employee's items (iCompleteSave), in one transaction.
+// The generic load of one plan (GetObjectA, lists, references) reads its row only and marks
+// the plan as not whole; LoadPlann, LoadPlanReal and every edit read such a cached plan whole
+// first, and a save of a plan that is not whole is refused before anything stored changes.
+// Item rows of an employee that PLANNOBJECTS_TB does not include give him a planned object
+// without including him; of two overlapping rows of one employee the later one read is dropped. A save
+// (SaveObject) writes the row, then rewrites the included objects and every included employee's items
+// (iCompleteSave), in one transaction.
 //
 // The real plan of a year is its master plan: the first plan by ID whose START_DATE lies in that
 // year and that is marked MASTER, else the first plan of the year by ID (REALPLANN is not
@@ -93,6 +95,9 @@ public:
     // A cached plan that another program saved takes the stored plan whole (row, included
     // objects, items), read beside the cache; its working copy is dropped. Not while locked.
     bool iReloadStored(int32_t id) override;
+    // The cached plan read again whole (row, included objects, items), its working copy dropped;
+    // null when it is not cached or cannot be read.
+    TBasicObject* ReloadObject(int32_t id) override;
     // The cached plan brought to the plan as stored when its row holds another LASTCHANGE than
     // the cached one (another program stored it since it was read): read again whole, its
     // working copy dropped. False when the plan is not cached or the stored one cannot be read.
@@ -101,8 +106,8 @@ public:
     // Reads the included objects and the items of a plan whose row is loaded; false (the plan
     // emptied, message pushed) on failure.
     bool CompleteLoadPlann(TBasicObject* plan);
-    // The cached plan as it is, else the plan read from the database and completed (and cached);
-    // null when there is none or it cannot be read whole.
+    // The cached plan (read whole first when only its row was read), else the plan read from the
+    // database and completed (and cached); null when there is none or it cannot be read whole.
     TPlann* LoadPlann(int32_t id);
     // A new plan (new ID, not saved, not cached: the caller owns it) of the calendar year of
     // `date`, including the active employees and posts whose ranges overlap the year; an object
@@ -297,6 +302,11 @@ private:
     // it; false when it cannot be read. With `readWith`, only while the cached plan still holds
     // that LASTCHANGE: a plan stored meanwhile by this program is cached as stored already.
     bool iReadBack(int32_t id, std::optional<TDateTime> readWith = std::nullopt);
+    // A row read marks the plan as not whole.
+    bool iCompleteLoad(TGenericQuery* query, TBasicObject* object) override;
+    // The cached plan of the ID read whole when only its row was read; false when it cannot be.
+    // True when the ID is not cached.
+    bool iMakeWhole(int32_t id);
     // A plan edit that could not be stored: "ERR - No fue posible grabar el plan <code>: " and
     // what else was not stored with it.
     void iPushPlanNotStored(const TPlann& plan, const std::string& lost);

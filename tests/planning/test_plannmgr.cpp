@@ -6,6 +6,7 @@
 #include "Activity.h"
 #include "Activitymgr.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -110,6 +111,13 @@ protected:
         TPlann* read = fresh.LoadPlann(id);
         if (!read) return nullptr;
         return std::make_unique<TPlann>(*read);
+    }
+    // The messages pushed since the last look, one text.
+    static std::string Told() {
+        std::string told;
+        for (const std::string& message : Messages())
+            told += message + "\n";
+        return told;
     }
     static TParamsAlgorithm Params(bool immediate) {
         TParamsAlgorithm params;
@@ -242,6 +250,110 @@ TEST_F(PlannMgrTest, APlanThatCannotBeReadWholeIsNeitherReturnedNorCached) {
     EXPECT_FALSE(Mgr->ObjectExists(id, true));
     EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - Excepción al cargar los datos del plan\r\n"));
     EXPECT_EQ(Mgr->LoadPlann(9999), nullptr);
+}
+
+// A plan that a list or a reference names is read as its row only and cached so. Whoever takes
+// it next, for showing, editing, a run or the control, gets it whole, and nothing stored is lost.
+TEST_F(PlannMgrTest, APlanNamedByItsRowIsReadWholeBeforeAnyoneTakesIt) {
+    TPlann* plan = Stored({5, 7}, {3});
+    const int32_t id = plan->GetRef();
+    const std::string code = plan->GetCode();
+    const TFecha start = plan->GetStart();
+    // What the plan holds: its included objects and its employees' items.
+    const auto content = [](const TPlann& read) {
+        std::string text;
+        for (const ItemContainer& object : read.GetObjects().Objects())
+            text += std::to_string(object.m_Class) + ":" + std::to_string(object.m_ID) + " ";
+        for (const auto& [emp, planned] : read.GetPlanifiedWorkers())
+            text += "| " + std::to_string(emp) + ": " +
+                    ::testing::PrintToString(plantest::Starts(planned->GetPoints()));
+        return text;
+    };
+    const std::string whole = content(*plan);
+    const auto tables = Tables();
+    const struct {
+        const char* Name;
+        std::function<void()> Name_;
+    } namers[] = {
+        {"por su ID", [&] { Mgr->GetObjectA(id, true); }},
+        {"por su código", [&] { Mgr->GetObjectS(code, true); }},
+        {"en la lista de planes",
+         [&] {
+             TBasicObjectList plans;
+             Mgr->GetObjectList(plans, bsGenerico, 0, true);
+         }},
+    };
+    const struct {
+        const char* Name;
+        std::function<TPlann*()> Take;
+    } takers[] = {
+        {"LoadPlann", [&] { return Mgr->LoadPlann(id); }},
+        {"LoadPlanReal", [&] { return Mgr->LoadPlanReal(start); }},
+        {"iPrepareForUpdate",
+         [&] {
+             TParamsAlgorithm params = Params(true);
+             auto* copy = dynamic_cast<TPlann*>(Mgr->iPrepareForUpdate(id, &params));
+             TAlgorithm algorithm;
+             EXPECT_TRUE(copy && content(*copy) == whole && Mgr->iUpdateAndSave(&algorithm, copy)) << Told();
+             Mgr->iUnprepareUpdate(id, &params);
+             return dynamic_cast<TPlann*>(Mgr->TBasicObjectMgr::GetObjectA(id, false));
+         }},
+        {"ReloadObject", [&] { return dynamic_cast<TPlann*>(Mgr->ReloadObject(id)); }},
+    };
+    // The year's real plan is this one.
+    env.Exec("UPDATE PLANN_TB SET MASTER = (ID = " + std::to_string(id) + ")");
+    for (const auto& namer : namers)
+        for (const auto& taker : takers) {
+            SCOPED_TRACE(std::string(namer.Name) + ", " + taker.Name);
+            Mgr->Reset();
+            namer.Name_();
+            auto* named = dynamic_cast<TPlann*>(Mgr->TBasicObjectMgr::GetObjectA(id, false));
+            ASSERT_NE(named, nullptr);
+            EXPECT_FALSE(named->IsWhole());
+            TPlann* taken = taker.Take();
+            ASSERT_NE(taken, nullptr) << Told();
+            EXPECT_TRUE(taken->IsWhole());
+            EXPECT_EQ(content(*taken), whole);
+            EXPECT_EQ(content(*named), whole);
+            ASSERT_TRUE(Mgr->SaveObject(named)) << Told();
+            EXPECT_EQ(Tables()[1], tables[1]);
+            EXPECT_EQ(Tables()[2], tables[2]);
+        }
+}
+
+// A plan not read whole (its row only, or a copy of such a one) is never saved over the stored
+// plan: the save is refused aloud and the three tables keep what they held.
+TEST_F(PlannMgrTest, ASaveOfAPlanNotReadWholeIsRefusedAloudAndLosesNothing) {
+    TPlann* plan = Stored({5, 7}, {3});
+    const int32_t id = plan->GetRef();
+    const auto tables = Tables();
+    Mgr->Reset();
+    auto* row = dynamic_cast<TPlann*>(Mgr->GetObjectA(id, true));
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(row->IsWhole());
+    std::unique_ptr<TPlann> copy(dynamic_cast<TPlann*>(Mgr->GetCopyObject(row, false)));
+    ASSERT_NE(copy, nullptr);
+    TAlgorithm algorithm;
+    const struct {
+        const char* Name;
+        std::function<bool()> Save;
+    } saves[] = {
+        {"SaveObject", [&] { return Mgr->SaveObject(row); }},
+        {"SaveObject de una copia", [&] { return Mgr->SaveObject(copy.get()); }},
+        {"iUpdateAndSave", [&] { return Mgr->iUpdateAndSave(&algorithm, copy.get()); }},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.Name);
+        EXPECT_FALSE(save.Save());
+        EXPECT_NE(Told().find("El plan \"" + row->GetCode() +
+                              "\" no se ha leído entero y no se graba, para no perder lo que tiene grabado"),
+                  std::string::npos);
+        EXPECT_EQ(Tables(), tables);
+    }
+    // Read whole, the same plan saves again as it was.
+    ASSERT_EQ(Mgr->LoadPlann(id), row);
+    ASSERT_TRUE(Mgr->SaveObject(row)) << Told();
+    EXPECT_EQ(Tables()[2], tables[2]);
 }
 
 // The real plan of a year ------------------------------------------------------------------------
