@@ -66,22 +66,29 @@ protected:
         runner.Box(IDYES); // "Atención, este proceso eliminará los cambios manuales realizados..."
         editor->Act_Planify->Execute();
         editor->Act_Save->Execute();
-        ASSERT_FALSE(editor->IsEditing()) << MessagesMgr->PopMessages() << ::testing::PrintToString(LogLines());
+        ASSERT_FALSE(editor->IsEditing())
+            << MessagesMgr->PopMessages() << ::testing::PrintToString(LogLines());
         PlanId = editor->WorkPlann()->GetRef();
         // A delay of E01 on the plan, as the control stores them.
-        dbmgrtest::TDirectDb(Database).Exec("INSERT INTO RETRASOS_TB VALUES (1, " + std::to_string(PlanId) + ", " +
-                  std::to_string(Worker("E01")) + ", 46372.35, 0.01, 0, 'Retraso: Control de presencia')");
+        dbmgrtest::TDirectDb(Database).Exec("INSERT INTO RETRASOS_TB VALUES (1, " + std::to_string(PlanId) +
+                                            ", " + std::to_string(Worker("E01")) +
+                                            ", 46372.35, 0.01, 0, 'Retraso: Control de presencia')");
     }
-    TDockablesControl* Registry() const { return dynamic_cast<TDockablesControl*>(ControlMgrsC::Dockables()); }
+    TDockablesControl* Registry() const {
+        return dynamic_cast<TDockablesControl*>(ControlMgrsC::Dockables());
+    }
     int32_t Worker(const std::string& code) const {
-        return int32_t(dbmgrtest::TDirectDb(Database).Number("SELECT ID FROM EMPLOYEES_TB WHERE CODEX = '" + code + "'"));
+        return int32_t(dbmgrtest::TDirectDb(Database).Number("SELECT ID FROM EMPLOYEES_TB WHERE CODEX = '" +
+                                                             code + "'"));
     }
     // The rows stored of the plan: its included objects and its items.
     std::string Stored() const {
         const std::string plan = std::to_string(PlanId);
-        return std::to_string(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNOBJECTS_TB WHERE ID_PLAN = " + plan)) +
+        return std::to_string(dbmgrtest::TDirectDb(Database).Number(
+                   "SELECT COUNT(*) FROM PLANNOBJECTS_TB WHERE ID_PLAN = " + plan)) +
                " objetos, " +
-               std::to_string(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE ID_PLAN = " + plan)) +
+               std::to_string(dbmgrtest::TDirectDb(Database).Number(
+                   "SELECT COUNT(*) FROM PLANNITEMS_TB WHERE ID_PLAN = " + plan)) +
                " elementos";
     }
     // The items of the plan the plan director shows.
@@ -108,7 +115,8 @@ TEST_F(PlanNamedFirstTest, APlanNamedBeforeThePlanDirectorOpensIsShownPlannedAnd
         const char* Name;
         std::function<void()> Name_;
     } namers[] = {
-        {"Control de retrasos", [&] {
+        {"Control de retrasos",
+         [&] {
              runner.Form([](TForm& form) {
                  auto& list = dynamic_cast<TBrowserPropaux&>(form);
                  TGridTable* table = list.iGetActiveTable();
@@ -118,17 +126,20 @@ TEST_F(PlanNamedFirstTest, APlanNamedBeforeThePlanDirectorOpensIsShownPlannedAnd
              });
              Form->MenuItem("miListaRestrasos")->Click();
          }},
-        {"Planes", [&] {
+        {"Planes",
+         [&] {
              auto* plans = qobject_cast<TPlannBrowser*>(Registry()->ActiveForm(Act("Act_Planes"), bcPlan, 0));
              ASSERT_NE(plans, nullptr);
              ASSERT_GE(plans->iGetActiveTable()->GetNumFilasVisibles(), 1u);
              plans->close();
          }},
         {"referencia por su código", [&] { ASSERT_NE(PlannMgrC->GetObjectS("Plan Real", true), nullptr); }},
-        {"Importar control de presencia", [&] {
+        {"Importar control de presencia",
+         [&] {
              const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
-             std::ofstream(marks, std::ios::binary) << "CODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\r\n"
-                                                    << "E02\t15/12/2026 08:30\t0002\tT1\r\n";
+             std::ofstream(marks, std::ios::binary)
+                 << "CODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\r\n"
+                 << "E02\t15/12/2026 08:30\t0002\tT1\r\n";
              runner.Form([&](TForm& form) {
                  auto& window = dynamic_cast<TImportBrowser&>(form);
                  runner.File(marks);
