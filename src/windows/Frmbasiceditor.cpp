@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Controls.h"
 #include "Messagesmgr.h"
 #include "Rutinasmsg.h"
 #include "Tcursorsmgr.h"
@@ -383,6 +384,19 @@ bool TBasicEditor::iGrabar() {
     return saved;
 }
 
+bool TBasicEditor::iTakeTyped() {
+    if (!TakeTyped(this)) return false;
+    iFlushPending();
+    return true;
+}
+
+bool TBasicEditor::iSave() {
+    if (!iTakeTyped()) return false;
+    if (iGrabar()) return true;
+    iShowSaveFailure();
+    return false;
+}
+
 void TBasicEditor::iShowSaveFailure() {
     ShowRefusal(Transport::Translate("No se pudieron grabar los cambios"));
 }
@@ -422,13 +436,10 @@ void TBasicEditor::But_EditarClick(QObject*) {
 }
 
 void TBasicEditor::But_GrabarClick(QObject*) {
-    if (iGrabar()) {
-        iUnprepareData();
-        iCancelEdit();
-        Close();
-    } else {
-        iShowSaveFailure();
-    }
+    if (!iSave()) return;
+    iUnprepareData();
+    iCancelEdit();
+    Close();
 }
 
 void TBasicEditor::But_CancelClick(QObject*) {
@@ -460,7 +471,7 @@ void TBasicEditor::Act_RefreshExecute(QObject* sender) {
 }
 
 void TBasicEditor::Act_ControlExecute(QObject*) {
-    iFlushPending();
+    if (!iTakeTyped()) return;
     // What the check found, in a box over the editor either way.
     if (iControlData(true))
         ShowResult(Transport::Translate("Los datos son correctos"), Transport::Translate("Controlar"));
@@ -481,13 +492,16 @@ void TBasicEditor::miVersionesPostClick(QObject*) {
 }
 
 bool TBasicEditor::CloseQuery() {
-    if (m_bEditing) iFlushPending();
+    // A control that writes only when it is left (a memo) may hold a change not counted yet:
+    // written now, the question asks about it. What is typed in a cell counts as a change as it is
+    // typed, and waits in its cell for the answer: "Sí" takes it as "Grabar" does (refused, the
+    // editor stays open on it), "No" drops it, "Cancelar" leaves it where it is.
+    if (m_bEditing && !m_bModified) iFlushPending();
     if (!m_bModified) return true;
     switch (iQuiereGrabarCambios()) {
     case IDYES:
-        if (iGrabar()) return true;
+        if (iSave()) return true;
         SetModalResult(mrNone);
-        iShowSaveFailure();
         return false;
     case IDNO:
         return true;

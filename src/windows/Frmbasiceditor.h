@@ -85,13 +85,23 @@ public:
     virtual int iQuiereGrabarCambios();
     // Checks, then writes the data under the hourglass; a write that throws is a failed save.
     virtual bool iGrabar();
+    // Takes what is typed and not taken yet, as every command takes it before it runs: the cell
+    // being edited of any of the editor's grids (its rows, an employee's contract rows), a date, a
+    // code; then the controls that write when they are left (iFlushPending). False when a value
+    // is refused: its field told why and stays open on it, with the keyboard.
+    bool iTakeTyped();
+    // Every way of saving comes here ("Grabar", "Sí" to the question on closing, whichever way the
+    // editor is closed): what is typed is taken first, and refused, nothing is saved; a save that
+    // fails tells its reasons over the editor (iShowSaveFailure). False when nothing was saved:
+    // the editor stays open.
+    bool iSave();
     // After a failed save: its reasons (the messages it collected) are told in a box over the
     // editor, which stays open with what was typed to be mended.
     void iShowSaveFailure();
     // Enters a mode (see TEditType).
     virtual void Edit(TEditType type);
-    // Writes a value still held by a control that has not been left (saving, checking and
-    // closing run it first, since the tool bar and the shortcuts take no focus).
+    // Writes a value still held by a control that has not been left (saving and checking run it
+    // first through iTakeTyped, since the tool bar and the shortcuts take no focus).
     virtual void iFlushPending() {}
     // Leaves the cell being edited, dropping what it holds (Escape while editing).
     virtual void iLeaveCell() {}

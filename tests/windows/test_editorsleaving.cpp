@@ -225,9 +225,11 @@ TEST_F(EditorsLeavingTest, ClosingAChangedEditorAsksAndFollowsEachAnswer) {
                 };
                 close();
                 if (c.Answer != IDCANCEL) return;
-                // Cancel keeps the editor open with what was typed; closing again, No drops it.
+                // Cancel keeps the editor open with what was typed, still in its cell; closing
+                // again, No drops it.
                 openAfterCancel = TBasicEditor::IsLiving(&editor) && editor.ModalResult() == mrNone;
-                keptText = editor.WorkObject()->GetCode();
+                QLineEdit* cell = editor.Properties()->EditBox();
+                if (cell->isVisible()) keptText = cell->text().toStdString();
                 runner.Box(IDNO);
                 close();
             });

@@ -1,10 +1,10 @@
 // The cells of the editors' grids as a user leaves them, in the program as its entry wires it: a
 // stored employee's contract row opened with the employees' list's "Editar", keys typed into the
-// cell editors and the cells left by Tab, Shift+Tab, a click on another cell or "Grabar", then
-// the employee saved and read back from the database. What was typed is taken as Return takes it,
-// or refused aloud with the editor kept open on its cell; an editor left as it opened changes
-// nothing, nor does any other cell of the row; Escape closes it, the cell keeping its value.
-// Today is 17/12/2026; the year worked on, 2027.
+// cell editors and the cells left by Tab, Shift+Tab, a click on another cell or "Grabar", or the
+// editor closed with "Sí" to its question, then the object saved and read back from the database.
+// What was typed is taken as Return takes it, or refused aloud with the editor kept open on its
+// cell; an editor left as it opened changes nothing, nor does any other cell of the row; Escape
+// closes it, the cell keeping its value. Today is 17/12/2026; the year worked on, 2027.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -33,6 +33,15 @@ namespace {
 
 // How a cell is left.
 enum class TLeave { Tab, ShiftTab, Click, Grabar };
+
+// How an editor is closed: its window's close button (a close event) or "Cerrar".
+enum class TClose { Window, Cerrar };
+
+std::string Name(TClose close) {
+    return close == TClose::Window ? "cierre de la ventana" : "Cerrar";
+}
+
+const char* const kAskToSave = "Se han detectado cambios. ¿Quiere grabar los cambios?";
 
 std::string Name(TLeave leave) {
     switch (leave) {
@@ -78,6 +87,29 @@ protected:
             script(editor, view);
         });
         workers->Act_Editar->Execute();
+    }
+    // The editor of a stored object, as its class's client manager opens it for "Editar", in
+    // front with the keyboard; the script works on it.
+    void OnStored(TBasicClass cls, const std::string& code,
+                  const std::function<void(TBasicObjectEdit&)>& script) {
+        TBasicObjectMgrC* mgr = TBasicObjectMgrC::GetMgrC(cls);
+        ASSERT_NE(mgr, nullptr);
+        const TBasicObject* object = mgr->GetObjectS(code, true);
+        ASSERT_NE(object, nullptr) << code;
+        OnEditor([=](TBasicObjectEdit& editor) {
+            ASSERT_TRUE(editor.IsEditing());
+            editor.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+            script(editor);
+        });
+        mgr->EditObject(nullptr, object->GetRef(), 4);
+    }
+    // A row of a stored object as the database holds it: the program connected again.
+    std::string StoredRow(TBasicClass cls, const std::string& code, const char* key) {
+        Reconnect();
+        TBasicObject* object = TBasicObjectMgrC::GetMgrC(cls)->GetObjectS(code, true);
+        if (!object) return "sin " + code;
+        return object->GetAsString(TAutomaticObject::GetProperty(cls, key), true);
     }
     // E1's contract row as the database holds it: the program connected again.
     std::map<std::string, std::string> Stored() {
@@ -127,6 +159,30 @@ protected:
             << column << " " << (keys ? keys->metaObject()->className() : "sin teclado");
         if (keys == view->m_Edit) view->m_Edit->selectAll();
         QTest::keyClicks(keys, QString::fromStdString(text));
+    }
+    // Opens the cell of a row of the editor's own grid with a click and types the text over what
+    // it shows.
+    static void TypeIntoRow(TBasicObjectEdit& editor, const char* key, const std::string& text) {
+        TEditProperties* pages = editor.Properties();
+        const int row = pages->RowOf(TAutomaticObject::GetProperty(editor.WorkObject()->GetClass(), key));
+        ASSERT_GT(row, 0) << key;
+        Click(editor.eMainGrid, 1, row);
+        QWidget* keys = Keys();
+        if (keys == pages->EditBox())
+            pages->EditBox()->selectAll();
+        else if (HasKeys(pages->Picker()))
+            pages->Picker()->selectAll();
+        else
+            FAIL() << key << " " << (keys ? keys->metaObject()->className() : "sin teclado");
+        QTest::keyClicks(keys, QString::fromStdString(text));
+    }
+    // Closes the editor the way asked.
+    static void CloseBy(TBasicObjectEdit& editor, TClose close) {
+        if (close == TClose::Window)
+            editor.close();
+        else
+            QTest::mouseClick(editor.But_Cancel, Qt::LeftButton);
+        QApplication::processEvents();
     }
     // Leaves the cell being edited in the way asked; "Grabar" saves the employee.
     static void Leave(TBasicObjectEdit& editor, TPlanifyRestView* view, TLeave leave, const std::string& other) {
@@ -454,6 +510,131 @@ TEST_F(GridCellsTest, GrabarTakesWhatIsTypedIntoAnUnchangedEmployee) {
     const std::map<std::string, std::string> stored = Stored();
     EXPECT_EQ(stored.at("DESCRIPTION"), "turno B");
     EXPECT_EQ(stored.at("DAYSWORK"), "334");
+}
+
+// Typed and not left, then the editor closed with its window's close button or "Cerrar" and
+// "Sí" to its question: the cell being typed is taken first, as "Grabar" takes it, in every
+// editor with a grid of rows (an employee's contract row, a code, a text and a date; his own row;
+// a weekly schedule's days; a post's start of its tasks; a holidays calendar's row); saved and read
+// back from the database.
+TEST_F(GridCellsTest, ClosingWithYesTakesTheCellBeingTyped) {
+    ASSERT_NO_FATAL_FAILURE(StoredEmployee());
+    struct TCase {
+        TBasicClass Class;
+        const char* Code;
+        const char* Column; // of the contract row; null: the row Key of the editor's grid
+        const char* Key;
+        const char* Typed;
+        TClose Close;
+    };
+    const TCase cases[] = {
+        {bcEmpleado, "E1", "SCHEDULE", nullptr, "HL-V", TClose::Window},
+        {bcEmpleado, "E1", "DESCRIPTION", nullptr, "turno B", TClose::Cerrar},
+        {bcEmpleado, "E1", "ENDWORK", nullptr, "30/11/2027", TClose::Window},
+        {bcEmpleado, "E1", "SCHEDULE", nullptr, "H0815", TClose::Cerrar},
+        {bcEmpleado, "E1", nullptr, "FULLNAME", "Ana Gil Sanz", TClose::Window},
+        {bcHorarios, "HL-V", nullptr, "COUNTDAYS", "14", TClose::Window},
+        {bcPlaza, "P1", nullptr, "INITACTIVITY", "01/03/2027", TClose::Cerrar},
+        {bcCalendario, "CAL_FEST_REG", nullptr, "DESCRIPTION", "Festivos regionales", TClose::Window},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " " + (c.Column ? c.Column : c.Key) + " " + c.Typed + " " +
+                     Name(c.Close));
+        runner.Reset();
+        OnStored(c.Class, c.Code, [&](TBasicObjectEdit& editor) {
+            if (c.Column) {
+                auto* view = editor.findChild<TPlanifyRestView*>();
+                ASSERT_NE(view, nullptr);
+                TypeInto(view, c.Column, c.Typed);
+            } else {
+                TypeIntoRow(editor, c.Key, c.Typed);
+            }
+            EXPECT_TRUE(editor.IsModified()) << "typing is a change";
+            runner.Box(IDYES);
+            CloseBy(editor, c.Close);
+            EXPECT_FALSE(TBasicEditor::IsLiving(&editor)) << "saved and closed";
+        });
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{kAskToSave});
+        EXPECT_EQ(MessagesMgr->PopMessages(), "");
+        EXPECT_EQ(c.Column ? Stored().at(c.Column) : StoredRow(c.Class, c.Code, c.Key), c.Typed);
+    }
+    // The days of the contract row followed its end.
+    EXPECT_EQ(Stored().at("DAYSWORK"), "334");
+}
+
+// A value the cell refuses, typed and not left, then the editor closed with its window's close
+// button or "Cerrar" and "Sí": the refusal is told once, aloud, after the question, and nothing
+// is saved; the editor stays open on the cell with what was typed and the keyboard. Escape gives
+// the cell its value back, and closed then with "No", the editor stores nothing, not even the
+// change made before.
+TEST_F(GridCellsTest, ARefusedCellKeepsTheClosingEditorOpenOnIt) {
+    ASSERT_NO_FATAL_FAILURE(StoredEmployee());
+    struct TCase {
+        TBasicClass Class;
+        const char* Code;
+        const char* Changed; // a row of the editor's grid changed first
+        const char* Column;  // of the contract row; null: the row Key of the editor's grid
+        const char* Key;
+        const char* Typed;
+        TClose Close;
+        std::string Told;
+    };
+    const std::string noSchedule = "«Horario preferente» no es un código de la lista de Horarios: ZZ";
+    const TCase cases[] = {
+        {bcEmpleado, "E1", "FULLNAME", "SCHEDULE", nullptr, "ZZ", TClose::Window, noSchedule},
+        {bcEmpleado, "E1", "FULLNAME", "SCHEDULE", nullptr, "ZZ", TClose::Cerrar, noSchedule},
+        {bcEmpleado, "E1", "FULLNAME", "INITWORKREST", nullptr, "31/02/2027", TClose::Cerrar,
+         "\"31/02/2027\" no es una fecha: escríbala en «Inicio» como dd/mm/aaaa, o sólo el día del mes "
+         "que se muestra."},
+        {bcHorarios, "HL-V", "DESCRIPTION", nullptr, "COUNTDAYS", "99999", TClose::Window,
+         "El valor de \"# días\" debe ser un número entero sin letras ni decimales, entre 1 y 32767."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " " + (c.Column ? c.Column : c.Key) + " " + c.Typed + " " +
+                     Name(c.Close));
+        const std::string before = StoredRow(c.Class, c.Code, c.Changed);
+        const std::map<std::string, std::string> row = Stored();
+        runner.Reset();
+        OnStored(c.Class, c.Code, [&](TBasicObjectEdit& editor) {
+            TypeIntoRow(editor, c.Changed, "cambiado");
+            Press(Qt::Key_Return);
+            ASSERT_TRUE(editor.IsModified());
+            auto* view = editor.findChild<TPlanifyRestView*>();
+            if (c.Column) {
+                ASSERT_NE(view, nullptr);
+                TypeInto(view, c.Column, c.Typed);
+            } else {
+                TypeIntoRow(editor, c.Key, c.Typed);
+            }
+            QWidget* field = Keys();
+            ASSERT_NE(field, nullptr);
+            runner.Box(IDYES);
+            runner.Box(IDOK);
+            CloseBy(editor, c.Close);
+            EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kAskToSave, c.Told}));
+            ASSERT_TRUE(TBasicEditor::IsLiving(&editor)) << "nothing saved";
+            EXPECT_TRUE(editor.IsEditing());
+            EXPECT_EQ(editor.ModalResult(), mrNone);
+            EXPECT_TRUE(field->isVisible() && HasKeys(field)) << "the cell in edit";
+            auto* line = qobject_cast<QLineEdit*>(field);
+            if (!line) line = field->findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->text().toStdString(), c.Typed);
+            if (view) {
+                EXPECT_EQ(Shown(view), row);
+            }
+
+            Press(Qt::Key_Escape);
+            EXPECT_FALSE(field->isVisible());
+            runner.Box(IDNO);
+            CloseBy(editor, c.Close);
+            EXPECT_FALSE(TBasicEditor::IsLiving(&editor)) << "closed";
+        });
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kAskToSave, c.Told, kAskToSave}));
+        EXPECT_EQ(MessagesMgr->PopMessages(), "");
+        EXPECT_EQ(StoredRow(c.Class, c.Code, c.Changed), before);
+        EXPECT_EQ(Stored(), row);
+    }
 }
 
 // The weekly schedule's rows, in its editor as the schedules' list's "Editar" opens it: each row
