@@ -222,9 +222,10 @@ TGraphicContainer::TGraphicContainer(QWidget* owner) : TForm(owner) {
     CLBTmp->hide();
     m_MarcoLista = new TMarcoLista(MainPanel);
     m_MarcoLista->hide();
+    // Enter accepts the list and Escape cancels it, ahead of the window's own keys.
+    CLBTmp->installEventFilter(this);
     // The list closes as the cancel button does when the focus moves to another control of its
-    // window; its own menu, another window or no focus at all leave it open. The three buttons
-    // take no focus.
+    // window; its own menu, another window or no focus at all leave it open.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!m_ListaAbierta || !now || now == CLBTmp || CLBTmp->isAncestorOf(now)) return;
         if (now->window() != CLBTmp->window()) return;
@@ -234,7 +235,14 @@ TGraphicContainer::TGraphicContainer(QWidget* owner) : TForm(owner) {
     ButInvertirFiltro =
         BotonBarra(MainPanel, "ButInvertirFiltro", "⇄", "Pulse este botón para invertir la selección de la lista");
     ButCancelarFiltro = BotonBarra(MainPanel, "ButCancelarFiltro", "✘", "Pulse este botón para cancelar la selección");
-    for (QToolButton* b : {ButAceptarFiltro, ButInvertirFiltro, ButCancelarFiltro}) b->hide();
+    // A press on a button that takes no focus gives it to the grid under the button, which closes
+    // the list before the click lands: the buttons take the focus of a press and hand it to the
+    // list, which keeps it.
+    for (QToolButton* b : {ButAceptarFiltro, ButInvertirFiltro, ButCancelarFiltro}) {
+        b->hide();
+        b->setFocusPolicy(Qt::ClickFocus);
+        b->setFocusProxy(CLBTmp);
+    }
     connect(ButAceptarFiltro, &QToolButton::clicked, this, [this] { Guard([&] { ButAceptarFiltroClick(ButAceptarFiltro); }); });
     connect(ButCancelarFiltro, &QToolButton::clicked, this, [this] { Guard([&] { ButAceptarFiltroClick(ButCancelarFiltro); }); });
     connect(ButInvertirFiltro, &QToolButton::clicked, this, [this] { Guard([&] { ButInvertirFiltroClick(ButInvertirFiltro); }); });
@@ -323,6 +331,19 @@ void TGraphicContainer::CB_FiltrosKeyPress(QObject* sender, char& key) {
 }
 
 bool TGraphicContainer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == CLBTmp && m_ListaAbierta &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool aceptar = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if ((aceptar || key->key() == Qt::Key_Escape) && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            // Claimed at the shortcut stage too, so that no default button or shortcut of the
+            // window takes it first.
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                Guard([&] { ButAceptarFiltroClick(aceptar ? ButAceptarFiltro : ButCancelarFiltro); });
+            return true;
+        }
+    }
     QComboBox* combo = qobject_cast<QComboBox*>(watched);
     if (!combo && watched->parent()) combo = qobject_cast<QComboBox*>(watched->parent());
     if (combo && combo->property(kTagProperty).isValid()) {

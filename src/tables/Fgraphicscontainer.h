@@ -1,8 +1,9 @@
 // The host form of a grid table: a form that is never shown itself and holds what the grid table
 // borrows for its grid: the images of the title marks, the in-place editors, the value check list
-// dropped under a title (with its accept, invert and cancel buttons and its include/exclude
-// menu), the memo pages under the grid and a hidden bar of filter, order and navigation
-// controls. It reports the user's actions through seven events, which the grid table binds.
+// dropped under a title (with its accept, invert and cancel buttons, Enter and Escape for the
+// first and last, and its include/exclude menu), the memo pages under the grid and a hidden bar
+// of filter, order and navigation controls. It reports the user's actions through seven events,
+// which the grid table binds.
 #pragma once
 
 #include <functional>

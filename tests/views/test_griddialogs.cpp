@@ -2,6 +2,8 @@
 // through their controls.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
 
 #include "Fgraphicscontainer.h"
 #include "Fpropertiesdlg.h"
@@ -73,7 +76,7 @@ TEST_F(HostForm, CheckListGeometryDrawsEveryRowItComputes) {
         EXPECT_EQ(b->x(), origen.x() + celda.Left + xs[i++]);
         EXPECT_EQ(b->y(), origen.y() + celda.Top + 1);
         EXPECT_EQ(b->height(), celda.Bottom - celda.Top - 1);
-        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(b->focusProxy(), host->CLBTmp); // a press keeps the focus in the list
     }
     // A border and a shadow stand out from the next column's cells.
     const QImage foto = grid->grab().toImage();
@@ -134,6 +137,74 @@ TEST_F(HostForm, AcceptingRaisesTheTickedValuesAndOnlyAnotherControlClosesTheLis
     EXPECT_FALSE(host->ListaValoresAbierta());
     EXPECT_FALSE(host->CLBTmp->isVisible());
     EXPECT_EQ(eventos, 2);
+}
+
+// The list's buttons pressed and released through the application, as the mouse gives them (the
+// press moves the focus), and Enter and Escape typed into the list, in a window whose own default
+// and cancel buttons answer those keys: each acts on the list alone.
+TEST_F(HostForm, PressedButtonsAndKeysActOnTheListAloneNotOnTheWindow) {
+    Zonas();
+    auto* aceptar = new QPushButton("Aceptar", ventana);
+    auto* cancelar = new QPushButton("Cancelar", ventana);
+    int ventanaAceptada = 0, ventanaCancelada = 0;
+    QObject::connect(aceptar, &QPushButton::clicked, [&] { ++ventanaAceptada; });
+    QObject::connect(cancelar, &QPushButton::clicked, [&] { ++ventanaCancelada; });
+    ventana->SetDefaultButton(aceptar);
+    ventana->SetCancelButton(cancelar);
+    aceptar->show();
+    cancelar->show();
+    ventana->activateWindow();
+    QApplication::setActiveWindow(ventana);
+    QApplication::processEvents();
+
+    auto pulsar = [](QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    auto tecla = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), k, mods); // to whatever has the focus
+        QApplication::processEvents();
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> cerrar;
+        bool aplicada;
+        Textos valores; // the ticked values raised
+    };
+    const Caso casos[] = {
+        {"✔", [&] { pulsar(host->ButAceptarFiltro); }, true, {"Norte"}},
+        {"⇄ then ✔",
+         [&] {
+             pulsar(host->ButInvertirFiltro);
+             EXPECT_TRUE(host->ListaValoresAbierta());
+             EXPECT_EQ(QApplication::focusWidget(), host->CLBTmp);
+             pulsar(host->ButAceptarFiltro);
+         },
+         true,
+         {"Este", "Sur"}},
+        {"✘", [&] { pulsar(host->ButCancelarFiltro); }, false, {}},
+        {"Enter", [&] { tecla(Qt::Key_Return); }, true, {"Norte"}},
+        {"Enter of the keypad", [&] { tecla(Qt::Key_Enter, Qt::KeypadModifier); }, true, {"Norte"}},
+        {"Escape", [&] { tecla(Qt::Key_Escape); }, false, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const int antes = eventos;
+        recibidos.clear();
+        Abrir();
+        ASSERT_EQ(QApplication::focusWidget(), host->CLBTmp);
+        host->CLBTmp->item(1)->setCheckState(Qt::Checked); // Norte
+        caso.cerrar();
+        EXPECT_FALSE(host->ListaValoresAbierta());
+        EXPECT_EQ(eventos - antes, caso.aplicada ? 1 : 0);
+        Textos valores;
+        for (const auto& [texto, numero] : recibidos)
+            valores.push_back(texto);
+        EXPECT_EQ(valores, caso.valores);
+        EXPECT_EQ(ventanaAceptada, 0);
+        EXPECT_EQ(ventanaCancelada, 0);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+    }
 }
 
 TEST_F(HostForm, MemoPagesAreOneThirdOfTheGridWithoutThem) {

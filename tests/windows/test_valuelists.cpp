@@ -1,0 +1,220 @@
+// A column's value list in a list of the running program, worked with the mouse and the keys as a
+// user does: opened by a right click on the column's title, a value ticked on its check box, then
+// ✔, ⇄ and ✘ pressed and released through the application (so the focus moves as it does on
+// screen), or Enter and Escape typed into the list; "Excluir selección" chosen from the list's
+// menu. A click on the list's grid, outside the list, closes it unapplied.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include "Basicobjectmgrc.h"
+#include "Fgraphicscontainer.h"
+#include "Grids.h"
+#include "Menumouse.h"
+#include "Plannertest.h"
+#include "Worker.h"
+
+// Named for this source: its helpers keep apart from other sources' in a unity build.
+namespace test_valuelists {
+
+namespace {
+
+using Codigos = std::vector<std::string>;
+
+class ValueListTest : public PlannerTest {
+protected:
+    void TearDown() override {
+        EXPECT_EQ(runner.Pending(), 0u) << "pasos del guion sin usar";
+        PlannerTest::TearDown();
+    }
+
+    // E1 and E2 of "Admin", the category a new database carries; E3, E4 and E5 of CELADOR.
+    void Data() {
+        TBasicObject* admin = TBasicObjectMgrC::GetMgrC(bcObjetoAuxiliar)->GetObjectS("Admin", true);
+        ASSERT_NE(admin, nullptr);
+        TBasicObject* celador =
+            Stored(bcObjetoAuxiliar, New<TBasicObject>(bcObjetoAuxiliar, "CELADOR", bsProfesiones));
+        for (const char* code : {"E1", "E2", "E3", "E4", "E5"}) {
+            auto* worker = New<TWorker>(bcEmpleado, code);
+            ASSERT_NE(worker, nullptr);
+            worker->SetFullName(std::string("Empleado ") + code);
+            worker->SetProfessions(TSmartRef((code[1] <= '2' ? admin : celador)->GetRef()));
+            worker->SetCalendar(National());
+            Stored(bcEmpleado, worker);
+        }
+    }
+    // "Empleados" on screen, its window the active one.
+    void OpenWorkers() {
+        browser = Browse("Act_Workers");
+        ASSERT_NE(browser, nullptr);
+        table = browser->iGetActiveTable();
+        ASSERT_NE(table, nullptr);
+        grid = table->GetGrid();
+        host = table->GetContenedor();
+        ASSERT_NO_FATAL_FAILURE(Activate());
+    }
+    void Activate() {
+        QApplication::setActiveWindow(Form);
+        Form->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), Form);
+    }
+    // The value list of the column, opened by a right click on its title: it has the focus.
+    void OpenList(int col) {
+        const TRect title = grid->CellRect(col, 0);
+        QPoint local;
+        QWidget* receiver =
+            grid->ReceiverAt(TPoint{(title.Left + title.Right) / 2, (title.Top + title.Bottom) / 2}, local);
+        QTest::mouseClick(receiver, Qt::RightButton, {}, local);
+        QApplication::processEvents();
+        ASSERT_TRUE(host->ListaValoresAbierta());
+        ASSERT_EQ(QApplication::focusWidget(), host->CLBTmp);
+    }
+    // The entry of the open list with the text, ticked by a click on its check box.
+    void Tick(const QString& text) {
+        QListWidget* list = host->CLBTmp;
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        QListWidgetItem* item = found.front();
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualItemRect(item);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.text = item->text();
+        option.font = list->font();
+        option.fontMetrics = QFontMetrics(list->font());
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        ASSERT_EQ(item->checkState(), Qt::Checked) << text.toStdString();
+    }
+    // "Excluir selección" clicked in the menu a right click on the list brings up.
+    void Exclude() {
+        QWidget* viewport = host->CLBTmp->viewport();
+        const QPoint at = viewport->rect().center();
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &menu);
+        QMenu* shown = host->PopupSel->Shown();
+        ASSERT_TRUE(shown && shown->isVisible());
+        ClickEntry(shown, "Excluir selección");
+        QApplication::processEvents();
+        ASSERT_TRUE(host->Ppm_ExcluirSel->Checked);
+        ASSERT_FALSE(shown->isVisible());
+        // The window system gives the activation back to the window once its menu closes; the
+        // offscreen platform leaves it on the closed menu.
+        ASSERT_NO_FATAL_FAILURE(Activate());
+        ASSERT_EQ(QApplication::focusWidget(), host->CLBTmp);
+    }
+    // A press and a release of the left button on the widget, through the application.
+    static void Press(QWidget* widget, QPoint at = {}) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    // A key typed into whatever has the focus.
+    static void Key(Qt::Key key) {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+        QApplication::processEvents();
+    }
+    Codigos Shown() const {
+        Codigos codes = Codes(browser);
+        std::sort(codes.begin(), codes.end());
+        return codes;
+    }
+
+    TMasterBrowser* browser = nullptr;
+    TGridTable* table = nullptr;
+    TStringGrid* grid = nullptr;
+    TGraphicContainer* host = nullptr;
+};
+
+// How the list is left once "Admin" is ticked.
+enum class Fin { Aceptar, InvertirYAceptar, Cancelar, Enter, Escape, ClickEnLaTabla };
+
+struct Caso {
+    const char* Nombre;
+    bool Excluir; // "Excluir selección" chosen before
+    Fin Como;
+    Codigos Filas; // the codes listed after it
+};
+
+TEST_F(ValueListTest, TheListsButtonsAndKeysApplyInvertAndCancelInTheEmployeesList) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    ASSERT_NO_FATAL_FAILURE(Data());
+    ASSERT_NO_FATAL_FAILURE(OpenWorkers());
+    const int col = table->GetIndiceCol("PROFESSIONS");
+    ASSERT_GE(col, 0);
+    const Codigos todos{"E1", "E2", "E3", "E4", "E5"};
+    const Codigos admin{"E1", "E2"}, celador{"E3", "E4", "E5"};
+
+    const Caso casos[] = {
+        {"✔ shows the ticked value's rows", false, Fin::Aceptar, admin},
+        {"✔ after «Excluir selección» hides them", true, Fin::Aceptar, celador},
+        {"⇄ ticks the others and keeps the list open", false, Fin::InvertirYAceptar, celador},
+        {"✘ leaves every row", false, Fin::Cancelar, todos},
+        {"Enter accepts", false, Fin::Enter, admin},
+        {"Enter after «Excluir selección»", true, Fin::Enter, celador},
+        {"Escape cancels", false, Fin::Escape, todos},
+        {"a click on a row closes it unapplied", false, Fin::ClickEnLaTabla, todos},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        table->EliminarFiltros();
+        ASSERT_EQ(Shown(), todos);
+        ASSERT_NO_FATAL_FAILURE(OpenList(col));
+        ASSERT_NO_FATAL_FAILURE(Tick("Admin"));
+        if (caso.Excluir) {
+            ASSERT_NO_FATAL_FAILURE(Exclude());
+        }
+        switch (caso.Como) {
+        case Fin::Aceptar:
+            Press(host->ButAceptarFiltro);
+            break;
+        case Fin::InvertirYAceptar:
+            Press(host->ButInvertirFiltro);
+            EXPECT_TRUE(host->ListaValoresAbierta());
+            EXPECT_EQ(QApplication::focusWidget(), host->CLBTmp);
+            EXPECT_EQ(host->CLBTmp->findItems("Admin", Qt::MatchExactly).front()->checkState(),
+                      Qt::Unchecked);
+            Press(host->ButAceptarFiltro);
+            break;
+        case Fin::Cancelar:
+            Press(host->ButCancelarFiltro);
+            break;
+        case Fin::Enter:
+            Key(Qt::Key_Return);
+            break;
+        case Fin::Escape:
+            Key(Qt::Key_Escape);
+            break;
+        case Fin::ClickEnLaTabla: {
+            const TRect cell = grid->CellRect(col, 3);
+            QPoint local;
+            QWidget* receiver =
+                grid->ReceiverAt(TPoint{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2}, local);
+            Press(receiver, local);
+            break;
+        }
+        }
+        EXPECT_FALSE(host->ListaValoresAbierta());
+        EXPECT_FALSE(host->CLBTmp->isVisible());
+        EXPECT_EQ(Shown(), caso.Filas);
+        // The window stays: Escape and Enter went to the list only.
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_EQ(Form->PageControl->currentWidget(), browser);
+    }
+    EXPECT_EQ(MessagesMgr->PopMessages(), "");
+}
+
+} // namespace
+
+} // namespace test_valuelists
