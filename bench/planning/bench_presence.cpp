@@ -380,10 +380,11 @@ void BM_PresenceCycleNothingNew(benchmark::State& state) {
         state.SkipWithError("the marks that can pair no more were not set aside");
         return;
     }
-    // The plain work of the cycle: the file read, each mark looked up, the waiting ones read.
-    sqlite3_stmt* lookUp = bench.Direct->Prepare(
-        "SELECT 1 FROM PRESENCECTRL_TB WHERE TIME_CTRL = ? AND CODE_TERMINAL = ? AND ID_EMPLOYEE = ? "
-        "AND CODE_EMPLOYEE = ? AND CODE_CTRL = ?");
+    // The plain work of the cycle: the file read, each mark looked up (by the index of the marks by
+    // employee and time), the waiting ones read.
+    sqlite3_stmt* lookUp = bench.Direct->Prepare("SELECT 1 FROM PRESENCECTRL_TB WHERE TIME_CTRL = ? AND "
+                                                 "CODE_TERMINAL = ? AND COALESCE(ID_EMPLOYEE,0) = ? "
+                                                 "AND CODE_EMPLOYEE = ? AND CODE_CTRL = ?");
     const auto bareCycle = [&] {
         std::ifstream file(bench.MarkFile(), std::ios::binary);
         std::string line;
