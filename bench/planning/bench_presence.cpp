@@ -46,6 +46,7 @@
 #include "Plann.h"
 #include "Plannmgr.h"
 #include "Presence.h"
+#include "Presencectrl.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_presence {
@@ -59,9 +60,6 @@ constexpr int64_t Start2024 = 45292 * Day; // 1 January 2024
 
 using benchsupport::Seconds;
 using benchsupport::TClock;
-
-const char* const SelectWaiting = "SELECT * FROM PRESENCECTRL_TB WHERE (CONTROLED IS NULL OR CONTROLED=0) "
-                                  "ORDER BY CODE_TERMINAL,CODE_EMPLOYEE,ID_EMPLOYEE,TIME_CTRL,CODE_CTRL";
 
 // A mark as the bare side holds it.
 struct TPlainMark {
@@ -92,7 +90,8 @@ double DayCount(int64_t seconds) {
 // The marks that wait, read plainly in their order.
 std::vector<TPlainMark> ReadWaiting(benchsupport::TDirect& db) {
     std::vector<TPlainMark> marks;
-    sqlite3_stmt* st = db.Prepare(SelectWaiting);
+    // The control's own reading of them: the same rows in the same order, through the same index.
+    sqlite3_stmt* st = db.Prepare(TPresenceCtrl::WaitingText());
     while (sqlite3_step(st) == SQLITE_ROW) {
         TPlainMark mark;
         mark.id = sqlite3_column_int64(st, 0);
@@ -381,10 +380,11 @@ void BM_PresenceCycleNothingNew(benchmark::State& state) {
         state.SkipWithError("the marks that can pair no more were not set aside");
         return;
     }
-    // The plain work of the cycle: the file read, each mark looked up, the waiting ones read.
-    sqlite3_stmt* lookUp = bench.Direct->Prepare(
-        "SELECT 1 FROM PRESENCECTRL_TB WHERE TIME_CTRL = ? AND CODE_TERMINAL = ? AND ID_EMPLOYEE = ? "
-        "AND CODE_EMPLOYEE = ? AND CODE_CTRL = ?");
+    // The plain work of the cycle: the file read, each mark looked up (by the index of the marks by
+    // employee and time), the waiting ones read.
+    sqlite3_stmt* lookUp = bench.Direct->Prepare("SELECT 1 FROM PRESENCECTRL_TB WHERE TIME_CTRL = ? AND "
+                                                 "CODE_TERMINAL = ? AND COALESCE(ID_EMPLOYEE,0) = ? "
+                                                 "AND CODE_EMPLOYEE = ? AND CODE_CTRL = ?");
     const auto bareCycle = [&] {
         std::ifstream file(bench.MarkFile(), std::ios::binary);
         std::string line;

@@ -1719,11 +1719,21 @@ TAlgorithm::TPresenceWalk TAlgorithm::WalkPresences(const std::vector<TAutomatic
             ++i;
             continue;
         }
-        if (out->GetCodeMarca() == TPresence::CodeOut) {
+        // A mark of his stored another way or at another terminal comes after this entry in the
+        // order, not in time (a day before that arrives late, imported by his code or read at
+        // another terminal): it closes the entry only as an exit not before it, and sets nothing
+        // aside.
+        const bool same = in->IsSameSource(*out);
+        if (out->GetCodeMarca() == TPresence::CodeOut &&
+            (same || TFecha(out->GetTime()).Value() >= TFecha(in->GetTime()).Value())) {
             walk.Pairs.push_back({i, i + 1});
-        } else {
+        } else if (same) {
             walk.SetAside.push_back(i);
             walk.SetAside.push_back(i + 1);
+        } else {
+            // This entry waits for its exit; the walk goes on with that mark.
+            ++i;
+            continue;
         }
         i += 2;
     }

@@ -692,7 +692,10 @@ public:
     //   from PE,
     // each only when longer than the tolerance; both when both hold. An item the interval misses
     // or only touches stays as it is. A "0002" followed by a mark that is no "0003" is passed over
-    // with it, unless that mark is another employee's: the walk goes on with it. The tolerance is
+    // with it, unless that mark is another employee's, or his but naming him another way or at
+    // another terminal (TPresence::IsSameSource): the walk goes on with it. Such a mark of his,
+    // coming after the "0002" in the order but not in time, closes it only as a "0003" not
+    // before it. The tolerance is
     // CONTROL_PRESENCIA/TOLERANCIA, a number with a unit (0 when missing), exact at any length.
     // Each delay is on the item's post (ID_POST, 0 for an item on none). Each item marked records
     // its employee among the modified ones. `delays` is emptied (not freed) and receives the delays
@@ -708,8 +711,9 @@ public:
     // What the walk above makes of a list of marks: the presence intervals, and the places of the
     // marks it passes over that no later mark can pair any more (set aside, in list order): a mark
     // of no employee (identifier 0), a "0003" or another code that closes nothing, and an entry
-    // followed by a mark of its employee that is no exit, with that mark. An entry that is the last
-    // mark of its employee waits for its exit: it is in neither.
+    // followed by a mark of its employee that is no exit, stored the same way at the same terminal,
+    // with that mark. An entry that is the last mark of its employee, or that his marks stored
+    // another way or at another terminal follow, waits for its exit: it is in neither.
     struct TPresenceWalk {
         std::vector<TPresencePair> Pairs;
         std::vector<size_t> SetAside;

@@ -60,6 +60,11 @@ bool TPresence::IsSameMark(const TPresence& other) const {
            TFecha(m_Time).Value() == TFecha(other.m_Time).Value();
 }
 
+bool TPresence::IsSameSource(const TPresence& other) const {
+    return Trimmed(m_Employee) == Trimmed(other.m_Employee) &&
+           Trimmed(m_Terminal) == Trimmed(other.m_Terminal);
+}
+
 void TPresence::iStartAutomatization() {
     if (IsAutomatizationInited(Class)) return;
     using Transport::Translate;

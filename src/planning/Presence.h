@@ -68,6 +68,10 @@ public:
     // Whether both are one mark: equal in the six stored values, texts without the blanks around
     // them and times to the second (as rows read back and as the confrontation takes them).
     bool IsSameMark(const TPresence& other) const;
+    // Whether both name their employee the same way (by the same code, or by none) at the same
+    // terminal (or at none), texts without the blanks around them: only then does one mark's
+    // place among its employee's marks in the presence walk's order follow the other's in time.
+    bool IsSameSource(const TPresence& other) const;
 
 protected:
     void iStartAutomatization() override;

@@ -160,21 +160,41 @@ public:
         if (IsValidSQLName(m_Table)) m_Query = QueryOn(session);
     }
     // Gives the mark the employee its code names, when its line gives no identifier (or 0), as
-    // both the control and the import read a mark. Raises for a code that names no employee, and
-    // for an identifier and a code that name different employees: such a mark is refused with
-    // its line.
+    // both the control and the import read a mark. Raises for a code that names no employee, for
+    // an identifier that names none, and for an identifier and a code that name different
+    // employees: such a mark is refused with its line.
     void Resolve(PresenceFile::TMarkValues& mark) {
         using namespace PresenceFile;
+        if (!m_Query) return;
         const std::string code = mark.Given[mcEmployee] ? Trim(mark.Text[mcEmployee]) : std::string();
-        if (!m_Query || code.empty()) return;
+        const bool hasId = mark.Given[mcIdEmployee] && mark.IdEmployee != 0;
+        if (code.empty()) {
+            if (hasId && !Known(mark.IdEmployee))
+                throw EConvertError(UnknownEmployeeText(std::to_string(mark.IdEmployee), mcIdEmployee));
+            return;
+        }
         const int32_t found = Find(code);
         if (found == 0) throw EConvertError(UnknownEmployeeText(code));
-        const bool hasId = mark.Given[mcIdEmployee] && mark.IdEmployee != 0;
         if (hasId && mark.IdEmployee != found)
             throw EConvertError(OtherEmployeeText(mark.IdEmployee, CodeOf(mark.IdEmployee), code));
         mark.Given[mcIdEmployee] = true;
         mark.IdEmployee = found;
         mark.Text[mcIdEmployee] = std::to_string(found);
+    }
+
+    // Whether an employee has that ID; always, without an employee manager.
+    bool Known(int32_t id) {
+        if (!m_Query) return true;
+        const auto known = m_Known.find(id);
+        if (known != m_Known.end()) return known->second;
+        m_Query->Close();
+        m_Query->SQL.SetText("SELECT 1 FROM " + m_Table + " WHERE ID=:pID");
+        m_Query->ParamByName("pID").SetInteger(id);
+        m_Query->Open();
+        const bool found = !m_Query->IsEmpty();
+        m_Query->Close();
+        m_Known.emplace(id, found);
+        return found;
     }
 
 private:
@@ -200,6 +220,7 @@ private:
     std::string m_Table;
     std::unique_ptr<TGenericQuery> m_Query;
     std::map<std::string, int32_t> m_Found;
+    std::map<int32_t, bool> m_Known;
 };
 
 // The plan taken for an edit (TPlannMgr::iPrepareForUpdate), released on every path.
@@ -272,8 +293,29 @@ struct TPresenceCtrl::TWaiting {
 namespace {
 
 // The order in which the marks are walked: each employee's together (by his code, and by his
-// identifier for the marks that name him by it alone), in time.
-const char* const WalkOrder = " ORDER BY CODE_TERMINAL,CODE_EMPLOYEE,ID_EMPLOYEE,TIME_CTRL,CODE_CTRL";
+// identifier for the marks that name him by it alone), in time, at each terminal; a text without
+// the blanks around it, and an empty one being none, as the marks are compared (SameTerm,
+// TPresence::IsSameSource). PRESENCECTRL_WALK (VerifyTables) holds the marks that wait in it.
+const char* const WalkOrder =
+    "COALESCE(TRIM(CODE_TERMINAL),''),COALESCE(TRIM(CODE_EMPLOYEE),''),ID_EMPLOYEE,TIME_CTRL,CODE_CTRL";
+// The marks that wait.
+const char* const Waits = "(CONTROLED IS NULL OR CONTROLED=0)";
+
+// Reads a mark whose identifier is that of no employee (stored before such marks were refused) as
+// one of no employee, so that the walk sets it aside: it is never confronted. True when one was.
+bool ForgetUnknownEmployees(TSeance* session, const std::vector<TAutomaticObject*>& marks) {
+    if (marks.empty()) return false;
+    TMarkEmployees employees(session);
+    bool forgot = false;
+    for (TAutomaticObject* row : marks) {
+        auto* mark = static_cast<TPresence*>(row);
+        if (mark->GetIDEmployee() > 0 && !employees.Known(mark->GetIDEmployee())) {
+            mark->SetIDEmployee(0);
+            forgot = true;
+        }
+    }
+    return forgot;
+}
 
 // Writes the state of the rows with the query, inside the transaction of its session.
 void WriteState(TGenericQuery* query, const std::vector<int32_t>& rows, TPresence::TMarkState state) {
@@ -312,15 +354,18 @@ void TPresenceCtrl::VerifyTables() {
         query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_MARK ON ") + TPresence::Table +
                        " (COALESCE(ID_EMPLOYEE,0), TIME_CTRL)");
         query->ExecSQL();
-        // Every cycle reads the marks that wait, in their order: an index of those alone (the
-        // one of earlier versions left out the employee's identifier).
+        // Every cycle reads the marks that wait, in the order of the walk: one index of those
+        // alone serves it (WaitingText). The indexes of earlier versions in another order go (the
+        // table scripts' PRESENCECTRL_ORDER left out the employee's identifier, and all of them
+        // took the texts as they were stored).
+        for (const char* old : {"PRESENCECTRL_WAITING", "PRESENCECTRL_WAITS", "PRESENCECTRL_ORDER"}) {
+            query->SQL.Clear();
+            query->SQL.Add(std::string("DROP INDEX IF EXISTS ") + old);
+            query->ExecSQL();
+        }
         query->SQL.Clear();
-        query->SQL.Add("DROP INDEX IF EXISTS PRESENCECTRL_WAITING");
-        query->ExecSQL();
-        query->SQL.Clear();
-        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_WAITS ON ") + TPresence::Table +
-                       " (CODE_TERMINAL, CODE_EMPLOYEE, ID_EMPLOYEE, TIME_CTRL, CODE_CTRL)"
-                       " WHERE (CONTROLED IS NULL OR CONTROLED=0)");
+        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_WALK ON ") + TPresence::Table +
+                       " (" + WalkOrder + ") WHERE " + Waits);
         query->ExecSQL();
         // A save of a plan looks for the marks confronted of each employee whose items it writes.
         query->SQL.Clear();
@@ -345,6 +390,14 @@ std::string TPresenceCtrl::SameTerm(int column) {
                " + 0.9995/86400)";
     if (column == PresenceFile::mcIdEmployee) return "COALESCE(" + name + ",0) = COALESCE(" + param + ",0)";
     return "COALESCE(TRIM(" + name + "),'') = COALESCE(" + param + ",'')";
+}
+
+std::string TPresenceCtrl::ReadText(const std::string& where) {
+    return std::string("SELECT * FROM ") + TPresence::Table + " WHERE " + where + " ORDER BY " + WalkOrder;
+}
+
+std::string TPresenceCtrl::WaitingText() {
+    return ReadText(Waits);
 }
 
 std::string TPresenceCtrl::InsertText() {
@@ -497,7 +550,7 @@ void TPresenceCtrl::iReadMarks(TGenericQuery* query, const std::string& where, T
     prototype.StartAutomatization();
     const bool forwardOnly = query->ForwardOnly();
     query->Close();
-    query->SetStatement(std::string("SELECT * FROM ") + TPresence::Table + " WHERE " + where + WalkOrder);
+    query->SetStatement(ReadText(where));
     if (bind) bind(*query);
     query->SetForwardOnly(true);
     std::vector<TAutomaticObject*>& marks = read.Marks.Rows;
@@ -529,8 +582,10 @@ void TPresenceCtrl::iReadMarks(TGenericQuery* query, const std::string& where, T
 
 void TPresenceCtrl::iReadPresences(TGenericQuery* query, TWaiting& waiting,
                                    const std::function<bool()>& stopped) {
-    iReadMarks(query, "(CONTROLED IS NULL OR CONTROLED=0)", waiting, nullptr, stopped);
+    iReadMarks(query, Waits, waiting, nullptr, stopped);
     if (stopped && stopped()) return;
+    if (ForgetUnknownEmployees(query->GetSeance(), waiting.Marks.Rows))
+        waiting.Walk = TAlgorithm::WalkPresences(waiting.Marks.Rows);
     // The marks that can pair no more are set aside, so that no later reading takes them again.
     // Only while no other session writes: else the next reading sets them aside.
     const std::vector<int32_t> aside = waiting.RowsSetAside();

@@ -76,21 +76,22 @@ public:
     // year is made if missing) and confronts every stored mark that waits, each interval with the
     // real plan of its year (today's year's made when missing). A mark that names its employee by code
     // only is given his identifier, as the import gives it (one stored form whichever reads it
-    // first). A line that cannot be stored is passed over and told by its line, employee code and
-    // cause, its column named as the import names it ("Línea 3 (E17): «Hora» no es una fecha y
-    // hora válida: 31/02/2024 08:00"); a file that cannot be read at all (none at the path, none
-    // configured, unreadable, or a header without TIME_CTRL, without an employee column or with a
-    // name that is no column) is told in one message and stores nothing. What a version of the
-    // file gives is told once: a later cycle over the same text (or the same absence) tells it no
-    // more, until it changes or the control is restarted. The version counts as told only once
-    // the cycle has gone through all its lines. A text longer than its column takes is refused as
-    // such a line, never cut ("Línea 4 (E17): «Código marca» admite como mucho 10 caracteres:
-    // 0002000000… (11 caracteres)"). `stopped` is asked before each line, while the marks are read
-    // back, before the confrontation and while it waits for the database, so that a control
-    // stopped meanwhile (the user disconnects or leaves) ends at once, before what it uses goes:
-    // its lines not yet committed are not stored, its marks wait, and its refused lines are told
-    // again by the next cycle. The number of marks stored (or given their employee); any other
-    // failure raises.
+    // first); one whose code or identifier names no employee is refused ("Línea 3: «ID empleado»
+    // no es el identificador de ningún empleado: 99"). A line that cannot be stored is passed over
+    // and told by its line, employee code and cause, its column named as the import names it
+    // ("Línea 3 (E17): «Hora» no es una fecha y hora válida: 31/02/2024 08:00"); a file that
+    // cannot be read at all (none at the path, none configured, unreadable, or a header without
+    // TIME_CTRL, without an employee column or with a name that is no column) is told in one
+    // message and stores nothing. What a version of the file gives is told once: a later cycle
+    // over the same text (or the same absence) tells it no more, until it changes or the control
+    // is restarted. The version counts as told only once the cycle has gone through all its
+    // lines. A text longer than its column takes is refused as such a line, never cut ("Línea 4
+    // (E17): «Código marca» admite como mucho 10 caracteres: 0002000000… (11 caracteres)").
+    // `stopped` is asked before each line, while the marks are read back, before the
+    // confrontation and while it waits for the database, so that a control stopped meanwhile (the
+    // user disconnects or leaves) ends at once, before what it uses goes: its lines not yet
+    // committed are not stored, its marks wait, and its refused lines are told again by the next
+    // cycle. The number of marks stored (or given their employee); any other failure raises.
     int RunCycle(const std::function<bool()>& stopped);
 
     // Confronts the stored marks that wait, read with the query in the order of the walk, whose
@@ -112,8 +113,8 @@ public:
     // A record that cannot be read or stored is passed over and told by the file's line, the
     // employee code and the cause ("Línea 3 (E17): «Hora» no es una fecha y hora válida:
     // 31/02/2024 08:00"); its values and its employee follow the rules of the control's
-    // (PresenceFile::ReadRecord, the same refusal of a text too long, of a code of no employee
-    // and of an identifier and a code of different employees).
+    // (PresenceFile::ReadRecord, the same refusal of a text too long, of a code or an identifier
+    // of no employee and of an identifier and a code of different employees).
     // Pushes "__ Importación de Presencias __" and, at the end, 30 underscores and
     // "Importados <stored> / <marks in the document>  Presencias", then "Ya estaban grabadas: <n>"
     // when n marks were found stored. The number of marks stored (or given their employee):
@@ -138,6 +139,10 @@ public:
     // TMarkColumn) as the parameter :p<column>: texts without their blanks, an absent, empty or
     // blank text being none; times in the same second; an absent identifier being 0.
     static std::string SameTerm(int column);
+    // "SELECT * FROM PRESENCECTRL_TB WHERE <where> ORDER BY" the order of the walk.
+    static std::string ReadText(const std::string& where);
+    // The reading of the marks that wait, in the order of the walk.
+    static std::string WaitingText();
 
 private:
     // Stores the marks of the file: the number stored or given their employee; -1 when stopped on

@@ -343,9 +343,10 @@ bool IsGridHeader(const pugi::xml_node& record) {
     return true;
 }
 
-std::string UnknownEmployeeText(const std::string& code) {
-    return "«" + ColumnLabel(mcEmployee) + "» " + Transport::Translate("no es el código de ningún empleado") +
-           ": " + Quoted(code);
+std::string UnknownEmployeeText(const std::string& value, int column) {
+    const char* what = column == mcIdEmployee ? "no es el identificador de ningún empleado"
+                                              : "no es el código de ningún empleado";
+    return "«" + ColumnLabel(column) + "» " + Transport::Translate(what) + ": " + Quoted(value);
 }
 
 std::string OtherEmployeeText(int32_t id, const std::string& idCode, const std::string& code) {

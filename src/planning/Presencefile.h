@@ -135,8 +135,10 @@ int64_t LeadingInteger(const std::string& text);
 int64_t SecondsWithUnit(const std::string& text);
 
 // "«Empleado» no es el código de ningún empleado: E99", for a mark whose employee code names no
-// employee: such a mark is refused, never stored without its employee.
-std::string UnknownEmployeeText(const std::string& code);
+// employee, and "«ID empleado» no es el identificador de ningún empleado: 99" (`column`
+// mcIdEmployee) for one whose identifier names none: such a mark is refused, never stored
+// without its employee.
+std::string UnknownEmployeeText(const std::string& value, int column = mcEmployee);
 // "«ID empleado» 17 (E17) y «Empleado» E18 no son el mismo empleado", for a mark whose
 // identifier and code name different employees; `idCode` is the code of the identifier's
 // employee, empty when it names none ("17 (ningún empleado)").

@@ -27,6 +27,7 @@
 #include "Plann.h"
 #include "Plannmgr.h"
 #include "Presence.h"
+#include "Presencectrl.h"
 #include "Presencefile.h"
 #include "Retrasos.h"
 #include "Testunitymgr.h"
@@ -1290,8 +1291,11 @@ TEST_F(PresenceImportTest, ValuesThatDoNotFitAreRefusedWithTheirLine) {
         {mcCard, enes30, ""}, // 30 characters in 60 bytes
     };
     // The other values of the three marks of each case; the second mark carries the case's value.
-    // An identifier stands without the employee's code, which names another employee.
+    // An identifier stands without the employee's code, which names another employee; those at
+    // the limits are employees' (an identifier of no employee is refused).
     const std::string values[mcCount] = {"T1", "", "E17", "0002", "C1", "17"};
+    env.Exec("INSERT INTO IMPORTEMPLOYEES_TB (ID, ACTIVITY, CODEX) VALUES (2147483647, 1, 'EMAX'), "
+             "(-2147483648, 1, 'EMIN')");
     int minute = 10;
     for (const TCase& c : cases) {
         const std::string column = ColumnName(c.Column);
@@ -1672,6 +1676,196 @@ TEST_F(PresenceTest, MarksThatCanPairNoMoreAreSetAsideAndKept) {
     EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
     EXPECT_EQ(StoredDone(19, item), 1);
     EXPECT_EQ(Count("PRESENCECTRL_TB", "ID_EMPLOYEE = 19 AND CONTROLED = 2"), 0);
+}
+
+// E17's entry of this morning, read by the control by his identifier at T1, waits for its exit
+// when his marks of another day arrive late: only a later entry of his stored the same way at the
+// same terminal sets it aside. Each case brings its marks its way (imported by his code, read by
+// the control by his identifier, or stored by an earlier version, as it stored a terminal with a
+// blank after it), then the morning's exit comes: the days confirmed (his item of each done) and
+// the marks set aside.
+TEST_F(PresenceImportTest, AWaitingEntryIsSetAsideOnlyByAnEntryStoredTheSameWayAtTheSameTerminal) {
+    enum THow { hImported, hRead, hStoredBefore };
+    struct TLate {
+        int Day; // 0 this morning's, -1 the day before's
+        const char* Time;
+        const char* Ctrl;
+    };
+    struct TCase {
+        const char* Name;
+        THow How;
+        const char* Terminal;
+        std::vector<TLate> Marks;
+        bool DayBefore, Today; // confirmed
+        long long Aside;
+    };
+    const std::vector<TLate> dayBefore{{-1, "07:55", "0002"}, {-1, "15:05", "0003"}};
+    const TCase cases[] = {
+        {"el día anterior importado por su código", hImported, "T1", dayBefore, true, true, 0},
+        {"el día anterior importado por su código en otro terminal", hImported, "T2", dayBefore, true, true,
+         0},
+        {"el día anterior leído en otro terminal", hRead, "T2", dayBefore, true, true, 0},
+        {"el día anterior leído en el mismo terminal", hRead, "T1", dayBefore, true, true, 0},
+        {"el día anterior grabado antes con su terminal seguido de un blanco", hStoredBefore, "T1 ",
+         dayBefore, true, true, 0},
+        {"solo la salida del día anterior, importada por su código",
+         hImported,
+         "T1",
+         {{-1, "15:05", "0003"}},
+         false,
+         true,
+         1},
+        {"otra entrada de la mañana importada por su código",
+         hImported,
+         "T1",
+         {{0, "08:10", "0002"}},
+         false,
+         true,
+         0},
+        {"otra entrada de la mañana leída en el mismo terminal",
+         hRead,
+         "T1",
+         {{0, "08:10", "0002"}},
+         false,
+         false,
+         3},
+    };
+    const auto date = [](int day) {
+        return TFecha(At(2024, 2, 1) + (day - 1) * 86400).ToString("dd/mm/yyyy");
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const TCase& c = cases[k];
+        SCOPED_TRACE(c.Name);
+        // Each case on days of its own in February.
+        const int today = 4 + 2 * static_cast<int>(k);
+        const int64_t before = At(2024, 2, today - 1, 8), morning = At(2024, 2, today, 8);
+        PlanWith(2024, {17}, before);
+        PlanWith(2024, {17}, morning);
+        env.Exec("DELETE FROM PRESENCECTRL_TB");
+        FixedClock clock(EncodeDateTime(2024, 2, static_cast<uint16_t>(today), 10, 30, 0, 0));
+        std::string file =
+            "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\n17\t" + date(today) + " 07:55\t0002\tT1\n";
+        MarkFile(file);
+        ASSERT_EQ(Mgr->RunPresenceCycle(), 1);
+        ASSERT_EQ(Count("PRESENCECTRL_TB", "COALESCE(CONTROLED, 0) = 0"), 1);
+
+        const int late = static_cast<int>(c.Marks.size());
+        std::vector<std::string> records;
+        for (const TLate& mark : c.Marks) {
+            const std::string when = date(today + mark.Day) + " " + mark.Time;
+            if (c.How == hImported)
+                records.push_back(std::string("CODE_EMPLOYEE=\"E17\" TIME_CTRL=\"") + when +
+                                  "\" CODE_CTRL=\"" + mark.Ctrl + "\" CODE_TERMINAL=\"" + c.Terminal + "\"");
+            else if (c.How == hRead)
+                file += "17\t" + when + "\t" + mark.Ctrl + "\t" + c.Terminal + "\n";
+            else
+                env.Exec("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_CTRL, ID_EMPLOYEE) "
+                         "VALUES ('" +
+                         std::string(c.Terminal) + "', CAST(" + std::to_string(TFecha(when).Value()) +
+                         " AS REAL) / 86400, '" + mark.Ctrl + "', 17)");
+        }
+        if (c.How == hImported) {
+            EXPECT_EQ(Mgr->ImportPresences(nullptr, static_cast<unsigned>(late), Grid(records), bsPresencia),
+                      late);
+        } else {
+            // Read with what waits before the exit comes.
+            MarkFile(file);
+            EXPECT_EQ(Mgr->RunPresenceCycle(), c.How == hRead ? late : 0);
+        }
+        file += "17\t" + date(today) + " 15:05\t0003\tT1\n";
+        MarkFile(file);
+        EXPECT_EQ(Mgr->RunPresenceCycle(), 1);
+        EXPECT_EQ(StoredDone(17, before), c.DayBefore ? 1 : 0);
+        EXPECT_EQ(StoredDone(17, morning), c.Today ? 1 : 0);
+        EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED = 2"), c.Aside);
+        EXPECT_EQ(Count("RETRASOS_TB"), 0);
+        Messages();
+    }
+}
+
+// A mark whose identifier is that of no employee is refused with its line and its column, by the
+// control and by the import alike, as one whose code is that of none: nothing of it is stored, and
+// the marks around it are. Marks of such an identifier stored before (as the control and the
+// import stored them) are never confronted: the next reading sets them aside.
+TEST_F(PresenceImportTest, AMarkOfAnIdentifierOfNoEmployeeIsRefusedAndOneStoredIsSetAside) {
+    const int64_t item = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, item);
+    struct TMarkLine {
+        const char* Id;
+        const char* Time;
+        const char* Ctrl;
+    };
+    const TMarkLine lines[] = {{"17", "15/03/2024 07:55", "0002"},
+                               {"99", "15/03/2024 08:00", "0002"},
+                               {"-4", "15/03/2024 08:01", "0002"},
+                               {"99", "15/03/2024 12:00", "0003"},
+                               {"17", "15/03/2024 15:05", "0003"}};
+    std::string file = "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\n";
+    std::vector<std::string> records;
+    for (const TMarkLine& line : lines) {
+        file += std::string(line.Id) + "\t" + line.Time + "\t" + line.Ctrl + "\tT1\n";
+        records.push_back(std::string("ID_EMPLOYEE=\"") + line.Id + "\" TIME_CTRL=\"" + line.Time +
+                          "\" CODE_CTRL=\"" + line.Ctrl + "\" CODE_TERMINAL=\"T1\"");
+    }
+    const std::vector<std::string> refused{
+        "Línea 3: «ID empleado» no es el identificador de ningún empleado: 99",
+        "Línea 4: «ID empleado» no es el identificador de ningún empleado: -4",
+        "Línea 5: «ID empleado» no es el identificador de ningún empleado: 99"};
+    const std::string rows =
+        "SELECT ID_EMPLOYEE || ' ' || CODE_CTRL || ' ' || CONTROLED FROM PRESENCECTRL_TB "
+        "ORDER BY ID";
+    const std::vector<std::string> stored{"17 0002 1", "17 0003 1"};
+
+    MarkFile(file);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 2);
+    EXPECT_EQ(Messages(), refused);
+    EXPECT_EQ(Rows(rows), stored);
+    EXPECT_EQ(StoredDone(17, item), 1);
+    env.Exec("DELETE FROM PRESENCECTRL_TB");
+
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 5, Grid(records), bsPresencia), 2);
+    std::vector<std::string> imported{"__ Importación de Presencias __"};
+    imported.insert(imported.end(), refused.begin(), refused.end());
+    imported.push_back(std::string(30, '_'));
+    imported.push_back("Importados 2 / 5  Presencias");
+    EXPECT_EQ(Messages(), imported);
+    EXPECT_EQ(Rows(rows), stored);
+
+    // 99's entry and exit as they were stored before: they wait, and the next reading of what
+    // waits (a cycle over the same file) sets them aside.
+    for (const TMarkLine& line : lines)
+        if (std::string(line.Id) == "99")
+            env.Exec(
+                std::string("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_CTRL, ID_EMPLOYEE) "
+                            "VALUES ('T1', ") +
+                "CAST(" + std::to_string(TFecha(line.Time).Value()) + " AS REAL) / 86400, '" + line.Ctrl +
+                "', 99)");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Rows(rows), (std::vector<std::string>{"17 0002 1", "17 0003 1", "99 0002 2", "99 0003 2"}));
+}
+
+// The marks that wait are read in the order of the walk through the one index of theirs, in a
+// database made by the table scripts as in one an earlier version left (its indexes of the marks
+// in another order, the scripts' own among them): the reading sorts nothing.
+TEST_F(PresenceTest, TheMarksThatWaitAreReadThroughTheOneIndexOfTheWalk) {
+    const auto indexes = [this] {
+        return Rows("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'PRESENCECTRL_TB' "
+                    "AND sql IS NOT NULL ORDER BY name");
+    };
+    const std::vector<std::string> walk{"PRESENCECTRL_CONFRONTED", "PRESENCECTRL_MARK", "PRESENCECTRL_WALK"};
+    EXPECT_EQ(indexes(), walk);
+    env.Exec("CREATE INDEX PRESENCECTRL_ORDER ON PRESENCECTRL_TB (CODE_TERMINAL, CODE_EMPLOYEE, TIME_CTRL, "
+             "CODE_CTRL)");
+    env.Exec("CREATE INDEX PRESENCECTRL_WAITS ON PRESENCECTRL_TB (CODE_TERMINAL, CODE_EMPLOYEE, ID_EMPLOYEE, "
+             "TIME_CTRL, CODE_CTRL) WHERE (CONTROLED IS NULL OR CONTROLED=0)");
+    Mgr.reset();
+    Mgr = std::make_unique<TPlannMgr>();
+    EXPECT_EQ(indexes(), walk);
+    std::string plan;
+    for (const std::string& step : Rows("EXPLAIN QUERY PLAN " + TPresenceCtrl::WaitingText()))
+        plan += step + "\n";
+    EXPECT_NE(plan.find("USING INDEX PRESENCECTRL_WALK"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
 
 // What the control confirmed outlives what writes the items of its day again. E17's day is

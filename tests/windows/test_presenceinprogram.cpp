@@ -296,6 +296,54 @@ TEST_F(PresenceInProgramTest, AMarksFileByCodeOnlyIsConfrontedByTheControlAndSto
     EXPECT_EQ(count(TPresence()), 2u);
 }
 
+// A marks file naming its employees by their identifier, two lines with 99, the identifier of no
+// employee: "Importar control de presencia" refuses them by their line and column, as it refuses
+// a code of no employee, and stores E1's two marks alone. 99's entry and exit of the day before,
+// stored before (as the import stored such lines), are set aside by the import's reading of what
+// waits, never confronted: "Lector de presencias" lists them «Apartada», with no employee.
+TEST_F(PresenceInProgramTest, MarksOfAnIdentifierOfNoEmployeeAreRefusedAndThoseStoredSetAside) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    const int32_t id = NewEmployee("E1");
+    ASSERT_GT(id, 0);
+    ASSERT_NE(id, 99);
+    const TFecha day(TFecha(Now()).Date() - 2 * 86400);
+    ASSERT_NO_FATAL_FAILURE(PlanMorning(id, day));
+    MessagesMgr->PopMessages();
+    const std::string date = day.ToString("dd/mm/yyyy");
+    const TFecha before(day.Value() - 86400);
+    for (const auto& [hour, ctrl] : {std::pair{8, "0002"}, std::pair{12, "0003"}})
+        dbmgrtest::TDirectDb(Database).Exec("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, "
+                                            "CODE_CTRL, ID_EMPLOYEE) VALUES ('T1', CAST(" +
+                                            std::to_string(before.Value() + hour * Hour) +
+                                            " AS REAL) / 86400, '" + ctrl + "', 99)");
+
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    std::ofstream(marks, std::ios::binary) << "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_TERMINAL\r\n"
+                                           << "99\t" << date << " 08:00\t0002\tT1\r\n"
+                                           << "99\t" << date << " 12:00\t0003\tT1\r\n"
+                                           << id << "\t" << date << " 08:45\t0002\tT1\r\n"
+                                           << id << "\t" << date << " 13:00\t0003\tT1\r\n";
+    const std::vector<std::string> log = ImportFile("miControlPresence", marks);
+    const std::string told = ::testing::PrintToString(log);
+    for (const char* line : {"Línea 2: «ID empleado» no es el identificador de ningún empleado: 99",
+                             "Línea 3: «ID empleado» no es el identificador de ningún empleado: 99",
+                             "Creados 2 Retrasos", "Importados 2 / 4  Presencias"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line << " en " << told;
+
+    runner.Form([&](TForm& form) {
+        auto& list = dynamic_cast<TBrowserPropaux&>(form);
+        EXPECT_EQ(TableRows(*list.iGetActiveTable(), {"ID_EMPLOYEE", "TIME_CTRL", "CODE_CTRL", "CONTROLED"}),
+                  (std::vector<std::string>{"<N/A>|" + before.ToString("dd/mm/yyyy") + " 08:00|0002|Apartada",
+                                            "<N/A>|" + before.ToString("dd/mm/yyyy") + " 12:00|0003|Apartada",
+                                            "E1|" + date + " 08:45|0002|Confrontada",
+                                            "E1|" + date + " 13:00|0003|Confrontada"}));
+    });
+    Click("miBrowserPresences");
+    EXPECT_EQ(runner.Forms().size(), 2u);
+}
+
 // Disconnecting while the control works through a long marks file: the control ends at its next
 // line, so that its operation is over before the connections and managers it uses go (it is not
 // left running past the wait for it), and nothing of the cycle it left is stored.
