@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -731,26 +732,31 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
 
     // The days that changed and had an interval confronted: the intervals wait again, so that the
     // next confrontation stores what the new items give; the items written on them are not done.
-    // Each employee's marks read from his first changed day to two days after his last (a night's
-    // exit on the next day).
+    // Each run of consecutive changed days reads the employee's marks from its first day to two
+    // days after its last (a night's exit on the next day).
     std::vector<int32_t> again;
     for (TChangedDays& days : changed) {
-        TWaiting confronted;
-        iReadMarks(query, "CONTROLED=1 AND ID_EMPLOYEE=:pID AND TIME_CTRL>=:pFROM AND TIME_CTRL<:pTO", confronted,
-                   [&days](TGenericQuery& read) {
-                       read.ParamByName("pID").SetInteger(days.Worker);
-                       read.ParamByName("pFROM").SetDateTime(TFecha(days.Days.begin()->first).AsDateTime());
-                       read.ParamByName("pTO").SetDateTime(
-                           TFecha(days.Days.rbegin()->first + 2 * 86400).AsDateTime());
-                   });
         std::set<int64_t> confirmed;
-        for (const TAlgorithm::TPresencePair& pair : confronted.Walk.Pairs) {
-            const auto* in = static_cast<const TPresence*>(confronted.Marks.Rows[pair.In]);
-            const int64_t day = TFecha(in->GetTime()).Date();
-            if (days.Days.count(day) == 0) continue;
-            const std::vector<int32_t> rows = confronted.RowsOf({pair});
-            again.insert(again.end(), rows.begin(), rows.end());
-            confirmed.insert(day);
+        for (auto first = days.Days.begin(); first != days.Days.end();) {
+            auto last = first;
+            while (std::next(last) != days.Days.end() && std::next(last)->first <= last->first + 86400)
+                ++last;
+            TWaiting confronted;
+            iReadMarks(query, "CONTROLED=1 AND ID_EMPLOYEE=:pID AND TIME_CTRL>=:pFROM AND TIME_CTRL<:pTO",
+                       confronted, [&](TGenericQuery& read) {
+                           read.ParamByName("pID").SetInteger(days.Worker);
+                           read.ParamByName("pFROM").SetDateTime(TFecha(first->first).AsDateTime());
+                           read.ParamByName("pTO").SetDateTime(TFecha(last->first + 2 * 86400).AsDateTime());
+                       });
+            for (const TAlgorithm::TPresencePair& pair : confronted.Walk.Pairs) {
+                const auto* in = static_cast<const TPresence*>(confronted.Marks.Rows[pair.In]);
+                const int64_t day = TFecha(in->GetTime()).Date();
+                if (days.Days.count(day) == 0) continue;
+                const std::vector<int32_t> rows = confronted.RowsOf({pair});
+                again.insert(again.end(), rows.begin(), rows.end());
+                confirmed.insert(day);
+            }
+            first = std::next(last);
         }
         // Only those days keep what follows.
         std::erase_if(days.Days, [&confirmed](const auto& day) { return confirmed.count(day.first) == 0; });
