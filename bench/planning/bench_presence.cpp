@@ -599,8 +599,8 @@ public:
     // nothing done), in the database and in the cached plan.
     TPlann* Confirmed() {
         Direct->Exec("BEGIN");
-        Direct->Exec("UPDATE PLANNITEMS_TB SET DURACION = " + std::to_string(7 * Hour) + ", DONE = 1 WHERE INICIO = " +
-                     std::to_string(Morning(Changed)));
+        Direct->Exec("UPDATE PLANNITEMS_TB SET DURACION = " + std::to_string(7 * Hour) +
+                     ", DONE = 1 WHERE INICIO = " + std::to_string(Morning(Changed)));
         Direct->Exec("UPDATE PLANNITEMS_TB SET DONE = 0 WHERE INICIO > " + std::to_string(Morning(Changed)));
         Direct->Exec("UPDATE PRESENCECTRL_TB SET CONTROLED = 1 WHERE TIME_CTRL" + Between(Changed));
         Direct->Exec("DELETE FROM PRESENCECTRL_TB WHERE TIME_CTRL >= " +
@@ -635,7 +635,8 @@ public:
 void PrintThree(const char* what, const char* first, double a, const char* second, double b, double bare,
                 const char* goal) {
     std::printf("%s: %s %.1f ms, %s %.1f ms (%.2f x, goal %s), plain SQL %.1f ms (%.2f x)\n", what, first,
-                a * 1000.0, second, b * 1000.0, b > 0 ? a / b : 0.0, goal, bare * 1000.0, bare > 0 ? a / bare : 0.0);
+                a * 1000.0, second, b * 1000.0, b > 0 ? a / b : 0.0, goal, bare * 1000.0,
+                bare > 0 ? a / bare : 0.0);
 }
 
 void BM_PresenceRunSaveOverAYear(benchmark::State& state) {
@@ -659,7 +660,8 @@ void BM_PresenceRunSaveOverAYear(benchmark::State& state) {
         bench.Direct->Exec("BEGIN IMMEDIATE");
         const std::string id = std::to_string(bench.PlanId);
         bench.Direct->Exec("DELETE FROM PLANNOBJECTS_TB WHERE ID_PLAN = " + id);
-        sqlite3_stmt* st = bench.Direct->Prepare("INSERT INTO PLANNOBJECTS_TB (ID_PLAN,CLASS,ID_OBJECT) VALUES (?,?,?)");
+        sqlite3_stmt* st =
+            bench.Direct->Prepare("INSERT INTO PLANNOBJECTS_TB (ID_PLAN,CLASS,ID_OBJECT) VALUES (?,?,?)");
         for (const auto& [cls, object] : objects) {
             sqlite3_bind_int(st, 1, bench.PlanId);
             sqlite3_bind_int(st, 2, cls);
@@ -669,9 +671,10 @@ void BM_PresenceRunSaveOverAYear(benchmark::State& state) {
         }
         sqlite3_finalize(st);
         bench.Direct->Exec("DELETE FROM PLANNITEMS_TB WHERE ID_PLAN = " + id);
-        st = bench.Direct->Prepare("INSERT INTO PLANNITEMS_TB (ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,"
-                                   "ID_SEQSCHEDULE,ID_SCHEDULE,ID_ORIGWORKER,FIXED,DONE,ACTIVITYGROUP) "
-                                   "VALUES (?,?,?,?,?,?,0,0,0,0,?,0)");
+        st = bench.Direct->Prepare(
+            "INSERT INTO PLANNITEMS_TB (ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,"
+            "ID_SEQSCHEDULE,ID_SCHEDULE,ID_ORIGWORKER,FIXED,DONE,ACTIVITYGROUP) "
+            "VALUES (?,?,?,?,?,?,0,0,0,0,?,0)");
         for (int32_t emp = 1; emp <= YearEmployees; ++emp)
             for (int d = 0; d < YearConfirmed; ++d) {
                 sqlite3_bind_int(st, 1, bench.PlanId);
@@ -712,7 +715,8 @@ void BM_PresenceRunSaveOverAYear(benchmark::State& state) {
                 if (bench.Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1") !=
                     1LL * YearEmployees * (YearConfirmed - 1))
                     state.SkipWithError("the save lost the done flags of the days that stayed the same");
-                if (bench.Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1") != Marks - 2 * YearEmployees)
+                if (bench.Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1") !=
+                    Marks - 2 * YearEmployees)
                     state.SkipWithError("the save set other marks than the changed day's waiting");
                 if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != bench.YearDelays - lateOfTheDay)
                     state.SkipWithError("the save kept the changed day's delays or lost others");
@@ -827,19 +831,22 @@ void BM_PresenceCycleAfterARun(benchmark::State& state) {
                 const int stored = bench.Mgr->RunPresenceCycle();
                 seconds[0] = Seconds(start);
                 if (stored != 0) state.SkipWithError("the next cycle stored a mark");
-                if (bench.Number(doneOn + std::to_string(TBenchYear::Morning(TBenchYear::Changed))) != YearEmployees)
+                if (bench.Number(doneOn + std::to_string(TBenchYear::Morning(TBenchYear::Changed))) !=
+                    YearEmployees)
                     state.SkipWithError("the changed day's items were not done again");
                 // Its late arrivals again, and an early departure of every employee (15:05, not 16:00).
                 if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != bench.YearDelays + YearEmployees)
                     state.SkipWithError("the changed day's delays were not stored once");
-                if (bench.Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE COALESCE(CONTROLED, 0) = 0") != 0)
+                if (bench.Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE COALESCE(CONTROLED, 0) = 0") !=
+                    0)
                     state.SkipWithError("marks still wait");
             } else if (side == 1) {
                 oneNewDay();
                 const auto start = TClock::now();
                 const int stored = bench.Mgr->RunPresenceCycle();
                 seconds[1] = Seconds(start);
-                if (stored != 2 * YearEmployees) state.SkipWithError("the cycle did not store the new day's marks");
+                if (stored != 2 * YearEmployees)
+                    state.SkipWithError("the cycle did not store the new day's marks");
                 if (bench.Number(doneOn + std::to_string(TBenchYear::Morning(NewDay))) != YearEmployees)
                     state.SkipWithError("the new day's items were not done");
                 if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != bench.YearDelays + lateOfTheNewDay)

@@ -626,10 +626,11 @@ TChangedDays CompareDays(int32_t worker, std::vector<TDayItem>& stored, std::vec
             ++storedEnd;
         while (writtenEnd < written.size() && written[writtenEnd].Day() == day)
             ++writtenEnd;
-        const bool same = storedEnd - i == writtenEnd - j &&
-                          std::equal(stored.begin() + std::ptrdiff_t(i), stored.begin() + std::ptrdiff_t(storedEnd),
-                                     written.begin() + std::ptrdiff_t(j),
-                                     [](const TDayItem& a, const TDayItem& b) { return a.SameAs(b); });
+        const bool same =
+            storedEnd - i == writtenEnd - j &&
+            std::equal(stored.begin() + std::ptrdiff_t(i), stored.begin() + std::ptrdiff_t(storedEnd),
+                       written.begin() + std::ptrdiff_t(j),
+                       [](const TDayItem& a, const TDayItem& b) { return a.SameAs(b); });
         if (same) {
             for (size_t k = 0; k < storedEnd - i; ++k)
                 if (stored[i + k].Done && !written[j + k].Done) written[j + k].Written->SetDone(true);
@@ -669,7 +670,8 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
                 item->SetDone(false);
                 continue;
             }
-            written.push_back({item->StartValue(), item->EndValue(), item->GetActivity(), item->GetDone(), item});
+            written.push_back(
+                {item->StartValue(), item->EndValue(), item->GetActivity(), item->GetDone(), item});
         }
         TChangedDays days = CompareDays(worker, stored, written, year);
         if (!days.Days.empty()) changed.push_back(std::move(days));
@@ -680,8 +682,9 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
     {
         std::unique_ptr<TGenericQuery> read = QueryOn(query->GetSeance());
         read->SetForwardOnly(true);
-        const std::string select = std::string("SELECT ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,DONE FROM ") +
-                                   TPlannMgr::ItemsTable + " WHERE ID_PLAN=:pID_PLAN";
+        const std::string select =
+            std::string("SELECT ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,DONE FROM ") +
+            TPlannMgr::ItemsTable + " WHERE ID_PLAN=:pID_PLAN";
         read->SetStatement(whole ? select + " ORDER BY ID_WORKER" : select + " AND ID_WORKER=:pID_WORKER");
         read->ParamByName("pID_PLAN").SetInteger(plan.GetRef());
         std::vector<TDayItem> stored;
@@ -710,7 +713,8 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
                 const int32_t activity = post.AsInteger();
                 if (!TAlgorithm::IsPresenceTime(static_cast<short>(state.AsInteger()), activity)) continue;
                 const int64_t from = start.AsLargeInt();
-                stored.push_back({from, from + length.AsLargeInt(), activity, done.AsLargeInt() != 0, nullptr});
+                stored.push_back(
+                    {from, from + length.AsLargeInt(), activity, done.AsLargeInt() != 0, nullptr});
             }
             read->Close();
             if (any) group(current);

@@ -1783,15 +1783,17 @@ protected:
     }
     // A delay entered by hand ("Añadir retraso") in the plan.
     void HandDelay(int32_t plan, int32_t emp, int64_t start, int64_t seconds, int32_t post) {
-        env.Exec("INSERT INTO RETRASOS_TB (ID_PLANN, ID_WORKER, INICIO, DURATION, ID_POST, DESCRIPTION) VALUES (" +
-                 std::to_string(plan) + "," + std::to_string(emp) + "," + std::to_string(start) + ".0/86400," +
-                 std::to_string(seconds) + ".0/86400," + std::to_string(post) + ",'Médico')");
+        env.Exec(
+            "INSERT INTO RETRASOS_TB (ID_PLANN, ID_WORKER, INICIO, DURATION, ID_POST, DESCRIPTION) VALUES (" +
+            std::to_string(plan) + "," + std::to_string(emp) + "," + std::to_string(start) + ".0/86400," +
+            std::to_string(seconds) + ".0/86400," + std::to_string(post) + ",'Médico')");
     }
     // The states of the employee's marks from the instant on, for a day: "0002:1", in time order.
     std::vector<std::string> MarkStates(int32_t emp, int64_t from) const {
-        return Rows("SELECT CODE_CTRL || ':' || COALESCE(CONTROLED, 0) FROM PRESENCECTRL_TB WHERE ID_EMPLOYEE = " +
-                    std::to_string(emp) + " AND TIME_CTRL >= " + std::to_string(from) + ".0/86400 AND TIME_CTRL < " +
-                    std::to_string(from + 86400) + ".0/86400 ORDER BY TIME_CTRL");
+        return Rows(
+            "SELECT CODE_CTRL || ':' || COALESCE(CONTROLED, 0) FROM PRESENCECTRL_TB WHERE ID_EMPLOYEE = " +
+            std::to_string(emp) + " AND TIME_CTRL >= " + std::to_string(from) + ".0/86400 AND TIME_CTRL < " +
+            std::to_string(from + 86400) + ".0/86400 ORDER BY TIME_CTRL");
     }
 };
 
@@ -1807,30 +1809,38 @@ protected:
 // delay entered by hand stays.
 TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
     const int64_t day = At(2024, 3, 14), before = At(2024, 3, 13);
+    // How the change leaves the day's item: as a run writes it (not done), as a movement leaves it
+    // (its flag kept), or as it was (written again by a run, not done).
+    enum THow { Run, Movement, Same };
+    struct TItem {
+        int64_t From, Length; // from the day's 00:00
+        short State = tpTarea;
+        int32_t Post = 5;
+    };
     struct TCase {
         const char* Name;
-        int64_t From, Length; // the day's new item, from its 00:00
-        short State;
-        int32_t Post;
-        bool KeepsDone; // a movement leaves the flag as it was
-        bool Changed;
+        TItem Item;
+        THow How;
         std::vector<std::string> Delays; // the control's, after the next cycle
-        bool DoneAfter;
+    };
+    // An item from h:m to the end's h:m; a delay of the day from h:m of so many minutes.
+    const auto item = [](int h, int m, int endH, int endM, short state = tpTarea, int32_t post = 5) {
+        return TItem{h * Hour + m * Minute, (endH - h) * Hour + (endM - m) * Minute, state, post};
+    };
+    const auto late = [day](int h, int m, int minutes, int32_t post = 5) {
+        return Late(day + h * Hour + m * Minute, minutes * Minute, post);
+    };
+    const auto early = [day](int h, int m, int minutes, int32_t post = 5) {
+        return Early(day + h * Hour + m * Minute, minutes * Minute, post);
     };
     const std::vector<TCase> cases = {
-        {"alargado hasta las 18:00", 9 * Hour, 9 * Hour, tpTarea, 5, false, true,
-         {Late(day + 9 * Hour, 20 * Minute, 5), Early(day + 15 * Hour + 6 * Minute, 174 * Minute, 5)}, true},
-        {"entrada a las 09:05", 9 * Hour + 5 * Minute, 8 * Hour - 5 * Minute, tpTarea, 5, false, true,
-         {Late(day + 9 * Hour + 5 * Minute, 15 * Minute, 5), Early(day + 15 * Hour + 6 * Minute, 114 * Minute, 5)},
-         true},
-        {"reducido a 09:00-13:00", 9 * Hour, 4 * Hour, tpReduccionJornada, 5, true, true,
-         {Late(day + 9 * Hour, 20 * Minute, 5)}, true},
-        {"cambio a la plaza 6", 9 * Hour, 8 * Hour, tpCambioPlaza, 6, true, true,
-         {Late(day + 9 * Hour, 20 * Minute, 6), Early(day + 15 * Hour + 6 * Minute, 114 * Minute, 6)}, true},
-        {"vacaciones", 9 * Hour, 8 * Hour, tpVacaciones, 0, true, true, {}, false},
-        {"baja", 9 * Hour, 8 * Hour, tpBajaLaboral, 0, true, true, {}, false},
-        {"sin cambios", 9 * Hour, 8 * Hour, tpTarea, 5, false, false,
-         {Late(day + 9 * Hour, 20 * Minute, 5), Early(day + 15 * Hour + 6 * Minute, 114 * Minute, 5)}, true},
+        {"alargado hasta las 18:00", item(9, 0, 18, 0), Run, {late(9, 0, 20), early(15, 6, 174)}},
+        {"entrada a las 09:05", item(9, 5, 17, 0), Run, {late(9, 5, 15), early(15, 6, 114)}},
+        {"reducido a 09:00-13:00", item(9, 0, 13, 0, tpReduccionJornada), Movement, {late(9, 0, 20)}},
+        {"plaza 6", item(9, 0, 17, 0, tpCambioPlaza, 6), Movement, {late(9, 0, 20, 6), early(15, 6, 114, 6)}},
+        {"vacaciones", item(9, 0, 17, 0, tpVacaciones, 0), Movement, {}},
+        {"baja", item(9, 0, 17, 0, tpBajaLaboral, 0), Movement, {}},
+        {"sin cambios", item(9, 0, 17, 0), Same, {late(9, 0, 20), early(15, 6, 114)}},
     };
     const auto employee = [](size_t c) { return static_cast<int32_t>(21 + c); };
     TPlann* plan = Mgr->LoadPlanReal(TFecha(day));
@@ -1851,8 +1861,9 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
     for (size_t c = 0; c < cases.size(); ++c) {
         const int32_t emp = employee(c);
         ASSERT_EQ(StoredDone(emp, day + 9 * Hour), 1);
-        ASSERT_EQ(DelayRows(emp), (std::vector<std::string>{Late(day + 9 * Hour, 20 * Minute, 5),
-                                                           Early(day + 15 * Hour + 6 * Minute, 114 * Minute, 5)}));
+        ASSERT_EQ(DelayRows(emp),
+                  (std::vector<std::string>{Late(day + 9 * Hour, 20 * Minute, 5),
+                                            Early(day + 15 * Hour + 6 * Minute, 114 * Minute, 5)}));
         HandDelay(plan->GetRef(), emp, day + 11 * Hour, 30 * Minute, 5);
     }
     Messages();
@@ -1865,9 +1876,10 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
         plan->DelWorker(emp);
         plan->AddWorker(emp);
         ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(before + 9 * Hour, 8 * Hour, tpTarea, 5)));
-        TItemPlann* item = plantest::Item(day + change.From, change.Length, change.State, change.Post);
-        item->SetDone(change.KeepsDone && done);
-        ASSERT_TRUE(plan->AddItemWorker(emp, item));
+        TItemPlann* written =
+            plantest::Item(day + change.Item.From, change.Item.Length, change.Item.State, change.Item.Post);
+        written->SetDone(change.How == Movement && done);
+        ASSERT_TRUE(plan->AddItemWorker(emp, written));
     }
     ASSERT_TRUE(Mgr->SaveObject(plan));
     const std::string hand = Row("Médico", day + 11 * Hour, 30 * Minute, 5);
@@ -1875,13 +1887,14 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
         const TCase& change = cases[c];
         SCOPED_TRACE(change.Name);
         const int32_t emp = employee(c);
+        const bool changed = change.How != Same;
         EXPECT_EQ(StoredDone(emp, before + 9 * Hour), 1);
         EXPECT_EQ(MarkStates(emp, before), (std::vector<std::string>{"0002:1", "0003:1"}));
-        EXPECT_EQ(StoredDone(emp, day + change.From), change.Changed ? 0 : 1);
-        EXPECT_EQ(MarkStates(emp, day), change.Changed ? (std::vector<std::string>{"0002:0", "0003:0"})
-                                                       : (std::vector<std::string>{"0002:1", "0003:1"}));
-        std::vector<std::string> kept = change.Changed ? std::vector<std::string>{} : change.Delays;
-        kept.insert(kept.begin() + (change.Changed ? 0 : 1), hand);
+        EXPECT_EQ(StoredDone(emp, day + change.Item.From), changed ? 0 : 1);
+        EXPECT_EQ(MarkStates(emp, day), changed ? (std::vector<std::string>{"0002:0", "0003:0"})
+                                                : (std::vector<std::string>{"0002:1", "0003:1"}));
+        std::vector<std::string> kept = changed ? std::vector<std::string>{} : change.Delays;
+        kept.insert(kept.begin() + (changed ? 0 : 1), hand);
         EXPECT_EQ(DelayRows(emp), kept);
     }
 
@@ -1892,8 +1905,10 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
         const TCase& change = cases[c];
         SCOPED_TRACE(change.Name);
         const int32_t emp = employee(c);
+        // A vacation or a leave is never done.
+        const bool done = TAlgorithm::IsPresenceTime(change.Item.State, change.Item.Post);
         EXPECT_EQ(StoredDone(emp, before + 9 * Hour), 1);
-        EXPECT_EQ(StoredDone(emp, day + change.From), change.DoneAfter ? 1 : 0);
+        EXPECT_EQ(StoredDone(emp, day + change.Item.From), done ? 1 : 0);
         EXPECT_EQ(MarkStates(emp, day), (std::vector<std::string>{"0002:1", "0003:1"}));
         std::vector<std::string> delays = change.Delays;
         delays.push_back(hand);
@@ -1903,7 +1918,7 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
         });
         EXPECT_EQ(DelayRows(emp), delays);
         // The cached plan holds what was stored.
-        EXPECT_EQ(Done(*plan, emp, day + change.From), change.DoneAfter);
+        EXPECT_EQ(Done(*plan, emp, day + change.Item.From), done);
     }
     EXPECT_EQ(Count("PLANNITEMS_TB", "DONE = 1 AND STATE IN (7, 9)"), 0);
     // Nothing waits: another cycle stores nothing twice.
@@ -1941,8 +1956,9 @@ TEST_F(DayChangeTest, TheControlConfrontsThePlanAsStoredWhenAnotherProgramSavedI
 
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(StoredDone(17, day + 9 * Hour), 1);
-    EXPECT_EQ(DelayRows(17), (std::vector<std::string>{Late(day + 9 * Hour, 20 * Minute, 5),
-                                                       Early(day + 15 * Hour + 6 * Minute, 174 * Minute, 5)}));
+    EXPECT_EQ(DelayRows(17),
+              (std::vector<std::string>{Late(day + 9 * Hour, 20 * Minute, 5),
+                                        Early(day + 15 * Hour + 6 * Minute, 174 * Minute, 5)}));
     EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED = 1"), 2);
     plan = Mgr->LoadPlann(id);
     ASSERT_NE(plan, nullptr);

@@ -863,7 +863,8 @@ TEST_F(PresenceOnMovementDaysTest, AVacationOnAConfirmedDayIsNeitherDoneNorLateA
                                            << "T1\tE01\t16/12/2026 08:20\t0002\r\n"
                                            << "T1\tE01\t16/12/2026 15:00\t0003\r\n";
     const auto confronted = [this] {
-        return dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
+        return dbmgrtest::TDirectDb(Database).Number(
+            "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
     };
     // The delays stored, "description|seconds" each, joined by ", ".
     const auto delays = [this] {
