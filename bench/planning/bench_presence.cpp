@@ -21,6 +21,25 @@
 // rows plainly in one transaction: the marks, their items done, the delays, the marks confronted.
 // Before each side, outside the time, the new marks, their delays and their items' done flags go.
 //
+// BM_PresenceRunSaveOverAYear: the real plan of 2,000 employees over 250 days (one item from 08:00
+// to 15:00 a day), every day confirmed by the control: 1,000,000 confronted marks, every item done,
+// the late arrivals' delays (one day in 25) stored. The plan a planning run gives back saved whole:
+// every item written again not done, the last day lengthened to 16:00 for every employee. Three
+// sides: the save over the marks, the same save with no marks (the marks' table set aside for an
+// empty one), and the plain SQL of its writes (the plan's included objects and items deleted and
+// inserted in one transaction). The save over the marks keeps every other day's flags and delays,
+// and sets the last day's marks waiting, its delays gone. Goal: the save over the marks at most
+// 1.5 times the save with no marks.
+//
+// BM_PresenceCycleAfterARun: the same plan with one day more, not yet confirmed. The control's next
+// cycle after such a save (its file bringing no mark) confronts the changed day again for every
+// employee: 4,000 marks, the lengthened items done, an early departure each. Beside it, a cycle
+// whose file brings that new day of every employee (4,000 marks stored and confronted), and the
+// plain SQL of that cycle's rows (the marks inserted, read back in their order, their items done
+// by their employee and start, the delays inserted, the marks confronted). Before each side,
+// outside the time, what the other changed is put back. Goal: the next cycle at most twice the
+// cycle over one new day.
+//
 // The counters give the best time of each side over the iterations (layer_ms, sqlite_ms) and their
 // ratio; each benchmark prints them on a line of its own.
 #include <benchmark/benchmark.h>
@@ -521,6 +540,337 @@ void BM_PresenceCycleFewNew(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_PresenceCycleFewNew)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The database of the year: the real plan of 2,000 employees over `days` days, the first 250
+// confirmed by the control (1,000,000 marks confronted, every item done, the late arrivals'
+// delays stored); the plan a planning run gives back, and what puts the confirmed year back.
+constexpr int YearEmployees = 2000, YearConfirmed = 250;
+
+class TBenchYear : public TBenchPresence {
+public:
+    explicit TBenchYear(int days) : TBenchPresence(YearEmployees, days, YearConfirmed) {
+        if (PlanId <= 0) return;
+        StoreMarks(YearEmployees, 0, YearConfirmed, TPresence::msConfronted);
+        Direct->Exec("BEGIN");
+        sqlite3_stmt* st = Direct->Prepare(
+            "INSERT INTO RETRASOS_TB (ID_PLANN,ID_WORKER,INICIO,DURATION,ID_POST,DESCRIPTION) "
+            "VALUES (?,?,?,?,?,'Retraso: Control de presencia')");
+        for (int32_t emp = 1; emp <= YearEmployees; ++emp)
+            for (int d = 0; d < YearConfirmed; ++d) {
+                if (!Late(emp, d)) continue;
+                sqlite3_bind_int(st, 1, PlanId);
+                sqlite3_bind_int(st, 2, emp);
+                sqlite3_bind_double(st, 3, DayCount(Start2024 + d * Day + 8 * Hour));
+                sqlite3_bind_double(st, 4, DayCount(30 * Minute));
+                sqlite3_bind_int(st, 5, 1 + emp % 50);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+                ++YearDelays;
+            }
+        sqlite3_finalize(st);
+        Direct->Exec("CREATE TABLE DELAYS_KEPT AS SELECT * FROM RETRASOS_TB");
+        Direct->Exec("COMMIT");
+    }
+
+    // The changed day: the last one confirmed.
+    static constexpr int Changed = YearConfirmed - 1;
+    static int64_t Morning(int d) { return Start2024 + d * Day + 8 * Hour; }
+    static std::string Between(int d) {
+        return " BETWEEN " + std::to_string(DayCount(Start2024 + d * Day)) + " AND " +
+               std::to_string(DayCount(Start2024 + (d + 1) * Day));
+    }
+
+    // The cached plan as a planning run gives it back: no item done, the changed day's items from
+    // 08:00 to 16:00.
+    TPlann* RunOutput() {
+        TPlann* plan = Mgr->LoadPlann(PlanId);
+        if (!plan) return nullptr;
+        for (const auto& [emp, planned] : plan->GetPlanifiedWorkers())
+            for (int i = 0; i < planned->Count(); ++i) {
+                TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
+                if (!item) continue;
+                item->SetDone(false);
+                if (item->StartValue() == Morning(Changed)) item->SetDuration(TDuration(8 * Hour));
+            }
+        return plan;
+    }
+    // The year as confirmed: the changed day's items from 08:00 to 15:00 and done, its marks
+    // confronted, the delays as they were; the days after it not confirmed (no mark, no delay,
+    // nothing done), in the database and in the cached plan.
+    TPlann* Confirmed() {
+        Direct->Exec("BEGIN");
+        Direct->Exec("UPDATE PLANNITEMS_TB SET DURACION = " + std::to_string(7 * Hour) +
+                     ", DONE = 1 WHERE INICIO = " + std::to_string(Morning(Changed)));
+        Direct->Exec("UPDATE PLANNITEMS_TB SET DONE = 0 WHERE INICIO > " + std::to_string(Morning(Changed)));
+        Direct->Exec("UPDATE PRESENCECTRL_TB SET CONTROLED = 1 WHERE TIME_CTRL" + Between(Changed));
+        Direct->Exec("DELETE FROM PRESENCECTRL_TB WHERE TIME_CTRL >= " +
+                     std::to_string(DayCount(Start2024 + YearConfirmed * Day)));
+        Direct->Exec("DELETE FROM RETRASOS_TB");
+        Direct->Exec("INSERT INTO RETRASOS_TB SELECT * FROM DELAYS_KEPT");
+        Direct->Exec("COMMIT");
+        TPlann* plan = Mgr->LoadPlann(PlanId);
+        if (!plan) return nullptr;
+        for (const auto& [emp, planned] : plan->GetPlanifiedWorkers())
+            for (int i = 0; i < planned->Count(); ++i) {
+                TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
+                if (!item) continue;
+                item->SetDone(item->StartValue() <= Morning(Changed));
+                if (item->StartValue() == Morning(Changed)) item->SetDuration(TDuration(7 * Hour));
+            }
+        return plan;
+    }
+    // The marks' table set aside for an empty one of the same columns, and back.
+    void SetMarksAside() {
+        Direct->Exec("ALTER TABLE PRESENCECTRL_TB RENAME TO PRESENCECTRL_ASIDE");
+        Direct->Exec("CREATE TABLE PRESENCECTRL_TB AS SELECT * FROM PRESENCECTRL_ASIDE WHERE 0");
+    }
+    void MarksBack() {
+        Direct->Exec("DROP TABLE PRESENCECTRL_TB");
+        Direct->Exec("ALTER TABLE PRESENCECTRL_ASIDE RENAME TO PRESENCECTRL_TB");
+    }
+
+    long long YearDelays = 0;
+};
+
+void PrintThree(const char* what, const char* first, double a, const char* second, double b, double bare,
+                const char* goal) {
+    std::printf("%s: %s %.1f ms, %s %.1f ms (%.2f x, goal %s), plain SQL %.1f ms (%.2f x)\n", what, first,
+                a * 1000.0, second, b * 1000.0, b > 0 ? a / b : 0.0, goal, bare * 1000.0,
+                bare > 0 ? a / bare : 0.0);
+}
+
+void BM_PresenceRunSaveOverAYear(benchmark::State& state) {
+    TBenchYear bench(YearConfirmed);
+    if (bench.PlanId <= 0) {
+        state.SkipWithError("the plan could not be made");
+        return;
+    }
+    constexpr long long Marks = 2LL * YearEmployees * YearConfirmed;
+    const long long lateOfTheDay = bench.Number("SELECT COUNT(*) FROM RETRASOS_TB WHERE INICIO" +
+                                                TBenchYear::Between(TBenchYear::Changed));
+    // The rows the plain side writes: the plan's included objects and the items as the save writes
+    // them (done but on the changed day).
+    std::vector<std::pair<int, int32_t>> objects;
+    {
+        TPlann* plan = bench.Mgr->LoadPlann(bench.PlanId);
+        for (const ItemContainer& object : plan->GetObjects().Objects())
+            objects.emplace_back(object.m_Class, object.m_ID);
+    }
+    const auto bareSave = [&] {
+        bench.Direct->Exec("BEGIN IMMEDIATE");
+        const std::string id = std::to_string(bench.PlanId);
+        bench.Direct->Exec("DELETE FROM PLANNOBJECTS_TB WHERE ID_PLAN = " + id);
+        sqlite3_stmt* st =
+            bench.Direct->Prepare("INSERT INTO PLANNOBJECTS_TB (ID_PLAN,CLASS,ID_OBJECT) VALUES (?,?,?)");
+        for (const auto& [cls, object] : objects) {
+            sqlite3_bind_int(st, 1, bench.PlanId);
+            sqlite3_bind_int(st, 2, cls);
+            sqlite3_bind_int(st, 3, object);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        bench.Direct->Exec("DELETE FROM PLANNITEMS_TB WHERE ID_PLAN = " + id);
+        st = bench.Direct->Prepare(
+            "INSERT INTO PLANNITEMS_TB (ID_PLAN,ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,"
+            "ID_SEQSCHEDULE,ID_SCHEDULE,ID_ORIGWORKER,FIXED,DONE,ACTIVITYGROUP) "
+            "VALUES (?,?,?,?,?,?,0,0,0,0,?,0)");
+        for (int32_t emp = 1; emp <= YearEmployees; ++emp)
+            for (int d = 0; d < YearConfirmed; ++d) {
+                sqlite3_bind_int(st, 1, bench.PlanId);
+                sqlite3_bind_int(st, 2, emp);
+                sqlite3_bind_int(st, 3, tpTarea);
+                sqlite3_bind_int(st, 4, 1 + emp % 50);
+                sqlite3_bind_int64(st, 5, TBenchYear::Morning(d));
+                sqlite3_bind_int64(st, 6, (d == TBenchYear::Changed ? 8 : 7) * Hour);
+                sqlite3_bind_int(st, 7, d == TBenchYear::Changed ? 0 : 1);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+        sqlite3_finalize(st);
+        bench.Direct->Exec("COMMIT");
+    };
+    const auto layerSave = [&](TPlann* plan, double& seconds) {
+        const auto start = TClock::now();
+        const bool saved = bench.Mgr->SaveObject(plan);
+        seconds = Seconds(start);
+        if (!saved) state.SkipWithError("the plan manager did not save the plan");
+        MessagesMgr->PopMessages();
+    };
+    benchsupport::TBestTimes withMarks, withoutMarks;
+    int round = 0;
+    for (auto _ : state) {
+        double seconds[3] = {0, 0, 0};
+        for (int turn = 0; turn < 3; ++turn) {
+            const int side = (turn + round) % 3;
+            TPlann* plan = bench.Confirmed();
+            if (plan) plan = bench.RunOutput();
+            if (!plan) {
+                state.SkipWithError("the database could not be put back");
+                return;
+            }
+            if (side == 0) {
+                layerSave(plan, seconds[0]);
+                // Every day but the changed one as confirmed; the changed one waits, its delays gone.
+                if (bench.Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1") !=
+                    1LL * YearEmployees * (YearConfirmed - 1))
+                    state.SkipWithError("the save lost the done flags of the days that stayed the same");
+                if (bench.Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1") !=
+                    Marks - 2 * YearEmployees)
+                    state.SkipWithError("the save set other marks than the changed day's waiting");
+                if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != bench.YearDelays - lateOfTheDay)
+                    state.SkipWithError("the save kept the changed day's delays or lost others");
+            } else if (side == 1) {
+                bench.SetMarksAside();
+                layerSave(plan, seconds[1]);
+                bench.MarksBack();
+            } else {
+                const auto start = TClock::now();
+                bareSave();
+                seconds[2] = Seconds(start);
+            }
+        }
+        ++round;
+        state.SetIterationTime(seconds[0]);
+        withMarks.Add(seconds[0], seconds[2]);
+        withoutMarks.Add(seconds[1], seconds[2]);
+    }
+    withMarks.Report(state);
+    state.counters["no_marks_ms"] = withoutMarks.Layer * 1000.0;
+    state.counters["marks_ratio"] = withoutMarks.Layer > 0 ? withMarks.Layer / withoutMarks.Layer : 0.0;
+    PrintThree("save of a run over a year of 1000000 confronted marks", "over the marks", withMarks.Layer,
+               "with no marks", withoutMarks.Layer, withMarks.Bare, "1.50 or less");
+    state.SetItemsProcessed(state.iterations() * YearEmployees * YearConfirmed);
+}
+BENCHMARK(BM_PresenceRunSaveOverAYear)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PresenceCycleAfterARun(benchmark::State& state) {
+    constexpr int NewDay = YearConfirmed;
+    TBenchYear bench(YearConfirmed + 1);
+    if (bench.PlanId <= 0) {
+        state.SkipWithError("the plan could not be made");
+        return;
+    }
+    long long lateOfTheNewDay = 0;
+    for (int32_t emp = 1; emp <= YearEmployees; ++emp)
+        lateOfTheNewDay += TBenchPresence::Late(emp, NewDay) ? 1 : 0;
+    const std::string doneOn = "SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1 AND INICIO = ";
+    // The plain rows of the cycle over the new day, in one transaction.
+    const auto bareCycle = [&] {
+        bench.Direct->Exec("BEGIN");
+        sqlite3_stmt* insert =
+            bench.Direct->Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
+                                  "CODE_CTRL,CODE_CARD,ID_EMPLOYEE) VALUES ('T1',?,?,?,NULL,?)");
+        for (int32_t emp = 1; emp <= YearEmployees; ++emp)
+            for (const auto& [when, kind] : {std::pair{TBenchPresence::In(emp, NewDay), "0002"},
+                                             std::pair{TBenchPresence::Out(NewDay), "0003"}}) {
+                sqlite3_bind_double(insert, 1, DayCount(when));
+                sqlite3_bind_text(insert, 2, Code(emp).c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 3, kind, -1, SQLITE_STATIC);
+                sqlite3_bind_int(insert, 4, emp);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+        sqlite3_finalize(insert);
+        const std::vector<TPlainMark> marks = ReadWaiting(*bench.Direct);
+        sqlite3_stmt* done = bench.Direct->Prepare(
+            "UPDATE PLANNITEMS_TB SET DONE = 1 WHERE ID_PLAN = ? AND ID_WORKER = ? AND INICIO = ?");
+        sqlite3_stmt* delay = bench.Direct->Prepare(
+            "INSERT INTO RETRASOS_TB (ID_PLANN,ID_WORKER,INICIO,DURATION,ID_POST,DESCRIPTION) "
+            "VALUES (?,?,?,?,?,'Retraso: Control de presencia')");
+        for (size_t i = 0; i + 1 < marks.size(); i += 2) {
+            const int32_t emp = marks[i].idEmployee;
+            sqlite3_bind_int(done, 1, bench.PlanId);
+            sqlite3_bind_int(done, 2, emp);
+            sqlite3_bind_int64(done, 3, TBenchYear::Morning(NewDay));
+            sqlite3_step(done);
+            sqlite3_reset(done);
+            if (!TBenchPresence::Late(emp, NewDay)) continue;
+            sqlite3_bind_int(delay, 1, bench.PlanId);
+            sqlite3_bind_int(delay, 2, emp);
+            sqlite3_bind_double(delay, 3, DayCount(TBenchYear::Morning(NewDay)));
+            sqlite3_bind_double(delay, 4, DayCount(30 * Minute));
+            sqlite3_bind_int(delay, 5, 1 + emp % 50);
+            sqlite3_step(delay);
+            sqlite3_reset(delay);
+        }
+        sqlite3_finalize(done);
+        sqlite3_finalize(delay);
+        MarkConfronted(*bench.Direct, marks);
+        bench.Direct->Exec("COMMIT");
+        return marks.size();
+    };
+    // A file with nothing new: its header alone.
+    const auto nothingNew = [&] {
+        std::ofstream(bench.MarkFile(), std::ios::binary | std::ios::trunc)
+            << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n";
+    };
+    const auto oneNewDay = [&] { bench.WriteMarkFile(YearEmployees, NewDay); };
+    nothingNew();
+    benchsupport::TBestTimes next, newDay;
+    int round = 0;
+    for (auto _ : state) {
+        double seconds[3] = {0, 0, 0};
+        for (int turn = 0; turn < 3; ++turn) {
+            const int side = (turn + round) % 3;
+            TPlann* plan = bench.Confirmed();
+            if (!plan) {
+                state.SkipWithError("the database could not be put back");
+                return;
+            }
+            if (side == 0) {
+                // The run saved, outside the time.
+                nothingNew();
+                plan = bench.RunOutput();
+                if (!plan || !bench.Mgr->SaveObject(plan)) {
+                    state.SkipWithError("the run's plan could not be saved");
+                    return;
+                }
+                MessagesMgr->PopMessages();
+                const auto start = TClock::now();
+                const int stored = bench.Mgr->RunPresenceCycle();
+                seconds[0] = Seconds(start);
+                if (stored != 0) state.SkipWithError("the next cycle stored a mark");
+                if (bench.Number(doneOn + std::to_string(TBenchYear::Morning(TBenchYear::Changed))) !=
+                    YearEmployees)
+                    state.SkipWithError("the changed day's items were not done again");
+                // Its late arrivals again, and an early departure of every employee (15:05, not 16:00).
+                if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != bench.YearDelays + YearEmployees)
+                    state.SkipWithError("the changed day's delays were not stored once");
+                if (bench.Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE COALESCE(CONTROLED, 0) = 0") !=
+                    0)
+                    state.SkipWithError("marks still wait");
+            } else if (side == 1) {
+                oneNewDay();
+                const auto start = TClock::now();
+                const int stored = bench.Mgr->RunPresenceCycle();
+                seconds[1] = Seconds(start);
+                if (stored != 2 * YearEmployees)
+                    state.SkipWithError("the cycle did not store the new day's marks");
+                if (bench.Number(doneOn + std::to_string(TBenchYear::Morning(NewDay))) != YearEmployees)
+                    state.SkipWithError("the new day's items were not done");
+                if (bench.Number("SELECT COUNT(*) FROM RETRASOS_TB") != bench.YearDelays + lateOfTheNewDay)
+                    state.SkipWithError("the new day's delays were not stored");
+            } else {
+                const auto start = TClock::now();
+                const size_t read = bareCycle();
+                seconds[2] = Seconds(start);
+                if (read != 2u * YearEmployees) state.SkipWithError("the plain cycle missed the new marks");
+            }
+            MessagesMgr->PopMessages();
+        }
+        ++round;
+        state.SetIterationTime(seconds[0]);
+        next.Add(seconds[0], seconds[2]);
+        newDay.Add(seconds[1], seconds[2]);
+    }
+    next.Report(state);
+    state.counters["new_day_ms"] = newDay.Layer * 1000.0;
+    state.counters["new_day_ratio"] = newDay.Layer > 0 ? next.Layer / newDay.Layer : 0.0;
+    PrintThree("the cycle after a run's save over a year of marks", "next cycle", next.Layer,
+               "a cycle over one new day", newDay.Layer, next.Bare, "2.00 or less");
+}
+BENCHMARK(BM_PresenceCycleAfterARun)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

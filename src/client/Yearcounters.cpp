@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Algorithm.h"
 #include "Cyclepoint.h"
 #include "Cyclepointmgr.h"
 #include "Incidence.h"
@@ -44,13 +45,13 @@ TDuration IncidenceDuration(TWorker& worker, const TFecha& from, const TFecha& t
     return total;
 }
 
-// The hours of the planned items of the period whose presence was confirmed; a holiday is no
-// hour of work, whatever its mark.
+// The hours of the planned items of the period whose presence was confirmed: of presence time
+// only. A holiday, a vacation or a leave is no hour of work, whatever its mark.
 TDuration ConfirmedDuration(TPlanifiedObject& planned, const TFecha& from, const TFecha& to) {
     TDuration total;
     for (TBasicPoint* point : planned.GetPointsC(from, to)) {
         auto* item = dynamic_cast<TItemPlann*>(point);
-        if (item && item->GetDone() && !item->IsHoliday()) total = total + item->GetDuration();
+        if (item && item->GetDone() && TAlgorithm::IsPresenceTime(*item)) total = total + item->GetDuration();
     }
     return total;
 }

@@ -858,6 +858,8 @@ void TAlgorithm::iAddFreeTasksToPlan(TTimePointType type, int32_t reference, TPo
         m_PostsToCover.push_back(item->GetActivity());
         item->SetState(type);
         item->SetActivity(reference);
+        // An absence is no presence: nothing of it was confirmed.
+        if (!IsPresenceTime(*item)) item->SetDone(false);
         item->RestartEnd();
     }
     iCompactFreeTasks();
@@ -1692,7 +1694,23 @@ bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen
 // Presence ------------------------------------------------------------------------------------------
 
 bool TAlgorithm::IsPresenceTime(const TItemPlann& item) {
-    return item.IsWork() || (item.GetState() == tpLibre && item.GetActivity() > 0);
+    return IsPresenceTime(item.GetState(), item.GetActivity());
+}
+
+bool TAlgorithm::IsPresenceTime(short state, int32_t post) {
+    switch (state) {
+    case tpHorario:
+    case tpTarea:
+    case tpCobertura:
+    case tpCambioPlaza:
+    case tpReduccionJornada:
+    case tpAumentoJornada:
+        return true;
+    case tpLibre:
+        return post > 0;
+    default:
+        return false;
+    }
 }
 
 TAlgorithm::TPresenceWalk TAlgorithm::WalkPresences(const std::vector<TAutomaticObject*>& marks) {
@@ -1758,6 +1776,14 @@ std::vector<TItemPlann*> TAlgorithm::PresenceItems(const TPlanifiedObject& plann
     return items;
 }
 
+std::string TAlgorithm::PresenceLateText() {
+    return Transport::Translate("Retraso: Control de presencia");
+}
+
+std::string TAlgorithm::PresenceEarlyText() {
+    return Transport::Translate("Adelanto: Control de presencia");
+}
+
 bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
                                   std::vector<TAutomaticObject*>& delays) {
     return ProcessPresences(plan, marks, PresencePairs(marks), delays);
@@ -1772,8 +1798,8 @@ bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObje
     const int64_t tolerance =
         GlobalMgr ? PresenceFile::SecondsWithUnit(GlobalMgr->GetValueEnv("CONTROL_PRESENCIA", "TOLERANCIA"))
                   : 0;
-    const std::string lateText = Transport::Translate("Retraso: Control de presencia");
-    const std::string earlyText = Transport::Translate("Adelanto: Control de presencia");
+    const std::string lateText = PresenceLateText();
+    const std::string earlyText = PresenceEarlyText();
     // A delay is on the post of the item it comes from.
     auto delay = [&](int32_t worker, const TItemPlann& item, int64_t from, int64_t gap,
                      const std::string& text) {
@@ -1866,6 +1892,7 @@ void TAlgorithm::iGiveState(const TPointList& boxes, TTimePointType state, int32
             item->SetState(state);
             item->SetActivity(reference);
             item->SetFixed(true);
+            if (!IsPresenceTime(*item)) item->SetDone(false);
             item->RestartEnd();
         }
 }
@@ -1910,6 +1937,7 @@ bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* pa
         if (!tasks.empty()) iAddFreeTasksToPlan(type, reference, tasks);
         for (TBasicPoint* p : works) {
             p->SetType(type);
+            if (TItemPlann* item = TItemPlann::Cast(p); item && !IsPresenceTime(*item)) item->SetDone(false);
             p->RestartEnd();
         }
     }

@@ -702,6 +702,10 @@ public:
     // made (TRetraso, the caller's). True when an item was marked done.
     bool ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
                           std::vector<TAutomaticObject*>& delays);
+    // The descriptions of the delays the confrontation makes: "Retraso: Control de presencia" and
+    // "Adelanto: Control de presencia", translated.
+    static std::string PresenceLateText();
+    static std::string PresenceEarlyText();
     // A presence interval of a list of marks: the places of its "0002" and of the "0003" closing it.
     struct TPresencePair {
         size_t In = 0;
@@ -725,6 +729,8 @@ public:
     // another, a cover, a reduced or longer day, free schedule time), and the free time given to
     // a post, which a change of post makes of the time he would have worked on his own.
     static bool IsPresenceTime(const TItemPlann& item);
+    // The same for an item of that state (TTimePointType) on that post, as a row stores it.
+    static bool IsPresenceTime(short state, int32_t post);
     // The items of the planned employee that the presence interval [ps, pe] (in seconds) confronts:
     // his work items not yet done that start on the day of ps and that the interval overlaps (more
     // than touches), in start order.

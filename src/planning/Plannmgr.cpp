@@ -515,8 +515,8 @@ bool TPlannMgr::iUpdateList(TGenericQuery* query, TPlann* plan, TObjectRefList& 
         std::sort(listed.begin(), listed.end());
         listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
     }
-    // What the presence control confirmed of the items written again is confirmed again.
-    m_Presence->WaitAgain(query, *plan, listed);
+    // What the presence control derived from the days written again follows them.
+    m_Presence->FollowItems(query, *plan, listed, whole);
     if (whole) {
         SetText(query, DeleteItems);
         query->ParamByName("pID_PLAN").SetInteger(planId);

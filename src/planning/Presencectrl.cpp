@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 #include "Algorithm.h"
@@ -628,56 +630,226 @@ int32_t TPresenceCtrl::iPlanOfYear(int year, bool make) {
     return id > 0 && m_Plans.LoadPlann(id) ? id : 0;
 }
 
-void TPresenceCtrl::WaitAgain(TGenericQuery* query, const TPlann& plan, const std::vector<int32_t>& workers) {
-    if (!query) return;
-    const int year = plan.GetStart().Year();
-    // Each employee's days with work not done, in the plan's year: the first and the last.
-    struct TSpan {
-        const TPlanifiedObject* Planned;
-        int32_t Worker;
-        int64_t From, To;
-    };
-    std::vector<TSpan> spans;
-    for (int32_t worker : workers) {
-        const TPlanifiedObject* planned = plan.GetWorker(worker);
-        if (!planned) continue;
-        TSpan span{planned, worker, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
-        for (int i = 0; i < planned->Count(); ++i) {
-            const TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
-            if (!item || item->GetDone() || !TAlgorithm::IsPresenceTime(*item) ||
-                TFecha(item->StartValue()).Year() != year)
-                continue;
-            span.From = std::min(span.From, item->StartValue());
-            span.To = std::max(span.To, item->StartValue());
-        }
-        if (span.From <= span.To) spans.push_back(span);
+namespace {
+
+// A presence item of an employee as the confrontation sees it: its span and its post. An item to
+// write keeps its place, to take its flag.
+struct TDayItem {
+    int64_t Start = 0;
+    int64_t End = 0;
+    int32_t Post = 0;
+    bool Done = false;
+    TItemPlann* Written = nullptr;
+
+    int64_t Day() const { return TFecha(Start).Date(); }
+    bool SameAs(const TDayItem& other) const {
+        return Start == other.Start && End == other.End && Post == other.Post;
     }
+};
+
+// A day of an employee whose items changed: the spans of the items stored for it and the items to
+// write on it.
+struct TChangedDay {
+    std::vector<std::pair<int64_t, int64_t>> Stored;
+    std::vector<TItemPlann*> Written;
+};
+
+// The days of an employee whose items changed, by their 00:00.
+struct TChangedDays {
+    int32_t Worker = 0;
+    std::map<int64_t, TChangedDay> Days;
+};
+
+// Compares the employee's stored presence items with those to write, day by day: on a day that
+// comes out the same the items to write take the flags stored; a day that changed is listed when
+// it lies in the year.
+TChangedDays CompareDays(int32_t worker, std::vector<TDayItem>& stored, std::vector<TDayItem>& written,
+                         int year) {
+    const auto byStart = [](const TDayItem& a, const TDayItem& b) { return a.Start < b.Start; };
+    for (std::vector<TDayItem>* items : {&stored, &written})
+        if (!std::is_sorted(items->begin(), items->end(), byStart))
+            std::stable_sort(items->begin(), items->end(), byStart);
+    TChangedDays changed;
+    changed.Worker = worker;
+    size_t i = 0, j = 0;
+    while (i < stored.size() || j < written.size()) {
+        int64_t day = std::numeric_limits<int64_t>::max();
+        if (i < stored.size()) day = stored[i].Day();
+        if (j < written.size()) day = std::min(day, written[j].Day());
+        size_t storedEnd = i, writtenEnd = j;
+        while (storedEnd < stored.size() && stored[storedEnd].Day() == day)
+            ++storedEnd;
+        while (writtenEnd < written.size() && written[writtenEnd].Day() == day)
+            ++writtenEnd;
+        const bool same =
+            storedEnd - i == writtenEnd - j &&
+            std::equal(stored.begin() + std::ptrdiff_t(i), stored.begin() + std::ptrdiff_t(storedEnd),
+                       written.begin() + std::ptrdiff_t(j),
+                       [](const TDayItem& a, const TDayItem& b) { return a.SameAs(b); });
+        if (same) {
+            for (size_t k = 0; k < storedEnd - i; ++k)
+                if (stored[i + k].Done && !written[j + k].Done) written[j + k].Written->SetDone(true);
+        } else if (TFecha(day).Year() == year) {
+            TChangedDay& listed = changed.Days[day];
+            for (size_t k = i; k < storedEnd; ++k)
+                listed.Stored.emplace_back(stored[k].Start, stored[k].End);
+            for (size_t k = j; k < writtenEnd; ++k)
+                listed.Written.push_back(written[k].Written);
+        }
+        i = storedEnd;
+        j = writtenEnd;
+    }
+    return changed;
+}
+
+} // namespace
+
+void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::vector<int32_t>& workers,
+                                bool whole) {
+    if (!query) return;
     // Only the real plan of the year is confronted.
-    if (spans.empty() || m_Plans.iFindPlanReal(plan.GetStart(), query->GetSeance()) != plan.GetRef()) return;
-    std::vector<int32_t> again;
-    for (const TSpan& span : spans) {
-        // The marks confronted that open an interval on those days, and the exits after them (a
-        // night's exit on the next day).
-        TWaiting confronted;
-        iReadMarks(query, "CONTROLED=1 AND ID_EMPLOYEE=:pID AND TIME_CTRL>=:pFROM AND TIME_CTRL<:pTO",
-                   confronted, [&span](TGenericQuery& read) {
-                       read.ParamByName("pID").SetInteger(span.Worker);
-                       read.ParamByName("pFROM").SetDateTime(TFecha(TFecha(span.From).Date()).AsDateTime());
-                       read.ParamByName("pTO").SetDateTime(
-                           TFecha(TFecha(span.To).Date() + 2 * 86400).AsDateTime());
-                   });
-        for (const TAlgorithm::TPresencePair& pair : confronted.Walk.Pairs) {
-            const auto* in = static_cast<const TPresence*>(confronted.Marks.Rows[pair.In]);
-            const auto* out = static_cast<const TPresence*>(confronted.Marks.Rows[pair.Out]);
-            const int64_t ps = TFecha(in->GetTime()).Value(), pe = TFecha(out->GetTime()).Value();
-            // Its confrontation would mark an item now: it waits for the next one.
-            if (TFecha(ps).Year() == year && !TAlgorithm::PresenceItems(*span.Planned, ps, pe).empty()) {
-                const std::vector<int32_t> rows = confronted.RowsOf({pair});
-                again.insert(again.end(), rows.begin(), rows.end());
+    if (m_Plans.iFindPlanReal(plan.GetStart(), query->GetSeance()) != plan.GetRef()) return;
+    const int year = plan.GetStart().Year();
+    const std::unordered_set<int32_t> listed(workers.begin(), workers.end());
+
+    // Each employee's presence items to write (none for one whose items are dropped) compared with
+    // those stored; an item that is no presence time is never done.
+    std::vector<TChangedDays> changed;
+    const auto compare = [&](int32_t worker, std::vector<TDayItem>& stored) {
+        std::vector<TDayItem> written;
+        TPlanifiedObject* planned = listed.count(worker) > 0 ? plan.GetWorker(worker) : nullptr;
+        for (int i = 0; planned && i < planned->Count(); ++i) {
+            TItemPlann* item = TItemPlann::Cast(planned->GetPoint(i));
+            if (!item) continue;
+            if (!TAlgorithm::IsPresenceTime(*item)) {
+                item->SetDone(false);
+                continue;
+            }
+            written.push_back(
+                {item->StartValue(), item->EndValue(), item->GetActivity(), item->GetDone(), item});
+        }
+        TChangedDays days = CompareDays(worker, stored, written, year);
+        if (!days.Days.empty()) changed.push_back(std::move(days));
+    };
+
+    // The items stored, read as the save is about to write them again: of the whole plan by
+    // employee, or of each employee listed.
+    {
+        std::unique_ptr<TGenericQuery> read = QueryOn(query->GetSeance());
+        read->SetForwardOnly(true);
+        const std::string select =
+            std::string("SELECT ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,DONE FROM ") +
+            TPlannMgr::ItemsTable + " WHERE ID_PLAN=:pID_PLAN";
+        read->SetStatement(whole ? select + " ORDER BY ID_WORKER" : select + " AND ID_WORKER=:pID_WORKER");
+        read->ParamByName("pID_PLAN").SetInteger(plan.GetRef());
+        std::vector<TDayItem> stored;
+        std::unordered_set<int32_t> seen;
+        const auto group = [&](int32_t worker) {
+            compare(worker, stored);
+            seen.insert(worker);
+            stored.clear();
+        };
+        // Reads the rows of the query, each employee's together.
+        const auto readRows = [&] {
+            read->Open();
+            TField& worker = read->FieldByName("ID_WORKER");
+            TField& state = read->FieldByName("STATE");
+            TField& post = read->FieldByName("ID_ACTIVITY");
+            TField& start = read->FieldByName("INICIO");
+            TField& length = read->FieldByName("DURACION");
+            TField& done = read->FieldByName("DONE");
+            int32_t current = 0;
+            bool any = false;
+            for (; !read->Eof(); read->Next()) {
+                const int32_t emp = worker.AsInteger();
+                if (any && emp != current) group(current);
+                current = emp;
+                any = true;
+                const int32_t activity = post.AsInteger();
+                if (!TAlgorithm::IsPresenceTime(static_cast<short>(state.AsInteger()), activity)) continue;
+                const int64_t from = start.AsLargeInt();
+                stored.push_back(
+                    {from, from + length.AsLargeInt(), activity, done.AsLargeInt() != 0, nullptr});
+            }
+            read->Close();
+            if (any) group(current);
+        };
+        if (whole) {
+            readRows();
+        } else {
+            TParameter& worker = read->ParamByName("pID_WORKER");
+            for (int32_t emp : workers) {
+                worker.SetInteger(emp);
+                readRows();
             }
         }
+        // Employees with no item stored: planned anew.
+        for (int32_t emp : workers)
+            if (seen.count(emp) == 0) group(emp);
+    }
+    if (changed.empty()) return;
+
+    // The days that changed and had an interval confronted: the intervals wait again, so that the
+    // next confrontation stores what the new items give; the items written on them are not done.
+    // Each run of consecutive changed days reads the employee's marks from its first day to two
+    // days after its last (a night's exit on the next day).
+    std::vector<int32_t> again;
+    for (TChangedDays& days : changed) {
+        std::set<int64_t> confirmed;
+        for (auto first = days.Days.begin(); first != days.Days.end();) {
+            auto last = first;
+            while (std::next(last) != days.Days.end() && std::next(last)->first <= last->first + 86400)
+                ++last;
+            TWaiting confronted;
+            iReadMarks(query, "CONTROLED=1 AND ID_EMPLOYEE=:pID AND TIME_CTRL>=:pFROM AND TIME_CTRL<:pTO",
+                       confronted, [&](TGenericQuery& read) {
+                           read.ParamByName("pID").SetInteger(days.Worker);
+                           read.ParamByName("pFROM").SetDateTime(TFecha(first->first).AsDateTime());
+                           read.ParamByName("pTO").SetDateTime(TFecha(last->first + 2 * 86400).AsDateTime());
+                       });
+            for (const TAlgorithm::TPresencePair& pair : confronted.Walk.Pairs) {
+                const auto* in = static_cast<const TPresence*>(confronted.Marks.Rows[pair.In]);
+                const int64_t day = TFecha(in->GetTime()).Date();
+                if (days.Days.count(day) == 0) continue;
+                const std::vector<int32_t> rows = confronted.RowsOf({pair});
+                again.insert(again.end(), rows.begin(), rows.end());
+                confirmed.insert(day);
+            }
+            first = std::next(last);
+        }
+        // Only those days keep what follows.
+        std::erase_if(days.Days, [&confirmed](const auto& day) { return confirmed.count(day.first) == 0; });
+        for (const auto& [day, items] : days.Days)
+            for (TItemPlann* item : items.Written)
+                item->SetDone(false);
     }
     WriteState(query, again, TPresence::msWaiting);
+
+    // The control's delays from the items stored for those days (a late arrival from an item's
+    // start, an early departure within it); those entered by hand stay.
+    query->Close();
+    query->SetStatement(std::string("DELETE FROM ") + TRetraso::Table +
+                        " WHERE ID_PLANN=:pPLAN AND ID_WORKER=:pWORKER AND INICIO>=:pFROM AND INICIO<:pTO"
+                        " AND DESCRIPTION IN (:pLATE,:pEARLY)");
+    query->ParamByName("pPLAN").SetInteger(plan.GetRef());
+    query->ParamByName("pLATE").SetString(TAlgorithm::PresenceLateText());
+    query->ParamByName("pEARLY").SetString(TAlgorithm::PresenceEarlyText());
+    TParameter& worker = query->ParamByName("pWORKER");
+    TParameter& from = query->ParamByName("pFROM");
+    TParameter& to = query->ParamByName("pTO");
+    // Stored as day counts: the bounds half a second early, so that a start on the item's own
+    // second is taken and one on its end is not.
+    const auto dayCount = [](int64_t seconds) { return (static_cast<double>(seconds) - 0.5) / 86400.0; };
+    for (const TChangedDays& days : changed) {
+        worker.SetInteger(days.Worker);
+        for (const auto& [day, items] : days.Days)
+            for (const auto& [start, end] : items.Stored) {
+                from.SetFloat(dayCount(start));
+                to.SetFloat(dayCount(end));
+                query->ExecSQL();
+            }
+    }
+    query->Close();
 }
 
 bool TPresenceCtrl::iConfront(TGenericQuery* query, const TWaiting& waiting, int year, int32_t id,
@@ -725,6 +897,10 @@ TPresenceCtrl::TTry TPresenceCtrl::iTryConfront(TGenericQuery* query, const TWai
     }
     TScopedTransaction transaction(query->GetSeance(), std::try_to_lock);
     if (!transaction.Held()) return trBusy;
+    // The plan as stored: another program on the database file may have saved it since it was
+    // cached (its save set the marks of the days it changed waiting). One being edited here is
+    // left as it is: it is not taken.
+    if (!m_Plans.IsLocked(id)) m_Plans.RefreshFromStore(id);
     TParamsAlgorithm params;
     params.SetInmediateSave(true);
     TPlanTaken taken(m_Plans, id, params);

@@ -36,11 +36,16 @@
 // is set aside (2) once read: kept, never read again, unless a copy of it stored without its
 // employee is given him (it then waits again).
 //
-// What was confronted outlives what rebuilds the items: a save of the real plan that writes an
-// employee's items again (a planning run from any day, a reorganisation, a movement, the employee
-// taken out of the plan and back) sets his confronted intervals that would mark one of them done
-// waiting again (WaitAgain, in the save's transaction), so that the next confrontation marks the
-// new items as it marked the old ones, its delays not stored twice.
+// What the control derives from a day (its items done, the delays it stored from the day's marks)
+// follows the day as the real plan holds it. A save of the real plan that writes an employee's
+// items again (a planning run from any day, a reorganisation, a movement, a vacation, a leave, a
+// reduction, a change of post, the employee taken out of the plan and back) compares them with
+// those stored, day by day (FollowItems, in the save's transaction): a day that comes out the same
+// keeps its done flags and its delays, and its marks are not confronted again; a day that changed
+// loses them, and its confronted intervals wait, so that the next confrontation stores what the new
+// items give, each delay on its item's post. Delays entered by hand are never touched. The
+// confrontation takes the plan as stored, also when another program on the database file saved it
+// meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -122,10 +127,22 @@ public:
     int Import(void* operation, unsigned int count, const std::string& xml);
 
     // Inside the transaction of the query's session, before a save of the plan writes the items of
-    // the employees again: when the plan is the real plan of its year, the confronted intervals of
-    // those employees that would mark one of their work items not done (one written anew since
-    // they were confronted) wait again. Raises on a database failure.
-    void WaitAgain(TGenericQuery* query, const TPlann& plan, const std::vector<int32_t>& workers);
+    // the employees again (`whole`: of every employee, those of the stored items the plan no longer
+    // holds dropped): when the plan is the real plan of its year, each employee's items to write
+    // are compared with those stored, day by day, a day's items being the spans and posts of his
+    // presence items (TAlgorithm::IsPresenceTime) that start on it:
+    //  - on a day that comes out the same, an item to write takes the done flag stored (as a
+    //    planning run writes it again, not done); the control's delays and the marks of the day
+    //    stay as they are;
+    //  - on a day of the year that changed (lengthened, moved, reduced, on another post, turned into
+    //    an absence, no longer planned, planned anew) and on which an interval was confronted, no
+    //    item is done; the control's delays ("Retraso: Control de presencia", "Adelanto: Control de
+    //    presencia") from the items stored for it go, and the intervals confronted that open on it
+    //    wait again.
+    // An item to write that is no presence time (a vacation, a leave, an incidence, a holiday) is
+    // never done. The plan's items take their flags before they are written. Raises on a database
+    // failure.
+    void FollowItems(TGenericQuery* query, TPlann& plan, const std::vector<int32_t>& workers, bool whole);
 
     // Inserts the object's write properties with the insert text (the query's statement is
     // replaced); true when a row was written. With `failure`, the text of a failure is handed

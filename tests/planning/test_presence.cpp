@@ -1869,10 +1869,12 @@ TEST_F(PresenceTest, TheMarksThatWaitAreReadThroughTheOneIndexOfTheWalk) {
 }
 
 // What the control confirmed outlives what writes the items of its day again. E17's day is
-// confirmed (his item done, two delays). His items written anew and saved (as a planning run from
-// any day writes them: the item, not done), the marks wait again and the next cycle marks the new
-// item done, its delays not stored twice; so too when he is taken out of the plan and back. A day
-// no longer planned, another plan of the year saved, or a save refused, leave the marks confronted.
+// confirmed (his item done, two delays). His items written anew and saved as they were (as a
+// planning run from any day writes them: the item, not done) keep their flags and his delays,
+// and nothing waits. Taken out of the plan, his days lose their delays; back in it, his marks wait
+// again and the next cycle marks the new items done and stores the delays again. A day no longer
+// planned loses its delays; another plan of the year saved, or a save refused, leave the marks
+// confronted.
 TEST_F(PresenceTest, WhatTheControlConfirmedOutlivesTheItemsWrittenAgain) {
     const int64_t item = At(2024, 3, 14, 8);
     TPlann* plan = PlanWith(2024, {17, 18}, item);
@@ -1901,21 +1903,23 @@ TEST_F(PresenceTest, WhatTheControlConfirmedOutlivesTheItemsWrittenAgain) {
 
     writeAgain(*plan, {item, night});
     ASSERT_TRUE(Mgr->SaveObject(plan));
-    EXPECT_EQ(StoredDone(17, item), 0);
-    EXPECT_EQ(confronted(), 2); // 18's only
-    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(StoredDone(17, item), 1);
     EXPECT_EQ(StoredDone(17, night), 1);
+    EXPECT_TRUE(Done(*plan, 17, item));
+    EXPECT_EQ(confronted(), 6);
+    EXPECT_EQ(Count("RETRASOS_TB"), 2);
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(StoredDone(17, item), 1);
     EXPECT_EQ(StoredDone(18, item), 1);
     EXPECT_EQ(Count("RETRASOS_TB"), 2);
-    EXPECT_EQ(confronted(), 6);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
 
-    // Out of the plan, and back.
+    // Out of the plan: his days lose the control's delays; back, they are confronted again.
     plan = Mgr->LoadPlann(plan->GetRef());
     ASSERT_NE(plan, nullptr);
     plan->DelWorker(17);
     ASSERT_TRUE(Mgr->SaveObject(plan));
+    EXPECT_EQ(Count("RETRASOS_TB"), 0);
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(confronted(), 6);
     writeAgain(*plan, {item, night});
@@ -1926,11 +1930,12 @@ TEST_F(PresenceTest, WhatTheControlConfirmedOutlivesTheItemsWrittenAgain) {
     EXPECT_EQ(StoredDone(17, night), 1);
     EXPECT_EQ(Count("RETRASOS_TB"), 2);
 
-    // His day no longer planned: nothing to confirm, nothing done.
+    // His day no longer planned: nothing to confirm, nothing done, no delay of it.
     writeAgain(*plan, {night});
     ASSERT_TRUE(Mgr->SaveObject(plan));
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(Count("PLANNITEMS_TB", "ID_WORKER = 17 AND DONE = 1"), 1);
+    EXPECT_EQ(Count("RETRASOS_TB"), 0);
     EXPECT_EQ(confronted(), 6);
 
     // Another plan of the year is not the one confronted.
@@ -1947,6 +1952,213 @@ TEST_F(PresenceTest, WhatTheControlConfirmedOutlivesTheItemsWrittenAgain) {
     env.Exec("DROP TRIGGER REFUSE");
     EXPECT_EQ(confronted(), 6);
     EXPECT_EQ(StoredDone(17, night), 1);
+}
+
+// What the control derives from a day follows the day --------------------------------------------
+
+// The control's delays of an employee, and those entered by hand: "description|start|seconds|post"
+// in start order.
+class DayChangeTest : public PresenceTest {
+protected:
+    std::vector<std::string> DelayRows(int32_t emp) const {
+        return Rows("SELECT DESCRIPTION, CAST(ROUND(INICIO * 86400) AS INTEGER), "
+                    "CAST(ROUND(DURATION * 86400) AS INTEGER), ID_POST FROM RETRASOS_TB WHERE ID_WORKER = " +
+                    std::to_string(emp) + " ORDER BY INICIO, DESCRIPTION");
+    }
+    static std::string Row(const char* text, int64_t start, int64_t seconds, int32_t post) {
+        return std::string(text) + "|" + std::to_string(start) + "|" + std::to_string(seconds) + "|" +
+               std::to_string(post);
+    }
+    static std::string Late(int64_t start, int64_t seconds, int32_t post) {
+        return Row("Retraso: Control de presencia", start, seconds, post);
+    }
+    static std::string Early(int64_t start, int64_t seconds, int32_t post) {
+        return Row("Adelanto: Control de presencia", start, seconds, post);
+    }
+    // A delay entered by hand ("Añadir retraso") in the plan.
+    void HandDelay(int32_t plan, int32_t emp, int64_t start, int64_t seconds, int32_t post) {
+        env.Exec(
+            "INSERT INTO RETRASOS_TB (ID_PLANN, ID_WORKER, INICIO, DURATION, ID_POST, DESCRIPTION) VALUES (" +
+            std::to_string(plan) + "," + std::to_string(emp) + "," + std::to_string(start) + ".0/86400," +
+            std::to_string(seconds) + ".0/86400," + std::to_string(post) + ",'Médico')");
+    }
+    // The states of the employee's marks from the instant on, for a day: "0002:1", in time order.
+    std::vector<std::string> MarkStates(int32_t emp, int64_t from) const {
+        return Rows(
+            "SELECT CODE_CTRL || ':' || COALESCE(CONTROLED, 0) FROM PRESENCECTRL_TB WHERE ID_EMPLOYEE = " +
+            std::to_string(emp) + " AND TIME_CTRL >= " + std::to_string(from) + ".0/86400 AND TIME_CTRL < " +
+            std::to_string(from + 86400) + ".0/86400 ORDER BY TIME_CTRL");
+    }
+};
+
+// Each employee worked 14/03/2024 from 09:00 to 17:00 on post 5, came at 09:20 and left at 15:06
+// (tolerance 10 minutes): his item done, a late arrival of 20 minutes from 09:00 and an early
+// departure of 114 minutes from 15:06, on post 5; his day before, worked on time, done too; and a
+// delay of his entered by hand at 11:00. His items written again as a change leaves them (a run
+// writes them not done; a movement, a vacation, a leave keep the flag they had) and the plan
+// saved: a day that changed has no item done and none of the control's delays, and its marks wait;
+// the next cycle stores what the new items give, each delay once and on its item's post; a
+// vacation or a leave is never done and gives none. A day that comes out the same keeps its flag
+// and its delays, and is not confronted again; so does the day before, in every case, and the
+// delay entered by hand stays.
+TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
+    const int64_t day = At(2024, 3, 14), before = At(2024, 3, 13);
+    // How the change leaves the day's item: as a run writes it (not done), as a movement leaves it
+    // (its flag kept), or as it was (written again by a run, not done).
+    enum THow { Run, Movement, Same };
+    struct TItem {
+        int64_t From, Length; // from the day's 00:00
+        short State = tpTarea;
+        int32_t Post = 5;
+    };
+    struct TCase {
+        const char* Name;
+        TItem Item;
+        THow How;
+        std::vector<std::string> Delays; // the control's, after the next cycle
+    };
+    // An item from h:m to the end's h:m; a delay of the day from h:m of so many minutes.
+    const auto item = [](int h, int m, int endH, int endM, short state = tpTarea, int32_t post = 5) {
+        return TItem{h * Hour + m * Minute, (endH - h) * Hour + (endM - m) * Minute, state, post};
+    };
+    const auto late = [day](int h, int m, int minutes, int32_t post = 5) {
+        return Late(day + h * Hour + m * Minute, minutes * Minute, post);
+    };
+    const auto early = [day](int h, int m, int minutes, int32_t post = 5) {
+        return Early(day + h * Hour + m * Minute, minutes * Minute, post);
+    };
+    const std::vector<TCase> cases = {
+        {"alargado hasta las 18:00", item(9, 0, 18, 0), Run, {late(9, 0, 20), early(15, 6, 174)}},
+        {"entrada a las 09:05", item(9, 5, 17, 0), Run, {late(9, 5, 15), early(15, 6, 114)}},
+        {"reducido a 09:00-13:00", item(9, 0, 13, 0, tpReduccionJornada), Movement, {late(9, 0, 20)}},
+        {"plaza 6", item(9, 0, 17, 0, tpCambioPlaza, 6), Movement, {late(9, 0, 20, 6), early(15, 6, 114, 6)}},
+        {"vacaciones", item(9, 0, 17, 0, tpVacaciones, 0), Movement, {}},
+        {"baja", item(9, 0, 17, 0, tpBajaLaboral, 0), Movement, {}},
+        {"sin cambios", item(9, 0, 17, 0), Same, {late(9, 0, 20), early(15, 6, 114)}},
+    };
+    const auto employee = [](size_t c) { return static_cast<int32_t>(21 + c); };
+    TPlann* plan = Mgr->LoadPlanReal(TFecha(day));
+    ASSERT_NE(plan, nullptr);
+    std::string file = "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n";
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const int32_t emp = employee(c);
+        plan->AddWorker(emp);
+        ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(before + 9 * Hour, 8 * Hour, tpTarea, 5)));
+        ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(day + 9 * Hour, 8 * Hour, tpTarea, 5)));
+        const std::string id = std::to_string(emp);
+        file += id + "\t13/03/2024 09:00\t0002\n" + id + "\t13/03/2024 17:00\t0003\n" + id +
+                "\t14/03/2024 09:20\t0002\n" + id + "\t14/03/2024 15:06\t0003\n";
+    }
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    MarkFile(file);
+    ASSERT_EQ(Mgr->RunPresenceCycle(), int(4 * cases.size()));
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const int32_t emp = employee(c);
+        ASSERT_EQ(StoredDone(emp, day + 9 * Hour), 1);
+        ASSERT_EQ(DelayRows(emp),
+                  (std::vector<std::string>{Late(day + 9 * Hour, 20 * Minute, 5),
+                                            Early(day + 15 * Hour + 6 * Minute, 114 * Minute, 5)}));
+        HandDelay(plan->GetRef(), emp, day + 11 * Hour, 30 * Minute, 5);
+    }
+    Messages();
+
+    // Each employee's items written again as his change leaves them, and saved.
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const TCase& change = cases[c];
+        const int32_t emp = employee(c);
+        const bool done = Done(*plan, emp, day + 9 * Hour);
+        plan->DelWorker(emp);
+        plan->AddWorker(emp);
+        ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(before + 9 * Hour, 8 * Hour, tpTarea, 5)));
+        TItemPlann* written =
+            plantest::Item(day + change.Item.From, change.Item.Length, change.Item.State, change.Item.Post);
+        written->SetDone(change.How == Movement && done);
+        ASSERT_TRUE(plan->AddItemWorker(emp, written));
+    }
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    const std::string hand = Row("Médico", day + 11 * Hour, 30 * Minute, 5);
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const TCase& change = cases[c];
+        SCOPED_TRACE(change.Name);
+        const int32_t emp = employee(c);
+        const bool changed = change.How != Same;
+        EXPECT_EQ(StoredDone(emp, before + 9 * Hour), 1);
+        EXPECT_EQ(MarkStates(emp, before), (std::vector<std::string>{"0002:1", "0003:1"}));
+        EXPECT_EQ(StoredDone(emp, day + change.Item.From), changed ? 0 : 1);
+        EXPECT_EQ(MarkStates(emp, day), changed ? (std::vector<std::string>{"0002:0", "0003:0"})
+                                                : (std::vector<std::string>{"0002:1", "0003:1"}));
+        std::vector<std::string> kept = changed ? std::vector<std::string>{} : change.Delays;
+        kept.insert(kept.begin() + (changed ? 0 : 1), hand);
+        EXPECT_EQ(DelayRows(emp), kept);
+    }
+
+    // The next cycle confronts the days that changed, and only them.
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(30, '_'), "Creados 7 Retrasos"}));
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const TCase& change = cases[c];
+        SCOPED_TRACE(change.Name);
+        const int32_t emp = employee(c);
+        // A vacation or a leave is never done.
+        const bool done = TAlgorithm::IsPresenceTime(change.Item.State, change.Item.Post);
+        EXPECT_EQ(StoredDone(emp, before + 9 * Hour), 1);
+        EXPECT_EQ(StoredDone(emp, day + change.Item.From), done ? 1 : 0);
+        EXPECT_EQ(MarkStates(emp, day), (std::vector<std::string>{"0002:1", "0003:1"}));
+        std::vector<std::string> delays = change.Delays;
+        delays.push_back(hand);
+        std::sort(delays.begin(), delays.end(), [](const std::string& a, const std::string& b) {
+            const auto start = [](const std::string& row) { return row.substr(row.find('|') + 1); };
+            return start(a) != start(b) ? start(a) < start(b) : a < b;
+        });
+        EXPECT_EQ(DelayRows(emp), delays);
+        // The cached plan holds what was stored.
+        EXPECT_EQ(Done(*plan, emp, day + change.Item.From), done);
+    }
+    EXPECT_EQ(Count("PLANNITEMS_TB", "DONE = 1 AND STATE IN (7, 9)"), 0);
+    // Nothing waits: another cycle stores nothing twice.
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(Count("RETRASOS_TB"), 7 + 2 + int(cases.size()));
+}
+
+// Another program on the database file (a plan manager of its own, with its own cache) lengthens
+// E17's confirmed day and saves the plan: its save sets the day's marks waiting. This program's
+// next cycle confronts them with the plan as stored, not with the plan it cached (where the old
+// item is done): the new item done, its delays stored, the old day's gone, and the cache holds the
+// plan as stored.
+TEST_F(DayChangeTest, TheControlConfrontsThePlanAsStoredWhenAnotherProgramSavedIt) {
+    const int64_t day = At(2024, 3, 14);
+    TPlann* plan = PlanWith(2024, {17}, day + 9 * Hour, 8 * Hour, 5);
+    const int32_t id = plan->GetRef();
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t14/03/2024 09:20\t0002\n17\t14/03/2024 15:06\t0003\n");
+    ASSERT_EQ(Mgr->RunPresenceCycle(), 2);
+    ASSERT_EQ(StoredDone(17, day + 9 * Hour), 1);
+    Messages();
+    {
+        TPlannMgr other;
+        TPlann* theirs = other.LoadPlann(id);
+        ASSERT_NE(theirs, nullptr);
+        ASSERT_NE(theirs, plan);
+        theirs->DelWorker(17);
+        theirs->AddWorker(17);
+        ASSERT_TRUE(theirs->AddItemWorker(17, plantest::Item(day + 9 * Hour, 9 * Hour, tpTarea, 5)));
+        ASSERT_TRUE(other.SaveObject(theirs));
+    }
+    EXPECT_EQ(StoredDone(17, day + 9 * Hour), 0);
+    ASSERT_EQ(Mgr->LoadPlann(id), plan);
+    EXPECT_EQ(plan->GetWorker(17)->GetPoint(0)->GetDurationValue(), 8 * Hour);
+
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(StoredDone(17, day + 9 * Hour), 1);
+    EXPECT_EQ(DelayRows(17),
+              (std::vector<std::string>{Late(day + 9 * Hour, 20 * Minute, 5),
+                                        Early(day + 15 * Hour + 6 * Minute, 174 * Minute, 5)}));
+    EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED = 1"), 2);
+    plan = Mgr->LoadPlann(id);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->GetWorker(17)->GetPoint(0)->GetDurationValue(), 9 * Hour);
+    EXPECT_TRUE(Done(*plan, 17, day + 9 * Hour));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(30, '_'), "Creados 2 Retrasos"}));
 }
 
 // The confirmation ---------------------------------------------------------------------------------

@@ -42,7 +42,11 @@
 #include "Programtest.h"
 #include "Propauxmgrc.h"
 #include "Retrasos.h"
+#include "Rutinasnumbers.h"
 #include "Schedulereduction.h"
+#include "Taddretraso.h"
+#include "Ttaskscounter.h"
+#include "Tyearcounter.h"
 #include "Timportbrowser.h"
 #include "Underoperationmgr.h"
 #include "Worker.h"
@@ -817,9 +821,11 @@ TEST_F(PresenceOnMovementDaysTest, AnEditBegunAfterTheControlConfirmedADayIsSave
 }
 
 // The control, left on, confirms E01's day (her item done, two delays). A whole planning run from
-// the plan's first day, then a run from a later day, each saved from the plan editor, and then a
-// reduction of her day given from the editor, write her items again: the control's next cycles
-// mark her new item of that day done, store no delay twice and leave every other day as it was.
+// the plan's first day, then a run from a later day, each saved from the plan editor, write her
+// items again as they were: her day keeps its flag and its delays. A reduction of her day given
+// from the editor (08:00 to 11:30, and she left at 13:00) changes it: the control's next cycles
+// mark the reduced item done with its late arrival alone (the early departure of the old day
+// gone), store no delay twice and leave every other day as it was.
 TEST_F(PresenceOnMovementDaysTest, WhatTheControlConfirmedOutlivesThePlanningRunsAndMovementsOfItsDay) {
     TPlannEditor* editor = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenPlanned({"P_ENF_1", "E01"}, editor));
@@ -836,11 +842,11 @@ TEST_F(PresenceOnMovementDaysTest, WhatTheControlConfirmedOutlivesThePlanningRun
     RunUntil([&] { return confirmed() && StoredDelays() >= 2; });
     ASSERT_EQ(StoredDelays(), 2u);
     ASSERT_EQ(StoredDone("E01"), 1);
-    const auto confirmedAgain = [&] {
-        RunUntil(confirmed);
+    const auto confirmedAgain = [&](size_t delays) {
+        RunUntil([&] { return confirmed() && StoredDelays() == delays; });
         EXPECT_EQ(StoredDone("E01"), 1);
         EXPECT_EQ(confronted(), 2);
-        EXPECT_EQ(StoredDelays(), 2u);
+        EXPECT_EQ(StoredDelays(), delays);
         EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"),
                   1);
     };
@@ -860,7 +866,10 @@ TEST_F(PresenceOnMovementDaysTest, WhatTheControlConfirmedOutlivesThePlanningRun
         EXPECT_FALSE(DoneOn(editor, "E01"));
         editor->Act_Save->Execute();
         ASSERT_FALSE(editor->IsEditing()) << Told();
-        confirmedAgain();
+        // The same day: nothing of it waits.
+        EXPECT_EQ(StoredDone("E01"), 1);
+        EXPECT_EQ(confronted(), 2);
+        confirmedAgain(2);
     }
 
     runner.Form([&](TForm& form) {
@@ -878,8 +887,93 @@ TEST_F(PresenceOnMovementDaysTest, WhatTheControlConfirmedOutlivesThePlanningRun
     emit editor->lbReductionPost->linkActivated("#");
     EXPECT_EQ(runner.Pending(), 0u);
     EXPECT_EQ(Day(editor, "E01"), "08:00-11:30 R");
-    confirmedAgain();
+    confirmedAgain(1);
+    EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number(
+                  "SELECT COUNT(*) FROM RETRASOS_TB WHERE DESCRIPTION = 'Retraso: Control de presencia' AND "
+                  "ROUND(DURATION * 86400) = 2700"),
+              1);
     UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    const std::string told = Told();
+    EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
+}
+
+// The control confirms E01's 16/12 (in at 08:20, out at 15:00: a late arrival of 20 minutes, her
+// item done) and a delay of hers is entered by hand from the plan editor ("Añadir retraso"): her
+// "Contadores anuales" count the 7 hours confirmed. The editor then gives her a vacation on that
+// day ("Vacaciones de empleado", motivo PD): her item becomes vacation and is not done; the
+// control's next cycle confronts her marks with it, which makes no delay, so that the control's
+// late arrival goes and the delay entered by hand stays; her counters count no confirmed hour.
+TEST_F(PresenceOnMovementDaysTest, AVacationOnAConfirmedDayIsNeitherDoneNorLateAndTheCountersFollow) {
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPlanned({"P_ENF_1", "E01"}, editor));
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+                                           << "T1\tE01\t16/12/2026 08:20\t0002\r\n"
+                                           << "T1\tE01\t16/12/2026 15:00\t0003\r\n";
+    const auto confronted = [this] {
+        return dbmgrtest::TDirectDb(Database).Number(
+            "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
+    };
+    // The delays stored, "description|seconds" each, joined by ", ".
+    const auto delays = [this] {
+        return dbmgrtest::TDirectDb(Database).Text(
+            "SELECT GROUP_CONCAT(DELAY, ', ') FROM (SELECT DESCRIPTION || '|' || "
+            "CAST(ROUND(DURATION * 86400) AS INTEGER) AS DELAY FROM RETRASOS_TB ORDER BY ID)");
+    };
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    RunUntil([&] { return StoredDone("E01") == 1 && confronted() == 2 && StoredDelays() == 1; });
+    ASSERT_EQ(StoredDone("E01"), 1);
+    ASSERT_EQ(delays(), "Retraso: Control de presencia|1200");
+
+    // A delay of hers entered by hand, from the plan's tree.
+    editor->TreeView->setCurrentItem(Node(editor, "E01"));
+    runner.Form([](TForm& form) {
+        auto& dialog = dynamic_cast<TAddRetraso&>(form);
+        dialog.edFromDate->setText("16/12/2026 11:00");
+        dialog.edMotivo->setText("Médico");
+        ASSERT_TRUE(dialog.butAceptar->isEnabled());
+        dialog.butAceptar->click();
+    });
+    editor->Act_AddRetraso->Execute();
+    ASSERT_EQ(delays(), "Retraso: Control de presencia|1200, Médico|900");
+
+    // Her "Contadores anuales", from her box of the day in the employees' Gantt.
+    const auto confirmedHours = [&] {
+        ShowPage(editor, editor->tsGanttWorkers);
+        ShowWeekOf(editor->WorkersGantt(), TFecha(EncodeDate(2026, 12, 16)));
+        EXPECT_NE(PressBox(editor, Employees["E01"], TFecha(MorningOfTheDay())), nullptr);
+        std::string hours = "?";
+        runner.Form([&](TForm& form) {
+            auto& window = dynamic_cast<TTasksCounter&>(form);
+            auto* counters = window.tsYearCounters->findChild<TYearCounter*>();
+            ASSERT_NE(counters, nullptr);
+            for (int r = 1; r < counters->Grid->RowCount(); ++r)
+                if (counters->Grid->Cells(1, r) == "Horas confirmadas") hours = counters->Grid->Cells(3, r);
+            window.SetModalResult(mrCancel);
+        });
+        editor->Act_ShowTasks->Execute();
+        ShowPage(editor, editor->tsProperties);
+        return hours;
+    };
+    editor->Act_Refresh->Execute();
+    ASSERT_TRUE(DoneOn(editor, "E01"));
+    EXPECT_EQ(confirmedHours(), TDuration(7 * H).GetString(tfHours));
+
+    ScriptHolidays("E01", QDate(2026, 12, 16), QDate(2026, 12, 16));
+    emit editor->lbAddHolidays->linkActivated("#");
+    EXPECT_EQ(runner.Pending(), 0u);
+    ASSERT_EQ(Day(editor, "E01"), "08:00-15:00 V");
+    EXPECT_FALSE(DoneOn(editor, "E01"));
+    RunUntil([&] { return confronted() == 2 && StoredDelays() == 1; });
+    // A few cycles more.
+    RunUntil([] { return false; }, 40);
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    EXPECT_EQ(StoredDone("E01"), 0);
+    EXPECT_EQ(confronted(), 2);
+    EXPECT_EQ(delays(), "Médico|900");
+    EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"), 0);
+    editor->Act_Refresh->Execute();
+    EXPECT_EQ(confirmedHours(), TDuration(0).GetString(tfHours));
     const std::string told = Told();
     EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
 }
