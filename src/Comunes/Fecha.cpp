@@ -7,26 +7,62 @@
 
 namespace {
 
+// 00:00 of the first whole day the seconds hold. The day of an instant before it (the first 55808
+// seconds of their range) begins before them: such an instant is taken at this 00:00 by every
+// question about its day.
+constexpr int64_t FirstWholeDay = INT64_MIN / SecondsPerDay * SecondsPerDay;
+
+// The seconds a date may hold, from a sum that would pass either end: held at that end.
+int64_t HeldSum(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+
+// Whole seconds, truncated toward zero, of a number of them given as a double: held at either end
+// of what they can be; 0 for no number.
+int64_t HeldSeconds(double seconds) {
+    if (std::isnan(seconds)) return 0;
+    if (seconds >= 0x1p63) return INT64_MAX;
+    if (seconds < -0x1p63) return INT64_MIN;
+    return static_cast<int64_t>(seconds);
+}
+
 // Whole seconds of a platform date-time: the whole days, truncated toward zero, and the
-// time of day as the platform decodes it, with the milliseconds dropped.
+// time of day as the platform decodes it, with the milliseconds dropped. One past either end of
+// the seconds (the platform's days reach further) is held at that end; no number is 0.
 int64_t SecondsOf(TDateTime dt) {
     const double days = std::trunc(dt.Val());
+    int64_t seconds = 0;
+    if (std::isnan(days)) return 0;
+    if (std::fabs(days) >= 0x1p62 ||
+        __builtin_mul_overflow(static_cast<int64_t>(days), SecondsPerDay, &seconds))
+        return days > 0 ? INT64_MAX : INT64_MIN;
     unsigned short h = 0, n = 0, s = 0, ms = 0;
     DecodeTime(dt, h, n, s, ms);
-    return static_cast<int64_t>(days) * SecondsPerDay + h * 3600 + n * 60 + s;
+    return HeldSum(seconds, h * 3600 + n * 60 + s);
 }
 
 // Whole seconds of a span of days, truncated toward zero. The span is first taken to the
 // nearest millisecond, as the platform decodes a time of day, so that a span of exactly
-// h:mm:ss that a double cannot hold exactly still gives its own seconds.
+// h:mm:ss that a double cannot hold exactly still gives its own seconds. A span whose
+// milliseconds pass what they can hold is taken in seconds alone.
 int64_t SpanSeconds(TDateTime span) {
     const double ms = std::round(span.Val() * static_cast<double>(MSecsPerDay));
-    return static_cast<int64_t>(ms) / 1000;
+    if (std::fabs(ms) < 0x1p63) return static_cast<int64_t>(ms) / 1000;
+    return HeldSeconds(std::trunc(span.Val() * static_cast<double>(SecondsPerDay)));
+}
+
+// The instant its day is worked out from: the value itself, or 00:00 of the first whole day
+// for an instant before it.
+int64_t OnWholeDay(int64_t seconds) {
+    return seconds < FirstWholeDay ? FirstWholeDay : seconds;
 }
 
 // The value's day: whole days since 30/12/1899, rounded down, so that an instant before that
 // day's 00:00 lies on an earlier day, not on the first one.
 int64_t WholeDays(int64_t seconds) {
+    seconds = OnWholeDay(seconds);
     const int64_t days = seconds / SecondsPerDay;
     return seconds % SecondsPerDay < 0 ? days - 1 : days;
 }
@@ -53,7 +89,7 @@ TDateTime TFecha::AsDateTime() const {
     if (day >= 0) return TDateTime(static_cast<double>(m_Value) / SecondsPerDay);
     // The platform holds a day before 30/12/1899 as a negative number of days with its time of day
     // taken away (-1.25 is 29/12/1899 06:00), as it reads and composes them.
-    const double time = static_cast<double>(m_Value - day * SecondsPerDay) / SecondsPerDay;
+    const double time = static_cast<double>(OnWholeDay(m_Value) - day * SecondsPerDay) / SecondsPerDay;
     return TDateTime(static_cast<double>(day) - time);
 }
 
@@ -70,7 +106,7 @@ int64_t TFecha::Date() const {
 }
 
 int64_t TFecha::Hour() const {
-    return m_Value - Date();
+    return OnWholeDay(m_Value) - Date();
 }
 
 double TFecha::StartMinutes() const {
@@ -91,32 +127,36 @@ std::string TFecha::GetString() const {
 }
 
 TFecha TFecha::IncDay(short n) const {
-    return TFecha(m_Value + static_cast<int64_t>(n) * SecondsPerDay);
+    return TFecha(HeldSum(m_Value, static_cast<int64_t>(n) * SecondsPerDay));
 }
 
 TFecha TFecha::IncHour(short n) const {
-    return TFecha(m_Value + static_cast<int64_t>(n) * 3600);
+    return TFecha(HeldSum(m_Value, static_cast<int64_t>(n) * 3600));
 }
 
 TFecha TFecha::IncDays(short code) const {
     switch (code) {
     case 2:
-        return TFecha(m_Value + 7 * SecondsPerDay);
+        return IncDay(7);
     case 3:
         return TFecha(IncMonth(AsDateTime(), 1));
     case 4:
         return TFecha(IncYear(AsDateTime(), 1));
     case 5:
-        return TFecha(m_Value + 14 * SecondsPerDay);
+        return IncDay(14);
     case 6:
         return TFecha(IncMonth(AsDateTime(), 3));
     default:
-        return TFecha(m_Value + SecondsPerDay);
+        return IncDay(1);
     }
 }
 
 int64_t TFecha::DaysBetween(const TFecha& other) const {
-    return Date() - other.Date();
+    // Days nearly the whole range of the seconds apart: held at the farthest whole day.
+    int64_t between = 0;
+    if (__builtin_sub_overflow(Date(), other.Date(), &between))
+        return Date() > 0 ? -FirstWholeDay : FirstWholeDay;
+    return between;
 }
 
 bool TFecha::EqualDay(const TFecha& other) const {
@@ -176,13 +216,8 @@ TFecha TFecha::EndOfDay() const {
 }
 
 TFecha TFecha::StartOfNextWeek() const {
-    // Step a day at a time until the week number changes, then take that week's Monday.
-    const int week = Week();
-    TFecha day = *this;
-    do {
-        day = day.IncDay(1);
-    } while (day.Week() == week);
-    return day.StartOfWeek();
+    // ISO weeks start on Monday, each with a number of its own: the Monday seven days on.
+    return StartOfWeek().IncDay(7);
 }
 
 std::string TFecha::ToString(const std::string& format) const {

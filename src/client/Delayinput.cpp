@@ -3,7 +3,10 @@
 #include "Basicobjectmgrc.h"
 #include "Retrasos.h"
 #include "Rutinasnumbers.h"
+#include "Translate.h"
 #include "Worker.h"
+
+const char* const DelayStartCaption = "Hora de inicio";
 
 TDelayWorkerTexts DelayWorkerTexts(int32_t id) {
     TDelayWorkerTexts texts;
@@ -16,6 +19,8 @@ TDelayWorkerTexts DelayWorkerTexts(int32_t id) {
     texts.Name = worker->GetFullName();
     texts.Contract = DateToStr(worker->GetInitWork()) + " - " + DateToStr(worker->GetEndWork());
     texts.Profession = worker->GetProfessionsName();
+    texts.InitWork = worker->GetInitWork();
+    texts.EndWork = worker->GetEndWork();
     return texts;
 }
 
@@ -41,6 +46,20 @@ std::string DelayLengthText(const TDuration& length) {
 bool DelayCanAccept(bool workerFound, const std::string& startText, const std::string& lengthText) {
     TFecha start;
     return workerFound && !startText.empty() && !lengthText.empty() && ReadDelayStart(startText, start);
+}
+
+RutinasFecha::TDateRange DelayStartRange(const TDelayWorkerTexts& worker) {
+    RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
+    const std::string contract = Transport::Translate("Validez contrato");
+    range.NarrowFirst({worker.InitWork, contract});
+    range.NarrowLast({worker.EndWork, contract});
+    return range;
+}
+
+std::string DelayStartRefusal(const TFecha& start, const TDelayWorkerTexts& worker) {
+    const RutinasFecha::TDateRange range = DelayStartRange(worker);
+    if (range.Holds(start.AsDate())) return {};
+    return RutinasFecha::DateRangeRefusal(start.AsDate(), range, Transport::Translate(DelayStartCaption));
 }
 
 bool FillDelayRecord(TPropaux* record, int32_t worker, const TFecha& start, const TDuration& length,

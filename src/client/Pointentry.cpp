@@ -38,7 +38,11 @@ TReadEntry ReadEntry(const TPointEntry& entry) {
         throw EConvertError(refused);
     read.Quantity = StrToFloat(entry.Quantity);
     read.Hours = StrToFloat(entry.Hours);
-    for (const std::string& line : entry.Lines) read.Starts.insert(TFecha(StrToDateTime(line)));
+    for (const std::string& line : entry.Lines) {
+        const TDateTime start = StrToDateTime(line);
+        if (std::string refused = EntryLineRefusal(start); !refused.empty()) throw EConvertError(refused);
+        read.Starts.insert(TFecha(start));
+    }
     return read;
 }
 
@@ -57,6 +61,12 @@ std::string EntryQuantityRefusal(const std::string& text) {
     if (TryStrToFloat(text, quantity) && quantity >= LeastQuantity && quantity < MostQuantity + 1.0)
         return {};
     return NumberRangeRefusal(Transport::Translate(CaptionQuantity), LeastQuantity, MostQuantity, true);
+}
+
+std::string EntryLineRefusal(TDateTime start) {
+    const RutinasFecha::TDateRange range = RutinasFecha::TDateRange::Open();
+    if (range.Holds(start)) return {};
+    return RutinasFecha::DateRangeRefusal(start, range, Transport::Translate(CaptionDates));
 }
 
 RutinasFecha::TDateLimit EntryEndLimit(const std::vector<std::string>& lines) {

@@ -34,9 +34,9 @@ struct TPointEntry {
 
 // The cycles of the entry, one per distinct start, in date order. A repetition ends at the last
 // second of the end day, so that a start later in that day (a task at 08:30) still occurs. Throws
-// EConvertError (with the Spanish message) when a line or a number does not read, or when the
-// length or quantity is one a point cannot hold (EntryHoursRefusal, EntryQuantityRefusal);
-// nothing is returned then.
+// EConvertError (with the Spanish message) when a line or a number does not read, when a line's
+// day is one no calendar shows (EntryLineRefusal), or when the length or quantity is one a point
+// cannot hold (EntryHoursRefusal, EntryQuantityRefusal); nothing is returned then.
 std::vector<TCyclePoint> GetEntryCycles(const TPointEntry& entry);
 // Reads the two numbers and every line, as GetEntryCycles does, without building anything.
 void CheckEntry(const TPointEntry& entry);
@@ -49,6 +49,10 @@ constexpr double MaxEntryHours = 24.0 * 366.0 * 10.0;
 // decimals dropped). Empty when the text is taken.
 std::string EntryHoursRefusal(const std::string& text);
 std::string EntryQuantityRefusal(const std::string& text);
+
+// Why a listed start is refused: a day before the earliest a date field takes, which no calendar
+// shows, named as the list ("Fechas"). Empty when it is taken.
+std::string EntryLineRefusal(TDateTime start);
 
 // The first day a repetition's end ("Hasta fecha") takes: each listed start begins a repetition
 // of its own, and one that ended before its first day would never occur, so the latest start's

@@ -156,7 +156,13 @@ void TPointEntryControls::lbDatesDblClick() {
     QListWidgetItem* item = lbDates->currentItem();
     if (!item) return;
     TDateTime value = StrToDateTime(FromQ(item->text()));
-    if (TSelDateTime::GetDateTime(m_Form, value, "")) item->setText(ToQ(EntryLine(TFecha(value))));
+    if (!TSelDateTime::GetDateTime(m_Form, value, "")) return;
+    // A day no calendar shows is refused at once, the line keeping its own.
+    if (const std::string refused = EntryLineRefusal(value); !refused.empty()) {
+        StopMsg(refused);
+        return;
+    }
+    item->setText(ToQ(EntryLine(TFecha(value))));
 }
 
 void TPointEntryControls::edDurationExit(QLineEdit* edit) {

@@ -40,6 +40,8 @@ public:
     TPointEntry Entry() const;
 
     void rgCycleClick();
+    // The line's date and time chosen in the picker; a day no calendar shows is refused
+    // (EntryLineRefusal), the line keeping its own.
     void lbDatesDblClick();
     // Reads a number when an edit is left: one the edit does not take is told, naming the field
     // and what it takes (left with Enter while "Aceptar" is enabled, the check of "Aceptar" tells

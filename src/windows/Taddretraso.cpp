@@ -11,6 +11,7 @@
 #include "Frmedittime.h"
 #include "Frmseldatetime.h"
 #include "Propertyhooks.h"
+#include "Rutinasmsg.h"
 #include "Smartobject.h"
 #include "Translate.h"
 #include "Typedcode.h"
@@ -52,7 +53,7 @@ TAddRetraso::TAddRetraso(QWidget* owner) : TBasicForm(owner), m_Worker(kNoDelayW
     edEmployeeName = MakeEdit(this, "edEmployeeName", "", true);
     edProfesion = MakeEdit(this, "edProfesion", "Informa la categoría profesional del empleado", true);
     edRangoFechas = MakeEdit(this, "edRangoFechas", "Indica el rango de contratación del empleado", true);
-    Label1 = MakeLabel(this, "Label1", "Hora de inicio");
+    Label1 = MakeLabel(this, "Label1", DelayStartCaption);
     edFromDate = MakeEdit(this, "edFromDate", "Indica la hora (día-hora) de inicio del retraso", true);
     butSelFromDate = MakeDots(this, "butSelFromDate");
     Label2 = MakeLabel(this, "Label2", "Duración");
@@ -91,7 +92,7 @@ TAddRetraso::TAddRetraso(QWidget* owner) : TBasicForm(owner), m_Worker(kNoDelayW
     edEmployeeCode->setMinimumWidth(110);
     edEmployeeName->setMinimumWidth(220);
 
-    connect(butAceptar, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(butAceptar, &QPushButton::clicked, this, [this] { Guard([this] { butAceptarClick(); }); });
     connect(butSelEmployee, &QToolButton::clicked, this, [this] { Guard([this] { butSelEmployeeClick(); }); });
     TTypedCode::Attach(edEmployeeCode, TCodeField{bcEmpleado, [this] { return m_WorkerCode; },
                                                   [this](const std::string& code) { return iTakeCode(code); }});
@@ -120,6 +121,7 @@ void TAddRetraso::iRefreshWorker() {
     m_WorkerCode = texts.Code;
     // No employee (the box emptied): his texts go with him.
     if (texts.Found || m_Worker == kNoDelayWorker) {
+        m_WorkerTexts = texts;
         TTypedCode::Show(
             edEmployeeCode, texts.Code,
             {{edEmployeeName, texts.Name}, {edRangoFechas, texts.Contract}, {edProfesion, texts.Profession}});
@@ -130,6 +132,16 @@ void TAddRetraso::iRefreshWorker() {
 void TAddRetraso::iRefreshAccept() {
     butAceptar->setEnabled(
         DelayCanAccept(m_WorkerFound, FromQ(edFromDate->text()), FromQ(edDuration->text())));
+}
+
+void TAddRetraso::butAceptarClick() {
+    TFecha start;
+    if (!ReadDelayStart(FromQ(edFromDate->text()), start)) return;
+    if (const std::string refused = DelayStartRefusal(start, m_WorkerTexts); !refused.empty()) {
+        StopMsg(refused);
+        return;
+    }
+    SetModalResult(mrOk);
 }
 
 void TAddRetraso::butSelEmployeeClick() {
@@ -156,7 +168,12 @@ void TAddRetraso::butSelFromDateClick() {
     TFecha start;
     if (!ReadDelayStart(FromQ(edFromDate->text()), start)) start = TFecha(Now());
     TDateTime value = start.AsDateTime();
-    if (TSelDateTime::GetDateTime(this, value, "")) edFromDate->setText(ToQ(DateTimeToStr(value)));
+    if (TSelDateTime::GetDateTime(this, value, "")) {
+        if (const std::string refused = DelayStartRefusal(TFecha(value), m_WorkerTexts); !refused.empty())
+            StopMsg(refused);
+        else
+            edFromDate->setText(ToQ(DateTimeToStr(value)));
+    }
     iRefreshAccept();
 }
 

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "Frmbasic.h"
+// moc cannot read the time model's headers.
+#ifndef Q_MOC_RUN
+#include "Delayinput.h"
+#endif
 
 class QLabel;
 class QLineEdit;
@@ -44,9 +48,13 @@ public:
     // The length in seconds.
     int64_t Length() const { return m_Length; }
 
+    // Accepts the delay, or refuses a start outside the employee's contract, naming the field
+    // and his contract's days, the dialog staying open.
+    void butAceptarClick();
     void butSelEmployeeClick();
     // Takes the employee's code typed, or refuses it (TTypedCode::Leave).
     void edEmployeeCodeExit();
+    // Takes the start chosen in the picker, or refuses it as "Aceptar" does, keeping the start held.
     void butSelFromDateClick();
     void butSelDurationClick();
 
@@ -61,5 +69,6 @@ private:
     int32_t m_Worker;
     bool m_WorkerFound = false;
     std::string m_WorkerCode; // the code of the employee held, as the box shows it
+    TDelayWorkerTexts m_WorkerTexts; // those of the employee held: his contract's days
     int64_t m_Length;
 };

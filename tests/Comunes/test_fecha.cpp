@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -197,6 +198,70 @@ TEST(Fecha, CalendarQueries) {
     EXPECT_EQ(At(2004, 12, 31).Week(), 53);
     EXPECT_EQ(At(2004, 12, 31).StartOfNextWeek(), At(2005, 1, 3));
     EXPECT_EQ(At(2008, 2, 10).EndOfMonth(), At(2008, 2, 29, 23, 59, 59));
+}
+
+// The seconds a date holds reach far past any calendar, and a planned item's text may give any of
+// them: at both ends of their range every question is answered without overflowing (the sanitizer
+// build stops on an overflow). An instant before the first whole day the seconds hold (the day
+// whose 00:00 they cannot hold) is taken at 00:00 of that whole day; a step or a conversion that
+// would pass either end stops there.
+TEST(Fecha, BothEndsOfTheSecondsAnswerWithoutOverflowing) {
+    constexpr int64_t kFirst = INT64_MIN, kLast = INT64_MAX;
+    constexpr int64_t kFirstDay = -106751991167300LL * 86400; // 00:00 of the first whole day
+    constexpr int64_t kLastDay = 106751991167300LL * 86400;   // 00:00 of the last day
+    struct TCase {
+        int64_t Value, Date, Hour;
+    };
+    const TCase cases[] = {{kFirst, kFirstDay, 0},    {kFirstDay - 1, kFirstDay, 0},
+                           {kFirstDay, kFirstDay, 0}, {kFirstDay + 3600, kFirstDay, 3600},
+                           {kLastDay, kLastDay, 0},   {kLast, kLastDay, kLast - kLastDay}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Value);
+        const TFecha f(c.Value);
+        EXPECT_EQ(f.Date(), c.Date);
+        EXPECT_EQ(f.Hour(), c.Hour);
+        EXPECT_DOUBLE_EQ(f.StartMinutes(), static_cast<double>(c.Hour) / 60.0);
+        EXPECT_EQ(TFecha(f.AsDate()).Value(), c.Date);
+        // So far from 1899 a double keeps the day but not every second of it.
+        EXPECT_EQ(TFecha(f.AsDateTime()).Date(), c.Date);
+        EXPECT_TRUE(f.EqualDay(TFecha(c.Date)));
+        EXPECT_EQ(f.DaysBetween(TFecha(c.Date)), 0);
+        EXPECT_FALSE(f.Today());
+        // Days of the calendar's arithmetic stay on the side of the seconds they came from.
+        for (const TFecha& day : {f.StartOfWeek(), f.EndOfWeek(), f.EndOfDay(), f.StartOfNextWeek()})
+            EXPECT_EQ(day.Value() < 0, c.Value < 0) << day.Value();
+        // What the calendar says of such a day does not matter: only that it is said.
+        unsigned short y = 0, m = 0, d = 0;
+        f.GetDecodedDate(y, m, d);
+        f.GetDecodedTime(y, m, d);
+        (void)(f.Day() + f.DayOfWeek() + f.Week() + f.Month() + f.Year() + f.AsDays());
+        EXPECT_FALSE(f.ToString("dddd dd/mm/yyyy hh:nn:ss").empty());
+        EXPECT_FALSE(f.SmartString().empty());
+        for (short code : {0, 2, 3, 4, 5, 6})
+            f.IncDays(code);
+        for (auto query :
+             {&TFecha::StartOfMonth, &TFecha::StartOfYear, &TFecha::EndOfMonth, &TFecha::EndOfYear}) {
+            try {
+                (f.*query)();
+            } catch (const EConvertError&) {
+                // a year the platform's dates do not hold
+            }
+        }
+    }
+    EXPECT_EQ(TFecha(kFirst).IncDay(-1).Value(), kFirst);
+    EXPECT_EQ(TFecha(kFirst).IncHour(-1).Value(), kFirst);
+    EXPECT_EQ(TFecha(kLast).IncDay(1).Value(), kLast);
+    EXPECT_EQ(TFecha(kLast).IncHour(1).Value(), kLast);
+    EXPECT_EQ(TFecha(kLast).IncDays(2).Value(), kLast);
+    EXPECT_EQ(TFecha(kLast).EndOfDay().Value(), kLast);
+    EXPECT_EQ(TFecha(kLast).DaysBetween(TFecha(kFirst)), kLastDay);
+    EXPECT_EQ(TFecha(kFirst).DaysBetween(TFecha(kLast)), kFirstDay);
+    EXPECT_EQ(TFecha(TDateTime(1e300)).Value(), kLast);
+    EXPECT_EQ(TFecha(TDateTime(-1e300)).Value(), kFirst);
+    EXPECT_EQ(TFecha(TDateTime(std::nan(""))).Value(), 0);
+    EXPECT_EQ(TDuration(TDateTime(1e300)).Value(), kLast);
+    EXPECT_EQ(TDuration(TDateTime(-1e300)).Value(), kFirst);
+    EXPECT_EQ(TDuration(TDateTime(std::nan(""))).Value(), 0);
 }
 
 TEST_F(FechaClock, TodayFollowsTheClock) {

@@ -24,6 +24,8 @@ TEST_F(DelayInputTest, AKnownEmployeeShowsHisTextsAndNoneShowsNothing) {
     EXPECT_EQ(texts.Name, "Ana Pérez");
     EXPECT_EQ(texts.Contract, DateToStr(worker->GetInitWork()) + " - " + DateToStr(worker->GetEndWork()));
     EXPECT_EQ(texts.Profession, worker->GetProfessionsName());
+    EXPECT_EQ(texts.InitWork.Val(), worker->GetInitWork().Val());
+    EXPECT_EQ(texts.EndWork.Val(), worker->GetEndWork().Val());
     for (int32_t id : {0, kNoDelayWorker, 987654}) EXPECT_FALSE(DelayWorkerTexts(id).Found) << id;
 }
 
@@ -56,6 +58,43 @@ TEST_F(DelayInputTest, AcceptingNeedsAnEmployeeAStartThatReadsAndALength) {
                           Case{true, "", "15.00 m", false}, Case{true, "15/03/2006 10:07", "", false},
                           Case{true, "ayer", "15.00 m", false}})
         EXPECT_EQ(DelayCanAccept(c.found, c.start, c.length), c.ok) << c.start << "|" << c.length;
+}
+
+// A delay starts within the employee's contract, its last day whole, and never on a day before the
+// earliest any date field takes; a refusal names the field and the days it takes.
+TEST_F(DelayInputTest, TheStartIsTakenWithinTheContractAlone) {
+    TWorker* worker = NewWorker("E1");
+    worker->SetInitWork(EncodeDate(2026, 1, 1));
+    worker->SetEndWork(EncodeDate(2026, 12, 31));
+    const TDelayWorkerTexts ana = DelayWorkerTexts(worker->GetRef());
+    TDelayWorkerTexts open = ana;
+    open.InitWork = open.EndWork = TDateTime();
+    TDelayWorkerTexts noEnd = ana;
+    noEnd.EndWork = TDateTime();
+    const std::string contract = "debe estar entre el 01/01/2026 y el 31/12/2026 («Validez contrato»).";
+    struct TCase {
+        const TDelayWorkerTexts* Worker;
+        TFecha Start;
+        std::string Told; // empty: taken
+    };
+    const TCase cases[] = {
+        {&ana, At(1800, 12, 1, 8), "La fecha 01/12/1800 no se admite en «Hora de inicio»: " + contract},
+        {&ana, At(2025, 12, 31, 23, 59), "La fecha 31/12/2025 no se admite en «Hora de inicio»: " + contract},
+        {&ana, At(2026, 1, 1, 0), ""},
+        {&ana, At(2026, 12, 31, 23, 59), ""},
+        {&ana, At(2027, 1, 1, 0), "La fecha 01/01/2027 no se admite en «Hora de inicio»: " + contract},
+        {&noEnd, At(2040, 5, 1, 0), ""},
+        {&noEnd, At(2025, 5, 1, 0),
+         "La fecha 01/05/2025 no se admite en «Hora de inicio»: debe ser igual o posterior al 01/01/2026 "
+         "(«Validez contrato»)."},
+        {&open, At(1900, 1, 1, 0), ""},
+        {&open, At(1899, 12, 31, 23),
+         "La fecha 31/12/1899 no se admite en «Hora de inicio»: debe ser igual o posterior al 01/01/1900."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Start.ToString("dd/mm/yyyy hh:nn"));
+        EXPECT_EQ(DelayStartRefusal(c.Start, *c.Worker), c.Told);
+    }
 }
 
 TEST_F(DelayInputTest, OnlyADelayRecordIsFilled) {

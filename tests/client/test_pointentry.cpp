@@ -79,7 +79,8 @@ TEST(PointEntry, AProposedLengthKeepsItsSecondsUntilTouched) {
 }
 
 // A number the entry does not take is refused naming its field and what it takes: a length of
-// no hours would be stored and never shown.
+// no hours would be stored and never shown. So is a listed day before the earliest a date field
+// takes, which no calendar shows.
 TEST(PointEntry, UnreadableEntriesThrowAndReturnNothing) {
     const std::string hours =
         "El valor de \"Duración (h)\" debe ser un número, sin letras, mayor que 0 y no mayor que 87840.";
@@ -92,11 +93,19 @@ TEST(PointEntry, UnreadableEntriesThrowAndReturnNothing) {
         std::string Told; // empty: the line's own conversion error
     };
     const TCase cases[] = {
-        {"abc", "1", "03/03/2026", hours},   {"0", "1", "03/03/2026", hours},
-        {"0.0", "1", "03/03/2026", hours},   {"-3", "1", "03/03/2026", hours},
-        {"1e12", "1", "03/03/2026", hours},  {"", "1", "03/03/2026", hours},
-        {"24", "x", "03/03/2026", quantity}, {"24", "70000", "03/03/2026", quantity},
+        {"abc", "1", "03/03/2026", hours},
+        {"0", "1", "03/03/2026", hours},
+        {"0.0", "1", "03/03/2026", hours},
+        {"-3", "1", "03/03/2026", hours},
+        {"1e12", "1", "03/03/2026", hours},
+        {"", "1", "03/03/2026", hours},
+        {"24", "x", "03/03/2026", quantity},
+        {"24", "70000", "03/03/2026", quantity},
         {"24", "1", "32/13/2026", ""},
+        {"24", "1", "03/12/1800 08:30:00",
+         "La fecha 03/12/1800 no se admite en «Fechas»: debe ser igual o posterior al 01/01/1900."},
+        {"24", "1", "31/12/1899",
+         "La fecha 31/12/1899 no se admite en «Fechas»: debe ser igual o posterior al 01/01/1900."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Hours) + " " + c.Quantity + " " + c.Line);

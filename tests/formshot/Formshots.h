@@ -2,12 +2,15 @@
 // answers its picture. A form unit adds its entries in a shots_<unit>.cpp file of this folder.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QWidget>
 
@@ -64,4 +67,19 @@ inline void WithRunner(TScriptedRunner& scripted, const std::function<void()>& a
     SetDialogRunner(&scripted);
     ask();
     SetDialogRunner(&previous);
+}
+
+// A window's picture with a box it showed (as the scripted runner recorded it) drawn over its lower
+// edge, so that both the box and what the window shows beside it are seen.
+inline QImage WithBoxOver(const QImage& window, const TBoxRequest& request) {
+    std::unique_ptr<QMessageBox> box(CreateMessageBox(request));
+    const QImage shown = GrabWindow(box.get());
+    const int top = window.height() - window.height() / 5;
+    QImage image(std::max(window.width(), shown.width()), std::max(window.height(), top + shown.height()),
+                 QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, window);
+    painter.drawImage((image.width() - shown.width()) / 2, top, shown);
+    return image;
 }

@@ -1,9 +1,17 @@
-// Pictures of the employee windows: the delay dialog, the yearly counters of an employee in a
-// plan, and the restriction sets view with its description box open.
+// Pictures of the employee windows: the delay dialog (a start before the employee's contract
+// refused over it too), the yearly counters of an employee in a plan, and the restriction sets
+// view with its description box open.
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <QWidget>
 
 #include "Formshots.h"
+#include "Frmseldatetime.h"
+#include "Shotconnection.h"
+#include "Workermgrc.h"
 #include "Grids.h"
 #include "Plann.h"
 #include "Planifyrest.h"
@@ -26,6 +34,37 @@ TFormShotRegistrar shotDelay("taddretraso", [] {
     d->edFromDate->setText("15/03/2006 08:12");
     d->edMotivo->setText("Retraso del autobús");
     QImage image = GrabWindow(d);
+    d->Free();
+    return image;
+});
+
+// 01/12/1800 08:00 chosen in the picker for an employee of 2026: refused in a box over the dialog,
+// which keeps the start it held.
+TFormShotRegistrar shotEarlyStart("taddretraso_inicio_rechazado", [] {
+    TShotConnection connection("taddretraso_inicio_rechazado");
+    auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
+    worker->SetCode("E0417");
+    worker->SetFullName("García López, Ana");
+    worker->SetInitWork(EncodeDate(2026, 1, 1));
+    worker->SetEndWork(EncodeDate(2026, 12, 31));
+    WorkerMgrC->SaveObject(worker);
+    const int32_t id = worker->GetRef();
+    delete worker;
+    auto* d = TForm::Create<TAddRetraso>(nullptr);
+    d->SetWorker(id);
+    d->edFromDate->setText("16/03/2026 09:00");
+    d->edMotivo->setText("Retraso del autobús");
+    TScriptedRunner refusal;
+    refusal.Form([](TForm& form) {
+        auto& picker = static_cast<TSelDateTime&>(form);
+        picker.Calendario->setSelectedDate(QDate(1800, 12, 1));
+        picker.DateTimePicker->setTime(QTime(8, 0));
+        picker.Aceptar->click();
+    });
+    refusal.Box(IDOK);
+    WithRunner(refusal, [d] { d->butSelFromDate->click(); });
+    QImage image = GrabWindow(d);
+    if (!refusal.Boxes().empty()) image = WithBoxOver(image, refusal.Boxes().front());
     d->Free();
     return image;
 });

@@ -1,13 +1,17 @@
 // Pictures of the calendar view (a month with points, long codes among them, two selected days and
-// the table of points), the holiday and incidence entry dialogs and the details of a point.
+// the table of points), the holiday and incidence entry dialogs (a day before 1900 refused in the
+// tasks' one) and the details of a point.
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QTimeEdit>
 
 #include "Basicbox.h"
 #include "Datetime.h"
 #include "Fcalendar.h"
 #include "Formshots.h"
+#include "Frmseldatetime.h"
 #include "Frmselfestives.h"
 #include "Fselincidence.h"
 #include "Rutinasfecha.h"
@@ -84,6 +88,31 @@ TFormShotRegistrar shotTasks("frmselfestives_tareas", [] {
         std::vector<TCyclePoint> cycles;
         TSelectFestives::SelectTareas({Day(2026, 3, 3), Day(2026, 3, 4)}, EncodeDate(2027, 12, 31), cycles);
     });
+});
+
+// A listed day changed to 03/12/1800 in the picker: refused in a box over the dialog, the line
+// keeping its day.
+TFormShotRegistrar shotTaskDayRefused("frmselfestives_tareas_dia_rechazado", [] {
+    QImage image;
+    TScriptedRunner scripted;
+    scripted.Form([&](TForm& form) {
+        static_cast<TSelectFestives&>(form).Controls.lbDatesDblClick();
+        image = GrabWindow(&form);
+        if (!scripted.Boxes().empty()) image = WithBoxOver(image, scripted.Boxes().front());
+    });
+    scripted.Form([](TForm& form) {
+        auto& picker = static_cast<TSelDateTime&>(form);
+        picker.Calendario->setSelectedDate(QDate(1800, 12, 3));
+        picker.DateTimePicker->setTime(QTime(8, 30));
+        picker.Aceptar->click();
+    });
+    scripted.Box(IDOK);
+    WithRunner(scripted, [] {
+        std::vector<TCyclePoint> cycles;
+        TSelectFestives::SelectTareas({Day(2026, 3, 17)}, EncodeDate(2026, 12, 31), cycles);
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return image;
 });
 
 TFormShotRegistrar shotDetails("frmselfestives_detalle", [] {
