@@ -302,6 +302,54 @@ private:
     }
 };
 
+// The plain rows of a cycle over one day's marks of employees 1 to `employees` (TBenchPresence's
+// marks), in one transaction: the marks inserted and read back waiting, each morning item done,
+// the late arrivals' delays inserted, the marks confronted. How many marks were read.
+size_t BareCycleOverDay(benchsupport::TDirect& db, int32_t plan, int32_t employees, int day) {
+    const int64_t morning = Start2024 + day * Day + 8 * Hour;
+    db.Exec("BEGIN");
+    sqlite3_stmt* insert = db.Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
+                                      "CODE_CTRL,CODE_CARD,ID_EMPLOYEE) VALUES ('T1',?,?,?,NULL,?)");
+    for (int32_t emp = 1; emp <= employees; ++emp)
+        for (const auto& [when, kind] :
+             {std::pair{TBenchPresence::In(emp, day), "0002"}, std::pair{TBenchPresence::Out(day), "0003"}}) {
+            sqlite3_bind_double(insert, 1, DayCount(when));
+            sqlite3_bind_text(insert, 2, Code(emp).c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, kind, -1, SQLITE_STATIC);
+            sqlite3_bind_int(insert, 4, emp);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+    sqlite3_finalize(insert);
+    const std::vector<TPlainMark> marks = ReadWaiting(db);
+    sqlite3_stmt* done =
+        db.Prepare("UPDATE PLANNITEMS_TB SET DONE = 1 WHERE ID_PLAN = ? AND ID_WORKER = ? AND INICIO = ?");
+    sqlite3_stmt* delay =
+        db.Prepare("INSERT INTO RETRASOS_TB (ID_PLANN,ID_WORKER,INICIO,DURATION,ID_POST,DESCRIPTION) "
+                   "VALUES (?,?,?,?,?,'Retraso: Control de presencia')");
+    for (size_t i = 0; i + 1 < marks.size(); i += 2) {
+        const int32_t emp = marks[i].idEmployee;
+        sqlite3_bind_int(done, 1, plan);
+        sqlite3_bind_int(done, 2, emp);
+        sqlite3_bind_int64(done, 3, morning);
+        sqlite3_step(done);
+        sqlite3_reset(done);
+        if (!TBenchPresence::Late(emp, day)) continue;
+        sqlite3_bind_int(delay, 1, plan);
+        sqlite3_bind_int(delay, 2, emp);
+        sqlite3_bind_double(delay, 3, DayCount(morning));
+        sqlite3_bind_double(delay, 4, DayCount(30 * Minute));
+        sqlite3_bind_int(delay, 5, 1 + emp % 50);
+        sqlite3_step(delay);
+        sqlite3_reset(delay);
+    }
+    sqlite3_finalize(done);
+    sqlite3_finalize(delay);
+    MarkConfronted(db, marks);
+    db.Exec("COMMIT");
+    return marks.size();
+}
+
 void Print(const char* what, const benchsupport::TBestTimes& times) {
     std::printf("%s: %.2f ms, bare SQLite %.2f ms, ratio %.2f\n", what, times.Layer * 1000.0,
                 times.Bare * 1000.0, times.Bare > 0 ? times.Layer / times.Bare : 0.0);
@@ -476,48 +524,7 @@ void BM_PresenceCycleFewNew(benchmark::State& state) {
     };
     // The same rows written plainly.
     const auto bareCycle = [&] {
-        bench.Direct->Exec("BEGIN");
-        sqlite3_stmt* insert =
-            bench.Direct->Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
-                                  "CODE_CTRL,CODE_CARD,ID_EMPLOYEE) VALUES ('T1',?,?,?,NULL,?)");
-        for (int32_t emp = 1; emp <= NewEmployees; ++emp)
-            for (const auto& [when, kind] : {std::pair{TBenchPresence::In(emp, Confirmed), "0002"},
-                                             std::pair{TBenchPresence::Out(Confirmed), "0003"}}) {
-                sqlite3_bind_double(insert, 1, DayCount(when));
-                sqlite3_bind_text(insert, 2, Code(emp).c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert, 3, kind, -1, SQLITE_STATIC);
-                sqlite3_bind_int(insert, 4, emp);
-                sqlite3_step(insert);
-                sqlite3_reset(insert);
-            }
-        sqlite3_finalize(insert);
-        const std::vector<TPlainMark> marks = ReadWaiting(*bench.Direct);
-        sqlite3_stmt* done = bench.Direct->Prepare(
-            "UPDATE PLANNITEMS_TB SET DONE = 1 WHERE ID_PLAN = ? AND ID_WORKER = ? AND INICIO = ?");
-        sqlite3_stmt* delay = bench.Direct->Prepare(
-            "INSERT INTO RETRASOS_TB (ID_PLANN,ID_WORKER,INICIO,DURATION,ID_POST,DESCRIPTION) "
-            "VALUES (?,?,?,?,?,'Retraso: Control de presencia')");
-        for (size_t i = 0; i + 1 < marks.size(); i += 2) {
-            const int32_t emp = marks[i].idEmployee;
-            sqlite3_bind_int(done, 1, bench.PlanId);
-            sqlite3_bind_int(done, 2, emp);
-            sqlite3_bind_int64(done, 3, Start2024 + Confirmed * Day + 8 * Hour);
-            sqlite3_step(done);
-            sqlite3_reset(done);
-            if (!TBenchPresence::Late(emp, Confirmed)) continue;
-            sqlite3_bind_int(delay, 1, bench.PlanId);
-            sqlite3_bind_int(delay, 2, emp);
-            sqlite3_bind_double(delay, 3, DayCount(Start2024 + Confirmed * Day + 8 * Hour));
-            sqlite3_bind_double(delay, 4, DayCount(30 * Minute));
-            sqlite3_bind_int(delay, 5, 1 + emp % 50);
-            sqlite3_step(delay);
-            sqlite3_reset(delay);
-        }
-        sqlite3_finalize(done);
-        sqlite3_finalize(delay);
-        MarkConfronted(*bench.Direct, marks);
-        bench.Direct->Exec("COMMIT");
-        return marks.size();
+        return BareCycleOverDay(*bench.Direct, bench.PlanId, NewEmployees, Confirmed);
     };
     Alternate(
         state, "presence cycle with 20 new marks over 100000 confronted", reset,
@@ -757,48 +764,7 @@ void BM_PresenceCycleAfterARun(benchmark::State& state) {
     const std::string doneOn = "SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1 AND INICIO = ";
     // The plain rows of the cycle over the new day, in one transaction.
     const auto bareCycle = [&] {
-        bench.Direct->Exec("BEGIN");
-        sqlite3_stmt* insert =
-            bench.Direct->Prepare("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL,TIME_CTRL,CODE_EMPLOYEE,"
-                                  "CODE_CTRL,CODE_CARD,ID_EMPLOYEE) VALUES ('T1',?,?,?,NULL,?)");
-        for (int32_t emp = 1; emp <= YearEmployees; ++emp)
-            for (const auto& [when, kind] : {std::pair{TBenchPresence::In(emp, NewDay), "0002"},
-                                             std::pair{TBenchPresence::Out(NewDay), "0003"}}) {
-                sqlite3_bind_double(insert, 1, DayCount(when));
-                sqlite3_bind_text(insert, 2, Code(emp).c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert, 3, kind, -1, SQLITE_STATIC);
-                sqlite3_bind_int(insert, 4, emp);
-                sqlite3_step(insert);
-                sqlite3_reset(insert);
-            }
-        sqlite3_finalize(insert);
-        const std::vector<TPlainMark> marks = ReadWaiting(*bench.Direct);
-        sqlite3_stmt* done = bench.Direct->Prepare(
-            "UPDATE PLANNITEMS_TB SET DONE = 1 WHERE ID_PLAN = ? AND ID_WORKER = ? AND INICIO = ?");
-        sqlite3_stmt* delay = bench.Direct->Prepare(
-            "INSERT INTO RETRASOS_TB (ID_PLANN,ID_WORKER,INICIO,DURATION,ID_POST,DESCRIPTION) "
-            "VALUES (?,?,?,?,?,'Retraso: Control de presencia')");
-        for (size_t i = 0; i + 1 < marks.size(); i += 2) {
-            const int32_t emp = marks[i].idEmployee;
-            sqlite3_bind_int(done, 1, bench.PlanId);
-            sqlite3_bind_int(done, 2, emp);
-            sqlite3_bind_int64(done, 3, TBenchYear::Morning(NewDay));
-            sqlite3_step(done);
-            sqlite3_reset(done);
-            if (!TBenchPresence::Late(emp, NewDay)) continue;
-            sqlite3_bind_int(delay, 1, bench.PlanId);
-            sqlite3_bind_int(delay, 2, emp);
-            sqlite3_bind_double(delay, 3, DayCount(TBenchYear::Morning(NewDay)));
-            sqlite3_bind_double(delay, 4, DayCount(30 * Minute));
-            sqlite3_bind_int(delay, 5, 1 + emp % 50);
-            sqlite3_step(delay);
-            sqlite3_reset(delay);
-        }
-        sqlite3_finalize(done);
-        sqlite3_finalize(delay);
-        MarkConfronted(*bench.Direct, marks);
-        bench.Direct->Exec("COMMIT");
-        return marks.size();
+        return BareCycleOverDay(*bench.Direct, bench.PlanId, YearEmployees, NewDay);
     };
     // A file with nothing new: its header alone.
     const auto nothingNew = [&] {
@@ -874,4 +840,4 @@ BENCHMARK(BM_PresenceCycleAfterARun)->Iterations(3)->UseManualTime()->Unit(bench
 
 } // namespace
 
-}  // namespace bench_presence
+} // namespace bench_presence

@@ -58,6 +58,7 @@
 #include "Planifiedobject.h"
 #include "Planifyrest.h"
 #include "Planifyrestlist.h"
+#include "Plannworkload.h"
 #include "Plann.h"
 #include "Programtest.h"
 #include "Rutinasfecha.h"
@@ -611,6 +612,43 @@ protected:
         ControlMgrs::Reset(false);
         MessagesMgr->PopMessages();
         MessagesMgr->PopLogs();
+    }
+    // What an earlier session stored for December 2026, counted from Monday 30 November so that
+    // the week's first day is a Monday whatever it counts from: the category ENF, the week
+    // "LV8-15" (weekdays 08:00 to 15:00), the posts of the codes, each needing a nurse on weekdays
+    // 08:00 to 15:00, and the nurses (code to his own post, "" for none) working that week. Their
+    // IDs by code.
+    void StoreDecemberNurses(const std::vector<std::string>& posts,
+                             const std::map<std::string, std::string>& nurses,
+                             std::map<std::string, int32_t>& postIds,
+                             std::map<std::string, int32_t>& nurseIds) {
+        using namespace plannworkload::detail;
+        constexpr int64_t H = 3600;
+        ASSERT_NO_FATAL_FAILURE(StartModel());
+        const TFecha from(EncodeDate(2026, 11, 30)), until(EncodeDate(2026, 12, 31));
+        auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
+        category->SetCode("ENF");
+        ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
+        const int32_t week = Sequence("LV8-15", {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1}, 7 * H);
+        for (const std::string& code : posts) {
+            auto post = NewObject<TActivity>(ActivityMgr);
+            post->SetCode(code);
+            NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
+            ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
+            postIds[code] = post->GetRef();
+        }
+        for (const auto& [code, post] : nurses) {
+            auto worker = NewObject<TWorker>(WorkerMgr);
+            worker->SetCode(code);
+            worker->SetFullName("Enfermera " + code);
+            worker->SetInitWork(from.AsDateTime());
+            worker->SetEndWork(until.AsDateTime());
+            worker->SetProfessions(TSmartRef(category->GetRef()));
+            AddContract(*worker, week, from, until, post.empty() ? 0 : postIds[post]);
+            ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
+            nurseIds[code] = worker->GetRef();
+        }
+        StopModel();
     }
     // The post's tasks from `from` until `until`: one of the category every weekday, `start`
     // seconds into the day for `length` seconds.

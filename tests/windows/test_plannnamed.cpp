@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "../objects/test_dbmgrsupport.h"
@@ -19,7 +20,6 @@
 #include "Plann.h"
 #include "Plannertest.h"
 #include "Plannmgrc.h"
-#include "Plannworkload.h"
 #include "Timportbrowser.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
@@ -29,33 +29,12 @@ namespace {
 
 class PlanNamedFirstTest : public PlannerTest {
 protected:
-    static constexpr int64_t H = 3600;
-
     // One post that needs a nurse on weekdays 08:00-15:00 in December 2026, and two nurses that
     // work such a week; the program connected and the master plan planned over them and saved.
     void PlanAndConnect() {
-        using namespace plannworkload::detail;
-        ASSERT_NO_FATAL_FAILURE(StartModel());
-        const TFecha from(EncodeDate(2026, 11, 30)), until(EncodeDate(2026, 12, 31));
-        auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
-        category->SetCode("ENF");
-        ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
-        const int32_t week = Sequence("LV8-15", {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1}, 7 * H);
-        auto post = NewObject<TActivity>(ActivityMgr);
-        post->SetCode("P_ENF_1");
-        NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
-        ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
-        for (const char* code : {"E01", "E02"}) {
-            auto worker = NewObject<TWorker>(WorkerMgr);
-            worker->SetCode(code);
-            worker->SetFullName(std::string("Enfermera ") + code);
-            worker->SetInitWork(from.AsDateTime());
-            worker->SetEndWork(until.AsDateTime());
-            worker->SetProfessions(TSmartRef(category->GetRef()));
-            AddContract(*worker, week, from, until, post->GetRef());
-            ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
-        }
-        StopModel();
+        std::map<std::string, int32_t> posts, nurses;
+        ASSERT_NO_FATAL_FAILURE(
+            StoreDecemberNurses({"P_ENF_1"}, {{"E01", "P_ENF_1"}, {"E02", "P_ENF_1"}}, posts, nurses));
         ASSERT_NO_FATAL_FAILURE(ShowConnected());
         Act("Act_MasterPlann")->Execute();
         TPlannEditor* editor = PlanEditor();

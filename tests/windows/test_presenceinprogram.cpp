@@ -500,35 +500,10 @@ protected:
     static constexpr int64_t H = 3600;
 
     void MakeDatabase() {
-        using namespace plannworkload::detail;
-        ASSERT_NO_FATAL_FAILURE(StartModel());
-        // From a Monday, so that the week's first day is a Monday whatever it counts from.
-        const TFecha from(EncodeDate(2026, 11, 30)), until(EncodeDate(2026, 12, 31));
-        auto category = NewObject<TBasicObject>(SimpleObjectsMgr, bsProfesiones);
-        category->SetCode("ENF");
-        ASSERT_TRUE(SimpleObjectsMgr->SaveObject(category.get()));
-        const int32_t week = Sequence("LV8-15", {8 * H, 8 * H, 8 * H, 8 * H, 8 * H, -1, -1}, 7 * H);
-        for (const char* code : {"P_ENF_1", "P_ENF_2", "P_ENF_3", "P_ENF_4"}) {
-            auto post = NewObject<TActivity>(ActivityMgr);
-            post->SetCode(code);
-            NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
-            ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
-            Posts[code] = post->GetRef();
-        }
-        const std::map<std::string, std::string> own = {
-            {"E01", "P_ENF_1"}, {"E1_2", "P_ENF_2"}, {"E03", "P_ENF_3"}, {"E04", "P_ENF_4"}, {"E05", ""}};
-        for (const auto& [code, post] : own) {
-            auto worker = NewObject<TWorker>(WorkerMgr);
-            worker->SetCode(code);
-            worker->SetFullName("Enfermera " + code);
-            worker->SetInitWork(from.AsDateTime());
-            worker->SetEndWork(until.AsDateTime());
-            worker->SetProfessions(TSmartRef(category->GetRef()));
-            AddContract(*worker, week, from, until, post.empty() ? 0 : Posts[post]);
-            ASSERT_TRUE(WorkerMgr->SaveObject(worker.get()));
-            Employees[code] = worker->GetRef();
-        }
-        StopModel();
+        StoreDecemberNurses(
+            {"P_ENF_1", "P_ENF_2", "P_ENF_3", "P_ENF_4"},
+            {{"E01", "P_ENF_1"}, {"E1_2", "P_ENF_2"}, {"E03", "P_ENF_3"}, {"E04", "P_ENF_4"}, {"E05", ""}},
+            Posts, Employees);
     }
     // The database made, the program connected and the master plan open in its editor, planned
     // over the objects named and saved.
