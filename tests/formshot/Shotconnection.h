@@ -14,6 +14,8 @@
 #include "Modelfactories.h"
 #include "User.h"
 #include "Vardexapp.h"
+#include "Worker.h"
+#include "Workermgrc.h"
 
 class TShotConnection {
 public:
@@ -54,3 +56,16 @@ private:
     std::string m_Dir, m_Old, m_OldEnv;
     TMain_Form* m_Main = nullptr;
 };
+
+// The pictures' employee of 2026, E0417 "García López, Ana", stored on the connection; his ID.
+inline int32_t StoredEmployeeOf2026() {
+    auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
+    worker->SetCode("E0417");
+    worker->SetFullName("García López, Ana");
+    worker->SetInitWork(EncodeDate(2026, 1, 1));
+    worker->SetEndWork(EncodeDate(2026, 12, 31));
+    WorkerMgrC->SaveObject(worker);
+    const int32_t id = worker->GetRef();
+    delete worker;
+    return id;
+}

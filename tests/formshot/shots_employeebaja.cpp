@@ -24,14 +24,7 @@ TFormShotRegistrar shotWrongDays("employeebaja_fechas_al_reves",
 // An employee of 2026 on leave in the first days of 2027, as the plan of 2027 proposes them.
 TFormShotRegistrar shotOutside("employeebaja_fuera_del_contrato", [] {
     TShotConnection connection("employeebaja_fuera_del_contrato");
-    auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
-    worker->SetCode("E0417");
-    worker->SetFullName("García López, Ana");
-    worker->SetInitWork(EncodeDate(2026, 1, 1));
-    worker->SetEndWork(EncodeDate(2026, 12, 31));
-    WorkerMgrC->SaveObject(worker);
-    const int32_t id = worker->GetRef();
-    delete worker;
+    const int32_t id = StoredEmployeeOf2026();
     auto* dialog = TForm::Create<TEmployeeBaja>(nullptr);
     dialog->Form().Employee = id;
     dialog->edFromDate->setDate(QDate(2027, 1, 1));

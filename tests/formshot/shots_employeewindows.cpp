@@ -42,14 +42,7 @@ TFormShotRegistrar shotDelay("taddretraso", [] {
 // which keeps the start it held.
 TFormShotRegistrar shotEarlyStart("taddretraso_inicio_rechazado", [] {
     TShotConnection connection("taddretraso_inicio_rechazado");
-    auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
-    worker->SetCode("E0417");
-    worker->SetFullName("García López, Ana");
-    worker->SetInitWork(EncodeDate(2026, 1, 1));
-    worker->SetEndWork(EncodeDate(2026, 12, 31));
-    WorkerMgrC->SaveObject(worker);
-    const int32_t id = worker->GetRef();
-    delete worker;
+    const int32_t id = StoredEmployeeOf2026();
     auto* d = TForm::Create<TAddRetraso>(nullptr);
     d->SetWorker(id);
     d->edFromDate->setText("16/03/2026 09:00");
