@@ -88,6 +88,15 @@ enum TTimePointType : uint8_t {
 inline bool IsHolidayType(short type) {
     return type == tpFestivo || type == tpFestivoLaboral;
 }
+// Tasks (Tarea, Cobertura, Cambio plaza, Reducción jornada, Aumento jornada): time worked on a post.
+inline bool IsTaskType(short type) {
+    return type == tpTarea || type == tpCobertura || type == tpCambioPlaza || type == tpReduccionJornada ||
+           type == tpAumentoJornada;
+}
+// Work: a schedule (Horario) or a task.
+inline bool IsWorkType(short type) {
+    return type == tpHorario || IsTaskType(type);
+}
 
 // Period groupings; every value not listed is a daily grouping.
 enum TTimesGroup : uint8_t {

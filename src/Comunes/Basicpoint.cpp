@@ -124,8 +124,7 @@ bool TBasicPoint::IsFree() const {
 }
 
 bool TBasicPoint::IsTask() const {
-    return m_Type == tpTarea || m_Type == tpCobertura || m_Type == tpCambioPlaza ||
-           m_Type == tpReduccionJornada || m_Type == tpAumentoJornada;
+    return IsTaskType(m_Type);
 }
 
 bool TBasicPoint::IsIncidence() const {
@@ -138,7 +137,7 @@ bool TBasicPoint::IsAssignable() const {
 }
 
 bool TBasicPoint::IsWork() const {
-    return m_Type == tpHorario || IsTask();
+    return IsWorkType(m_Type);
 }
 
 bool TBasicPoint::Contain(const TFecha& d) const {

@@ -1698,19 +1698,7 @@ bool TAlgorithm::IsPresenceTime(const TItemPlann& item) {
 }
 
 bool TAlgorithm::IsPresenceTime(short state, int32_t post) {
-    switch (state) {
-    case tpHorario:
-    case tpTarea:
-    case tpCobertura:
-    case tpCambioPlaza:
-    case tpReduccionJornada:
-    case tpAumentoJornada:
-        return true;
-    case tpLibre:
-        return post > 0;
-    default:
-        return false;
-    }
+    return IsWorkType(state) || (state == tpLibre && post > 0);
 }
 
 TAlgorithm::TPresenceWalk TAlgorithm::WalkPresences(const std::vector<TAutomaticObject*>& marks) {
