@@ -769,6 +769,14 @@ int FirstEndingAfter(const TPlanifiedObject* worker, int64_t from) {
     return lo;
 }
 
+// An item that passes to another employee (a cover, a box moved or exchanged by hand) stays where
+// it was put, and is not done there: only his own presence (his marks, or a confirmation on him)
+// marks it done.
+void Passed(TItemPlann& item) {
+    item.SetFixed(true);
+    item.SetDone(false);
+}
+
 } // namespace
 
 bool TAlgorithm::iHolds(const TPlanifiedObject* worker, const TBasicPoint* item) {
@@ -1295,12 +1303,13 @@ bool TAlgorithm::MoveItems(TPlann* plan, int32_t workerA, TItemPlann* itemA, int
         // The task takes its own time out of the other employee's free time; its place at the
         // first employee becomes free.
         auto copy = std::make_unique<TItemPlann>(static_cast<const TItemPlann*>(storedA));
-        copy->SetFixed(true);
+        Passed(*copy);
         copy->SetWorker(workerB);
         if (iPutOnFreeTime(plan, workerB, copy)) {
+            // The confirmation was the task's, which left with it.
             storedA->SetState(tpLibre);
             storedA->SetActivity(0);
-            storedA->SetFixed(true);
+            Passed(*storedA);
             storedA->RestartEnd();
             done = true;
         } else {
@@ -1367,7 +1376,7 @@ bool TAlgorithm::iExchangeItems(TPlanifiedObject* a, TItemPlann* itemA, TPlanifi
     }
     TItemPlann::Swap(*itemA, *itemB);
     for (TItemPlann* item : {itemA, itemB}) {
-        item->SetFixed(true);
+        Passed(*item);
         item->RestartEnd();
     }
     a->Sort();
@@ -1960,7 +1969,7 @@ void TAlgorithm::iCoverLeave(int32_t cover, TPointList& tasks, const TPointList&
     }
     const auto copyOf = [cover](const TItemPlann* item) {
         auto copy = std::make_unique<TItemPlann>(item);
-        copy->SetFixed(true);
+        Passed(*copy);
         copy->SetWorker(cover);
         return copy;
     };

@@ -314,6 +314,31 @@ TEST_F(IncidenceTest, ACoverIsGivenNoSecondShiftOnTheDaysHeCovers) {
     EXPECT_EQ(second.GetModifiedWorkersList(), std::vector<int32_t>{10});
 }
 
+// The absent employee's day confirmed by her presence, and the cover's day before by his own: what
+// the cover takes of hers (her task, her free schedule time) arrives at him not done; his own day
+// before keeps its flag, and her items, now of her leave, are not done either.
+TEST_F(IncidenceTest, WhatACoverTakesOfTheAbsentsConfirmedDayArrivesNotDone) {
+    Post(1, 7);
+    Worker(1, 7);
+    Worker(2, 7);
+    Item(1, tpTarea, {At(1, 8), At(1, 12)}, 1)->SetDone(true);
+    Item(1, tpHorario, {At(1, 12), At(1, 15)})->SetDone(true);
+    Item(2, tpTarea, {At(0, 8), At(0, 15)}, 1)->SetDone(true);
+    m_Params.SetFromDate(TFecha(At(1, 0)));
+    m_Params.SetToDate(TFecha(At(2, 0)));
+    TPlanifyRest leave = Movement(tpCobertura, 2);
+    leave.SetRestType(rtBaja);
+    ASSERT_TRUE(m_Algorithm.AddMovement(1, &leave, &m_Plan, &m_Params));
+    EXPECT_EQ(Items(2), (std::vector<TItemView>{{tpTarea, At(0, 8), At(0, 15), 1},
+                                                {tpCobertura, At(1, 8), At(1, 12), 1},
+                                                {tpHorario, At(1, 12), At(1, 15), 0}}));
+    EXPECT_TRUE(Stored(2, 0)->GetDone());
+    for (int i : {1, 2})
+        EXPECT_FALSE(Stored(2, i)->GetDone()) << i;
+    for (const TBasicPoint* p : m_Plan.GetWorker(1)->GetPoints())
+        EXPECT_FALSE(TItemPlann::Cast(p)->GetDone());
+}
+
 // A covered leave whatever shift the cover works: employee 5 is absent, employee 6 covers him,
 // employee 8 is free all day and takes what is given back. Employee 6 ends with employee 5's
 // task as a FIXED Cobertura box over its whole hours wherever his time under it holds only free

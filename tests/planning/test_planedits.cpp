@@ -698,6 +698,42 @@ TEST_F(MoveTest, AMoveOntoFreeAndEmptyTimeTakesItAndOntoAHolidayIsRefused) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// What the first employee's presence confirmed is not the other's work: a box moved or exchanged
+// arrives at the other employee not done, and so does the schedule time that comes back from him in
+// an exchange, or the free time a moved task leaves. Every other box of theirs keeps its flag.
+class PassedBoxTest : public MoveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PassedBoxTest, ABoxPassedToTheOtherEmployeeArrivesNotDone) {
+    const bool exchange = GetParam();
+    for (int32_t worker : {1, 2})
+        for (TBasicPoint* p : m_Plan.GetWorker(worker)->GetPoints())
+            TItemPlann::Cast(p)->SetDone(true);
+    const auto a = Described(TaskA, tpTarea, 1);
+    const auto b = Described({At(0, 12), At(0, 13)}, tpHorario);
+    ASSERT_TRUE(Fresh().MoveItems(&m_Plan, 1, a.get(), 2, exchange ? b.get() : nullptr, &m_Params));
+    using TDone = std::pair<int32_t, int64_t>; // employee, start
+    std::vector<TDone> done;
+    for (int32_t worker : {1, 2})
+        for (const TBasicPoint* p : m_Plan.GetWorker(worker)->GetPoints())
+            if (TItemPlann::Cast(p)->GetDone()) done.emplace_back(worker, p->StartValue());
+    // Moved, the task's time left to employee 1 is free time not done either: the confirmation went
+    // with the task.
+    std::vector<TDone> kept{{1, At(0, 8)},  {1, At(0, 14)}, {1, At(0, 17)}, {1, At(1, 10)},
+                            {2, At(0, 12)}, {2, At(0, 15)}, {2, At(0, 16)}, {2, At(0, 17)},
+                            {2, At(0, 20)}, {2, At(1, 10)}};
+    if (exchange) std::erase(kept, TDone{2, At(0, 12)});
+    EXPECT_EQ(done, kept);
+    EXPECT_EQ(Items(2).front(), (TItemView{tpTarea, At(0, 10), At(0, 12), 1}));
+    if (exchange) {
+        EXPECT_EQ(Items(1)[1], (TItemView{tpHorario, At(0, 12), At(0, 13), 0}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MoveTest, PassedBoxTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Exchanged" : "Moved");
+                         });
+
 TEST_F(MoveTest, TheProfessionsMessageIsTranslatedAsOneText) {
     TempDir dir;
     std::ofstream(dir.File("dict.txt")) << "El empleado E3 no puede cubrir la tarea P1\tE3 cannot cover P1\n";

@@ -23,6 +23,7 @@
 #include "Plannworkload.h"
 #include "Plannertest.h"
 #include "Worker.h"
+#include "../objects/test_dbmgrsupport.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace test_plandrag {
@@ -239,6 +240,58 @@ TEST_F(PlanDragTest, ATaskDraggedOntoTheOtherEmployeesFreeScheduleTimeIsHis) {
     }
     EXPECT_EQ(Logged(), "");
     EXPECT_FALSE(LogForm && LogForm->isVisible());
+}
+
+// A task whose presence was confirmed by hand ("Confirmar presencia"), dragged onto the other
+// employee's schedule time (exchanged with the box) or beside it (moved), is his not done: only his
+// own presence confirms it. A confirmation on a task that stays where it was is kept. What the
+// editor saves reads back so.
+TEST_F(PlanDragTest, AConfirmedTaskDraggedToTheOtherEmployeeArrivesNotDone) {
+    TPlannEditor* editor = OpenPlanned();
+    ASSERT_NE(editor, nullptr);
+    TGanttViewer* gantt = editor->WorkersGantt();
+    const auto confirm = [&](int32_t worker, TFecha at) {
+        ASSERT_NE(PressBox(editor, worker, at), nullptr);
+        editor->GanttPopup->Popup(0, 0);
+        editor->Act_SetPresence->Execute();
+        editor->GanttPopup->Shown()->close();
+    };
+    const auto doneAt = [&](int32_t worker, TFecha at) {
+        const TBasicBox* box = Box(editor, worker, at, {tpTarea, tpHorario, tpLibre});
+        const TItemPlann* item = dynamic_cast<const TItemPlann*>(box);
+        return item && item->GetDone();
+    };
+    const TFecha kept(TFecha(EncodeDate(2024, 1, 5)).Value() + 8 * H);
+    const TTaskAndFree stays = TaskAndFree(editor, kept);
+    ASSERT_NE(stays.Task, nullptr);
+    ASSERT_NO_FATAL_FAILURE(confirm(stays.From, kept));
+    ASSERT_TRUE(doneAt(stays.From, kept));
+    const struct {
+        int Day;
+        bool OntoTheBox;
+    } cases[] = {{2, true}, {4, false}};
+    for (const auto& c : cases) {
+        const TFecha day(EncodeDate(2024, 1, c.Day)), eight(day.Value() + 8 * H);
+        SCOPED_TRACE(eight.ToString("dd/mm/yyyy"));
+        const TTaskAndFree boxes = TaskAndFree(editor, eight);
+        ASSERT_NE(boxes.Task, nullptr);
+        ASSERT_NE(boxes.Free, nullptr);
+        ASSERT_NO_FATAL_FAILURE(confirm(boxes.From, eight));
+        ASSERT_TRUE(doneAt(boxes.From, eight));
+        const TBasicBox* task = Box(editor, boxes.From, eight, {tpTarea});
+        const TRect r = Box(editor, boxes.To, eight, {tpHorario, tpLibre})->GetFocusRect();
+        Drag(gantt, Middle(task),
+             c.OntoTheBox ? Middle(Box(editor, boxes.To, eight, {tpHorario, tpLibre}))
+                          : QPoint(r.Left - 2, (r.Top + r.Bottom) / 2));
+        ASSERT_EQ(Day(gantt, boxes.To, day), "08:00-16:00 T") << Logged();
+        EXPECT_FALSE(doneAt(boxes.To, eight));
+        EXPECT_FALSE(doneAt(boxes.From, eight));
+    }
+    editor->Act_Save->Execute();
+    ASSERT_FALSE(editor->IsEditing()) << Logged();
+    EXPECT_EQ(dbmgrtest::TDirectDb(Database).Text(
+                  "SELECT GROUP_CONCAT(ID_WORKER || '@' || INICIO) FROM PLANNITEMS_TB WHERE DONE = 1"),
+              std::to_string(stays.From) + "@" + std::to_string(kept.Value()));
 }
 
 // Dropped on the other employee's holiday, or beside it on that day: refused with the planning's

@@ -953,6 +953,62 @@ TEST_F(PresenceOnMovementDaysTest, AVacationOnAConfirmedDayIsNeitherDoneNorLateA
     EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
 }
 
+// The control confirms the 16/12 of E03 and E04 by their marks, and of E05 (free on his schedule)
+// by his; E01 has no marks that day. From the plan editor E03's leave is covered by E01 and E04's by
+// E05 ("Baja de empleado con cobertura"): what each cover takes arrives not done. E01's cover stays
+// not done through the control's cycles; E05's day changed, so his own marks confirm his cover at
+// the next cycle. The absent ones' days are not done.
+TEST_F(PresenceOnMovementDaysTest, ACoverIsConfirmedOnlyByTheCoveringEmployeesOwnPresence) {
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        OpenPlanned({"P_ENF_1", "P_ENF_3", "P_ENF_4", "E01", "E03", "E04", "E05"}, editor));
+    ASSERT_EQ(Day(editor, "E01"), "08:00-15:00 T");
+    ASSERT_EQ(Day(editor, "E05"), "08:00-15:00 H");
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    {
+        std::ofstream file(marks, std::ios::binary);
+        file << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n";
+        for (const char* code : {"E03", "E04", "E05"})
+            file << "T1\t" << code << "\t16/12/2026 07:55\t0002\r\n"
+                 << "T1\t" << code << "\t16/12/2026 15:05\t0003\r\n";
+    }
+    const auto confronted = [this] {
+        return dbmgrtest::TDirectDb(Database).Number(
+            "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
+    };
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    RunUntil([&] { return confronted() == 6; });
+    for (const char* code : {"E03", "E04", "E05"})
+        ASSERT_EQ(StoredDone(code), 1) << code;
+    ASSERT_EQ(StoredDone("E01"), 0);
+
+    const QDate day(2026, 12, 16);
+    ScriptCoveredLeave("E03", "E01", day, day);
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    ScriptCoveredLeave("E04", "E05", day, day);
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(runner.Pending(), 0u);
+    ASSERT_EQ(Day(editor, "E01"), "08:00-15:00 C");
+    ASSERT_EQ(Day(editor, "E05"), "08:00-15:00 C");
+    EXPECT_FALSE(DoneOn(editor, "E01"));
+    EXPECT_EQ(StoredDone("E01"), 0);
+
+    RunUntil([&] { return StoredDone("E05") == 1; });
+    // A few cycles more.
+    RunUntil([] { return false; }, 40);
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    EXPECT_EQ(StoredDone("E05"), 1);
+    EXPECT_EQ(StoredDone("E01"), 0);
+    for (const char* code : {"E03", "E04"})
+        EXPECT_EQ(StoredDone(code), 0) << code;
+    EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"), 1);
+    editor->Act_Refresh->Execute();
+    EXPECT_FALSE(DoneOn(editor, "E01"));
+    EXPECT_TRUE(DoneOn(editor, "E05"));
+    const std::string told = Told();
+    EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
+}
+
 // An employees file with an impossible date on its third line: the other lines are imported,
 // and the refusal names the line, the employee's code and the column, in plain words.
 TEST_F(PresenceInProgramTest, ARefusedValueOfAnImportedFileIsToldByItsLineCodeAndColumn) {
