@@ -16,14 +16,13 @@ std::string TPresence::GetWorkerName() const {
 
 namespace {
 
-// The text without the blanks around it, as a stored text reads back.
-std::string_view Trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-        --end;
-    return std::string_view(text).substr(begin, end - begin);
+// The characters 1 to 32: SQLite's TRIM stops its list at a NUL, so neither side takes it for a
+// blank.
+constexpr unsigned char FirstBlank = 1, LastBlank = ' ';
+
+bool IsBlank(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= FirstBlank && u <= LastBlank;
 }
 
 // The state of a mark as the lists show it.
@@ -41,6 +40,25 @@ std::string MarkStateText(short state) {
 }
 
 } // namespace
+
+std::string_view TPresence::Trimmed(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return std::string_view(text).substr(begin, end - begin);
+}
+
+std::string TPresence::BlankTrimmed(const std::string& column) {
+    static const std::string blanks = [] {
+        std::string list;
+        for (unsigned c = FirstBlank; c <= LastBlank; ++c)
+            list += (list.empty() ? "" : ",") + std::to_string(c);
+        return "char(" + list + ")";
+    }();
+    return "TRIM(" + column + "," + blanks + ")";
+}
 
 std::string TPresence::GetStateStr() const {
     return MarkStateText(m_Controled);

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Datetime.h"
 #include "Propauxmgr.h"
@@ -65,6 +66,11 @@ public:
     void iReadUnwritten(TGenericQuery& query) override;
     // The code of the employee ID_EMPLOYEE names, or "<N/A>" when none can be loaded.
     std::string GetWorkerName() const;
+    // The SQL of the column's text without the blanks around it that do not count, NULL where the
+    // column is NULL: the control characters and the space (a terminal stored as "T1\t" or "T1 " by
+    // an earlier version is the terminal T1). The comparison of two marks here (Trimmed) and the SQL
+    // that walks and looks up the stored marks take the same blanks.
+    static std::string BlankTrimmed(const std::string& column);
     // Whether both are one mark: equal in the six stored values, texts without the blanks around
     // them and times to the second (as rows read back and as the confrontation takes them).
     bool IsSameMark(const TPresence& other) const;
@@ -77,6 +83,9 @@ protected:
     void iStartAutomatization() override;
 
 private:
+    // The text without those blanks.
+    static std::string_view Trimmed(const std::string& text);
+
     std::string m_Terminal;
     TDateTime m_Time;
     std::string m_Employee;

@@ -298,8 +298,12 @@ namespace {
 // identifier for the marks that name him by it alone), in time, at each terminal; a text without
 // the blanks around it, and an empty one being none, as the marks are compared (SameTerm,
 // TPresence::IsSameSource). PRESENCECTRL_WALK (VerifyTables) holds the marks that wait in it.
-const char* const WalkOrder =
-    "COALESCE(TRIM(CODE_TERMINAL),''),COALESCE(TRIM(CODE_EMPLOYEE),''),ID_EMPLOYEE,TIME_CTRL,CODE_CTRL";
+const std::string& WalkOrder() {
+    static const std::string order = "COALESCE(" + TPresence::BlankTrimmed("CODE_TERMINAL") + ",''),COALESCE(" +
+                                     TPresence::BlankTrimmed("CODE_EMPLOYEE") +
+                                     ",''),ID_EMPLOYEE,TIME_CTRL,CODE_CTRL";
+    return order;
+}
 // The marks that wait.
 const char* const Waits = "(CONTROLED IS NULL OR CONTROLED=0)";
 
@@ -365,9 +369,20 @@ void TPresenceCtrl::VerifyTables() {
             query->SQL.Add(std::string("DROP INDEX IF EXISTS ") + old);
             query->ExecSQL();
         }
+        // One made by an earlier version in another order (its texts trimmed of spaces alone) goes.
+        query->SQL.Clear();
+        query->SQL.Add("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'PRESENCECTRL_WALK'");
+        query->Open();
+        const bool stale = !query->Eof() && query->Fields(0).AsString().find(WalkOrder()) == std::string::npos;
+        query->Close();
+        if (stale) {
+            query->SQL.Clear();
+            query->SQL.Add("DROP INDEX IF EXISTS PRESENCECTRL_WALK");
+            query->ExecSQL();
+        }
         query->SQL.Clear();
         query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_WALK ON ") + TPresence::Table +
-                       " (" + WalkOrder + ") WHERE " + Waits);
+                       " (" + WalkOrder() + ") WHERE " + Waits);
         query->ExecSQL();
         // A save of a plan looks for the marks confronted of each employee whose items it writes.
         query->SQL.Clear();
@@ -391,11 +406,11 @@ std::string TPresenceCtrl::SameTerm(int column) {
         return "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param +
                " + 0.9995/86400)";
     if (column == PresenceFile::mcIdEmployee) return "COALESCE(" + name + ",0) = COALESCE(" + param + ",0)";
-    return "COALESCE(TRIM(" + name + "),'') = COALESCE(" + param + ",'')";
+    return "COALESCE(" + TPresence::BlankTrimmed(name) + ",'') = COALESCE(" + param + ",'')";
 }
 
 std::string TPresenceCtrl::ReadText(const std::string& where) {
-    return std::string("SELECT * FROM ") + TPresence::Table + " WHERE " + where + " ORDER BY " + WalkOrder;
+    return std::string("SELECT * FROM ") + TPresence::Table + " WHERE " + where + " ORDER BY " + WalkOrder();
 }
 
 std::string TPresenceCtrl::WaitingText() {

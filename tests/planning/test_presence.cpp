@@ -1166,10 +1166,11 @@ TEST_F(PresenceImportTest, AMarkOfAnUnknownEmployeeIsRefusedWithItsLine) {
 }
 
 // One mark, stored as the control or the import stores it or as earlier versions stored it
-// (an empty or blank text for none, a time off its second by its last digits), is found stored by
-// both: the file's line and the import's record of the same mark store nothing. A copy stored
-// without its employee (as the control stored a line naming him by his code only) is given him,
-// and no second one is stored. A mark that differs in any other of its six values is stored.
+// (an empty or blank text for none, a tab or a line's end being blanks, a time off its second by
+// its last digits), is found stored by both: the file's line and the import's record of the same
+// mark store nothing. A copy stored without its employee (as the control stored a line naming him
+// by his code only) is given him, and no second one is stored. A mark that differs in any other of
+// its six values is stored.
 TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored) {
     // The mark: E17 (identifier 17) in at 07:55 of 15/03/2024, no terminal and no card.
     MarkFile("ID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\tE17\t2024-03-15 07:55\t0002\n");
@@ -1189,6 +1190,7 @@ TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored)
         {"NULL", "NULL", time, "17", fSame},
         {"' '", "' '", time, "17", fSame},
         {"''", "'   '", time, "17", fSame},
+        {"char(9)", "char(13, 10)", time, "17", fSame}, // a tab, a line's end
         {"NULL", "NULL", time + 3e-11, "17", fSame},
         {"NULL", "NULL", time - 3e-11, "17", fSame},
         {"NULL", "NULL", time + 0.4 / 86400, "17", fSame}, // milliseconds: the same second
@@ -1708,6 +1710,10 @@ TEST_F(PresenceImportTest, AWaitingEntryIsSetAsideOnlyByAnEntryStoredTheSameWayA
         {"el día anterior leído en el mismo terminal", hRead, "T1", dayBefore, true, true, 0},
         {"el día anterior grabado antes con su terminal seguido de un blanco", hStoredBefore, "T1 ",
          dayBefore, true, true, 0},
+        {"el día anterior grabado antes con su terminal seguido de un tabulador", hStoredBefore, "T1\t",
+         dayBefore, true, true, 0},
+        {"el día anterior grabado antes con su terminal entre un tabulador y un retorno", hStoredBefore,
+         "\tT1\r", dayBefore, true, true, 0},
         {"solo la salida del día anterior, importada por su código",
          hImported,
          "T1",
@@ -1846,7 +1852,8 @@ TEST_F(PresenceImportTest, AMarkOfAnIdentifierOfNoEmployeeIsRefusedAndOneStoredI
 
 // The marks that wait are read in the order of the walk through the one index of theirs, in a
 // database made by the table scripts as in one an earlier version left (its indexes of the marks
-// in another order, the scripts' own among them): the reading sorts nothing.
+// in another order, the scripts' own among them, and the walk's own over texts trimmed of spaces
+// alone): the reading sorts nothing.
 TEST_F(PresenceTest, TheMarksThatWaitAreReadThroughTheOneIndexOfTheWalk) {
     const auto indexes = [this] {
         return Rows("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'PRESENCECTRL_TB' "
@@ -1858,6 +1865,11 @@ TEST_F(PresenceTest, TheMarksThatWaitAreReadThroughTheOneIndexOfTheWalk) {
              "CODE_CTRL)");
     env.Exec("CREATE INDEX PRESENCECTRL_WAITS ON PRESENCECTRL_TB (CODE_TERMINAL, CODE_EMPLOYEE, ID_EMPLOYEE, "
              "TIME_CTRL, CODE_CTRL) WHERE (CONTROLED IS NULL OR CONTROLED=0)");
+    // The walk's index as the version before made it, its texts trimmed of spaces alone.
+    env.Exec("DROP INDEX PRESENCECTRL_WALK");
+    env.Exec("CREATE INDEX PRESENCECTRL_WALK ON PRESENCECTRL_TB (COALESCE(TRIM(CODE_TERMINAL),''), "
+             "COALESCE(TRIM(CODE_EMPLOYEE),''), ID_EMPLOYEE, TIME_CTRL, CODE_CTRL) WHERE (CONTROLED IS NULL OR "
+             "CONTROLED=0)");
     Mgr.reset();
     Mgr = std::make_unique<TPlannMgr>();
     EXPECT_EQ(indexes(), walk);
