@@ -425,6 +425,8 @@ void TGridTable::EvHeaderClickRight(QObject*, TShiftState, int col, int) {
         auto it = filtro->Filtros.find(GetNombreCol(unsigned(col)));
         if (it != filtro->Filtros.end()) relaciones = it->second;
     }
+    // The values of the rows as they are now: saved, imported or refreshed since the list opened.
+    RenuevaListaValores(col);
     m_Contenedor->MostrarListaValores(m_Columnas[size_t(col)], relaciones, col, m_Grid->CellRect(col, 0));
 }
 

@@ -924,10 +924,17 @@ void TMemoryTable::ActivaListaValores(int col, bool porOrden) {
     lista.clear();
     int numero = 99999;
     for (const TFila* f : m_Filas) {
+        if (f->EsSuma()) continue;
         const TCelda* c = f->GetCelda(unsigned(col));
         lista[c->AsString(10, 2)] = porOrden ? numero-- : c->GetTag();
     }
     m_Columnas[col]->SetImagenA(ImagenListaValores);
+    m_Columnas[col]->SetListaPorOrden(porOrden);
+}
+
+void TMemoryTable::RenuevaListaValores(int col) {
+    if (iIndiceColOk(col) && m_Columnas[col]->GetListaActiva())
+        ActivaListaValores(col, m_Columnas[col]->GetListaPorOrden());
 }
 
 unsigned TMemoryTable::FindValor(unsigned col, unsigned from, unsigned to, const std::string& texto,

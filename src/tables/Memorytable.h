@@ -60,6 +60,11 @@ public:
 
     TMapStringInteger& GetListaValores() { return m_ListaValores; }
     const TMapStringInteger& GetListaValores() const { return m_ListaValores; }
+    // Whether the value list was activated (TMemoryTable::ActivaListaValores), and how it numbers
+    // its texts.
+    bool GetListaActiva() const { return m_ImagenA == ImagenListaValores; }
+    bool GetListaPorOrden() const { return m_ListaPorOrden; }
+    void SetListaPorOrden(bool porOrden) { m_ListaPorOrden = porOrden; }
     TProperties& GetProperties() { return m_Properties; }
     const TProperties& GetProperties() const { return m_Properties; }
 
@@ -89,6 +94,7 @@ private:
     std::string m_Display;
     std::string m_Descripcion;
     TMapStringInteger m_ListaValores;
+    bool m_ListaPorOrden = false;
     TProperties m_Properties;
     THyperlinkHandler m_Hyperlink;
 };
@@ -321,10 +327,13 @@ public:
     // (EConvertError for a text that is not a number).
     TMultimapStringDouble GetListaValores(const std::vector<unsigned>& claves, unsigned valor, unsigned first,
                                           unsigned last) const;
-    // Fills the column's value list from every row (hidden rows included): each text with the
-    // last tag found for it, or, `porOrden`, with 99999 minus the position of the last row
-    // holding it. Marks the column's title (image A 4).
+    // Fills the column's value list from every data row (hidden rows included, subtotal rows not):
+    // each text with the last tag found for it, or, `porOrden`, with 99999 minus the position of
+    // the last row holding it. Marks the column's title (image A 4).
     void ActivaListaValores(int col, bool porOrden);
+    // Fills an activated value list again, the same way, from the rows as they are now (rows
+    // loaded, saved or refreshed since it was activated). Nothing for a column without one.
+    void RenuevaListaValores(int col);
     // The first row from `from` to `to`, then wrapping around the visible rows (backwards: from
     // `from` down to `to`, then from the last visible row), whose text starts with the text as
     // the column's type writes it (a number 12 finds 12, 120 and 12.5). NoEncontrado for an

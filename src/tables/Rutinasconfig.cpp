@@ -113,13 +113,12 @@ void BorrarClavesNumeradas(TIniFile& ini, const std::string& seccion, const std:
         if (EsClaveNumerada(clave, prefijo)) ini.DeleteKey(seccion, clave);
 }
 
-// The current index after a load: the position where the saved current entry was read; when it
-// was not read, the saved index lowered to the last entry; -1 with no entries.
-int IndiceLeido(int guardado, const std::map<int, int>& leidas, size_t tamano) {
-    if (tamano == 0 || guardado < 0) return -1;
+// The current index after a load: the position where the saved current entry was read, else -1.
+// An entry not kept (a working copy, never written) or not read is none, never another one: that
+// would show other rows than those the window showed when it closed.
+int IndiceLeido(int guardado, const std::map<int, int>& leidas) {
     auto it = leidas.find(guardado);
-    if (it != leidas.end()) return it->second;
-    return std::min(guardado, static_cast<int>(tamano) - 1);
+    return it != leidas.end() ? it->second : -1;
 }
 
 } // namespace
@@ -391,7 +390,7 @@ void LoadHistoriaFiltros(const TIniFile& ini, const std::string& seccion, int& a
         leidas[i] = static_cast<int>(filtros.size());
         filtros.push_back(std::move(filtro));
     }
-    actual = IndiceLeido(ini.ReadInteger(seccion, "UltimoFiltro", -1), leidas, filtros.size());
+    actual = IndiceLeido(ini.ReadInteger(seccion, "UltimoFiltro", -1), leidas);
 }
 
 void SaveHistoriaOrdenes(TIniFile& ini, const std::string& seccion, int actual, const THistoriaOrdenes& ordenes) {
@@ -417,8 +416,7 @@ void LoadHistoriaOrdenes(const TIniFile& ini, const std::string& seccion, TMemor
         tabla.SetDescendente(orden.Descendente);
         leidas[i] = static_cast<int>(tabla.GetHistoriaOrdenes().size() - 1 - antes);
     }
-    const size_t leidos = tabla.GetHistoriaOrdenes().size() - antes;
-    const int indice = IndiceLeido(ini.ReadInteger(seccion, "UltimoOrden", -1), leidas, leidos);
+    const int indice = IndiceLeido(ini.ReadInteger(seccion, "UltimoOrden", -1), leidas);
     actual = indice < 0 ? -1 : indice + static_cast<int>(antes);
 }
 

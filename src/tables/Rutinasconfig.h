@@ -100,15 +100,16 @@ void LoadColumnas(const TIniFile& ini, const std::string& seccion, TColumnas& co
 // "Filtro_" + i for each named filter (working copies are not written), "NumFiltros" and
 // "UltimoFiltro". Every "Filtro_" key left from an earlier save is deleted first.
 void SaveHistoriaFiltros(TIniFile& ini, const std::string& seccion, int actual, const TFiltrosAplicados& filtros);
-// The history as read (empty and unreadable entries dropped) and its current index: the saved
-// index of the entry read, else the saved index lowered to the last entry; -1 with no entry.
+// The history as read (empty and unreadable entries dropped) and its current index: where the
+// saved current entry was read; -1 when it was not (a working copy, never written, or an entry
+// that does not read) or there was none.
 void LoadHistoriaFiltros(const TIniFile& ini, const std::string& seccion, int& actual, TFiltrosAplicados& filtros);
 
 // "Orden_" + i for every order, "NumOrdenes" and "UltimoOrden". Every "Orden_" key left from an
 // earlier save is deleted first.
 void SaveHistoriaOrdenes(TIniFile& ini, const std::string& seccion, int actual, const THistoriaOrdenes& ordenes);
 // Adds each order read to the table (AddOrden, then its name, description and direction) and
-// answers the current index as LoadHistoriaFiltros does: -1 when no order was added.
+// answers the current index as LoadHistoriaFiltros does: -1 when the current order was not added.
 void LoadHistoriaOrdenes(const TIniFile& ini, const std::string& seccion, TMemoryTable& tabla, int& actual);
 
 } // namespace RutinasConfig

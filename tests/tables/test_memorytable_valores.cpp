@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "Sysutils.h"
 #include "Tablafixture.h"
@@ -75,6 +78,38 @@ TEST(MemoryTableValores, ValueLists) {
     t.ActivaListaValores(0, false);
     EXPECT_EQ(t.GetColumna(0)->GetListaValores(), (TMapStringInteger{{"A", 9}, {"B", -1}, {"", -32768}}));
     t.ActivaListaValores(5, false); // no such column: nothing
+}
+
+// A value list activated once takes the rows as they are when it is renewed (as its grid does when
+// the list opens): a row added since brings its text, subtotal rows bring none, and a column whose
+// list was never activated gets none.
+TEST(MemoryTableValores, ARenewedValueListFollowsTheRows) {
+    TMemoryTable t;
+    LlenarTabla(t, {{"Zona", utString}, {"N", utDouble}}, {{"A", "1"}, {"B", "2"}});
+    t.ActivaListaValores(0, true);
+    t.SetDato(t.AddFila(), 0, std::string("C"));
+    EXPECT_EQ(t.GetColumna(0)->GetListaValores().count("C"), 0u);
+    t.AddOrden({"Zona"});
+    t.iAplicarOrden();
+    ASSERT_TRUE(t.iActivaSumasIntermedias());
+    t.RenuevaListaValores(0);
+    std::vector<std::string> textos;
+    std::set<int> numeros;
+    for (const auto& [texto, numero] : t.GetColumna(0)->GetListaValores()) {
+        textos.push_back(texto);
+        numeros.insert(numero);
+    }
+    EXPECT_EQ(textos, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(numeros, (std::set<int>{99997, 99998, 99999})); // by the data rows' order
+    t.RenuevaListaValores(1);
+    EXPECT_TRUE(t.GetColumna(1)->GetListaValores().empty());
+    EXPECT_EQ(t.GetColumna(1)->GetImagenA(), ImagenNinguna);
+    t.ActivaListaValores(1, false);
+    t.SetDato(0, 1, 5.0);
+    t.RenuevaListaValores(1);
+    EXPECT_TRUE(t.GetColumna(1)->GetListaValores().count("5.00"));
+    EXPECT_FALSE(t.GetColumna(1)->GetListaPorOrden());
+    t.RenuevaListaValores(7); // no such column: nothing
 }
 
 TEST(MemoryTableValores, FindValor) {

@@ -236,7 +236,7 @@ TEST_F(SettingsSection, FilterHistoryRoundTripAndCurrentIndex) {
     TFiltrosAplicados leidos;
     LoadHistoriaFiltros(ini, sec, actual, leidos);
     ASSERT_EQ(leidos.size(), 1u);
-    EXPECT_EQ(actual, 0); // the current entry was not written: lowered to the last
+    EXPECT_EQ(actual, -1); // the current entry, a working copy, was not written: none is
 
     // A working copy and a dropped entry stand before the current filter: the current filter
     // read back is still the one that was current.
@@ -248,13 +248,18 @@ TEST_F(SettingsSection, FilterHistoryRoundTripAndCurrentIndex) {
     ASSERT_EQ(leidos.size(), 2u);
     EXPECT_EQ(leidos[actual].Nombre, "Este");
 
-    // No current filter stays none; an index past everything is lowered.
+    // A current entry that does not read is none, never the one before or after it.
+    ini.WriteInteger(sec, "UltimoFiltro", 1);
+    LoadHistoriaFiltros(ini, sec, actual, leidos);
+    EXPECT_EQ(actual, -1);
+
+    // No current filter stays none; so does an index past everything.
     SaveHistoriaFiltros(ini, sec, -1, tres);
     LoadHistoriaFiltros(ini, sec, actual, leidos);
     EXPECT_EQ(actual, -1);
     ini.WriteInteger(sec, "UltimoFiltro", 40);
     LoadHistoriaFiltros(ini, sec, actual, leidos);
-    EXPECT_EQ(actual, 2);
+    EXPECT_EQ(actual, -1);
 }
 
 TEST_F(SettingsSection, SavingDeletesEveryEarlierNumberedKey) {
@@ -314,12 +319,20 @@ TEST_F(SettingsSection, OrderHistoryIntoATable) {
     EXPECT_EQ(t.GetHistoriaOrdenes()[1].Descripcion, "mes y zona");
     EXPECT_TRUE(t.GetHistoriaOrdenes()[2].Columnas.empty()); // no known column: added all the same
 
-    // An index past the orders read is lowered; no order read gives -1.
+    // An index past the orders read, or of an order that does not read, is none; no order read
+    // gives -1.
     ini.WriteInteger(sec, "UltimoOrden", 12);
     TMemoryTable otra;
     LlenarTabla(otra, {{"ZONA", utString}}, {});
     LoadHistoriaOrdenes(ini, sec, otra, actual);
-    EXPECT_EQ(actual, 2);
+    EXPECT_EQ(actual, -1);
+    ini.WriteInteger(sec, "UltimoOrden", 1);
+    ini.WriteString(sec, "Orden_1", "Por mes@00x0@MES,ZONA@mes y zona");
+    TMemoryTable mala;
+    LlenarTabla(mala, {{"ZONA", utString}, {"MES", utInteger}}, {});
+    LoadHistoriaOrdenes(ini, sec, mala, actual);
+    EXPECT_EQ(mala.GetHistoriaOrdenes().size(), 2u);
+    EXPECT_EQ(actual, -1);
     ini.WriteInteger(sec, "NumOrdenes", 0);
     TMemoryTable vacia;
     LoadHistoriaOrdenes(ini, sec, vacia, actual);

@@ -561,7 +561,7 @@ TEST_F(GridTableView, SettingsWrittenAtDestructionReadBackTheSameLayout) {
     EXPECT_FALSE(t.GetHistoriaOrdenes()[0].Descendente);
     ASSERT_EQ(t.GetHistoriaFiltros().size(), 2u); // the working copy is not kept
     EXPECT_EQ(t.GetHistoriaFiltros()[1].Filtros.at("Nombre").count("50%"), 1u);
-    EXPECT_EQ(t.GetIndiceFiltro(), 1); // its named filter, lowered
+    EXPECT_EQ(t.GetIndiceFiltro(), -1); // the working copy in force is not kept: none is
     EXPECT_EQ(t.GetNumFilasVisibles(), 2u);
 }
 

@@ -97,8 +97,19 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
         ASSERT_EQ(item->checkState(), Qt::Checked) << text.toStdString();
     }
-    // "Excluir selección" clicked in the menu a right click on the list brings up.
-    void Exclude() {
+    // E6, of MEDICO, a category no other employee has.
+    void Medico() {
+        TBasicObject* medico =
+            Stored(bcObjetoAuxiliar, New<TBasicObject>(bcObjetoAuxiliar, "MEDICO", bsProfesiones));
+        auto* worker = New<TWorker>(bcEmpleado, "E6");
+        ASSERT_NE(worker, nullptr);
+        worker->SetFullName("Empleado E6");
+        worker->SetProfessions(TSmartRef(medico->GetRef()));
+        worker->SetCalendar(National());
+        Stored(bcEmpleado, worker);
+    }
+    // The entry clicked in the menu a right click on the list brings up.
+    void ListMenu(const char* entry) {
         QWidget* viewport = host->CLBTmp->viewport();
         const QPoint at = viewport->rect().center();
         QTest::mouseClick(viewport, Qt::RightButton, {}, at);
@@ -106,14 +117,32 @@ protected:
         QApplication::sendEvent(viewport, &menu);
         QMenu* shown = host->PopupSel->Shown();
         ASSERT_TRUE(shown && shown->isVisible());
-        ClickEntry(shown, "Excluir selección");
+        ClickEntry(shown, entry);
         QApplication::processEvents();
-        ASSERT_TRUE(host->Ppm_ExcluirSel->Checked);
         ASSERT_FALSE(shown->isVisible());
         // The window system gives the activation back to the window once its menu closes; the
         // offscreen platform leaves it on the closed menu.
         ASSERT_NO_FATAL_FAILURE(Activate());
         ASSERT_EQ(QApplication::focusWidget(), host->CLBTmp);
+    }
+    // "Excluir selección" chosen in that menu.
+    void Exclude() {
+        ASSERT_NO_FATAL_FAILURE(ListMenu("Excluir selección"));
+        ASSERT_TRUE(host->Ppm_ExcluirSel->Checked);
+    }
+    // The texts the open list offers, in its order.
+    std::vector<std::string> Offered() const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < host->CLBTmp->count(); ++i)
+            texts.push_back(host->CLBTmp->item(i)->text().toStdString());
+        return texts;
+    }
+    // "Empleados" closed (its settings written as the window goes) and opened again.
+    void ReopenWorkers() {
+        browser->Close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(OpenWorkers());
     }
     // A press and a release of the left button on the widget, through the application.
     static void Press(QWidget* widget, QPoint at = {}) {
@@ -212,6 +241,68 @@ TEST_F(ValueListTest, TheListsButtonsAndKeysApplyInvertAndCancelInTheEmployeesLi
         EXPECT_TRUE(Form->isVisible());
         EXPECT_EQ(Form->PageControl->currentWidget(), browser);
     }
+    EXPECT_EQ(MessagesMgr->PopMessages(), "");
+}
+
+// The list opened before any employee is stored, so with no rows; the employees stored then (as
+// their editors store them) and a new one whose category no other has: the category list offers
+// the values of the rows as they are when it opens, so "Seleccionar todo" and ✔ hide no row.
+TEST_F(ValueListTest, TheListOffersTheValuesOfTheRowsAsTheyAreWhenItOpens) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    ASSERT_NO_FATAL_FAILURE(OpenWorkers());
+    ASSERT_EQ(Shown(), Codigos{});
+    const int col = table->GetIndiceCol("PROFESSIONS");
+    ASSERT_GE(col, 0);
+    ASSERT_NO_FATAL_FAILURE(Data());
+    ASSERT_EQ(Shown(), (Codigos{"E1", "E2", "E3", "E4", "E5"}));
+    ASSERT_NO_FATAL_FAILURE(OpenList(col));
+    EXPECT_EQ(Offered(), (std::vector<std::string>{"Admin", "CELADOR"}));
+    Press(host->ButCancelarFiltro);
+
+    ASSERT_NO_FATAL_FAILURE(Medico());
+    ASSERT_NO_FATAL_FAILURE(Activate());
+    ASSERT_EQ(Shown(), (Codigos{"E1", "E2", "E3", "E4", "E5", "E6"}));
+    ASSERT_NO_FATAL_FAILURE(OpenList(col));
+    EXPECT_EQ(Offered(), (std::vector<std::string>{"Admin", "CELADOR", "MEDICO"}));
+    ASSERT_NO_FATAL_FAILURE(ListMenu("Seleccionar todo"));
+    Press(host->ButAceptarFiltro);
+    EXPECT_EQ(Shown(), (Codigos{"E1", "E2", "E3", "E4", "E5", "E6"}));
+    EXPECT_EQ(MessagesMgr->PopMessages(), "");
+}
+
+// The list reopens with the filter in force when it closed, also after connecting again: CELADOR
+// ticked and ✔ (a filter of the list's own) comes back; Admin ticked, "Excluir selección" and ✔
+// then (a working copy of it, never kept in the settings) comes back as no filter, never as the
+// filter before it.
+TEST_F(ValueListTest, TheListReopensWithTheFilterInForceWhenItClosedOrWithNone) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    ASSERT_NO_FATAL_FAILURE(Data());
+    ASSERT_NO_FATAL_FAILURE(Medico());
+    ASSERT_NO_FATAL_FAILURE(OpenWorkers());
+    const Codigos todos{"E1", "E2", "E3", "E4", "E5", "E6"}, celador{"E3", "E4", "E5"};
+    const auto col = [this] { return table->GetIndiceCol("PROFESSIONS"); };
+    ASSERT_GE(col(), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenList(col()));
+    ASSERT_NO_FATAL_FAILURE(Tick("CELADOR"));
+    Press(host->ButAceptarFiltro);
+    ASSERT_EQ(Shown(), celador);
+    ASSERT_NO_FATAL_FAILURE(ReopenWorkers());
+    EXPECT_EQ(Shown(), celador);
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ASSERT_NO_FATAL_FAILURE(OpenWorkers());
+    EXPECT_EQ(Shown(), celador);
+
+    ASSERT_NO_FATAL_FAILURE(OpenList(col()));
+    ASSERT_NO_FATAL_FAILURE(ListMenu("Deseleccionar todo"));
+    ASSERT_NO_FATAL_FAILURE(Tick("Admin"));
+    ASSERT_NO_FATAL_FAILURE(Exclude());
+    Press(host->ButAceptarFiltro);
+    ASSERT_EQ(Shown(), (Codigos{"E3", "E4", "E5", "E6"}));
+    ASSERT_NO_FATAL_FAILURE(ReopenWorkers());
+    EXPECT_EQ(Shown(), todos);
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ASSERT_NO_FATAL_FAILURE(OpenWorkers());
+    EXPECT_EQ(Shown(), todos);
     EXPECT_EQ(MessagesMgr->PopMessages(), "");
 }
 
