@@ -544,6 +544,11 @@ protected:
         TPlanifiedObject* planned = editor->WorkPlann()->GetWorker(Employees.at(code));
         return planned ? Boxes(*planned, TFecha(EncodeDate(2026, 12, 16))) : "<sin plan>";
     }
+    // The marks the control confronted, as stored.
+    long long Confronted() const {
+        return dbmgrtest::TDirectDb(Database).Number(
+            "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
+    }
     // The delays (or marks) stored, as the client's list of them reads them.
     static size_t StoredDelays() { return Stored(TRetraso()); }
     static size_t Stored(TPropaux&& record) {
@@ -756,8 +761,7 @@ TEST_F(PresenceOnMovementDaysTest, MarksWaitingWhenTheProgramDisconnectsAreConfr
     EXPECT_EQ(StoredDelays(), 2u);
     EXPECT_EQ(Stored(TPresence()), 2u);
     EXPECT_EQ(StoredDone("E01"), 1);
-    EXPECT_EQ(
-        dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1"), 2);
+    EXPECT_EQ(Confronted(), 2);
 }
 
 // The control confirms E01's day while her plan is open in its editor, not being edited. "Editar"
@@ -809,18 +813,14 @@ TEST_F(PresenceOnMovementDaysTest, WhatTheControlConfirmedOutlivesThePlanningRun
                                            << "T1\tE01\t16/12/2026 08:45\t0002\r\n"
                                            << "T1\tE01\t16/12/2026 13:00\t0003\r\n";
     ASSERT_NO_FATAL_FAILURE(StartControl(marks));
-    const auto confronted = [this] {
-        return dbmgrtest::TDirectDb(Database).Number(
-            "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
-    };
-    const auto confirmed = [&] { return StoredDone("E01") == 1 && confronted() == 2; };
+    const auto confirmed = [&] { return StoredDone("E01") == 1 && Confronted() == 2; };
     RunUntil([&] { return confirmed() && StoredDelays() >= 2; });
     ASSERT_EQ(StoredDelays(), 2u);
     ASSERT_EQ(StoredDone("E01"), 1);
     const auto confirmedAgain = [&](size_t delays) {
         RunUntil([&] { return confirmed() && StoredDelays() == delays; });
         EXPECT_EQ(StoredDone("E01"), 1);
-        EXPECT_EQ(confronted(), 2);
+        EXPECT_EQ(Confronted(), 2);
         EXPECT_EQ(StoredDelays(), delays);
         EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"),
                   1);
@@ -843,7 +843,7 @@ TEST_F(PresenceOnMovementDaysTest, WhatTheControlConfirmedOutlivesThePlanningRun
         ASSERT_FALSE(editor->IsEditing()) << Told();
         // The same day: nothing of it waits.
         EXPECT_EQ(StoredDone("E01"), 1);
-        EXPECT_EQ(confronted(), 2);
+        EXPECT_EQ(Confronted(), 2);
         confirmedAgain(2);
     }
 
@@ -885,10 +885,6 @@ TEST_F(PresenceOnMovementDaysTest, AVacationOnAConfirmedDayIsNeitherDoneNorLateA
     std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
                                            << "T1\tE01\t16/12/2026 08:20\t0002\r\n"
                                            << "T1\tE01\t16/12/2026 15:00\t0003\r\n";
-    const auto confronted = [this] {
-        return dbmgrtest::TDirectDb(Database).Number(
-            "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
-    };
     // The delays stored, "description|seconds" each, joined by ", ".
     const auto delays = [this] {
         return dbmgrtest::TDirectDb(Database).Text(
@@ -896,7 +892,7 @@ TEST_F(PresenceOnMovementDaysTest, AVacationOnAConfirmedDayIsNeitherDoneNorLateA
             "CAST(ROUND(DURATION * 86400) AS INTEGER) AS DELAY FROM RETRASOS_TB ORDER BY ID)");
     };
     ASSERT_NO_FATAL_FAILURE(StartControl(marks));
-    RunUntil([&] { return StoredDone("E01") == 1 && confronted() == 2 && StoredDelays() == 1; });
+    RunUntil([&] { return StoredDone("E01") == 1 && Confronted() == 2 && StoredDelays() == 1; });
     ASSERT_EQ(StoredDone("E01"), 1);
     ASSERT_EQ(delays(), "Retraso: Control de presencia|1200");
 
@@ -939,12 +935,12 @@ TEST_F(PresenceOnMovementDaysTest, AVacationOnAConfirmedDayIsNeitherDoneNorLateA
     EXPECT_EQ(runner.Pending(), 0u);
     ASSERT_EQ(Day(editor, "E01"), "08:00-15:00 V");
     EXPECT_FALSE(DoneOn(editor, "E01"));
-    RunUntil([&] { return confronted() == 2 && StoredDelays() == 1; });
+    RunUntil([&] { return Confronted() == 2 && StoredDelays() == 1; });
     // A few cycles more.
     RunUntil([] { return false; }, 40);
     UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
     EXPECT_EQ(StoredDone("E01"), 0);
-    EXPECT_EQ(confronted(), 2);
+    EXPECT_EQ(Confronted(), 2);
     EXPECT_EQ(delays(), "Médico|900");
     EXPECT_EQ(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANNITEMS_TB WHERE DONE = 1"), 0);
     editor->Act_Refresh->Execute();
@@ -972,12 +968,8 @@ TEST_F(PresenceOnMovementDaysTest, ACoverIsConfirmedOnlyByTheCoveringEmployeesOw
             file << "T1\t" << code << "\t16/12/2026 07:55\t0002\r\n"
                  << "T1\t" << code << "\t16/12/2026 15:05\t0003\r\n";
     }
-    const auto confronted = [this] {
-        return dbmgrtest::TDirectDb(Database).Number(
-            "SELECT COUNT(*) FROM PRESENCECTRL_TB WHERE CONTROLED = 1");
-    };
     ASSERT_NO_FATAL_FAILURE(StartControl(marks));
-    RunUntil([&] { return confronted() == 6; });
+    RunUntil([&] { return Confronted() == 6; });
     for (const char* code : {"E03", "E04", "E05"})
         ASSERT_EQ(StoredDone(code), 1) << code;
     ASSERT_EQ(StoredDone("E01"), 0);
