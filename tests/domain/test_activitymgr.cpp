@@ -247,6 +247,35 @@ TEST_F(ActivityMgrTest, TheImportBuildsWeeklyTasksFromTheWeekdayTimes) {
     EXPECT_EQ(Starts(*sunday), (std::vector<TFecha>{At(2025, 3, 23, 10), At(2025, 3, 30, 10)}));
 }
 
+// Init places the weekly tasks on their weekdays; the tasks start at «Inicio tareas»
+// (INITACTIVITY): the import's column when it has one, the day of the import otherwise.
+TEST_F(ActivityMgrTest, AnImportedPostsTasksStartAtItsInicioTareasWhateverItsInit) {
+    TActivityMgr& mgr = Connect();
+    const std::string xml = ImportDocument({
+        R"(CODEX="TODAY" PROFESSIONS="Admin" Init="06/01/2025" D1="08:00-09:00")",
+        R"(CODEX="EARLY" PROFESSIONS="Admin" Init="06/01/2025" INITACTIVITY="01/02/2025" D1="08:00-09:00")",
+    });
+    ASSERT_EQ(mgr.ImportFromXML(nullptr, 2, xml, bsGenerico), 2);
+    struct TCase {
+        const char* Code;
+        TFecha Init;
+        TFecha FirstTask;
+    };
+    const std::vector<TCase> cases = {
+        {"TODAY", Day(2025, 3, 14), At(2025, 3, 17, 8)},
+        {"EARLY", Day(2025, 2, 1), At(2025, 2, 3, 8)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Code);
+        TActivity* post = Stored(mgr, c.Code);
+        ASSERT_NE(post, nullptr);
+        EXPECT_EQ(post->GetAlterInit(), c.Init);
+        post->Expand(Day(2025, 1, 1), EndOfDay(2025, 3, 31), true);
+        ASSERT_FALSE(Starts(*post).empty());
+        EXPECT_EQ(Starts(*post).front(), c.FirstTask);
+    }
+}
+
 // A record replaces the tasks stored only when it carries them (D1 .. D7, or NEEDLIST, which
 // never stays); without them the post keeps its tasks, whatever else it changes (Init alone
 // dates no task).
