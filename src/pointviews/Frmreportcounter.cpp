@@ -1,11 +1,11 @@
 #include "Frmreportcounter.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QToolBar>
 
-#include "Graphicsmgr.h"
 #include "Pointsgrid.h"
-#include "Tcursorsmgr.h"
 
 TReportCounter::TReportCounter(QWidget* owner) : TPointsReport(owner) {
     iAddLabels();
@@ -38,18 +38,18 @@ void TReportCounter::iCreateTable(int cols) {
     m_nCols = cols;
     Grid->SetColCount(cols);
     Grid->SetColWidths(0, Grid->TextWidth("000000 000000 00000"));
-    Grid->SetColWidths(1, PointTypeColumnWidth(Grid, Grid->TextWidth("Vacaciones")));
-    Grid->SetColWidths(cols - 1, Grid->TextWidth("000000000000"));
+    Grid->SetColWidths(1, m_Widths.Type);
+    Grid->SetColWidths(cols - 1, m_Widths.Totals);
     FrameResize(this);
 }
 
 void TReportCounter::ShowList(TFecha date) {
-    TReportTable table = LayCounter(m_ListPoints, date, m_Group, m_Type);
+    m_Table = LayCounter(m_ListPoints, date, m_Group, m_Type);
+    m_Widths = CounterWidths(m_Table.Cells, [this](const std::string& text) { return Grid->TextWidth(text); });
     m_Date = PeriodStart(m_Group, date);
-    iCreateTable(table.Cells.ColCount());
-    iShowTable(table);
-    // The cell's text starts 2 pixels in: as much again on its right keeps the longest whole.
-    if (!m_ListPoints.empty()) Grid->SetColWidths(0, Grid->TextWidth(table.Longest) + 4);
+    iCreateTable(m_Table.Cells.ColCount());
+    iShowTable(m_Table);
+    if (!m_ListPoints.empty()) Grid->SetColWidths(0, m_Widths.Code);
     FrameResize(this);
 }
 
@@ -58,7 +58,7 @@ void TReportCounter::FrameResize(QObject*) {
     if (cols < 4) return;
     const int w0 = Grid->ColWidths(0), w1 = Grid->ColWidths(1), wl = Grid->ColWidths(cols - 1);
     // Each day shows its hours whole: the grid scrolls sideways when the window is narrower.
-    const int day = WidestColumnText(Grid, 2, cols - 2, m_HourWidth);
+    const int day = std::max(m_HourWidth, m_Widths.Day);
     Grid->SetDefaultColWidth(SharedColWidth(Grid->ClientWidth(), w0 + w1 + wl, m_nCols, m_nCols - 3, day));
     Grid->SetColWidths(0, w0);
     Grid->SetColWidths(1, w1);
@@ -66,5 +66,6 @@ void TReportCounter::FrameResize(QObject*) {
 }
 
 void TReportCounter::tbPrintClick() {
-    PrintViewGrid(this, Grid, Caption() + " - " + FromQ(lbDate->text()), m_nCols > 10);
+    PrintLaidOutTable(this, Grid, Caption() + " - " + FromQ(lbDate->text()), m_nCols > 10,
+                      [this](const TTextWidth& width, int room) { return PrintedCounter(m_Table, width, room); });
 }

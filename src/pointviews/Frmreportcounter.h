@@ -31,4 +31,6 @@ private:
     int m_HourWidth = 0;
     int m_nCols = 9;
     TTimesGroup m_Group = tgMensual;
+    TReportTable m_Table;    // the table shown
+    TCounterWidths m_Widths; // what its columns want, measured on the grid
 };

@@ -162,13 +162,6 @@ void WidenColumnsToTexts(TStringGrid* grid) {
     }
 }
 
-int PointTypeColumnWidth(TStringGrid* grid, int least) {
-    int widest = least;
-    for (short type = tpLibre; type <= tpAumentoJornada; ++type)
-        widest = std::max(widest, grid->TextWidth(GetIncidenceTypeAsStr(type)) + 4);
-    return widest;
-}
-
 void SetLinesHeight(TStringGrid* grid, int lineHeight, const std::vector<TMenuItem*>& items) {
     const std::vector<bool> checked = CheckedItems(items);
     const TLineHeights heights = LinesHeights(lineHeight, int(std::count(checked.begin(), checked.end(), true)));
@@ -186,6 +179,18 @@ int DrawCellLines(TCanvas* canvas, const TRect& cell, const std::vector<std::str
     return int(lines.size());
 }
 
+namespace {
+// The rows after the header, a new page (the header atop it again, in heavy type) whenever one
+// more does not fit.
+void PrintRowsUnder(TGraphics& graphics, const std::vector<std::string>& header,
+                    const std::vector<std::vector<std::string>>& rows) {
+    for (const std::vector<std::string>& row : rows) {
+        graphics.ControlNewPage(kSilver, 0xFFFFFF, header);
+        graphics.DrawRows(0xFFFFFF, 0, row);
+    }
+}
+} // namespace
+
 void PrintReportLines(TGraphics& graphics, const std::string& title, TStringGrid* grid,
                       const std::vector<std::vector<std::string>>& lines) {
     std::vector<std::string> header;
@@ -194,10 +199,7 @@ void PrintReportLines(TGraphics& graphics, const std::string& title, TStringGrid
     graphics.SetOrientation(poLandscape);
     graphics.PreparePrint(title, grid);
     graphics.DrawRows(kSilver, 0xFFFFFF, header);
-    for (const std::vector<std::string>& line : lines) {
-        graphics.ControlNewPage(kSilver, 0xFFFFFF, header);
-        graphics.DrawRows(0xFFFFFF, 0, line);
-    }
+    PrintRowsUnder(graphics, header, lines);
     graphics.EndPrint();
 }
 
@@ -263,4 +265,25 @@ void PrintViewGrid(QObject* owner, TStringGrid* grid, const std::string& title, 
     TGraphics graphics(owner, nullptr);
     if (landscape) graphics.SetOrientation(poLandscape);
     graphics.PrintGrid(title, grid);
+}
+
+void PrintLaidOutTable(QObject* owner, TStringGrid* grid, const std::string& title, bool landscape,
+                       const std::function<TPrintedTable(const TTextWidth& width, int room)>& lay) {
+    TCursorsMgr busy(crHourGlass);
+    TGraphics graphics(owner, nullptr);
+    if (landscape) graphics.SetOrientation(poLandscape);
+    graphics.PreparePrint(title, grid);
+    TCanvas* page = graphics.GetCanvas();
+    const TRect frame = graphics.GetFrameRect();
+    const TPrintedTable table =
+        lay([page](const std::string& text) { return page->TextWidth(text); }, frame.Right - frame.Left);
+    graphics.SetColWidths(std::vector<unsigned>(table.Widths.begin(), table.Widths.end()));
+    const uint8_t style = page->Font.Style;
+    page->Font.Style = style | fsBold;
+    for (const std::string& line : table.Heading)
+        graphics.TextRect(0, 0, line);
+    graphics.DrawRows(kSilver, 0xFFFFFF, table.Header);
+    page->Font.Style = style;
+    PrintRowsUnder(graphics, table.Header, table.Rows);
+    graphics.EndPrint();
 }

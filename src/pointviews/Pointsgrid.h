@@ -10,6 +10,7 @@
 
 #include "Grids.h"
 #include "Pointslayout.h"
+#include "Reportslayout.h"
 
 class QComboBox;
 class QLabel;
@@ -55,9 +56,6 @@ int WidestColumnText(TStringGrid* grid, int first, int last, int least);
 // Widens each column that is narrower than its title and texts (with the same insets); a text
 // counts as at most forty letters wide (the title always whole). No column is made narrower.
 void WidenColumnsToTexts(TStringGrid* grid);
-// The width that shows the name of any point type whole (with the same insets), so that a type
-// column keeps one width whichever types a period holds; never below `least`.
-int PointTypeColumnWidth(TStringGrid* grid, int least);
 // Row heights for the checked lines.
 void SetLinesHeight(TStringGrid* grid, int lineHeight, const std::vector<TMenuItem*>& items);
 // Writes the lines down a cell, one line high each, 4 pixels from its left; answers how many.
@@ -84,3 +82,9 @@ void OnClick(QToolButton* button, const std::function<void()>& handler);
 void StackView(QWidget* frame, QToolBar* bar, QWidget* grid, QWidget* status = nullptr);
 // Prints the grid's texts with the title, landscape when asked, under the hourglass.
 void PrintViewGrid(QObject* owner, TStringGrid* grid, const std::string& title, bool landscape = false);
+// Prints a table laid out for the page under the grid's title, landscape when asked, under the
+// hourglass: `lay` lays it out from the widths of texts at the page's font (the grid's) and the
+// page's width; then the heading lines in heavy type, the header row in heavy type on silver (again
+// atop each new page) and the rows.
+void PrintLaidOutTable(QObject* owner, TStringGrid* grid, const std::string& title, bool landscape,
+                       const std::function<TPrintedTable(const TTextWidth& width, int room)>& lay);

@@ -370,3 +370,75 @@ TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup grou
     t.Status = RowsStatus(shown, map.size());
     return t;
 }
+
+namespace {
+// The widest text of the columns first to last, the title row included, with its insets; 0 when
+// they hold none.
+int WidestText(const TCellTable& cells, int first, int last, const TTextWidth& width) {
+    int widest = 0;
+    for (int c = std::max(0, first); c <= last && c < cells.ColCount(); ++c)
+        for (int r = 0; r < cells.RowCount(); ++r)
+            if (const std::string& text = cells.Text(c, r); !text.empty()) widest = std::max(widest, width(text) + 4);
+    return widest;
+}
+} // namespace
+
+TCounterWidths CounterWidths(const TCellTable& cells, const TTextWidth& width) {
+    TCounterWidths w;
+    w.Code = WidestText(cells, 0, 0, width);
+    w.Type = width("Vacaciones");
+    for (short type = tpLibre; type <= tpAumentoJornada; ++type)
+        w.Type = std::max(w.Type, width(GetIncidenceTypeAsStr(type)) + 4);
+    w.Totals = width("000000000000");
+    w.Day = WidestText(cells, 2, cells.ColCount() - 2, width);
+    return w;
+}
+
+TPrintedTable PrintedCounter(const TReportTable& table, const TTextWidth& width, int room) {
+    TPrintedTable page;
+    page.Heading.push_back(table.Label);
+    const TCellTable& cells = table.Cells;
+    for (int r = 0; r < cells.RowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < cells.ColCount(); ++c)
+            row.push_back(cells.Text(c, r));
+        if (r == 0) page.Header = std::move(row);
+        else page.Rows.push_back(std::move(row));
+    }
+    const int n = cells.ColCount();
+    if (n < 4) return page;
+    const TCounterWidths want = CounterWidths(cells, width);
+    const int days = n - 3;
+    int code = want.Code, type = want.Type, totals = want.Totals, day = want.Day;
+    // What the page lacks to show every text whole, a pixel standing between columns.
+    int lacking = code + type + totals + days * day + n - room;
+    const auto giveUp = [&lacking](int& column, int least) {
+        const int given = std::clamp(lacking, 0, std::max(0, column - least));
+        column -= given;
+        lacking -= given;
+    };
+    giveUp(type, WidestText(cells, 1, 1, width));
+    giveUp(totals, WidestText(cells, n - 1, n - 1, width));
+    // Then the days, their texts cut at the edge as a narrow column cuts them, down to their
+    // numbers; the names last.
+    int numbers = 0;
+    for (int c = 2; c <= n - 2; ++c)
+        numbers = std::max(numbers, width(cells.Text(c, 0)) + 4);
+    if (lacking > 0) {
+        const int each = std::clamp((lacking + days - 1) / days, 0, std::max(0, day - numbers));
+        day -= each;
+        lacking -= each * days;
+    }
+    giveUp(code, width(cells.Text(0, 0)) + 4);
+    page.Widths = {code, type};
+    page.Widths.insert(page.Widths.end(), size_t(days), SharedColWidth(room, code + type + totals, n, days, day));
+    page.Widths.push_back(totals);
+    int sum = 0;
+    for (int w : page.Widths) sum += w;
+    if (lacking > 0 && sum > 0) {
+        const double scale = double(std::max(0, room - n)) / double(sum);
+        for (int& w : page.Widths)
+            w = int(double(w) * scale);
+    }
+    return page;
+}

@@ -93,3 +93,35 @@ int CounterColumns(TTimesGroup group, TFecha date);
 // The period of `date` for every manager of the map: a row per type with each point's duration
 // in its day and the row's total in hours (in days for holidays); the label with the task hours.
 TReportTable LayCounter(const TListPointsMgr& map, TFecha date, TTimesGroup group, TTimePointType type);
+
+// A text's width at a font: the grid's on screen, the page's on paper.
+using TTextWidth = std::function<int(const std::string&)>;
+
+// What a counter's columns want, measured from their texts, a text with its 2-pixel inset on both
+// sides: the code column its widest text; the type column the name of any point type, so that it
+// keeps one width whichever types a period holds, and never less than "Vacaciones"; the totals
+// twelve digits; each day the widest text of any day, its number included.
+struct TCounterWidths {
+    int Code = 0;
+    int Type = 0;
+    int Totals = 0;
+    int Day = 0;
+};
+TCounterWidths CounterWidths(const TCellTable& cells, const TTextWidth& width);
+
+// A table as a page prints it: the lines under the title, in heavy type; the header row and the
+// rows of cells; each column's width.
+struct TPrintedTable {
+    std::vector<std::string> Heading;
+    std::vector<std::string> Header;
+    std::vector<std::vector<std::string>> Rows;
+    std::vector<int> Widths;
+};
+// A counter on a page `room` wide, its texts measured at the page's font: under the title the task
+// hours, as the window shows them beside the period. The columns are laid out as on screen, a
+// pixel apart, the days sharing the room the others leave, each at least as wide as its widest
+// text. Where the page lacks that room, the type and the totals columns give up their spare
+// width down to the texts they hold; then the days narrow, down to their numbers, their texts
+// cut at the edge as a narrow column of the window cuts them; then the code column, down to its
+// title. On a page narrower still every column narrows in proportion.
+TPrintedTable PrintedCounter(const TReportTable& table, const TTextWidth& width, int room);

@@ -162,6 +162,10 @@ std::vector<unsigned> TGraphics::GetColWidths() {
     return g_ColWidths;
 }
 
+void TGraphics::SetColWidths(const std::vector<unsigned>& widths) {
+    g_ColWidths = widths;
+}
+
 void TGraphics::WidenColumn(int column, unsigned width) {
     if (column < 0 || size_t(column) >= g_ColWidths.size()) return;
     unsigned total = 0;

@@ -49,6 +49,8 @@ public:
     void SetFont(const TFont& font);
     // The printed column widths, shared by every TGraphics.
     static std::vector<unsigned> GetColWidths();
+    // Sets the printed column widths (PreparePrint scales the grid's).
+    static void SetColWidths(const std::vector<unsigned>& widths);
     // Makes the printed column at least `width` wide (up to a third of the frame), narrowing the
     // other columns in proportion so that the row keeps its width.
     void WidenColumn(int column, unsigned width);

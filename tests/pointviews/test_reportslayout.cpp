@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Pointsfixture.h"
 #include "Reportslayout.h"
 
@@ -379,6 +381,87 @@ TEST_F(ReportsLayout, TheCountersTotalCountsEveryTaskDone) {
     }
     EXPECT_EQ(tasks, 25.0);
     EXPECT_GT(all, tasks);
+}
+
+// A counter's page, measured ten pixels a letter and a "W" thirty, so that the shorter name is the
+// wider: December 2026, G01 with a task of 7 hours every weekday, G06 with a schedule of 8. The
+// page prints the task hours under the title, then the window's cells. With room, every column as
+// on screen (the code column as wide as its widest name) and the days sharing the rest; as the
+// page narrows, the type and totals columns give up their spare width first, then the days their
+// hours, then the names; a page narrower still narrows every column, the table never wider than
+// the page.
+TEST_F(ReportsLayout, ACountersPageKeepsItsTextsWholeWhereItHasRoom) {
+    const TTextWidth width = [](const std::string& text) {
+        return int(TextLength(text)) * 10 + int(std::count(text.begin(), text.end(), 'W')) * 20;
+    };
+    TBasicPointMgr wide, long_;
+    wide.m_Code = "G01 - WWWWWWWWWW";
+    long_.m_Code = "G06 - Jorge Nieto Fernández";
+    for (int d = 1; d <= 31; ++d)
+        if (At(2026, 12, d).DayOfWeek() <= 5) {
+            AddPoint(wide, At(2026, 12, d, 8), 7 * 60, tpTarea);
+            AddPoint(long_, At(2026, 12, d, 8), 8 * 60, tpHorario);
+        }
+    const TReportTable t = LayCounter({{1, &wide}, {6, &long_}}, At(2026, 12, 9), tgMensual, tpAny);
+    ASSERT_EQ(t.Cells.ColCount(), 34);
+    EXPECT_EQ(t.Longest, long_.m_Code);
+    const TCounterWidths want = CounterWidths(t.Cells, width);
+    EXPECT_EQ(want.Code, width(wide.m_Code) + 4);
+    EXPECT_EQ(want.Type, width("Reducción Jornada") + 4);
+    EXPECT_EQ(want.Totals, 120);
+    EXPECT_EQ(want.Day, width("7 h ") + 4);
+
+    // Whether every text of the columns first to last shows whole.
+    const auto whole = [&](const std::vector<int>& widths, int first, int last, int lastRow) {
+        for (int c = first; c <= last; ++c)
+            for (int r = 0; r <= lastRow; ++r)
+                if (width(t.Cells.Text(c, r)) + 4 > widths[size_t(c)]) return false;
+        return true;
+    };
+    const int rows = t.Cells.RowCount() - 1;
+    const struct {
+        int room;
+        bool names, hours, numbers, typesAndTotals;
+        int code, day;
+    } cases[] = {
+        {2400, true, true, true, true, want.Code, (2400 - 364 - 174 - 120 - 34) / 31},
+        {1950, true, true, true, true, want.Code, 44},  // the type and totals columns to their texts
+        {1700, true, false, true, true, want.Code, 36}, // and the days down to 36
+        {1200, false, false, true, true, 264, 24},      // and the names down to 264
+        {800, false, false, false, false, -1, -1},      // every column narrower
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        const TPrintedTable page = PrintedCounter(t, width, c.room);
+        EXPECT_EQ(page.Heading, (std::vector<std::string>{"Total horas de tareas: 161.00 h"}));
+        ASSERT_EQ(page.Header.size(), 34u);
+        EXPECT_EQ(page.Header[0], "Código");
+        EXPECT_EQ(page.Header[32], "31");
+        ASSERT_EQ(page.Rows.size(), size_t(rows));
+        EXPECT_EQ(page.Rows[0][0], wide.m_Code);
+        EXPECT_EQ(page.Rows[0][2], "7 h ");
+        ASSERT_EQ(page.Widths.size(), 34u);
+        int span = 33; // a pixel between columns
+        for (int w : page.Widths) {
+            EXPECT_GE(w, 0);
+            span += w;
+        }
+        EXPECT_LE(span, c.room);
+        EXPECT_EQ(whole(page.Widths, 0, 0, rows), c.names);
+        EXPECT_EQ(whole(page.Widths, 2, 32, rows), c.hours);
+        EXPECT_EQ(whole(page.Widths, 2, 32, 0), c.numbers);
+        EXPECT_EQ(whole(page.Widths, 1, 1, rows) && whole(page.Widths, 33, 33, rows), c.typesAndTotals);
+        if (c.code >= 0) {
+            EXPECT_EQ(page.Widths[0], c.code);
+        }
+        if (c.day >= 0) {
+            EXPECT_EQ(page.Widths[2], c.day);
+        }
+        if (c.room == 2400) {
+            EXPECT_EQ(page.Widths[1], want.Type);
+            EXPECT_EQ(page.Widths[33], want.Totals);
+        }
+    }
 }
 
 // --- Holidays ----------------------------------------------------------------------------------

@@ -346,3 +346,48 @@ TEST_F(PointReportsTest, CountersLayTheirColumnsOutPerPeriodAndPrint) {
     EXPECT_EQ(c->Date(), At(2026, 12, 7));
     c->Free();
 }
+
+// The counters print what their window shows: under the title the task hours in heavy type, then
+// every text of the cells whole in its column, a long name as much as each day's hours, and the
+// table within the page's frame; a month on a landscape page, a week on a portrait one.
+TEST_F(PointReportsTest, ACountersPageShowsWhatItsWindowShows) {
+    TBasicPointMgr jorge, eva;
+    jorge.m_Code = "G06 - Jorge Nieto Fernández de la Vega";
+    eva.m_Code = "G08 - Eva Sol";
+    for (int d = 1; d <= 31; ++d) {
+        if (At(2026, 12, d).DayOfWeek() > 5) continue;
+        Task(jorge, At(2026, 12, d, 8), 420, tpHorario);
+        Task(jorge, At(2026, 12, d, 8), 360);
+        Task(eva, At(2026, 12, d, 8), 480, tpHorario);
+    }
+    const TListPointsMgr map{{1, &jorge}, {2, &eva}};
+    GlobalMgr->SetConfigValue("TReportCounter", "LastShowMonth0", "09/12/2026 00:00");
+    for (TTimesGroup group : {tgMensual, tgSemanal}) {
+        SCOPED_TRACE(group == tgMensual ? "mes" : "semana");
+        TReportCounter* c = TReportCounter::Execute(&host, group, tpAny, map);
+        c->SetCaption("Contadores");
+        const std::string hours = FromQ(c->lbCountHours->text());
+        EXPECT_EQ(hours, group == tgMensual ? "Total horas de tareas: 138.00 h" : "Total horas de tareas: 24.00 h");
+        TRecordingPrinter& printer = UsePrinter();
+        c->tbPrintClick();
+        ASSERT_GE(printer.Texts.size(), 2u);
+        EXPECT_EQ(printer.Texts[0].Text, "Contadores - " + FromQ(c->lbDate->text()));
+        EXPECT_EQ(printer.Texts[1].Text, hours);
+        EXPECT_TRUE(printer.Texts[1].Bold);
+        EXPECT_EQ(printer.Texts[2].Text, "Código");
+        const bool landscape = group == tgMensual;
+        EXPECT_EQ(printer.Orientation(), landscape ? poLandscape : poPortrait);
+        const int frameRight = printer.PageWidth() - int(printer.PageWidth() * (landscape ? 0.05 : 0.08));
+        TCanvas* page = printer.Canvas();
+        int cells = 0;
+        for (const TRecordedText& t : printer.Texts) {
+            if (&t < &printer.Texts[2]) continue;
+            ++cells;
+            page->Font = t.Font;
+            EXPECT_LE(t.X + page->TextWidth(t.Text), t.Clip.Right) << t.Text;
+            EXPECT_LE(t.Clip.Right, frameRight) << t.Text;
+        }
+        EXPECT_EQ(cells, c->Grid->ColCount() * c->Grid->RowCount());
+        c->Free();
+    }
+}
