@@ -898,6 +898,10 @@ long double TGridTable::SumaValoresSeleccion() {
     return GetSumaValores(unsigned(columna), first, last);
 }
 
+std::string TGridTable::TextoSumaSeleccion() {
+    return TextoSumaValores(unsigned(GetColumnaSeleccionada()), double(SumaValoresSeleccion()));
+}
+
 TMapStringDouble TGridTable::GetCountValoresSeleccion() {
     unsigned first, last;
     std::vector<unsigned> columnas;
