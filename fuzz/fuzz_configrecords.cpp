@@ -1,10 +1,17 @@
 // Arbitrary text into the readers of the grid table's settings records (columns, print layout,
-// memo lines, filters, sorts). No input may crash a reader; a record that reads must write a
-// record that reads back to the same value, and a reader that refuses a record changes nothing.
+// memo lines, filters, sorts) and, as a whole settings file, into the readers of a section's
+// filter and sort histories. No input may crash a reader; a record that reads must write a
+// record that reads back to the same value, and a reader that refuses a record changes nothing; a
+// history reads no more entries than the section holds keys, whatever its count says, and its
+// current index is one of them or none.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
+#include "Fuzzsupport.h"
+#include "Inifile.h"
+#include "Memorytable.h"
 #include "Rutinasconfig.h"
 
 using namespace RutinasConfig;
@@ -21,7 +28,7 @@ bool MismosFiltros(const TFiltroAplicado& a, const TFiltroAplicado& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string texto(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 0: {
         TFont modelo;
         TProperties p(&modelo);
@@ -64,6 +71,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!LeerRegistroFiltro(texto, f)) break;
         TFiltroAplicado g;
         if (!LeerRegistroFiltro(RegistroFiltro(f), g) || !MismosFiltros(f, g)) __builtin_trap();
+        break;
+    }
+    case 5: {
+        const std::string fichero = TempPath("TablaConfig.ini");
+        std::ofstream(fichero, std::ios::binary | std::ios::trunc) << texto;
+        const TIniFile ini(fichero);
+        const size_t claves = ini.ReadSection("S").size();
+        int actual = 0;
+        TFiltrosAplicados filtros;
+        LoadHistoriaFiltros(ini, "S", actual, filtros);
+        if (filtros.size() > claves || actual < -1 || actual >= static_cast<int>(filtros.size())) __builtin_trap();
+        TMemoryTable tabla;
+        tabla.AddColumna("ZONA", utString);
+        LoadHistoriaOrdenes(ini, "S", tabla, actual);
+        const size_t ordenes = tabla.GetHistoriaOrdenes().size();
+        if (ordenes > claves || actual < -1 || actual >= static_cast<int>(ordenes)) __builtin_trap();
         break;
     }
     default: {

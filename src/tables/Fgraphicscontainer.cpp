@@ -446,6 +446,10 @@ void TGraphicContainer::iCerrarLista() {
     if (grid && grid != MainPanel) grid->setFocus();
 }
 
+void TGraphicContainer::CerrarListaValores() {
+    if (m_ListaAbierta) iCerrarLista();
+}
+
 void TGraphicContainer::ButAceptarFiltroClick(QObject* sender) {
     if (!m_ListaAbierta) return;
     const bool aceptada = sender != ButCancelarFiltro;

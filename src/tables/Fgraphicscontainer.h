@@ -56,6 +56,8 @@ public:
     // when the column has no values.
     void MostrarListaValores(TColumna* columna, const TRelacionesAtomicas& relaciones, int indice, const TRect& celda);
     bool ListaValoresAbierta() const { return m_ListaAbierta; }
+    // Closes the open value list as its cancel button does, with no event.
+    void CerrarListaValores();
     int GetColumnaLista() const { return m_Columna; }
     // Where the open list and its buttons were placed.
     const TGeometriaListaValores& GetGeometriaLista() const { return m_Geometria; }

@@ -184,6 +184,11 @@ void TGridTable::InicializaGrid() {
 // Display
 
 void TGridTable::GridRefresh(bool reapply) {
+    // An open value list offers the values of the rows it opened on, and stands under a title
+    // laid out for them: the rows shown again (saved, imported, refreshed), it closes as its
+    // cancel button does, so that no choice made on it hides a row it did not offer. It opens
+    // again on the rows as they are.
+    m_Contenedor->CerrarListaValores();
     if (reapply) {
         iAplicarOrden();
         iAplicarFiltro();
@@ -896,6 +901,10 @@ long double TGridTable::SumaValoresSeleccion() {
     const int columna = GetColumnaSeleccionada();
     if (!iIndiceColOk(columna) || !iSpan(first, last)) return 0;
     return GetSumaValores(unsigned(columna), first, last);
+}
+
+std::string TGridTable::TextoSumaSeleccion() {
+    return TextoSumaValores(unsigned(GetColumnaSeleccionada()), double(SumaValoresSeleccion()));
 }
 
 TMapStringDouble TGridTable::GetCountValoresSeleccion() {

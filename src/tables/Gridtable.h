@@ -192,6 +192,8 @@ public:
     void DesactivaSumasIntermedias();
     // Sum of the current column over the selected span (0 when it is not numeric).
     long double SumaValoresSeleccion();
+    // That sum written as the current column writes its values (TextoSumaValores).
+    std::string TextoSumaSeleccion();
     // Rows per text of the selected columns over the selected span.
     TMapStringDouble GetCountValoresSeleccion();
     // Line chart of chosen value columns against chosen key columns, over the selected span.

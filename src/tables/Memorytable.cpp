@@ -871,6 +871,16 @@ double TMemoryTable::GetSumaValores(unsigned col, unsigned first, unsigned last)
     return suma;
 }
 
+std::string TMemoryTable::TextoSumaValores(unsigned col, double suma) const {
+    const TEnumUserTypes tipo = iIndiceColOk(int(col)) ? m_Columnas[col]->GetTipo() : utDouble;
+    if (tipo == utHora || tipo == utDuracion) {
+        TCelda total(tipo);
+        total.SetTotal(suma);
+        return total.AsString(10, 2);
+    }
+    return FloatToStrF(suma, TFloatFormat::ffFixed, 14, 2);
+}
+
 bool TMemoryTable::GetMinMax(unsigned col, unsigned first, unsigned last, double& minimo, double& maximo) const {
     if (!m_Columnas[col]->IsNumeric()) return false;
     double menor = IntervaloInfinito, mayor = -IntervaloInfinito;

@@ -315,6 +315,10 @@ public:
 
     // Sum of the column's values; 0 when the column is not numeric (IsNumeric).
     double GetSumaValores(unsigned col, unsigned first, unsigned last) const;
+    // A sum of the column's values written as the column writes them: a time column's as hours
+    // and minutes, past 24 hours as its subtotal rows write them ("02:15", "25:30"), a duration
+    // column's as its durations; any other in fixed notation with 2 decimals ("1234.50").
+    std::string TextoSumaValores(unsigned col, double suma) const;
     // Least and greatest value; false (outputs untouched) when the column is not numeric. With no
     // value in the range the outputs are IntervaloInfinito and -IntervaloInfinito.
     bool GetMinMax(unsigned col, unsigned first, unsigned last, double& minimo, double& maximo) const;

@@ -113,6 +113,26 @@ void BorrarClavesNumeradas(TIniFile& ini, const std::string& seccion, const std:
         if (EsClaveNumerada(clave, prefijo)) ini.DeleteKey(seccion, clave);
 }
 
+// The entries of a history that the section holds, by their number, ascending: the value of each
+// key `prefijo` + n with n below `cuantas`, n written as the writer writes it (no sign, no leading
+// zero). Found in one pass over the section, so that a count far beyond the entries (a damaged or
+// edited file) costs no more than the entries themselves.
+std::map<int, std::string> EntradasNumeradas(const TIniFile& ini, const std::string& seccion,
+                                             const std::string& prefijo, int cuantas) {
+    std::map<int, std::string> entradas;
+    if (cuantas <= 0) return entradas;
+    for (const std::string& linea : ini.ReadSectionValues(seccion)) {
+        const size_t igual = linea.find('=');
+        const std::string clave = linea.substr(0, igual);
+        if (!EsClaveNumerada(clave, prefijo)) continue;
+        const std::string cifras = clave.substr(prefijo.size());
+        int32_t n = 0;
+        if ((cifras.size() > 1 && cifras[0] == '0') || !TryStrToInt(cifras, n) || n >= cuantas) continue;
+        entradas.emplace(n, igual == std::string::npos ? std::string() : linea.substr(igual + 1));
+    }
+    return entradas;
+}
+
 // The current index after a load: the position where the saved current entry was read, else -1.
 // An entry not kept (a working copy, never written) or not read is none, never another one: that
 // would show other rows than those the window showed when it closed.
@@ -382,8 +402,7 @@ void LoadHistoriaFiltros(const TIniFile& ini, const std::string& seccion, int& a
     filtros.clear();
     std::map<int, int> leidas;
     const int n = ini.ReadInteger(seccion, "NumFiltros", 0);
-    for (int i = 0; i < n; ++i) {
-        const std::string texto = ini.ReadString(seccion, "Filtro_" + std::to_string(i), "");
+    for (const auto& [i, texto] : EntradasNumeradas(ini, seccion, "Filtro_", n)) {
         if (texto.empty()) continue;
         TFiltroAplicado filtro;
         if (!LeerRegistroFiltro(texto, filtro)) continue;
@@ -405,8 +424,7 @@ void LoadHistoriaOrdenes(const TIniFile& ini, const std::string& seccion, TMemor
     std::map<int, int> leidas;
     const size_t antes = tabla.GetHistoriaOrdenes().size();
     const int n = ini.ReadInteger(seccion, "NumOrdenes", 0);
-    for (int i = 0; i < n; ++i) {
-        const std::string texto = ini.ReadString(seccion, "Orden_" + std::to_string(i), "");
+    for (const auto& [i, texto] : EntradasNumeradas(ini, seccion, "Orden_", n)) {
         if (texto.empty()) continue;
         TOrdenAtomico orden;
         if (!LeerRegistroOrden(texto, orden) || orden.Nombre.empty() || orden.Columnas.empty()) continue;

@@ -102,7 +102,8 @@ void LoadColumnas(const TIniFile& ini, const std::string& seccion, TColumnas& co
 void SaveHistoriaFiltros(TIniFile& ini, const std::string& seccion, int actual, const TFiltrosAplicados& filtros);
 // The history as read (empty and unreadable entries dropped) and its current index: where the
 // saved current entry was read; -1 when it was not (a working copy, never written, or an entry
-// that does not read) or there was none.
+// that does not read) or there was none. The entries read are those the section holds numbered
+// below "NumFiltros", in their order: a count far beyond them reads them and no more.
 void LoadHistoriaFiltros(const TIniFile& ini, const std::string& seccion, int& actual, TFiltrosAplicados& filtros);
 
 // "Orden_" + i for every order, "NumOrdenes" and "UltimoOrden". Every "Orden_" key left from an
@@ -110,6 +111,7 @@ void LoadHistoriaFiltros(const TIniFile& ini, const std::string& seccion, int& a
 void SaveHistoriaOrdenes(TIniFile& ini, const std::string& seccion, int actual, const THistoriaOrdenes& ordenes);
 // Adds each order read to the table (AddOrden, then its name, description and direction) and
 // answers the current index as LoadHistoriaFiltros does: -1 when the current order was not added.
+// The entries read are those the section holds numbered below "NumOrdenes", as for filters.
 void LoadHistoriaOrdenes(const TIniFile& ini, const std::string& seccion, TMemoryTable& tabla, int& actual);
 
 } // namespace RutinasConfig

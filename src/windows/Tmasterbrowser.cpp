@@ -911,10 +911,7 @@ void TMasterBrowser::Act_SumasExecute(QObject*) {
 void TMasterBrowser::Act_SumaSelectedExecute(QObject*) {
     TGridTable* table = iGetActiveTable();
     if (!table || table->GetNumFilasVisibles() == 0) return;
-    const double sum = static_cast<double>(table->SumaValoresSeleccion());
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", sum);
-    Mensaje(Translate("Total") + " : " + text, Translate("Suma"));
+    Mensaje(Translate("Total") + " : " + table->TextoSumaSeleccion(), Translate("Suma"));
 }
 
 void TMasterBrowser::Act_SumaSelectedFilesExecute(QObject*) {

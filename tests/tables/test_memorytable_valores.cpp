@@ -67,6 +67,33 @@ TEST(MemoryTableValores, SumsExtremesAndKeyedValues) {
     EXPECT_THROW(t.GetListaValores({0}, 2, 0, 3), EConvertError); // texts that are not numbers
 }
 
+// A sum over two rows written as its column writes its values: times as hours and minutes, past a
+// day as the column's subtotal rows write them; durations as durations; numbers with 2 decimals.
+TEST(MemoryTableValores, ASumIsWrittenAsItsColumnWritesItsValues) {
+    struct TCaso {
+        TEnumUserTypes Tipo;
+        const char *A, *B, *Texto;
+    };
+    const TCaso casos[] = {
+        {utHora, "01:30", "00:45", "02:15"},
+        {utHora, "20:00", "05:30", "25:30"},
+        {utDuracion, "5400", "2700", "2 h 15 min "},
+        {utDuracion, "1 d", "3 h 30 min", "1 d 3 h 30 min "},
+        {utDouble, "1000", "234.5", "1234.50"},
+        {utInteger, "5", "7", "12.00"},
+        {utMoneda, "10", "2.5", "12.50"},
+        {utString, "a", "b", "0.00"}, // no sum
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Texto);
+        TMemoryTable t;
+        LlenarTabla(t, {{"Zona", utString}, {"V", c.Tipo}}, {{"N", c.A}, {"S", c.B}});
+        EXPECT_EQ(t.TextoSumaValores(1, t.GetSumaValores(1, 0, 1)), c.Texto);
+    }
+    TMemoryTable t;
+    EXPECT_EQ(t.TextoSumaValores(3, 0), "0.00"); // no such column
+}
+
 TEST(MemoryTableValores, ValueLists) {
     TMemoryTable t;
     LlenarTabla(t, {{"Zona", utString}}, {{"A"}, {"B"}, {"A"}, {"~"}});

@@ -339,6 +339,62 @@ TEST_F(SettingsSection, OrderHistoryIntoATable) {
     EXPECT_EQ(actual, -1);
 }
 
+// A count that is no count of the entries (far beyond them, negative, not a number): the entries
+// the section holds are read, numbered as they were written and below the count, no others, and
+// at once; the current entries are found among them.
+TEST_F(SettingsSection, AHistoryReadsTheEntriesTheSectionHoldsWhateverItsCount) {
+    const auto orden = [](const std::string& nombre) {
+        TOrdenAtomico o;
+        o.Nombre = nombre;
+        o.Columnas = {"ZONA"};
+        return RegistroOrden(o);
+    };
+    ini.WriteString(sec, "Filtro_0", RegistroFiltro(Filtro("F0", "ZONA", "0")));
+    ini.WriteString(sec, "Filtro_2", RegistroFiltro(Filtro("F2", "ZONA", "2")));
+    ini.WriteString(sec, "FILTRO_3", RegistroFiltro(Filtro("F3", "ZONA", "3"))); // keys read in any case
+    ini.WriteString(sec, "Filtro_04", RegistroFiltro(Filtro("F04", "ZONA", "4"))); // never a written key
+    ini.WriteString(sec, "Orden_1", orden("O1"));
+    ini.WriteString(sec, "Orden_4", orden("O4"));
+    ini.WriteString(sec, "Orden_", orden("sin numero"));
+    ini.WriteInteger(sec, "UltimoFiltro", 2);
+    ini.WriteInteger(sec, "UltimoOrden", 4);
+
+    using Nombres = std::vector<std::string>;
+    struct TCaso {
+        const char* Cuenta; // of both histories
+        Nombres Filtros, Ordenes;
+        int Filtro, Orden;  // the current indexes read
+    };
+    const TCaso casos[] = {
+        {"2147483647", {"F0", "F2", "F3"}, {"O1", "O4"}, 1, 1},
+        {"3", {"F0", "F2"}, {"O1"}, 1, -1},
+        {"-1", {}, {}, -1, -1},
+        {"-2147483648", {}, {}, -1, -1},
+        {"muchos", {}, {}, -1, -1},
+        {"99999999999", {}, {}, -1, -1},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Cuenta);
+        ini.WriteString(sec, "NumFiltros", c.Cuenta);
+        ini.WriteString(sec, "NumOrdenes", c.Cuenta);
+        int actual = 7;
+        TFiltrosAplicados filtros{Filtro("antes", "ZONA", "9")};
+        LoadHistoriaFiltros(ini, sec, actual, filtros);
+        Nombres leidos;
+        for (const TFiltroAplicado& f : filtros) leidos.push_back(f.Nombre);
+        EXPECT_EQ(leidos, c.Filtros);
+        EXPECT_EQ(actual, c.Filtro);
+
+        TMemoryTable t;
+        LlenarTabla(t, {{"ZONA", utString}}, {});
+        LoadHistoriaOrdenes(ini, sec, t, actual);
+        leidos.clear();
+        for (const TOrdenAtomico& o : t.GetHistoriaOrdenes()) leidos.push_back(o.Nombre);
+        EXPECT_EQ(leidos, c.Ordenes);
+        EXPECT_EQ(actual, c.Orden);
+    }
+}
+
 TEST_F(SettingsSection, ColumnsAndOlderWindows1252Files) {
     TMemoryTable t;
     LlenarTabla(t, {{"A", utString}, {"B", utInteger}, {"C", utInteger}}, {});

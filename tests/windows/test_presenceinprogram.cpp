@@ -185,6 +185,42 @@ TEST_F(PresenceInProgramTest, AnImportedMarksFileShowsItsDelaysInTheDelaysList) 
     EXPECT_EQ(runner.Forms().size(), 3u);
 }
 
+// "Suma selección" on the «Duración» cells of "Control de retrasos": the sum is written as the
+// column writes its times, hours and minutes; past a day, as its subtotal rows write them.
+TEST_F(PresenceInProgramTest, TheSumOfSelectedDelaysIsWrittenAsTheirDurations) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    const int32_t id = NewEmployee("E1");
+    ASSERT_GT(id, 0);
+    for (const int64_t length : {90 * Minute, 45 * Minute, 23 * Hour}) {
+        TRetraso delay(TFecha(EncodeDate(2026, 12, 16)), TDuration(length));
+        delay.SetIDWorker(id);
+        TRetraso prototype;
+        ASSERT_TRUE(TPropauxMgrC(prototype).SaveObject(&delay)) << MessagesMgr->PopMessages();
+    }
+    struct TCaso {
+        int First, Last; // the grid rows of the cells selected
+        const char* Text;
+    };
+    for (const TCaso& c : {TCaso{1, 2, "Total : 02:15"}, TCaso{3, 3, "Total : 25:15"}}) { // one cell: all
+        SCOPED_TRACE(c.Text);
+        runner.Form([&](TForm& form) {
+            auto& list = dynamic_cast<TBrowserPropaux&>(form);
+            TGridTable* table = list.iGetActiveTable();
+            ASSERT_EQ(TableRows(*table, {"DURATION"}), (std::vector<std::string>{"01:30", "00:45", "23:00"}));
+            const int col = table->GetIndiceCol("DURATION");
+            list.bMainGrid->SetSelection(TGridRect{col, c.First, col, c.Last});
+            runner.Box(IDOK);
+            list.Act_SumaSelected->Execute();
+        });
+        Click("miListaRestrasos");
+        ASSERT_FALSE(runner.Boxes().empty());
+        EXPECT_EQ(runner.Boxes().back().Text, c.Text);
+        EXPECT_EQ(runner.Boxes().back().Title, "Suma");
+    }
+}
+
 // One marks file read both by the control's cycle and by "Importar control de presencia", in
 // either order: the second reading finds each mark stored and stores none again, although the
 // file gives no card (the import's empty value and the control's absent one are the same) and the

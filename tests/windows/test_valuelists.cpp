@@ -270,6 +270,39 @@ TEST_F(ValueListTest, TheListOffersTheValuesOfTheRowsAsTheyAreWhenItOpens) {
     EXPECT_EQ(MessagesMgr->PopMessages(), "");
 }
 
+// The category list open, everything it offers ticked, while an employee of a category it does not
+// offer is stored (as his editor stores him): as the rows change it closes unapplied, so that its
+// ✔ cannot hide him; opened again it offers his category, and "Seleccionar todo" and ✔ hide no row.
+TEST_F(ValueListTest, AnOpenListClosesWhenItsRowsChange) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    ASSERT_NO_FATAL_FAILURE(Data());
+    ASSERT_NO_FATAL_FAILURE(OpenWorkers());
+    const int col = table->GetIndiceCol("PROFESSIONS");
+    ASSERT_GE(col, 0);
+    const Codigos todos{"E1", "E2", "E3", "E4", "E5", "E6"};
+    ASSERT_NO_FATAL_FAILURE(OpenList(col));
+    ASSERT_EQ(Offered(), (std::vector<std::string>{"Admin", "CELADOR"}));
+    ASSERT_NO_FATAL_FAILURE(ListMenu("Seleccionar todo"));
+
+    ASSERT_NO_FATAL_FAILURE(Medico());
+    QApplication::processEvents();
+    // A list left open would be accepted as it stands.
+    if (host->ListaValoresAbierta()) Press(host->ButAceptarFiltro);
+    EXPECT_EQ(Shown(), todos);
+    EXPECT_FALSE(host->ListaValoresAbierta());
+    for (QWidget* shown : std::initializer_list<QWidget*>{host->CLBTmp, host->ButAceptarFiltro,
+                                                           host->ButInvertirFiltro, host->ButCancelarFiltro})
+        EXPECT_FALSE(shown->isVisible()) << shown->objectName().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(Activate());
+    ASSERT_NO_FATAL_FAILURE(OpenList(col));
+    EXPECT_EQ(Offered(), (std::vector<std::string>{"Admin", "CELADOR", "MEDICO"}));
+    ASSERT_NO_FATAL_FAILURE(ListMenu("Seleccionar todo"));
+    Press(host->ButAceptarFiltro);
+    EXPECT_EQ(Shown(), todos);
+    EXPECT_EQ(MessagesMgr->PopMessages(), "");
+}
+
 // The list reopens with the filter in force when it closed, also after connecting again: CELADOR
 // ticked and ✔ (a filter of the list's own) comes back; Admin ticked, "Excluir selección" and ✔
 // then (a working copy of it, never kept in the settings) comes back as no filter, never as the
