@@ -769,12 +769,20 @@ int FirstEndingAfter(const TPlanifiedObject* worker, int64_t from) {
     return lo;
 }
 
+// An item an edit makes into another one (another span, state, post or employee: a task put on free
+// time, the pieces of a box cut, a box given to a post or an absence) is not done: a confirmation,
+// the control's or one by hand, was given to the item it was, and stays only on an item that
+// stays the same.
+void Unconfirmed(TItemPlann& item) {
+    item.SetDone(false);
+}
+
 // An item that passes to another employee (a cover, a box moved or exchanged by hand) stays where
 // it was put, and is not done there: only his own presence (his marks, or a confirmation on him)
 // marks it done.
 void Passed(TItemPlann& item) {
     item.SetFixed(true);
-    item.SetDone(false);
+    Unconfirmed(item);
 }
 
 } // namespace
@@ -866,8 +874,7 @@ void TAlgorithm::iAddFreeTasksToPlan(TTimePointType type, int32_t reference, TPo
         m_PostsToCover.push_back(item->GetActivity());
         item->SetState(type);
         item->SetActivity(reference);
-        // An absence is no presence: nothing of it was confirmed.
-        if (!IsPresenceTime(*item)) item->SetDone(false);
+        Unconfirmed(*item);
         item->RestartEnd();
     }
     iCompactFreeTasks();
@@ -1429,6 +1436,7 @@ bool TAlgorithm::iPutOnFreeTime(TPlann* plan, int32_t worker, std::unique_ptr<TI
         auto part = std::make_unique<TItemPlann>(slot);
         part->SetInterval(start, end - start);
         part->SetFixed(true);
+        Unconfirmed(*part);
         part->RestartEnd();
         return part;
     };
@@ -1634,6 +1642,7 @@ bool TAlgorithm::iChangeSchedule(TItemActivity* task, TItemPlann* slot) {
 
 void TAlgorithm::iAddPiece(std::unique_ptr<TItemPlann> piece) {
     piece->SetState(tpLibre);
+    Unconfirmed(*piece);
     piece->RestartEnd();
     // An employee the plan does not hold yet is added by the plan.
     TPlanifiedObject* worker = iPlanned(piece->GetWorker());
@@ -1691,7 +1700,9 @@ bool TAlgorithm::iCoverTask(TItemActivity* task, TRanking::const_iterator chosen
         }
     }
     if (covered) {
+        // The box becomes the task in place.
         slot->SetActivity(task->GetActivity());
+        Unconfirmed(*slot);
         if (slot->GetState() <= tpHorario) {
             slot->SetState(tpTarea);
             slot->RestartEnd();
@@ -1889,7 +1900,7 @@ void TAlgorithm::iGiveState(const TPointList& boxes, TTimePointType state, int32
             item->SetState(state);
             item->SetActivity(reference);
             item->SetFixed(true);
-            if (!IsPresenceTime(*item)) item->SetDone(false);
+            Unconfirmed(*item);
             item->RestartEnd();
         }
 }
@@ -1912,6 +1923,11 @@ bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* pa
     bool changed = false;
     TPointList tasks;
     if (reference > 0) {
+        // The items the incidence's bounds cut are pieces of what they were.
+        for (TBasicPoint* p : object->GetPoints(from, to))
+            if (TItemPlann* item = TItemPlann::Cast(p);
+                item && (p->StartValue() < from.Value() || p->EndValue() > to.Value()))
+                Unconfirmed(*item);
         object->Crush(incidence);
         // The task items are listed after the split and give their tasks back before the cut
         // deletes them.
@@ -1933,8 +1949,8 @@ bool TAlgorithm::AddIncidence(TPlann* plan, int32_t worker, TParamsAlgorithm* pa
         changed = !works.empty() || iAddIncidenceItem(object, incidence);
         if (!tasks.empty()) iAddFreeTasksToPlan(type, reference, tasks);
         for (TBasicPoint* p : works) {
+            if (TItemPlann* item = TItemPlann::Cast(p); item && p->GetType() != type) Unconfirmed(*item);
             p->SetType(type);
-            if (TItemPlann* item = TItemPlann::Cast(p); item && !IsPresenceTime(*item)) item->SetDone(false);
             p->RestartEnd();
         }
     }
@@ -2086,6 +2102,7 @@ bool TAlgorithm::AddPostChange(int32_t worker, TPlanifyRest* movement, TPlann* p
     freed.swap(m_PostsToCover);
     for (TBasicPoint* p : free)
         if (TItemPlann* item = TItemPlann::Cast(p)) {
+            if (item->GetActivity() != post) Unconfirmed(*item);
             item->SetActivity(post);
             item->SetFixed(true);
             item->RestartEnd();
@@ -2146,6 +2163,7 @@ bool TAlgorithm::AddReduction(int32_t worker, TPlanifyRest* movement, TPlann* pl
         const int64_t kept = percent * length / 100;
         item->SetDuration(TDuration(kept));
         item->SetState(tpReduccionJornada);
+        Unconfirmed(*item);
         item->RestartEnd();
         if (length == kept) continue;
         auto task = std::make_unique<TItemActivity>(p);
@@ -2159,7 +2177,9 @@ bool TAlgorithm::AddReduction(int32_t worker, TPlanifyRest* movement, TPlann* pl
     // His free schedule time shrinks alike: a reduced day has fewer hours to give.
     for (TBasicPoint* p : free)
         if (TItemPlann* item = TItemPlann::Cast(p)) {
-            item->SetDuration(TDuration(percent * item->GetDurationValue() / 100));
+            const int64_t kept = percent * item->GetDurationValue() / 100;
+            if (kept != item->GetDurationValue()) Unconfirmed(*item);
+            item->SetDuration(TDuration(kept));
             item->SetFixed(true);
             item->RestartEnd();
         }

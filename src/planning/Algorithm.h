@@ -146,7 +146,11 @@ public:
     // Each takes the plan (and the parameters it is given) first and answers false, doing
     // nothing, without them. The interval is [START_DATE, END_DATE) of the parameters; the free
     // tasks are left packed. Items an edit takes out of a planned object are deleted, and then
-    // the plan's per-post view is dropped.
+    // the plan's per-post view is dropped. An item an edit makes into another one (a task put on
+    // free time, in place or cut out of it, and the pieces left; a box given another state or
+    // post, shortened or cut by an incidence; an item passed to another employee) is not done:
+    // the employee's presence confirms it again. Items an edit leaves as they were keep their
+    // flag.
     //
     // Reorganisation: the interval's task items that are neither FIXED nor DONE give their tasks
     // back as free tasks (the items stay), and one covering pass over the plan's included posts

@@ -647,18 +647,26 @@ int32_t TPresenceCtrl::iPlanOfYear(int year, bool make) {
 
 namespace {
 
-// A presence item of an employee as the confrontation sees it: its span and its post. An item to
-// write keeps its place, to take its flag.
+// A presence item of an employee as the confrontation sees it: its span, its post, its state and
+// whose post it works (the employee himself for his own items, the absent one for a cover). An
+// item to write keeps its place, to take its flag.
 struct TDayItem {
     int64_t Start = 0;
     int64_t End = 0;
     int32_t Post = 0;
+    short State = 0;
+    int32_t Owner = 0;
     bool Done = false;
     TItemPlann* Written = nullptr;
 
+    // An item of no owner (one assigned by hand) is the employee's own.
+    static int32_t OwnerOf(int32_t orig, int32_t worker) { return orig > 0 ? orig : worker; }
     int64_t Day() const { return TFecha(Start).Date(); }
+    // The same item for the employee: his schedule time, a task put on it or a cover of another's
+    // post at the same hours are three items, each confirmed on its own.
     bool SameAs(const TDayItem& other) const {
-        return Start == other.Start && End == other.End && Post == other.Post;
+        return Start == other.Start && End == other.End && Post == other.Post && State == other.State &&
+               Owner == other.Owner;
     }
 };
 
@@ -740,8 +748,8 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
                 item->SetDone(false);
                 continue;
             }
-            written.push_back(
-                {item->StartValue(), item->EndValue(), item->GetActivity(), item->GetDone(), item});
+            written.push_back({item->StartValue(), item->EndValue(), item->GetActivity(), item->GetState(),
+                               TDayItem::OwnerOf(item->GetOrigWorker(), worker), item->GetDone(), item});
         }
         TChangedDays days = CompareDays(worker, stored, written, year);
         if (!days.Days.empty()) changed.push_back(std::move(days));
@@ -753,7 +761,7 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
         std::unique_ptr<TGenericQuery> read = QueryOn(query->GetSeance());
         read->SetForwardOnly(true);
         const std::string select =
-            std::string("SELECT ID_WORKER,STATE,ID_ACTIVITY,INICIO,DURACION,DONE FROM ") +
+            std::string("SELECT ID_WORKER,STATE,ID_ACTIVITY,ID_ORIGWORKER,INICIO,DURACION,DONE FROM ") +
             TPlannMgr::ItemsTable + " WHERE ID_PLAN=:pID_PLAN";
         read->SetStatement(whole ? select + " ORDER BY ID_WORKER" : select + " AND ID_WORKER=:pID_WORKER");
         read->ParamByName("pID_PLAN").SetInteger(plan.GetRef());
@@ -770,6 +778,7 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
             TField& worker = read->FieldByName("ID_WORKER");
             TField& state = read->FieldByName("STATE");
             TField& post = read->FieldByName("ID_ACTIVITY");
+            TField& owner = read->FieldByName("ID_ORIGWORKER");
             TField& start = read->FieldByName("INICIO");
             TField& length = read->FieldByName("DURACION");
             TField& done = read->FieldByName("DONE");
@@ -781,10 +790,12 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
                 current = emp;
                 any = true;
                 const int32_t activity = post.AsInteger();
-                if (!TAlgorithm::IsPresenceTime(static_cast<short>(state.AsInteger()), activity)) continue;
+                const auto type = static_cast<short>(state.AsInteger());
+                if (!TAlgorithm::IsPresenceTime(type, activity)) continue;
                 const int64_t from = start.AsLargeInt();
-                stored.push_back(
-                    {from, from + length.AsLargeInt(), activity, done.AsLargeInt() != 0, nullptr});
+                stored.push_back({from, from + length.AsLargeInt(), activity, type,
+                                  TDayItem::OwnerOf(owner.AsInteger(), emp), done.AsLargeInt() != 0,
+                                  nullptr});
             }
             read->Close();
             if (any) group(current);

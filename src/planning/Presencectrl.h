@@ -129,16 +129,20 @@ public:
     // Inside the transaction of the query's session, before a save of the plan writes the items of
     // the employees again (`whole`: of every employee, those of the stored items the plan no longer
     // holds dropped): when the plan is the real plan of its year, each employee's items to write
-    // are compared with those stored, day by day, a day's items being the spans and posts of his
-    // presence items (TAlgorithm::IsPresenceTime) that start on it:
+    // are compared with those stored, day by day, a day's items being his presence items
+    // (TAlgorithm::IsPresenceTime) that start on it, each known by its span, post, state and
+    // owner (ID_ORIGWORKER, his own when none): a day is the same only where each of its items is
+    // the same item for him.
     //  - on a day that comes out the same, an item to write takes the done flag stored (as a
     //    planning run writes it again, not done); the control's delays and the marks of the day
     //    stay as they are;
     //  - on a day of the year that changed (lengthened, moved, reduced, on another post, turned into
-    //    an absence, no longer planned, planned anew) and on which an interval was confronted, no
-    //    item is done; the control's delays ("Retraso: Control de presencia", "Adelanto: Control de
-    //    presencia") from the items stored for it go, and the intervals confronted that open on it
-    //    wait again.
+    //    an absence or into a task or a cover on his schedule time, no longer planned, planned
+    //    anew) and on which an interval was confronted, no item is done; the control's delays
+    //    ("Retraso: Control de presencia", "Adelanto: Control de presencia") from the items stored
+    //    for it go, and the intervals confronted that open on it wait again. On a day that changed
+    //    and had no interval confronted the items keep the flags they are written with (a
+    //    confirmation by hand on an item the edit left as it was).
     // An item to write that is no presence time (a vacation, a leave, an incidence, a holiday) is
     // never done. The plan's items take their flags before they are written. Raises on a database
     // failure.

@@ -339,6 +339,168 @@ TEST_F(IncidenceTest, WhatACoverTakesOfTheAbsentsConfirmedDayArrivesNotDone) {
         EXPECT_FALSE(TItemPlann::Cast(p)->GetDone());
 }
 
+// A day confirmed by hand, then an edit: every item it makes into another one (a task put on free
+// schedule time, in place or cut out of it, the pieces of a box cut, a box given to another post
+// or shortened, an item passed to another employee) arrives not done, and only his own presence
+// confirms it; every item it leaves as it was keeps its flag. Employee 1 has a task of post 1 on
+// the first day; employee 2 his schedule time of post 1 both days; employee 3 a later shift the
+// first day; employee 4 nothing the first day. Post 1 has a free task on the second day. The edits
+// work on the first day, the reorganisation on the second.
+enum THandEdit { heLeave, heMove, heAssign, heReorganise, heIncidence, hePostChange, heReduction };
+
+struct THandConfirmedBox {
+    short Type;
+    int64_t Start, End;
+    int32_t Post;
+};
+struct THandConfirmedCase {
+    const char* Name;
+    THandEdit Edit;
+    int32_t To;                                    // the cover, the employee given the task
+    int32_t Worker;                                // whose items it changes
+    std::vector<THandConfirmedBox> Items;          // his items after it
+    std::vector<std::pair<int32_t, int64_t>> Done; // the items done after it: employee, start
+};
+
+void PrintTo(const THandConfirmedCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class HandConfirmedDay : public IncidenceTest, public ::testing::WithParamInterface<THandConfirmedCase> {
+protected:
+    bool Edit(const THandConfirmedCase& c) {
+        switch (c.Edit) {
+        case heLeave: {
+            TPlanifyRest leave =
+                Movement(c.To > 0 ? tpCobertura : tpBajaLaboral, c.To > 0 ? c.To : TPlanifyRest::NoCover);
+            leave.SetRestType(rtBaja);
+            return m_Algorithm.AddMovement(1, &leave, &m_Plan, &m_Params);
+        }
+        case heMove: {
+            // Employee 1's task as the Gantt describes it.
+            TItemPlann task(Stored(1, 0));
+            return m_Algorithm.MoveItems(&m_Plan, 1, &task, c.To, nullptr, &m_Params);
+        }
+        case heAssign: {
+            TItemActivity task;
+            task.SetInicio(TFecha(At(1, 14)));
+            task.SetDuration(TDuration(2 * Hour));
+            task.SetActivity(1);
+            return m_Algorithm.AssignTask(&m_Plan, &m_Params, c.To, &task);
+        }
+        case heReorganise:
+            m_Params.SetFromDate(TFecha(At(1, 0)));
+            m_Params.SetToDate(TFecha(At(2, 0)));
+            return m_Algorithm.Reorganize(&m_Plan, &m_Params);
+        case heIncidence: {
+            TCyclePoint incidence = Incidence({At(0, 9), At(0, 10)}, 40);
+            return m_Algorithm.AddIncidence(&m_Plan, 2, &m_Params, &incidence);
+        }
+        case hePostChange: {
+            TPlanifyRest change = Movement(tpCambioPlaza);
+            change.SetActivity(2);
+            return m_Algorithm.AddPostChange(2, &change, &m_Plan, &m_Params);
+        }
+        case heReduction: {
+            TPlanifyRest reduction = Movement(tpReduccionJornada);
+            reduction.SetDaysWork(50);
+            return m_Algorithm.AddReduction(2, &reduction, &m_Plan, &m_Params);
+        }
+        }
+        return false;
+    }
+};
+
+TEST_P(HandConfirmedDay, WhatAnEditMakesIntoAnotherItemArrivesNotDone) {
+    const THandConfirmedCase& c = GetParam();
+    Post(1, 7);
+    Post(2, 7);
+    for (int32_t worker : {1, 2, 3, 4})
+        Worker(worker, 7);
+    Item(1, tpTarea, {At(0, 10), At(0, 12)}, 1);
+    Item(2, tpHorario, {At(0, 8), At(0, 15)}, 1);
+    Item(2, tpHorario, {At(1, 8), At(1, 15)}, 1);
+    Item(3, tpHorario, {At(0, 11), At(0, 18)});
+    Item(4, tpHorario, {At(1, 8), At(1, 15)});
+    FreeTask(1, {At(1, 14), At(1, 16)});
+    for (const auto& [id, planned] : m_Plan.GetPlanifiedWorkers())
+        for (TBasicPoint* p : planned->GetPoints())
+            TItemPlann::Cast(p)->SetDone(true);
+    Period();
+
+    ASSERT_TRUE(Edit(c));
+    std::vector<TItemView> items;
+    for (const THandConfirmedBox& box : c.Items)
+        items.push_back({box.Type, box.Start, box.End, box.Post});
+    EXPECT_EQ(Items(c.Worker), items);
+    std::vector<std::pair<int32_t, int64_t>> done;
+    for (const auto& [id, planned] : m_Plan.GetPlanifiedWorkers())
+        for (const TBasicPoint* p : planned->GetPoints())
+            if (TItemPlann::Cast(p)->GetDone()) done.emplace_back(id, p->StartValue());
+    EXPECT_EQ(done, c.Done);
+}
+
+// The items done after an edit that changed those listed (employee, start).
+using THandDone = std::vector<std::pair<int32_t, int64_t>>;
+THandDone StillDoneBut(const THandDone& changed) {
+    THandDone done{{1, At(0, 10)}, {2, At(0, 8)}, {2, At(1, 8)}, {3, At(0, 11)}, {4, At(1, 8)}};
+    for (const auto& item : changed)
+        std::erase(done, item);
+    return done;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, HandConfirmedDay,
+    ::testing::Values(
+        // The planning puts the task given back on his confirmed schedule time.
+        THandConfirmedCase{"LeaveWithoutCover", heLeave, 0, 2,
+                           {{tpLibre, At(0, 8), At(0, 10), 1},
+                            {tpTarea, At(0, 10), At(0, 12), 1},
+                            {tpLibre, At(0, 12), At(0, 15), 1},
+                            {tpHorario, At(1, 8), At(1, 15), 1}},
+                           StillDoneBut({{1, At(0, 10)}, {2, At(0, 8)}})},
+        THandConfirmedCase{"LeaveCoveredFromAnotherShift", heLeave, 3, 3,
+                           {{tpCobertura, At(0, 10), At(0, 12), 1}},
+                           StillDoneBut({{1, At(0, 10)}, {3, At(0, 11)}})},
+        THandConfirmedCase{"MovedOntoHisScheduleTime", heMove, 2, 2,
+                           {{tpHorario, At(0, 8), At(0, 10), 1},
+                            {tpTarea, At(0, 10), At(0, 12), 1},
+                            {tpHorario, At(0, 12), At(0, 15), 1},
+                            {tpHorario, At(1, 8), At(1, 15), 1}},
+                           StillDoneBut({{1, At(0, 10)}, {2, At(0, 8)}})},
+        THandConfirmedCase{"MovedOntoAnotherShift", heMove, 3, 3,
+                           {{tpTarea, At(0, 10), At(0, 12), 1}, {tpHorario, At(0, 12), At(0, 18), 0}},
+                           StillDoneBut({{1, At(0, 10)}, {3, At(0, 11)}})},
+        THandConfirmedCase{"MovedOntoADayWithNothing", heMove, 4, 4,
+                           {{tpTarea, At(0, 10), At(0, 12), 1}, {tpHorario, At(1, 8), At(1, 15), 0}},
+                           StillDoneBut({{1, At(0, 10)}})},
+        THandConfirmedCase{"AddedOntoHisScheduleTime", heAssign, 2, 2,
+                           {{tpHorario, At(0, 8), At(0, 15), 1},
+                            {tpHorario, At(1, 8), At(1, 14), 1},
+                            {tpTarea, At(1, 14), At(1, 16), 1}},
+                           StillDoneBut({{2, At(1, 8)}})},
+        THandConfirmedCase{"AddedOnADayWithNothing", heAssign, 3, 3,
+                           {{tpHorario, At(0, 11), At(0, 18), 0}, {tpTarea, At(1, 14), At(1, 16), 1}},
+                           StillDoneBut({})},
+        THandConfirmedCase{"Reorganised", heReorganise, 0, 2,
+                           {{tpHorario, At(0, 8), At(0, 15), 1},
+                            {tpLibre, At(1, 8), At(1, 14), 1},
+                            {tpTarea, At(1, 14), At(1, 15), 1}},
+                           StillDoneBut({{2, At(1, 8)}})},
+        THandConfirmedCase{"CutByAnIncidence", heIncidence, 0, 2,
+                           {{tpHorario, At(0, 8), At(0, 9), 1},
+                            {tpIncidencia, At(0, 9), At(0, 10), 40},
+                            {tpHorario, At(0, 10), At(0, 15), 1},
+                            {tpHorario, At(1, 8), At(1, 15), 1}},
+                           StillDoneBut({{2, At(0, 8)}})},
+        THandConfirmedCase{"GivenToAnotherPost", hePostChange, 0, 2,
+                           {{tpHorario, At(0, 8), At(0, 15), 2}, {tpHorario, At(1, 8), At(1, 15), 1}},
+                           StillDoneBut({{2, At(0, 8)}})},
+        THandConfirmedCase{"Reduced", heReduction, 0, 2,
+                           {{tpHorario, At(0, 8), At(0, 11, 30), 1}, {tpHorario, At(1, 8), At(1, 15), 1}},
+                           StillDoneBut({{2, At(0, 8)}})}),
+    [](const ::testing::TestParamInfo<THandConfirmedCase>& info) { return std::string(info.param.Name); });
+
 // A covered leave whatever shift the cover works: employee 5 is absent, employee 6 covers him,
 // employee 8 is free all day and takes what is given back. Employee 6 ends with employee 5's
 // task as a FIXED Cobertura box over its whole hours wherever his time under it holds only free

@@ -2007,8 +2007,11 @@ protected:
 // (tolerance 10 minutes): his item done, a late arrival of 20 minutes from 09:00 and an early
 // departure of 114 minutes from 15:06, on post 5; his day before, worked on time, done too; and a
 // delay of his entered by hand at 11:00. His items written again as a change leaves them (a run
-// writes them not done; a movement, a vacation, a leave keep the flag they had) and the plan
-// saved: a day that changed has no item done and none of the control's delays, and its marks wait;
+// writes them not done; for the movements, the vacation and the leave they are written with the
+// flag they had, as the day's other items are) and the plan saved: a day that changed (also where
+// only the item's state or whose post it works did: his schedule time where the task was, a cover
+// of another's post, a task exchanged with another employee's) has no item done and none of the
+// control's delays, and its marks wait;
 // the next cycle stores what the new items give, each delay once and on its item's post; a
 // vacation or a leave is never done and gives none. A day that comes out the same keeps its flag
 // and its delays, and is not confronted again; so does the day before, in every case, and the
@@ -2022,6 +2025,7 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
         int64_t From, Length; // from the day's 00:00
         short State = tpTarea;
         int32_t Post = 5;
+        int32_t Owner = 0; // ID_ORIGWORKER: none, his own
     };
     struct TCase {
         const char* Name;
@@ -2030,8 +2034,9 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
         std::vector<std::string> Delays; // the control's, after the next cycle
     };
     // An item from h:m to the end's h:m; a delay of the day from h:m of so many minutes.
-    const auto item = [](int h, int m, int endH, int endM, short state = tpTarea, int32_t post = 5) {
-        return TItem{h * Hour + m * Minute, (endH - h) * Hour + (endM - m) * Minute, state, post};
+    const auto item = [](int h, int m, int endH, int endM, short state = tpTarea, int32_t post = 5,
+                         int32_t owner = 0) {
+        return TItem{h * Hour + m * Minute, (endH - h) * Hour + (endM - m) * Minute, state, post, owner};
     };
     const auto late = [day](int h, int m, int minutes, int32_t post = 5) {
         return Late(day + h * Hour + m * Minute, minutes * Minute, post);
@@ -2046,6 +2051,10 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
         {"plaza 6", item(9, 0, 17, 0, tpCambioPlaza, 6), Movement, {late(9, 0, 20, 6), early(15, 6, 114, 6)}},
         {"vacaciones", item(9, 0, 17, 0, tpVacaciones, 0), Movement, {}},
         {"baja", item(9, 0, 17, 0, tpBajaLaboral, 0), Movement, {}},
+        {"su horario donde estaba la tarea", item(9, 0, 17, 0, tpHorario), Run, {late(9, 0, 20), early(15, 6, 114)}},
+        {"cobertura de otro", item(9, 0, 17, 0, tpCobertura, 5, 99), Run, {late(9, 0, 20), early(15, 6, 114)}},
+        {"intercambiada con la de otro", item(9, 0, 17, 0, tpTarea, 5, 98), Run,
+         {late(9, 0, 20), early(15, 6, 114)}},
         {"sin cambios", item(9, 0, 17, 0), Same, {late(9, 0, 20), early(15, 6, 114)}},
     };
     const auto employee = [](size_t c) { return static_cast<int32_t>(21 + c); };
@@ -2084,6 +2093,7 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
         ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(before + 9 * Hour, 8 * Hour, tpTarea, 5)));
         TItemPlann* written =
             plantest::Item(day + change.Item.From, change.Item.Length, change.Item.State, change.Item.Post);
+        written->SetOrigWorker(change.Item.Owner);
         written->SetDone(change.How == Movement && done);
         ASSERT_TRUE(plan->AddItemWorker(emp, written));
     }
@@ -2105,8 +2115,12 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
     }
 
     // The next cycle confronts the days that changed, and only them.
+    size_t made = 0, kept = 0;
+    for (const TCase& change : cases)
+        (change.How == Same ? kept : made) += change.Delays.size();
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(30, '_'), "Creados 7 Retrasos"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{std::string(30, '_'), "Creados " + std::to_string(made) + " Retrasos"}));
     for (size_t c = 0; c < cases.size(); ++c) {
         const TCase& change = cases[c];
         SCOPED_TRACE(change.Name);
@@ -2130,7 +2144,76 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
     // Nothing waits: another cycle stores nothing twice.
     EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
-    EXPECT_EQ(Count("RETRASOS_TB"), 7 + 2 + int(cases.size()));
+    EXPECT_EQ(Count("RETRASOS_TB"), int(made + kept + cases.size()));
+}
+
+// Each employee's schedule time of 14/03/2024 (08:00 to 15:00, post 5) and his task of the next day
+// confirmed by hand ("Confirmar presencia"), no mark of his read yet. His day written again as an
+// edit leaves it, the next day as it was, and the plan saved: written as it was (not done, his own
+// as the planning makes it), his schedule time keeps its flag; a task put on it, or a cover of
+// another's post, is another item though its hours and post are the same: not done. The next day
+// keeps its flag. His marks of the day (in at 08:20, out at 15:00) then confirm at the next
+// reading what is not done, with the late arrival of its hours.
+TEST_F(DayChangeTest, AConfirmationByHandStaysOnlyOnTheItemItWasGivenTo) {
+    const int64_t day = At(2024, 3, 14), next = At(2024, 3, 15);
+    const struct {
+        const char* Name;
+        short State;
+        int32_t Owner; // ID_ORIGWORKER, 0 for his own
+        bool Done;     // after the save
+    } cases[] = {
+        {"escrito igual", tpHorario, 0, true},
+        {"tarea en su horario", tpTarea, 0, false},
+        {"cobertura de otro", tpCobertura, 99, false},
+    };
+    const auto employee = [](size_t c) { return static_cast<int32_t>(41 + c); };
+    TPlann* plan = Mgr->LoadPlanReal(TFecha(day));
+    ASSERT_NE(plan, nullptr);
+    std::string file = "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n";
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const int32_t emp = employee(c);
+        plan->AddWorker(emp);
+        ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(day + 8 * Hour, 7 * Hour, tpHorario, 5)));
+        ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(next + 8 * Hour, 7 * Hour, tpTarea, 5)));
+        const std::string id = std::to_string(emp);
+        file += id + "\t14/03/2024 08:20\t0002\n" + id + "\t14/03/2024 15:00\t0003\n";
+    }
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    TParamsAlgorithm params;
+    params.SetPlann(plan->GetRef());
+    params.SetInmediateSave(true);
+    params.SetToDate(TFecha(next + 86400));
+    ASSERT_TRUE(Mgr->ConfirmaPresencia(plan, &params));
+
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const int32_t emp = employee(c);
+        ASSERT_EQ(StoredDone(emp, day + 8 * Hour), 1);
+        plan->DelWorker(emp);
+        plan->AddWorker(emp);
+        TItemPlann* written = plantest::Item(day + 8 * Hour, 7 * Hour, cases[c].State, 5);
+        written->SetOrigWorker(cases[c].Owner > 0 ? cases[c].Owner : emp);
+        ASSERT_TRUE(plan->AddItemWorker(emp, written));
+        TItemPlann* kept = plantest::Item(next + 8 * Hour, 7 * Hour, tpTarea, 5);
+        kept->SetDone(true);
+        ASSERT_TRUE(plan->AddItemWorker(emp, kept));
+    }
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        SCOPED_TRACE(cases[c].Name);
+        const int32_t emp = employee(c);
+        EXPECT_EQ(StoredDone(emp, day + 8 * Hour), cases[c].Done ? 1 : 0);
+        EXPECT_EQ(StoredDone(emp, next + 8 * Hour), 1);
+    }
+
+    MarkFile(file);
+    ASSERT_EQ(Mgr->RunPresenceCycle(), int(2 * std::size(cases)));
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        SCOPED_TRACE(cases[c].Name);
+        const int32_t emp = employee(c);
+        EXPECT_EQ(StoredDone(emp, day + 8 * Hour), 1);
+        EXPECT_EQ(DelayRows(emp), cases[c].Done ? std::vector<std::string>{}
+                                                : std::vector<std::string>{Late(day + 8 * Hour, 20 * Minute, 5)});
+    }
 }
 
 // Another program on the database file (a plan manager of its own, with its own cache) lengthens

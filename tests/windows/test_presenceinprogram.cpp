@@ -525,12 +525,13 @@ TEST_F(PresenceInProgramTest, TheControlSwitchedOnRunsFromConnectingAndShowsEach
 
 // Wednesday 16 December 2026 under the control as "Configurar control de presencia" starts it.
 // Four posts need one nurse each weekday from 08:00 to 15:00, and each of E01, E1_2, E03 and E04
-// has one of them as her own; E05 works the same week on free schedule time. The plan editor
-// enters, for that day, a change of post of E1_2 to E01's post (which E01 covers: her day becomes
-// free time of that post), a leave of E03 covered by E05 and E04's day reduced to half. Each
-// comes at 08:45 and leaves at 13:00 (E04 at 11:00): "Control de retrasos" lists the late arrival
-// and the early departure of each, on the post of the day, E01's ordinary day as much as the
-// others; and the file's refused line is told once over the cycles that read it unchanged.
+// has one of them as her own (E06 has E03's as well); E05 works the same week on free schedule
+// time. The plan editor enters, for that day, a change of post of E1_2 to E01's post (which E01
+// covers: her day becomes free time of that post), a leave of E03 covered by E05 and E04's day
+// reduced to half. Each comes at 08:45 and leaves at 13:00 (E04 at 11:00): "Control de retrasos"
+// lists the late arrival and the early departure of each, on the post of the day, E01's ordinary
+// day as much as the others; and the file's refused line is told once over the cycles that read it
+// unchanged.
 class PresenceOnMovementDaysTest : public PlannerTest {
 protected:
     static constexpr int64_t H = 3600;
@@ -538,7 +539,12 @@ protected:
     void MakeDatabase() {
         StoreDecemberNurses(
             {"P_ENF_1", "P_ENF_2", "P_ENF_3", "P_ENF_4"},
-            {{"E01", "P_ENF_1"}, {"E1_2", "P_ENF_2"}, {"E03", "P_ENF_3"}, {"E04", "P_ENF_4"}, {"E05", ""}},
+            {{"E01", "P_ENF_1"},
+             {"E1_2", "P_ENF_2"},
+             {"E03", "P_ENF_3"},
+             {"E04", "P_ENF_4"},
+             {"E05", ""},
+             {"E06", "P_ENF_3"}},
             Posts, Employees);
     }
     // The database made, the program connected and the master plan open in its editor, planned
@@ -1033,6 +1039,115 @@ TEST_F(PresenceOnMovementDaysTest, ACoverIsConfirmedOnlyByTheCoveringEmployeesOw
     editor->Act_Refresh->Execute();
     EXPECT_FALSE(DoneOn(editor, "E01"));
     EXPECT_TRUE(DoneOn(editor, "E05"));
+    const std::string told = Told();
+    EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
+}
+
+// E06 works P_ENF_3 on 16/12 and E03, whose schedule is P_ENF_3's too, is free at those hours with
+// no mark of that day; the control confirms E06's day by her marks (in at 08:20: a late arrival).
+// E03's schedule box of the day is confirmed by hand in the plan editor ("Confirmar presencia",
+// "Guardar"). E06's leave covered by E03 ("Baja de empleado con cobertura") whose plan the database
+// refuses to store changes nothing: neither day, flag, delay nor confronted mark. Stored, E03's
+// Cobertura of E06's post at his own box's hours arrives not done and stays so through the
+// control's cycles, and E06's day, now her leave, neither done nor late. His marks of the day, read
+// by the control, confirm his cover with the late arrival of its hours.
+TEST_F(PresenceOnMovementDaysTest, ACoverOnScheduleTimeConfirmedByHandIsConfirmedByHisOwnMarksOnly) {
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPlanned({"P_ENF_3", "E03", "E06"}, editor));
+    ASSERT_EQ(Day(editor, "E06"), "08:00-15:00 T");
+    ASSERT_EQ(Day(editor, "E03"), "08:00-15:00 H");
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    const auto markFile = [&](const std::vector<const char*>& codes) {
+        std::ofstream file(marks, std::ios::binary);
+        file << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n";
+        for (const char* code : codes)
+            file << "T1\t" << code << "\t16/12/2026 08:20\t0002\r\n"
+                 << "T1\t" << code << "\t16/12/2026 15:00\t0003\r\n";
+    };
+    // The delays stored, "code|description|seconds" each, joined by ", ".
+    const auto delays = [this] {
+        return dbmgrtest::TDirectDb(Database).Text(
+            "SELECT GROUP_CONCAT(DELAY, ', ') FROM (SELECT E.CODEX || '|' || R.DESCRIPTION || '|' || "
+            "CAST(ROUND(R.DURATION * 86400) AS INTEGER) AS DELAY FROM RETRASOS_TB R JOIN EMPLOYEES_TB E ON "
+            "E.ID = R.ID_WORKER ORDER BY R.ID)");
+    };
+    markFile({"E06"});
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    RunUntil([&] { return StoredDone("E06") == 1 && StoredDelays() == 1; });
+    ASSERT_EQ(delays(), "E06|Retraso: Control de presencia|1200");
+
+    // His box of the day confirmed by hand.
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    ShowPage(editor, editor->tsGanttWorkers);
+    ShowWeekOf(editor->WorkersGantt(), TFecha(MorningOfTheDay()));
+    ASSERT_NE(PressBox(editor, Employees["E03"], TFecha(MorningOfTheDay())), nullptr);
+    editor->GanttPopup->Popup(0, 0);
+    editor->Act_SetPresence->Execute();
+    editor->GanttPopup->Shown()->close();
+    editor->Act_Save->Execute();
+    ASSERT_FALSE(editor->IsEditing()) << Told();
+    ASSERT_EQ(StoredDone("E03"), 1);
+
+    // The cover whose plan the database refuses.
+    const QDate day(2026, 12, 16);
+    dbmgrtest::TDirectDb(Database).Exec(
+        "CREATE TRIGGER REFUSE_PLAN BEFORE INSERT ON PLANNITEMS_TB BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    runner.Form([&](TForm& form) {
+        auto* dialog = dynamic_cast<TEmployeeBaja*>(&form);
+        ASSERT_NE(dialog, nullptr) << form.ClassName();
+        for (auto [edit, text] : {std::pair{dialog->edEmployeeCode, "E06"}, {dialog->edEmployeeCode2, "E03"},
+                                  {dialog->edIncidence, "PD"}}) {
+            edit->setText(text);
+            emit edit->editingFinished();
+        }
+        dialog->edFromDate->setDate(day);
+        dialog->edToDate->setDate(day);
+        dialog->butAceptar->click();
+        EXPECT_EQ(dialog->ModalResult(), mrNone) << "the refusal ended the dialog";
+        dialog->butCancelar->click();
+    });
+    runner.Box(IDOK);
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(runner.Pending(), 0u);
+    EXPECT_NE(runner.Boxes().back().Text.find("disco lleno"), std::string::npos) << runner.Boxes().back().Text;
+    dbmgrtest::TDirectDb(Database).Exec("DROP TRIGGER REFUSE_PLAN");
+    EXPECT_EQ(Day(editor, "E03"), "08:00-15:00 H");
+    EXPECT_EQ(Day(editor, "E06"), "08:00-15:00 T");
+    EXPECT_EQ(StoredDone("E03"), 1);
+    EXPECT_EQ(StoredDone("E06"), 1);
+    EXPECT_EQ(Confronted(), 2);
+    EXPECT_EQ(delays(), "E06|Retraso: Control de presencia|1200");
+    ClearLog();
+    MessagesMgr->PopMessages();
+
+    ScriptCoveredLeave("E06", "E03", day, day);
+    emit editor->lbEmployeeBajaCovered->linkActivated("#");
+    EXPECT_EQ(runner.Pending(), 0u);
+    ASSERT_EQ(Day(editor, "E03"), "08:00-15:00 C");
+    ASSERT_EQ(Day(editor, "E06"), "08:00-15:00 B");
+    EXPECT_FALSE(DoneOn(editor, "E03"));
+    EXPECT_EQ(StoredDone("E03"), 0);
+    EXPECT_EQ(StoredDone("E06"), 0);
+    // Her marks confronted again with her leave: no delay of hers.
+    RunUntil([&] { return Confronted() == 2 && StoredDelays() == 0; });
+    // A few cycles more.
+    RunUntil([] { return false; }, 40);
+    EXPECT_EQ(StoredDone("E03"), 0);
+    EXPECT_EQ(StoredDone("E06"), 0);
+    EXPECT_EQ(delays(), "");
+
+    // His marks of the day.
+    markFile({"E06", "E03"});
+    RunUntil([&] { return StoredDone("E03") == 1 && StoredDelays() == 1; });
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    EXPECT_EQ(StoredDone("E03"), 1);
+    EXPECT_EQ(StoredDone("E06"), 0);
+    EXPECT_EQ(delays(), "E03|Retraso: Control de presencia|1200");
+    EXPECT_EQ(dbmgrtest::TDirectDb(Database).Text("SELECT ID_POST FROM RETRASOS_TB"),
+              std::to_string(Posts["P_ENF_3"]));
+    editor->Act_Refresh->Execute();
+    EXPECT_TRUE(DoneOn(editor, "E03"));
     const std::string told = Told();
     EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
 }
