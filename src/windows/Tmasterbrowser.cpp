@@ -453,7 +453,7 @@ void TMasterBrowser::iSyncActions() {
             item->Enabled = action->Enabled;
         }
     }
-    if (m_MainMenu && m_MainMenu->Merged() == bMainMenu) m_MainMenu->Rebuild();
+    iMenuChanged();
 }
 
 void TMasterBrowser::InitForm() {
