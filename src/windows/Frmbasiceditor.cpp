@@ -265,7 +265,7 @@ QToolButton* TBasicEditor::iButton(const char* name, TAction* action, int icon, 
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(28, 26);
-    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    button->setIcon(CommandIcon(this, icon));
     const std::string text = action ? action->Caption : GetShortHint(hint ? hint : "");
     button->setText(ToQ(text));
     SetControlHint(button, action ? action->Hint : std::string(hint ? hint : ""));

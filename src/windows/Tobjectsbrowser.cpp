@@ -204,6 +204,10 @@ bool TObjectsBrowser::vPuedeEditar() {
     return m_Mgr && iMayChange();
 }
 
+bool TObjectsBrowser::vPuedeDuplicar() {
+    return m_Mgr != nullptr;
+}
+
 bool TObjectsBrowser::vPuedeConsultar() {
     return m_Mgr != nullptr;
 }
