@@ -368,7 +368,7 @@ TGanttViewer* TGanttMgr::ShowGantt(QWidget* owner, QWidget* site, TMainMenu* men
 
 void TGanttViewer::iSyncControls() {
     iSyncOwnControls();
-    if (m_MainMenu && m_MainMenu->Merged() == GanttMenu) m_MainMenu->Rebuild();
+    iMenuChanged();
 }
 
 void TGanttViewer::iSyncOwnControls() {
@@ -402,7 +402,7 @@ void TGanttViewer::iRebuildMenuWhenIdle() {
                 m_MenuTimer->start(100);
                 return;
             }
-            if (m_MainMenu && m_MainMenu->Merged() == GanttMenu) m_MainMenu->Rebuild();
+            iMenuChanged();
         });
     }
     m_MenuTimer->start(0);

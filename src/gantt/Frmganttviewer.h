@@ -123,9 +123,6 @@ public:
     const TMoveBoxes& GetMoveBoxes() const { return m_MoveBoxes; }
     // True while a drag outline is painted over the grid.
     bool IsOutlineShown() const { return m_OutlineShown; }
-    // Embedded in a window with a menu of its own, the Gantt keeps its menu to itself, so that the
-    // host's menu stays merged into the main window's. Call it before docking.
-    void KeepMenuToItself() { m_Menu = nullptr; }
 
     // Handlers ----------------------------------------------------------------------------
     void FormClose(QObject* sender, TCloseAction& action);

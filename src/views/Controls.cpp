@@ -17,9 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 #include <QVariant>
 #include <QWidget>
@@ -206,6 +208,30 @@ std::string GetShortHint(const std::string& hint) {
 std::string GetLongHint(const std::string& hint) {
     size_t bar = hint.find('|');
     return bar == std::string::npos ? hint : hint.substr(bar + 1);
+}
+
+QIcon CommandIcon(const QWidget* widget, int standardPixmap) {
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QIcon source =
+        style->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap), nullptr, widget);
+    if (source.isNull()) return source;
+    QList<QSize> sizes = source.availableSizes();
+    if (sizes.isEmpty()) sizes = {QSize(16, 16), QSize(24, 24), QSize(32, 32)};
+    QIcon icon;
+    for (const QSize& size : sizes) {
+        icon.addPixmap(source.pixmap(size), QIcon::Normal);
+        // The style's greyed picture, at the opacity a menu's image of a command that is off has.
+        const QPixmap greyed = source.pixmap(size, QIcon::Disabled);
+        QPixmap faint(greyed.size());
+        faint.setDevicePixelRatio(greyed.devicePixelRatio());
+        faint.fill(Qt::transparent);
+        QPainter painter(&faint);
+        painter.setOpacity(0.4);
+        painter.drawPixmap(0, 0, greyed);
+        painter.end();
+        icon.addPixmap(faint, QIcon::Disabled);
+    }
+    return icon;
 }
 
 Qt::CursorShape ShapeOf(TCursor cursor) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QIcon>
 #include <QLocale>
 #include <QPoint>
 #include <QMargins>
@@ -206,6 +207,11 @@ bool IsFieldTab(const QKeyEvent& key, bool& forward);
 // The part of a hint before the bar, and the part after it (the whole hint when it has none).
 std::string GetShortHint(const std::string& hint);
 std::string GetLongHint(const std::string& hint);
+
+// The style's standard picture (a QStyle::StandardPixmap) for the button of a command, drawn faint
+// while the command is off: the style only greys a picture's colours, so that a picture of dark
+// lines looks on still, and its button seems to offer a command that does nothing.
+QIcon CommandIcon(const QWidget* widget, int standardPixmap);
 
 // The Qt application of our programs: an exception escaping an event handler is handled by
 // TApplication::HandleException instead of ending the program. It also passes the hint of the

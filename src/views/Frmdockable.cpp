@@ -1,6 +1,15 @@
 #include "Frmdockable.h"
 
+#include <QEvent>
+#include <QLayout>
+#include <QMenuBar>
+
 TDockable::TDockable(QWidget* owner) : TBasicForm(owner) {}
+
+void TDockable::InitForm() {
+    TBasicForm::InitForm();
+    iPlaceOwnMenu();
+}
 
 void TDockable::DestroyForm() {
     m_TitleControl = nullptr;
@@ -33,6 +42,7 @@ void TDockable::MyManualDock(QWidget* site, bool visible) {
         m_DockSite = site;
         iMergeMenu();
     }
+    iPlaceOwnMenu();
     SetBorderWidth(0);
     if (HostDockSite())
         HostDockSite()->ShowClient(this, visible);
@@ -42,10 +52,12 @@ void TDockable::MyManualDock(QWidget* site, bool visible) {
 
 TModalResult TDockable::ShowModal() {
     SetDragKind(dkDrag);
+    iPlaceOwnMenu(true);
     return TBasicForm::ShowModal();
 }
 
 void TDockable::Show() {
+    iPlaceOwnMenu(true);
     TBasicForm::Show();
     if (m_DockSite) iMergeMenu();
 }
@@ -58,6 +70,7 @@ void TDockable::Hide() {
 void TDockable::SetDockData(QWidget* site) {
     m_DockSite = site;
     iCaptureEvents(site);
+    iPlaceOwnMenu();
 }
 
 void TDockable::iCaptureEvents(QWidget* site) {
@@ -89,6 +102,8 @@ void TDockable::evOnUnDock(QObject*, QWidget* client, QWidget*, bool&) {
     iUnmergeMenu();
     if (m_OnUndock) m_OnUndock(client);
     m_DockSite = nullptr;
+    // Let go as a window of its own, it shows its menu itself.
+    iPlaceOwnMenu();
 }
 
 void TDockable::iMergeMenu() {
@@ -97,6 +112,55 @@ void TDockable::iMergeMenu() {
 
 void TDockable::iUnmergeMenu() {
     if (m_MainMenu && m_DockSite && m_Menu) m_MainMenu->Unmerge(m_Menu);
+}
+
+void TDockable::KeepMenuToItself() {
+    iUnmergeMenu();
+    m_Menu = nullptr;
+    iPlaceOwnMenu();
+}
+
+void TDockable::iMenuChanged() {
+    if (!m_Menu) return;
+    if (m_MainMenu && m_MainMenu->Merged() == m_Menu) m_MainMenu->Rebuild();
+    if (m_OwnBar && m_Menu->MenuBar() == m_OwnBar) m_Menu->Rebuild();
+}
+
+void TDockable::changeEvent(QEvent* event) {
+    TBasicForm::changeEvent(event);
+    // Put into a control or let go as a window of its own.
+    if (event->type() == QEvent::ParentChange) iPlaceOwnMenu();
+}
+
+void TDockable::iPlaceOwnMenu(bool refresh) {
+    const bool own = m_Menu && !m_DockSite && isWindow() && !m_bDestroying;
+    if (own && m_OwnBar && m_Menu->MenuBar() == m_OwnBar) {
+        if (refresh) m_Menu->Rebuild();
+        return;
+    }
+    if (m_OwnBar) {
+        // The bar (and the menus it shows) leaves now; a command chosen in it keeps it until it
+        // returns.
+        QMenuBar* bar = m_OwnBar;
+        m_OwnBar = nullptr;
+        for (TMainMenu* menu : findChildren<TMainMenu*>())
+            if (menu->MenuBar() == bar) menu->SetMenuBar(nullptr);
+        if (QLayout* place = layout(); place && place->menuBar() == bar) {
+            place->setMenuBar(nullptr);
+            place->invalidate();
+        }
+        bar->hide();
+        DisposeLater(bar);
+    }
+    if (!own) return;
+    m_OwnBar = new QMenuBar(this);
+    m_OwnBar->setObjectName("OwnMenuBar");
+    if (QLayout* place = layout()) {
+        place->setMenuBar(m_OwnBar);
+        place->invalidate();
+    }
+    m_Menu->SetMenuBar(m_OwnBar);
+    m_OwnBar->show();
 }
 
 void TDockable::CaptureDockEv(TNotifyEvent onDock, TNotifyEvent onUndock) {

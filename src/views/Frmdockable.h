@@ -1,6 +1,8 @@
 // The window that lives docked in the main window's page control (or a dock panel): its own
-// main menu is merged into the main window's menu while it is docked and shown; the registry
-// of docked windows hears through two closures when one lands, leaves or dies.
+// main menu is merged into the main window's menu while it is docked and shown, and shows in a
+// menu bar of the window's own, at the top of its layout, while the window is on its own (shown
+// by itself, modal or not); the registry of docked windows hears through two closures when one
+// lands, leaves or dies.
 #pragma once
 
 #include <string>
@@ -9,6 +11,8 @@
 
 #include "Frmbasic.h"
 #include "Menus.h"
+
+class QMenuBar;
 
 class TDockable : public TBasicForm {
     Q_OBJECT
@@ -48,9 +52,21 @@ public:
 
     QWidget* DockSite() const { return m_DockSite; }
     TMainMenu* Menu() const { return m_Menu; }
+    // The bar that shows the window's menu while the window is on its own; null while it is
+    // docked or embedded, or when it has no menu of its own.
+    QMenuBar* OwnMenuBar() const { return m_OwnBar; }
+    // Embedded in a window with a menu of its own, the window keeps its menu to itself: it is
+    // neither merged into the main window's menu nor shown in a bar of the window's own, so that
+    // the host's menu stays the one in use.
+    void KeepMenuToItself();
 
 protected:
+    void InitForm() override;
     void DestroyForm() override;
+    void changeEvent(QEvent* event) override;
+    // The window's menu changed (an entry's state, caption or visibility): the bar that shows it,
+    // the main window's while it is merged there or the window's own, shows it as it is now.
+    void iMenuChanged();
 
     bool m_bDestroying = false;
     QPointer<QWidget> m_TitleControl;
@@ -62,7 +78,13 @@ protected:
     TNotifyEvent m_OnUndock;
 
 private:
+    // The window's own bar is there exactly while the window is on its own (a window of its own,
+    // in no site) and has a menu; the bar leaves once no running command stands on it. `refresh`
+    // shows the menu as it is now in a bar that is there already (the window is being shown).
+    void iPlaceOwnMenu(bool refresh = false);
     TMenuItem* iCopyItem(TMenuItem* targetParent, TMenuItem* source);
     // Copies the items with all their levels, appended (position < 0) or inserted from position.
     void iCopyItems(TMenuItem* targetParent, TMenuItem* sourceParent, int position);
+
+    QPointer<QMenuBar> m_OwnBar;
 };

@@ -57,6 +57,12 @@ void TBrowserPropaux::vAddLine(QObject* sender) {
     if (m_AddHandler && m_AddHandler(nullptr, sender)) Act_RefreshExecute(sender);
 }
 
+void TBrowserPropaux::ListOnly() {
+    if (auto* edit = findChild<TMenuItem*>("miEdicion")) edit->Enabled = false;
+    bEditPanel->hide();
+    iMenuChanged();
+}
+
 void TBrowserPropaux::DestroyForm() {
     // These windows always remember their place.
     GlobalMgr->SetConfigValue(iGetConfigSection(), "RememberConfig", "1");
@@ -69,9 +75,7 @@ void ExecuteBrowserPropaux(QWidget* owner, TPropaux& record, TBrowserPropaux::TA
     TBrowserPropaux* browser = nullptr;
     try {
         browser = TForm::Create<TBrowserPropaux>(owner, record);
-        // The records are only listed, never edited in place.
-        if (auto* edit = browser->findChild<TMenuItem*>("miEdicion")) edit->Enabled = false;
-        browser->bEditPanel->hide();
+        browser->ListOnly();
         browser->SetAddHandler(std::move(handler));
         browser->ShowModal();
     } catch (const std::exception& e) {

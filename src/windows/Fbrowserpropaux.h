@@ -27,6 +27,9 @@ public:
     bool vPuedeRefrescar() override;
     void vAddLine(QObject* sender) override;
 
+    // The records are only listed, never edited in place: the edit menu is there but off, and
+    // there is no side panel.
+    void ListOnly();
     void SetAddHandler(TAddHandler handler) { m_AddHandler = std::move(handler); }
     TPropauxMgrC* List() const { return m_PropauxMgr.get(); }
     TBasicClass Class() const { return m_Class; }

@@ -663,8 +663,8 @@ void TPlannEditor::vApplyStates() {
     for (TPointsReport* report : iReports())
         if (report) report->SetPendingRefresh(true);
     TreeViewChange();
-    // The main window's menu shows the editor's commands as they are now.
-    if (m_MainMenu && m_MainMenu->Merged() == MainMenu) m_MainMenu->Rebuild();
+    // The menu shows the editor's commands as they are now.
+    iMenuChanged();
 }
 
 void TPlannEditor::vReleaseViews(bool workers) {

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
@@ -126,8 +125,6 @@ TBasicEditor::TBasicEditor(QWidget* owner) : TDockable(owner) {
     miVersionesPost->Visible = false;
     miVersionesDivider->Visible = false;
     m_Menu = MenuEdicion;
-    eMenuBar = new QMenuBar(this);
-    MenuEdicion->SetMenuBar(eMenuBar);
 
     eLabelTitulo = new QLabel(" Editor base", this);
     eLabelTitulo->setObjectName("eLabelTitulo");
@@ -204,7 +201,6 @@ TBasicEditor::TBasicEditor(QWidget* owner) : TDockable(owner) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setMenuBar(eMenuBar);
     layout->addWidget(eLabelTitulo);
     layout->addWidget(Splitter2, 1);
     layout->addWidget(PanelButtons);
@@ -269,7 +265,7 @@ QToolButton* TBasicEditor::iButton(const char* name, TAction* action, int icon, 
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(28, 26);
-    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    button->setIcon(CommandIcon(this, icon));
     const std::string text = action ? action->Caption : GetShortHint(hint ? hint : "");
     button->setText(ToQ(text));
     SetControlHint(button, action ? action->Hint : std::string(hint ? hint : ""));
@@ -299,7 +295,7 @@ void TBasicEditor::iSyncButtons() {
         button->setEnabled(action->Enabled);
         SetButtonVisible(button, action->Visible);
     }
-    MenuEdicion->Rebuild();
+    iMenuChanged();
 }
 
 void TBasicEditor::SetButtonVisible(QToolButton* button, bool visible) {
@@ -578,7 +574,6 @@ void TBasicEditor::keyPressEvent(QKeyEvent* event) {
 
 void TBasicEditor::MyManualDock(QWidget* site, bool visible) {
     TDockable::MyManualDock(site, visible);
-    eMenuBar->setVisible(!IsDockedEditor());
     iSetButtonsActivity(!m_bEditing);
 }
 

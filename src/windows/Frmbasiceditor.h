@@ -21,7 +21,6 @@
 
 class QAction;
 class QLabel;
-class QMenuBar;
 class QSplitter;
 class QToolBar;
 class QToolButton;
@@ -46,15 +45,8 @@ public:
     void iSaveFormConfig(QObject* sender = nullptr) override;
     void MyManualDock(QWidget* site, bool visible = true) override;
     // An editor embedded in another window (a browser's side viewer) leaves the shared status
-    // bar to the windows around it.
+    // bar to the windows around it (and keeps its menu to itself, KeepMenuToItself).
     void LeaveSharedStatusBar() { iReleaseStatusBar(); }
-    // Nor does it merge its menu into the main window's (the window around it has its own):
-    // its menu stays out of sight.
-    void KeepMenuToItself() {
-        iUnmergeMenu();
-        m_Menu = nullptr;
-        if (eMenuBar) eMenuBar->hide();
-    }
     TModalResult ShowModal() override;
 
     // The hooks of the edit cycle.
@@ -166,7 +158,6 @@ public:
     TStatusBar* eStatusBar = nullptr;
     TImageList* eImageList = nullptr;
     TMainMenu* MenuEdicion = nullptr;
-    QMenuBar* eMenuBar = nullptr;
     TMenuItem* miOpciones = nullptr;
     TMenuItem* miVersionesAnt = nullptr;
     TMenuItem* miVersionesPost = nullptr;

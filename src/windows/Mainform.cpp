@@ -124,7 +124,7 @@ void TMain_Form::iToolButton(TAction* action, int standardIcon) {
     button->setObjectName(ToQ("tb" + FromQ(action->objectName())));
     button->setAutoRaise(true);
     button->setFixedSize(31, 30);
-    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)));
+    button->setIcon(CommandIcon(this, standardIcon));
     connect(button, &QToolButton::clicked, this, [action] { action->Execute(); });
     ToolBar->addWidget(button);
     m_ToolButtons.emplace_back(button, action);

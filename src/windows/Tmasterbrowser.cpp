@@ -404,7 +404,7 @@ void TMasterBrowser::iBuildToolBars() {
         auto* b = new QToolButton(bar);
         b->setObjectName(name);
         b->setText(ToQ(NoAmpersand(action->Caption)));
-        const QIcon icon = style()->standardIcon(picture);
+        const QIcon icon = CommandIcon(this, picture);
         if (!icon.isNull()) {
             b->setIcon(icon);
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -428,7 +428,7 @@ void TMasterBrowser::iBuildToolBars() {
     button(bToolsBar, "TB_EditarFiltro", Act_EditarFiltro, QStyle::SP_FileDialogListView)->hide();
     bToolsBar->actions().back()->setVisible(false);
     TB_Graficas->setPopupMode(QToolButton::InstantPopup);
-    const QIcon charts = style()->standardIcon(QStyle::SP_ComputerIcon);
+    const QIcon charts = CommandIcon(this, QStyle::SP_ComputerIcon);
     if (!charts.isNull()) TB_Graficas->setIcon(charts);
     bToolsBar->addWidget(TB_Graficas);
     button(bToolsBar, "TB_Print", Act_Imprimir, QStyle::SP_DialogSaveButton);
@@ -453,7 +453,7 @@ void TMasterBrowser::iSyncActions() {
             item->Enabled = action->Enabled;
         }
     }
-    if (m_MainMenu && m_MainMenu->Merged() == bMainMenu) m_MainMenu->Rebuild();
+    iMenuChanged();
 }
 
 void TMasterBrowser::InitForm() {
@@ -650,7 +650,10 @@ void TMasterBrowser::evChangeCol(TGridTable* table, int, int col) {
 }
 
 void TMasterBrowser::evChangeRowCount(TGridTable* table, int total, int visible) {
-    const bool rows = total > 0;
+    // The commands on rows act on the rows shown: with a filter that hides every row they are off,
+    // as they are when the list opens so; the filter commands follow the columns, so that such a
+    // filter can always be undone.
+    const bool rows = visible > 0;
     const bool cols = table && table->GetNumCols() > 0;
     iSetOptionsActivity(rows, cols);
     iSetEditOptionsActivity(rows, cols);
@@ -711,7 +714,8 @@ void TMasterBrowser::iSetEditOptionsActivity(bool rows, bool cols) {
     Act_Refresh->Enabled = vPuedeRefrescar() && c;
     Act_New->Enabled = c && vPuedeInsertar();
     Act_Editar->Enabled = r && vPuedeEditar();
-    Act_Replicar->Enabled = r && vPuedeInsertar();
+    // Replicating makes new objects from a row: only a list that knows how offers it.
+    Act_Replicar->Enabled = r && vPuedeInsertar() && vPuedeDuplicar();
     Act_Wizard->Enabled = Act_New->Enabled;
     const bool erase = r && vPuedeBorrar();
     Act_Borrar->Enabled = erase;

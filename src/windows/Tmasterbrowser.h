@@ -66,6 +66,7 @@ public:
     virtual bool vPuedeEditar();
     // Whether a double click may open the row read-only; as vPuedeEditar here.
     virtual bool vPuedeConsultar();
+    // Whether the rows can be replicated (vCloneLine); false here, where replicating does nothing.
     virtual bool vPuedeDuplicar();
     virtual bool vPuedeBorrar();
     virtual bool vPuedeRefrescar();

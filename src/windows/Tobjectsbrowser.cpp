@@ -83,7 +83,7 @@ void TObjectsBrowser::ChangeClass(TBasicClass cls, const std::vector<int32_t>& i
     }
     if (CallBacksMgr) CallBacksMgr->Add(cls, closure);
     m_Restricted = true;
-    if (m_MainMenu && m_MainMenu->Merged() == bMainMenu) m_MainMenu->Rebuild();
+    iMenuChanged();
 }
 
 std::string TObjectsBrowser::iGetConfigSection() {
@@ -202,6 +202,10 @@ bool TObjectsBrowser::vPuedeInsertar() {
 
 bool TObjectsBrowser::vPuedeEditar() {
     return m_Mgr && iMayChange();
+}
+
+bool TObjectsBrowser::vPuedeDuplicar() {
+    return m_Mgr != nullptr;
 }
 
 bool TObjectsBrowser::vPuedeConsultar() {

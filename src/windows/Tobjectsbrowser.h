@@ -55,6 +55,7 @@ public:
     void iLoadDataTable(TGridTable* table) override;
     bool vPuedeInsertar() override;
     bool vPuedeEditar() override;
+    bool vPuedeDuplicar() override;
     bool vPuedeConsultar() override;
     bool vPuedeBorrar() override;
     bool vPuedeVerListas() override;

@@ -1,8 +1,10 @@
 // Pictures of the import window with a file of posts loaded, of its column mapping dialog, and of
-// the list of delays with two rows.
+// the lists of delays (two rows) and of presence marks (eight rows) as the presence menu opens them.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include <QApplication>
 
@@ -10,6 +12,7 @@
 #include "Fbrowserpropaux.h"
 #include "Formshots.h"
 #include "Messagesmgr.h"
+#include "Presence.h"
 #include "Retrasos.h"
 #include "Tconfigimport.h"
 #include "Testunitymgr.h"
@@ -85,26 +88,21 @@ QImage MappingDialog() {
     return image;
 }
 
-QImage DelayList() {
+// A list of records of one auxiliary class as the presence menu opens it (only listed: its edit
+// menu off, no side panel), its rows laid in by hand.
+QImage RecordList(TPropaux& prototype, const std::vector<TAutomaticObject*>& rows, bool adds) {
     TImportShotFolder folder;
     auto* status = new TStatusBar;
     status->SetPanels({200, 100, 100});
     TBasicForm::m_StatusBar = status;
-    TRetraso record;
-    auto* list = TForm::Create<TBrowserPropaux>(nullptr, record);
+    auto* list = TForm::Create<TBrowserPropaux>(nullptr, prototype);
     list->resize(760, 300);
     list->Act_MemorizarInterfaz->Checked = false;
-    list->bEditPanel->hide();
-    list->SetAddHandler([](TBasicObject*, void*) { return false; });
+    list->ListOnly();
+    if (adds) list->SetAddHandler([](TBasicObject*, void*) { return false; });
     list->Show();
-    MessagesMgr->PopMessages(); // no table of delays here: the rows are laid in by hand
-    TRetraso first(TFecha(EncodeDateTime(2024, 3, 4, 8, 0, 0, 0)), TDuration(int64_t(20 * 60), dtStored));
-    first.SetIDWorker(14);
-    first.SetDescription("Tráfico en la entrada");
-    TRetraso second(TFecha(EncodeDateTime(2024, 3, 6, 15, 0, 0, 0)), TDuration(int64_t(45 * 60), dtStored));
-    second.SetIDWorker(21);
-    second.SetDescription("Cita médica");
-    TTableBrowserMgr::ObjectsToTable(bcRetraso, list->iGetActiveTable(), {&first, &second});
+    MessagesMgr->PopMessages(); // no table of records here: the rows are laid in by hand
+    TTableBrowserMgr::ObjectsToTable(list->Class(), list->iGetActiveTable(), rows);
     list->iGetActiveTable()->GridRefresh(true);
     list->iGetActiveTable()->AutoAjustaColumnas(true);
     QImage image = GrabWindow(list);
@@ -115,8 +113,37 @@ QImage DelayList() {
     return image;
 }
 
+QImage DelayList() {
+    TRetraso record;
+    TRetraso first(TFecha(EncodeDateTime(2024, 3, 4, 8, 0, 0, 0)), TDuration(int64_t(20 * 60), dtStored));
+    first.SetIDWorker(14);
+    first.SetDescription("Tráfico en la entrada");
+    TRetraso second(TFecha(EncodeDateTime(2024, 3, 6, 15, 0, 0, 0)), TDuration(int64_t(45 * 60), dtStored));
+    second.SetIDWorker(21);
+    second.SetDescription("Cita médica");
+    return RecordList(record, {&first, &second}, true);
+}
+
+QImage MarksList() {
+    TPresence record;
+    std::vector<std::unique_ptr<TPresence>> marks;
+    for (int i = 0; i < 8; ++i) {
+        auto mark = std::make_unique<TPresence>();
+        mark->SetTerminal("T1");
+        mark->SetTime(EncodeDateTime(2025, 12, 9, 7 + i / 4, (i % 4) * 15, 0, 0));
+        mark->SetEmployee("E" + std::to_string(i / 2 + 1));
+        mark->SetCodeMarca(i % 2 ? TPresence::CodeOut : TPresence::CodeIn);
+        marks.push_back(std::move(mark));
+    }
+    std::vector<TAutomaticObject*> rows;
+    for (auto& mark : marks)
+        rows.push_back(mark.get());
+    return RecordList(record, rows, false);
+}
+
 TFormShotRegistrar shotWindow("timportbrowser", [] { return ImportWindow(); });
 TFormShotRegistrar shotMapping("tconfigimport", [] { return MappingDialog(); });
 TFormShotRegistrar shotDelays("fbrowserpropaux_retrasos", [] { return DelayList(); });
+TFormShotRegistrar shotMarks("fbrowserpropaux_presencias", [] { return MarksList(); });
 
 } // namespace

@@ -45,6 +45,23 @@ inline void ClickEntry(QMenu* menu, const QString& caption) {
     ADD_FAILURE() << "no entry " << caption.toStdString() << " in " << menu->title().toStdString();
 }
 
+// The entry with the caption in a menu; null when there is none.
+inline QAction* EntryOf(QMenu* menu, const QString& caption) {
+    for (QAction* a : menu->actions())
+        if (a->text() == caption) return a;
+    return nullptr;
+}
+
+// The titles of a bar's menus shown, in order, "-" before one that is off.
+inline std::string BarTitles(const QMenuBar* bar) {
+    std::string out;
+    for (const QAction* a : bar->actions())
+        if (a->isVisible())
+            out +=
+                (out.empty() ? "" : ",") + std::string(a->isEnabled() ? "" : "-") + a->text().toStdString();
+    return out;
+}
+
 // What a modal window's event loop does while it is up: the deletions asked for meanwhile are
 // carried out.
 inline void ModalLoopPass() {

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 #include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QApplication>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
 
 #include "Frmdockable.h"
 #include "Guitest.h"
@@ -17,7 +24,8 @@ std::string Captions(const std::vector<TMenuItem*>& items) {
     return out;
 }
 
-// A docked window with its own menu (one top-level item of group 10), a title and a client panel.
+// A docked window with its own menu (one top-level item of group 10), a title and a client panel,
+// laid out one above the other.
 class TSampleDockable : public TDockable {
 public:
     explicit TSampleDockable(const std::string& name) {
@@ -27,11 +35,24 @@ public:
         m_TitleControl = title = new QLabel("sin título", this);
         m_ClientPanel = panel = new QWidget(this);
         panel->hide();
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(title);
+        layout->addWidget(panel, 1);
     }
     QLabel* title;
     QWidget* panel;
     void DropMenu() { m_Menu = nullptr; }
+    TMainMenu* OwnMenu() const { return m_Menu; }
+    using TDockable::iMenuChanged;
 };
+
+// Back in the event loop: the deletions asked for are carried out.
+void BackInTheEventLoop() {
+    for (int pass = 0; pass < 3; ++pass) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 class DockableTest : public GuiTest {
 protected:
@@ -348,3 +369,144 @@ TEST_F(DockableTest, DestroyingThePageControlFreesItsWindows) {
     EXPECT_EQ(freed, 2);
     EXPECT_EQ(Shown(), "Archivo,Ver,Ayuda");
 }
+
+// A window shown on its own shows its menu in a bar of its own at the top of its layout: the same
+// entries, in the same state, running the same commands as when its menu is merged. Docked, the
+// bar goes and the merged menu takes over; let go as a window of its own, it has its bar back.
+TEST_F(DockableTest, AWindowOnItsOwnShowsItsMenuInABarOfItsOwnUntilItIsDocked) {
+    auto* w = Make("Lista");
+    TMenuItem* top = w->OwnMenu()->Items()->Items(0);
+    int filtered = 0;
+    AddItem(top, "Filtrar")->OnClick = [&](QObject*) { ++filtered; };
+    TMenuItem* erase = AddItem(top, "Borrar");
+    erase->Enabled = false;
+    AddItem(top, "Líneas")->Checked = true;
+    w->resize(300, 200);
+    w->Show();
+    QApplication::processEvents();
+    QPointer<QMenuBar> bar = w->OwnMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(w->layout()->menuBar(), bar.data());
+    EXPECT_EQ(bar->width(), w->width());
+    EXPECT_LE(bar->geometry().bottom(), w->title->geometry().top());
+    EXPECT_EQ(BarTitles(bar), "Lista");
+    EXPECT_EQ(Shown(), "Archivo,Ver,Ayuda"); // the main window's menu stays its own
+
+    QMenu* menu = OpenMenu(bar, "Lista");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(EntryOf(menu, "Borrar")->isEnabled());
+    EXPECT_TRUE(EntryOf(menu, "Líneas")->isChecked());
+    ClickEntry(menu, "Filtrar");
+    EXPECT_EQ(filtered, 1);
+
+    // The entries follow the window's state.
+    erase->Enabled = true;
+    w->iMenuChanged();
+    menu = OpenMenu(bar, "Lista");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(EntryOf(menu, "Borrar")->isEnabled());
+    menu->close();
+
+    w->MyManualDock(pages);
+    EXPECT_EQ(w->OwnMenuBar(), nullptr);
+    EXPECT_EQ(Shown(), "Archivo,Lista,Ayuda");
+    BackInTheEventLoop();
+    EXPECT_TRUE(bar.isNull());
+
+    pages->DragOffPage(pages->indexOf(w), QPoint(200, 150));
+    EXPECT_EQ(Shown(), "Archivo,Ver,Ayuda");
+    ASSERT_NE(w->OwnMenuBar(), nullptr);
+    EXPECT_TRUE(w->OwnMenuBar()->isVisible());
+    EXPECT_EQ(BarTitles(w->OwnMenuBar()), "Lista");
+    w->Free();
+}
+
+// Run modally, the window's own bar answers the mouse and the shortcuts of its entries; a menu that
+// is off is drawn off, and its entries answer neither.
+TEST_F(DockableTest, AModalWindowsOwnBarAnswersExceptInAMenuThatIsOff) {
+    auto* w = Make("Lista");
+    int filtered = 0, pasted = 0;
+    TMenuItem* filter = AddItem(w->OwnMenu()->Items()->Items(0), "Filtrar");
+    filter->ShortCut = (Qt::CTRL | Qt::Key_F).toCombined();
+    filter->OnClick = [&](QObject*) { ++filtered; };
+    TMenuItem* edit = AddItem(w->OwnMenu()->Items(), "Edición", 10);
+    TMenuItem* paste = AddItem(edit, "Pegar");
+    paste->ShortCut = (Qt::CTRL | Qt::Key_V).toCombined();
+    paste->OnClick = [&](QObject*) { ++pasted; };
+    edit->Enabled = false;
+    runner.Form([&](TForm& f) {
+        QMenuBar* bar = dynamic_cast<TSampleDockable&>(f).OwnMenuBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(BarTitles(bar), "Lista,-Edición");
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(&f, Qt::Key_V, Qt::ControlModifier);
+        ClickEntry(OpenMenu(bar, "Lista"), "Filtrar");
+        f.SetModalResult(mrOk);
+    });
+    EXPECT_EQ(w->ShowModal(), mrOk);
+    EXPECT_EQ(filtered, 2);
+    EXPECT_EQ(pasted, 0);
+    w->Free();
+}
+
+namespace {
+
+// What a command chosen in the window's own bar does to the window, and whether the bar stays.
+struct TOwnBarCase {
+    const char* Name;
+    std::function<void(TSampleDockable&, TPageControl*)> Act;
+    bool BarStays;
+};
+
+void PrintTo(const TOwnBarCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+const TOwnBarCase OwnBarCases[] = {
+    {"Docked", [](TSampleDockable& w, TPageControl* pages) { w.MyManualDock(pages); }, false},
+    {"MenuChanged", [](TSampleDockable& w, TPageControl*) { w.iMenuChanged(); }, true},
+    {"MenuKeptToItself", [](TSampleDockable& w, TPageControl*) { w.KeepMenuToItself(); }, false},
+};
+
+class OwnBarCommands : public DockableTest, public ::testing::WithParamInterface<TOwnBarCase> {};
+
+} // namespace
+
+// The bar and the menu a command was chosen in live until it returns, whatever it does to them;
+// then the bar is there exactly when the window is on its own with a menu.
+TEST_P(OwnBarCommands, TheBarAndTheMenuAnEntryWasChosenInLiveUntilItReturns) {
+    const TOwnBarCase& c = GetParam();
+    auto* w = Make("Lista");
+    QPointer<QMenuBar> bar;
+    QPointer<QMenu> menu;
+    bool ran = false, lived = false;
+    AddItem(w->OwnMenu()->Items()->Items(0), "Hacer")->OnClick = [&](QObject*) {
+        ran = true;
+        c.Act(*w, pages);
+        ModalLoopPass();
+        lived = bar && menu;
+    };
+    w->Show();
+    bar = w->OwnMenuBar();
+    ASSERT_NE(bar, nullptr);
+    menu = OpenMenu(bar, "Lista");
+    ASSERT_NE(menu, nullptr);
+    ClickEntry(menu, "Hacer");
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(lived) << "the bar or the menu was deleted while the command ran";
+
+    BackInTheEventLoop();
+    EXPECT_EQ(!bar.isNull(), c.BarStays);
+    EXPECT_EQ(w->OwnMenuBar() != nullptr, c.BarStays);
+    if (c.BarStays) {
+        EXPECT_EQ(BarTitles(bar), "Lista");
+    }
+    w->Free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, OwnBarCommands, ::testing::ValuesIn(OwnBarCases),
+                         [](const ::testing::TestParamInfo<TOwnBarCase>& info) { return info.param.Name; });

@@ -1,18 +1,20 @@
 // The plan windows of the window services: the Gantt analysis window keeps its rows in the order
-// given and leaves out the point types it hides; the day and interval dialogs answer for the
-// client plan manager.
+// given, leaves out the point types it hides and carries its own menu; the day and interval dialogs
+// answer for the client plan manager.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QToolButton>
 
 #include "Basicbox.h"
 #include "Frmganttviewer.h"
 #include "Ganttmgr.h"
 #include "Guitest.h"
+#include "Menumouse.h"
 #include "Menus.h"
 #include "Plannwindows.h"
 #include "Windowservices.h"
@@ -78,6 +80,24 @@ TEST_F(PlannWindowsTest, AnalysisWindowKeepsItsRowsInOrderAndHidesItsTypes) {
         const int room = viewer.Grid->ClientWidth() - viewer.Grid->ColWidths(0) - cols;
         EXPECT_GT(room / (cols - 1), 24);
         EXPECT_EQ(viewer.Grid->ColWidths(1), (room + cols - 2) / (cols - 1));
+
+        // Shown on its own, it carries its own menu, the order off as its button is; a point type
+        // chosen there is shown or hidden, and the menu shows its check mark as it is now.
+        QMenuBar* bar = viewer.OwnMenuBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(BarTitles(bar), "&Opciones,A&grupaciones,-&Orden y filtros");
+        const auto incidences = [gantt] {
+            return TTimePointTypes(static_cast<uint32_t>(gantt->GetVisiblePoints())).Contains(tpIncidencia);
+        };
+        const bool before = incidences();
+        ClickEntry(OpenMenu(bar, "&Opciones"), "Mostrar incidencias");
+        EXPECT_NE(incidences(), before);
+        QMenu* options = OpenMenu(bar, "&Opciones");
+        ASSERT_NE(options, nullptr);
+        ASSERT_NE(EntryOf(options, "Mostrar incidencias"), nullptr);
+        EXPECT_EQ(EntryOf(options, "Mostrar incidencias")->isChecked(), !before);
+        options->close();
     });
     WindowServices.ShowGanttAnalysis(analysis);
     EXPECT_TRUE(shown);

@@ -17,8 +17,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include "../objects/test_dbmgrsupport.h"
@@ -33,6 +35,7 @@
 #include "Importmapping.h"
 #include "Inifile.h"
 #include "Itemplann.h"
+#include "Menumouse.h"
 #include "Planifiedobject.h"
 #include "Plann.h"
 #include "Plannertest.h"
@@ -73,6 +76,20 @@ std::vector<std::string> TableRows(const TGridTable& table, const std::vector<st
         rows.push_back(row);
     }
     return rows;
+}
+
+// How much a control's picture stands out from the background at its corner.
+double Ink(QWidget* control) {
+    const QImage image = control->grab().toImage();
+    const QColor around = image.pixelColor(0, 0);
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink += std::abs(c.red() - around.red()) + std::abs(c.green() - around.green()) +
+                   std::abs(c.blue() - around.blue());
+        }
+    return ink;
 }
 
 class PresenceInProgramTest : public InstalledProgramTest {
@@ -382,6 +399,105 @@ TEST_F(PresenceInProgramTest, MarksOfAnIdentifierOfNoEmployeeAreRefusedAndThoseS
     });
     Click("miBrowserPresences");
     EXPECT_EQ(runner.Forms().size(), 2u);
+}
+
+// "Lector de presencias" and "Control de retrasos", modal lists opened from the presence menu,
+// carry their own menu in the window, "| Edición" there but off (the records are only listed): a
+// filter by a value every row has, chosen in "| Herramientas", hides every row, and "Desactivar
+// filtros" of the same menu, chosen with the mouse, brings them back, in the list as it opens again
+// too. Their buttons offer a command only where it acts: «Editar», «Replicar» and the others that
+// would do nothing there are off, drawn faint, and a press on them does nothing.
+TEST_F(PresenceInProgramTest, ThePresenceListsCarryTheirOwnMenuWithWhichNoFilterHidesTheirRowsForGood) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    // Eight marks met with the plan, and two delays of one description.
+    const TFecha day(TFecha(Now()).Date() - 2 * 86400);
+    for (int i = 0; i < 8; ++i)
+        dbmgrtest::TDirectDb(Database).Exec(
+            "INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CONTROLED) "
+            "VALUES ('T1', CAST(" +
+            std::to_string(day.Value() + 8 * Hour + i * 10 * Minute) + " AS REAL) / 86400, 'E" +
+            std::to_string(i + 1) + "', '0002', 1)");
+    {
+        TRetraso prototype;
+        TPropauxMgrC delays(prototype);
+        for (int i = 0; i < 2; ++i) {
+            TRetraso delay(TFecha(day.Value() + (8 + i) * Hour), TDuration(int64_t(20 * Minute), dtStored));
+            delay.SetDescription("Tráfico en la entrada");
+            ASSERT_TRUE(delays.SaveObject(&delay)) << MessagesMgr->PopMessages();
+        }
+    }
+    using TButtons = std::vector<std::pair<const char*, bool>>; // a button and whether it is on
+    const TButtons listed = {{"tbEdit", false},      {"tbHistoric", false}, {"tbReplicar", false},
+                             {"tbDelete", false},    {"tbRefresh", false},  {"tbSearch", true},
+                             {"TB_Graficas", false}, {"TB_Print", false},   {"tbHelpForm", true}};
+    struct TList {
+        const char* Item;
+        const char* Column; // a column whose value every row has
+        int Rows;
+        bool Adds; // «Insertar» adds a record through the caller's dialog
+    };
+    for (const TList& list : {TList{"miBrowserPresences", "CONTROLED", 8, false},
+                              TList{"miListaRestrasos", "DESCRIPTION", 2, true}}) {
+        SCOPED_TRACE(list.Item);
+        const std::string rows = std::to_string(list.Rows);
+        const std::string all = " Filas: " + rows + " / " + rows;
+        const auto hideEveryRow = [&](TBrowserPropaux& window) {
+            window.bMainGrid->SetCol(window.iGetActiveTable()->GetIndiceCol(list.Column));
+            window.bMainGrid->SetRow(1);
+            ClickEntry(OpenMenu(window.OwnMenuBar(), "| Herramientas"),
+                       "No mostrar líneas con el valor actual");
+            EXPECT_EQ(Panel(2), " Filas: 0 / " + rows);
+            EXPECT_FALSE(window.findChild<QToolButton*>("tbSearch")->isEnabled()); // nothing to search
+        };
+        const auto undoFilters = [&](TBrowserPropaux& window) {
+            QMenu* tools = OpenMenu(window.OwnMenuBar(), "| Herramientas");
+            ASSERT_NE(tools, nullptr);
+            ASSERT_NE(EntryOf(tools, "Desactivar filtros"), nullptr);
+            EXPECT_TRUE(EntryOf(tools, "Desactivar filtros")->isEnabled());
+            ClickEntry(tools, "Desactivar filtros");
+            EXPECT_EQ(Panel(2), all);
+            EXPECT_TRUE(window.findChild<QToolButton*>("tbSearch")->isEnabled());
+        };
+        runner.Form([&](TForm& form) {
+            auto& window = dynamic_cast<TBrowserPropaux&>(form);
+            QMenuBar* bar = window.OwnMenuBar();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_EQ(BarTitles(bar), "-| Edición,| Objetos,| Herramientas,| Estadística");
+            EXPECT_EQ(Panel(2), all);
+            TButtons buttons = listed;
+            buttons.emplace_back("tbNew", list.Adds);
+            for (const auto& [name, on] : buttons) {
+                auto* button = window.findChild<QToolButton*>(name);
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_EQ(button->isEnabled(), on) << name;
+                if (on) continue;
+                const double drawnOff = Ink(button);
+                button->setEnabled(true);
+                const double drawnOn = Ink(button);
+                button->setEnabled(false);
+                EXPECT_LT(drawnOff, drawnOn / 2) << name << " is drawn as if it were on";
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            EXPECT_EQ(Panel(2), all);
+            hideEveryRow(window);
+            undoFilters(window);
+            hideEveryRow(window); // and closed so
+        });
+        Click(list.Item);
+        runner.Form([&](TForm& form) {
+            auto& window = dynamic_cast<TBrowserPropaux&>(form);
+            ASSERT_NE(window.OwnMenuBar(), nullptr);
+            EXPECT_EQ(Panel(2), " Filas: 0 / " + rows); // the filter in force when it closed
+            undoFilters(window);
+        });
+        Click(list.Item);
+        runner.Form([&](TForm&) { EXPECT_EQ(Panel(2), all); });
+        Click(list.Item);
+        EXPECT_EQ(runner.Pending(), 0u);
+    }
 }
 
 // Disconnecting while the control works through a long marks file: the control ends at its next
