@@ -228,6 +228,44 @@ TEST_F(PresenceInProgramTest, AMarksFileReadByTheControlAndImportedStoresEachMar
     }
 }
 
+// A marks file with NUL bytes (after a card) is no text: the control's cycle and "Importar control
+// de presencia" refuse it whole alike, each saying so with the same reason, and store nothing of it.
+TEST_F(PresenceInProgramTest, AMarksFileWithNulBytesIsRefusedWholeByTheControlAndByTheImport) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    const int32_t id = NewEmployee("E1");
+    ASSERT_GT(id, 0);
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", "FILENAME", marks));
+    const std::string date = TFecha(TFecha(Now()).Date() - 2 * 86400).ToString("dd/mm/yyyy");
+    std::ofstream(marks, std::ios::binary | std::ios::trunc)
+        << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_CARD\r\n"
+        << "T1\t" << id << "\tE1\t" << date << " 08:45\t0002\tC1" << std::string(8, '\0') << "\r\n"
+        << "T1\t" << id << "\tE1\t" << date << " 13:00\t0003\tC1\r\n";
+    const auto stored = [] {
+        TPresence record;
+        TPropauxMgrC rows(record);
+        rows.LoadSystem();
+        return rows.Count();
+    };
+    const std::string why = "El fichero contiene bytes nulos: no es un fichero de texto";
+    MessagesMgr->PopMessages();
+    EXPECT_EQ(PlannMgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(MessagesMgr->PopMessages(),
+              "No se lee el fichero de marcas del control de presencia " + marks + ": " + why);
+    runner.Form([&](TForm& form) {
+        auto& window = dynamic_cast<TImportBrowser&>(form);
+        runner.File(marks);
+        runner.Box(IDOK);
+        window.tbSelFileClick();
+        EXPECT_FALSE(window.tbImportar->isEnabled());
+    });
+    Click("miControlPresence");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No se pudo leer el archivo a importar:\n" + why});
+    EXPECT_EQ(stored(), 0u);
+}
+
 // A marks file that names the employee by his code only, read by the control that "Configurar
 // control de presencia" switches on: the control finds the employee by his code, as the import
 // does, so that his item is done and his delays are recorded; "Importar control de presencia" of
