@@ -6,8 +6,9 @@
 // columns) may be refused as the control's cycle and the import of marks take a refusal: any
 // std::exception but a database failure (EDatabaseError), which fails their whole reading.
 // Checked: a mark time read from a line is a valid date and time (within the marks' dates) that
-// reads the same again from its own text; a line read into a mark gives at least one column; the stored form
-// of a mark has no empty text given and no text with blanks around it, its time on a whole second, and is its
+// reads the same again from its own text; a line read into a mark gives at least one column; a file
+// with a NUL byte is no text, and none of its lines is read; the stored form of a mark has no empty
+// text given and no text with blanks around it or a NUL in it, its time on a whole second, and is its
 // own stored form.
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +64,7 @@ void CheckStoredForm(const PresenceFile::TMarkValues& mark) {
         const auto i = static_cast<size_t>(c);
         if (c == PresenceFile::mcTime || c == PresenceFile::mcIdEmployee) continue;
         Check(stored.Given[i] == !stored.Text[i].empty());
-        Check(Trim(stored.Text[i]) == stored.Text[i]);
+        Check(Trim(stored.Text[i]) == stored.Text[i] && stored.Text[i].find('\0') == std::string::npos);
     }
     if (stored.Given[PresenceFile::mcTime])
         Check(TFecha(stored.Time).AsDateTime().Val() == stored.Time.Val());
@@ -79,11 +80,15 @@ void ReadMarkFile(const std::string& bytes) {
         std::ofstream out(MarkFilePath(), std::ios::binary | std::ios::trunc);
         out << bytes;
     }
-    const PresenceFile::TMarkFile file(ReadTextFile(MarkFilePath()));
+    const std::string text = ReadTextFile(MarkFilePath());
+    const PresenceFile::TMarkFile file(text);
+    const bool noText = text.find('\0') != std::string::npos;
+    Check(file.TextFault().empty() != noText);
     PresenceFile::TMarkValues mark;
     for (size_t i = 0; i < file.Count(); ++i) {
         bool read = false;
         if (Refused([&] { read = file.ReadLine(i, mark); }) || !read) continue;
+        Check(!noText);
         bool any = false;
         for (bool given : mark.Given)
             any = any || given;
@@ -142,8 +147,9 @@ std::vector<std::string> Seeds() {
         "ID_EMPLOYEE\tCODE_CTRL\tCODE_CARD\n4294967313\t0002\tC1\n17\t00020000000\t \n";
     TMemoryTable refusedTable;
     TablaFicheros::CargarTextoTXT(refusedTable, refused);
-    // Found by the fuzzer: a card followed by NUL bytes, and a mark of 29/02/0024, before the first
-    // day of the time model, whose time no whole second held (its stored form moved it).
+    // Found by the fuzzer: a card followed by NUL bytes (which make the whole file no text), and a
+    // mark of 29/02/0024, before the first day of the time model, whose time no whole second held
+    // (its stored form moved it).
     const std::string found = "CODE_TERMINAL\tTIME_CTRL\tCODE_EMPLOYEE\tCODE_CTRL\tCODE_CARD\tID_EMPLOYEE\r\n"
                               "T1\t28/02/2024 22:00\tE17\t0002\tC0" +
                               std::string(29, '\0') +
@@ -151,13 +157,20 @@ std::vector<std::string> Seeds() {
                               "T1\t29/02/0024 06:00\tE17\t0003\tC17\t\r1\n"
                               "Estaci\xF3n 2\t29/02/2024 22:00\tE18\t0002\tC2\t36\r\n"
                               "Estaci\xF3n 2\t01/03/2024 06:00\tE18\t0003\tC3\t18\r\n";
-    return {Chosen(0, file),
-            Chosen(0, Utf8ToCp1252(file)),
-            Chosen(0, "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t2024-12-31 21:57:30\t0002\n17\t\t0003\n"),
-            Chosen(1, xml),
-            Chosen(0, refused),
-            Chosen(1, TablaFicheros::TablaComoXML(refusedTable, {}, txAtributos)),
-            Chosen(0, found)};
+    return {
+        Chosen(0, file),
+        Chosen(0, Utf8ToCp1252(file)),
+        Chosen(0, "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n17\t2024-12-31 21:57:30\t0002\n17\t\t0003\n"),
+        Chosen(1, xml),
+        Chosen(0, refused),
+        Chosen(1, TablaFicheros::TablaComoXML(refusedTable, {}, txAtributos)),
+        Chosen(0, found),
+        // The grid XML of the found file, its card's NULs referred to: no XML.
+        Chosen(1,
+               "<DATAPACKET><ROWDATA><RECORD COLNAME0=\"CODE_CARD\" COLTYPE0=\"14\"/>"
+               "<RECORD CODE_TERMINAL=\"T1\" TIME_CTRL=\"28/02/2024 22:00\" CODE_EMPLOYEE=\"E17\" "
+               "CODE_CTRL=\"0002\" CODE_CARD=\"C0&#0;&#x00;\" ID_EMPLOYEE=\"17\"/></ROWDATA></DATAPACKET>"),
+    };
 }
 
 } // namespace

@@ -4,10 +4,11 @@
 // 07:55 and out at 15:05, or in at 08:30 and out at 15:05) confronted with the real plan of the same
 // employees (one item from 08:00 to 15:00 a day): the marks read in their order, the plan taken for
 // editing, every item marked done, the changed employees stored, the late arrivals (one day in 25)
-// inserted as delays and every mark marked confronted. The baseline reads the same rows in the same
-// order into plain structures and marks each confronted (CONTROLED 1, one UPDATE by its ID) in one
-// transaction. Before each side, outside the time, what the confrontation changes is put back:
-// the cached plan's items not done, no delays, every mark waiting.
+// inserted as delays and every mark marked confronted. The baseline reads the same rows plainly
+// (the columns as stored, in the order of an index of those columns, no expression) into plain
+// structures and marks each confronted (CONTROLED 1, one UPDATE by its ID) in one transaction.
+// Before each side, outside the time, what the confrontation changes is put back: the cached plan's
+// items not done, no delays, every mark waiting.
 //
 // BM_PresenceCycleNothingNew: a cycle of the control whose mark file (the marks of 10 employees'
 // last day) brings nothing new, over 100,000 confronted marks and 20,000 that can pair no more (a
@@ -65,7 +66,6 @@
 #include "Plann.h"
 #include "Plannmgr.h"
 #include "Presence.h"
-#include "Presencectrl.h"
 
 // Named for this source: its helpers keep apart from other sources' in a unity build.
 namespace bench_presence {
@@ -106,11 +106,28 @@ double DayCount(int64_t seconds) {
     return static_cast<double>(seconds) / Day;
 }
 
+// The plain reading of the marks that wait: the columns as stored, in the order of the walk, which
+// an index of those columns gives (no expression of them).
+const char* const PlainWaiting =
+    "SELECT ID, CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CODE_CARD, ID_EMPLOYEE FROM "
+    "PRESENCECTRL_TB "
+    "WHERE (CONTROLED IS NULL OR CONTROLED=0) ORDER BY CODE_TERMINAL, CODE_EMPLOYEE, ID_EMPLOYEE, TIME_CTRL, "
+    "CODE_CTRL";
+
+// Whether an index gives the plain reading its order: the baseline sorts nothing.
+bool PlainReadingSortsNothing(benchsupport::TDirect& db) {
+    sqlite3_stmt* st = db.Prepare(std::string("EXPLAIN QUERY PLAN ") + PlainWaiting);
+    bool sorts = false;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        sorts = sorts || Text(st, 3).find("TEMP B-TREE") != std::string::npos;
+    sqlite3_finalize(st);
+    return !sorts;
+}
+
 // The marks that wait, read plainly in their order.
 std::vector<TPlainMark> ReadWaiting(benchsupport::TDirect& db) {
     std::vector<TPlainMark> marks;
-    // The control's own reading of them: the same rows in the same order, through the same index.
-    sqlite3_stmt* st = db.Prepare(TPresenceCtrl::WaitingText());
+    sqlite3_stmt* st = db.Prepare(PlainWaiting);
     while (sqlite3_step(st) == SQLITE_ROW) {
         TPlainMark mark;
         mark.id = sqlite3_column_int64(st, 0);
@@ -392,6 +409,10 @@ void BM_PresenceConfront500000(benchmark::State& state) {
         return;
     }
     const long long late = bench.StoreMarks(Employees, 0, Days, -1);
+    if (!PlainReadingSortsNothing(*bench.Direct)) {
+        state.SkipWithError("no index of the marks' columns gives the plain reading its order");
+        return;
+    }
     // What the confrontation changes, put back.
     TPlann* plan = nullptr;
     const auto reset = [&] {

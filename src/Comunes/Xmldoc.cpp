@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -93,6 +94,38 @@ std::string FaultText(pugi::xml_parse_status status) {
     }
 }
 
+// Where the text refers to the character NUL ("&#0;", "&#x0;", with any number of zeros), which
+// XML does not admit and which would end there the value that holds it, all it holds after going
+// unread; npos when it does not. References in comments, CDATA sections and instructions are no
+// references, and are passed over.
+size_t NulReference(const std::string& text) {
+    size_t at = 0;
+    // Passes over the construct that opens at `at`, when it is one of those.
+    const auto passOver = [&](std::string_view open, std::string_view close) {
+        if (text.compare(at, open.size(), open) != 0) return false;
+        const size_t end = text.find(close, at + open.size());
+        at = end == std::string::npos ? text.size() : end + close.size();
+        return true;
+    };
+    while ((at = text.find_first_of("<&", at)) != std::string::npos) {
+        if (text[at] == '<') {
+            if (!passOver("<!--", "-->") && !passOver("<![CDATA[", "]]>") && !passOver("<?", "?>")) ++at;
+            continue;
+        }
+        size_t i = at + 1;
+        if (i < text.size() && text[i] == '#') {
+            ++i;
+            if (i < text.size() && text[i] == 'x') ++i;
+            const size_t digits = i;
+            while (i < text.size() && text[i] == '0')
+                ++i;
+            if (i > digits && i < text.size() && text[i] == ';') return at;
+        }
+        ++at;
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 std::string XMLFaultPosition(const std::string& text, ptrdiff_t offset) {
@@ -111,12 +144,19 @@ std::string XMLFaultPosition(const std::string& text, ptrdiff_t offset) {
 }
 
 bool TryLoadXMLText(pugi::xml_document& doc, const std::string& text, std::string* error) {
-    pugi::xml_parse_result result =
-        doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-    if (!result) {
-        if (error)
-            *error = "El texto XML no es válido: " + FaultText(result.status) + " (" +
-                     XMLFaultPosition(text, result.offset) + ")";
+    std::string fault;
+    ptrdiff_t at = 0;
+    if (const size_t nul = NulReference(text); nul != std::string::npos) {
+        fault = "referencia al carácter nulo";
+        at = static_cast<ptrdiff_t>(nul);
+    } else if (const pugi::xml_parse_result result =
+                   doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+               !result) {
+        fault = FaultText(result.status);
+        at = result.offset;
+    }
+    if (!fault.empty()) {
+        if (error) *error = "El texto XML no es válido: " + fault + " (" + XMLFaultPosition(text, at) + ")";
         doc.reset();
         AddDeclaration(doc);
         return false;

@@ -29,7 +29,8 @@ TXMLDocumentPtr CreateXMLDocument();
 // Parses `text` into `doc`, replacing what it held. The text's own declaration is kept; a text
 // without one gets the standard declaration. Comments are kept; a text element holding only
 // blanks keeps them. Throws EXMLDocError (with the position of the fault) and then leaves `doc`
-// holding only the standard declaration.
+// holding only the standard declaration; so for a reference to the character NUL ("&#0;"), which
+// XML does not admit and which would cut short, unsaid, the value that holds it.
 void LoadXMLText(pugi::xml_document& doc, const std::string& text);
 // Where a fault lies in a text: "línea L, columna C, posición P" (line and column counted from 1,
 // columns in characters; the position is the byte offset).

@@ -1,7 +1,5 @@
 #include "Presence.h"
 
-#include <string_view>
-
 #include "Controlmgrs.h"
 #include "Fecha.h"
 #include "Genericquery.h"
@@ -15,15 +13,6 @@ std::string TPresence::GetWorkerName() const {
 }
 
 namespace {
-
-// The characters 1 to 32: SQLite's TRIM stops its list at a NUL, so neither side takes it for a
-// blank.
-constexpr unsigned char FirstBlank = 1, LastBlank = ' ';
-
-bool IsBlank(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= FirstBlank && u <= LastBlank;
-}
 
 // The state of a mark as the lists show it.
 std::string MarkStateText(short state) {
@@ -41,25 +30,6 @@ std::string MarkStateText(short state) {
 
 } // namespace
 
-std::string_view TPresence::Trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return std::string_view(text).substr(begin, end - begin);
-}
-
-std::string TPresence::BlankTrimmed(const std::string& column) {
-    static const std::string blanks = [] {
-        std::string list;
-        for (unsigned c = FirstBlank; c <= LastBlank; ++c)
-            list += (list.empty() ? "" : ",") + std::to_string(c);
-        return "char(" + list + ")";
-    }();
-    return "TRIM(" + column + "," + blanks + ")";
-}
-
 std::string TPresence::GetStateStr() const {
     return MarkStateText(m_Controled);
 }
@@ -71,16 +41,13 @@ void TPresence::iReadUnwritten(TGenericQuery& query) {
 
 bool TPresence::IsSameMark(const TPresence& other) const {
     // The times last: most marks differ in a text already.
-    return Trimmed(m_CodeMarca) == Trimmed(other.m_CodeMarca) &&
-           Trimmed(m_Employee) == Trimmed(other.m_Employee) &&
-           Trimmed(m_Terminal) == Trimmed(other.m_Terminal) &&
-           Trimmed(m_CodeCard) == Trimmed(other.m_CodeCard) && m_IDEmployee == other.m_IDEmployee &&
-           TFecha(m_Time).Value() == TFecha(other.m_Time).Value();
+    return m_CodeMarca == other.m_CodeMarca && m_Employee == other.m_Employee &&
+           m_Terminal == other.m_Terminal && m_CodeCard == other.m_CodeCard &&
+           m_IDEmployee == other.m_IDEmployee && TFecha(m_Time).Value() == TFecha(other.m_Time).Value();
 }
 
 bool TPresence::IsSameSource(const TPresence& other) const {
-    return Trimmed(m_Employee) == Trimmed(other.m_Employee) &&
-           Trimmed(m_Terminal) == Trimmed(other.m_Terminal);
+    return m_Employee == other.m_Employee && m_Terminal == other.m_Terminal;
 }
 
 void TPresence::iStartAutomatization() {

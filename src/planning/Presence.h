@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "Datetime.h"
 #include "Propauxmgr.h"
@@ -66,26 +65,21 @@ public:
     void iReadUnwritten(TGenericQuery& query) override;
     // The code of the employee ID_EMPLOYEE names, or "<N/A>" when none can be loaded.
     std::string GetWorkerName() const;
-    // The SQL of the column's text without the blanks around it that do not count, NULL where the
-    // column is NULL: the control characters and the space (a terminal stored as "T1\t" or "T1 " by
-    // an earlier version is the terminal T1). The comparison of two marks here (Trimmed) and the SQL
-    // that walks and looks up the stored marks take the same blanks.
-    static std::string BlankTrimmed(const std::string& column);
-    // Whether both are one mark: equal in the six stored values, texts without the blanks around
-    // them and times to the second (as rows read back and as the confrontation takes them).
+    // Whether both are one mark: equal in the six stored values, times to the second (as rows
+    // read back and as the confrontation takes them). Texts are compared as stored: every writer
+    // stores them without the blanks around them and without NULs, and the presence control stores
+    // so once, at start, those of an earlier version or another program (PresenceFile::StoredText),
+    // so that this comparison, the stored mark's look-up and the walk's order agree.
     bool IsSameMark(const TPresence& other) const;
     // Whether both name their employee the same way (by the same code, or by none) at the same
-    // terminal (or at none), texts without the blanks around them: only then does one mark's
-    // place among its employee's marks in the presence walk's order follow the other's in time.
+    // terminal (or at none): only then does one mark's place among its employee's marks in the
+    // presence walk's order follow the other's in time.
     bool IsSameSource(const TPresence& other) const;
 
 protected:
     void iStartAutomatization() override;
 
 private:
-    // The text without those blanks.
-    static std::string_view Trimmed(const std::string& text);
-
     std::string m_Terminal;
     TDateTime m_Time;
     std::string m_Employee;

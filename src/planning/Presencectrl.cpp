@@ -91,6 +91,18 @@ std::unique_ptr<TGenericQuery> QueryOn(TSeance* session) {
     return query;
 }
 
+// Sets the parameter of the column to the mark's value: NULL where the mark gives none.
+void SetMarkParam(TParameter& param, const PresenceFile::TMarkValues& mark, size_t column) {
+    if (!mark.Given[column])
+        param.SetNull();
+    else if (column == PresenceFile::mcTime)
+        param.SetDateTime(mark.Time);
+    else if (column == PresenceFile::mcIdEmployee)
+        param.SetInteger(mark.IdEmployee);
+    else
+        param.SetString(mark.Text[column]);
+}
+
 // Stores marks with the query, in the transaction of its session: each in its stored form
 // (PresenceFile::StoredForm), passed over when the same mark is stored already
 // (TPresenceCtrl::InsertText). The control's cycle and the import both store through it, so
@@ -117,16 +129,8 @@ public:
         const PresenceFile::TMarkValues mark = PresenceFile::StoredForm(given);
         PresenceFile::CheckTextLimits(mark, m_Limits);
         for (size_t c = 0; c < m_Params.size(); ++c)
-            for (TParameter* param : m_Params[c]) {
-                if (!mark.Given[c])
-                    param->SetNull();
-                else if (c == PresenceFile::mcTime)
-                    param->SetDateTime(mark.Time);
-                else if (c == PresenceFile::mcIdEmployee)
-                    param->SetInteger(mark.IdEmployee);
-                else
-                    param->SetString(mark.Text[c]);
-            }
+            for (TParameter* param : m_Params[c])
+                SetMarkParam(*param, mark, c);
         const bool completes = mark.Given[PresenceFile::mcIdEmployee] &&
                                mark.Given[PresenceFile::mcEmployee] && m_Complete->ExecSQL() > 0;
         if (m_Query->ExecSQL() > 0) return msStored;
@@ -295,17 +299,64 @@ struct TPresenceCtrl::TWaiting {
 namespace {
 
 // The order in which the marks are walked: each employee's together (by his code, and by his
-// identifier for the marks that name him by it alone), in time, at each terminal; a text without
-// the blanks around it, and an empty one being none, as the marks are compared (SameTerm,
-// TPresence::IsSameSource). PRESENCECTRL_WALK (VerifyTables) holds the marks that wait in it.
-const std::string& WalkOrder() {
-    static const std::string order = "COALESCE(" + TPresence::BlankTrimmed("CODE_TERMINAL") + ",''),COALESCE(" +
-                                     TPresence::BlankTrimmed("CODE_EMPLOYEE") +
-                                     ",''),ID_EMPLOYEE,TIME_CTRL,CODE_CTRL";
-    return order;
-}
+// identifier for the marks that name him by it alone), in time, at each terminal; texts as stored,
+// none (NULL) first, as the marks are compared (SameTerm, TPresence::IsSameSource): every writer
+// stores them without the blanks around them and without NULs, none being NULL, and VerifyTables so
+// stores once those of an earlier version or another program. PRESENCECTRL_WALK holds the marks
+// that wait in it, by their columns alone.
+const char* const WalkOrder = "CODE_TERMINAL,CODE_EMPLOYEE,ID_EMPLOYEE,TIME_CTRL,CODE_CTRL";
 // The marks that wait.
 const char* const Waits = "(CONTROLED IS NULL OR CONTROLED=0)";
+
+// The text columns of a mark.
+constexpr int TextColumns[] = {PresenceFile::mcTerminal, PresenceFile::mcEmployee, PresenceFile::mcCodeCtrl,
+                               PresenceFile::mcCard};
+
+// Whether the column's text is not as it is stored (PresenceFile::StoredText): empty, with a blank
+// (a character up to the space) at either end, or with a NUL anywhere (which the text's last
+// character, as SQLite counts them, does not reach). Written without TRIM, so that the index of the
+// marks with such a text (PRESENCECTRL_UNTRIMMED) costs a mark stored little more than its writing.
+std::string Unstored(const char* column) {
+    const std::string name = column;
+    return "(" + name + " < '!' OR substr(" + name + ",-1) < '!' OR instr(CAST(" + name +
+           " AS BLOB),x'00') > 0)";
+}
+
+// The marks with a text not as it is stored.
+const std::string& Unstored() {
+    static const std::string where = [] {
+        std::string terms;
+        for (const int column : TextColumns)
+            terms += (terms.empty() ? "" : " OR ") + Unstored(PresenceFile::ColumnName(column));
+        return "(" + terms + ")";
+    }();
+    return where;
+}
+
+// The statement of each index of the marks the control keeps as it makes it: SQLite keeps the text
+// of a CREATE statement, without its IF NOT EXISTS, as it was given.
+std::string IndexStatement(const char* name, const std::string& on, const std::string& where) {
+    return std::string("CREATE INDEX ") + name + " ON " + TPresence::Table + " (" + on + ") WHERE " + where;
+}
+
+// Makes the index with the statement, once more when the database holds one of that name made
+// otherwise (by an earlier version).
+void MakeIndex(TGenericQuery* query, const char* name, const std::string& statement) {
+    query->Close();
+    query->SetStatement("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = :pNAME");
+    query->ParamByName("pNAME").SetString(name);
+    query->Open();
+    const bool found = !query->Eof();
+    const bool same = found && query->Fields(0).AsString() == statement;
+    query->Close();
+    if (same) return;
+    if (found) {
+        query->SetStatement(std::string("DROP INDEX ") + name);
+        query->ExecSQL();
+    }
+    query->SetStatement(statement);
+    query->ExecSQL();
+}
 
 // Reads a mark whose identifier is that of no employee (stored before such marks were refused) as
 // one of no employee, so that the walk sets it aside: it is never confronted. True when one was.
@@ -338,6 +389,142 @@ void WriteState(TGenericQuery* query, const std::vector<int32_t>& rows, TPresenc
     query->Close();
 }
 
+// The six values of the mark the query's row holds from its field `first` on, in their stored form.
+PresenceFile::TMarkValues StoredMark(TGenericQuery& query, int first) {
+    using namespace PresenceFile;
+    TMarkValues mark;
+    for (int c = 0; c < mcCount; ++c) {
+        const auto i = static_cast<size_t>(c);
+        TField& field = query.Fields(first + c);
+        mark.Given[i] = !field.IsNull();
+        if (c == mcTime)
+            mark.Time = field.AsDateTime();
+        else if (c == mcIdEmployee)
+            mark.IdEmployee = field.AsInteger();
+        else
+            mark.Text[i] = field.AsString();
+    }
+    return StoredForm(mark);
+}
+
+// Stores the texts of the marks that an earlier version or another program stored otherwise
+// (Unstored: "T1 ", "T1\t", a card followed by NULs, a blank or empty card for none) as they are
+// stored now (PresenceFile::StoredText), in one transaction: the texts without NULs by a statement
+// of each column, those with NULs one by one. A mark that thus becomes the same as one stored
+// already keeps both rows, which the walk reads as one mark (they come together in its order); when
+// their states differ, they take one, the furthest on: confronted when one of them was, waiting
+// when one of them waits, so that neither is read again on its own, to be set aside or to set aside
+// the next mark of its employee.
+void StoreAsStored(TGenericQuery* query) {
+    using namespace PresenceFile;
+    const std::string table = TPresence::Table;
+    const auto exec = [query](const std::string& sql) {
+        query->Close();
+        query->SetStatement(sql);
+        query->ExecSQL();
+    };
+    // The rows found, kept while the statements below change them.
+    const std::string found = "temp.PRESENCECTRL_FOUND";
+    query->Close();
+    query->SetStatement("SELECT 1 FROM " + table + " WHERE " + Unstored() + " LIMIT 1");
+    query->Open();
+    const bool any = !query->Eof();
+    query->Close();
+    if (!any) return;
+
+    TScopedTransaction transaction(query->GetSeance());
+    exec("DROP TABLE IF EXISTS " + found);
+    exec("CREATE TEMP TABLE PRESENCECTRL_FOUND AS SELECT ID FROM " + table + " WHERE " + Unstored());
+    std::string blanks;
+    for (int c = 1; c <= ' '; ++c)
+        blanks += (blanks.empty() ? "" : ",") + std::to_string(c);
+    for (const int column : TextColumns) {
+        const std::string name = ColumnName(column);
+        exec("UPDATE " + table + " SET " + name + " = NULLIF(TRIM(" + name + ",char(" + blanks +
+             ")),'') WHERE ID IN " + ("(SELECT ID FROM " + found + ") AND ") + Unstored(name.c_str()) +
+             " AND instr(CAST(" + name + " AS BLOB),x'00') = 0");
+    }
+    std::string columns;
+    for (int c = 0; c < mcCount; ++c)
+        columns += std::string(",") + ColumnName(c);
+    // A text with a NUL, which TRIM takes for no blank and the text functions for its end.
+    std::vector<std::pair<int32_t, TMarkValues>> nuls;
+    query->SetStatement("SELECT ID" + columns + " FROM " + table + " WHERE " + Unstored());
+    query->Open();
+    for (; !query->Eof(); query->Next())
+        nuls.emplace_back(query->Fields(0).AsInteger(), StoredMark(*query, 1));
+    query->Close();
+    if (!nuls.empty()) {
+        std::string set;
+        for (const int column : TextColumns)
+            set += (set.empty() ? "" : ",") + std::string(ColumnName(column)) + "=:p" + ColumnName(column);
+        query->SetStatement("UPDATE " + table + " SET " + set + " WHERE ID=:pID");
+        for (const auto& [id, mark] : nuls) {
+            for (const int column : TextColumns)
+                SetMarkParam(query->ParamByName(std::string("p") + ColumnName(column)), mark,
+                             static_cast<size_t>(column));
+            query->ParamByName("pID").SetInteger(id);
+            query->ExecSQL();
+        }
+        query->Close();
+    }
+
+    // The rows found that another row of the same employee, within a second and with the same texts,
+    // holds in another state; of these, the copies of each mark take one state.
+    std::string texts;
+    for (const int column : TextColumns)
+        texts += std::string(" AND ") + ColumnName(column) + " IS a." + ColumnName(column);
+    std::vector<int32_t> others;
+    query->SetStatement(
+        "SELECT ID FROM " + table + " AS a WHERE ID IN (SELECT ID FROM " + found +
+        ") AND EXISTS (SELECT 1 FROM " + table +
+        " WHERE COALESCE(ID_EMPLOYEE,0) = COALESCE(a.ID_EMPLOYEE,0) AND TIME_CTRL > a.TIME_CTRL - "
+        "1.0/86400 AND TIME_CTRL < a.TIME_CTRL + 1.0/86400 AND ID <> a.ID AND COALESCE(CONTROLED,0) "
+        "<> COALESCE(a.CONTROLED,0)" +
+        texts + ")");
+    query->Open();
+    for (; !query->Eof(); query->Next())
+        others.push_back(query->Fields(0).AsInteger());
+    query->Close();
+    std::map<TPresence::TMarkState, std::vector<int32_t>> states;
+    std::set<int32_t> seen;
+    std::unique_ptr<TGenericQuery> row = QueryOn(query->GetSeance());
+    row->SetStatement("SELECT ID" + columns + " FROM " + table + " WHERE ID=:pID");
+    std::unique_ptr<TGenericQuery> same = QueryOn(query->GetSeance());
+    same->SetStatement("SELECT ID,CONTROLED FROM " + table + " WHERE " + TPresenceCtrl::SameMarkText());
+    for (const int32_t id : others) {
+        if (seen.count(id) > 0) continue;
+        row->ParamByName("pID").SetInteger(id);
+        row->Open();
+        const TMarkValues mark = StoredMark(*row, 1);
+        row->Close();
+        for (int c = 0; c < mcCount; ++c)
+            SetMarkParam(same->ParamByName(std::string("p") + ColumnName(c)), mark, static_cast<size_t>(c));
+        std::vector<std::pair<int32_t, int>> copies;
+        same->Open();
+        for (; !same->Eof(); same->Next())
+            copies.emplace_back(same->Fields(0).AsInteger(),
+                                same->Fields(1).IsNull() ? 0 : same->Fields(1).AsInteger());
+        same->Close();
+        const auto has = [&copies](int state) {
+            return std::any_of(copies.begin(), copies.end(),
+                               [state](const auto& copy) { return copy.second == state; });
+        };
+        const TPresence::TMarkState state = has(TPresence::msConfronted) ? TPresence::msConfronted
+                                            : has(TPresence::msWaiting)  ? TPresence::msWaiting
+                                                                         : TPresence::msSetAside;
+        for (const auto& [copy, was] : copies) {
+            seen.insert(copy);
+            if (was != state) states[state].push_back(copy);
+        }
+    }
+    for (const auto& [state, ids] : states)
+        WriteState(query, ids, state);
+    exec("DROP TABLE " + found);
+    if (!transaction.Commit())
+        throw EDatabaseError(Transport::Translate("No se pudo confirmar la transacción"));
+}
+
 } // namespace
 
 TPresenceCtrl::TPresenceCtrl(TPlannMgr& plans) : m_Plans(plans) {}
@@ -360,30 +547,21 @@ void TPresenceCtrl::VerifyTables() {
         query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_MARK ON ") + TPresence::Table +
                        " (COALESCE(ID_EMPLOYEE,0), TIME_CTRL)");
         query->ExecSQL();
+        // The marks whose texts an earlier version or another program stored otherwise are found
+        // through an index of theirs alone, and stored as this version stores them, before the walk
+        // and the look-up, which compare the texts as stored, read them.
+        MakeIndex(query.get(), "PRESENCECTRL_UNTRIMMED",
+                  IndexStatement("PRESENCECTRL_UNTRIMMED", "ID", Unstored()));
+        StoreAsStored(query.get());
         // Every cycle reads the marks that wait, in the order of the walk: one index of those
         // alone serves it (WaitingText). The indexes of earlier versions in another order go (the
-        // table scripts' PRESENCECTRL_ORDER left out the employee's identifier, and all of them
-        // took the texts as they were stored).
+        // table scripts' PRESENCECTRL_ORDER left out the employee's identifier), and the walk's own
+        // made otherwise (over texts trimmed of their blanks) is made again.
         for (const char* old : {"PRESENCECTRL_WAITING", "PRESENCECTRL_WAITS", "PRESENCECTRL_ORDER"}) {
-            query->SQL.Clear();
-            query->SQL.Add(std::string("DROP INDEX IF EXISTS ") + old);
+            query->SetStatement(std::string("DROP INDEX IF EXISTS ") + old);
             query->ExecSQL();
         }
-        // One made by an earlier version in another order (its texts trimmed of spaces alone) goes.
-        query->SQL.Clear();
-        query->SQL.Add("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'PRESENCECTRL_WALK'");
-        query->Open();
-        const bool stale = !query->Eof() && query->Fields(0).AsString().find(WalkOrder()) == std::string::npos;
-        query->Close();
-        if (stale) {
-            query->SQL.Clear();
-            query->SQL.Add("DROP INDEX IF EXISTS PRESENCECTRL_WALK");
-            query->ExecSQL();
-        }
-        query->SQL.Clear();
-        query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_WALK ON ") + TPresence::Table +
-                       " (" + WalkOrder() + ") WHERE " + Waits);
-        query->ExecSQL();
+        MakeIndex(query.get(), "PRESENCECTRL_WALK", IndexStatement("PRESENCECTRL_WALK", WalkOrder, Waits));
         // A save of a plan looks for the marks confronted of each employee whose items it writes.
         query->SQL.Clear();
         query->SQL.Add(std::string("CREATE INDEX IF NOT EXISTS PRESENCECTRL_CONFRONTED ON ") +
@@ -394,9 +572,9 @@ void TPresenceCtrl::VerifyTables() {
 }
 
 std::string TPresenceCtrl::SameTerm(int column) {
-    // The parameters hold a mark in its stored form; the rows compared with it may hold an earlier
-    // form (a blank or empty text for none, a time off its second by its last digits or by its
-    // milliseconds).
+    // The parameters hold a mark in its stored form; the rows compared with it may hold a time off
+    // its second by its last digits or by its milliseconds (as earlier versions stored it), and
+    // their texts are as stored (VerifyTables).
     const std::string name = PresenceFile::ColumnName(column);
     const std::string param = ":p" + name;
     if (column == PresenceFile::mcTime)
@@ -406,11 +584,18 @@ std::string TPresenceCtrl::SameTerm(int column) {
         return "(" + name + " >= " + param + " - 0.0005/86400 AND " + name + " < " + param +
                " + 0.9995/86400)";
     if (column == PresenceFile::mcIdEmployee) return "COALESCE(" + name + ",0) = COALESCE(" + param + ",0)";
-    return "COALESCE(" + TPresence::BlankTrimmed(name) + ",'') = COALESCE(" + param + ",'')";
+    return name + " IS " + param;
+}
+
+std::string TPresenceCtrl::SameMarkText() {
+    std::string same;
+    for (int c = 0; c < PresenceFile::mcCount; ++c)
+        same += (same.empty() ? "" : " AND ") + SameTerm(c);
+    return same;
 }
 
 std::string TPresenceCtrl::ReadText(const std::string& where) {
-    return std::string("SELECT * FROM ") + TPresence::Table + " WHERE " + where + " ORDER BY " + WalkOrder();
+    return std::string("SELECT * FROM ") + TPresence::Table + " WHERE " + where + " ORDER BY " + WalkOrder;
 }
 
 std::string TPresenceCtrl::WaitingText() {
@@ -418,16 +603,15 @@ std::string TPresenceCtrl::WaitingText() {
 }
 
 std::string TPresenceCtrl::InsertText() {
-    std::string columns, values, same;
+    std::string columns, values;
     for (int c = 0; c < PresenceFile::mcCount; ++c) {
         const std::string name = PresenceFile::ColumnName(c);
         columns += (columns.empty() ? "" : ",") + name;
         values += (values.empty() ? "" : ",") + (":p" + name);
-        same += (same.empty() ? "" : " AND ") + SameTerm(c);
     }
     const std::string table = TPresence::Table;
     return "INSERT INTO " + table + " (" + columns + ") SELECT " + values +
-           " WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE " + same + ")";
+           " WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE " + SameMarkText() + ")";
 }
 
 bool TPresenceCtrl::InsertObject(TGenericQuery* query, TAutomaticObject* object,
@@ -517,12 +701,14 @@ int TPresenceCtrl::iStoreMarkFile(const std::function<bool()>& stopped) {
     const std::string version =
         path + '\n' + std::to_string(text.size()) + ':' + std::to_string(std::hash<std::string>{}(text));
     const PresenceFile::TMarkFile marks(text);
-    if (marks.HasHeader()) {
-        const std::string fault = marks.HeaderFault();
-        if (!fault.empty())
-            return refuseFile(version,
-                              Transport::Translate("No se lee") + " " + file + " " + path + ": " + fault);
-    }
+    // A file that is no text (it holds NUL bytes) is refused whole, as the import's loader of
+    // files refuses it; one whose header keeps its marks from being read, too.
+    const std::string fault = !marks.TextFault().empty() ? marks.TextFault()
+                              : marks.HasHeader()        ? marks.HeaderFault()
+                                                         : std::string();
+    if (!fault.empty())
+        return refuseFile(version,
+                          Transport::Translate("No se lee") + " " + file + " " + path + ": " + fault);
     if (!marks.HasMarks()) return 0;
     std::unique_ptr<TGenericQuery> query = QueryOn(nullptr);
     const bool tell = told != version;

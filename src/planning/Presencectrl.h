@@ -67,7 +67,11 @@ public:
     TPresenceCtrl(const TPresenceCtrl&) = delete;
     TPresenceCtrl& operator=(const TPresenceCtrl&) = delete;
 
-    // Makes the presence tables when they are missing, and the index of the marks by time.
+    // Makes the presence tables when they are missing, and the indexes of the marks. Texts of marks
+    // that an earlier version or another program stored otherwise than in their stored form
+    // (PresenceFile::StoredText: "T1 ", a card followed by NULs, a blank card for none), found
+    // through an index of those marks alone, are stored in that form, once; a mark that thus
+    // becomes one stored already keeps both rows, which take one state (the furthest on).
     void VerifyTables();
 
     // (Re)starts the control from CONTROL_PRESENCIA: when ACTIVE is 1 and FREQUENCE (a number with
@@ -154,12 +158,17 @@ public:
     static bool InsertObject(TGenericQuery* query, TAutomaticObject* object, const std::string& insertText,
                              std::string* failure = nullptr);
     // "INSERT INTO PRESENCECTRL_TB (<the six columns>) SELECT :p<column>... WHERE NOT EXISTS" a
-    // stored mark with the same six values (SameTerm). The parameters hold the mark's stored form.
+    // stored mark with the same six values (SameMarkText). The parameters hold the mark's stored
+    // form.
     static std::string InsertText();
     // The SQL term by which a stored mark holds the same value of that column (PresenceFile's
-    // TMarkColumn) as the parameter :p<column>: texts without their blanks, an absent, empty or
-    // blank text being none; times in the same second; an absent identifier being 0.
+    // TMarkColumn) as the parameter :p<column>: texts as stored, none (NULL) being none; times in
+    // the same second; an absent identifier being 0. No expression of a text: every writer stores
+    // texts in their stored form (PresenceFile::StoredText), and VerifyTables stores so once those
+    // an earlier version or another program stored otherwise.
     static std::string SameTerm(int column);
+    // The terms of the six columns joined: a stored mark that is the parameters' mark.
+    static std::string SameMarkText();
     // "SELECT * FROM PRESENCECTRL_TB WHERE <where> ORDER BY" the order of the walk.
     static std::string ReadText(const std::string& where);
     // The reading of the marks that wait, in the order of the walk.

@@ -109,7 +109,8 @@ int FindColumn(const std::string& name) {
     return -1;
 }
 
-TMarkFile::TMarkFile(const std::string& text) : m_Lines(SplitLines(text)) {
+TMarkFile::TMarkFile(const std::string& text)
+    : m_Lines(SplitLines(text)), m_HasNul(text.find('\0') != std::string::npos) {
     if (m_Lines.empty()) return;
     std::vector<std::string> names;
     RutinasText::GetStrings(m_Lines[0], "\t", names);
@@ -123,8 +124,14 @@ TMarkFile::TMarkFile(const std::string& text) : m_Lines(SplitLines(text)) {
     }
 }
 
+std::string TMarkFile::TextFault() const {
+    return m_HasNul ? Transport::Translate("El fichero contiene bytes nulos: no es un fichero de texto")
+                    : std::string();
+}
+
 bool TMarkFile::ReadLine(size_t i, TMarkValues& mark) const {
     mark = TMarkValues();
+    if (m_HasNul) throw EConvertError(TextFault());
     std::vector<std::string> values;
     RutinasText::GetStrings(Line(i), "\t", values);
     for (std::string& value : values)
@@ -239,12 +246,18 @@ int32_t ReadIdEmployee(const std::string& raw) {
     return static_cast<int32_t>(value);
 }
 
+std::string StoredText(const std::string& text) {
+    std::string stored = text;
+    std::erase(stored, '\0');
+    return Trim(stored);
+}
+
 TMarkValues StoredForm(const TMarkValues& mark) {
     TMarkValues stored = mark;
     for (int c = 0; c < mcCount; ++c) {
         const auto i = static_cast<size_t>(c);
         if (!IsText(c)) continue;
-        stored.Text[i] = stored.Given[i] ? Trim(stored.Text[i]) : std::string();
+        stored.Text[i] = stored.Given[i] ? StoredText(stored.Text[i]) : std::string();
         stored.Given[i] = !stored.Text[i].empty();
     }
     if (stored.Given[mcTime]) stored.Time = TFecha(stored.Time).AsDateTime();

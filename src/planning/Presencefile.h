@@ -8,8 +8,9 @@
 // ID_EMPLOYEE), written in any case. Every further line is one mark: values split at runs of
 // tabs, the j-th value belonging to the j-th column; values beyond the columns are ignored, and
 // a column that the line does not reach is not given (stored as absent). A line that gives no
-// column (no values, or a header without names) is no mark. Texts are kept without the blanks
-// around them; TIME_CTRL is read as "dd/mm/yyyy hh:nn[:ss]" or "yyyy-mm-dd hh:nn[:ss]",
+// column (no values, or a header without names) is no mark. A file with a NUL byte is no text: none
+// of its lines is read (TextFault), as the import's loader of files refuses it. Texts are kept
+// without the blanks around them; TIME_CTRL is read as "dd/mm/yyyy hh:nn[:ss]" or "yyyy-mm-dd hh:nn[:ss]",
 // ID_EMPLOYEE as a whole number that its property holds (its NumberLimits). A file whose header
 // names a column that is not one of the six, or lacks TIME_CTRL, or both CODE_EMPLOYEE and
 // ID_EMPLOYEE, gives no mark (HeaderFault).
@@ -27,7 +28,9 @@
 // an object of class 28, its ID_EMPLOYEE under the same rule as the file's.
 //
 // Whichever reader brings a mark, it is stored and compared in one form (StoredForm), so that
-// the control and the import never store one mark twice.
+// the control and the import never store one mark twice. A NUL is never a character of a mark:
+// neither reader gives one (the file and the XML that hold one are refused whole), and a stored text
+// holds none (StoredText).
 //
 // A number with a unit (FREQUENCE, TOLERANCIA): the leading integer of the text, read as the C
 // library's atol reads it (blanks, a sign, digits; 0 without a number), counting minutes when the
@@ -61,10 +64,13 @@ struct TMarkValues {
     int32_t IdEmployee = 0;                  // ID_EMPLOYEE, when given
 };
 
-// The mark as it is stored and compared with the stored ones: its texts without the blanks
-// around them, an empty one being no value (an absent, an empty and a blank card are the same);
-// its time in whole seconds, as the confrontation takes it; its identifier as given, 0 being
-// none.
+// A text as a mark stores it: without the blanks around it (the characters 1 to 32) and without
+// NUL characters, wherever they stand (a row an earlier version or another program stored with one
+// is so stored again at start). Empty: no value.
+std::string StoredText(const std::string& text);
+// The mark as it is stored and compared with the stored ones: its texts as StoredText gives them,
+// an empty one being no value (an absent, an empty and a blank card are the same); its time in
+// whole seconds, as the confrontation takes it; its identifier as given, 0 being none.
 TMarkValues StoredForm(const TMarkValues& mark);
 
 // Reads a record of the grid XML into `mark` (emptied first) as the import reads it: through the
@@ -93,6 +99,10 @@ public:
 
     // Whether there is a header and at least one further line.
     bool HasMarks() const { return m_Lines.size() >= 2; }
+    // What keeps the file from being read as a text: a NUL byte in it ("El fichero contiene bytes
+    // nulos: no es un fichero de texto", the reason the import's loader of files gives for such a
+    // file). Empty for a text.
+    std::string TextFault() const;
     // Whether the file has a header line: a first line with a name in it.
     bool HasHeader() const;
     // What keeps the marks of a file with a header from being read, in a user's words (its names
@@ -109,7 +119,8 @@ public:
     // values, or a header without names). Raises EPropertyValue for a value that cannot be read,
     // naming its column by its label as the import of marks does ("«Hora» no es una fecha y hora
     // válida: 31/02/2024 08:00"), a time out of the marks' dates among them (MarkTimeFault), and
-    // EConvertError when the header names a column that is not one of the six.
+    // EConvertError when the header names a column that is not one of the six or the file is no
+    // text (TextFault).
     bool ReadLine(size_t i, TMarkValues& mark) const;
     // The text data line i gives for a stored column, without its blanks; empty when it gives
     // none.
@@ -118,6 +129,7 @@ public:
 private:
     std::vector<std::string> m_Lines;
     std::vector<int> m_Columns; // the stored column of each header name, -1 for another name
+    bool m_HasNul = false;      // whether the text holds a NUL byte
     bool m_HasUnknown = false;  // whether a header name is no stored column (a blank one included)
     std::string m_Unknown;      // the first such name
 };

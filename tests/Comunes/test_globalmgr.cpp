@@ -72,6 +72,22 @@ TEST(Xmldoc, FactoryGivesTheStandardDeclaration) {
     }
     EXPECT_EQ(XMLToString(*doc), decl); // left holding only the declaration
 
+    // A reference to the character NUL would end the value there, unsaid: no XML. Where no
+    // reference is read (a comment, a CDATA section), or what only looks like one, is read.
+    for (const char* nul : {"<R a=\"C0&#0;x\"/>", "<R>\n  ab&#x000;cd</R>", "<R a=\"&#00;\"/>"}) {
+        std::string error;
+        EXPECT_FALSE(TryLoadXMLText(*doc, nul, &error)) << nul;
+        EXPECT_EQ(error.rfind("El texto XML no es válido: referencia al carácter nulo (línea ", 0), 0u)
+            << error;
+    }
+    std::string error;
+    EXPECT_FALSE(TryLoadXMLText(*doc, "<R>\n  ab&#x0;cd</R>", &error));
+    EXPECT_EQ(error,
+              "El texto XML no es válido: referencia al carácter nulo (línea 2, columna 5, posición 8)");
+    for (const char* read :
+         {"<R a=\"&#10;&#x20;&#0A;\"/>", "<R><!-- &#0; --><![CDATA[&#0;]]></R>", "<R a=\"&#;&#x;\"/>"})
+        EXPECT_TRUE(TryLoadXMLText(*doc, read)) << read;
+
     for (const char* good : {"DataBase", "SECTION_Plaza", "_x", "a-b.c", "Año"})
         EXPECT_TRUE(IsValidXMLName(good));
     for (const char* bad : {"", "1a", "a b", "<a>", "a/b", "\xF1o"})

@@ -426,6 +426,21 @@ protected:
     static void Setting(const char* key, const std::string& value) {
         TGlobalMgr::Instance().SetValueEnv("CONTROL_PRESENCIA", key, value);
     }
+    // The program ended and started again on the same database.
+    void StartAgain() {
+        Mgr.reset();
+        Mgr = std::make_unique<TPlannMgr>();
+    }
+    // The text as an SQL value of exactly its bytes, NULs among them.
+    static std::string SqlText(const std::string& text) {
+        static const char* const digits = "0123456789ABCDEF";
+        std::string hex;
+        for (const char c : text) {
+            hex += digits[static_cast<unsigned char>(c) >> 4];
+            hex += digits[static_cast<unsigned char>(c) & 15];
+        }
+        return "CAST(X'" + hex + "' AS TEXT)";
+    }
     void MarkFile(const std::string& text) { TDbEnv::Write(env.File("marcas.txt"), text); }
 
     // The real plan of the year with an item of each listed employee from 08:00 to 15:00 of the
@@ -721,10 +736,19 @@ TEST_F(PresenceTest, ARunningControlStoresTheFileAfterEachInterval) {
 }
 
 // What keeps a file from being read at all is told in one message, once per version of what is
-// found at the path, as refused lines are; nothing of it is stored.
+// found at the path, as refused lines are; nothing of it is stored. A file with NUL bytes (after a
+// card, in the first column's name) is no text, as the import's loader of files says of it.
 TEST_F(PresenceTest, AFileThatCannotBeReadIsToldOncePerVersion) {
     const std::string path = env.File("marcas.txt");
     const std::string file = "el fichero de marcas del control de presencia";
+    const std::string withNuls =
+        "CODE_TERMINAL\tTIME_CTRL\tCODE_EMPLOYEE\tCODE_CTRL\tCODE_CARD\tID_EMPLOYEE\r\n"
+        "T1\t28/02/2024 22:00\tE17\t0002\tC0" +
+        std::string(29, '\0') +
+        "\t17\r\n"
+        "T1\t29/02/2024 06:00\tE17\t0003\tC1\t17\r\n";
+    const std::string noText =
+        "No se lee " + file + " " + path + ": El fichero contiene bytes nulos: no es un fichero de texto";
     struct TCase {
         const char* Name;
         std::function<void()> Make; // what is at the path
@@ -746,6 +770,9 @@ TEST_F(PresenceTest, AFileThatCannotBeReadIsToldOncePerVersion) {
         {"otra versión sin columna de hora",
          [&] { MarkFile("ID_EMPLOYEE\tCODE_CTRL\n17\t0002\n17\t0003\n"); },
          "No se lee " + file + " " + path + ": no tiene la columna TIME_CTRL"},
+        {"con bytes nulos tras una tarjeta", [&] { MarkFile(withNuls); }, noText},
+        {"con un nulo en el nombre de la primera columna", [&] { MarkFile(std::string(1, '\0') + withNuls); },
+         noText},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -1165,10 +1192,11 @@ TEST_F(PresenceImportTest, AMarkOfAnUnknownEmployeeIsRefusedWithItsLine) {
     EXPECT_EQ(Rows(rows), stored);
 }
 
-// One mark, stored as the control or the import stores it or as earlier versions stored it
-// (an empty or blank text for none, a tab or a line's end being blanks, a time off its second by
-// its last digits), is found stored by both: the file's line and the import's record of the same
-// mark store nothing. A copy stored without its employee (as the control stored a line naming him
+// One mark, stored as the control or the import stores it or as earlier versions or another
+// program stored it (an empty or blank text for none, a tab or a line's end being blanks, NULs
+// around or inside a text, a time off its second by its last digits), is found stored by both once
+// the program has started on it: the file's line and the import's record of the same mark store
+// nothing. A copy stored without its employee (as the control stored a line naming him
 // by his code only) is given him, and no second one is stored. A mark that differs in any other of
 // its six values is stored.
 TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored) {
@@ -1185,12 +1213,16 @@ TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored)
         double Time;
         const char* Employee;
         TFound Found;
+        const char* Code = "'E17'";
     };
     const TCase cases[] = {
         {"NULL", "NULL", time, "17", fSame},
         {"' '", "' '", time, "17", fSame},
         {"''", "'   '", time, "17", fSame},
         {"char(9)", "char(13, 10)", time, "17", fSame}, // a tab, a line's end
+        {"char(0)", "' ' || char(0, 0)", time, "17", fSame},
+        {"NULL", "NULL", time, "17", fSame, "'E17' || char(0)"},
+        {"NULL", "NULL", time, "17", fSame, "char(0) || ' E' || char(0) || '17'"},
         {"NULL", "NULL", time + 3e-11, "17", fSame},
         {"NULL", "NULL", time - 3e-11, "17", fSame},
         {"NULL", "NULL", time + 0.4 / 86400, "17", fSame}, // milliseconds: the same second
@@ -1204,7 +1236,7 @@ TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Terminal) + " " + c.Card + " " + std::to_string(c.Time) + " " +
-                     c.Employee);
+                     c.Employee + " " + c.Code);
         const auto stored = [&] {
             env.Exec("DELETE FROM PRESENCECTRL_TB");
             char time[32];
@@ -1212,7 +1244,9 @@ TEST_F(PresenceImportTest, AMarkIsStoredOnceWhicheverWayItCameAndHowItWasStored)
             env.Exec(std::string(
                          "INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, "
                          "CODE_CARD, ID_EMPLOYEE) VALUES (") +
-                     c.Terminal + ", " + time + ", 'E17', '0002', " + c.Card + ", " + c.Employee + ")");
+                     c.Terminal + ", " + time + ", " + c.Code + ", '0002', " + c.Card + ", " + c.Employee +
+                     ")");
+            StartAgain();
         };
         const int changed = c.Found == fSame ? 0 : 1;
         const long long rows = c.Found == fOther ? 2 : 1;
@@ -1374,6 +1408,15 @@ TEST_F(PresenceImportTest, FailedRecordsAndFailedImports) {
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, "<DATAPACKET><ROWDATA>", bsPresencia), 0);
     EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()\r\n"));
+    // A document that refers to the character NUL (a card followed by one) is no XML: nothing of
+    // it is stored, as nothing of a marks file with NUL bytes is.
+    const std::string nul = Grid({Mark("E18", "15/03/2024 07:55", "0002"),
+                                  Mark("E18", "15/03/2024 15:05", "0003") + " CODE_CARD=\"C0&#0;\""});
+    EXPECT_EQ(Mgr->ImportPresences(nullptr, 2, nul, bsPresencia), 0);
+    EXPECT_TRUE(HasMessageStarting(Messages(),
+                                   "EXP - TPlannMgr::ImportFromXML()\r\nEl texto XML no es válido: "
+                                   "referencia al carácter nulo (línea 1, columna "));
+    EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
 }
 
 TEST_F(PresenceImportTest, TheFirstRecordIsSkippedOnlyWhenItIsAHeader) {
@@ -1611,6 +1654,63 @@ TEST_F(PresenceTest, MarksConfrontedBeforeMakeNothingTwiceAndAnOpenEntryWaitsFor
     EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED IS NULL"), 0);
 }
 
+// Marks an earlier version or another program stored with their texts otherwise (blanks or NULs
+// around or inside a text, an empty or blank card for none) are stored as the control stores them
+// once the program starts, and kept otherwise as they were: started again, it changes nothing. A
+// mark so stored twice (as "T1" and as "T1 ") keeps both rows, in one state, the furthest on: E17's
+// day confronted before stays confronted and is not confronted again (its late arrival would make a
+// delay), and his next day, whose exit a reading of an earlier version set aside in one row and left
+// waiting in the other, pairs with its entry and is confirmed.
+TEST_F(PresenceTest, MarksStoredWithTheirTextsOtherwiseAreStoredAsTheControlStoresThemAtStart) {
+    const int64_t first = At(2024, 3, 14, 8), second = At(2024, 3, 15, 8);
+    PlanWith(2024, {17}, first);
+    PlanWith(2024, {17}, second);
+    struct TRow {
+        std::string Terminal, Code, Card;
+        int64_t Time;
+        const char* Ctrl;
+        const char* State;
+    };
+    const TRow rows[] = {
+        {"T1", "E17", "", At(2024, 3, 14, 8, 30), "0002", "1"},
+        {"T1 ", "E17", "", At(2024, 3, 14, 8, 30), "0002", "NULL"},
+        {std::string("T1\0", 3), "E17", " ", At(2024, 3, 14, 15, 5), "0003", "1"},
+        {"\tT1", std::string("\0E17", 4),
+         std::string("C\0"
+                     "1",
+                     3),
+         At(2024, 3, 15, 7, 55), "0002", "NULL"},
+        {"T1", "E17", "C1", At(2024, 3, 15, 15, 5), "0003", "2"},
+        {std::string("T1\0\0", 4), "E17\r\n", "C1 ", At(2024, 3, 15, 15, 5), "0003", "NULL"},
+    };
+    for (const TRow& row : rows)
+        env.Exec(
+            "INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CODE_CARD, "
+            "ID_EMPLOYEE, CONTROLED) VALUES (" +
+            SqlText(row.Terminal) + ", CAST(" + std::to_string(row.Time) + " AS REAL) / 86400, " +
+            SqlText(row.Code) + ", '" + row.Ctrl + "', " + SqlText(row.Card) + ", 17, " + row.State + ")");
+    const std::vector<std::string> stored{
+        "T1|14/03/2024 08:30:00|E17|0002|null|17|1", "T1|14/03/2024 08:30:00|E17|0002|null|17|1",
+        "T1|14/03/2024 15:05:00|E17|0003|null|17|1", "T1|15/03/2024 07:55:00|E17|0002|C1|17|0",
+        "T1|15/03/2024 15:05:00|E17|0003|C1|17|0",   "T1|15/03/2024 15:05:00|E17|0003|C1|17|0"};
+    const auto storedRows = [this] {
+        return Rows("SELECT CODE_TERMINAL, TIME_CTRL, CODE_EMPLOYEE, CODE_CTRL, CODE_CARD, ID_EMPLOYEE, "
+                    "COALESCE(CONTROLED, 0) FROM PRESENCECTRL_TB ORDER BY ID");
+    };
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        StartAgain();
+        EXPECT_EQ(storedRows(), stored);
+    }
+    MarkFile("ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n");
+    EXPECT_EQ(Mgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(StoredDone(17, second), 1);
+    EXPECT_EQ(StoredDone(17, first), 0);
+    EXPECT_EQ(Count("RETRASOS_TB"), 0);
+    EXPECT_EQ(Count("PRESENCECTRL_TB", "CONTROLED = 1"), 6);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
 // Marks naming their employee by his identifier alone, two employees' interleaved in time: each
 // employee's marks are walked together, so both pair.
 TEST_F(PresenceTest, MarksNamingTheirEmployeeByIdentifierAlonePairPerEmployee) {
@@ -1683,9 +1783,10 @@ TEST_F(PresenceTest, MarksThatCanPairNoMoreAreSetAsideAndKept) {
 // E17's entry of this morning, read by the control by his identifier at T1, waits for its exit
 // when his marks of another day arrive late: only a later entry of his stored the same way at the
 // same terminal sets it aside. Each case brings its marks its way (imported by his code, read by
-// the control by his identifier, or stored by an earlier version, as it stored a terminal with a
-// blank after it), then the morning's exit comes: the days confirmed (his item of each done) and
-// the marks set aside.
+// the control by his identifier, or stored by an earlier version or another program, as they stored
+// a terminal with a blank or a NUL beside it, the program then started again while the entry
+// waits), then the morning's exit comes: the days confirmed (his item of each done) and the marks
+// set aside.
 TEST_F(PresenceImportTest, AWaitingEntryIsSetAsideOnlyByAnEntryStoredTheSameWayAtTheSameTerminal) {
     enum THow { hImported, hRead, hStoredBefore };
     struct TLate {
@@ -1696,7 +1797,7 @@ TEST_F(PresenceImportTest, AWaitingEntryIsSetAsideOnlyByAnEntryStoredTheSameWayA
     struct TCase {
         const char* Name;
         THow How;
-        const char* Terminal;
+        std::string Terminal;
         std::vector<TLate> Marks;
         bool DayBefore, Today; // confirmed
         long long Aside;
@@ -1714,6 +1815,13 @@ TEST_F(PresenceImportTest, AWaitingEntryIsSetAsideOnlyByAnEntryStoredTheSameWayA
          dayBefore, true, true, 0},
         {"el día anterior grabado antes con su terminal entre un tabulador y un retorno", hStoredBefore,
          "\tT1\r", dayBefore, true, true, 0},
+        {"el día anterior grabado antes con su terminal seguido de un nulo", hStoredBefore,
+         std::string("T1\0", 3), dayBefore, true, true, 0},
+        {"el día anterior grabado antes con su terminal entre nulos", hStoredBefore,
+         std::string("\0T\0"
+                     "1\0 ",
+                     6),
+         dayBefore, true, true, 0},
         {"solo la salida del día anterior, importada por su código",
          hImported,
          "T1",
@@ -1766,10 +1874,11 @@ TEST_F(PresenceImportTest, AWaitingEntryIsSetAsideOnlyByAnEntryStoredTheSameWayA
                 file += "17\t" + when + "\t" + mark.Ctrl + "\t" + c.Terminal + "\n";
             else
                 env.Exec("INSERT INTO PRESENCECTRL_TB (CODE_TERMINAL, TIME_CTRL, CODE_CTRL, ID_EMPLOYEE) "
-                         "VALUES ('" +
-                         std::string(c.Terminal) + "', CAST(" + std::to_string(TFecha(when).Value()) +
+                         "VALUES (" +
+                         SqlText(c.Terminal) + ", CAST(" + std::to_string(TFecha(when).Value()) +
                          " AS REAL) / 86400, '" + mark.Ctrl + "', 17)");
         }
+        if (c.How == hStoredBefore) StartAgain();
         if (c.How == hImported) {
             EXPECT_EQ(Mgr->ImportPresences(nullptr, static_cast<unsigned>(late), Grid(records), bsPresencia),
                       late);
@@ -1850,29 +1959,48 @@ TEST_F(PresenceImportTest, AMarkOfAnIdentifierOfNoEmployeeIsRefusedAndOneStoredI
     EXPECT_EQ(Rows(rows), (std::vector<std::string>{"17 0002 1", "17 0003 1", "99 0002 2", "99 0003 2"}));
 }
 
-// The marks that wait are read in the order of the walk through the one index of theirs, in a
-// database made by the table scripts as in one an earlier version left (its indexes of the marks
-// in another order, the scripts' own among them, and the walk's own over texts trimmed of spaces
-// alone): the reading sorts nothing.
+// The marks that wait are read in the order of the walk through the one index of theirs, over the
+// columns as stored, in a database made by the table scripts as in one an earlier version left (its
+// indexes of the marks in another order, the scripts' own among them, and the walk's own over texts
+// trimmed of spaces, or of every blank): the reading sorts nothing, and the index of the walk is made
+// of the columns alone, so that marking a mark confronted evaluates nothing of its texts.
 TEST_F(PresenceTest, TheMarksThatWaitAreReadThroughTheOneIndexOfTheWalk) {
     const auto indexes = [this] {
         return Rows("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'PRESENCECTRL_TB' "
                     "AND sql IS NOT NULL ORDER BY name");
     };
-    const std::vector<std::string> walk{"PRESENCECTRL_CONFRONTED", "PRESENCECTRL_MARK", "PRESENCECTRL_WALK"};
+    const std::vector<std::string> walk{"PRESENCECTRL_CONFRONTED", "PRESENCECTRL_MARK",
+                                        "PRESENCECTRL_UNTRIMMED", "PRESENCECTRL_WALK"};
+    const std::string plain =
+        "CREATE INDEX PRESENCECTRL_WALK ON PRESENCECTRL_TB (CODE_TERMINAL,CODE_EMPLOYEE,"
+        "ID_EMPLOYEE,TIME_CTRL,CODE_CTRL) WHERE (CONTROLED IS NULL OR CONTROLED=0)";
+    const auto walkIndex = [this] {
+        return Rows("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'PRESENCECTRL_WALK'");
+    };
     EXPECT_EQ(indexes(), walk);
-    env.Exec("CREATE INDEX PRESENCECTRL_ORDER ON PRESENCECTRL_TB (CODE_TERMINAL, CODE_EMPLOYEE, TIME_CTRL, "
-             "CODE_CTRL)");
-    env.Exec("CREATE INDEX PRESENCECTRL_WAITS ON PRESENCECTRL_TB (CODE_TERMINAL, CODE_EMPLOYEE, ID_EMPLOYEE, "
-             "TIME_CTRL, CODE_CTRL) WHERE (CONTROLED IS NULL OR CONTROLED=0)");
-    // The walk's index as the version before made it, its texts trimmed of spaces alone.
-    env.Exec("DROP INDEX PRESENCECTRL_WALK");
-    env.Exec("CREATE INDEX PRESENCECTRL_WALK ON PRESENCECTRL_TB (COALESCE(TRIM(CODE_TERMINAL),''), "
-             "COALESCE(TRIM(CODE_EMPLOYEE),''), ID_EMPLOYEE, TIME_CTRL, CODE_CTRL) WHERE (CONTROLED IS NULL OR "
-             "CONTROLED=0)");
-    Mgr.reset();
-    Mgr = std::make_unique<TPlannMgr>();
-    EXPECT_EQ(indexes(), walk);
+    EXPECT_EQ(walkIndex(), std::vector<std::string>{plain});
+    std::string blanks;
+    for (int c = 1; c <= 32; ++c)
+        blanks += (blanks.empty() ? "" : ",") + std::to_string(c);
+    for (const std::string& text :
+         {std::string("TRIM(CODE_TERMINAL)"), "TRIM(CODE_TERMINAL,char(" + blanks + "))"}) {
+        SCOPED_TRACE(text);
+        env.Exec(
+            "CREATE INDEX PRESENCECTRL_ORDER ON PRESENCECTRL_TB (CODE_TERMINAL, CODE_EMPLOYEE, TIME_CTRL, "
+            "CODE_CTRL)");
+        env.Exec(
+            "CREATE INDEX PRESENCECTRL_WAITS ON PRESENCECTRL_TB (CODE_TERMINAL, CODE_EMPLOYEE, ID_EMPLOYEE, "
+            "TIME_CTRL, CODE_CTRL) WHERE (CONTROLED IS NULL OR CONTROLED=0)");
+        // The walk's index as an earlier version made it, its texts trimmed.
+        const std::string employee = std::string(text).replace(text.find("TERMINAL"), 8, "EMPLOYEE");
+        env.Exec("DROP INDEX PRESENCECTRL_WALK");
+        env.Exec("CREATE INDEX PRESENCECTRL_WALK ON PRESENCECTRL_TB (COALESCE(" + text + ",''), COALESCE(" +
+                 employee +
+                 ",''), ID_EMPLOYEE, TIME_CTRL, CODE_CTRL) WHERE (CONTROLED IS NULL OR CONTROLED=0)");
+        StartAgain();
+        EXPECT_EQ(indexes(), walk);
+        EXPECT_EQ(walkIndex(), std::vector<std::string>{plain});
+    }
     std::string plan;
     for (const std::string& step : Rows("EXPLAIN QUERY PLAN " + TPresenceCtrl::WaitingText()))
         plan += step + "\n";

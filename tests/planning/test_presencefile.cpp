@@ -305,6 +305,39 @@ TEST(PresenceFileTest, AGridRecordIsReadUnderTheLinesRules) {
     EXPECT_EQ(a.Text[mcEmployee], "E1");
 }
 
+// A file with a NUL byte anywhere (in a name of its header, after a value) is no text: none of
+// its lines is read, each refused for that, as the import's loader of files refuses the file. A
+// stored text holds no NUL and no blank around it, wherever an earlier version left them.
+TEST(PresenceFileTest, AFileWithANulByteIsNoTextAndAStoredTextHoldsNone) {
+    const std::string header = "CODE_TERMINAL\tTIME_CTRL\tCODE_CARD\tID_EMPLOYEE\r\n";
+    const std::string line = "T1\t28/02/2024 22:00\tC0\t17\r\n";
+    const std::string noText = "El fichero contiene bytes nulos: no es un fichero de texto";
+    TMarkValues mark;
+    EXPECT_EQ(TMarkFile(header + line).TextFault(), "");
+    for (const std::string& text :
+         {std::string(1, '\0') + header + line,
+          header + "T1\t28/02/2024 22:00\tC0" + std::string(3, '\0') + "\t17\r\n" + line}) {
+        const TMarkFile file(text);
+        EXPECT_EQ(file.TextFault(), noText);
+        for (size_t i = 0; i < file.Count(); ++i)
+            try {
+                file.ReadLine(i, mark);
+                ADD_FAILURE() << i;
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(std::string(e.what()), noText);
+            }
+    }
+    for (const auto& [given, stored] :
+         {std::pair{std::string("T1"), "T1"}, std::pair{std::string(" T1\t\r\n"), "T1"},
+          std::pair{std::string("T1\0", 3), "T1"},
+          std::pair{std::string("\0T\0"
+                                "1\0 ",
+                                6),
+                    "T1"},
+          std::pair{std::string(" \0\0", 3), ""}, std::pair{std::string(), ""}})
+        EXPECT_EQ(StoredText(given), stored) << given.size();
+}
+
 TEST(PresenceFileTest, NumbersWithAUnit) {
     struct TCase {
         const char* Text;

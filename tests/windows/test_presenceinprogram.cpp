@@ -115,6 +115,23 @@ protected:
         delete worker;
         return id;
     }
+    // Connected, the employee E1 stored (`id`, his identifier) and the control's file set to
+    // marcas.txt of the working folder: its path, empty when the program could not be so prepared.
+    std::string ControlOverTheFileOfE1(int32_t& id) {
+        Open();
+        Connect();
+        id = ConnectionMgrC && ConnectionMgrC->IsConnected() ? NewEmployee("E1") : 0;
+        const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+        return id > 0 && GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", "FILENAME", marks) ? marks
+                                                                                        : std::string();
+    }
+    // The marks stored, as the client's list of them reads them.
+    static size_t StoredMarks() {
+        TPresence record;
+        TPropauxMgrC rows(record);
+        rows.LoadSystem();
+        return rows.Count();
+    }
     // The employee planned on `day` from 08:00 to 15:00 in the real plan, stored.
     void PlanMorning(int32_t id, const TFecha& day) {
         TPlann* plan = PlannMgr->LoadPlanReal(day);
@@ -243,20 +260,10 @@ TEST_F(PresenceInProgramTest, TheSumOfSelectedDelaysIsWrittenAsTheirDurations) {
 // file gives no card (the import's empty value and the control's absent one are the same) and the
 // import finds the employee by his code where the control takes the file's identifier.
 TEST_F(PresenceInProgramTest, AMarksFileReadByTheControlAndImportedStoresEachMarkOnce) {
-    Open();
-    Connect();
-    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
-    const int32_t id = NewEmployee("E1");
-    ASSERT_GT(id, 0);
-    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
-    ASSERT_TRUE(GlobalMgr->SetValueEnv("CONTROL_PRESENCIA", "FILENAME", marks));
+    int32_t id = 0;
+    const std::string marks = ControlOverTheFileOfE1(id);
+    ASSERT_FALSE(marks.empty());
     const auto import = [&] { return ImportFile("miControlPresence", marks); };
-    const auto stored = [] {
-        TPresence record;
-        TPropauxMgrC rows(record);
-        rows.LoadSystem();
-        return rows.Count();
-    };
     for (const bool controlFirst : {true, false}) {
         SCOPED_TRACE(controlFirst ? "el control primero" : "la importación primero");
         const std::string date =
@@ -265,7 +272,7 @@ TEST_F(PresenceInProgramTest, AMarksFileReadByTheControlAndImportedStoresEachMar
             << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
             << "T1\t" << id << "\tE1\t" << date << " 08:45\t0002\r\n"
             << "T1\t" << id << "\tE1\t" << date << " 13:00\t0003\r\n";
-        const size_t before = stored();
+        const size_t before = StoredMarks();
         const std::vector<std::string> log = [&] {
             if (!controlFirst) return import();
             EXPECT_EQ(PlannMgr->RunPresenceCycle(), 2) << MessagesMgr->PopMessages();
@@ -277,8 +284,36 @@ TEST_F(PresenceInProgramTest, AMarksFileReadByTheControlAndImportedStoresEachMar
         if (!controlFirst) {
             EXPECT_EQ(PlannMgr->RunPresenceCycle(), 0) << MessagesMgr->PopMessages();
         }
-        EXPECT_EQ(stored(), before + 2);
+        EXPECT_EQ(StoredMarks(), before + 2);
     }
+}
+
+// A marks file with NUL bytes (after a card) is no text: the control's cycle and "Importar control
+// de presencia" refuse it whole alike, each saying so with the same reason, and store nothing of it.
+TEST_F(PresenceInProgramTest, AMarksFileWithNulBytesIsRefusedWholeByTheControlAndByTheImport) {
+    int32_t id = 0;
+    const std::string marks = ControlOverTheFileOfE1(id);
+    ASSERT_FALSE(marks.empty());
+    const std::string date = TFecha(TFecha(Now()).Date() - 2 * 86400).ToString("dd/mm/yyyy");
+    std::ofstream(marks, std::ios::binary | std::ios::trunc)
+        << "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_CARD\r\n"
+        << "T1\t" << id << "\tE1\t" << date << " 08:45\t0002\tC1" << std::string(8, '\0') << "\r\n"
+        << "T1\t" << id << "\tE1\t" << date << " 13:00\t0003\tC1\r\n";
+    const std::string why = "El fichero contiene bytes nulos: no es un fichero de texto";
+    MessagesMgr->PopMessages();
+    EXPECT_EQ(PlannMgr->RunPresenceCycle(), 0);
+    EXPECT_EQ(MessagesMgr->PopMessages(),
+              "No se lee el fichero de marcas del control de presencia " + marks + ": " + why);
+    runner.Form([&](TForm& form) {
+        auto& window = dynamic_cast<TImportBrowser&>(form);
+        runner.File(marks);
+        runner.Box(IDOK);
+        window.tbSelFileClick();
+        EXPECT_FALSE(window.tbImportar->isEnabled());
+    });
+    Click("miControlPresence");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No se pudo leer el archivo a importar:\n" + why});
+    EXPECT_EQ(StoredMarks(), 0u);
 }
 
 // A marks file that names the employee by his code only, read by the control that "Configurar
