@@ -239,6 +239,11 @@ TPlann* TPlannMgrC::LoadPlannReal() {
     return plan;
 }
 
+int32_t TPlannMgrC::RealPlanOf(const TFecha& date) {
+    TPlannMgr* model = iModel();
+    return model ? model->iGetPlanReal(date) : 0;
+}
+
 bool TPlannMgrC::UnloadObject(int32_t id, bool remove) {
     auto* plan = dynamic_cast<TPlann*>(iCached(id));
     if (!TBasicObjectMgrC::UnloadObject(id, remove)) return false;

@@ -88,6 +88,9 @@ public:
     TPlann* LoadPlann(int32_t id);
     // The real plan of the year of the view window's start (made when the year has none).
     TPlann* LoadPlannReal();
+    // The ID of the real plan of the year of `date`, 0 when that year has none (none is made
+    // for it).
+    int32_t RealPlanOf(const TFecha& date);
     // Gives one use of the plan back. A plan left without uses and unlocked leaves this cache and
     // the model's, its backup copy with it, unless it is a real plan (one LoadPlannReal answered,
     // or the first plan of its year), which the main window's lists, the browsers and the

@@ -197,11 +197,13 @@ bool TWorkersBrowser::evAddRetraso(TBasicObject* employee, void*) {
     TRetraso delay;
     if (!TAddRetraso::Execute(nullptr, id, &delay)) return false;
     bool saved = false;
-    TPlann* plan = RealPlan();
-    if (!plan) {
+    // The delay belongs to the real plan of its own day's year, whichever year is viewed: in
+    // December the planner views next year while he enters this year's delays.
+    const int32_t plan = PlannMgrC ? PlannMgrC->RealPlanOf(delay.GetStart()) : 0;
+    if (plan <= 0) {
         MessagesMgr->PushMessage("ERR - " + Transport::Translate("No existe el plan real"));
     } else {
-        delay.SetIDPlann(plan->GetRef());
+        delay.SetIDPlann(plan);
         TPropauxMgrC delays(delay);
         saved = delays.SaveObject(&delay);
         if (!saved) MessagesMgr->PushMessage("ERR - " + Transport::Translate("Ocurrió un error al grabar el retraso"));

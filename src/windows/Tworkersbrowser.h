@@ -47,8 +47,9 @@ public:
     void evShowIncidence(TBasicPoint* cycle);
     // Shows the incidence cycle read-only in the incidence dialog, over the owner.
     static void ShowIncidence(QWidget* owner, TBasicPoint* cycle);
-    // Records a delay of the employee (or of one chosen in the dialog) in the real plan; the
-    // result is whether it was stored. The delay list's add command.
+    // Records a delay of the employee (or of one chosen in the dialog) in the real plan of the
+    // year of the delay's start, never made for it ("No existe el plan real" when that year has
+    // none); the result is whether it was stored. The delay list's add command.
     static bool evAddRetraso(TBasicObject* employee, void* sender);
 
     // The selected employee (one use taken: give it back with the manager's UnloadObject), or null.

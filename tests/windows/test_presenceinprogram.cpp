@@ -535,6 +535,76 @@ TEST_F(PresenceInProgramTest, ThePresenceListsCarryTheirOwnMenuWithWhichNoFilter
     }
 }
 
+// A delay entered by hand goes to the real plan of its own day's year, whichever year is viewed:
+// in December the planner views next year, both years having their real plan, and "Control de
+// retrasos" > «Insertar» stores a delay of this year in this year's plan, listed with it. A delay
+// of a year without a real plan is refused ("No existe el plan real"), and no plan is made for it.
+TEST_F(PresenceInProgramTest, ADelayEnteredByHandGoesToTheRealPlanOfItsOwnYear) {
+    Open();
+    Connect();
+    ASSERT_TRUE(ConnectionMgrC && ConnectionMgrC->IsConnected());
+    const int year = TFecha(Now()).Year();
+    {
+        // Employed from two years back, so that a delay of a year without a real plan is his.
+        auto* worker = static_cast<TWorker*>(WorkerMgrC->GetNewObject(bsGenerico, true));
+        worker->SetCode("E11");
+        worker->SetFullName("Ruiz Gil, Ana");
+        worker->SetInitWork(EncodeDate(uint16_t(year - 2), 1, 1));
+        ASSERT_TRUE(WorkerMgrC->SaveObject(worker)) << MessagesMgr->PopMessages();
+        delete worker;
+    }
+    const auto viewYear = [](int shown) {
+        RutinasFecha::StartViewDate = TFecha(EncodeDate(uint16_t(shown), 1, 1));
+        RutinasFecha::EndViewDate = TFecha(EncodeDate(uint16_t(shown + 1), 1, 1));
+    };
+    viewYear(year);
+    TPlann* current = PlannMgrC->LoadPlannReal();
+    ASSERT_NE(current, nullptr);
+    const int32_t thisYear = current->GetRef();
+    viewYear(year + 1);
+    TPlann* next = PlannMgrC->LoadPlannReal();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->GetRef(), thisYear);
+    const std::string thisYearCode = current->GetCode();
+    MessagesMgr->PopMessages();
+    const auto plans = [&] { return static_cast<int64_t>(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM PLANN_TB")); };
+    const int64_t plansBefore = plans();
+
+    // The delay dialog as «Insertar» of the list opens it: E11, at the day given, 15 minutes.
+    const auto enter = [&](const std::string& start) {
+        runner.Form([start](TForm& form) {
+            auto& dialog = dynamic_cast<TAddRetraso&>(form);
+            dialog.edEmployeeCode->setText("E11");
+            emit dialog.edEmployeeCode->editingFinished();
+            dialog.edFromDate->setText(QString::fromStdString(start));
+            ASSERT_TRUE(dialog.butAceptar->isEnabled());
+            QTest::mouseClick(dialog.butAceptar, Qt::LeftButton);
+        });
+    };
+    const std::string day = TFecha(Now()).ToString("dd/mm/yyyy");
+    runner.Form([&](TForm& form) {
+        auto& window = dynamic_cast<TBrowserPropaux&>(form);
+        auto* insert = window.findChild<QToolButton*>("tbNew");
+        ASSERT_NE(insert, nullptr);
+        enter(day + " 09:32");
+        QTest::mouseClick(insert, Qt::LeftButton);
+        EXPECT_EQ(TableRows(*window.iGetActiveTable(), {"ID_PLANN", "ID_WORKER", "INICIO"}),
+                  std::vector<std::string>{thisYearCode + "|E11|" + day});
+        // A day of a year without a real plan.
+        enter("18/12/" + std::to_string(year - 2) + " 09:32");
+        QTest::mouseClick(insert, Qt::LeftButton);
+        EXPECT_EQ(window.iGetActiveTable()->GetNumFilasVisibles(), 1u);
+    });
+    Click("miListaRestrasos");
+    EXPECT_EQ(runner.Pending(), 0u);
+    EXPECT_TRUE(runner.Failures().empty()) << runner.Failures().front();
+    EXPECT_EQ(static_cast<int64_t>(dbmgrtest::TDirectDb(Database).Number("SELECT COUNT(*) FROM RETRASOS_TB")), 1);
+    EXPECT_EQ(static_cast<int64_t>(dbmgrtest::TDirectDb(Database).Number("SELECT ID_PLANN FROM RETRASOS_TB")), thisYear);
+    EXPECT_EQ(plans(), plansBefore) << "no plan is made for a delay";
+    const std::vector<std::string> log = LogLines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "ERR - No existe el plan real"), log.end());
+}
+
 // Disconnecting while the control works through a long marks file: the control ends at its next
 // line, so that its operation is over before the connections and managers it uses go (it is not
 // left running past the wait for it), and nothing of the cycle it left is stored.
