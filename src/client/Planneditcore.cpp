@@ -337,7 +337,7 @@ void TPlannEditorCore::SetPresence(TBasicPoint* box) {
     if (!HasPlan() || !m_Editing || !box || !box->IsWork()) return;
     auto* item = dynamic_cast<TItemPlann*>(box);
     if (!item) return;
-    item->SetDone(true);
+    item->SetDoneBy(TItemPlann::TDoneBy::Hand);
     SetActivityControls(true);
     vRedrawGanttWorkers();
 }

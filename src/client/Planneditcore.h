@@ -125,7 +125,7 @@ public:
     //
     // Every task of the employee fixed, so that planning does not reassign them (edit mode).
     void FixTasks(int32_t employee);
-    // The box, a planned work item, gets DONE (edit mode).
+    // The box, a planned work item, is confirmed by hand (edit mode).
     void SetPresence(TBasicPoint* box);
     // The box, a planned item, deleted through the plan manager.
     void DelBox(TBasicPoint* box);

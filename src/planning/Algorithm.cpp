@@ -1834,7 +1834,7 @@ bool TAlgorithm::ProcessPresences(TPlann* plan, const std::vector<TAutomaticObje
             if (ps > is && ps - is > tolerance) delay(worker, *item, is, ps - is, lateText);
             // Left before the item's end: early by the time missed, from the departure.
             if (pe < ie && ie - pe > tolerance) delay(worker, *item, pe, ie - pe, earlyText);
-            item->SetDone(true);
+            item->SetDoneBy(TItemPlann::TDoneBy::Control);
             iAddModifiedWorker(worker);
             marked = true;
         }
@@ -1852,7 +1852,7 @@ bool TAlgorithm::ConfirmaPresencia(TPlann* plan, TParamsAlgorithm* params) {
         for (TBasicPoint* point : planned->GetWorksC(params->GetFromDate(), params->GetToDate())) {
             TItemPlann* item = TItemPlann::Cast(point);
             if (!item || item->GetDone()) continue;
-            item->SetDone(true);
+            item->SetDoneBy(TItemPlann::TDoneBy::Hand);
             any = true;
         }
         if (any) iAddModifiedWorker(worker);

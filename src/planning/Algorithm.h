@@ -742,8 +742,8 @@ public:
     // The same confrontation over the given intervals of the marks only (PresencePairs).
     bool ProcessPresences(TPlann* plan, const std::vector<TAutomaticObject*>& marks,
                           const std::vector<TPresencePair>& pairs, std::vector<TAutomaticObject*>& delays);
-    // Marks done every work item of every planned employee lying wholly within [START_DATE,
-    // END_DATE] of the parameters (both become the operation's); each employee with a marked item
-    // is recorded once among the modified ones. True when an item was marked.
+    // Confirms by hand every work item not done yet of every planned employee lying wholly within
+    // [START_DATE, END_DATE] of the parameters (both become the operation's); each employee with a
+    // marked item is recorded once among the modified ones. True when an item was marked.
     bool ConfirmaPresencia(TPlann* plan, TParamsAlgorithm* params);
 };

@@ -146,7 +146,7 @@ short TItemPlann::SaveToString(const TItemPlann* item, std::string& text) {
         out += ';';
     }
     out += item->m_Fixed ? "1;" : "0;";
-    out += item->m_Done ? '1' : '0';
+    out += static_cast<char>('0' + DoneNumber(item->m_Done));
     text = std::move(out);
     return TextFields;
 }
@@ -168,7 +168,7 @@ short TItemPlann::LoadFromString(TItemPlann* item, const std::string& text) {
     item->m_Schedule = StrToIntDef(f[8], 0);
     item->m_OrigWorker = StrToIntDef(f[9], 0);
     item->m_Fixed = StrToIntDef(f[10], 0) != 0;
-    item->m_Done = StrToIntDef(f[11], 0) != 0;
+    item->m_Done = DoneOf(StrToIntDef(f[11], 0));
     return TextFields;
 }
 
@@ -301,7 +301,7 @@ void TItemPlann::iWorkOutTexts(uint8_t pending) const {
 }
 
 TColor TItemPlann::Get3DColor() const {
-    return m_Done ? 0 : 0x808080;
+    return GetDone() ? 0 : 0x808080;
 }
 
 std::string TItemPlann::SmartString() const {
@@ -310,7 +310,7 @@ std::string TItemPlann::SmartString() const {
            "\r\n" + Translate("Actividad:") + "\t\t" + CodeOf(bcPlaza, m_Activity) + "\r\n" +
            Translate("Horario:") + "\t\t" + CodeOf(bcHorarios, m_SeqSchedule) + "\r\n" + Translate("Fija:") +
            "\t\t" + GetBooleanAsStr(m_Fixed ? 1 : 0) + "\r\n" + Translate("Realizada:") + "\t" +
-           GetBooleanAsStr(m_Done ? 1 : 0);
+           GetBooleanAsStr(GetDone() ? 1 : 0);
 }
 
 const std::vector<std::string>& TItemPlann::GetStrings() const {

@@ -20,7 +20,9 @@
 // Text form (SaveToString / LoadFromString), twelve decimal fields joined by ";":
 //   start;duration;type;end;employee;ID_ACTIVITY;ACTIVITYGROUP;ID_SEQSCHEDULE;ID_SCHEDULE;
 //   ID_ORIGWORKER;FIXED;DONE
-// with times in whole seconds and the flags as 0 or 1.
+// with times in whole seconds, FIXED as 0 or 1 and DONE as who marked the item done (TDoneBy:
+// 0 nobody, 1 the presence control, 2 a planner by hand). The DONE column of PLANNITEMS_TB holds
+// the same numbers; a reader that takes any number but 0 as done reads either as done.
 //
 // Threads: none of its own. GetStrings answers storage shared by the items of one thread.
 #pragma once
@@ -42,6 +44,12 @@ public:
     static constexpr TBasicClass Class = bcTareaPlan;
     // Number of fields of the text form.
     static constexpr short TextFields = 12;
+
+    // Who marked the item done. The presence control confirms from the employee's marks, and
+    // what it confirmed it redoes from them when the day changes; a confirmation by hand stays
+    // while the item stays the same. A done item stored by an earlier version, which did not say
+    // who, reads as the control's.
+    enum class TDoneBy : uint8_t { None = 0, Control = 1, Hand = 2 };
 
     // Point type 1 (Libre) with its colour, every property empty (FIXED and DONE false),
     // employee 0. Registers the properties of class 23 when they are not registered yet.
@@ -133,8 +141,22 @@ public:
     void SetOrigWorker(const int32_t& id) { m_OrigWorker = id; }
     bool GetFixed() const { return m_Fixed; }
     void SetFixed(const bool& fixed) { m_Fixed = fixed; }
-    bool GetDone() const { return m_Done; }
-    void SetDone(const bool& done) { m_Done = done; }
+    bool GetDone() const { return m_Done != TDoneBy::None; }
+    // Not done; or done, an item not done yet as the control marks it (a confirmation by hand is
+    // given with SetDoneBy).
+    void SetDone(const bool& done) {
+        if (!done)
+            m_Done = TDoneBy::None;
+        else if (m_Done == TDoneBy::None)
+            m_Done = TDoneBy::Control;
+    }
+    TDoneBy GetDoneBy() const { return m_Done; }
+    void SetDoneBy(TDoneBy by) { m_Done = by; }
+    // The flag as stored and in the text form, and back (any other number but 0 is the control's).
+    static int DoneNumber(TDoneBy by) { return static_cast<int>(by); }
+    static TDoneBy DoneOf(int64_t number) {
+        return number == 0 ? TDoneBy::None : number == 2 ? TDoneBy::Hand : TDoneBy::Control;
+    }
 
     // Where the covering pass that holds the item as a slot keeps its record of it (a number of
     // that pass's own, 0 for none). No part of the item's value: a copy starts at 0 and an
@@ -160,7 +182,7 @@ private:
     int32_t m_Schedule = 0;
     int32_t m_OrigWorker = 0;
     bool m_Fixed = false;
-    bool m_Done = false;
+    TDoneBy m_Done = TDoneBy::None;
     // The display fields are worked out when first read after RestartEnd, from its type,
     // schedule sequence and post or incidence type as they were then.
     mutable std::atomic<uint8_t> m_Pending{0};

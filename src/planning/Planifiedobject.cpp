@@ -124,7 +124,7 @@ bool ItemsAlike(const TBasicPoint* a, const TBasicPoint* b) {
     const TItemPlann* y = TItemPlann::Cast(b);
     if (!x || !y) return true;
     return x->GetActivity() == y->GetActivity() && x->GetActivityGroup() == y->GetActivityGroup() &&
-           x->GetFixed() == y->GetFixed() && x->GetDone() == y->GetDone();
+           x->GetFixed() == y->GetFixed() && x->GetDoneBy() == y->GetDoneBy();
 }
 
 } // namespace

@@ -86,8 +86,8 @@ public:
     void SetFixedPoints(bool fixed);
     // Compact (the list must be sorted), joining only neighbours that differ in nothing but
     // their interval and schedules: same type, post (or incidence type), post group, FIXED and
-    // DONE; two tasks of different posts side by side stay two. Joined items get their end
-    // again. True when points were freed.
+    // DONE (and who marked it); two tasks of different posts side by side stay two. Joined items get their
+    // end again. True when points were freed.
     bool CompactItems();
 
     // The display columns: an employee's code and name ("E04 - Ana Gil", EmployeeLabel) and his

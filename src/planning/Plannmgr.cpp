@@ -116,7 +116,7 @@ void ReadItem(const std::array<TField*, icCount>& f, TItemPlann& item) {
     item.SetSchedule(f[icSchedule]->AsInteger());
     item.SetOrigWorker(f[icOwner]->AsInteger());
     item.SetFixed(f[icFixed]->AsLargeInt() != 0);
-    item.SetDone(f[icDone]->AsLargeInt() != 0);
+    item.SetDoneBy(TItemPlann::DoneOf(f[icDone]->AsLargeInt()));
 }
 
 // The statement's parameters from the item, bound as the database stream binds each type.
@@ -130,7 +130,7 @@ void WriteItem(const std::array<TParameter*, icCount>& p, const TItemPlann& item
     p[icSchedule]->SetInteger(item.GetSchedule());
     p[icOwner]->SetInteger(item.GetOrigWorker());
     p[icFixed]->SetBoolean(item.GetFixed());
-    p[icDone]->SetBoolean(item.GetDone());
+    p[icDone]->SetSmallInt(static_cast<int16_t>(TItemPlann::DoneNumber(item.GetDoneBy())));
 }
 
 } // namespace

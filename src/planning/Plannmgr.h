@@ -384,8 +384,8 @@ public:
                       TBasicSubclass subclass) override;
     // TPresenceCtrl::Import.
     int ImportPresences(void* operation, unsigned int count, const std::string& xml, TBasicSubclass subclass);
-    // Marks done every work item of every planned employee of the plan lying within the plan's
-    // first day and END_DATE of the parameters, under the process-wide write lock; with
+    // Confirms by hand every work item of every planned employee of the plan lying within the
+    // plan's first day and END_DATE of the parameters, under the process-wide write lock; with
     // INMEDIATESAVE stores the changed employees (and the cached plan takes the change). True
     // when an item was marked (and, with INMEDIATESAVE, stored).
     bool ConfirmaPresencia(TPlann* plan, TParamsAlgorithm* params);

@@ -842,7 +842,7 @@ struct TDayItem {
     int32_t Post = 0;
     short State = 0;
     int32_t Owner = 0;
-    bool Done = false;
+    TItemPlann::TDoneBy Done = TItemPlann::TDoneBy::None;
     TItemPlann* Written = nullptr;
 
     // An item of no owner (one assigned by hand) is the employee's own.
@@ -897,8 +897,22 @@ TChangedDays CompareDays(int32_t worker, std::vector<TDayItem>& stored, std::vec
                        [](const TDayItem& a, const TDayItem& b) { return a.SameAs(b); });
         if (same) {
             for (size_t k = 0; k < storedEnd - i; ++k)
-                if (stored[i + k].Done && !written[j + k].Done) written[j + k].Written->SetDone(true);
-        } else if (TFecha(day).Year() == year) {
+                if (stored[i + k].Done != TItemPlann::TDoneBy::None &&
+                    written[j + k].Done == TItemPlann::TDoneBy::None)
+                    written[j + k].Written->SetDoneBy(stored[i + k].Done);
+        } else {
+            // A confirmation by hand stays on its item while the item stays the same, whatever
+            // else changed on its day.
+            for (size_t k = j; k < writtenEnd; ++k) {
+                if (written[k].Done != TItemPlann::TDoneBy::None) continue;
+                for (size_t m = i; m < storedEnd; ++m)
+                    if (stored[m].Done == TItemPlann::TDoneBy::Hand && stored[m].SameAs(written[k])) {
+                        written[k].Written->SetDoneBy(TItemPlann::TDoneBy::Hand);
+                        break;
+                    }
+            }
+        }
+        if (!same && TFecha(day).Year() == year) {
             TChangedDay& listed = changed.Days[day];
             for (size_t k = i; k < storedEnd; ++k)
                 listed.Stored.emplace_back(stored[k].Start, stored[k].End);
@@ -935,7 +949,7 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
                 continue;
             }
             written.push_back({item->StartValue(), item->EndValue(), item->GetActivity(), item->GetState(),
-                               TDayItem::OwnerOf(item->GetOrigWorker(), worker), item->GetDone(), item});
+                               TDayItem::OwnerOf(item->GetOrigWorker(), worker), item->GetDoneBy(), item});
         }
         TChangedDays days = CompareDays(worker, stored, written, year);
         if (!days.Days.empty()) changed.push_back(std::move(days));
@@ -980,8 +994,8 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
                 if (!TAlgorithm::IsPresenceTime(type, activity)) continue;
                 const int64_t from = start.AsLargeInt();
                 stored.push_back({from, from + length.AsLargeInt(), activity, type,
-                                  TDayItem::OwnerOf(owner.AsInteger(), emp), done.AsLargeInt() != 0,
-                                  nullptr});
+                                  TDayItem::OwnerOf(owner.AsInteger(), emp),
+                                  TItemPlann::DoneOf(done.AsLargeInt()), nullptr});
             }
             read->Close();
             if (any) group(current);
@@ -1002,7 +1016,8 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
     if (changed.empty()) return;
 
     // The days that changed and had an interval confronted: the intervals wait again, so that the
-    // next confrontation stores what the new items give; the items written on them are not done.
+    // next confrontation stores what the new items give; the items written on them are not done,
+    // but for those confirmed by hand.
     // Each run of consecutive changed days reads the employee's marks from its first day to two
     // days after its last (a night's exit on the next day).
     std::vector<int32_t> again;
@@ -1029,11 +1044,12 @@ void TPresenceCtrl::FollowItems(TGenericQuery* query, TPlann& plan, const std::v
             }
             first = std::next(last);
         }
-        // Only those days keep what follows.
+        // Only those days keep what follows. What the control confirmed there it confirms again
+        // from the marks; a confirmation by hand stays.
         std::erase_if(days.Days, [&confirmed](const auto& day) { return confirmed.count(day.first) == 0; });
         for (const auto& [day, items] : days.Days)
             for (TItemPlann* item : items.Written)
-                item->SetDone(false);
+                if (item->GetDoneBy() != TItemPlann::TDoneBy::Hand) item->SetDone(false);
     }
     WriteState(query, again, TPresence::msWaiting);
 

@@ -43,7 +43,8 @@
 // those stored, day by day (FollowItems, in the save's transaction): a day that comes out the same
 // keeps its done flags and its delays, and its marks are not confronted again; a day that changed
 // loses them, and its confronted intervals wait, so that the next confrontation stores what the new
-// items give, each delay on its item's post. Delays entered by hand are never touched. The
+// items give, each delay on its item's post. Confirmations and delays entered by hand are never
+// touched: an item confirmed by hand (TItemPlann::TDoneBy) stays so while it stays the same. The
 // confrontation takes the plan as stored, also when another program on the database file saved it
 // meanwhile.
 #pragma once
@@ -137,16 +138,20 @@ public:
     // (TAlgorithm::IsPresenceTime) that start on it, each known by its span, post, state and
     // owner (ID_ORIGWORKER, his own when none): a day is the same only where each of its items is
     // the same item for him.
-    //  - on a day that comes out the same, an item to write takes the done flag stored (as a
-    //    planning run writes it again, not done); the control's delays and the marks of the day
-    //    stay as they are;
+    //  - on a day that comes out the same, an item to write takes the done flag stored, and who
+    //    marked it (as a planning run writes it again, not done); the control's delays and the
+    //    marks of the day stay as they are;
+    //  - on a day that changed, an item to write not done that is the same as one stored confirmed
+    //    by hand takes that confirmation: a confirmation by hand stays on its item while the item
+    //    stays the same, whatever else changes on its day;
     //  - on a day of the year that changed (lengthened, moved, reduced, on another post, turned into
     //    an absence or into a task or a cover on his schedule time, no longer planned, planned
-    //    anew) and on which an interval was confronted, no item is done; the control's delays
-    //    ("Retraso: Control de presencia", "Adelanto: Control de presencia") from the items stored
-    //    for it go, and the intervals confronted that open on it wait again. On a day that changed
-    //    and had no interval confronted the items keep the flags they are written with (a
-    //    confirmation by hand on an item the edit left as it was).
+    //    anew) and on which an interval was confronted, no item is done but those confirmed by
+    //    hand; the control's delays ("Retraso: Control de presencia", "Adelanto: Control de
+    //    presencia") from the items stored for it go, and the intervals confronted that open on it
+    //    wait again, so that the control confirms from them again what they cover. On a day that
+    //    changed and had no interval confronted the items keep the flags they are written with (a
+    //    confirmation by hand, given in the edit or before, on an item the edit left as it was).
     // An item to write that is no presence time (a vacation, a leave, an incidence, a holiday) is
     // never done. The plan's items take their flags before they are written. Raises on a database
     // failure.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../objects/test_dbsupport.h"
@@ -190,6 +191,18 @@ TEST_F(ItemPlannTest, TwelveFieldTextReadsBackWhole) {
     EXPECT_THROW(TItemPlann::LoadFromString(&read, "10;20;3;end;5;7;0;2;9;5;1;0"), EConvertError);
     TItemPlann::SaveToString(&read, again);
     EXPECT_EQ(again, text);
+
+    // DONE says who marked the item done: 1 the control (any number but 0 and 2 reads so), 2 a
+    // planner by hand.
+    using By = TItemPlann::TDoneBy;
+    for (const auto& [field, by, written] : {std::tuple{"1", By::Control, "1"}, {"2", By::Hand, "2"},
+                                             {"7", By::Control, "1"}, {"0", By::None, "0"}}) {
+        ASSERT_EQ(TItemPlann::LoadFromString(&read, std::string("0;3600;3;3600;5;7;0;2;9;5;1;") + field), 12);
+        EXPECT_EQ(read.GetDoneBy(), by) << field;
+        EXPECT_EQ(read.GetDone(), by != By::None) << field;
+        TItemPlann::SaveToString(&read, again);
+        EXPECT_EQ(again.back(), *written) << field;
+    }
 }
 
 TEST_F(ItemPlannTest, RestartEndFillsTheDisplayFieldsOfEachKind) {

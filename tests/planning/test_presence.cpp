@@ -456,6 +456,8 @@ protected:
         EXPECT_TRUE(Mgr->SaveObject(plan));
         return plan;
     }
+    // The DONE stored: not done, done by the control (or by an earlier version), done by hand.
+    static constexpr long long Control = 1, Hand = 2;
     long long StoredDone(int32_t emp, int64_t start) const {
         return Scalar("SELECT DONE FROM PLANNITEMS_TB WHERE ID_WORKER = " + std::to_string(emp) +
                       " AND INICIO = " + std::to_string(start));
@@ -2315,22 +2317,22 @@ TEST_F(DayChangeTest, AConfirmationByHandStaysOnlyOnTheItemItWasGivenTo) {
 
     for (size_t c = 0; c < std::size(cases); ++c) {
         const int32_t emp = employee(c);
-        ASSERT_EQ(StoredDone(emp, day + 8 * Hour), 1);
+        ASSERT_EQ(StoredDone(emp, day + 8 * Hour), Hand);
         plan->DelWorker(emp);
         plan->AddWorker(emp);
         TItemPlann* written = plantest::Item(day + 8 * Hour, 7 * Hour, cases[c].State, 5);
         written->SetOrigWorker(cases[c].Owner > 0 ? cases[c].Owner : emp);
         ASSERT_TRUE(plan->AddItemWorker(emp, written));
         TItemPlann* kept = plantest::Item(next + 8 * Hour, 7 * Hour, tpTarea, 5);
-        kept->SetDone(true);
+        kept->SetDoneBy(TItemPlann::TDoneBy::Hand);
         ASSERT_TRUE(plan->AddItemWorker(emp, kept));
     }
     ASSERT_TRUE(Mgr->SaveObject(plan));
     for (size_t c = 0; c < std::size(cases); ++c) {
         SCOPED_TRACE(cases[c].Name);
         const int32_t emp = employee(c);
-        EXPECT_EQ(StoredDone(emp, day + 8 * Hour), cases[c].Done ? 1 : 0);
-        EXPECT_EQ(StoredDone(emp, next + 8 * Hour), 1);
+        EXPECT_EQ(StoredDone(emp, day + 8 * Hour), cases[c].Done ? Hand : 0);
+        EXPECT_EQ(StoredDone(emp, next + 8 * Hour), Hand);
     }
 
     MarkFile(file);
@@ -2338,10 +2340,120 @@ TEST_F(DayChangeTest, AConfirmationByHandStaysOnlyOnTheItemItWasGivenTo) {
     for (size_t c = 0; c < std::size(cases); ++c) {
         SCOPED_TRACE(cases[c].Name);
         const int32_t emp = employee(c);
-        EXPECT_EQ(StoredDone(emp, day + 8 * Hour), 1);
+        EXPECT_EQ(StoredDone(emp, day + 8 * Hour), cases[c].Done ? Hand : Control);
         EXPECT_EQ(DelayRows(emp), cases[c].Done ? std::vector<std::string>{}
                                                 : std::vector<std::string>{Late(day + 8 * Hour, 20 * Minute, 5)});
     }
+}
+
+// Each employee's schedule time of 14/03/2024 (08:00 to 14:00, post 5) confirmed by the control from
+// his marks (in at 08:20, out at 15:00: a late arrival of 20 minutes). One edit gives him a task of
+// post 6, from 16:00 to 18:00 (his marks do not reach it) or from 14:00 to 16:00 (they reach its
+// first hour), confirmed by hand in the same edit; the plan saved, the control redoes the day from
+// the marks: his schedule time done again with its late arrival, the task stays confirmed by hand
+// and gets no delay. A later edit, the plan read again from the database, adds a task of post 7
+// from 18:00 to 19:00, the confirmed task
+// written as the editor's copy holds it or again not done (as a run writes it): the confirmation
+// stays, through the cycles that follow. A task whose confirmation was stored by an earlier version,
+// which did not say who gave it, is the control's: the changed day loses it.
+TEST_F(DayChangeTest, AConfirmationByHandOutlivesTheEditsAroundIt) {
+    const int64_t day = At(2024, 3, 14);
+    const struct {
+        const char* Name;
+        int64_t From; // the task's start, from the day's 00:00; two hours long
+        bool Rewritten; // by the later edit, not done
+        TItemPlann::TDoneBy By;
+        long long Stored; // its DONE after each save and cycle
+    } cases[] = {
+        {"fuera de sus marcas", 16 * Hour, false, TItemPlann::TDoneBy::Hand, Hand},
+        {"fuera de sus marcas, escrita de nuevo", 16 * Hour, true, TItemPlann::TDoneBy::Hand, Hand},
+        {"al alcance de sus marcas", 14 * Hour, false, TItemPlann::TDoneBy::Hand, Hand},
+        {"al alcance de sus marcas, escrita de nuevo", 14 * Hour, true, TItemPlann::TDoneBy::Hand, Hand},
+        {"de una versión anterior", 16 * Hour, false, TItemPlann::TDoneBy::Control, 0},
+    };
+    const auto employee = [](size_t c) { return static_cast<int32_t>(51 + c); };
+    TPlann* plan = Mgr->LoadPlanReal(TFecha(day));
+    ASSERT_NE(plan, nullptr);
+    std::string file = "ID_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\n";
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const int32_t emp = employee(c);
+        plan->AddWorker(emp);
+        ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(day + 8 * Hour, 6 * Hour, tpHorario, 5)));
+        const std::string id = std::to_string(emp);
+        file += id + "\t14/03/2024 08:20\t0002\n" + id + "\t14/03/2024 15:00\t0003\n";
+    }
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    MarkFile(file);
+    ASSERT_EQ(Mgr->RunPresenceCycle(), int(2 * std::size(cases)));
+    const std::vector<std::string> late{Late(day + 8 * Hour, 20 * Minute, 5)};
+    // The day as the control leaves it after its cycles: before the edits, after the first, after
+    // the second.
+    const auto confirmed = [&](const char* when, int edits) {
+        SCOPED_TRACE(when);
+        for (size_t c = 0; c < std::size(cases); ++c) {
+            SCOPED_TRACE(cases[c].Name);
+            const int32_t emp = employee(c);
+            EXPECT_EQ(StoredDone(emp, day + 8 * Hour), Control);
+            if (edits > 0) {
+                EXPECT_EQ(StoredDone(emp, day + cases[c].From), cases[c].Stored);
+            }
+            if (edits > 1) {
+                EXPECT_EQ(StoredDone(emp, day + 18 * Hour), 0);
+            }
+            EXPECT_EQ(DelayRows(emp), late);
+            EXPECT_EQ(MarkStates(emp, day), (std::vector<std::string>{"0002:1", "0003:1"}));
+        }
+    };
+    confirmed("primera lectura", 0);
+
+    // One edit: the task, confirmed in it.
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        TItemPlann* task = plantest::Item(day + cases[c].From, 2 * Hour, tpTarea, 6);
+        task->SetDoneBy(cases[c].By);
+        ASSERT_TRUE(plan->AddItemWorker(employee(c), task));
+    }
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        SCOPED_TRACE(cases[c].Name);
+        const int32_t emp = employee(c);
+        EXPECT_EQ(StoredDone(emp, day + 8 * Hour), 0);
+        EXPECT_EQ(StoredDone(emp, day + cases[c].From), cases[c].Stored);
+        EXPECT_EQ(DelayRows(emp), std::vector<std::string>{});
+        EXPECT_EQ(MarkStates(emp, day), (std::vector<std::string>{"0002:0", "0003:0"}));
+    }
+    for (const char* cycle : {"tras la edición", "una lectura más"}) {
+        Mgr->RunPresenceCycle();
+        confirmed(cycle, 1);
+    }
+
+    // A later edit, the program started again: another task on his day.
+    StartAgain();
+    plan = Mgr->LoadPlanReal(TFecha(day));
+    ASSERT_NE(plan, nullptr);
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const int32_t emp = employee(c);
+        if (cases[c].Rewritten) {
+            plan->DelWorker(emp);
+            plan->AddWorker(emp);
+            TItemPlann* schedule = plantest::Item(day + 8 * Hour, 6 * Hour, tpHorario, 5);
+            schedule->SetDone(true);
+            ASSERT_TRUE(plan->AddItemWorker(emp, schedule));
+            ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(day + cases[c].From, 2 * Hour, tpTarea, 6)));
+        }
+        ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(day + 18 * Hour, Hour, tpTarea, 7)));
+    }
+    ASSERT_TRUE(Mgr->SaveObject(plan));
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        SCOPED_TRACE(cases[c].Name);
+        EXPECT_EQ(StoredDone(employee(c), day + cases[c].From), cases[c].Stored);
+    }
+    for (const char* cycle : {"tras la segunda edición", "otra lectura más"}) {
+        Mgr->RunPresenceCycle();
+        confirmed(cycle, 2);
+    }
+    // The cached plan holds what was stored.
+    for (size_t c = 0; c < std::size(cases); ++c)
+        EXPECT_EQ(Done(*plan, employee(c), day + cases[c].From), cases[c].Stored != 0) << cases[c].Name;
 }
 
 // Another program on the database file (a plan manager of its own, with its own cache) lengthens
@@ -2408,8 +2520,9 @@ TEST_F(PresenceTest, ConfirmationStoresTheMarkedItemsAndNeverEmptiesTheCachedPla
     EXPECT_EQ(plan->GetWorker(17)->Count(), 2);
     EXPECT_TRUE(Done(*plan, 17, day + 8 * Hour));
     EXPECT_FALSE(Done(*plan, 17, day + 86400 + 8 * Hour));
-    EXPECT_EQ(StoredDone(17, day + 8 * Hour), 1);
-    EXPECT_EQ(StoredDone(18, day + 8 * Hour), 1);
+    // Confirmed by hand.
+    EXPECT_EQ(StoredDone(17, day + 8 * Hour), Hand);
+    EXPECT_EQ(StoredDone(18, day + 8 * Hour), Hand);
     EXPECT_EQ(StoredDone(17, day + 86400 + 8 * Hour), 0);
     // All done already: false, nothing stored.
     EXPECT_FALSE(Mgr->ConfirmaPresencia(plan, &params));
@@ -2422,7 +2535,7 @@ TEST_F(PresenceTest, ConfirmationStoresTheMarkedItemsAndNeverEmptiesTheCachedPla
     TPlann replied;
     ASSERT_TRUE(replied.LoadFromXML(RutinasText::Decode64AndUnzip(reply)));
     EXPECT_TRUE(Done(replied, 17, day + 86400 + 8 * Hour));
-    EXPECT_EQ(StoredDone(17, day + 86400 + 8 * Hour), 1);
+    EXPECT_EQ(StoredDone(17, day + 86400 + 8 * Hour), Hand);
     EXPECT_FALSE(Mgr->IsLocked(id));
     reply = "antes";
     EXPECT_FALSE(Mgr->ConfirmaPresencia(xml, reply));

@@ -618,10 +618,12 @@ protected:
     // "LV8-15" (weekdays 08:00 to 15:00), the posts of the codes, each needing a nurse on weekdays
     // 08:00 to 15:00, and the nurses (code to his own post, "" for none) working that week. Their
     // IDs by code.
+    // A post's task hours, when not from 08:00 to 15:00: its start and length in seconds.
+    using TPostHours = std::map<std::string, std::pair<int64_t, int64_t>>;
     void StoreDecemberNurses(const std::vector<std::string>& posts,
                              const std::map<std::string, std::string>& nurses,
                              std::map<std::string, int32_t>& postIds,
-                             std::map<std::string, int32_t>& nurseIds) {
+                             std::map<std::string, int32_t>& nurseIds, const TPostHours& hours = {}) {
         using namespace plannworkload::detail;
         constexpr int64_t H = 3600;
         ASSERT_NO_FATAL_FAILURE(StartModel());
@@ -633,7 +635,9 @@ protected:
         for (const std::string& code : posts) {
             auto post = NewObject<TActivity>(ActivityMgr);
             post->SetCode(code);
-            NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), 8 * H, 7 * H);
+            const auto own = hours.find(code);
+            const auto [start, length] = own == hours.end() ? std::pair<int64_t, int64_t>{8 * H, 7 * H} : own->second;
+            NeedOnWeekdays(*post, category->GetRef(), from, until.AsDateTime(), start, length);
             ASSERT_TRUE(ActivityMgr->SaveObject(post.get()));
             postIds[code] = post->GetRef();
         }

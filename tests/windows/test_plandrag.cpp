@@ -289,9 +289,10 @@ TEST_F(PlanDragTest, AConfirmedTaskDraggedToTheOtherEmployeeArrivesNotDone) {
     }
     editor->Act_Save->Execute();
     ASSERT_FALSE(editor->IsEditing()) << Logged();
+    // Stored as confirmed by hand (DONE 2).
     EXPECT_EQ(dbmgrtest::TDirectDb(Database).Text(
-                  "SELECT GROUP_CONCAT(ID_WORKER || '@' || INICIO) FROM PLANNITEMS_TB WHERE DONE = 1"),
-              std::to_string(stays.From) + "@" + std::to_string(kept.Value()));
+                  "SELECT GROUP_CONCAT(ID_WORKER || '@' || INICIO || ':' || DONE) FROM PLANNITEMS_TB WHERE DONE <> 0"),
+              std::to_string(stays.From) + "@" + std::to_string(kept.Value()) + ":2");
 }
 
 // Dropped on the other employee's holiday, or beside it on that day: refused with the planning's

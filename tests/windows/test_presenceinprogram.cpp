@@ -31,6 +31,7 @@
 #include "Fbrowserpropaux.h"
 #include "Fenviroment.h"
 #include "Frmwizard.h"
+#include "Frmselectpoint.h"
 #include "Gridtable.h"
 #include "Importmapping.h"
 #include "Inifile.h"
@@ -757,7 +758,7 @@ class PresenceOnMovementDaysTest : public PlannerTest {
 protected:
     static constexpr int64_t H = 3600;
 
-    void MakeDatabase() {
+    virtual void MakeDatabase() {
         StoreDecemberNurses(
             {"P_ENF_1", "P_ENF_2", "P_ENF_3", "P_ENF_4"},
             {{"E01", "P_ENF_1"},
@@ -1308,7 +1309,7 @@ TEST_F(PresenceOnMovementDaysTest, ACoverOnScheduleTimeConfirmedByHandIsConfirme
     editor->GanttPopup->Shown()->close();
     editor->Act_Save->Execute();
     ASSERT_FALSE(editor->IsEditing()) << Told();
-    ASSERT_EQ(StoredDone("E03"), 1);
+    ASSERT_EQ(StoredDone("E03"), 2); // confirmed by hand
 
     // The cover whose plan the database refuses.
     const QDate day(2026, 12, 16);
@@ -1335,7 +1336,7 @@ TEST_F(PresenceOnMovementDaysTest, ACoverOnScheduleTimeConfirmedByHandIsConfirme
     dbmgrtest::TDirectDb(Database).Exec("DROP TRIGGER REFUSE_PLAN");
     EXPECT_EQ(Day(editor, "E03"), "08:00-15:00 H");
     EXPECT_EQ(Day(editor, "E06"), "08:00-15:00 T");
-    EXPECT_EQ(StoredDone("E03"), 1);
+    EXPECT_EQ(StoredDone("E03"), 2);
     EXPECT_EQ(StoredDone("E06"), 1);
     EXPECT_EQ(Confronted(), 2);
     EXPECT_EQ(delays(), "E06|Retraso: Control de presencia|1200");
@@ -1369,6 +1370,110 @@ TEST_F(PresenceOnMovementDaysTest, ACoverOnScheduleTimeConfirmedByHandIsConfirme
               std::to_string(Posts["P_ENF_3"]));
     editor->Act_Refresh->Execute();
     EXPECT_TRUE(DoneOn(editor, "E03"));
+    const std::string told = Told();
+    EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
+}
+
+// E01 works her own post P_MAN on 16/12 from 08:00 to 10:00 and has free time until 15:00;
+// P_MED needs a nurse from 11:00 to 13:00 and P_TAR from 13:00 to 15:00, which nobody covers. The
+// control confirms her task from her marks (in at 08:00, out at 10:00). In one edit of the plan
+// editor she is given P_MED's task ("Añadir tarea") and that box is confirmed by hand ("Confirmar
+// presencia"), then "Guardar": the day changed, so the control redoes her task from her marks,
+// and the new task, which her marks do not reach, stays confirmed by hand. A later edit gives her
+// P_TAR's task as well: the confirmation stays through the control's cycles, in the database and
+// in the editor.
+class HandConfirmationTest : public PresenceOnMovementDaysTest {
+protected:
+    void MakeDatabase() override {
+        StoreDecemberNurses({"P_MAN", "P_MED", "P_TAR"}, {{"E01", "P_MAN"}}, Posts, Employees,
+                            {{"P_MAN", {8 * H, 2 * H}}, {"P_MED", {11 * H, 2 * H}}, {"P_TAR", {13 * H, 2 * H}}});
+    }
+    static TFecha At(int hour) { return TFecha(EncodeDateTime(2026, 12, 16, uint16_t(hour), 0, 0, 0)); }
+    long long StoredDoneAt(int hour) const {
+        return dbmgrtest::TDirectDb(Database).Number("SELECT DONE FROM PLANNITEMS_TB WHERE ID_WORKER = " +
+                                                     std::to_string(Employees.at("E01")) +
+                                                     " AND INICIO = " + std::to_string(At(hour).Value()));
+    }
+    bool DoneInEditor(TPlannEditor* editor, int hour) const {
+        for (TBasicPoint* point : editor->WorkPlann()->GetWorker(Employees.at("E01"))->GetPoints())
+            if (const TItemPlann* item = TItemPlann::Cast(point); item && point->GetInicio() == At(hour))
+                return item->GetDone();
+        return false;
+    }
+    // "Añadir tarea" on her box of that hour, the post's task chosen.
+    void AddTask(TPlannEditor* editor, int hour, const std::string& post) {
+        ASSERT_NE(PressBox(editor, Employees.at("E01"), At(hour)), nullptr) << Day(editor, "E01");
+        editor->GanttPopup->Popup(0, 0);
+        runner.Form([post](TForm& form) {
+            auto& picker = dynamic_cast<TSelectPoint&>(form);
+            int row = -1;
+            for (int i = 0; i < picker.ListBox->count(); ++i)
+                if (picker.ListBox->item(i)->text().endsWith(QString::fromStdString("[" + post + "]"))) row = i;
+            std::string listed;
+            for (int i = 0; i < picker.ListBox->count(); ++i)
+                listed += picker.ListBox->item(i)->text().toStdString() + "\n";
+            ASSERT_GE(row, 0) << post << " en:\n" << listed;
+            picker.ListBox->setCurrentRow(row);
+            picker.But_AceptarClick();
+        });
+        editor->Act_AddTask->Execute();
+        editor->GanttPopup->Shown()->close();
+        EXPECT_EQ(runner.Pending(), 0u);
+    }
+};
+
+TEST_F(HandConfirmationTest, AConfirmationByHandOutlivesTheEditsAroundIt) {
+    TPlannEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPlanned({"P_MAN", "P_MED", "P_TAR", "E01"}, editor));
+    ASSERT_EQ(Day(editor, "E01"), "08:00-10:00 T 10:00-15:00 L");
+    const std::string marks = TGlobalMgr::GetWorkingDir() + "marcas.txt";
+    std::ofstream(marks, std::ios::binary) << "CODE_TERMINAL\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\r\n"
+                                           << "T1\tE01\t16/12/2026 08:00\t0002\r\n"
+                                           << "T1\tE01\t16/12/2026 10:00\t0003\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartControl(marks));
+    RunUntil([&] { return StoredDoneAt(8) == 1 && Confronted() == 2; });
+    ASSERT_EQ(StoredDoneAt(8), 1);
+    ASSERT_EQ(StoredDoneAt(10), 0);
+
+    // One edit: the task of P_MED, confirmed by hand.
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    ShowPage(editor, editor->tsGanttWorkers);
+    ShowWeekOf(editor->WorkersGantt(), At(0));
+    ASSERT_NO_FATAL_FAILURE(AddTask(editor, 10, "P_MED"));
+    ASSERT_EQ(Day(editor, "E01"), "08:00-10:00 T 10:00-11:00 L 11:00-13:00 T 13:00-15:00 L");
+    ASSERT_NE(PressBox(editor, Employees.at("E01"), At(11)), nullptr);
+    editor->GanttPopup->Popup(0, 0);
+    editor->Act_SetPresence->Execute();
+    editor->GanttPopup->Shown()->close();
+    editor->Act_Save->Execute();
+    ASSERT_FALSE(editor->IsEditing()) << Told();
+    EXPECT_EQ(StoredDoneAt(11), 2);
+    // The control redoes her task from her marks; the task confirmed by hand stays so.
+    RunUntil([&] { return StoredDoneAt(8) == 1 && Confronted() == 2; });
+    RunUntil([] { return false; }, 40); // a few cycles more
+    EXPECT_EQ(StoredDoneAt(8), 1);
+    EXPECT_EQ(StoredDoneAt(11), 2);
+    EXPECT_EQ(Confronted(), 2);
+
+    // A later edit: the task of P_TAR as well.
+    editor->Act_Editar->Execute();
+    ASSERT_TRUE(editor->IsEditing());
+    EXPECT_TRUE(DoneInEditor(editor, 11));
+    ASSERT_NO_FATAL_FAILURE(AddTask(editor, 13, "P_TAR"));
+    ASSERT_EQ(Day(editor, "E01"), "08:00-10:00 T 10:00-11:00 L 11:00-13:00 T 13:00-15:00 T");
+    editor->Act_Save->Execute();
+    ASSERT_FALSE(editor->IsEditing()) << Told();
+    RunUntil([&] { return StoredDoneAt(8) == 1 && Confronted() == 2; });
+    RunUntil([] { return false; }, 40); // a few cycles more
+    UnderOperationMgr->Stop(TPlannMgr::PresenceOperation);
+    EXPECT_EQ(StoredDoneAt(8), 1);
+    EXPECT_EQ(StoredDoneAt(11), 2);
+    EXPECT_EQ(StoredDoneAt(13), 0);
+    EXPECT_EQ(StoredDelays(), 0u);
+    editor->Act_Refresh->Execute();
+    EXPECT_TRUE(DoneInEditor(editor, 11));
+    EXPECT_FALSE(DoneInEditor(editor, 13));
     const std::string told = Told();
     EXPECT_EQ(told.find("EXP"), std::string::npos) << told;
 }
