@@ -337,7 +337,8 @@ void TPlannEditorCore::SetPresence(TBasicPoint* box) {
     if (!HasPlan() || !m_Editing || !box || !box->IsWork()) return;
     auto* item = dynamic_cast<TItemPlann*>(box);
     if (!item) return;
-    item->SetDoneBy(TItemPlann::TDoneBy::Hand);
+    // One the control confirmed from the marks stays the control's.
+    if (!item->GetDone()) item->SetDoneBy(TItemPlann::TDoneBy::Hand);
     SetActivityControls(true);
     vRedrawGanttWorkers();
 }
