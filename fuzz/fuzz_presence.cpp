@@ -165,11 +165,17 @@ std::vector<std::string> Seeds() {
         Chosen(0, refused),
         Chosen(1, TablaFicheros::TablaComoXML(refusedTable, {}, txAtributos)),
         Chosen(0, found),
-        // The grid XML of the found file, its card's NULs referred to: no XML.
+        // The grid XML of the found file, its card's NULs referred to: no XML; nor with a number
+        // that 32 bits would cut to NUL.
         Chosen(1,
                "<DATAPACKET><ROWDATA><RECORD COLNAME0=\"CODE_CARD\" COLTYPE0=\"14\"/>"
                "<RECORD CODE_TERMINAL=\"T1\" TIME_CTRL=\"28/02/2024 22:00\" CODE_EMPLOYEE=\"E17\" "
                "CODE_CTRL=\"0002\" CODE_CARD=\"C0&#0;&#x00;\" ID_EMPLOYEE=\"17\"/></ROWDATA></DATAPACKET>"),
+        Chosen(
+            1,
+            "<DATAPACKET><ROWDATA><RECORD COLNAME0=\"CODE_CARD\" COLTYPE0=\"14\"/>"
+            "<RECORD CODE_TERMINAL=\"T1\" TIME_CTRL=\"28/02/2024 22:00\" CODE_EMPLOYEE=\"E17\" "
+            "CODE_CTRL=\"0002\" CODE_CARD=\"C0&#x100000000;9\" ID_EMPLOYEE=\"17\"/></ROWDATA></DATAPACKET>"),
     };
 }
 

@@ -1,11 +1,13 @@
 // Arbitrary text to the object, list and bag readers of the XML stream; whatever they read is
 // written back in every form. Readers may refuse the text with an Exception (or EXMLDocError);
-// nothing else may escape, leak or touch memory it does not own.
+// nothing else may escape, leak or touch memory it does not own. A text of UTF-8 that is read as
+// XML gives values of UTF-8: no character reference is read as what is no character.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "Encoding.h"
 #include "Fuzzsupport.h"
 #include "Smartparams.h"
 #include "Xmldoc.h"
@@ -32,6 +34,17 @@ void WriteEveryForm(TAutomaticObject* object, short cls) {
     } catch (const std::exception&) {
     }
 }
+
+// Every attribute value and text of the document is UTF-8.
+class TUtf8Values : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override {
+        if (!IsValidUtf8(node.value())) __builtin_trap();
+        for (const pugi::xml_attribute attribute : node.attributes())
+            if (!IsValidUtf8(attribute.value())) __builtin_trap();
+        return true;
+    }
+};
 
 template <class F> void Guarded(F&& action) {
     try {
@@ -61,6 +74,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         bag.AddProperty("Numero", utLong, 42.0);
         std::string bagText;
         if (bag.WriteObject(bagText)) seeds.push_back(bagText);
+        // Character references: those the writers write, the highest character, and those XML does
+        // not admit (to NUL, to a surrogate, past U+10FFFF, past 32 bits), each beside its neighbour.
+        seeds.push_back(
+            "<OBJ Texto=\"&#01;&#09;&#10;&#13;&#xD7FF;&#xE000;&#x10FFFF;&#65;\">&#x1F;&#1114111;</OBJ>");
+        seeds.push_back("<OBJ Texto=\"C0&#0;&#xD800;&#xDFFF;&#x110000;&#4294967296;&#x100000041;9\">"
+                        "<!-- &#0; --><![CDATA[&#0;]]>&#x0000;</OBJ>");
         return seeds;
     });
     return 0;
@@ -81,6 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Guarded([&] {
         TXMLDocumentPtr doc = CreateXMLDocument();
         if (!TryLoadXMLText(*doc, text)) return;
+        if (IsValidUtf8(text)) {
+            TUtf8Values utf8;
+            doc->traverse(utf8);
+        }
         TSample selector;
         TXMLStream().ReadObject(doc->document_element(), SampleClass, opBrowser, &selector);
         WriteEveryForm(&selector, SampleClass);

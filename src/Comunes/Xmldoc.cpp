@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -94,36 +95,98 @@ std::string FaultText(pugi::xml_parse_status status) {
     }
 }
 
-// Where the text refers to the character NUL ("&#0;", "&#x0;", with any number of zeros), which
-// XML does not admit and which would end there the value that holds it, all it holds after going
-// unread; npos when it does not. References in comments, CDATA sections and instructions are no
-// references, and are passed over.
-size_t NulReference(const std::string& text) {
-    size_t at = 0;
-    // Passes over the construct that opens at `at`, when it is one of those.
-    const auto passOver = [&](std::string_view open, std::string_view close) {
-        if (text.compare(at, open.size(), open) != 0) return false;
-        const size_t end = text.find(close, at + open.size());
-        at = end == std::string::npos ? text.size() : end + close.size();
-        return true;
+// What a character reference stands for, as the parser reads it.
+enum class TReference {
+    None,   // no reference ("&#;", "&#X41;", "&#12a;"): the parser keeps it as it is written
+    Sound,  // a character XML can hold
+    Nul,    // the character NUL, which would end there, unsaid, the value that holds it
+    NoChar, // no character at all: a surrogate, or past U+10FFFF (the parser, keeping 32 bits of
+            // the number, would read another character or NUL in its place)
+};
+
+// Reads the reference that opens at `s` (an '&' of a zero-ended value) as the parser does:
+// "&#" then decimal digits, or "&#x" then hexadecimal ones (of either case), then ';'; any number
+// of leading zeros and of digits.
+TReference ReadReference(const char* s) {
+    if (s[1] != '#') return TReference::None;
+    const bool hex = s[2] == 'x';
+    const uint32_t base = hex ? 16 : 10;
+    const char* p = s + (hex ? 3 : 2);
+    uint32_t value = 0;
+    bool beyond = false, digits = false;
+    for (;; ++p) {
+        uint32_t digit;
+        const char lower = static_cast<char>(*p | ' ');
+        if (*p >= '0' && *p <= '9')
+            digit = static_cast<uint32_t>(*p - '0');
+        else if (hex && lower >= 'a' && lower <= 'f')
+            digit = static_cast<uint32_t>(lower - 'a' + 10);
+        else
+            break;
+        digits = true;
+        if (!beyond) { // the value stays below 0x10FFFF * 16 + 16 here
+            value = value * base + digit;
+            beyond = value > 0x10FFFF;
+        }
+    }
+    if (!digits || *p != ';') return TReference::None;
+    if (beyond || (value >= 0xD800 && value <= 0xDFFF)) return TReference::NoChar;
+    return value == 0 ? TReference::Nul : TReference::Sound;
+}
+
+struct TReferenceFault {
+    size_t At = std::string::npos; // byte offset in the text; npos when there is none
+    const char* Fault = nullptr;
+};
+
+// The first character reference of the text that XML does not admit: to NUL, or to no character.
+// The references are those the parser itself reads: the text is parsed once with no reference
+// decoded (every value left as written, in place on a copy so that a value's place in the copy is
+// its place in the text), and each attribute value and text is looked over. Comments, CDATA
+// sections and instructions hold no references. A text that cannot be parsed gives none: the
+// parsing proper tells its fault.
+TReferenceFault BadReference(const std::string& text) {
+    if (text.find("&#") == std::string::npos) return {};
+    std::string copy = text;
+    pugi::xml_document raw;
+    if (!raw.load_buffer_inplace(copy.data(), copy.size(), kParseOptions & ~pugi::parse_escapes,
+                                 pugi::encoding_utf8))
+        return {};
+    const char* const first = copy.data();
+    const char* const last = first + copy.size();
+    TReferenceFault found;
+    // Looks over one value. The parser may have shortened it where it stands (a line end CR LF
+    // becomes LF), but it takes no '&' away: the n-th '&' of the value is the n-th '&' of the text
+    // from the value's start.
+    const auto look = [&](const char* value) {
+        if (value < first || value >= last) return false;
+        size_t ampersands = 0;
+        for (const char* s = std::strchr(value, '&'); s; s = std::strchr(s + 1, '&'), ++ampersands) {
+            const TReference ref = ReadReference(s);
+            if (ref != TReference::Nul && ref != TReference::NoChar) continue;
+            found.At = text.find('&', static_cast<size_t>(value - first));
+            for (size_t n = 0; n < ampersands; ++n)
+                found.At = text.find('&', found.At + 1);
+            found.Fault = ref == TReference::Nul ? "referencia al carácter nulo"
+                                                 : "referencia a un carácter que no existe";
+            return true;
+        }
+        return false;
     };
-    while ((at = text.find_first_of("<&", at)) != std::string::npos) {
-        if (text[at] == '<') {
-            if (!passOver("<!--", "-->") && !passOver("<![CDATA[", "]]>") && !passOver("<?", "?>")) ++at;
+    // Every node in the order of the text, the attributes of an element before what it holds.
+    for (pugi::xml_node node = raw.first_child(); node;) {
+        for (pugi::xml_attribute attribute : node.attributes())
+            if (look(attribute.value())) return found;
+        if (node.type() == pugi::node_pcdata && look(node.value())) return found;
+        if (node.first_child()) {
+            node = node.first_child();
             continue;
         }
-        size_t i = at + 1;
-        if (i < text.size() && text[i] == '#') {
-            ++i;
-            if (i < text.size() && text[i] == 'x') ++i;
-            const size_t digits = i;
-            while (i < text.size() && text[i] == '0')
-                ++i;
-            if (i > digits && i < text.size() && text[i] == ';') return at;
-        }
-        ++at;
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node) node = node.next_sibling();
     }
-    return std::string::npos;
+    return {};
 }
 
 } // namespace
@@ -146,9 +209,9 @@ std::string XMLFaultPosition(const std::string& text, ptrdiff_t offset) {
 bool TryLoadXMLText(pugi::xml_document& doc, const std::string& text, std::string* error) {
     std::string fault;
     ptrdiff_t at = 0;
-    if (const size_t nul = NulReference(text); nul != std::string::npos) {
-        fault = "referencia al carácter nulo";
-        at = static_cast<ptrdiff_t>(nul);
+    if (const TReferenceFault bad = BadReference(text); bad.Fault) {
+        fault = bad.Fault;
+        at = static_cast<ptrdiff_t>(bad.At);
     } else if (const pugi::xml_parse_result result =
                    doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
                !result) {

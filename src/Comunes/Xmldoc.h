@@ -29,8 +29,11 @@ TXMLDocumentPtr CreateXMLDocument();
 // Parses `text` into `doc`, replacing what it held. The text's own declaration is kept; a text
 // without one gets the standard declaration. Comments are kept; a text element holding only
 // blanks keeps them. Throws EXMLDocError (with the position of the fault) and then leaves `doc`
-// holding only the standard declaration; so for a reference to the character NUL ("&#0;"), which
-// XML does not admit and which would cut short, unsaid, the value that holds it.
+// holding only the standard declaration; so for a character reference that XML does not admit:
+// one to the character NUL ("&#0;", "&#x0000;"), which would cut short, unsaid, the value that
+// holds it, and one to no character (a surrogate, "&#xD800;", or a number past U+10FFFF, however
+// long), which would be read as another character or as NUL. Other control characters (those the
+// writers refer to, "&#1;", "&#9;") are read.
 void LoadXMLText(pugi::xml_document& doc, const std::string& text);
 // Where a fault lies in a text: "línea L, columna C, posición P" (line and column counted from 1,
 // columns in characters; the position is the byte offset).

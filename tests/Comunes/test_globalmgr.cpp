@@ -72,26 +72,118 @@ TEST(Xmldoc, FactoryGivesTheStandardDeclaration) {
     }
     EXPECT_EQ(XMLToString(*doc), decl); // left holding only the declaration
 
-    // A reference to the character NUL would end the value there, unsaid: no XML. Where no
-    // reference is read (a comment, a CDATA section), or what only looks like one, is read.
-    for (const char* nul : {"<R a=\"C0&#0;x\"/>", "<R>\n  ab&#x000;cd</R>", "<R a=\"&#00;\"/>"}) {
-        std::string error;
-        EXPECT_FALSE(TryLoadXMLText(*doc, nul, &error)) << nul;
-        EXPECT_EQ(error.rfind("El texto XML no es válido: referencia al carácter nulo (línea ", 0), 0u)
-            << error;
-    }
-    std::string error;
-    EXPECT_FALSE(TryLoadXMLText(*doc, "<R>\n  ab&#x0;cd</R>", &error));
-    EXPECT_EQ(error,
-              "El texto XML no es válido: referencia al carácter nulo (línea 2, columna 5, posición 8)");
-    for (const char* read :
-         {"<R a=\"&#10;&#x20;&#0A;\"/>", "<R><!-- &#0; --><![CDATA[&#0;]]></R>", "<R a=\"&#;&#x;\"/>"})
-        EXPECT_TRUE(TryLoadXMLText(*doc, read)) << read;
-
     for (const char* good : {"DataBase", "SECTION_Plaza", "_x", "a-b.c", "Año"})
         EXPECT_TRUE(IsValidXMLName(good));
     for (const char* bad : {"", "1a", "a b", "<a>", "a/b", "\xF1o"})
         EXPECT_FALSE(IsValidXMLName(bad)) << bad;
+}
+
+// A character reference that XML does not admit, to NUL (which would end the value there, unsaid)
+// or to no character (a surrogate, or past U+10FFFF, which the parser would read as another
+// character or as NUL), is refused where it stands, whatever comes before it.
+TEST(Xmldoc, CharacterReferencesToNoCharacterOfXMLAreRefused) {
+    const std::string nul = "referencia al carácter nulo";
+    const std::string none = "referencia a un carácter que no existe";
+    const struct {
+        std::string text, fault, where;
+    } refused[] = {
+        {"<R a=\"C0&#0;x\"/>", nul, "línea 1, columna 9, posición 8"},
+        {"<R>\n  ab&#x000;cd</R>", nul, "línea 2, columna 5, posición 8"},
+        {"<R a=\"&#00;\"/>", nul, "línea 1, columna 7, posición 6"},
+        {"<R a=\"Año&#x0000;\"/>", nul, "línea 1, columna 10, posición 10"},
+        {"<R a=\"&#x" + std::string(4000, '0') + ";\"/>", nul, "línea 1, columna 7, posición 6"},
+        // Past 32 bits the parser reads NUL (or the number's low bits): the card would be "C0".
+        {"<R a=\"C0&#x100000000;9\"/>", none, "línea 1, columna 9, posición 8"},
+        {"<R a=\"&#4294967296;\"/>", none, "línea 1, columna 7, posición 6"},
+        {"<R a=\"&#x100000041;\"/>", none, "línea 1, columna 7, posición 6"},
+        {"<R a=\"&#" + std::string(4000, '9') + ";\"/>", none, "línea 1, columna 7, posición 6"},
+        {"<R a=\"&#xD800;\"/>", none, "línea 1, columna 7, posición 6"},
+        {"<R>x&#xdfff;</R>", none, "línea 1, columna 5, posición 4"},
+        {"<R a=\"&#x110000;\"/>", none, "línea 1, columna 7, posición 6"},
+        {"<R a=\"&#1114112;\"/>", none, "línea 1, columna 7, posición 6"},
+        // What opens a comment, a CDATA section or an instruction inside a value opens none.
+        {"<R a=\"<!--\" b=\"&#0;\"/>", nul, "línea 1, columna 16, posición 15"},
+        {"<R a=\"<![CDATA[\">x&#0;</R>", nul, "línea 1, columna 19, posición 18"},
+        {"<R a=\"<?\">&#x0;</R>", nul, "línea 1, columna 11, posición 10"},
+        // The parser turns a line end CR LF of a value into one character: the place is the
+        // text's own.
+        {"<R a=\"&amp;\r\n&lt;&#0;\"/>", nul, "línea 2, columna 5, posición 17"},
+        {"<R>\r\n<S a=\"x\"/>\r\n<T>a\r\nb &amp; &#xD800;</T></R>", none, "línea 4, columna 9, posición 31"},
+        // The first one is told; so is a declaration's.
+        {"<R a=\"&#xD800;\">&#0;</R>", none, "línea 1, columna 7, posición 6"},
+        {"<?xml version=\"1.0\" encoding=\"&#0;\"?><R/>", nul, "línea 1, columna 31, posición 30"},
+    };
+    TXMLDocumentPtr doc = CreateXMLDocument();
+    const std::string decl = XMLToString(*doc);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        std::string error;
+        LoadXMLText(*doc, "<Antes/>");
+        EXPECT_FALSE(TryLoadXMLText(*doc, c.text, &error));
+        EXPECT_EQ(error, "El texto XML no es válido: " + c.fault + " (" + c.where + ")");
+        EXPECT_EQ(XMLToString(*doc), decl); // left holding only the declaration
+    }
+    // A text that is no XML past such a reference is told by its own fault.
+    std::string error;
+    EXPECT_FALSE(TryLoadXMLText(*doc, "<R a=\"&#0;\"><S></R>", &error));
+    EXPECT_NE(error.find("la etiqueta de cierre no corresponde"), std::string::npos) << error;
+
+    // Read: the highest character, control characters (as the writers refer to them, with a
+    // leading zero), leading zeros, the entities, and what is no reference: in a comment, a CDATA
+    // section or an instruction, or only looking like one.
+    const struct {
+        std::string text, a, content;
+    } read[] = {
+        {"<R a=\"&#x10FFFF;&#9;&#10;&#x0000000041;\">&#01;&#xFFFD;</R>", "\xF4\x8F\xBF\xBF\t\nA",
+         "\x01\xEF\xBF\xBD"},
+        {"<R a=\"&#10;&#x20;&#0A;\">&lt;&amp;#0;&gt;</R>", "\n &#0A;", "<&#0;>"},
+        {"<R a=\"&#;&#x;&#X0;&#12a;\"><!-- &#0; --><![CDATA[&#0;]]><?pi &#0;?></R>", "&#;&#x;&#X0;&#12a;",
+         "&#0;"},
+        {"<R a=\"C0&#x" + std::string(4000, '0') + "39;\"/>", "C09", ""},
+    };
+    for (const auto& c : read) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        ASSERT_TRUE(TryLoadXMLText(*doc, c.text, &error)) << error;
+        EXPECT_EQ(GetAttributeText(doc->document_element(), "a"), c.a);
+        EXPECT_EQ(doc->document_element().text().get(), c.content);
+    }
+    // The comment and the section are kept as written (an instruction is not kept).
+    LoadXMLText(*doc, "<R><!-- &#0; --><![CDATA[&#0;]]><?pi &#0;?></R>");
+    EXPECT_EQ(XMLToString(doc->document_element()), "<R><!-- &#0; --><![CDATA[&#0;]]></R>");
+}
+
+// Whatever the system's writers write, its reader reads as it was: blanks of every kind, control
+// characters, accents and the characters XML marks up, in attributes and in texts.
+TEST(Xmldoc, WhatTheWritersWriteReadsBack) {
+    const std::string values[] = {
+        "a\tb\nc\r\nd\re",
+        " \t dos  espacios \n",
+        "\x01\x08\x0B\x1F",
+        "Año: ñandú, €",
+        "<&>\"'",
+        "&#0; &amp; &#x100000000;",
+        "]]> -- ?>",
+    };
+    TXMLDocumentPtr doc = CreateXMLDocument();
+    pugi::xml_node root = doc->append_child("DATAPACKET");
+    for (const std::string& value : values) {
+        pugi::xml_node row = root.append_child("ROW");
+        row.append_attribute("V") = value.c_str();
+        row.text().set(value.c_str());
+    }
+    for (const std::string& markup : {XMLToString(*doc), XMLToIndentedString(*doc)}) {
+        TXMLDocumentPtr again = CreateXMLDocument();
+        std::string error;
+        ASSERT_TRUE(TryLoadXMLText(*again, markup, &error)) << error << "\n" << markup;
+        pugi::xml_node row = FirstElement(again->document_element());
+        for (const std::string& value : values) {
+            ASSERT_TRUE(row);
+            EXPECT_EQ(GetAttributeText(row, "V"), value);
+            EXPECT_EQ(row.text().get(), value);
+            row = NextElement(row);
+        }
+        EXPECT_FALSE(row);
+    }
 }
 
 TEST(GlobalMgrProcess, IsBuiltAtLoadWithItsManagers) {

@@ -1410,15 +1410,22 @@ TEST_F(PresenceImportTest, FailedRecordsAndFailedImports) {
     EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
     EXPECT_EQ(Mgr->ImportPresences(nullptr, 1, "<DATAPACKET><ROWDATA>", bsPresencia), 0);
     EXPECT_TRUE(HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()\r\n"));
-    // A document that refers to the character NUL (a card followed by one) is no XML: nothing of
-    // it is stored, as nothing of a marks file with NUL bytes is.
-    const std::string nul = Grid({Mark("E18", "15/03/2024 07:55", "0002"),
-                                  Mark("E18", "15/03/2024 15:05", "0003") + " CODE_CARD=\"C0&#0;\""});
-    EXPECT_EQ(Mgr->ImportPresences(nullptr, 2, nul, bsPresencia), 0);
-    EXPECT_TRUE(HasMessageStarting(Messages(),
-                                   "EXP - TPlannMgr::ImportFromXML()\r\nEl texto XML no es válido: "
-                                   "referencia al carácter nulo (línea 1, columna "));
-    EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
+    // A document that refers to the character NUL, or to a number the parser would cut to 32 bits
+    // (to NUL here, the card read as "C0"), is no XML: nothing of it is stored, as nothing of a
+    // marks file with NUL bytes is.
+    for (const auto& [card, fault] :
+         {std::pair{"C0&#0;", "referencia al carácter nulo"},
+          std::pair{"C0&#x100000000;9", "referencia a un carácter que no existe"}}) {
+        SCOPED_TRACE(card);
+        const std::string bad =
+            Grid({Mark("E18", "15/03/2024 07:55", "0002"),
+                  Mark("E18", "15/03/2024 15:05", "0003") + " CODE_CARD=\"" + card + "\""});
+        EXPECT_EQ(Mgr->ImportPresences(nullptr, 2, bad, bsPresencia), 0);
+        EXPECT_TRUE(
+            HasMessageStarting(Messages(), "EXP - TPlannMgr::ImportFromXML()\r\nEl texto XML no es válido: " +
+                                               std::string(fault) + " (línea 1, columna "));
+        EXPECT_EQ(Count("PRESENCECTRL_TB"), 2);
+    }
 }
 
 TEST_F(PresenceImportTest, TheFirstRecordIsSkippedOnlyWhenItIsAHeader) {
