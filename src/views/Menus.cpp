@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -284,6 +285,12 @@ void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) co
     if (!enabled) painter->setOpacity(0.4);
     painter->drawPixmap(x, y, image);
     painter->restore();
+}
+
+bool IsShortCutOf(const TMenuItem* item, const QKeyEvent& event) {
+    if (!item || !item->ShortCut) return false;
+    const QKeyCombination pressed(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key()));
+    return QKeySequence(pressed) == QKeySequence(item->ShortCut);
 }
 
 void FillMenu(QMenu* menu, TMenuItem* parent, const std::vector<int>& withheld) {

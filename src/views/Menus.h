@@ -16,6 +16,8 @@
 #include "Canvas.h"
 #include "Controls.h"
 
+class QKeyEvent;
+
 
 using TMenuEvent = std::function<void(QObject* sender)>;
 
@@ -167,6 +169,9 @@ private:
     QPointer<QMenuBar> m_Bar;
     std::vector<QPointer<QMenu>> m_Menus;
 };
+
+// Whether the key pressed is the item's shortcut (a key of the numeric pad as the same key).
+bool IsShortCutOf(const TMenuItem* item, const QKeyEvent& event);
 
 // Fills a Qt menu with the visible items below `parent` ("-" a separator; radio items grouped);
 // an item whose shortcut is withheld shows without it.
