@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -88,6 +89,13 @@ bool TAction::Execute() {
 }
 
 // --- Menu item -----------------------------------------------------------------------------
+
+TItemEnabled& TItemEnabled::operator=(bool on) {
+    if (on == m_On) return *this;
+    m_On = on;
+    emit m_Item->EnabledChanged();
+    return *this;
+}
 
 TMenuItem::TMenuItem(QObject* owner) : QObject(owner) {}
 
@@ -184,6 +192,18 @@ std::vector<TMenuItem*> TMainMenu::DisplayedItems() const {
 
 namespace {
 
+// Whether an entry of the item is on: the item, and its action when it runs one.
+bool EntryOn(const TMenuItem& item) {
+    return item.Enabled && (!item.Action || item.Action->Enabled);
+}
+
+// The menu of an item with items below it is on while the item is.
+void FollowItem(QMenu* menu, TMenuItem* item) {
+    menu->setEnabled(item->Enabled);
+    QObject::connect(item, &TMenuItem::EnabledChanged, menu,
+                     [menu, item] { menu->setEnabled(item->Enabled); });
+}
+
 // The shortcuts of the visible items below `item`.
 void CollectShortcuts(const TMenuItem* item, std::vector<int>& out) {
     for (int i = 0; i < item->Count(); ++i) {
@@ -242,7 +262,7 @@ void TMainMenu::Rebuild() {
         if (!item->Visible) continue;
         QMenu* menu = m_Bar->addMenu(TitleBesideShortcuts(ToQ(item->Caption), shortcuts));
         m_Menus.push_back(menu);
-        menu->setEnabled(item->Enabled);
+        FollowItem(menu, item);
         FillMenu(menu, item, iIsMerged(item) ? std::vector<int>{} : merged);
     }
 }
@@ -286,6 +306,12 @@ void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) co
     painter->restore();
 }
 
+bool IsShortCutOf(const TMenuItem* item, const QKeyEvent& event) {
+    if (!item || !item->ShortCut) return false;
+    const QKeyCombination pressed(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key()));
+    return QKeySequence(pressed) == QKeySequence(item->ShortCut);
+}
+
 void FillMenu(QMenu* menu, TMenuItem* parent, const std::vector<int>& withheld) {
     QActionGroup* radios = nullptr;
     for (int i = 0; i < parent->Count(); ++i) {
@@ -297,12 +323,13 @@ void FillMenu(QMenu* menu, TMenuItem* parent, const std::vector<int>& withheld) 
         }
         if (item->Count() > 0) {
             QMenu* sub = menu->addMenu(ToQ(item->Caption));
-            sub->setEnabled(item->Enabled);
+            FollowItem(sub, item);
             FillMenu(sub, item, withheld);
             continue;
         }
         QAction* a = menu->addAction(ToQ(item->Caption));
-        a->setEnabled(item->Enabled && (!item->Action || item->Action->Enabled));
+        a->setEnabled(EntryOn(*item));
+        QObject::connect(item, &TMenuItem::EnabledChanged, a, [a, item] { a->setEnabled(EntryOn(*item)); });
         a->setCheckable(item->Checked || item->RadioItem);
         a->setChecked(item->Checked);
         a->setStatusTip(ToQ(GetLongHint(item->Hint)));

@@ -16,6 +16,8 @@
 #include "Canvas.h"
 #include "Controls.h"
 
+class QKeyEvent;
+class TMenuItem;
 
 using TMenuEvent = std::function<void(QObject* sender)>;
 
@@ -89,6 +91,22 @@ public:
     void setQHint(const QString& h) { Hint = FromQ(h); }
 };
 
+// Whether a menu item is on. The entries that show the item, in a menu bar or a pop-up menu, follow
+// it as it changes: an entry is on exactly while its item is, for the mouse and for its shortcut
+// alike, whatever window sets it and whenever.
+class TItemEnabled {
+public:
+    explicit TItemEnabled(TMenuItem* item) : m_Item(item) {}
+    TItemEnabled(const TItemEnabled&) = delete;
+    TItemEnabled& operator=(const TItemEnabled& other) { return *this = bool(other); }
+    TItemEnabled& operator=(bool on);
+    operator bool() const { return m_On; }
+
+private:
+    TMenuItem* m_Item;
+    bool m_On = true;
+};
+
 // A menu item; it owns the items below it.
 class TMenuItem : public QObject {
     Q_OBJECT
@@ -100,7 +118,7 @@ public:
 
     std::string Caption;
     bool Visible = true;
-    bool Enabled = true;
+    TItemEnabled Enabled{this};
     bool Default = false;
     std::string Hint;
     int Tag = 0;
@@ -131,6 +149,10 @@ public:
     void setQCaption(const QString& c) { Caption = FromQ(c); }
     QString qHint() const { return ToQ(Hint); }
     void setQHint(const QString& h) { Hint = FromQ(h); }
+
+signals:
+    // Enabled changed.
+    void EnabledChanged();
 
 private:
     std::vector<TMenuItem*> m_Items;
@@ -167,6 +189,9 @@ private:
     QPointer<QMenuBar> m_Bar;
     std::vector<QPointer<QMenu>> m_Menus;
 };
+
+// Whether the key pressed is the item's shortcut (a key of the numeric pad as the same key).
+bool IsShortCutOf(const TMenuItem* item, const QKeyEvent& event);
 
 // Fills a Qt menu with the visible items below `parent` ("-" a separator; radio items grouped);
 // an item whose shortcut is withheld shows without it.

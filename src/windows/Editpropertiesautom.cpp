@@ -641,7 +641,7 @@ bool TEditPropertiesAutom::evOnEditKeyDown(int key) {
     return true;
 }
 
-void TEditPropertiesAutom::evGridKeyUp(int key) {
+void TEditPropertiesAutom::evGridKeyDown(int key) {
     if (key != Qt::Key_Delete || !m_Button || !m_Button->isVisible() || !m_Editing) return;
     AutomaticPropertyBase* property = RowProperty(m_Grid->Row());
     if (!property) return;
@@ -720,12 +720,15 @@ bool TEditPropertiesAutom::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (qobject_cast<TStringGrid*>(watched) && watched == m_Grid) {
         if (event->type() == QEvent::KeyPress) {
+            auto* press = static_cast<QKeyEvent*>(event);
             bool taken = false;
-            TApplication::Guard([&] { taken = iTypeOver(static_cast<QKeyEvent*>(event)); });
+            TApplication::Guard([&] { taken = iTypeOver(press); });
             if (taken) return true;
+            // Supr alone: with Ctrl, Shift or Alt it is another command's key ("Borrar" is
+            // Ctrl+Supr), which must not clear the value as well.
+            if ((press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+                TApplication::Guard([&] { evGridKeyDown(press->key()); });
         }
-        if (event->type() == QEvent::KeyRelease)
-            TApplication::Guard([&] { evGridKeyUp(static_cast<QKeyEvent*>(event)->key()); });
         if (event->type() == QEvent::Resize) evResizeGrid();
     } else if (qobject_cast<TStringGrid*>(watched->parent()) && watched->parent() == m_Grid &&
                watched == m_Grid->viewport()) {

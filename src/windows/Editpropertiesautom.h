@@ -61,7 +61,7 @@ public:
     // does; a typed text refused is told and the picker stays open on the date it held.
     void evOnPickerEnter();
     // Delete clears a link or a date of the selected row.
-    void evGridKeyUp(int key);
+    void evGridKeyDown(int key);
     // A press of the left button on the grid (client coordinates): a click on a row's label
     // chooses that row.
     virtual void evOnMouseDown(int x, int y);

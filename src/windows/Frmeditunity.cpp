@@ -56,16 +56,18 @@ TEditUnity::TEditUnity(QWidget* owner, int32_t rootId)
     connect(cGrid, &QAbstractItemView::doubleClicked, this, [this] { iRun([this] { m_Units->EditUnity(iRow(), false); }); });
 
     TClasifyEditor& e = Editor();
+    using C = TClasifyCommands;
     iFillEditMenu("Refrescar familias");
     TreePopupMenu = new TPopupMenu(this);
-    iItem(TreePopupMenu->Items(), "miAnadirP", "Añadir nodo", [&e] { e.Add(); });
-    iItem(TreePopupMenu->Items(), "miBorrarP", "Borrar nodo seleccionado", [&e] { e.Delete(); });
+    iItem(TreePopupMenu->Items(), "miAnadirP", "Añadir nodo", [&e] { e.Add(); }, 0, &C::Anadir);
+    iItem(TreePopupMenu->Items(), "miBorrarP", "Borrar nodo seleccionado", [&e] { e.Delete(); }, 0, &C::Borrar);
     iItem(TreePopupMenu->Items(), "miBuscarElemento", "Buscar elemento", nullptr);
     GridPopupMenu = new TPopupMenu(this);
-    iItem(GridPopupMenu->Items(), "miInsertar", "&Insertar", [this] { m_Units->InsertUnity(); });
-    iItem(GridPopupMenu->Items(), "miEditarU", "&Editar", [this] { m_Units->EditUnity(iRow(), true); });
-    iItem(GridPopupMenu->Items(), "miEliminar", "Eliminar", [this] { m_Units->DelUnity(iRow()); });
-    iItem(GridPopupMenu->Items(), "miBuscarUnidad", "Buscar unidad", nullptr);
+    TMenuItem* grid = GridPopupMenu->Items();
+    iItem(grid, "miInsertar", "&Insertar", [this] { m_Units->InsertUnity(); }, 0, &C::InsertUnity);
+    iItem(grid, "miEditarU", "&Editar", [this] { m_Units->EditUnity(iRow(), true); }, 0, &C::EditUnity);
+    iItem(grid, "miEliminar", "Eliminar", [this] { m_Units->DelUnity(iRow()); }, 0, &C::DelUnity);
+    iItem(grid, "miBuscarUnidad", "Buscar unidad", nullptr);
     cGrid->PopupMenu = GridPopupMenu;
     // Units saved or deleted elsewhere show at once.
     QPointer<TEditUnity> self(this);

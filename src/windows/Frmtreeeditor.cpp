@@ -221,26 +221,29 @@ QToolButton* TTreeEditorForm::iButton(const char* name, const char* caption, con
 }
 
 TMenuItem* TTreeEditorForm::iItem(TMenuItem* parent, const char* name, const char* caption,
-                                  std::function<void()> run, int shortcut) {
+                                  std::function<void()> run, int shortcut, TCommand command) {
     auto* item = new TMenuItem(parent);
     item->setObjectName(name);
     item->Caption = caption;
     item->ShortCut = shortcut;
     if (run) item->OnClick = [this, run](QObject*) { iRun(run); };
     parent->Add(item);
+    if (command) m_ItemCommands.emplace_back(item, command);
     return item;
 }
 
 void TTreeEditorForm::iFillEditMenu(const char* refreshCaption) {
     TClasifyEditor& e = *m_Editor;
-    iItem(MenuEditar, "miEditar", "Editar nodo", [&e] { e.Editar(); }, (Qt::CTRL | Qt::Key_E).toCombined());
-    iItem(MenuEditar, "miCancelEdit", "Cancelar modo de edición", [&e] { e.CancelEdit(); });
-    iItem(MenuEditar, "miAnadir", "Añadir nodo", [&e] { e.Add(); });
+    using C = TClasifyCommands;
+    const int ctrlE = (Qt::CTRL | Qt::Key_E).toCombined(), ctrlS = (Qt::CTRL | Qt::Key_S).toCombined();
+    iItem(MenuEditar, "miEditar", "Editar nodo", [&e] { e.Editar(); }, ctrlE, &C::Editar);
+    iItem(MenuEditar, "miCancelEdit", "Cancelar modo de edición", [&e] { e.CancelEdit(); }, 0, &C::CancelEdit);
+    iItem(MenuEditar, "miAnadir", "Añadir nodo", [&e] { e.Add(); }, 0, &C::Anadir);
     iItem(MenuEditar, "N1", "-", nullptr);
-    iItem(MenuEditar, "miBorrar", "Borrar nodo seleccionado", [&e] { e.Delete(); });
+    iItem(MenuEditar, "miBorrar", "Borrar nodo seleccionado", [&e] { e.Delete(); }, 0, &C::Borrar);
     iItem(MenuEditar, "N2", "-", nullptr);
-    iItem(MenuEditar, "miSave", "&Grabar cambios", [&e] { e.Save(); }, (Qt::CTRL | Qt::Key_S).toCombined());
-    iItem(MenuEditar, "miRefresh", refreshCaption, [&e] { e.Refresh(); }, Qt::Key_F5)->Default = true;
+    iItem(MenuEditar, "miSave", "&Grabar cambios", [&e] { e.Save(); }, ctrlS, &C::Save);
+    iItem(MenuEditar, "miRefresh", refreshCaption, [&e] { e.Refresh(); }, Qt::Key_F5, &C::Refresh)->Default = true;
 }
 
 void TTreeEditorForm::iRun(const std::function<void()>& run) {
@@ -324,6 +327,8 @@ void TTreeEditorForm::Refresh() {
     iCommand(ButAnadir, nullptr, c.Anadir);
     iCommand(ButBorrar, nullptr, c.Borrar);
     iCommand(tbSave, nullptr, c.Save);
+    // The menus' entries as the buttons: on while their commands are.
+    for (const auto& [item, command] : m_ItemCommands) item->Enabled = c.*command;
     iRefreshOwn();
     m_Updating = false;
 }

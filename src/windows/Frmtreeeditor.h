@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QTreeWidget>
 
@@ -94,9 +96,11 @@ protected:
     virtual void iDoubleClick() {}
     // A tool button running `run`, then Refresh.
     QToolButton* iButton(const char* name, const char* caption, const char* hint, std::function<void()> run);
-    // A menu item running `run`, then Refresh.
+    // The editor's command an item runs: the item is on while the command is, as its button.
+    using TCommand = bool TClasifyCommands::*;
+    // A menu item running `run`, then Refresh; on while `command` is (from every Refresh).
     TMenuItem* iItem(TMenuItem* parent, const char* name, const char* caption, std::function<void()> run,
-                     int shortcut = 0);
+                     int shortcut = 0, TCommand command = nullptr);
     void iRun(const std::function<void()>& run);
     // The node commands of the "&Editar" menu, refresh (F5) last and default.
     void iFillEditMenu(const char* refreshCaption);
@@ -111,6 +115,7 @@ private:
     std::unique_ptr<TClasifyEditor> m_Editor;
     std::map<const TNodeItem*, QTreeWidgetItem*> m_Widgets;
     std::map<QToolButton*, QAction*> m_ToolActions;
+    std::vector<std::pair<TMenuItem*, TCommand>> m_ItemCommands;
     unsigned m_Version = ~0u;
     bool m_Updating = false;
 

@@ -38,6 +38,7 @@ TViewClasify::TViewClasify(QWidget* owner, int32_t rootId, bool)
     ButBuscar = iButton("ButBuscar", "Buscar", "Buscar elemento", [this] { Editor().SearchNode(); });
 
     TClasifyEditor& e = Editor();
+    using C = TClasifyCommands;
     iFillEditMenu("Refrescar clasificación");
     MenuVer = new TMenuItem(cMainMenu);
     MenuVer->setObjectName("MenuVer");
@@ -48,16 +49,18 @@ TViewClasify::TViewClasify(QWidget* owner, int32_t rootId, bool)
     cMainMenu->Items()->Add(MenuVer);
     miViewClasified = iItem(MenuVer, "miViewClasified", "Ver elementos clasificados", [this] { Act_ViewClasifiedExecute(); });
     miViewClasified->Checked = true;
-    miViewAll = iItem(MenuVer, "miViewAll", "Ver elementos de las subcategorías", [this] { Act_ViewAllExecute(); });
+    miViewAll = iItem(MenuVer, "miViewAll", "Ver elementos de las subcategorías", [this] { Act_ViewAllExecute(); }, 0,
+                      &C::ViewAll);
     iItem(MenuVer, "N3", "-", nullptr);
-    iItem(MenuVer, "miExpandAll", "Visualizar todos los niveles", [this] { Act_ExpandAllExecute(); });
+    iItem(MenuVer, "miExpandAll", "Visualizar todos los niveles", [this] { Act_ExpandAllExecute(); }, 0, &C::ExpandAll);
 
     TreePopupMenu = new TPopupMenu(this);
-    miEditNode = iItem(TreePopupMenu->Items(), "miEditNode", "Editar nodo", [this] { iDoubleClick(); });
-    iItem(TreePopupMenu->Items(), "miAnadirP", "Añadir nodo", [&e] { e.Add(); });
-    iItem(TreePopupMenu->Items(), "miBorrarP", "Borrar nodo seleccionado", [&e] { e.Delete(); });
-    iItem(TreePopupMenu->Items(), "miPegarP", "Pegar", [this] { m_Table->Paste(); });
-    iItem(TreePopupMenu->Items(), "miBuscarP", "Buscar elemento", [&e] { e.SearchNode(); });
+    TMenuItem* tree = TreePopupMenu->Items();
+    miEditNode = iItem(tree, "miEditNode", "Editar nodo", [this] { iDoubleClick(); }, 0, &C::EditNode);
+    iItem(tree, "miAnadirP", "Añadir nodo", [&e] { e.Add(); }, 0, &C::Anadir);
+    iItem(tree, "miBorrarP", "Borrar nodo seleccionado", [&e] { e.Delete(); }, 0, &C::Borrar);
+    iItem(tree, "miPegarP", "Pegar", [this] { m_Table->Paste(); }, 0, &C::Pegar);
+    iItem(tree, "miBuscarP", "Buscar elemento", [&e] { e.SearchNode(); }, 0, &C::Buscar);
     cTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QPoint global = cTreeView->viewport()->mapToGlobal(at);
@@ -66,15 +69,18 @@ TViewClasify::TViewClasify(QWidget* owner, int32_t rootId, bool)
 
     tPopupMenu = new TPopupMenu(this);
     iItem(tPopupMenu->Items(), "miClasificadoEn", "Objeto clasificado en ...", nullptr);
-    miEliminarDeCategoria = iItem(tPopupMenu->Items(), "miEliminarDeCategoria", "Eliminar de esta categoría",
-                                  [this] { m_Table->RemoveFromNode(cGrid->Row() - 1); });
-    miCopiar = iItem(tPopupMenu->Items(), "miCopiar", "Copiar", [this] { m_Table->Copy(SelectedRows()); });
-    miCortar = iItem(tPopupMenu->Items(), "miCortar", "Cortar", [this] { m_Table->Cut(SelectedRows()); });
-    miPegar = iItem(tPopupMenu->Items(), "miPegar", "Pegar", [this] { m_Table->Paste(); });
-    miBuscarObjeto = iItem(tPopupMenu->Items(), "miBuscarObjeto", "Buscar objeto", [this] {
+    TMenuItem* table = tPopupMenu->Items();
+    miEliminarDeCategoria = iItem(
+        table, "miEliminarDeCategoria", "Eliminar de esta categoría",
+        [this] { m_Table->RemoveFromNode(cGrid->Row() - 1); }, 0, &C::EliminarDeCategoria);
+    miCopiar = iItem(table, "miCopiar", "Copiar", [this] { m_Table->Copy(SelectedRows()); }, 0, &C::Copiar);
+    miCortar = iItem(table, "miCortar", "Cortar", [this] { m_Table->Cut(SelectedRows()); }, 0, &C::Cortar);
+    miPegar = iItem(table, "miPegar", "Pegar", [this] { m_Table->Paste(); }, 0, &C::Pegar);
+    const auto searchObject = [this] {
         const int row = m_Table->SearchObject();
         if (row >= 0) cGrid->SetRow(row + 1);
-    });
+    };
+    miBuscarObjeto = iItem(table, "miBuscarObjeto", "Buscar objeto", searchObject, 0, &C::BuscarTabla);
     cGrid->PopupMenu = tPopupMenu;
     cGrid->installEventFilter(this);
     MainPanel->setMinimumWidth(ToolBar->sizeHint().width());
@@ -156,13 +162,6 @@ void TViewClasify::iRefreshOwn() {
     const TClasifyCommands& c = m_Table->Commands();
     iCommand(ButExpandAll, nullptr, c.ExpandAll);
     iCommand(ButBuscar, nullptr, c.Buscar);
-    miViewAll->Enabled = c.ViewAll;
-    miEditNode->Enabled = c.EditNode;
-    miEliminarDeCategoria->Enabled = c.EliminarDeCategoria;
-    miCopiar->Enabled = c.Copiar;
-    miCortar->Enabled = c.Cortar;
-    miPegar->Enabled = c.Pegar;
-    miBuscarObjeto->Enabled = c.BuscarTabla;
 }
 
 TViewClasify* ShowNodesWindow(QWidget* site, int32_t node) {

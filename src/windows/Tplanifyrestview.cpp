@@ -512,9 +512,18 @@ bool TPlanifyRestView::eventFilter(QObject* watched, QEvent* event) {
             iHide(static_cast<QWidget*>(watched));
             return true;
         }
+        // Ctrl+Supr is "Eliminar"'s shortcut: the row goes, as from the menu. Supr alone resets
+        // the current cell.
         if (watched == Grid && key == Qt::Key_Delete) {
-            TApplication::Guard([=, this] { GridKeyDown(key); });
-            return true;
+            const auto* press = static_cast<QKeyEvent*>(event);
+            if (IsShortCutOf(mi_Del, *press)) {
+                mi_Del->Click();
+                return true;
+            }
+            if ((press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                TApplication::Guard([=, this] { GridKeyDown(key); });
+                return true;
+            }
         }
     } else if (event->type() == QEvent::FocusOut && (watched == m_Edit || watched == m_SelDate) &&
                LeavesField(event) && !m_Placing) {

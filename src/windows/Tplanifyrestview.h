@@ -63,7 +63,7 @@ public:
     void mi_AddClick(QObject* sender);
     void mi_DuplicarClick(QObject* sender);
     void mi_DelClick(QObject* sender);
-    // Delete resets the current cell's property.
+    // Delete resets the current cell's property (Supr alone; Ctrl+Supr is "Eliminar").
     void GridKeyDown(int key);
     // The text box's keys: Enter commits, Escape drops the text, Up and Down move.
     void evOnEditKeyDown(int key);

@@ -423,7 +423,8 @@ TEST_F(DockableTest, AWindowOnItsOwnShowsItsMenuInABarOfItsOwnUntilItIsDocked) {
 }
 
 // Run modally, the window's own bar answers the mouse and the shortcuts of its entries; a menu that
-// is off is drawn off, and its entries answer neither.
+// is off is drawn off, and its entries answer neither. An entry or a menu turned off or on while the
+// bar is up is so at once, to the mouse and to its key alike, with nothing more said to the window.
 TEST_F(DockableTest, AModalWindowsOwnBarAnswersExceptInAMenuThatIsOff) {
     auto* w = Make("Lista");
     int filtered = 0, pasted = 0;
@@ -445,11 +446,27 @@ TEST_F(DockableTest, AModalWindowsOwnBarAnswersExceptInAMenuThatIsOff) {
         QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
         QTest::keyClick(&f, Qt::Key_V, Qt::ControlModifier);
         ClickEntry(OpenMenu(bar, "Lista"), "Filtrar");
+        EXPECT_EQ(filtered, 2);
+        EXPECT_EQ(pasted, 0);
+
+        filter->Enabled = false;
+        edit->Enabled = true;
+        EXPECT_EQ(BarTitles(bar), "Lista,Edición");
+        QMenu* list = OpenMenu(bar, "Lista");
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(EntryOf(list, "Filtrar")->isEnabled());
+        ClickEntry(list, "Filtrar");
+        list->close();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(&f, Qt::Key_V, Qt::ControlModifier);
+        ClickEntry(OpenMenu(bar, "Edición"), "Pegar");
         f.SetModalResult(mrOk);
     });
     EXPECT_EQ(w->ShowModal(), mrOk);
     EXPECT_EQ(filtered, 2);
-    EXPECT_EQ(pasted, 0);
+    EXPECT_EQ(pasted, 2);
     w->Free();
 }
 

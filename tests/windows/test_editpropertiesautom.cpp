@@ -273,18 +273,25 @@ TEST_F(PropertyGridWindowTest, AHookChoiceCountsOnlyWhenStored) {
     cal->m_ChangeRef = nullptr;
 }
 
-TEST_F(PropertyGridWindowTest, DeleteClearsADateButNeitherAColourNorATFecha) {
+// Supr alone clears a date, never a colour nor a TFecha; with Ctrl, Shift or Alt the key is another
+// command's (Ctrl+Supr is "Borrar" where the editor has it) and clears nothing.
+TEST_F(PropertyGridWindowTest, SuprAloneClearsADateButNeitherAColourNorATFecha) {
     sample.SetWhen(TDateTime(45000.25));
     sample.SetShade(255);
     props->Show(grid, &sample);
     for (const char* key : {"SHADE", "START"}) {
         Select(key);
-        props->evGridKeyUp(Qt::Key_Delete);
+        QTest::keyClick(grid, Qt::Key_Delete);
     }
     EXPECT_EQ(sample.GetShade(), 255);
     EXPECT_EQ(changes, 0);
     Select("WHEN");
-    props->evGridKeyUp(Qt::Key_Delete);
+    for (Qt::KeyboardModifiers modifiers : {Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier}) {
+        QTest::keyClick(grid, Qt::Key_Delete, modifiers);
+        EXPECT_EQ(sample.GetWhen().Val(), 45000.25) << int(modifiers);
+    }
+    EXPECT_EQ(changes, 0);
+    QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(sample.GetWhen().Val(), 0.0);
     EXPECT_EQ(changes, 1);
 }

@@ -280,6 +280,43 @@ TEST_F(EmployeeRowsTest, EliminarDeletesTheRowChosenByItsNumber) {
                   });
 }
 
+// A row made «Vacaciones» in its «Tipo» list, the list left with Escape, the «Tipo» cell current:
+// Ctrl+Supr, "Eliminar"'s key, deletes the row as the menu does, the others staying as they were
+// (and again, the next); Supr alone puts the cell back to «Contrato», the row staying.
+TEST_F(EmployeeRowsTest, CtrlSuprDeletesTheRowAndSuprAloneResetsTheCell) {
+    const std::vector<std::string> rows{"01/01/2027-31/03/2027", "01/04/2027-30/06/2027", "01/07/2027-30/09/2027"};
+    const struct {
+        const char* Name;
+        Qt::KeyboardModifiers Modifiers;
+        int Presses;
+        std::vector<std::string> Rows;
+        std::vector<std::string> Types;
+    } cases[] = {
+        {"Ctrl+Supr", Qt::ControlModifier, 1, {rows[0], rows[2]}, {"Contrato", "Contrato"}},
+        {"Ctrl+Supr, Ctrl+Supr", Qt::ControlModifier, 2, {rows[0]}, {"Contrato"}},
+        {"Supr", Qt::NoModifier, 1, rows, {"Contrato", "Contrato", "Contrato"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OnNewEmployee(rows, [&](TBasicObjectEdit&, TPlanifyRestView* view) {
+            view->Grid->SetRow(2);
+            view->Grid->SetCol(Column(view, "RESTTYPE"));
+            ASSERT_TRUE(view->m_Combo->isVisible());
+            view->m_Combo->setCurrentIndex(view->m_Combo->findText("Vacaciones"));
+            ASSERT_EQ(view->Grid->Cells(Column(view, "RESTTYPE"), 2), "Vacaciones");
+            QTest::keyClick(view->m_Combo, Qt::Key_Escape);
+            ASSERT_EQ(QApplication::focusWidget(), view->Grid);
+            ASSERT_EQ(view->Grid->Col(), Column(view, "RESTTYPE"));
+            for (int i = 0; i < c.Presses; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, c.Modifiers);
+            EXPECT_EQ(Rows(view), c.Rows);
+            std::vector<std::string> types;
+            for (int row = 1; row <= view->List().Count(); ++row)
+                types.push_back(view->Grid->Cells(Column(view, "RESTTYPE"), row));
+            EXPECT_EQ(types, c.Types);
+        });
+    }
+}
+
 // "Duplicar" on a row of the whole year, the employment's: no room after it, refused at once
 // naming why, and no row added. On a row of half the year: the next half, a valid row.
 TEST_F(EmployeeRowsTest, DuplicarAddsAValidRowOrSaysWhyNot) {

@@ -5,18 +5,24 @@
 // the main window's menus with their entries as their commands are, and its keys work.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include "Clientstart.h"
 #include "Controlmgrsc.h"
+#include "Frmeditunity.h"
 #include "Frmsearch.h"
 #include "Frmviewclasify.h"
+#include "Menumouse.h"
 #include "Programtest.h"
 #include "Tobjectsbrowser.h"
 
@@ -171,6 +177,79 @@ TEST_F(MenuBarTest, TheSearchBarKeepsTheMainWindowsKeysAndTheChartsDialogGivesTh
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ControlMgrsC::Dockables()->DockedCount(), 0);
     EXPECT_TRUE(gone.isNull());
+}
+
+// The planning structure and the unit families, docked: the entries of their "&Editar" menu in the
+// main window's bar and those of their pop-up menus are on exactly while their buttons are, and
+// follow them as a command changes them ("Editar nodo" and "Cancelar modo de edición" chosen in the
+// bar); the key of an entry that is off ("&Grabar cambios", Ctrl+S, with nothing changed) runs
+// nothing.
+TEST_F(MenuBarTest, TheTreeWindowsEntriesAreOnWhileTheirButtonsAre) {
+    OpenConnected();
+    Activate(Form);
+    // The unit families' command is off in the menu: its handler opens them as the program does.
+    const std::pair<const char*, std::function<void()>> windows[] = {
+        {"Estructura de planificación", [this] { Act("Act_Structs")->Execute(); }},
+        {"Sistema de Unidades físicas", [this] { Form->Act_EditUnityExecute(Form); }}};
+    for (const auto& [name, open] : windows) {
+        SCOPED_TRACE(name);
+        open();
+        auto* window = dynamic_cast<TTreeEditorForm*>(Form->PageControl->ActiveForm());
+        ASSERT_NE(window, nullptr);
+        auto* units = dynamic_cast<TEditUnity*>(window);
+        // Each entry and the button of its command; on, a button is shown and enabled.
+        std::vector<std::pair<QString, QToolButton*>> buttons = {
+            {"Editar nodo", window->ButEditar},
+            {"Cancelar modo de edición", window->ButCancelEdit},
+            {"Añadir nodo", window->ButAnadir},
+            {"Borrar nodo seleccionado", window->ButBorrar},
+            {"&Grabar cambios", window->tbSave}};
+        if (units)
+            buttons.insert(buttons.end(), {{"&Insertar", units->tbInsertUnity},
+                                           {"&Editar", units->tbEditUnity},
+                                           {"Eliminar", units->tbDelUnity}});
+        const auto on = [](const QToolButton* button) {
+            QApplication::processEvents(); // the tool bar lays out the buttons it shows
+            return button->isEnabled() && button->isVisibleTo(button->parentWidget());
+        };
+        const auto expectEntriesAsButtons = [&](const char* when) {
+            SCOPED_TRACE(when);
+            int seen = 0;
+            for (const auto& [caption, button] : buttons)
+                if (QAction* entry = Entry(caption)) {
+                    ++seen;
+                    EXPECT_EQ(entry->isEnabled(), on(button)) << caption.toStdString();
+                }
+            EXPECT_EQ(seen, 5) << "the node commands in the bar";
+            for (TPopupMenu* popup : window->findChildren<TPopupMenu*>()) {
+                popup->Popup(0, 0);
+                for (const QAction* entry : popup->Shown()->actions())
+                    for (const auto& [caption, button] : buttons) {
+                        if (entry->text() != caption) continue;
+                        EXPECT_EQ(entry->isEnabled(), on(button))
+                            << caption.toStdString() << " in " << popup->objectName().toStdString();
+                    }
+                popup->Shown()->close();
+            }
+        };
+        expectEntriesAsButtons("opened");
+        ASSERT_TRUE(on(window->ButEditar));
+        ASSERT_FALSE(on(window->tbSave));
+
+        ClickEntry(OpenMenu(Bar(), "&Editar"), "Editar nodo");
+        ASSERT_TRUE(on(window->ButCancelEdit)) << "editing";
+        expectEntriesAsButtons("editing");
+        Activate(Form);
+        Press(Form, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(on(window->ButCancelEdit)) << "still editing";
+        EXPECT_TRUE(runner.Boxes().empty()) << runner.Boxes().back().Text;
+
+        ClickEntry(OpenMenu(Bar(), "&Editar"), "Cancelar modo de edición");
+        ASSERT_TRUE(on(window->ButEditar));
+        expectEntriesAsButtons("edit cancelled");
+        Act("Act_CloseAll")->Execute();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MenuBarTest, AListOpenedFromTheMenuRightAfterConnectingLeavesTheBarAnswering) {

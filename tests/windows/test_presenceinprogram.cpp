@@ -317,6 +317,84 @@ TEST_F(PresenceInProgramTest, AMarksFileWithNulBytesIsRefusedWholeByTheControlAn
     EXPECT_EQ(StoredMarks(), 0u);
 }
 
+// "Configuración e importación de Presencias" as the presence menu opens it: after a refused file,
+// «Configurar» and «Importar» are off in the window's own "Archivo" menu as they are as buttons, and
+// a click on them or Ctrl+I does nothing; a good file puts «Importar» on there too (a presences
+// import has nothing to configure), and Ctrl+I imports it.
+TEST_F(PresenceInProgramTest, TheImportWindowsMenuEntriesFollowItsButtons) {
+    int32_t id = 0;
+    const std::string refused = ControlOverTheFileOfE1(id);
+    ASSERT_FALSE(refused.empty());
+    const std::string good = TGlobalMgr::GetWorkingDir() + "buenas.txt";
+    const std::string date = TFecha(TFecha(Now()).Date() - 2 * 86400).ToString("dd/mm/yyyy");
+    const std::string header = "CODE_TERMINAL\tID_EMPLOYEE\tCODE_EMPLOYEE\tTIME_CTRL\tCODE_CTRL\tCODE_CARD\r\n";
+    const auto mark = [&](const char* time, const char* control) {
+        return "T1\t" + std::to_string(id) + "\tE1\t" + date + " " + time + "\t" + control + "\tC1";
+    };
+    std::ofstream(refused, std::ios::binary | std::ios::trunc)
+        << header << mark("08:45", "0002") << std::string(8, '\0') << "\r\n";
+    std::ofstream(good, std::ios::binary | std::ios::trunc)
+        << header << mark("08:45", "0002") << "\r\n" << mark("13:00", "0003") << "\r\n";
+    runner.Form([&](TForm& form) {
+        auto& window = dynamic_cast<TImportBrowser&>(form);
+        QMenuBar* bar = window.MainMenu->MenuBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->isVisible());
+        // Ctrl+I pressed in the window, in front.
+        const auto ctrlI = [&] {
+            QApplication::setActiveWindow(&window);
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_I, Qt::ControlModifier);
+            QApplication::processEvents();
+        };
+        // «Configurar» and «Importar» as the "Archivo" menu shows them, opened with the mouse, then
+        // closed; and as buttons.
+        const auto shown = [&] {
+            QMenu* menu = OpenMenu(bar, "&Archivo");
+            std::string entries;
+            for (const char* entry : {"&Configurar", "&Importar"}) {
+                const QAction* a = menu ? EntryOf(menu, entry) : nullptr;
+                entries += std::string(entries.empty() ? "" : ",") + (a && a->isEnabled() ? "" : "-") + entry;
+            }
+            if (menu) menu->close();
+            return entries;
+        };
+        const auto buttons = [&] {
+            return std::string(window.tbConfig->isEnabled() ? "" : "-") + "&Configurar," +
+                   (window.tbImportar->isEnabled() ? "" : "-") + "&Importar";
+        };
+        const size_t boxes = runner.Boxes().size(), lines = LogLines().size();
+
+        runner.File(refused);
+        runner.Box(IDOK);
+        window.tbSelFileClick();
+        ASSERT_EQ(runner.Boxes().size(), boxes + 1);
+        EXPECT_EQ(buttons(), "-&Configurar,-&Importar");
+        EXPECT_EQ(shown(), buttons());
+        for (const char* entry : {"&Configurar", "&Importar"}) {
+            QMenu* menu = OpenMenu(bar, "&Archivo");
+            ASSERT_NE(menu, nullptr);
+            ClickEntry(menu, entry);
+            menu->close();
+        }
+        ctrlI();
+        EXPECT_EQ(runner.Boxes().size(), boxes + 1);
+        EXPECT_EQ(LogLines().size(), lines);
+        EXPECT_EQ(StoredMarks(), 0u);
+
+        runner.File(good);
+        window.tbSelFileClick();
+        EXPECT_EQ(buttons(), "-&Configurar,&Importar");
+        EXPECT_EQ(shown(), buttons());
+        ctrlI();
+        EXPECT_EQ(StoredMarks(), 2u);
+        EXPECT_EQ(runner.Boxes().size(), boxes + 1);
+    });
+    Click("miControlPresence");
+    EXPECT_EQ(runner.Forms().back(), "TImportBrowser");
+}
+
 // A marks file that names the employee by his code only, read by the control that "Configurar
 // control de presencia" switches on: the control finds the employee by his code, as the import
 // does, so that his item is done and his delays are recorded; "Importar control de presencia" of
