@@ -1,14 +1,18 @@
 #include "Comctrls.h"
+#include <algorithm>
 #include <functional>
 
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QDropEvent>
+#include <QMenuBar>
+#include <QRubberBand>
 #include <QTabBar>
 #include <QThread>
 #include <qdrawutil.h>
@@ -131,6 +135,128 @@ void TPageControl::DragOffPage(int index, QPoint globalPos) {
     if (!UndockClient(form, nullptr) || !guard) return;
     form->move(globalPos);
     form->show();
+}
+
+// --- Way back into a dock site -------------------------------------------------------------
+
+TDockDrag::TDockDrag(TForm* window, THandles handles, TDock dock)
+    : QObject(window), m_Window(window), m_Handles(std::move(handles)), m_Dock(std::move(dock)) {
+    // Shown as a window of its own, it has the handles it will be dragged by.
+    window->installEventFilter(this);
+}
+
+bool TDockDrag::CanGoBack() const {
+    return m_Site && m_Window->isWindow() && m_Window->isVisible() && !m_Window->InModal() &&
+           !m_Window->IsFreeing() && m_Window->DragKind() == dkDock;
+}
+
+QWidget* TDockDrag::iSiteAt(QPoint globalPos) const {
+    if (!m_Site || !m_Site->isVisible() || m_Site->window()->isMinimized()) return nullptr;
+    const QRect area(m_Site->mapToGlobal(QPoint(0, 0)), m_Site->size());
+    return area.contains(globalPos) ? m_Site.data() : nullptr;
+}
+
+void TDockDrag::iTakeHandles() {
+    std::erase_if(m_Taken, [](const QPointer<QWidget>& h) { return h.isNull(); });
+    for (QWidget* handle : m_Handles()) {
+        if (!handle || std::find(m_Taken.begin(), m_Taken.end(), handle) != m_Taken.end()) continue;
+        handle->installEventFilter(this);
+        m_Taken.emplace_back(handle);
+    }
+}
+
+bool TDockDrag::iGrips(QWidget* handle, QPoint pos) {
+    auto* bar = qobject_cast<QMenuBar*>(handle);
+    return !bar || !bar->actionAt(pos);
+}
+
+void TDockDrag::iHint(QWidget* handle, QPoint pos) {
+    if (m_Dragging) return;
+    if (CanGoBack() && iGrips(handle, pos))
+        handle->setCursor(Qt::OpenHandCursor);
+    else if (handle->testAttribute(Qt::WA_SetCursor) && handle->cursor().shape() == Qt::OpenHandCursor)
+        handle->unsetCursor();
+}
+
+void TDockDrag::iMark(bool on) {
+    if (!on || !m_Site) {
+        if (m_Mark) m_Mark->hide();
+        return;
+    }
+    if (!m_Mark) m_Mark = new QRubberBand(QRubberBand::Rectangle, m_Site);
+    m_Mark->setGeometry(m_Site->rect());
+    m_Mark->show();
+    m_Mark->raise();
+}
+
+void TDockDrag::iEndDrag(QWidget* handle) {
+    m_Pressed = nullptr;
+    if (!m_Dragging) return;
+    m_Dragging = false;
+    delete m_Mark.data();
+    if (handle) handle->unsetCursor();
+}
+
+void TDockDrag::iGoBack() {
+    QPointer<QWidget> site = m_Site;
+    if (!site || !CanGoBack()) return;
+    for (const QPointer<QWidget>& handle : m_Taken)
+        if (handle) handle->unsetCursor();
+    TApplication::Guard([this, site] { m_Dock(site); });
+}
+
+bool TDockDrag::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_Window) {
+        if (event->type() == QEvent::Show) iTakeHandles();
+        if (event->type() == QEvent::Hide) iEndDrag(m_Pressed);
+        return false;
+    }
+    auto* handle = qobject_cast<QWidget*>(watched);
+    if (!handle) return false;
+    switch (event->type()) {
+    case QEvent::Enter:
+        iHint(handle, static_cast<QEnterEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        iEndDrag(m_Pressed);
+        if (mouse->button() != Qt::LeftButton || !CanGoBack() || !iGrips(handle, mouse->position().toPoint())) break;
+        m_Pressed = handle;
+        m_PressedAt = mouse->globalPosition().toPoint();
+        m_Offset = m_PressedAt - m_Window->pos();
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (handle != m_Pressed || !(mouse->buttons() & Qt::LeftButton)) {
+            // The release went elsewhere (the mouse was taken away): the drag is over.
+            if (handle == m_Pressed) iEndDrag(handle);
+            iHint(handle, mouse->position().toPoint());
+            break;
+        }
+        const QPoint at = mouse->globalPosition().toPoint();
+        if (!m_Dragging) {
+            if ((at - m_PressedAt).manhattanLength() < QApplication::startDragDistance()) break;
+            m_Dragging = true;
+            handle->setCursor(Qt::ClosedHandCursor);
+        }
+        m_Window->move(at - m_Offset);
+        iMark(iSiteAt(at) != nullptr);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (handle != m_Pressed || mouse->button() != Qt::LeftButton) break;
+        const bool over = m_Dragging && iSiteAt(mouse->globalPosition().toPoint());
+        iEndDrag(handle);
+        iHint(handle, mouse->position().toPoint());
+        if (over) QMetaObject::invokeMethod(this, [this] { iGoBack(); }, Qt::QueuedConnection);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
 }
 
 // --- Panel ----------------------------------------------------------------------------------

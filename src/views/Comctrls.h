@@ -2,10 +2,12 @@
 // panel (optionally a dock site), the status bar with panels and the progress bar.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QFrame>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -13,6 +15,8 @@
 
 #include "Forms.h"
 #include "Messagesmgr.h"
+
+class QRubberBand;
 
 // Forms dock into it as pages. A form leaves it when its page is closed, when the form is
 // destroyed or when its tab is dragged off the tab row (it then floats under the mouse).
@@ -37,6 +41,54 @@ public:
 
 private:
     int iIndexOf(TForm* form) const;
+};
+
+// The way back of a window that left a dock site (its tab dragged off the page control, its page
+// closed): floating, the window is dragged by one of its handles (a title, the free part of its
+// menu bar) and follows the mouse; let go with the mouse over the site (its tab row or its pages),
+// it docks there again (`dock`), once the mouse event that let it go has returned, since docking
+// takes the window the event came to; let go elsewhere, it stays where it was moved to. While the
+// window can go back its handles show an open hand, a closed one while it is dragged, and the site
+// is marked while the mouse is over it.
+class TDockDrag : public QObject {
+public:
+    using THandles = std::function<std::vector<QWidget*>()>;
+    using TDock = std::function<void(QWidget* site)>;
+
+    // `handles` answers the window's handles as they are now (a null one is none).
+    TDockDrag(TForm* window, THandles handles, TDock dock);
+
+    // The site the window can go back to; null: none.
+    void SetSite(QWidget* site) { m_Site = site; }
+    // The window floats, shown, not run modally, dockable, and its site is there.
+    bool CanGoBack() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The site, when the point of the screen lies on it and it is shown.
+    QWidget* iSiteAt(QPoint globalPos) const;
+    // Watches the handles the window has now.
+    void iTakeHandles();
+    // The point of the handle takes the drag (the free part of a menu bar: no entry there).
+    static bool iGrips(QWidget* handle, QPoint pos);
+    // The handle's cursor as the point over it says.
+    void iHint(QWidget* handle, QPoint pos);
+    void iMark(bool on);
+    void iEndDrag(QWidget* handle);
+    void iGoBack();
+
+    TForm* m_Window;
+    THandles m_Handles;
+    TDock m_Dock;
+    QPointer<QWidget> m_Site;
+    std::vector<QPointer<QWidget>> m_Taken;
+    QPointer<QWidget> m_Pressed;
+    QPoint m_PressedAt;
+    QPoint m_Offset;
+    bool m_Dragging = false;
+    QPointer<QRubberBand> m_Mark;
 };
 
 class TPanel : public QFrame, public TDockSite {

@@ -4,7 +4,14 @@
 #include <QLayout>
 #include <QMenuBar>
 
-TDockable::TDockable(QWidget* owner) : TBasicForm(owner) {}
+TDockable::TDockable(QWidget* owner)
+    : TBasicForm(owner),
+      m_DockDrag(new TDockDrag(
+          this, [this] { return std::vector<QWidget*>{m_TitleControl, m_OwnBar}; },
+          [this](QWidget* site) {
+              MyManualDock(site, true);
+              Show();
+          })) {}
 
 void TDockable::InitForm() {
     TBasicForm::InitForm();
@@ -98,10 +105,11 @@ void TDockable::evOnDockDrop(QObject*, TDragDockObject* source, int, int) {
     if (m_OnDock) m_OnDock(source ? source->Control : nullptr);
 }
 
-void TDockable::evOnUnDock(QObject*, QWidget* client, QWidget*, bool&) {
+void TDockable::evOnUnDock(QObject* sender, QWidget* client, QWidget*, bool&) {
     iUnmergeMenu();
     if (m_OnUndock) m_OnUndock(client);
     m_DockSite = nullptr;
+    if (client == this) m_DockDrag->SetSite(qobject_cast<QWidget*>(sender));
     // Let go as a window of its own, it shows its menu itself.
     iPlaceOwnMenu();
 }

@@ -2,7 +2,8 @@
 // main menu is merged into the main window's menu while it is docked and shown, and shows in a
 // menu bar of the window's own, at the top of its layout, while the window is on its own (shown
 // by itself, modal or not); the registry of docked windows hears through two closures when one
-// lands, leaves or dies.
+// lands, leaves or dies. Dragged out of its page control, the window floats and goes back when
+// dragged by its title or the free part of its menu bar and let go over the page control.
 #pragma once
 
 #include <string>
@@ -87,4 +88,6 @@ private:
     void iCopyItems(TMenuItem* targetParent, TMenuItem* sourceParent, int position);
 
     QPointer<QMenuBar> m_OwnBar;
+    // The way back into the site the window left; docks it as MyManualDock does.
+    TDockDrag* m_DockDrag;
 };

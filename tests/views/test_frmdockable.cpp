@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
+#include "Dockmouse.h"
 #include "Frmdockable.h"
 #include "Guitest.h"
 #include "Menumouse.h"
@@ -420,6 +421,93 @@ TEST_F(DockableTest, AWindowOnItsOwnShowsItsMenuInABarOfItsOwnUntilItIsDocked) {
     EXPECT_TRUE(w->OwnMenuBar()->isVisible());
     EXPECT_EQ(BarTitles(w->OwnMenuBar()), "Lista");
     w->Free();
+}
+
+// Dragged off its page, a window floats with its own bar; dragged by its title or by the free part of
+// its bar and let go over the page control (its tab row, its pages), it is a page again as when it
+// was docked: the bar gone, its menu merged, the site's dock event told, its page the one shown.
+// Let go elsewhere, it stays where it was moved; a window that never left a site is not taken in.
+TEST_F(DockableTest, AWindowDraggedOffItsPageGoesBackWhenDraggedOntoThePages) {
+    window.resize(600, 400);
+    pages->setGeometry(0, 0, 600, 400);
+    auto* a = Make("A");
+    auto* b = Make("B");
+    a->MyManualDock(pages);
+    b->MyManualDock(pages);
+    a->Show();
+    ASSERT_EQ(Shown(), "Archivo,A,Ayuda");
+    const QPoint below = window.mapToGlobal(QPoint(100, 500));
+
+    const struct {
+        const char* Name;
+        std::function<QWidget*()> Handle;
+        std::function<QPoint(QWidget*)> Grip;
+        std::function<QPoint()> Drop;
+    } rounds[] = {
+        {"title onto the tab row", [a] { return a->title; }, [](QWidget* h) { return h->rect().center(); },
+         [this] { return MiddleOf(pages->tabBar()); }},
+        {"bar onto the pages", [a]() -> QWidget* { return a->OwnMenuBar(); },
+         [](QWidget* h) { return QPoint(h->width() - 4, h->height() / 2); },
+         [this] { return pages->mapToGlobal(QPoint(300, 300)); }},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.Name);
+        docked.clear();
+        DragTabOff(pages, a, below);
+        ASSERT_TRUE(a->isWindow());
+        ASSERT_TRUE(a->isVisible());
+        ASSERT_NE(a->OwnMenuBar(), nullptr);
+        EXPECT_EQ(pages->PageCount(), 1);
+        EXPECT_EQ(Shown(), "Archivo,Ver,Ayuda");
+        QWidget* handle = round.Handle();
+        const QPoint grip = round.Grip(handle);
+        if (auto* bar = qobject_cast<QMenuBar*>(handle)) {
+            ASSERT_EQ(bar->actionAt(grip), nullptr);
+        }
+
+        // Let go off the pages: moved by as much as the mouse, floating still.
+        const QPoint from = a->pos();
+        const QPoint off = pages->mapToGlobal(QPoint(pages->width() + 80, pages->height() / 2));
+        const QPoint moved = off - handle->mapToGlobal(grip);
+        DragTo(handle, grip, off);
+        EXPECT_EQ(a->pos(), from + moved);
+        EXPECT_TRUE(a->isWindow());
+        EXPECT_EQ(Shown(), "Archivo,Ver,Ayuda");
+        EXPECT_EQ(handle->cursor().shape(), Qt::OpenHandCursor);
+        EXPECT_TRUE(docked.empty());
+
+        DragTo(handle, grip, round.Drop());
+        EXPECT_EQ(a->DockSite(), pages);
+        EXPECT_EQ(a->window(), &window);
+        EXPECT_EQ(pages->PageCount(), 2);
+        EXPECT_EQ(pages->currentWidget(), a);
+        EXPECT_EQ(pages->tabText(pages->indexOf(a)), "A");
+        EXPECT_EQ(a->OwnMenuBar(), nullptr);
+        EXPECT_EQ(Shown(), "Archivo,A,Ayuda");
+        EXPECT_EQ(docked, std::vector<QObject*>{a});
+        EXPECT_NE(a->title->cursor().shape(), Qt::OpenHandCursor);
+        BackInTheEventLoop();
+    }
+
+    // Never docked, a window on its own stays where it is.
+    auto* c = Make("C");
+    c->resize(300, 200);
+    c->Show();
+    const QPoint at = c->pos();
+    DragTo(c->title, c->title->rect().center(), MiddleOf(pages->tabBar()));
+    EXPECT_TRUE(c->isWindow());
+    EXPECT_EQ(c->pos(), at);
+    EXPECT_EQ(pages->PageCount(), 2);
+    c->Free();
+
+    // Docked again, its page closes as any other.
+    undocked.clear();
+    pages->ClosePage(pages->indexOf(a));
+    EXPECT_EQ(undocked, std::vector<std::string>{"A"});
+    EXPECT_EQ(pages->PageCount(), 1);
+    a->Free();
+    b->Free();
+    EXPECT_EQ(pages->PageCount(), 0);
 }
 
 // Run modally, the window's own bar answers the mouse and the shortcuts of its entries; a menu that
