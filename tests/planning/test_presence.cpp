@@ -2131,6 +2131,11 @@ protected:
             std::to_string(plan) + "," + std::to_string(emp) + "," + std::to_string(start) + ".0/86400," +
             std::to_string(seconds) + ".0/86400," + std::to_string(post) + ",'Médico')");
     }
+    // The lines of a marks file (ID_EMPLOYEE, TIME_CTRL, CODE_CTRL) of the employee's entry and exit.
+    static std::string Presence(int32_t emp, const char* in, const char* out) {
+        const std::string id = std::to_string(emp);
+        return id + "\t" + in + "\t0002\n" + id + "\t" + out + "\t0003\n";
+    }
     // The states of the employee's marks from the instant on, for a day: "0002:1", in time order.
     std::vector<std::string> MarkStates(int32_t emp, int64_t from) const {
         return Rows(
@@ -2203,9 +2208,8 @@ TEST_F(DayChangeTest, ADayWhoseItemsChangeIsConfrontedAgainAsItNowStands) {
         plan->AddWorker(emp);
         ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(before + 9 * Hour, 8 * Hour, tpTarea, 5)));
         ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(day + 9 * Hour, 8 * Hour, tpTarea, 5)));
-        const std::string id = std::to_string(emp);
-        file += id + "\t13/03/2024 09:00\t0002\n" + id + "\t13/03/2024 17:00\t0003\n" + id +
-                "\t14/03/2024 09:20\t0002\n" + id + "\t14/03/2024 15:06\t0003\n";
+        file += Presence(emp, "13/03/2024 09:00", "13/03/2024 17:00") +
+                Presence(emp, "14/03/2024 09:20", "14/03/2024 15:06");
     }
     ASSERT_TRUE(Mgr->SaveObject(plan));
     MarkFile(file);
@@ -2312,8 +2316,7 @@ TEST_F(DayChangeTest, AConfirmationByHandStaysOnlyOnTheItemItWasGivenTo) {
         plan->AddWorker(emp);
         ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(day + 8 * Hour, 7 * Hour, tpHorario, 5)));
         ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(next + 8 * Hour, 7 * Hour, tpTarea, 5)));
-        const std::string id = std::to_string(emp);
-        file += id + "\t14/03/2024 08:20\t0002\n" + id + "\t14/03/2024 15:00\t0003\n";
+        file += Presence(emp, "14/03/2024 08:20", "14/03/2024 15:00");
     }
     ASSERT_TRUE(Mgr->SaveObject(plan));
     TParamsAlgorithm params;
@@ -2386,8 +2389,7 @@ TEST_F(DayChangeTest, AConfirmationByHandOutlivesTheEditsAroundIt) {
         const int32_t emp = employee(c);
         plan->AddWorker(emp);
         ASSERT_TRUE(plan->AddItemWorker(emp, plantest::Item(day + 8 * Hour, 6 * Hour, tpHorario, 5)));
-        const std::string id = std::to_string(emp);
-        file += id + "\t14/03/2024 08:20\t0002\n" + id + "\t14/03/2024 15:00\t0003\n";
+        file += Presence(emp, "14/03/2024 08:20", "14/03/2024 15:00");
     }
     ASSERT_TRUE(Mgr->SaveObject(plan));
     MarkFile(file);
