@@ -556,7 +556,7 @@ void TForm::iTakeOwnerKeys() {
 }
 
 bool TForm::iIsOwnerKey(const QKeyEvent& event) const {
-    const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+    const QKeySequence pressed = PressedKey(event);
     for (const QPointer<QObject>& taken : m_OwnerKeys)
         if (const auto* shortcut = qobject_cast<const QShortcut*>(taken.data()); shortcut && shortcut->key() == pressed)
             return true;

@@ -306,10 +306,12 @@ void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) co
     painter->restore();
 }
 
+QKeySequence PressedKey(const QKeyEvent& event) {
+    return QKeySequence(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+}
+
 bool IsShortCutOf(const TMenuItem* item, const QKeyEvent& event) {
-    if (!item || !item->ShortCut) return false;
-    const QKeyCombination pressed(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key()));
-    return QKeySequence(pressed) == QKeySequence(item->ShortCut);
+    return item && item->ShortCut && PressedKey(event) == QKeySequence(item->ShortCut);
 }
 
 void FillMenu(QMenu* menu, TMenuItem* parent, const std::vector<int>& withheld) {

@@ -190,7 +190,9 @@ private:
     std::vector<QPointer<QMenu>> m_Menus;
 };
 
-// Whether the key pressed is the item's shortcut (a key of the numeric pad as the same key).
+// The key pressed as a shortcut reads it: a key of the numeric pad as the same key elsewhere.
+QKeySequence PressedKey(const QKeyEvent& event);
+// Whether the key pressed is the item's shortcut.
 bool IsShortCutOf(const TMenuItem* item, const QKeyEvent& event);
 
 // Fills a Qt menu with the visible items below `parent` ("-" a separator; radio items grouped);

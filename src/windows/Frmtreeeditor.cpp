@@ -251,9 +251,8 @@ void TTreeEditorForm::iRun(const std::function<void()>& run) {
     Refresh();
 }
 
-void TTreeEditorForm::iCommand(QToolButton* button, TMenuItem* item, bool enabled) {
+void TTreeEditorForm::iCommand(QToolButton* button, bool enabled) {
     if (button) button->setEnabled(enabled);
-    if (item) item->Enabled = enabled;
 }
 
 void TTreeEditorForm::Show() {
@@ -324,9 +323,9 @@ void TTreeEditorForm::Refresh() {
     // A tool bar shows or hides its buttons through their actions.
     m_ToolActions[ButEditar]->setVisible(c.Editar);
     m_ToolActions[ButCancelEdit]->setVisible(c.CancelEdit);
-    iCommand(ButAnadir, nullptr, c.Anadir);
-    iCommand(ButBorrar, nullptr, c.Borrar);
-    iCommand(tbSave, nullptr, c.Save);
+    iCommand(ButAnadir, c.Anadir);
+    iCommand(ButBorrar, c.Borrar);
+    iCommand(tbSave, c.Save);
     // The menus' entries as the buttons: on while their commands are.
     for (const auto& [item, command] : m_ItemCommands) item->Enabled = c.*command;
     iRefreshOwn();

@@ -104,7 +104,8 @@ protected:
     void iRun(const std::function<void()>& run);
     // The node commands of the "&Editar" menu, refresh (F5) last and default.
     void iFillEditMenu(const char* refreshCaption);
-    void iCommand(QToolButton* button, TMenuItem* item, bool enabled);
+    // The button on while its command is (its menu entries follow from Refresh, iItem's command).
+    void iCommand(QToolButton* button, bool enabled);
 
     QWidget* m_RightPanel = nullptr; // the window's table side
 

@@ -160,8 +160,8 @@ void TViewClasify::iRefreshOwn() {
     // Titles and texts whole; a long description keeps a sensible width.
     WidenColumnsToTexts(cGrid);
     const TClasifyCommands& c = m_Table->Commands();
-    iCommand(ButExpandAll, nullptr, c.ExpandAll);
-    iCommand(ButBuscar, nullptr, c.Buscar);
+    iCommand(ButExpandAll, c.ExpandAll);
+    iCommand(ButBuscar, c.Buscar);
 }
 
 TViewClasify* ShowNodesWindow(QWidget* site, int32_t node) {
